@@ -1,0 +1,96 @@
+#include "darsova/database/attachments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "darsova/services/errors.h"
+
+namespace darsova::db {
+namespace {
+
+// Beyond this many taken names something is wrong with the folder (or the namer never changes).
+constexpr int kMaxCandidates = 100000;
+
+bool name_taken(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void copy_content(QFile& from, QFile& to) {
+    constexpr qint64 kChunk = 1 << 16;
+    while (!from.atEnd()) {
+        const QByteArray block = from.read(kChunk);
+        if (block.isEmpty() && from.error() != QFileDevice::NoError)
+            throw AttachmentError("cannot read " + from.fileName().toStdString() + ": " +
+                                  from.errorString().toStdString());
+        if (to.write(block) != block.size())
+            throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
+                                  to.errorString().toStdString());
+    }
+    if (!to.flush())
+        throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
+                              to.errorString().toStdString());
+}
+
+}  // namespace
+
+QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {
+    const QFileInfo source_info(source);
+    if (!source_info.exists())
+        throw services::BusinessError(QStringLiteral("errors.file_missing"),
+                                      {{QStringLiteral("path"), source}});
+
+    QFile from(source);
+    if (!from.open(QIODevice::ReadOnly))
+        throw AttachmentError("cannot read " + source.toStdString() + ": " +
+                              from.errorString().toStdString());
+
+    QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        throw AttachmentError("cannot create the folder " + folder.toStdString());
+
+    for (int counter = 0; counter < kMaxCandidates; ++counter) {
+        const QString path = dir.filePath(name_for(counter));
+        if (name_taken(path)) continue;
+        QFile to(path);
+        // NewOnly fails when the name exists: a file created by someone else since the check
+        // above is never overwritten; the next name is tried instead.
+        if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (name_taken(path)) continue;
+            throw AttachmentError("cannot create " + path.toStdString() + ": " +
+                                  to.errorString().toStdString());
+        }
+        try {
+            copy_content(from, to);
+            to.setPermissions(from.permissions());
+            // Times are set after the last write so that closing leaves them as they are.
+            to.setFileTime(source_info.lastModified(), QFileDevice::FileModificationTime);
+            to.setFileTime(source_info.lastRead(), QFileDevice::FileAccessTime);
+            to.close();
+        } catch (...) {
+            to.close();
+            to.remove();
+            throw;
+        }
+        return path;
+    }
+    throw AttachmentError("no free file name in " + folder.toStdString());
+}
+
+QString attachment_stem(const QString& prefix) {
+    QString stem;
+    for (const char32_t cp : prefix.toUcs4()) {
+        if (QChar::isLetterOrNumber(cp) || cp == U'-' || cp == U'_') stem += QString::fromUcs4(&cp, 1);
+    }
+    return stem.isEmpty() ? QStringLiteral("doc") : stem;
+}
+
+QString dated_attachment_name(const QString& stem, const QDate& day, const QString& source_name,
+                              int counter) {
+    QString name = stem + u'_' + day.toString(QStringLiteral("yyyyMMdd")) + u'_';
+    if (counter > 0) name += QString::number(counter) + u'_';
+    return name + source_name;
+}
+
+}  // namespace darsova::db

@@ -1,0 +1,41 @@
+#pragma once
+// Copies of the documents that users attach (driver and staff papers, expense receipts), kept in
+// the data directory's "attachments" folder so that backups carry them.
+//
+// A copy never replaces an existing file: its destination is created exclusively, and when the
+// preferred name is taken (by an earlier copy, or by another writer between the check and the
+// creation) the next candidate name is tried.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+namespace darsova::db {
+
+// A file-system failure while copying (unreadable source, folder that cannot be created, disk
+// full). Not a business refusal: it reaches the user as an unexpected error.
+class AttachmentError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The file name to try: called with 0 for the preferred name, then with 1, 2, 3 ... until a name
+// is free.
+using AttachmentNamer = std::function<QString(int counter)>;
+
+// Copies the file at `source` into `folder` (created with its parents when missing) under the first
+// name that `name_for` gives and that no file or folder holds yet, and returns the copy's full
+// path. The copy keeps the source's content, permission bits and last access and modification
+// times; the source is left untouched. When nothing exists at `source`, refuses with
+// "errors.file_missing" (parameter `path`: `source` as passed) before any folder is created. On a
+// failure while copying, no partial copy is left behind.
+QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for);
+
+// The stem that a kind of document or a prefix gives a copy's name: its letters and numeric
+// characters (of any script), hyphens and underscores, in order; "doc" when none is left.
+QString attachment_stem(const QString& prefix);
+
+// "<stem>_<yyyyMMdd>_<source name>" for counter 0, else "<stem>_<yyyyMMdd>_<counter>_<source name>".
+QString dated_attachment_name(const QString& stem, const QDate& day, const QString& source_name, int counter);
+
+}  // namespace darsova::db

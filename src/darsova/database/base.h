@@ -1,0 +1,320 @@
+#pragma once
+// What every entity shares: the column descriptors from which the generic mapper builds its
+// INSERT, UPDATE and SELECT statements, the amount and rate column kinds, and the automatic
+// time stamps (created_at and updated_at, filled by the program in local time).
+//
+// An entity is a plain struct with a table name and one column list:
+//
+//   struct Quartier {
+//       std::int64_t id = 0;
+//       QString nom_fr, nom_ar;
+//       std::optional<Decimal> tarif_transport;
+//       bool actif = true;
+//       QDateTime created_at, updated_at;
+//       static constexpr const char* table = "QUARTIERS";
+//       static constexpr auto columns() {
+//           return columns(col("id", &Quartier::id, primary_key), col("nom_fr", &Quartier::nom_fr),
+//                          col("nom_ar", &Quartier::nom_ar),
+//                          col("tarif_transport", &Quartier::tarif_transport, money),
+//                          col("actif", &Quartier::actif), col("created_at", &Quartier::created_at),
+//                          col("updated_at", &Quartier::updated_at));
+//       }
+//   };
+//
+// The migration scripts alone create the tables; a test compares them with these lists.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/decimal.h"
+#include "darsova/services/errors.h"
+
+namespace darsova::db {
+
+// Column flags.
+enum ColumnFlag : unsigned {
+    none = 0,
+    primary_key = 1u << 0,  // the INTEGER id assigned by the database on insert
+    key = 1u << 1,          // part of a composite primary key given by the program
+    money = 1u << 2,        // NUMERIC(12, 2): read back with exactly 2 decimals
+    rate = 1u << 3,         // NUMERIC(7, 4): read back with exactly 4 decimals
+    now_default = 1u << 4,  // DATETIME set to the current local time on insert when left unset
+};
+
+// The kind of value a column holds, for the schema check.
+enum class Kind { Integer, Text, Boolean, Date, DateTime, Time, Money, Rate };
+
+struct ColumnInfo {
+    const char* name;
+    Kind kind;
+    bool nullable;
+    unsigned flags;
+};
+
+namespace detail {
+template <class M>
+struct Unopt {
+    using type = M;
+    static constexpr bool optional = false;
+};
+template <class M>
+struct Unopt<std::optional<M>> {
+    using type = M;
+    static constexpr bool optional = true;
+};
+}  // namespace detail
+
+template <class T, class M>
+struct Column {
+    const char* name;
+    M T::*member;
+    unsigned flags;
+
+    using Base = typename detail::Unopt<M>::type;
+    static constexpr bool nullable = detail::Unopt<M>::optional;
+
+    constexpr Kind kind() const {
+        if constexpr (std::is_same_v<Base, bool>)
+            return Kind::Boolean;
+        else if constexpr (std::is_integral_v<Base>)
+            return Kind::Integer;
+        else if constexpr (std::is_same_v<Base, QString>)
+            return Kind::Text;
+        else if constexpr (std::is_same_v<Base, QDate>)
+            return Kind::Date;
+        else if constexpr (std::is_same_v<Base, QDateTime>)
+            return Kind::DateTime;
+        else if constexpr (std::is_same_v<Base, QTime>)
+            return Kind::Time;
+        else if constexpr (std::is_same_v<Base, Decimal>)
+            return (flags & rate) ? Kind::Rate : Kind::Money;
+        else
+            static_assert(sizeof(Base) == 0, "unsupported column type");
+    }
+};
+
+template <class T, class M>
+constexpr Column<T, M> col(const char* name, M T::*member, unsigned flags = none) {
+    return Column<T, M>{name, member, flags};
+}
+
+// An entity's column list: a visitor over its descriptors. (A closure rather than a std::tuple:
+// tuples of twenty distinct types cost seconds of compile time in every unit that sees them.)
+template <class... C>
+constexpr auto columns(C... cs) {
+    return [=](auto&& fn) { (fn(cs), ...); };
+}
+
+namespace detail {
+template <class Entity, class Fn>
+void for_each_column(Fn&& fn) {
+    Entity::columns()(fn);
+}
+
+template <class C>
+bool is_key(const C& c) {
+    return c.flags & (primary_key | key);
+}
+
+template <class C, class Obj>
+SqlValue column_to_sql(const C& c, const Obj& obj) {
+    return to_sql(obj.*(c.member));
+}
+
+template <class C, class Obj>
+void column_from_sql(const C& c, Obj& obj, const Statement& st, int idx) {
+    using M = std::remove_reference_t<decltype(obj.*(c.member))>;
+    M value = from_sql<M>(st, idx);
+    if constexpr (std::is_same_v<typename C::Base, Decimal>) {
+        const int scale = (c.flags & rate) ? 4 : 2;
+        if constexpr (C::nullable) {
+            if (value) value = value->quantize(scale);
+        } else {
+            value = value.quantize(scale);
+        }
+    }
+    obj.*(c.member) = std::move(value);
+}
+
+template <class Entity>
+std::string column_list() {
+    std::string out;
+    for_each_column<Entity>([&](const auto& c) {
+        if (!out.empty()) out += ", ";
+        out += '"';
+        out += c.name;
+        out += '"';
+    });
+    return out;
+}
+
+template <class C, class Obj>
+void stamp(const C& c, Obj& obj, bool inserting, const QDateTime& now) {
+    if constexpr (std::is_same_v<typename C::Base, QDateTime> && !C::nullable) {
+        const std::string name = c.name;
+        if (name == "updated_at") {
+            obj.*(c.member) = now;
+        } else if (inserting && (name == "created_at" || (c.flags & now_default))) {
+            if (!(obj.*(c.member)).isValid()) obj.*(c.member) = now;
+        }
+    }
+}
+
+// The identifier column value (the first primary_key column), for NotFound and updates.
+template <class Entity>
+std::int64_t id_of(const Entity& e) {
+    std::int64_t id = 0;
+    for_each_column<Entity>([&](const auto& c) {
+        if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(e.*(c.member))>>) {
+            if (c.flags & primary_key) id = static_cast<std::int64_t>(e.*(c.member));
+        }
+    });
+    return id;
+}
+}  // namespace detail
+
+// The column descriptions of an entity, in declaration order.
+template <class Entity>
+std::vector<ColumnInfo> column_infos() {
+    std::vector<ColumnInfo> out;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        out.push_back(ColumnInfo{c.name, c.kind(), C::nullable, c.flags});
+    });
+    return out;
+}
+
+// Reads the entity's columns from a statement whose first columns are column_list<Entity>().
+template <class Entity>
+Entity read_row(const Statement& st, int first = 0) {
+    Entity e{};
+    int i = first;
+    detail::for_each_column<Entity>([&](const auto& c) { detail::column_from_sql(c, e, st, i++); });
+    return e;
+}
+
+// "SELECT <all columns> FROM <table>"; callers append WHERE/ORDER clauses.
+template <class Entity>
+const std::string& select_sql() {
+    static const std::string sql =
+        "SELECT " + detail::column_list<Entity>() + " FROM \"" + std::string(Entity::table) + "\" ";
+    return sql;
+}
+
+template <class Entity, class... A>
+std::vector<Entity> select(Session& s, const std::string& tail, const A&... args) {
+    auto st = s.prepare(select_sql<Entity>() + tail);
+    st.bind_all(args...);
+    std::vector<Entity> out;
+    while (st.step()) out.push_back(read_row<Entity>(st));
+    return out;
+}
+
+template <class Entity, class... A>
+std::optional<Entity> select_one(Session& s, const std::string& tail, const A&... args) {
+    auto st = s.prepare(select_sql<Entity>() + tail);
+    st.bind_all(args...);
+    if (!st.step()) return std::nullopt;
+    return read_row<Entity>(st);
+}
+
+template <class Entity>
+std::optional<Entity> find(Session& s, std::int64_t id) {
+    return select_one<Entity>(s, "WHERE \"id\" = ?", id);
+}
+
+// The row with this identifier; throws NotFound(table, id) when there is none.
+template <class Entity>
+Entity get(Session& s, std::int64_t id) {
+    if (auto e = find<Entity>(s, id)) return std::move(*e);
+    throw services::NotFound(QString::fromUtf8(Entity::table), id);
+}
+
+// Inserts the row; fills created_at/updated_at (and now_default columns) when unset and sets the
+// database-assigned id.
+template <class Entity>
+void insert(Session& s, Entity& e) {
+    const QDateTime now = clock::now();
+    detail::for_each_column<Entity>([&](const auto& c) { detail::stamp(c, e, true, now); });
+    std::string cols, marks;
+    std::vector<SqlValue> values;
+    bool assigns_id = false;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        if ((c.flags & primary_key) && detail::id_of(e) == 0) {
+            assigns_id = true;
+            return;
+        }
+        if (!cols.empty()) {
+            cols += ", ";
+            marks += ", ";
+        }
+        cols += '"';
+        cols += c.name;
+        cols += '"';
+        marks += '?';
+        values.push_back(detail::column_to_sql(c, e));
+    });
+    auto st =
+        s.prepare("INSERT INTO \"" + std::string(Entity::table) + "\" (" + cols + ") VALUES (" + marks + ")");
+    for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 1), values[i]);
+    st.run();
+    if (assigns_id) {
+        const long long id = s.last_insert_id();
+        detail::for_each_column<Entity>([&](const auto& c) {
+            if constexpr (std::is_integral_v<std::remove_cvref_t<decltype(e.*(c.member))>>) {
+                if (c.flags & primary_key) e.*(c.member) = id;
+            }
+        });
+    }
+}
+
+// Writes every column of the row (by its key columns) and refreshes updated_at.
+template <class Entity>
+void update(Session& s, Entity& e) {
+    const QDateTime now = clock::now();
+    detail::for_each_column<Entity>([&](const auto& c) { detail::stamp(c, e, false, now); });
+    std::string sets, where;
+    std::vector<SqlValue> values, keys;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        std::string& target = detail::is_key(c) ? where : sets;
+        if (!target.empty()) target += detail::is_key(c) ? " AND " : ", ";
+        target += '"';
+        target += c.name;
+        target += "\" = ?";
+        (detail::is_key(c) ? keys : values).push_back(detail::column_to_sql(c, e));
+    });
+    auto st = s.prepare("UPDATE \"" + std::string(Entity::table) + "\" SET " + sets + " WHERE " + where);
+    int i = 1;
+    for (const auto& v : values) st.bind(i++, v);
+    for (const auto& v : keys) st.bind(i++, v);
+    st.run();
+}
+
+// Deletes the row by its key columns.
+template <class Entity>
+void remove(Session& s, const Entity& e) {
+    std::string where;
+    std::vector<SqlValue> keys;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        if (!detail::is_key(c)) return;
+        if (!where.empty()) where += " AND ";
+        where += '"';
+        where += c.name;
+        where += "\" = ?";
+        keys.push_back(detail::column_to_sql(c, e));
+    });
+    auto st = s.prepare("DELETE FROM \"" + std::string(Entity::table) + "\" WHERE " + where);
+    int i = 1;
+    for (const auto& v : keys) st.bind(i++, v);
+    st.run();
+}
+
+}  // namespace darsova::db

@@ -1,0 +1,21 @@
+#include "darsova/database/bootstrap.h"
+
+#include "darsova/database/engine.h"
+#include "darsova/database/migrate.h"
+#include "darsova/database/seed.h"
+
+namespace darsova::db {
+
+void bootstrap(const QString& url, bool with_curriculum) {
+    // The schema is complete before anything of the process opens the file through the engine.
+    upgrade_to_head(url);
+    init_engine(url);
+    // The reference seed creates the marker that the curriculum seed reads, so it runs first;
+    // both commit or roll back together.
+    session_scope(Write, [&](Session& s) {
+        seed_reference_data(s);
+        if (with_curriculum) seed_moroccan_curriculum(s);
+    });
+}
+
+}  // namespace darsova::db

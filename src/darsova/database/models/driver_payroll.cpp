@@ -1,0 +1,29 @@
+#include "darsova/database/models/driver_payroll.h"
+
+#include "darsova/services/json.h"
+
+namespace darsova::models {
+
+QString SnapshotPaieChauffeur::to_json() const {
+    Json j = Json::object();
+    j["salaire_id"] = salaire_id;
+    j["salaire"] = salaire.quantize(2).to_string();
+    j["nature"] = nature.toStdString();
+    j["cotisations"] = Json::array();
+    return json_line_q(j);
+}
+
+Decimal PeriodePaieChauffeur::reste(const Decimal& imputations, const Decimal& paye) const {
+    return (net_du.value_or(Decimal(0)) - imputations - paye).quantize(2);
+}
+
+QString PeriodePaieChauffeur::statut_paiement(const Decimal& imputations, const Decimal& paye) const {
+    return pay_period_status(net_du, imputations, paye, statut == QLatin1String("CLOTUREE"));
+}
+
+Decimal AvanceChauffeur::solde(const Decimal& impute) const {
+    if (statut != QLatin1String("VALIDE")) return Decimal::from_mantissa(0, 2);
+    return (montant - impute).quantize(2);
+}
+
+}  // namespace darsova::models

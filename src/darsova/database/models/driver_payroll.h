@@ -1,0 +1,269 @@
+#pragma once
+// Driver pay: dated base salaries, pay months with their frozen amounts, bonus/allowance/deduction
+// lines and contribution detail; advances, their imputations on pay months, settlements and the
+// journal of closings.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/teacher_payroll.h"
+
+namespace darsova::models {
+
+// "HISTORIQUE_SALAIRES_CHAUFFEURS": a driver's base salary over a span of dates.
+struct HistoriqueSalaireChauffeur {
+    std::int64_t id = 0;
+    std::int64_t chauffeur_id = 0;
+    Decimal salaire_base;
+    QString nature = QStringLiteral("BRUT");
+    QDate date_debut;
+    std::optional<QDate> date_fin;
+    std::optional<QString> observations;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "HISTORIQUE_SALAIRES_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = HistoriqueSalaireChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("chauffeur_id", &T::chauffeur_id),
+                          db::col("salaire_base", &T::salaire_base, db::money),
+                          db::col("nature", &T::nature),
+                          db::col("date_debut", &T::date_debut),
+                          db::col("date_fin", &T::date_fin),
+                          db::col("observations", &T::observations),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// What the last computation of a driver pay month used, stored as one-line JSON: "salaire_id",
+// "salaire" (two decimals), "nature" and "cotisations" (the frozen contribution rates: always an
+// empty list, since no contribution is computed).
+struct SnapshotPaieChauffeur {
+    std::int64_t salaire_id = 0;
+    Decimal salaire;
+    QString nature;
+
+    QString to_json() const;
+};
+
+// "PERIODES_PAIE_CHAUFFEURS": the pay of one driver for one month. Computed when net_du is set.
+struct PeriodePaieChauffeur {
+    std::int64_t id = 0;
+    std::int64_t chauffeur_id = 0;
+    QString mois;
+    QString statut = QStringLiteral("OUVERTE");
+    std::optional<Decimal> salaire_base;
+    Decimal total_primes = Decimal::from_mantissa(0, 2);
+    Decimal total_indemnites = Decimal::from_mantissa(0, 2);
+    Decimal total_retenues = Decimal::from_mantissa(0, 2);
+    Decimal cotisations_salariales = Decimal::from_mantissa(0, 2);
+    Decimal cotisations_patronales = Decimal::from_mantissa(0, 2);
+    std::optional<Decimal> net_du;
+    std::optional<QString> snapshot_json;
+    std::optional<QDateTime> calcule_le;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    bool calculee() const { return net_du.has_value(); }
+    // What remains to pay: net_du (0 while empty) less the imputed advances, less the valid
+    // settlements; negative after an exceptional settlement.
+    Decimal reste(const Decimal& imputations, const Decimal& paye) const;
+    // The payment status (pay_period_status) given the month's imputations and valid settlements.
+    QString statut_paiement(const Decimal& imputations, const Decimal& paye) const;
+
+    static constexpr const char* table = "PERIODES_PAIE_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = PeriodePaieChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("chauffeur_id", &T::chauffeur_id),
+                          db::col("mois", &T::mois),
+                          db::col("statut", &T::statut),
+                          db::col("salaire_base", &T::salaire_base, db::money),
+                          db::col("total_primes", &T::total_primes, db::money),
+                          db::col("total_indemnites", &T::total_indemnites, db::money),
+                          db::col("total_retenues", &T::total_retenues, db::money),
+                          db::col("cotisations_salariales", &T::cotisations_salariales, db::money),
+                          db::col("cotisations_patronales", &T::cotisations_patronales, db::money),
+                          db::col("net_du", &T::net_du, db::money),
+                          db::col("snapshot_json", &T::snapshot_json),
+                          db::col("calcule_le", &T::calcule_le),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "ELEMENTS_PAIE_CHAUFFEURS": a bonus ("PRIME"), allowance ("INDEMNITE") or deduction ("RETENUE").
+struct ElementPaieChauffeur {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QString type;
+    QString libelle;
+    Decimal montant;
+    std::int64_t utilisateur_id = 0;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "ELEMENTS_PAIE_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = ElementPaieChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("type", &T::type),
+                          db::col("libelle", &T::libelle),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "COTISATIONS_CHAUFFEURS": one contribution of a pay month with its rates frozen.
+struct CotisationChauffeur {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    std::int64_t historique_parametre_id = 0;
+    QString code;
+    Decimal assiette;
+    Decimal taux_salarial;
+    Decimal taux_patronal;
+    Decimal montant_salarial;
+    Decimal montant_patronal;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "COTISATIONS_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = CotisationChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("historique_parametre_id", &T::historique_parametre_id),
+                          db::col("code", &T::code),
+                          db::col("assiette", &T::assiette, db::money),
+                          db::col("taux_salarial", &T::taux_salarial, db::rate),
+                          db::col("taux_patronal", &T::taux_patronal, db::rate),
+                          db::col("montant_salarial", &T::montant_salarial, db::money),
+                          db::col("montant_patronal", &T::montant_patronal, db::money),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "AVANCES_CHAUFFEURS": money paid to a driver ahead of pay, charged in parts to pay months.
+struct AvanceChauffeur {
+    std::int64_t id = 0;
+    std::int64_t chauffeur_id = 0;
+    QDate date_avance;
+    Decimal montant;
+    std::optional<QString> motif;
+    std::int64_t mode_paiement_id = 0;
+    std::int64_t utilisateur_id = 0;
+    QString statut = QStringLiteral("VALIDE");
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    // What is left to charge, given the sum of the advance's imputations: montant less that sum
+    // while "VALIDE", 0.00 once cancelled.
+    Decimal solde(const Decimal& impute) const;
+
+    static constexpr const char* table = "AVANCES_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = AvanceChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("chauffeur_id", &T::chauffeur_id),
+                          db::col("date_avance", &T::date_avance),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("motif", &T::motif),
+                          db::col("mode_paiement_id", &T::mode_paiement_id),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("statut", &T::statut),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "IMPUTATIONS_AVANCES_CHAUFFEURS": all or part of an advance charged against one pay month.
+struct ImputationAvanceChauffeur {
+    std::int64_t id = 0;
+    std::int64_t avance_id = 0;
+    std::int64_t periode_id = 0;
+    Decimal montant;
+    std::int64_t utilisateur_id = 0;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = ImputationAvanceChauffeur;
+        return db::columns(
+            db::col("id", &T::id, db::primary_key),        db::col("avance_id", &T::avance_id),
+            db::col("periode_id", &T::periode_id),         db::col("montant", &T::montant, db::money),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "REGLEMENTS_CHAUFFEURS": a payment made to a driver for one pay month.
+struct ReglementChauffeur {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QDate date_reglement;
+    Decimal montant;
+    std::int64_t mode_paiement_id = 0;
+    std::optional<QString> reference;
+    std::int64_t utilisateur_id = 0;
+    bool exceptionnel = false;
+    std::optional<QString> justification;
+    QString statut = QStringLiteral("VALIDE");
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "REGLEMENTS_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = ReglementChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("date_reglement", &T::date_reglement),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("mode_paiement_id", &T::mode_paiement_id),
+                          db::col("reference", &T::reference),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("exceptionnel", &T::exceptionnel),
+                          db::col("justification", &T::justification),
+                          db::col("statut", &T::statut),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "CLOTURES_PAIE_CHAUFFEURS": the journal of closings and reopenings (no time stamps).
+struct CloturePaieChauffeur {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QString action;
+    QDateTime horodatage;
+    std::int64_t utilisateur_id = 0;
+    std::optional<QString> justification;
+
+    static constexpr const char* table = "CLOTURES_PAIE_CHAUFFEURS";
+    static constexpr auto columns() {
+        using T = CloturePaieChauffeur;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("action", &T::action),
+                          db::col("horodatage", &T::horodatage, db::now_default),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("justification", &T::justification));
+    }
+};
+
+using DriverPayrollEntities =
+    std::tuple<HistoriqueSalaireChauffeur, PeriodePaieChauffeur, ElementPaieChauffeur, CotisationChauffeur,
+               AvanceChauffeur, ImputationAvanceChauffeur, ReglementChauffeur, CloturePaieChauffeur>;
+
+}  // namespace darsova::models

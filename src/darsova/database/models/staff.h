@@ -1,0 +1,283 @@
+#pragma once
+// Salaried staff (security, cleaning, administration) with their documents, and their pay:
+// pay months, lines, advances with their imputations, settlements and the journal of closings.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/teacher_payroll.h"
+
+namespace darsova::models {
+
+// The staff categories; each is also the code of the expense category under which the money-out
+// journal files the person's pay.
+inline constexpr std::array<const char*, 3> STAFF_CATEGORIES = {"SAL_SECURITE", "SAL_NETTOYAGE", "SAL_ADMIN"};
+// The employment statuses, in the order in which the screens list them.
+inline constexpr std::array<const char*, 5> STAFF_STATUSES = {"ACTIF", "SUSPENDU", "CONGE", "TEMPORAIRE",
+                                                              "ARCHIVE"};
+
+// "PERSONNEL_SALARIE": a non-teaching employee with a fixed monthly salary.
+struct PersonnelSalarie {
+    std::int64_t id = 0;
+    QString code;
+    QString categorie;
+    QString nom;
+    QString prenom;
+    std::optional<QString> cin;
+    std::optional<QString> telephone;
+    std::optional<QString> telephone2;
+    std::optional<QString> adresse;
+    std::optional<QString> contact_urgence;
+    std::optional<QDate> date_naissance;
+    std::optional<std::int64_t> quartier_id;
+    std::optional<QString> photo;
+    Decimal salaire_mensuel;
+    QDate date_debut;
+    bool actif = true;
+    QString statut = QStringLiteral("ACTIF");
+    std::optional<QString> observations;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    // Family name, one space, first name, both as stored.
+    QString nom_complet() const;
+    // Sets the status and keeps `actif` with it: false exactly for "ARCHIVE".
+    void set_statut(const QString& code);
+    // <data_dir>/attachments/personnel/<id>; an empty data_dir means the program's data directory.
+    QString attachment_folder(const QString& data_dir = {}) const;
+    // Copies a picked document into the person's folder as "<stem of kind>_<yyyyMMdd of day>_<file
+    // name>", or with the first free counter before the file name when that is taken, and returns
+    // the stored path.
+    QString store_document(const QString& source, const QString& kind, const QDate& day = clock::today(),
+                           const QString& data_dir = {}) const;
+
+    static constexpr const char* table = "PERSONNEL_SALARIE";
+    static constexpr auto columns() {
+        using T = PersonnelSalarie;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("code", &T::code),
+                          db::col("categorie", &T::categorie),
+                          db::col("nom", &T::nom),
+                          db::col("prenom", &T::prenom),
+                          db::col("cin", &T::cin),
+                          db::col("telephone", &T::telephone),
+                          db::col("telephone2", &T::telephone2),
+                          db::col("adresse", &T::adresse),
+                          db::col("contact_urgence", &T::contact_urgence),
+                          db::col("date_naissance", &T::date_naissance),
+                          db::col("quartier_id", &T::quartier_id),
+                          db::col("photo", &T::photo),
+                          db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
+                          db::col("date_debut", &T::date_debut),
+                          db::col("actif", &T::actif),
+                          db::col("statut", &T::statut),
+                          db::col("observations", &T::observations),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "DOCUMENTS_PERSONNEL": a file attached to a salaried person.
+struct DocumentPersonnel {
+    std::int64_t id = 0;
+    std::int64_t personnel_id = 0;
+    QString type_document;
+    QString chemin;
+    std::optional<QString> description;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "DOCUMENTS_PERSONNEL";
+    static constexpr auto columns() {
+        using T = DocumentPersonnel;
+        return db::columns(
+            db::col("id", &T::id, db::primary_key),      db::col("personnel_id", &T::personnel_id),
+            db::col("type_document", &T::type_document), db::col("chemin", &T::chemin),
+            db::col("description", &T::description),     db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "PERIODES_PAIE_PERSONNEL": one person's pay for one month. Computed when net_du is set.
+struct PeriodePaiePersonnel {
+    std::int64_t id = 0;
+    std::int64_t personnel_id = 0;
+    QString mois;
+    QString statut = QStringLiteral("OUVERTE");
+    std::optional<Decimal> salaire_base;
+    Decimal total_primes = Decimal::from_mantissa(0, 2);
+    Decimal total_indemnites = Decimal::from_mantissa(0, 2);
+    Decimal total_retenues = Decimal::from_mantissa(0, 2);
+    std::optional<Decimal> net_du;
+    std::optional<QDateTime> calcule_le;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    bool calculee() const { return net_du.has_value(); }
+    // What remains to pay: net_du (0 while empty) less the imputed advances, less the valid
+    // settlements; negative after an exceptional settlement.
+    Decimal reste(const Decimal& imputations, const Decimal& paye) const;
+    // The payment status (pay_period_status) given the month's imputations and valid settlements.
+    QString statut_paiement(const Decimal& imputations, const Decimal& paye) const;
+
+    static constexpr const char* table = "PERIODES_PAIE_PERSONNEL";
+    static constexpr auto columns() {
+        using T = PeriodePaiePersonnel;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("personnel_id", &T::personnel_id),
+                          db::col("mois", &T::mois),
+                          db::col("statut", &T::statut),
+                          db::col("salaire_base", &T::salaire_base, db::money),
+                          db::col("total_primes", &T::total_primes, db::money),
+                          db::col("total_indemnites", &T::total_indemnites, db::money),
+                          db::col("total_retenues", &T::total_retenues, db::money),
+                          db::col("net_du", &T::net_du, db::money),
+                          db::col("calcule_le", &T::calcule_le),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "ELEMENTS_PAIE_PERSONNEL": a bonus ("PRIME"), allowance ("INDEMNITE") or deduction ("RETENUE").
+struct ElementPaiePersonnel {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QString type;
+    QString libelle;
+    Decimal montant;
+    std::int64_t utilisateur_id = 0;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "ELEMENTS_PAIE_PERSONNEL";
+    static constexpr auto columns() {
+        using T = ElementPaiePersonnel;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("type", &T::type),
+                          db::col("libelle", &T::libelle),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "AVANCES_PERSONNEL": money paid to a person ahead of pay, charged in parts to pay months.
+struct AvancePersonnel {
+    std::int64_t id = 0;
+    std::int64_t personnel_id = 0;
+    QDate date_avance;
+    Decimal montant;
+    std::optional<QString> motif;
+    std::int64_t mode_paiement_id = 0;
+    std::int64_t utilisateur_id = 0;
+    QString statut = QStringLiteral("VALIDE");
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    // What is left to charge, given the sum of the advance's imputations: montant less that sum
+    // while "VALIDE", 0.00 otherwise.
+    Decimal solde(const Decimal& impute) const;
+
+    static constexpr const char* table = "AVANCES_PERSONNEL";
+    static constexpr auto columns() {
+        using T = AvancePersonnel;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("personnel_id", &T::personnel_id),
+                          db::col("date_avance", &T::date_avance),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("motif", &T::motif),
+                          db::col("mode_paiement_id", &T::mode_paiement_id),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("statut", &T::statut),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "IMPUTATIONS_AVANCES_PERSONNEL": all or part of an advance charged against one pay month.
+struct ImputationAvancePersonnel {
+    std::int64_t id = 0;
+    std::int64_t avance_id = 0;
+    std::int64_t periode_id = 0;
+    Decimal montant;
+    std::int64_t utilisateur_id = 0;
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "IMPUTATIONS_AVANCES_PERSONNEL";
+    static constexpr auto columns() {
+        using T = ImputationAvancePersonnel;
+        return db::columns(
+            db::col("id", &T::id, db::primary_key),        db::col("avance_id", &T::avance_id),
+            db::col("periode_id", &T::periode_id),         db::col("montant", &T::montant, db::money),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "REGLEMENTS_PERSONNEL": a payment made to a person for one pay month.
+struct ReglementPersonnel {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QDate date_reglement;
+    Decimal montant;
+    std::int64_t mode_paiement_id = 0;
+    std::optional<QString> reference;
+    std::int64_t utilisateur_id = 0;
+    bool exceptionnel = false;
+    std::optional<QString> justification;
+    QString statut = QStringLiteral("VALIDE");
+    QDateTime created_at;
+    QDateTime updated_at;
+
+    static constexpr const char* table = "REGLEMENTS_PERSONNEL";
+    static constexpr auto columns() {
+        using T = ReglementPersonnel;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("date_reglement", &T::date_reglement),
+                          db::col("montant", &T::montant, db::money),
+                          db::col("mode_paiement_id", &T::mode_paiement_id),
+                          db::col("reference", &T::reference),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("exceptionnel", &T::exceptionnel),
+                          db::col("justification", &T::justification),
+                          db::col("statut", &T::statut),
+                          db::col("created_at", &T::created_at),
+                          db::col("updated_at", &T::updated_at));
+    }
+};
+
+// "CLOTURES_PAIE_PERSONNEL": the journal of closings and reopenings (no time stamps).
+struct CloturePaiePersonnel {
+    std::int64_t id = 0;
+    std::int64_t periode_id = 0;
+    QString action;
+    QDateTime horodatage;
+    std::int64_t utilisateur_id = 0;
+    std::optional<QString> justification;
+
+    static constexpr const char* table = "CLOTURES_PAIE_PERSONNEL";
+    static constexpr auto columns() {
+        using T = CloturePaiePersonnel;
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                          db::col("periode_id", &T::periode_id),
+                          db::col("action", &T::action),
+                          db::col("horodatage", &T::horodatage, db::now_default),
+                          db::col("utilisateur_id", &T::utilisateur_id),
+                          db::col("justification", &T::justification));
+    }
+};
+
+using StaffEntities =
+    std::tuple<PersonnelSalarie, DocumentPersonnel, PeriodePaiePersonnel, ElementPaiePersonnel,
+               AvancePersonnel, ImputationAvancePersonnel, ReglementPersonnel, CloturePaiePersonnel>;
+
+}  // namespace darsova::models

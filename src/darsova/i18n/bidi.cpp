@@ -1,0 +1,60 @@
+#include "darsova/i18n/bidi.h"
+
+#include <algorithm>
+
+#include "darsova/i18n/translation.h"
+
+namespace darsova::i18n {
+
+namespace {
+
+bool is_bidi_mark(QChar c) {
+    const char16_t u = c.unicode();
+    return u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// Only the Arabic block itself counts: a text written with presentation forms alone is treated
+// as a left-to-right fragment.
+bool has_arabic_letter(const QString& s) {
+    return std::any_of(s.begin(), s.end(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+bool is_group_name(const QString& s) {
+    return s.startsWith(QStringView(GROUP_PREFIX));
+}
+
+QString wrap(const QString& s) {
+    return QChar(LTR_OPEN) + s + QChar(LTR_CLOSE);
+}
+
+}  // namespace
+
+QString strip_bidi(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (!is_bidi_mark(c)) out += c;
+    return out;
+}
+
+QString isolate(const Value& value) {
+    const QString s = value.text();
+    if (s.isEmpty()) return s;
+    if (!has_arabic_letter(s) || is_group_name(s)) return wrap(s);
+    return s;
+}
+
+QString bidi_cell(const QString& text) {
+    return is_rtl() && is_group_name(text) ? wrap(text) : text;
+}
+
+QString ltr(const QString& text) {
+    return is_rtl() ? wrap(text) : text;
+}
+
+QString ltr(const Value& value) {
+    return ltr(value.text());
+}
+
+}  // namespace darsova::i18n

@@ -1,0 +1,43 @@
+#include "darsova/reports/centre_logo.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+#include "darsova/config.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/settings_service.h"
+
+namespace darsova::reports::centre_logo {
+
+namespace settings = services::settings_service;
+using services::BusinessError;
+
+QString logo_path() {
+    return QDir(config::data_dir())
+        .filePath(QStringLiteral("attachments/centre/") + QString::fromUtf8(LOGO_FILE));
+}
+
+QString set_logo(db::Session& s, const services::Actor& actor, const QString& source) {
+    actor.require(QStringLiteral("parametres.gerer"));
+    const QString key = QString::fromUtf8(settings::LOGO_KEY);
+    if (source.isEmpty()) {
+        settings::_set(s, key, QString());
+        services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
+                                       Json{{"logo", nullptr}});
+        return {};
+    }
+    if (!QFileInfo::exists(source))
+        throw BusinessError(QStringLiteral("errors.file_missing"), {{QStringLiteral("path"), source}});
+    const QImage image(source);  // null for a folder or anything the image library cannot decode
+    if (image.isNull()) throw BusinessError(QStringLiteral("errors.logo_format"));
+    const QString target = logo_path();
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !image.save(target, "PNG"))
+        throw BusinessError(QStringLiteral("errors.logo_format"));
+    settings::_set(s, key, target);
+    services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
+                                   Json{{"logo", LOGO_FILE}});
+    return target;
+}
+
+}  // namespace darsova::reports::centre_logo

@@ -1,0 +1,23 @@
+#pragma once
+// The centre's logo: the image the user picks is decoded and re-encoded as one PNG file inside the
+// data directory (so that backups hold it), and the setting "centre.logo" names that file. It
+// needs the image library, which the services library does not link, hence its place here.
+#include <QString>
+
+#include "darsova/database/engine.h"
+#include "darsova/services/security.h"
+
+namespace darsova::reports::centre_logo {
+
+inline constexpr const char* LOGO_FILE = "logo.png";
+
+// Where the logo is kept: "logo.png" in the folder "centre" of the data directory's attachments.
+QString logo_path();
+
+// Demands "parametres.gerer". An empty source removes the logo (the setting becomes empty, the
+// file stays). Otherwise the source must exist ("errors.file_missing", `path` as passed) and be an
+// image ("errors.logo_format"); it is saved as PNG at its own pixel size, replacing the previous
+// logo, and the stored path is returned. The audit record names only the file, never the source.
+QString set_logo(db::Session& s, const services::Actor& actor, const QString& source);
+
+}  // namespace darsova::reports::centre_logo

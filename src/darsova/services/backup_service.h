@@ -1,0 +1,100 @@
+#pragma once
+// Backups of the centre's data: a ZIP archive holding a consistent snapshot of the SQLite database
+// (taken with SQLite's online backup, never by copying the file), every attachment file and a
+// manifest; their verification, the restore of an archive over the live data, the automatic
+// backups with their rotation, and the backup history.
+#include <QDateTime>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/services/json.h"
+#include "darsova/services/security.h"
+#include "darsova/services/zip_archive.h"
+
+namespace darsova::services::backup_service {
+
+// A backup asked for by a user; an automatic one (the only kind the rotation deletes); the
+// safety backup that a restore makes of the live data first.
+inline constexpr std::array<const char*, 3> KINDS = {"MANUELLE", "AUTO", "SECURITE"};
+inline constexpr const char* MANIFEST = "manifest.json";
+inline constexpr const char* DB_NAME = "darsova.db";
+// Folder of the previous attachments that a restore leaves in the data folder, followed by a
+// time stamp.
+inline constexpr const char* PREVIOUS_ATTACHMENTS = "attachments_avant_restauration_";
+
+// ---- Creation and verification ----------------------------------------------------------------
+
+// Writes an archive into folder (used as given when not empty; it must exist) or backup_dir(s),
+// verifies it and records it as a Sauvegarde row with its audit record, both added to the
+// caller's write session. No actor (automatic backup) means no permission test. Throws
+// "errors.invalid_status" for an unknown kind, "errors.backup_failed" {detail} when the archive
+// cannot be written and "errors.backup_verification_failed" when the new archive fails its check.
+models::Sauvegarde create_backup(db::Session& s, const Actor* actor,
+                                 const QString& kind = QStringLiteral("MANUELLE"),
+                                 const QString& folder = {});
+inline models::Sauvegarde create_backup(db::Session& s, const Actor& actor,
+                                        const QString& kind = QStringLiteral("MANUELLE"),
+                                        const QString& folder = {}) {
+    return create_backup(s, &actor, kind, folder);
+}
+
+// The result of a verification: the translation key is "backup.verified" when ok, else one of
+// "errors.file_missing", "backup.invalid_archive", "backup.checksum_mismatch",
+// "backup.integrity_failed". The manifest is empty when it could not be read.
+struct Verification {
+    bool ok = false;
+    QString key;
+    Json manifest = Json::object();
+};
+
+// Checks an archive without opening any database session and changes nothing. Beyond the
+// manifest, digest and database checks, an archive whose entries could not be unpacked safely
+// (names leaving their folder, links, oversized or encrypted entries) is "backup.invalid_archive".
+Verification verify_backup(const QString& path);
+
+// The live database file: the path of the process-wide engine.
+QString database_file();
+// "sauvegarde.dossier" when set, else the "backups" folder of the data folder; created when
+// missing.
+QString backup_dir(db::Session& s);
+// The setting, or def when there is no row or its value is empty.
+QString _param(db::Session& s, const QString& key, const QString& def = {});
+// A consistent copy of the live database, in the new file dest.
+void _snapshot(const QString& dest);
+// SHA-256 of a file, 64 lower-case hexadecimal digits.
+QString _sha256(const QString& path);
+// The schema revision recorded in a database file, or nullopt (no table, no row, any error).
+std::optional<QString> _alembic_revision(const QString& db_file);
+
+// ---- Restore ------------------------------------------------------------------------------------
+
+// Puts the centre back in the state of the archive: verifies it, refuses a database whose schema
+// revision this program does not know ("backup.schema_unknown" {schema}) before anything is
+// touched, makes a safety backup, replaces the live database's content through SQLite's online
+// backup, swaps the attachments folder (the previous one stays as
+// attachments_avant_restauration_<stamp>), upgrades the schema and creates the engine anew.
+// Returns the safety archive's path. Runs outside every session.
+QString restore_backup(const Actor& actor, const QString& path);
+
+// ---- Automatic backups and history --------------------------------------------------------------
+
+// True when "sauvegarde.auto_heures" is above 0 and the newest automatic backup is at least that
+// many hours old at now (local time; the clock's time when not given), or there is none.
+bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now = std::nullopt);
+// Makes the automatic backup when due, then deletes the oldest automatic backups beyond
+// "sauvegarde.conserver". Only archives that this program named as automatic backups, lying in
+// a backup folder, are ever deleted from disk.
+std::optional<models::Sauvegarde> run_auto_backup(db::Session& s);
+// Every recorded backup, newest first (ties: greater id first).
+std::vector<models::Sauvegarde> list_backups(db::Session& s);
+
+// The bounds applied when an archive is unpacked. Tests lower them; nullopt restores the
+// defaults.
+const zip_archive::Limits& extraction_limits();
+void set_extraction_limits_for_tests(const std::optional<zip_archive::Limits>& limits);
+
+}  // namespace darsova::services::backup_service

@@ -1,0 +1,157 @@
+#include "darsova/services/common.h"
+
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "darsova/services/errors.h"
+
+namespace darsova::services::common {
+
+namespace {
+
+BusinessError invalid_amount(const i18n::Value& value) {
+    return BusinessError(QStringLiteral("errors.invalid_amount"), {{QStringLiteral("value"), value}});
+}
+
+bool is_identifier(const char* name) {
+    if (name == nullptr || *name == '\0') return false;
+    for (const char* p = name; *p != '\0'; ++p) {
+        const char c = *p;
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        if (!letter && !(p != name && c >= '0' && c <= '9')) return false;
+    }
+    return true;
+}
+
+// A whole number in ASCII digits, with white space around it and an optional plus sign.
+int whole_number(const QString& part) {
+    QString t = part.trimmed();
+    if (t.startsWith(u'+')) t.remove(0, 1);
+    if (t.isEmpty() || t.size() > 9)
+        throw std::invalid_argument("not a month key part: " + part.toStdString());
+    int n = 0;
+    for (const QChar c : t) {
+        if (c < u'0' || c > u'9') throw std::invalid_argument("not a month key part: " + part.toStdString());
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n;
+}
+
+// White space in the Unicode sense, including the information separators U+001C..U+001F.
+bool is_white(QChar c) {
+    return c.isSpace() || (c.unicode() >= 0x1C && c.unicode() <= 0x1F);
+}
+
+QString strip(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && is_white(s[b])) ++b;
+    while (e > b && is_white(s[e - 1])) --e;
+    return s.mid(b, e - b);
+}
+
+}  // namespace
+
+Decimal money(const i18n::Value& value) {
+    if (value.is_none()) return Decimal::from_mantissa(0, 2);
+    std::optional<Decimal> amount;
+    if (const auto* d = std::get_if<Decimal>(&value.variant())) {
+        amount = *d;
+    } else {
+        QString text = value.text();  // digits, or the shortest round-trip form of a double
+        if (value.is_text() && text.isEmpty()) return Decimal::from_mantissa(0, 2);
+        text.replace(u',', u'.');
+        text.remove(u' ');
+        amount = Decimal::parse(text);
+    }
+    if (!amount) throw invalid_amount(value);
+    try {
+        return amount->quantize(2, Rounding::HalfUp);
+    } catch (const DecimalError&) {  // far beyond any amount the program stores
+        throw invalid_amount(value);
+    }
+}
+
+Decimal positive_money(const i18n::Value& value) {
+    Decimal amount = money(value);
+    if (amount.sign() <= 0) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+    return amount;
+}
+
+QString next_code(db::Session& s, const char* table, const QString& prefix, int width, const char* column) {
+    if (!is_identifier(table) || !is_identifier(column))
+        throw std::invalid_argument("next_code: table and column must be plain identifiers");
+    // The codes under the prefix are exactly the texts from "<prefix>-" up to, not including,
+    // "<prefix>." ('.' follows '-'), a range the unique index of the column answers. Only suffixes
+    // made of digits count; the highest number is taken, not the highest text, which would stop
+    // at V-99 once V-100 exists.
+    const std::string col = std::string("\"") + column + "\"";
+    const std::string sql = "SELECT MAX(CAST(substr(" + col + ", length(?1) + 1) AS INTEGER)) FROM \"" +
+                            table + "\" WHERE " + col + " >= ?1 AND " + col + " < ?2 AND length(" + col +
+                            ") > length(?1) AND substr(" + col + ", length(?1) + 1) NOT GLOB '*[^0-9]*'";
+    const QString from = prefix + u'-';
+    const QString to = prefix + u'.';
+    const long long highest = s.scalar<long long>(sql, from, to).value_or(0);
+    if (highest == std::numeric_limits<long long>::max())
+        throw std::overflow_error("next_code: numbering exhausted for " + prefix.toStdString());
+    return from + QString::number(highest + 1).rightJustified(width, u'0');
+}
+
+QString month_key(const QDate& d) {
+    if (!d.isValid()) throw std::invalid_argument("month_key: invalid date");
+    return QStringLiteral("%1-%2")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'));
+}
+
+QString month_key(const QDateTime& d) {
+    return month_key(d.date());
+}
+
+std::vector<QString> iter_months(const QDate& start, const QDate& end) {
+    std::vector<QString> out;
+    int y = start.year(), m = start.month();
+    const int last = end.year() * 12 + end.month();
+    while (y * 12 + m <= last) {
+        out.push_back(month_key(QDate(y, m, 1)));
+        if (++m > 12) {
+            m = 1;
+            ++y;
+        }
+    }
+    return out;
+}
+
+std::pair<QDate, QDate> month_bounds(const QString& mois) {
+    const QStringList parts = mois.split(u'-');
+    if (parts.size() != 2) throw std::invalid_argument("not a month key: " + mois.toStdString());
+    const int year = whole_number(parts[0]);
+    const int month = whole_number(parts[1]);
+    if (year < 1 || year > 9999 || month < 1 || month > 12)
+        throw std::invalid_argument("month out of range: " + mois.toStdString());
+    const QDate first(year, month, 1);
+    return {first, QDate(year, month, first.daysInMonth())};
+}
+
+QDate due_date(const QString& mois, int day) {
+    const auto [first, last] = month_bounds(mois);
+    const int d = std::min(std::max(day, 1), last.day());
+    return QDate(first.year(), first.month(), d);
+}
+
+QString require_text(const std::optional<QString>& value, const QString& field) {
+    const QString text = value ? strip(*value) : QString();
+    if (text.isEmpty())
+        throw BusinessError(QStringLiteral("errors.field_required"), {{QStringLiteral("field"), field}});
+    return text;
+}
+
+QString require_text(const QString& value, const QString& field) {
+    return require_text(std::optional<QString>(value), field);
+}
+
+QString require_text(const char* value, const QString& field) {
+    return require_text(value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt, field);
+}
+
+}  // namespace darsova::services::common

@@ -1,0 +1,56 @@
+#pragma once
+// Small functions every service shares: reading amounts, the next sequential code of an entity,
+// month keys and month arithmetic, and the test for required text. Only next_code touches the
+// database, through the session it is given.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/decimal.h"
+
+namespace darsova::services::common {
+
+// The quantum of every amount that money() returns.
+inline const Decimal CENT = Decimal::from_mantissa(1, 2);
+
+// An amount read from whatever a screen, a file or a service hands over: none or the empty text is
+// 0.00; a decimal is taken as it is; anything else is read from its text with every comma turned
+// into a decimal point and every ordinary space (U+0020) removed. Rounded to the cent, halves away
+// from zero; negative amounts pass. Unreadable text (or an amount beyond the decimal range)
+// raises "errors.invalid_amount" with `value` as handed over.
+Decimal money(const i18n::Value& value);
+// money(value), refused with "errors.amount_must_be_positive" when the rounded amount is not
+// above zero.
+Decimal positive_money(const i18n::Value& value);
+
+// The next code "<prefix>-<number>" of `table`: one more than the highest number stored under the
+// prefix in `column` (codes whose part after the hyphen is not all digits are ignored), zero-padded
+// to at least `width` digits. Writes nothing: call it inside the write transaction that adds the
+// row. `table` and `column` are program constants (plain identifiers); the prefix is bound.
+QString next_code(db::Session& s, const char* table, const QString& prefix, int width = 6,
+                  const char* column = "code");
+
+// "YYYY-MM" of a date.
+QString month_key(const QDate& d);
+QString month_key(const QDateTime& d);
+// The month keys from the month of start to the month of end, both included (none when start's
+// month is later).
+std::vector<QString> iter_months(const QDate& start, const QDate& end);
+// First and last day of a month key ("2024-09", "2024-9"); std::invalid_argument when the key is
+// not two hyphen-separated whole numbers with a month from 1 to 12.
+std::pair<QDate, QDate> month_bounds(const QString& mois);
+// The day `day` of month `mois`, brought into 1 .. the month's last day.
+QDate due_date(const QString& mois, int day);
+
+// The text stripped of white space at both ends; "errors.field_required" with `field` when nothing
+// is left (an absent value counts as empty).
+QString require_text(const std::optional<QString>& value, const QString& field);
+QString require_text(const QString& value, const QString& field);
+QString require_text(const char* value, const QString& field);
+
+}  // namespace darsova::services::common

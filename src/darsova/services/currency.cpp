@@ -1,0 +1,150 @@
+#include "darsova/services/currency.h"
+
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/settings_service.h"
+
+namespace darsova::services::currency {
+namespace {
+
+QString active = QString::fromLatin1(DEFAULT);
+
+const Currency* find(const QString& code) {
+    for (const auto& c : CURRENCIES())
+        if (c.code == code) return &c;
+    return nullptr;
+}
+
+// The amount as an exact decimal, through its text form (a double through its shortest form).
+Decimal to_decimal(const i18n::Value& amount) {
+    const auto& v = amount.variant();
+    if (const auto* d = std::get_if<Decimal>(&v)) return *d;
+    if (const auto* i = std::get_if<long long>(&v)) return Decimal(*i);
+    if (const auto* f = std::get_if<double>(&v)) return Decimal::from_double(*f);
+    if (const auto* t = std::get_if<QString>(&v)) return Decimal::from_string(t->toStdString());
+    throw DecimalError("not an amount: " + amount.text().toStdString());
+}
+
+// Digits of the absolute value: French groups thousands with U+00A0 and uses a decimal comma;
+// Arabic neither groups nor uses anything but a point.
+QString body(const Decimal& rounded, int decimals) {
+    const QString plain = QString::fromStdString(rounded.abs().to_string());
+    const qsizetype dot = plain.indexOf(u'.');
+    QString whole = dot < 0 ? plain : plain.left(dot);
+    const QString frac = decimals > 0 ? plain.mid(dot + 1) : QString();
+    if (i18n::is_rtl()) return decimals > 0 ? whole + u'.' + frac : whole;
+    QString grouped;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += QChar(0x00A0);
+        grouped += whole[i];
+    }
+    return decimals > 0 ? grouped + u',' + frac : grouped;
+}
+
+QString signed_body(const i18n::Value& amount, const Currency& c) {
+    const Decimal rounded = to_decimal(amount).quantize(c.decimals, Rounding::HalfUp);
+    return (rounded.is_negative() ? QStringLiteral("-") : QString()) + body(rounded, c.decimals);
+}
+
+}  // namespace
+
+const std::vector<Currency>& CURRENCIES() {
+    static const std::vector<Currency> list = {
+        {"MAD", "Dirham marocain", "الدرهم المغربي", "DH", "درهم", 2},
+        {"EUR", "Euro", "اليورو", "€", "يورو", 2},
+        {"USD", "Dollar américain", "الدولار الأمريكي", "$", "دولار", 2},
+        {"GBP", "Livre sterling", "الجنيه الإسترليني", "£", "جنيه إسترليني", 2},
+        {"CHF", "Franc suisse", "الفرنك السويسري", "CHF", "فرنك سويسري", 2},
+        {"CAD", "Dollar canadien", "الدولار الكندي", "CA$", "دولار كندي", 2},
+        {"AED", "Dirham des Émirats arabes unis", "الدرهم الإماراتي", "AED", "درهم إماراتي", 2},
+        {"SAR", "Riyal saoudien", "الريال السعودي", "SAR", "ريال سعودي", 2},
+        {"DZD", "Dinar algérien", "الدينار الجزائري", "DA", "دينار جزائري", 2},
+        {"TND", "Dinar tunisien", "الدينار التونسي", "DT", "دينار تونسي", 3},
+        {"XOF", "Franc CFA BCEAO", "الفرنك الإفريقي (BCEAO)", "FCFA", "فرنك إفريقي", 0},
+        {"XAF", "Franc CFA BEAC", "الفرنك الإفريقي (BEAC)", "FCFA", "فرنك إفريقي", 0},
+    };
+    return list;
+}
+
+bool is_registered(const QString& code) {
+    return find(code) != nullptr;
+}
+
+const Currency& get(const QString& code) {
+    const QString key = code.isEmpty() ? active : code;
+    if (const Currency* c = find(key)) return *c;
+    return *find(QString::fromLatin1(DEFAULT));
+}
+
+QString active_code() {
+    return active;
+}
+
+void set_active_code(const QString& code) {
+    active = is_registered(code) ? code : QString::fromLatin1(DEFAULT);
+}
+
+QString symbol(const QString& code) {
+    return get(code).symbol;
+}
+
+QString name(const QString& code) {
+    return i18n::is_rtl() ? get(code).name_ar : get(code).name_fr;
+}
+
+QString format_amount(const i18n::Value& amount, const QString& code) {
+    if (amount.is_none()) return {};
+    const Currency& c = get(code);
+    const QString number = signed_body(amount, c);
+    if (i18n::is_rtl()) return i18n::ltr(number) + u' ' + symbol(code);
+    return number + u' ' + symbol(code);
+}
+
+QString format_number(const i18n::Value& amount, const QString& code) {
+    if (amount.is_none()) throw DecimalError("no amount to format");
+    return signed_body(amount, get(code));
+}
+
+bool has_financial_data(db::Session& s) {
+    // Cancelled rows count too: any recorded movement of money freezes the currency.
+    for (const char* table : {"PAIEMENTS", "ECHEANCES", "DEPENSES", "REGLEMENTS_ENSEIGNANTS",
+                              "REGLEMENTS_CHAUFFEURS", "REGLEMENTS_PERSONNEL"}) {
+        if (s.scalar<long long>(std::string("SELECT 1 FROM \"") + table + "\" LIMIT 1")) return true;
+    }
+    return false;
+}
+
+bool is_locked(db::Session& s) {
+    if (settings_service::get(s, QString::fromLatin1(LOCK_KEY), {}) == QLatin1String("1")) return true;
+    return has_financial_data(s);
+}
+
+void set_first_choice(db::Session& s, const QString& code) {
+    const QString chosen = is_registered(code) ? code : QString::fromLatin1(DEFAULT);
+    settings_service::_set(s, QString::fromLatin1(SETTING_KEY), chosen);
+    settings_service::_set(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    set_active_code(chosen);
+}
+
+QString load_active(db::Session& s) {
+    QString code = settings_service::get(s, QString::fromLatin1(SETTING_KEY), QString::fromLatin1(DEFAULT));
+    if (code.isEmpty()) code = QString::fromLatin1(DEFAULT);
+    set_active_code(code);
+    return active_code();
+}
+
+void save_active(db::Session& s, const Actor& actor, const QString& code) {
+    actor.require(QStringLiteral("parametres.gerer"));
+    if (!is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+    if (is_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
+    const QString previous = load_active(s);
+    settings_service::_set(s, QString::fromLatin1(SETTING_KEY), code);
+    settings_service::_set(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    audit_service::audit(
+        s, actor, previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
+        QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});
+    set_active_code(code);
+}
+
+}  // namespace darsova::services::currency

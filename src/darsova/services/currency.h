@@ -1,0 +1,50 @@
+#pragma once
+// The twelve currencies a centre may work in, the one process-wide display currency, the display
+// of amounts in French and Arabic, and the lock that freezes the currency once money is recorded.
+// The currency is a display choice only: changing it never converts an amount.
+#include <QString>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/decimal.h"
+#include "darsova/services/security.h"
+
+namespace darsova::services::currency {
+
+struct Currency {
+    QString code;
+    QString name_fr;
+    QString name_ar;
+    QString symbol;
+    QString appellation_ar;
+    int decimals = 2;
+    bool operator==(const Currency&) const = default;
+};
+
+inline constexpr const char* DEFAULT = "MAD";
+inline constexpr const char* SETTING_KEY = "app.monnaie";
+inline constexpr const char* LOCK_KEY = "app.monnaie_fixee";
+
+// The registry in the order offered to users.
+const std::vector<Currency>& CURRENCIES();
+bool is_registered(const QString& code);
+
+const Currency& get(const QString& code = {});
+QString active_code();
+void set_active_code(const QString& code);
+QString symbol(const QString& code = {});
+QString name(const QString& code = {});
+
+// Amount: an exact decimal, a whole or floating-point number, or a decimal number as text; none
+// gives the empty text. Text that is not a finite decimal number throws DecimalError.
+QString format_amount(const i18n::Value& amount, const QString& code = {});
+QString format_number(const i18n::Value& amount, const QString& code = {});
+
+bool has_financial_data(db::Session& s);
+bool is_locked(db::Session& s);
+void set_first_choice(db::Session& s, const QString& code);
+QString load_active(db::Session& s);
+void save_active(db::Session& s, const Actor& actor, const QString& code);
+
+}  // namespace darsova::services::currency

@@ -1,0 +1,324 @@
+#include "darsova/services/group_service.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "darsova/services/audit_service.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/errors.h"
+#include "darsova/services/json.h"
+#include "darsova/services/naming.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/timetable_service.h"
+
+namespace darsova::services::group_service {
+
+using audit_service::audit;
+using common::money;
+
+namespace {
+
+const QString kManage = QStringLiteral("groupes.gerer");
+const QString kCapacity = QStringLiteral("groupes.capacite");
+const QString kFees = QStringLiteral("finances.tarifs");
+const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
+constexpr int kNameWidth = 120;
+
+template <class M>
+M load_or_nf(db::Session& s, Id id, const QString& entity) {
+    if (auto row = db::find<M>(s, id)) return std::move(*row);
+    _nf(entity, id);
+}
+
+// None, or a text with nothing but white space.
+bool is_blank(const i18n::Value& value) {
+    return value.is_none() || (value.is_text() && naming::strip(value.text()).isEmpty());
+}
+
+// The automatic name of a group with the given teacher family name.
+QString automatic_name(db::Session& s, const models::GroupeScolaire& g, const QString& teacher_nom) {
+    const auto level = db::get<models::Niveau>(s, g.niveau_id);
+    const auto subject = db::get<models::Matiere>(s, g.matiere_id);
+    return naming::group_display_name(g.lettre, level.code, label_fr(subject), teacher_nom);
+}
+
+}  // namespace
+
+// ---- Capacity and status ----------------------------------------------------------------------
+
+double GroupCapacity::fill_rate() const {
+    if (capacity == 0) return 0.0;
+    const double rate = 100.0 * static_cast<double>(enrolled) / static_cast<double>(capacity);
+    // printf rounds the exact binary value to the requested digits, exact ties to even.
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.1f", rate);
+    return std::strtod(buf, nullptr);
+}
+
+long long active_count(db::Session& s, Id group_id) {
+    return s
+        .scalar<long long>(
+            "SELECT COUNT(id) FROM \"INSCRIPTIONS_GROUPES\" WHERE groupe_id = ? AND statut = 'ACTIVE'",
+            group_id)
+        .value_or(0);
+}
+
+QString compute_status(const models::GroupeScolaire& g, const QString& year_statut, long long enrolled) {
+    if (g.statut_admin == ARCHIVE || year_statut == QLatin1String("CLOTUREE")) return ARCHIVE;
+    if (g.statut_admin == FERME) return FERME;
+    if (enrolled >= g.capacite_maximale) return COMPLET;
+    return OUVERT;
+}
+
+QString compute_status(db::Session& s, const models::GroupeScolaire& g, long long enrolled) {
+    const QString year_statut =
+        s.scalar<QString>("SELECT statut FROM \"ANNEES_SCOLAIRES\" WHERE id = ?", g.annee_id)
+            .value_or(QString());
+    return compute_status(g, year_statut, enrolled);
+}
+
+GroupCapacity capacity_info(db::Session& s, const models::GroupeScolaire& g) {
+    const long long n = active_count(s, g.id);
+    return GroupCapacity{g.id, g.nom_affiche, g.capacite_maximale, n, compute_status(s, g, n)};
+}
+
+QString label_fr(const models::Matiere& subject) {
+    return subject.libelle_fr;
+}
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+// ---- Creation ---------------------------------------------------------------------------------
+
+models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee_id, Id niveau_id,
+                                    Id matiere_id, Id enseignant_id, double capacity,
+                                    const NewGroupOptions& options) {
+    actor.require(kManage);
+    const auto year = load_or_nf<models::AnneeScolaire>(s, annee_id, QStringLiteral("ANNEES_SCOLAIRES"));
+    if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
+    const auto pairing = db::select_one<models::MatiereNiveau>(
+        s, "WHERE matiere_id = ? AND niveau_id = ? AND actif = 1 LIMIT 1", matiere_id, niveau_id);
+    if (!pairing) throw BusinessError(QStringLiteral("errors.subject_not_in_level"));
+    const auto teacher = load_or_nf<models::Enseignant>(s, enseignant_id, QStringLiteral("ENSEIGNANTS"));
+    if (teacher.statut != QLatin1String("ACTIF"))
+        throw BusinessError(QStringLiteral("errors.teacher_not_active"));
+    const long long seats = pedagogy_service::whole_number(capacity);
+    if (seats <= 0) throw BusinessError(QStringLiteral("errors.capacity_positive"));
+
+    const auto subject = db::get<models::Matiere>(s, matiere_id);
+    const auto level = db::get<models::Niveau>(s, niveau_id);
+
+    // Letters of archived and closed groups stay taken: a letter is never given twice within one
+    // year, level and subject.
+    std::set<QString> used;
+    s.each(
+        "SELECT lettre FROM \"GROUPES_SCOLAIRES\" WHERE annee_id = ? AND niveau_id = ? AND matiere_id = ?",
+        [&](const db::Statement& st) { used.insert(st.column_text(0)); }, annee_id, niveau_id, matiere_id);
+    const QString letter = naming::next_free_letter(used);
+
+    const QString automatic = naming::group_display_name(letter, level.code, label_fr(subject), teacher.nom);
+    const QString chosen = naming::collapse(options.nom.value_or(QString()));
+    const bool custom = !chosen.isEmpty() && chosen != automatic;
+    if (custom) {
+        if (chosen.toUcs4().size() > kNameWidth)
+            throw BusinessError(QStringLiteral("errors.field_too_long"), {{QStringLiteral("field"), "nom"}});
+        if (s.scalar<long long>(
+                "SELECT 1 FROM \"GROUPES_SCOLAIRES\" WHERE annee_id = ? AND nom_affiche = ? LIMIT 1",
+                annee_id, chosen))
+            throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), chosen}});
+    }
+
+    models::GroupeScolaire g;
+    g.code = common::next_code(s, models::GroupeScolaire::table, QStringLiteral("GR"));
+    g.tarif_mensuel = is_blank(options.tarif) ? money(pairing->tarif_mensuel) : money(options.tarif);
+    g.annee_id = annee_id;
+    g.niveau_id = niveau_id;
+    g.matiere_id = matiere_id;
+    g.lettre = letter;
+    g.enseignant_id = enseignant_id;
+    g.salle_id = options.salle_id;
+    g.capacite_maximale = seats;
+    g.statut_admin = QStringLiteral("ACTIF");
+    g.nom_affiche = custom ? chosen : automatic;
+    g.nom_personnalise = custom;
+    g.remarques = options.remarks;
+    db::insert(s, g);
+
+    models::HistoriqueAffectationEnseignant first;
+    first.groupe_id = g.id;
+    first.enseignant_id = enseignant_id;
+    first.nom_groupe = g.nom_affiche;
+    first.date_debut = clock::today();
+    db::insert(s, first);
+
+    audit(s, actor, QStringLiteral("CREATION"), kGroups, g.id,
+          Json{{"nom", g.nom_affiche}, {"capacite", g.capacite_maximale}});
+    return g;
+}
+
+// ---- Changes ----------------------------------------------------------------------------------
+
+void update_capacity(db::Session& s, const Actor& actor, Id group_id, double capacity) {
+    actor.require(kCapacity);
+    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    const long long n = active_count(s, group_id);
+    const long long seats = pedagogy_service::whole_number(capacity);
+    if (seats <= 0) throw BusinessError(QStringLiteral("errors.capacity_positive"));
+    if (seats < n)
+        throw BusinessError(QStringLiteral("errors.capacity_below_enrolled"), {{QStringLiteral("count"), n}});
+    const long long before = g.capacite_maximale;
+    g.capacite_maximale = seats;
+    db::update(s, g);
+    audit(s, actor, QStringLiteral("CAPACITE"), kGroups, group_id, Json{{"avant", before}, {"apres", seats}});
+}
+
+void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
+                          const i18n::Value& tarif, const std::optional<QString>& remarks) {
+    actor.require(kManage);
+    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    // A blank fee field is a missing value, not a free group: making a group free takes an
+    // explicit 0.
+    if (is_blank(tarif))
+        throw BusinessError(QStringLiteral("errors.field_required"),
+                            {{QStringLiteral("field"), "tarif_mensuel"}});
+    const Decimal fee = money(tarif);
+    if (fee != money(g.tarif_mensuel)) {
+        actor.require(kFees);
+        audit(s, actor, QStringLiteral("CHANGEMENT_TARIF"), kGroups, group_id,
+              Json{{"avant", g.tarif_mensuel}, {"apres", fee}});
+    }
+    g.salle_id = salle_id;
+    g.tarif_mensuel = fee;
+    g.remarques = remarks;
+    db::update(s, g);
+    audit(s, actor, QStringLiteral("MODIFICATION"), kGroups, group_id);
+}
+
+void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
+                      const QString& reason) {
+    actor.require(kManage);
+    if (status != QLatin1String("ACTIF") && status != FERME && status != ARCHIVE)
+        throw BusinessError(QStringLiteral("errors.invalid_status"));
+    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    const QString before = g.statut_admin;
+    g.statut_admin = status;
+    db::update(s, g);
+    audit(s, actor, QStringLiteral("STATUT"), kGroups, group_id,
+          Json{{"avant", before}, {"apres", status}, {"motif", reason}});
+}
+
+// ---- Teacher change ---------------------------------------------------------------------------
+
+models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,
+                                      const std::optional<QDate>& effective) {
+    actor.require(kManage);
+    const QDate from = (effective && effective->isValid()) ? *effective : clock::today();
+    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    const auto teacher = load_or_nf<models::Enseignant>(s, enseignant_id, QStringLiteral("ENSEIGNANTS"));
+    if (teacher.statut != QLatin1String("ACTIF"))
+        throw BusinessError(QStringLiteral("errors.teacher_not_active"));
+    if (g.enseignant_id == enseignant_id) return g;
+
+    auto weekly = db::select<models::Seance>(s, "WHERE groupe_id = ? AND actif = 1 ORDER BY id", group_id);
+    for (const auto& slot : weekly) {
+        // A slot whose validity ended before the change has nothing left for the new teacher to
+        // give; checking it would only fail on its reversed period.
+        if (slot.date_fin < from) continue;
+        timetable_service::ConflictCheck check;
+        check.group_id = g.id;
+        check.teacher_id = enseignant_id;
+        check.room_id = slot.salle_id;
+        check.day = static_cast<int>(slot.jour);
+        check.start = slot.heure_debut;
+        check.end = slot.heure_fin;
+        check.valid_from = std::max(slot.date_debut, from);
+        check.valid_to = slot.date_fin;
+        check.exclude_session_id = slot.id;
+        check.check_group = false;
+        check.check_room = false;
+        timetable_service::check_conflicts(s, check);
+    }
+
+    // The new name is computed before anything is written, so that its refusal changes nothing.
+    const QString old_name = g.nom_affiche;
+    const QString new_name = g.nom_personnalise ? g.nom_affiche : automatic_name(s, g, teacher.nom);
+
+    if (auto open = db::select_one<models::HistoriqueAffectationEnseignant>(
+            s, "WHERE groupe_id = ? AND date_fin IS NULL ORDER BY id LIMIT 1", group_id)) {
+        // The open period ends the day before the change; a change on or before its first day
+        // closes it on that first day, so that no period ends before it starts.
+        open->date_fin = std::max(from.addDays(-1), open->date_debut);
+        db::update(s, *open);
+    }
+
+    g.enseignant_id = enseignant_id;
+    g.nom_affiche = new_name;
+    db::update(s, g);
+
+    for (auto& slot : weekly) {
+        slot.enseignant_id = enseignant_id;
+        db::update(s, slot);
+    }
+
+    models::HistoriqueAffectationEnseignant next;
+    next.groupe_id = g.id;
+    next.enseignant_id = enseignant_id;
+    next.nom_groupe = g.nom_affiche;
+    next.date_debut = from;
+    db::insert(s, next);
+
+    audit(s, actor, QStringLiteral("CHANGEMENT_ENSEIGNANT"), kGroups, g.id,
+          Json{{"avant", old_name}, {"apres", g.nom_affiche}});
+    return g;
+}
+
+void refresh_group_names_for_teacher(db::Session& s, Id teacher_id) {
+    const auto teacher = db::find<models::Enseignant>(s, teacher_id);
+    if (!teacher) return;
+    auto groups = db::select<models::GroupeScolaire>(
+        s, "WHERE enseignant_id = ? AND statut_admin <> 'ARCHIVE' AND nom_personnalise = 0 ORDER BY id",
+        teacher_id);
+    for (auto& g : groups) {
+        g.nom_affiche = automatic_name(s, g, teacher->nom);
+        db::update(s, g);
+    }
+}
+
+// ---- Lists ------------------------------------------------------------------------------------
+
+std::vector<models::GroupeScolaire> list_groups(db::Session& s, const GroupFilter& filter) {
+    std::string where = "WHERE 1 = 1";
+    std::vector<db::SqlValue> params;
+    const auto add = [&](const std::optional<Id>& value, const char* column) {
+        if (!value || *value == 0) return;
+        where += std::string(" AND ") + column + " = ?";
+        params.push_back(db::to_sql(*value));
+    };
+    add(filter.annee_id, "annee_id");
+    add(filter.niveau_id, "niveau_id");
+    add(filter.matiere_id, "matiere_id");
+    add(filter.enseignant_id, "enseignant_id");
+    if (!filter.include_archived) where += " AND statut_admin <> 'ARCHIVE'";
+    auto st = s.prepare(db::select_sql<models::GroupeScolaire>() + where +
+                        " ORDER BY niveau_id, matiere_id, lettre COLLATE BINARY, id");
+    int i = 1;
+    for (const auto& p : params) st.bind(i++, p);
+    std::vector<models::GroupeScolaire> out;
+    while (st.step()) out.push_back(db::read_row<models::GroupeScolaire>(st));
+    return out;
+}
+
+std::vector<models::InscriptionGroupe> group_members(db::Session& s, Id group_id, bool active_only) {
+    if (active_only)
+        return db::select<models::InscriptionGroupe>(
+            s, "WHERE groupe_id = ? AND statut = 'ACTIVE' ORDER BY id", group_id);
+    return db::select<models::InscriptionGroupe>(s, "WHERE groupe_id = ? ORDER BY id", group_id);
+}
+
+}  // namespace darsova::services::group_service

@@ -1,0 +1,105 @@
+#pragma once
+// Teaching groups: their computed status and fill, creation with letter, automatic name, code and
+// first teacher assignment, changes of capacity, details and administrative status, the teacher
+// change, lists and members, and the renaming after a teacher's family name changes.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/security.h"
+
+namespace darsova::services::group_service {
+
+using Id = std::int64_t;
+
+// The computed statuses of a group (never stored).
+inline const QString OUVERT = QStringLiteral("OUVERT");
+inline const QString COMPLET = QStringLiteral("COMPLET");
+inline const QString FERME = QStringLiteral("FERME");
+inline const QString ARCHIVE = QStringLiteral("ARCHIVE");
+
+// A group's fill as the registration and group screens show it.
+struct GroupCapacity {
+    Id group_id = 0;
+    QString name;
+    long long capacity = 0;
+    long long enrolled = 0;
+    QString status;
+
+    // Free places, never below 0.
+    long long available() const { return capacity > enrolled ? capacity - enrolled : 0; }
+    // 100 * enrolled / capacity rounded to one decimal (exact ties to even); 0.0 for capacity 0.
+    double fill_rate() const;
+    bool selectable() const { return status == OUVERT; }
+
+    bool operator==(const GroupCapacity&) const = default;
+};
+
+// The group's registrations whose statut is "ACTIVE".
+long long active_count(db::Session& s, Id group_id);
+// "ARCHIVE" (archived, or its year closed), "FERME", "COMPLET" (enrolled reaches the capacity) or
+// "OUVERT", in this order of precedence.
+QString compute_status(const models::GroupeScolaire& g, const QString& year_statut, long long enrolled);
+QString compute_status(db::Session& s, const models::GroupeScolaire& g, long long enrolled);
+GroupCapacity capacity_info(db::Session& s, const models::GroupeScolaire& g);
+// The subject's French label, as group names use it.
+QString label_fr(const models::Matiere& subject);
+// Always raises NotFound(entity, id_).
+[[noreturn]] void _nf(const QString& entity, Id id_);
+
+// ---- Creation and changes ---------------------------------------------------------------------
+
+struct NewGroupOptions {
+    std::optional<Id> salle_id;
+    i18n::Value tarif;               // none or blank: the fee of the subject-level pairing
+    std::optional<QString> remarks;  // stored as given
+    std::optional<QString> nom;      // a name chosen instead of the automatic one
+};
+
+// Creates a group of an open year for an active subject-level pairing and an active teacher;
+// "groupes.gerer".
+models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee_id, Id niveau_id,
+                                    Id matiere_id, Id enseignant_id, double capacity,
+                                    const NewGroupOptions& options = {});
+
+// "groupes.capacite"; never below the active registrations.
+void update_capacity(db::Session& s, const Actor& actor, Id group_id, double capacity);
+// Room, monthly fee and remarks, all three written; "groupes.gerer", plus "finances.tarifs" when
+// the fee changes. A blank fee is refused: 0 must be typed to make a group free.
+void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
+                          const i18n::Value& tarif, const std::optional<QString>& remarks);
+// "ACTIF", "FERME" or "ARCHIVE"; "groupes.gerer".
+void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
+                      const QString& reason = QString());
+
+// Gives the group another (active) teacher from `effective` (today when none): checks the new
+// teacher's weekly slots, closes the open assignment period, renames an automatically named group,
+// moves the group's active slots and opens a new period; "groupes.gerer".
+models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,
+                                      const std::optional<QDate>& effective = std::nullopt);
+
+// Recomputes the automatic names of the teacher's groups that are not archived (custom names
+// stay). No permission and no audit: the teacher save that calls it does both.
+void refresh_group_names_for_teacher(db::Session& s, Id teacher_id);
+
+// ---- Lists ------------------------------------------------------------------------------------
+
+// Filters that are none or 0 filter nothing.
+struct GroupFilter {
+    std::optional<Id> annee_id;
+    std::optional<Id> niveau_id;
+    std::optional<Id> matiere_id;
+    std::optional<Id> enseignant_id;
+    bool include_archived = false;
+};
+// By level id, subject id, then letter (character order).
+std::vector<models::GroupeScolaire> list_groups(db::Session& s, const GroupFilter& filter = {});
+// The group's registrations, only the active ones unless active_only is false.
+std::vector<models::InscriptionGroupe> group_members(db::Session& s, Id group_id, bool active_only = true);
+
+}  // namespace darsova::services::group_service

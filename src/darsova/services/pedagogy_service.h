@@ -1,0 +1,156 @@
+#pragma once
+// The school structure: school years and the active year, cycles and levels, annual
+// registrations, subjects and their pairing with levels, rooms, districts and teachers.
+// Writers demand their permission first, add and flush rows in the caller's transaction, write
+// their audit records and never commit.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/security.h"
+
+namespace darsova::services::pedagogy_service {
+
+using Id = std::int64_t;
+
+// ---- Shared checks ----------------------------------------------------------------------------
+
+// "errors.duplicate" (value) when a row of `table` other than own_id holds exactly `value` in
+// `column` (letter case and blanks count: callers normalise first). Table and column are program
+// constants.
+void _unique(db::Session& s, const char* table, const char* column, const QString& value,
+             std::optional<Id> own_id);
+template <class Model>
+void _unique(db::Session& s, const char* column, const QString& value, std::optional<Id> own_id) {
+    _unique(s, Model::table, column, value, own_id);
+}
+
+// Always raises NotFound(entity, id_): "errors.not_found" with entity and id.
+[[noreturn]] void _nf(const QString& entity, Id id_);
+
+// A capacity or count typed as a number, truncated toward zero (12.9 gives 12).
+long long whole_number(double value);
+
+// ---- School years -----------------------------------------------------------------------------
+
+// Creates (no year_id) or edits a year; "pedagogie.gerer". A new year is open; a closed year
+// refuses edits. The fee is read by common::money.
+models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const QString& libelle,
+                                       const QDate& start, const QDate& end, int due_day = 5,
+                                       const i18n::Value& registration_fee = Decimal(0),
+                                       std::optional<Id> year_id = std::nullopt);
+// Closes (closed true) or reopens a year; "parametres.gerer".
+void set_year_status(db::Session& s, const Actor& actor, Id year_id, bool closed);
+// The year named by the setting "app.annee_active_id" whatever its status, else the open year
+// that starts last, else none.
+std::optional<models::AnneeScolaire> active_year(db::Session& s);
+// Stores year_id as the active year (the identifier is not checked); "parametres.gerer".
+void set_active_year(db::Session& s, const Actor& actor, Id year_id);
+
+// ---- Cycles and levels ------------------------------------------------------------------------
+
+models::Cycle save_cycle(db::Session& s, const Actor& actor, const QString& code, const QString& fr,
+                         const QString& ar, int order = 0, std::optional<Id> cycle_id = std::nullopt,
+                         bool active = true);
+models::Niveau save_level(db::Session& s, const Actor& actor, Id cycle_id, const QString& code,
+                          const QString& fr, const QString& ar, int order = 0,
+                          std::optional<Id> level_id = std::nullopt, bool active = true);
+
+// ---- Annual registration ----------------------------------------------------------------------
+
+// The student's registration for the year: created, or the existing one (made active again at
+// this level when it was not active); "inscriptions.creer".
+models::InscriptionAnnuelle register_annual(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                                            Id niveau_id, const std::optional<QDate>& reg_date = std::nullopt,
+                                            const std::optional<QString>& info = std::nullopt);
+// Moves a registration of an open year without active group registrations to another level;
+// "inscriptions.creer".
+void change_annual_level(db::Session& s, const Actor& actor, Id inscription_id, Id niveau_id);
+
+// ---- Subjects and their pairing with levels ---------------------------------------------------
+
+// Creates (no subject_id) or edits a subject; the abbreviation is stored cleaned
+// (naming::normalize_abbreviation); "pedagogie.gerer".
+models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& fr, const QString& ar,
+                             const QString& abbreviation, std::optional<Id> subject_id = std::nullopt,
+                             bool active = true);
+// True when at least one group of any year and status teaches the subject.
+bool _used_in_groups(db::Session& s, Id subject_id);
+
+// One subject of a level's list: its monthly fee (read by common::money) and the default
+// capacity of its groups (truncated to a whole number).
+struct SubjectLevelEntry {
+    Id matiere_id = 0;
+    i18n::Value fee;
+    double capacity = 0;
+};
+// Replaces the list of subjects taught at a level, in the order of `entries`; subjects left out
+// are deactivated, never deleted; "pedagogie.gerer".
+void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
+                        const std::vector<SubjectLevelEntry>& entries);
+
+// An active pairing of an active subject, with that subject.
+struct LevelSubject {
+    models::MatiereNiveau pairing;
+    models::Matiere matiere;
+};
+// The subjects offered at a level, by French label.
+std::vector<LevelSubject> subjects_for_level(db::Session& s, Id niveau_id);
+
+// ---- Rooms and districts ----------------------------------------------------------------------
+
+// capacity is truncated to a whole number; "pedagogie.gerer".
+models::Salle save_room(db::Session& s, const Actor& actor, const QString& name, double capacity,
+                        std::optional<Id> room_id = std::nullopt, bool active = true);
+// tarif none or the empty text stores no fee; "parametres.gerer".
+models::Quartier save_district(db::Session& s, const Actor& actor, const QString& nom_fr,
+                               const std::optional<QString>& nom_ar, const i18n::Value& tarif = {},
+                               std::optional<Id> district_id = std::nullopt, bool active = true);
+
+// ---- Teachers ---------------------------------------------------------------------------------
+
+inline constexpr std::array<const char*, 4> TEACHER_STATUSES = {"ACTIF", "SUSPENDU", "CONGE", "ARCHIVE"};
+inline constexpr std::array<const char*, 10> TEACHER_FIELDS = {
+    "nom",     "prenom",     "nom_latin",      "cin",        "telephone",
+    "adresse", "specialite", "disponibilites", "date_debut", "informations"};
+
+// The values of the teacher form. A field left empty (nullopt) is cleared on the teacher;
+// nom_latin is ignored (it always equals the family name); statut nullopt or empty keeps the
+// current status ("ACTIF" for a new teacher).
+struct TeacherData {
+    std::optional<QString> nom;
+    std::optional<QString> prenom;
+    std::optional<QString> nom_latin;
+    std::optional<QString> cin;
+    std::optional<QString> telephone;
+    std::optional<QString> adresse;
+    std::optional<QString> specialite;
+    std::optional<QString> disponibilites;
+    std::optional<QDate> date_debut;
+    std::optional<QString> informations;
+    std::optional<QString> statut;
+};
+
+// Creates (no teacher_id) or edits a teacher with its subjects and levels (both replaced as a
+// whole; unknown identifiers are dropped); a new family name renames the teacher's groups;
+// "enseignants.gerer".
+models::Enseignant save_teacher(db::Session& s, const Actor& actor, const TeacherData& data,
+                                const std::vector<Id>& subject_ids, const std::vector<Id>& level_ids,
+                                std::optional<Id> teacher_id = std::nullopt);
+// Sets a teacher's status; archiving is refused while the teacher has active groups;
+// "enseignants.gerer".
+void set_teacher_status(db::Session& s, const Actor& actor, Id teacher_id, const QString& status);
+// The teacher's groups, over every year, whose administrative status is not "ARCHIVE".
+int _active_groups(db::Session& s, Id teacher_id);
+
+// The identifiers of the subjects and levels linked to a teacher, ascending.
+std::vector<Id> teacher_subject_ids(db::Session& s, Id teacher_id);
+std::vector<Id> teacher_level_ids(db::Session& s, Id teacher_id);
+
+}  // namespace darsova::services::pedagogy_service

@@ -1,0 +1,79 @@
+#pragma once
+// The list widget of every screen: a read-only table that sorts on a click of a column title (by
+// sort_key, so formatted amounts and dates sort by value), narrows its rows to those containing a
+// typed text, shows a notice over an empty list, and carries with each row the identifier of its
+// record without showing it.
+#include <QLabel>
+#include <QLineEdit>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QStringList>
+#include <QTableView>
+#include <QVariant>
+#include <QWidget>
+#include <concepts>
+#include <utility>
+#include <vector>
+
+#include "darsova/i18n/value.h"
+
+namespace darsova::ui::components {
+
+// Item data roles of a cell: the row's identifier and the column's sort key.
+inline constexpr int ID_ROLE = Qt::UserRole + 1;
+inline constexpr int SORT_ROLE = Qt::UserRole + 3;
+
+// The key by which a cell sorts: numbers (integers, decimals, floating point, not booleans) and
+// texts that read as an amount, a count or a percentage ("4 500,00 DH", "-1 250,50 DH", "12,5 %")
+// give a double; "dd/mm/yyyy..." gives "yyyy-mm-dd..."; anything else its case-folded text
+// ("Straße" gives "strasse"). Direction marks and surrounding white space are ignored.
+QVariant sort_key(const i18n::Value& v);
+
+// One row for set_rows: the record's identifier (any value comparable for equality; integers are
+// kept as qlonglong) and one value per column, in column order (none for an empty cell).
+struct TableRow {
+    QVariant id;
+    std::vector<i18n::Value> values;
+
+    TableRow() = default;
+    TableRow(QVariant rid, std::vector<i18n::Value> cells) : id(std::move(rid)), values(std::move(cells)) {}
+    template <std::integral I>
+    TableRow(I rid, std::vector<i18n::Value> cells)
+        : id(QVariant::fromValue(static_cast<qlonglong>(rid))), values(std::move(cells)) {}
+};
+
+class DataTable : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataTable(const QStringList& headers, QWidget* parent = nullptr, bool search = true);
+
+    // Replaces all rows; the current record stays current (and scrolled into view) when it is still
+    // shown. Sort column and filter stay in force.
+    void set_rows(const std::vector<TableRow>& rows);
+    // The identifier of the current row; an invalid QVariant when there is none.
+    QVariant selected_id() const;
+    // Makes the first shown row with this identifier current and selected, and scrolls to it.
+    void select_id(const QVariant& rid);
+    template <std::integral I>
+    void select_id(I rid) {
+        select_id(QVariant::fromValue(static_cast<qlonglong>(rid)));
+    }
+    // The model's current column titles and the shown rows as plain texts (direction marks
+    // removed), in the order shown.
+    std::pair<QStringList, std::vector<QStringList>> rows_for_export() const;
+
+    bool eventFilter(QObject* obj, QEvent* event) override;
+
+    QStringList headers;
+    QStandardItemModel* model = nullptr;
+    QSortFilterProxyModel* proxy = nullptr;
+    QTableView* view = nullptr;
+    QLineEdit* search = nullptr;  // none when built without the filter field
+    QLabel* empty = nullptr;      // the "no result" notice laid over the viewport
+
+public slots:
+    // Places the notice over the viewport and shows it exactly when no row is shown.
+    void _update_empty();
+};
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,109 @@
+#include "darsova/ui/components/date_fields.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTextCharFormat>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/clock.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui::components {
+
+QString _arrow_png(const QString& color) {
+    QString digits = color;
+    while (digits.startsWith(u'#')) digits.remove(0, 1);
+    while (digits.endsWith(u'#')) digits.chop(1);
+    const QString path =
+        QDir(config::data_dir()).filePath(QStringLiteral("fleche_liste_") + digits.toLower() + QStringLiteral(".png"));
+    if (!QFileInfo::exists(path)) {
+        QImage image(24, 16, QImage::Format_ARGB32);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(color));
+        p.drawPolygon(QPolygonF({QPointF(1, 2), QPointF(23, 2), QPointF(12, 14)}));
+        p.end();
+        // A file that cannot be written only costs the arrow image; nothing to report.
+        image.save(path);
+    }
+    QString out = path;
+    out.replace(u'\\', u'/');
+    return out;
+}
+
+QString combo_styles(bool rtl, const QString& arrow, const QString& bg, const QString& border, const QString& text,
+                     const QString& selection) {
+    const QString url = _arrow_png(arrow);
+    const QString side = rtl ? QStringLiteral("left") : QStringLiteral("right");
+    const QString pad = rtl ? QStringLiteral("padding-left: 32px; padding-right: 8px;")
+                            : QStringLiteral("padding-right: 32px; padding-left: 8px;");
+    QString out = QStringLiteral(
+        "\n"
+        "QComboBox { background-color: {bg}; color: {text}; border: 1px solid {border}; border-radius: 5px; "
+        "min-height: 22px; {pad} }\n"
+        "QComboBox::drop-down { subcontrol-origin: padding; subcontrol-position: center {side}; width: 28px; "
+        "border: none; }\n"
+        "QComboBox::down-arrow { image: url(\"{url}\"); width: 12px; height: 8px; }\n"
+        "QComboBox QAbstractItemView { background-color: {bg}; color: {text}; "
+        "selection-background-color: {selection};\n"
+        "    selection-color: {text}; border: 1px solid {border}; }\n"
+        "QComboBox QAbstractItemView::item { min-height: 24px; padding: 2px 8px; }\n"
+        "QDateEdit { padding-right: 32px; padding-left: 8px; }\n"
+        "QDateEdit::drop-down { subcontrol-origin: padding; subcontrol-position: center right; width: 28px; "
+        "border: none; }\n"
+        "QDateEdit::down-arrow { image: url(\"{url}\"); width: 12px; height: 8px; }\n");
+    out.replace(QStringLiteral("{bg}"), bg)
+        .replace(QStringLiteral("{text}"), text)
+        .replace(QStringLiteral("{border}"), border)
+        .replace(QStringLiteral("{selection}"), selection)
+        .replace(QStringLiteral("{side}"), side)
+        .replace(QStringLiteral("{pad}"), pad)
+        .replace(QStringLiteral("{url}"), url);
+    return out;
+}
+
+QDateTimeEdit* ltr_date_field(QDateTimeEdit* field, const QString& fmt) {
+    // Direction first: a right-to-left field reverses the sections of a format set before it.
+    field->setLayoutDirection(Qt::LeftToRight);
+    field->setDisplayFormat(fmt);
+    const bool rtl_app = qApp && QApplication::layoutDirection() == Qt::RightToLeft;
+    field->setAlignment((rtl_app ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
+    if (field->calendarPopup() && field->calendarWidget()) setup_calendar(field->calendarWidget());
+    return field;
+}
+
+QLocale calendar_locale() {
+    return i18n::is_rtl() ? QLocale(QLocale::Arabic, QLocale::Morocco) : QLocale(QLocale::French, QLocale::France);
+}
+
+void setup_calendar(QCalendarWidget* cal) {
+    cal->setLocale(calendar_locale());
+    cal->setLayoutDirection(i18n::is_rtl() ? Qt::RightToLeft : Qt::LeftToRight);
+    cal->setFirstDayOfWeek(Qt::Monday);
+    cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    cal->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    cal->setGridVisible(false);
+    cal->setMinimumSize(300, 250);
+
+    QTextCharFormat weekend;
+    weekend.setForeground(QColor(QString::fromLatin1(theme::DANGER)));
+    cal->setWeekdayTextFormat(Qt::Saturday, weekend);
+    cal->setWeekdayTextFormat(Qt::Sunday, weekend);
+
+    QTextCharFormat today;
+    today.setFontWeight(QFont::Bold);
+    today.setForeground(QColor(QString::fromLatin1(theme::PRIMARY)));
+    today.setBackground(QColor(QString::fromLatin1(theme::SELECTION)));
+    cal->setDateTextFormat(clock::today(), today);
+}
+
+}  // namespace darsova::ui::components

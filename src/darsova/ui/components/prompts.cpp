@@ -1,0 +1,115 @@
+#include "darsova/ui/components/prompts.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPushButton>
+
+#include "darsova/i18n/translation.h"
+
+namespace darsova::ui::components {
+
+namespace {
+
+Prompts* g_installed = nullptr;
+
+QString title() { return i18n::tr("app.name"); }
+
+std::optional<QString> chosen(const QString& path) {
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}
+
+}  // namespace
+
+void QtPrompts::info(QWidget* parent, const QString& text) { QMessageBox::information(parent, title(), text); }
+
+void QtPrompts::warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, title(), text); }
+
+void QtPrompts::critical(QWidget* parent, const QString& text) { QMessageBox::critical(parent, title(), text); }
+
+bool QtPrompts::confirm(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent);
+    QPushButton* yes = box.addButton(i18n::tr("common.yes"), QMessageBox::YesRole);
+    box.addButton(i18n::tr("common.no"), QMessageBox::NoRole);
+    box.exec();
+    // Escape and the close button report no button or the no button: both mean no.
+    return box.clickedButton() == yes;
+}
+
+std::optional<QString> QtPrompts::open_file(QWidget* parent, const QString& title_text, const QString& dir,
+                                            const QString& filter) {
+    return chosen(QFileDialog::getOpenFileName(parent, title_text, dir, filter));
+}
+
+std::optional<QString> QtPrompts::save_file(QWidget* parent, const QString& title_text, const QString& suggested,
+                                            const QString& filter) {
+    return chosen(QFileDialog::getSaveFileName(parent, title_text, suggested, filter));
+}
+
+std::optional<QString> QtPrompts::choose_folder(QWidget* parent, const QString& title_text, const QString& dir) {
+    return chosen(QFileDialog::getExistingDirectory(parent, title_text, dir));
+}
+
+std::optional<QString> QtPrompts::get_text(QWidget* parent, const QString& title_text, const QString& label,
+                                           const QString& text, QLineEdit::EchoMode echo) {
+    bool ok = false;
+    const QString value = QInputDialog::getText(parent, title_text, label, echo, text, &ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+std::optional<int> QtPrompts::get_int(QWidget* parent, const QString& title_text, const QString& label, int value,
+                                      int minimum, int maximum, int step) {
+    bool ok = false;
+    const int v = QInputDialog::getInt(parent, title_text, label, value, minimum, maximum, step, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<double> QtPrompts::get_double(QWidget* parent, const QString& title_text, const QString& label,
+                                            double value, double minimum, double maximum, int decimals) {
+    bool ok = false;
+    const double v = QInputDialog::getDouble(parent, title_text, label, value, minimum, maximum, decimals, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<QString> QtPrompts::get_item(QWidget* parent, const QString& title_text, const QString& label,
+                                           const QStringList& items, int current, bool editable) {
+    bool ok = false;
+    const QString v = QInputDialog::getItem(parent, title_text, label, items, current, editable, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<FieldValues> QtPrompts::quick_form(QWidget* parent, const QString& title_text,
+                                                 const std::vector<FormRow>& fields, const QString& ok_text) {
+    QuickForm form(parent, title_text, fields, ok_text);
+    if (form.exec() != QDialog::Accepted) return std::nullopt;
+    return form.values();
+}
+
+bool QtPrompts::print_dialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPrompts::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+Prompts& prompts() {
+    if (g_installed) return *g_installed;
+    static QtPrompts real;
+    return real;
+}
+
+Prompts* install_prompts(Prompts* p) {
+    Prompts* previous = g_installed;
+    g_installed = p;
+    return previous;
+}
+
+}  // namespace darsova::ui::components

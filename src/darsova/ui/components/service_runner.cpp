@@ -1,0 +1,61 @@
+#include "darsova/ui/components/service_runner.h"
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/errors.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/log.h"
+
+namespace darsova::ui::components {
+
+namespace {
+
+QString text_of(const std::exception& e) { return QString::fromUtf8(e.what()); }
+
+void log_failure(const char* format_prefix, const std::exception& e) {
+    qCCritical(lcDarsova, "%s%s\n%s", format_prefix, qUtf8Printable(text_of(e)),
+               qUtf8Printable(failure_detail(e)));
+}
+
+void show_unexpected(QWidget* parent, const std::exception& e) {
+    prompts().critical(parent, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), text_of(e)}}));
+}
+
+}  // namespace
+
+namespace detail {
+
+bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, const QString& success_key,
+               const i18n::Params& params) {
+    try {
+        db::session_scope(db::Write, body);
+    } catch (const services::BusinessError& e) {
+        prompts().warn(parent, e.message());
+        return false;
+    } catch (const std::exception& e) {
+        log_failure("Erreur inattendue : ", e);
+        show_unexpected(parent, e);
+        return false;
+    }
+    // The change is stored: whatever happens from here on, the caller must treat the call as a
+    // success, or a cashier told that a payment failed might record it twice.
+    if (!success_key.isEmpty()) {
+        try {
+            prompts().info(parent, i18n::tr(success_key, params));
+        } catch (const std::exception& e) {
+            log_failure("Erreur inattendue : ", e);
+        }
+    }
+    return true;
+}
+
+void read_failed(const std::exception& e, QWidget* parent, bool required) {
+    log_failure("Erreur de lecture : ", e);
+    if (parent || required) show_unexpected(parent, e);
+    if (required) std::throw_with_nested(QueryFailed(e.what()));
+}
+
+}  // namespace detail
+
+bool confirm(QWidget* parent, const QString& text) { return prompts().confirm(parent, text); }
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,91 @@
+#pragma once
+// The road by which every screen reaches the database: the context a screen receives, one write
+// operation in one write transaction (run_service), one read in a read transaction (query), and
+// the yes/no question asked before destructive actions (confirm). Every failure is shown to the
+// user exactly once, through the process's Prompts, and never reaches the caller as an exception
+// (apart from QueryFailed, on purpose).
+#include <QString>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "darsova/database/engine.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/security.h"
+
+class QWidget;
+
+namespace darsova::ui::components {
+
+// What every page, tab and dialog receives: the signed-in user and the active school year. One per
+// main window, shared by its pages.
+struct AppContext {
+    services::Actor actor;
+    std::optional<std::int64_t> year_id;
+};
+
+// Raised by a required query() after its failure has been logged and shown; the application's
+// global exception hook lets it pass silently. Carries the original failure as its nested cause.
+class QueryFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+namespace detail {
+// One write session around `body`, then the success message. Returns true when the transaction
+// committed; a failure before the commit is shown (and logged unless it is a business refusal),
+// and false is returned.
+bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, const QString& success_key,
+               const i18n::Params& params);
+// Logs a failed read, shows it when asked, and throws QueryFailed when required.
+void read_failed(const std::exception& e, QWidget* parent, bool required);
+}  // namespace detail
+
+// Runs fn(session) in one write transaction. After the commit, shows tr(success_key, params) as an
+// information box when success_key is not empty. Returns fn's value (true for a function that
+// returns nothing), or nothing after a failure: a business refusal is shown as a warning with its
+// translated message and not logged; anything else is logged with its detail and shown as
+// "errors.unexpected". The transaction is rolled back on every failure. Once the commit has
+// succeeded the call is a success: a failure while showing the success message is only logged.
+template <class Fn>
+auto run_service(QWidget* parent, Fn&& fn, const QString& success_key = {}, const i18n::Params& params = {}) {
+    using R = std::decay_t<std::invoke_result_t<Fn&, db::Session&>>;
+    if constexpr (std::is_void_v<R>) {
+        std::optional<bool> out;
+        if (detail::run_write(parent, [&](db::Session& s) { fn(s); }, success_key, params)) out = true;
+        return out;
+    } else {
+        std::optional<R> out;
+        if (!detail::run_write(parent, [&](db::Session& s) { out.emplace(fn(s)); }, success_key, params))
+            out.reset();
+        return out;
+    }
+}
+
+// Runs fn(session) in a read transaction and returns its value, or nothing after a failure. A
+// failure (a business error included) is always logged; it is shown as "errors.unexpected" when a
+// parent is given or the read is required; a required read then throws QueryFailed.
+template <class Fn>
+auto query(Fn&& fn, QWidget* parent = nullptr, bool required = false) {
+    using R = std::decay_t<std::invoke_result_t<Fn&, db::Session&>>;
+    static_assert(!std::is_void_v<R>, "a read returns what it read");
+    std::optional<R> out;
+    try {
+        out.emplace(db::session_scope(db::Read, [&](db::Session& s) -> R { return fn(s); }));
+    } catch (const QueryFailed&) {
+        throw;
+    } catch (const std::exception& e) {
+        out.reset();
+        detail::read_failed(e, parent, required);
+    }
+    return out;
+}
+
+// The yes/no question (already translated): true only when the user clicked yes.
+bool confirm(QWidget* parent, const QString& text);
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,75 @@
+#include "darsova/ui/components/widgets.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/currency.h"
+
+namespace darsova::ui::components {
+
+QString fmt_money(const i18n::Value& v) { return services::currency::format_amount(v); }
+
+QString fmt_date(const std::optional<QDate>& d) {
+    if (!d || !d->isValid()) return {};
+    return d->toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QDate qdate(const std::optional<QDate>& d) {
+    if (d && d->isValid()) return *d;
+    return clock::today();
+}
+
+QDate pydate(const QDate& q) { return QDate(q.year(), q.month(), q.day()); }
+
+QPushButton* primary_button(const QString& text) {
+    auto* button = new QPushButton(text);
+    button->setObjectName(QStringLiteral("Primary"));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items, const std::optional<QString>& empty,
+                const QVariant& keep) {
+    const QVariant wanted = keep.isValid() ? keep : combo->currentData();
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    if (empty) combo->addItem(*empty);
+    for (const auto& item : items) combo->addItem(i18n::bidi_cell(item.text), item.data);
+    int index = 0;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemData(i) == wanted) {
+            index = i;
+            break;
+        }
+    }
+    if (combo->count() > 0) combo->setCurrentIndex(index);
+}
+
+QString accent_card_style(const QString& color) {
+    const QString side = i18n::is_rtl() ? QStringLiteral("right") : QStringLiteral("left");
+    return QStringLiteral("QFrame#Card { border-") + side + QStringLiteral(": 4px solid ") + color +
+           QStringLiteral("; border-top-") + side + QStringLiteral("-radius: 0px; border-bottom-") + side +
+           QStringLiteral("-radius: 0px; }");
+}
+
+Card::Card(QWidget* parent) : QFrame(parent) { setObjectName(QStringLiteral("Card")); }
+
+QWidget* page_header(const QString& title, std::initializer_list<QWidget*> widgets) {
+    auto* header = new QWidget;
+    auto* row = new QHBoxLayout(header);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(title);
+    label->setObjectName(QStringLiteral("PageTitle"));
+    row->addWidget(label);
+    row->addStretch(1);
+    for (QWidget* w : widgets) row->addWidget(w);
+    return header;
+}
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,59 @@
+#pragma once
+// Display formats and the small standard pieces every screen builds with: amounts and dates as
+// text, date conversions for date fields, the primary button, combo boxes refilled without losing
+// their selection, cards and page headers. Their look comes from the theme's style sheet, by
+// object name ("Card", "Primary", "PageTitle").
+#include <QDate>
+#include <QFrame>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "darsova/i18n/value.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace darsova::ui::components {
+
+// One entry of a combo box: its text and the data it carries.
+struct ComboItem {
+    QString text;
+    QVariant data;
+};
+
+// The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
+QString fmt_money(const i18n::Value& v);
+// "dd/MM/yyyy" in both languages; the empty text for none (or an invalid date).
+QString fmt_date(const std::optional<QDate>& d);
+// The date for a date field: the same date, or today (from the program's clock) for none.
+QDate qdate(const std::optional<QDate>& d = std::nullopt);
+// The date held by a date field.
+QDate pydate(const QDate& q);
+
+// A new parentless push button named "Primary", with the pointing-hand cursor.
+QPushButton* primary_button(const QString& text);
+
+// Refills the combo with signals blocked, so no change is ever signalled: an optional first entry
+// `empty` without data, then the items (group names kept left to right in Arabic). The entry whose
+// data equals `keep` (or, when keep is invalid, the data current before the call) becomes current,
+// else the first entry.
+void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items,
+                const std::optional<QString>& empty = std::nullopt, const QVariant& keep = {});
+
+// Style sheet of an indicator card: a 4 px bar of `color` on the edge where reading starts.
+QString accent_card_style(const QString& color);
+
+// The panel that groups a screen's controls and indicators.
+class Card : public QFrame {
+    Q_OBJECT
+public:
+    explicit Card(QWidget* parent = nullptr);
+};
+
+// A parentless row: the title (named "PageTitle"), a stretch, then the widgets in order.
+QWidget* page_header(const QString& title, std::initializer_list<QWidget*> widgets = {});
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "darsova/config.h"
+#include "darsova/database/bootstrap.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/migrate.h"
+#include "darsova/services/errors.h"
+#include "support/test_database.h"
+
+namespace darsova {
+namespace {
+
+class EngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data_ = std::make_unique<testing::TempDataDir>();
+        db::init_engine(data_->url());
+        db::session_scope(db::Write,
+                          [](db::Session& s) { s.exec("CREATE TABLE t (v INTEGER NOT NULL UNIQUE)"); });
+    }
+    void TearDown() override {
+        db::get_engine().dispose();
+        data_.reset();
+    }
+    long long count() {
+        return db::session_scope(
+            db::Read, [](db::Session& s) { return *s.scalar<long long>("SELECT COUNT(*) FROM t"); });
+    }
+    std::unique_ptr<testing::TempDataDir> data_;
+};
+
+TEST_F(EngineTest, ConnectionsCarryThePragmas) {
+    db::session_scope(db::Read, [](db::Session& s) {
+        EXPECT_EQ(s.scalar<QString>("PRAGMA journal_mode"), QString("wal"));
+        EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
+        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);  // NORMAL
+        EXPECT_EQ(s.scalar<long long>("PRAGMA busy_timeout"), 5000);
+    });
+}
+
+TEST_F(EngineTest, BusinessErrorRollsBackAndReachesTheCaller) {
+    EXPECT_THROW(db::session_scope(db::Write,
+                                   [](db::Session& s) {
+                                       s.exec("INSERT INTO t (v) VALUES (1)");
+                                       throw services::BusinessError("errors.group_full");
+                                   }),
+                 services::BusinessError);
+    EXPECT_EQ(count(), 0);
+    db::session_scope(db::Write, [](db::Session& s) { s.exec("INSERT INTO t (v) VALUES (1)"); });
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(EngineTest, ConstraintFailureRollsBackTheWholeTransaction) {
+    EXPECT_THROW(db::session_scope(db::Write,
+                                   [](db::Session& s) {
+                                       s.exec("INSERT INTO t (v) VALUES (7)");
+                                       s.exec("INSERT INTO t (v) VALUES (7)");
+                                   }),
+                 db::DatabaseError);
+    EXPECT_EQ(count(), 0);
+}
+
+TEST_F(EngineTest, ReadSessionCommitsWhatItAdded) {
+    db::session_scope(db::Read, [](db::Session& s) {
+        EXPECT_FALSE(s.is_write());
+        s.exec("INSERT INTO t (v) VALUES (2)");
+    });
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(EngineTest, ScopeWithoutStatementBeginsNothing) {
+    db::session_scope(db::Write, [](db::Session& s) { EXPECT_FALSE(s.in_transaction()); });
+    // Another connection can take the write lock at once: nothing was left open.
+    db::Connection other(data_->db_path());
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("ROLLBACK");
+}
+
+TEST_F(EngineTest, WriteSessionHoldsTheLockFromItsFirstStatement) {
+    db::session_scope(db::Write, [&](db::Session& s) {
+        s.scalar<long long>("SELECT COUNT(*) FROM t");
+        db::Connection other(data_->db_path());
+        other.exec("PRAGMA busy_timeout=0");
+        EXPECT_THROW(other.exec("BEGIN IMMEDIATE"), db::DatabaseError);
+    });
+}
+
+TEST_F(EngineTest, InitEngineAgainSwitchesEveryLaterSession) {
+    testing::TempDataDir second;
+    db::init_engine(second.url());
+    db::session_scope(db::Write, [](db::Session& s) { s.exec("CREATE TABLE u (x INTEGER)"); });
+    EXPECT_EQ(db::get_engine().path(), second.db_path());
+    EXPECT_TRUE(QFile::exists(second.db_path()));
+    db::get_engine().dispose();
+}
+
+// ---- migrations -------------------------------------------------------------------------------
+
+QString version(const QString& path) {
+    db::Connection c(path);
+    auto st = c.prepare("SELECT version_num FROM alembic_version");
+    return st.step() ? st.column_text(0) : QString();
+}
+
+TEST(Migrations, EmptyFolderGivesTheNewestRevisionOnce) {
+    testing::TempDataDir data;
+    db::bootstrap();
+    EXPECT_EQ(version(data.db_path()), db::head_revision());
+    db::Connection c(data.db_path());
+    auto st = c.prepare("SELECT COUNT(*) FROM alembic_version");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column_int64(0), 1);
+    for (const char* sub : config::SUBFOLDERS) EXPECT_TRUE(QDir(data.path()).exists(sub)) << sub;
+    db::get_engine().dispose();
+}
+
+TEST(Migrations, UnknownRevisionIsRefusedAndLeftUntouched) {
+    testing::TempDataDir data;
+    db::upgrade_to_head();
+    {
+        db::Connection c(data.db_path());
+        c.exec("UPDATE alembic_version SET version_num = '9999'");
+    }
+    EXPECT_THROW(db::upgrade_to_head(), db::MigrationError);
+    EXPECT_EQ(version(data.db_path()), "9999");
+}
+
+TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
+    testing::TempDataDir data;
+    const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));
+    ASSERT_GE(chain.size(), 1u);
+    {
+        db::Connection c(data.db_path());
+        QFile f(chain.front().path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        c.exec("BEGIN");
+        c.exec(QString::fromUtf8(f.readAll()).toStdString());
+        c.exec("CREATE TABLE alembic_version (version_num VARCHAR(32) NOT NULL PRIMARY KEY)");
+        c.exec(("INSERT INTO alembic_version VALUES ('" + chain.front().id + "')").toStdString());
+        c.exec("INSERT INTO \"PARAMETRES\" (cle, valeur) VALUES ('centre.nom', 'Centre Nour')");
+        c.exec("COMMIT");
+    }
+    db::upgrade_to_head();
+    EXPECT_EQ(version(data.db_path()), db::head_revision());
+    db::Connection c(data.db_path());
+    auto st = c.prepare("SELECT valeur FROM \"PARAMETRES\" WHERE cle = 'centre.nom'");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.column_text(0), "Centre Nour");
+}
+
+TEST(Migrations, PercentSignsInPathsReachTheRunnerIntact) {
+    testing::TempDataDir data;
+    const QString dir = QDir(data.path()).filePath("a%20b%");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString url = "sqlite:///" + dir + "/x%.db";
+    EXPECT_TRUE(db::migration_config(url).url.contains("%%20"));
+    db::upgrade_to_head(url);
+    EXPECT_EQ(version(dir + "/x%.db"), db::head_revision());
+}
+
+// ---- configuration ----------------------------------------------------------------------------
+
+TEST(Config, DataDirComesFromTheEnvironmentUnchanged) {
+    testing::TempDataDir data;
+    const QString nested = QDir(data.path()).filePath("new/folder");
+    qputenv("DARSOVA_DATA_DIR", nested.toUtf8());
+    EXPECT_EQ(config::data_dir(), nested);  // no "Darsova" added below it
+    for (const char* sub : config::SUBFOLDERS) EXPECT_TRUE(QDir(nested).exists(sub));
+    QDir(nested).rmdir("logs");
+    config::data_dir();
+    EXPECT_TRUE(QDir(nested).exists("logs")) << "recreated at the next call";
+    EXPECT_EQ(config::database_url(), "sqlite:///" + nested + "/darsova.db");
+}
+
+TEST(Config, EmptyDataDirFallsBackToLocalAppData) {
+    testing::TempDataDir data;
+    const QByteArray old = qgetenv("LOCALAPPDATA");
+    qputenv("DARSOVA_DATA_DIR", "");
+    qputenv("LOCALAPPDATA", data.path().toUtf8());
+    EXPECT_EQ(config::data_dir(), QDir(data.path()).filePath("Darsova"));
+    if (old.isEmpty())
+        qunsetenv("LOCALAPPDATA");
+    else
+        qputenv("LOCALAPPDATA", old);
+}
+
+TEST(Config, ResourceFolderHoldsTheMigrations) {
+    EXPECT_TRUE(QDir(config::resource_dir()).exists("database/migrations"));
+    EXPECT_TRUE(QDir(config::resource_dir()).exists("i18n"));
+}
+
+}  // namespace
+}  // namespace darsova

@@ -1,0 +1,88 @@
+// The settings store: get and _set with their defaults, and the composite readers.
+#include <gtest/gtest.h>
+
+#include "darsova/services/settings_service.h"
+#include "test_security_fixture.h"
+
+namespace darsova::testing {
+namespace {
+
+namespace settings = services::settings_service;
+
+class SettingsStore : public DatabaseTest {
+  protected:
+    long long rows(const QString& key) {
+        return read([&](db::Session& s) {
+            return *s.scalar<long long>("SELECT COUNT(*) FROM PARAMETRES WHERE cle = ?", key);
+        });
+    }
+};
+
+TEST_F(SettingsStore, GetTellsAMissingOrAbsentValueFromAnEmptyOne) {
+    write([](db::Session& s) {
+        s.exec(
+            "INSERT INTO PARAMETRES (cle, valeur, created_at, updated_at) VALUES "
+            "('t.null', NULL, '2025-01-01 00:00:00', '2025-01-01 00:00:00'), "
+            "('t.empty', '', '2025-01-01 00:00:00', '2025-01-01 00:00:00')");
+    });
+    read([](db::Session& s) {
+        EXPECT_EQ(settings::get(s, QStringLiteral("t.missing")), "");
+        EXPECT_EQ(settings::get(s, QStringLiteral("t.missing"), QStringLiteral("dflt")), "dflt");
+        EXPECT_EQ(settings::get(s, QStringLiteral("t.null"), QStringLiteral("dflt")), "dflt");
+        EXPECT_EQ(settings::get(s, QStringLiteral("t.empty"), QStringLiteral("dflt")), "");
+        EXPECT_EQ(settings::get(s, QStringLiteral("recu.prefixe")), "RC");
+    });
+}
+
+TEST_F(SettingsStore, SetReturnsThePreviousValueAndKeepsOneRowPerKey) {
+    write([](db::Session& s) {
+        EXPECT_EQ(settings::_set(s, QStringLiteral("t.new"), QStringLiteral("a")), std::nullopt);
+        EXPECT_EQ(settings::_set(s, QStringLiteral("t.new"), QStringLiteral("b")), QStringLiteral("a"));
+        EXPECT_EQ(settings::get(s, QStringLiteral("t.new")), "b");  // seen within the same session
+        EXPECT_EQ(settings::_set(s, QStringLiteral("recu.prefixe"), QStringLiteral(" x ")),
+                  QStringLiteral("RC"));
+    });
+    EXPECT_EQ(rows(QStringLiteral("t.new")), 1);
+    EXPECT_EQ(read([](db::Session& s) { return settings::get(s, QStringLiteral("recu.prefixe")); }), " x ");
+}
+
+TEST_F(SettingsStore, CentreInfoGivesSevenTextsEvenWithoutRows) {
+    write([](db::Session& s) {
+        s.exec("DELETE FROM PARAMETRES WHERE cle LIKE 'centre.%'");
+        settings::_set(s, QStringLiteral("centre.ville"), QStringLiteral("Fès"));
+    });
+    const auto info = read([](db::Session& s) { return settings::centre_info(s); });
+    ASSERT_EQ(info.size(), 7u);
+    for (const char* k : {"nom", "adresse", "telephone", "email", "responsable", "logo"})
+        EXPECT_EQ(info.at(k), "") << k;
+    EXPECT_EQ(info.at("ville"), "Fès");
+}
+
+TEST_F(SettingsStore, PaperFormatIsA5OnlyForExactlyA5) {
+    const std::pair<std::optional<QString>, const char*> cases[] = {
+        {std::nullopt, "A4"},      {QString(""), "A4"},   {QString("a5"), "A4"}, {QString(" A5"), "A4"},
+        {QString("Letter"), "A4"}, {QString("A4"), "A4"}, {QString("A5"), "A5"},
+    };
+    for (const auto& [stored, expected] : cases) {
+        write([&](db::Session& s) {
+            s.exec("DELETE FROM PARAMETRES WHERE cle = 'impression.format'");
+            if (stored) settings::_set(s, QStringLiteral("impression.format"), *stored);
+        });
+        EXPECT_EQ(read([](db::Session& s) { return settings::paper_format(s); }), expected)
+            << (stored ? stored->toStdString() : "<no row>");
+    }
+}
+
+TEST(SettingsNotFound, RaisesWithTheEntityAndIdentifier) {
+    try {
+        settings::_nf(QStringLiteral("PARAMETRES_ALERTES"), 7);
+        FAIL();
+    } catch (const services::BusinessError& e) {
+        EXPECT_EQ(e.key(), "errors.not_found");
+        EXPECT_EQ(e.param("entity").text(), "PARAMETRES_ALERTES");
+        EXPECT_EQ(e.param("id").text(), "7");
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing

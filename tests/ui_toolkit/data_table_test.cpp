@@ -1,0 +1,223 @@
+// The shared table: sort keys of formatted cells, the empty notice, filtering, the current record
+// kept across refills, and what it exports.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/decimal.h"
+#include "darsova/ui/components/data_table.h"
+#include "toolkit_support.h"
+
+namespace {
+
+using namespace darsova;
+using namespace darsova::ui::components;
+using i18n::Value;
+
+const QString NBSP = QString(QChar(0x00A0));
+
+struct KeyCase {
+    const char* name;
+    Value input;
+    QVariant expected;
+};
+
+TEST(SortKey, GivesEveryCellTheKeyOfItsMeaning) {
+    const KeyCase cases[] = {
+        {"integer", Value(12), 12.0},
+        {"decimal amount", Value(Decimal::from_string("4500.00")), 4500.0},
+        {"boolean is text", Value(true), QStringLiteral("true")},
+        {"none", Value(), QString()},
+        {"French amount", Value(QStringLiteral("4") + NBSP + QStringLiteral("500,00 DH")), 4500.0},
+        {"negative amount", Value(QStringLiteral("-1") + NBSP + QStringLiteral("250,50 DH")), -1250.5},
+        {"percentage", Value(QStringLiteral("12,5 %")), 12.5},
+        {"amount between direction marks", Value(QStringLiteral("\u202A4500.00 DH\u202C")), 4500.0},
+        {"date", Value(QStringLiteral("05/03/2024")), QStringLiteral("2024-03-05")},
+        {"date and time", Value(QStringLiteral("05/03/2024 14:30")), QStringLiteral("2024-03-05 14:30")},
+        {"date not validated", Value(QStringLiteral("31/02/2024")), QStringLiteral("2024-02-31")},
+        {"month key", Value(QStringLiteral("2024-09")), QStringLiteral("2024-09")},
+        {"digits grouped by spaces", Value(QStringLiteral("12 34 56")), 123456.0},
+        {"point thousands are not a number", Value(QStringLiteral("1.234,50")), QStringLiteral("1.234,50")},
+        {"code", Value(QStringLiteral("EL-000123")), QStringLiteral("el-000123")},
+        {"dash and symbol only", Value(QStringLiteral("- DH")), QStringLiteral("- dh")},
+        {"full case folding", Value(QStringLiteral("Straße")), QStringLiteral("strasse")},
+        {"trimmed and folded", Value(QStringLiteral("  Élève ")), QStringLiteral("élève")},
+        {"Arabic unit", Value(QStringLiteral("15 درهم")), 15.0},
+        {"Arabic-Indic digits", Value(QStringLiteral("٤٥")), 45.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QVariant key = sort_key(c.input);
+        EXPECT_EQ(key.typeId(), c.expected.typeId());
+        EXPECT_EQ(key, c.expected) << key.toString().toStdString();
+    }
+}
+
+class Table : public ::testing::Test {
+protected:
+    Table() : table({QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Montant")}) {
+        table.resize(600, 400);
+    }
+    void fill() {
+        table.set_rows({
+            {1, {"EL-000001", "Bennani", QStringLiteral("4") + NBSP + QStringLiteral("500,00 DH")}},
+            {2, {"EL-000002", "alaoui", QStringLiteral("950,00 DH")}},
+            {3, {"EL-000003", "Chraibi", QStringLiteral("12") + NBSP + QStringLiteral("000,00 DH")}},
+        });
+    }
+    QStringList column(int c) const {
+        QStringList out;
+        for (int r = 0; r < table.proxy->rowCount(); ++r) out << table.proxy->index(r, c).data().toString();
+        return out;
+    }
+    void sort_by(int column, Qt::SortOrder order) { table.view->sortByColumn(column, order); }
+
+    DataTable table;
+};
+
+TEST_F(Table, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
+    table.set_rows({{7, {"Groupe Maths 1", 25, Value()}}});
+    const QModelIndex first = table.model->index(0, 0);
+    EXPECT_EQ(first.data().toString(), QStringLiteral("Groupe Maths 1"));
+    EXPECT_EQ(first.data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    EXPECT_EQ(table.model->index(0, 1).data(SORT_ROLE), QVariant(25.0));
+    EXPECT_EQ(table.model->index(0, 2).data().toString(), QString());
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(table.model->index(0, c).data(ID_ROLE), QVariant(7LL));
+    EXPECT_FALSE(table.model->index(0, 0).data(Qt::UserRole).isValid());
+}
+
+TEST_F(Table, InArabicAGroupNameIsKeptLeftToRight) {
+    i18n::set_language(QStringLiteral("ar"));
+    table.set_rows({{1, {"Groupe Maths 1", "EL-1"}}});
+    i18n::set_language(QStringLiteral("fr"));
+    EXPECT_EQ(table.model->index(0, 0).data().toString(), QStringLiteral("\u202AGroupe Maths 1\u202C"));
+    EXPECT_EQ(table.model->index(0, 1).data().toString(), QStringLiteral("EL-1"));
+    EXPECT_EQ(table.rows_for_export().second.front().front(), QStringLiteral("Groupe Maths 1"));
+}
+
+TEST_F(Table, AmountsSortByValueNotAlphabetically) {
+    fill();
+    sort_by(2, Qt::AscendingOrder);
+    EXPECT_EQ(column(1), (QStringList{"alaoui", "Bennani", "Chraibi"}));
+    sort_by(1, Qt::AscendingOrder);  // case-folded names
+    EXPECT_EQ(column(1), (QStringList{"alaoui", "Bennani", "Chraibi"}));
+    sort_by(1, Qt::DescendingOrder);
+    EXPECT_EQ(column(1), (QStringList{"Chraibi", "Bennani", "alaoui"}));
+}
+
+TEST_F(Table, DatesSortChronologically) {
+    DataTable dates({QStringLiteral("Date")});
+    dates.set_rows({{1, {"05/03/2024"}}, {2, {"28/12/2023"}}, {3, {"01/04/2024"}}});
+    dates.view->sortByColumn(0, Qt::AscendingOrder);
+    QStringList shown;
+    for (int r = 0; r < 3; ++r) shown << dates.proxy->index(r, 0).data().toString();
+    EXPECT_EQ(shown, (QStringList{"28/12/2023", "05/03/2024", "01/04/2024"}));
+}
+
+TEST_F(Table, WithoutASortColumnRowsKeepTheirOrder) {
+    fill();
+    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorSection(), -1);
+    EXPECT_EQ(column(0), (QStringList{"EL-000001", "EL-000002", "EL-000003"}));
+}
+
+TEST_F(Table, TheSortChosenByTheUserSurvivesARefill) {
+    fill();
+    sort_by(2, Qt::DescendingOrder);
+    fill();
+    EXPECT_EQ(column(1), (QStringList{"Chraibi", "Bennani", "alaoui"}));
+    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorSection(), 2);
+    EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
+}
+
+TEST_F(Table, TheNoticeShowsOverAnEmptyListOnly) {
+    table.show();
+    EXPECT_TRUE(table.empty->isHidden());  // never filled
+    table.set_rows({});
+    EXPECT_FALSE(table.empty->isHidden());
+    EXPECT_EQ(table.empty->geometry(), table.view->viewport()->rect());
+    EXPECT_EQ(table.empty->text(), i18n::tr("common.no_result"));
+    fill();
+    EXPECT_TRUE(table.empty->isHidden());
+    table.search->setText(QStringLiteral("zzz"));
+    EXPECT_FALSE(table.empty->isHidden());
+    table.search->clear();
+    EXPECT_TRUE(table.empty->isHidden());
+}
+
+TEST_F(Table, TheFilterMatchesAnyColumnIgnoringCase) {
+    fill();
+    EXPECT_EQ(table.search->placeholderText(), i18n::tr("common.filter_table"));
+    table.search->setText(QStringLiteral("CHRAI"));
+    EXPECT_EQ(column(0), QStringList{"EL-000003"});
+    table.search->setText(QStringLiteral("950"));
+    EXPECT_EQ(column(0), QStringList{"EL-000002"});
+    table.search->setText(QStringLiteral("EL-*"));  // a plain substring, no wildcard
+    EXPECT_EQ(table.proxy->rowCount(), 0);
+    fill();  // the filter stays in force over a refill
+    EXPECT_EQ(table.proxy->rowCount(), 0);
+}
+
+TEST_F(Table, TheCurrentRecordStaysCurrentAcrossARefill) {
+    fill();
+    table.select_id(2);
+    EXPECT_EQ(table.selected_id(), QVariant(2LL));
+    table.set_rows({{3, {"EL-000003", "Chraibi", "1,00 DH"}}, {2, {"EL-000002", "Alaoui", "2,00 DH"}}});
+    EXPECT_EQ(table.selected_id(), QVariant(2LL));
+    EXPECT_EQ(table.view->currentIndex().row(), 1);
+    EXPECT_TRUE(table.view->selectionModel()->isRowSelected(1, {}));
+
+    table.set_rows({{3, {"EL-000003", "Chraibi", "1,00 DH"}}});  // record gone
+    EXPECT_FALSE(table.selected_id().isValid());
+
+    fill();
+    table.select_id(1);
+    table.search->setText(QStringLiteral("EL-"));
+    EXPECT_EQ(table.selected_id(), QVariant(1LL));
+    // The record's new texts no longer match the filter: it is hidden, so nothing is current.
+    table.set_rows({{1, {"X-1", "Bennani", "1,00 DH"}}, {3, {"EL-000003", "Chraibi", "1,00 DH"}}});
+    EXPECT_FALSE(table.selected_id().isValid());
+}
+
+TEST_F(Table, SelectIdPicksTheUpperShownRowAndIgnoresUnknownIdentifiers) {
+    table.set_rows({{5, {"B", "x"}}, {5, {"A", "y"}}});
+    sort_by(0, Qt::AscendingOrder);
+    table.select_id(5);
+    EXPECT_EQ(table.view->currentIndex().row(), 0);
+    EXPECT_EQ(table.proxy->index(0, 0).data().toString(), QStringLiteral("A"));
+    table.select_id(99);
+    EXPECT_EQ(table.view->currentIndex().row(), 0);
+}
+
+TEST_F(Table, ARowWithFewerValuesHasEmptyCellsWithoutIdentifier) {
+    table.set_rows({{4, {"EL-000004"}}});
+    table.view->setCurrentIndex(table.proxy->index(0, 2));
+    EXPECT_FALSE(table.selected_id().isValid());
+    EXPECT_EQ(table.rows_for_export().second.front(), (QStringList{"EL-000004", "", ""}));
+}
+
+TEST_F(Table, ExportsTheShownRowsInTheOrderShownWithTheCurrentTitles) {
+    fill();
+    sort_by(2, Qt::DescendingOrder);
+    table.search->setText(QStringLiteral("a"));  // Bennani, alaoui, Chraibi all hold an "a"
+    table.model->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Élève"), QStringLiteral("Total")});
+    const auto [titles, rows] = table.rows_for_export();
+    EXPECT_EQ(titles, (QStringList{"Code", "Élève", "Total"}));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0][1], QStringLiteral("Chraibi"));
+    EXPECT_EQ(rows[2][1], QStringLiteral("alaoui"));
+    table.search->setText(QStringLiteral("ben"));
+    EXPECT_EQ(table.rows_for_export().second.size(), 1u);
+}
+
+TEST_F(Table, IsReadOnlyAndSelectsWholeRows) {
+    EXPECT_EQ(table.view->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_EQ(table.view->selectionBehavior(), QAbstractItemView::SelectRows);
+    EXPECT_EQ(table.view->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_FALSE(table.view->verticalHeader()->isVisibleTo(&table));
+    DataTable bare({QStringLiteral("A")}, nullptr, false);
+    EXPECT_EQ(bare.search, nullptr);
+}
+
+}  // namespace

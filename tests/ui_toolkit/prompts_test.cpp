@@ -1,0 +1,141 @@
+// The Qt prompts answer as the user does (driven from the event loop), and the scripted double
+// answers from its queues without ever blocking.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPushButton>
+#include <QUrl>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "toolkit_support.h"
+
+namespace {
+
+using namespace darsova;
+using namespace darsova::ui::components;
+using darsova::testing::when_modal;
+
+QAbstractButton* button_with_text(QWidget* box, const QString& text) {
+    for (auto* b : box->findChildren<QAbstractButton*>())
+        if (b->text() == text) return b;
+    return nullptr;
+}
+
+TEST(QtPrompts, ConfirmIsYesOnlyForTheYesButton) {
+    QtPrompts real;
+    QWidget parent;
+    QString title;
+    QStringList buttons;
+    when_modal([&](QWidget* box) {
+        title = box->windowTitle();
+        for (auto* b : box->findChildren<QPushButton*>()) buttons << b->text();
+        button_with_text(box, i18n::tr("common.yes"))->click();
+    });
+    EXPECT_TRUE(real.confirm(&parent, QStringLiteral("Annuler le paiement ?")));
+    EXPECT_EQ(title, i18n::tr("app.name"));
+    buttons.sort();
+    QStringList expected{i18n::tr("common.yes"), i18n::tr("common.no")};
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+
+    when_modal([](QWidget* box) { button_with_text(box, i18n::tr("common.no"))->click(); });
+    EXPECT_FALSE(real.confirm(&parent, QStringLiteral("Annuler le paiement ?")));
+
+    when_modal([](QWidget* box) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+        if (box->isVisible()) box->close();
+    });
+    EXPECT_FALSE(real.confirm(&parent, QStringLiteral("Annuler le paiement ?")));
+}
+
+TEST(QtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
+    QtPrompts real;
+    struct Case {
+        std::function<void()> show;
+        QMessageBox::Icon icon;
+    };
+    const Case cases[] = {
+        {[&] { real.warn(nullptr, QStringLiteral("Attention")); }, QMessageBox::Warning},
+        {[&] { real.info(nullptr, QStringLiteral("Fait")); }, QMessageBox::Information},
+        {[&] { real.critical(nullptr, QStringLiteral("Erreur")); }, QMessageBox::Critical},
+    };
+    for (const auto& c : cases) {
+        QString title;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        when_modal([&](QWidget* box) {
+            title = box->windowTitle();
+            if (auto* mb = qobject_cast<QMessageBox*>(box)) icon = mb->icon();
+            box->close();
+        });
+        c.show();
+        EXPECT_EQ(title, i18n::tr("app.name"));
+        EXPECT_EQ(icon, c.icon);
+    }
+}
+
+TEST(ScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
+    ScriptedPrompts scripted;
+    EXPECT_EQ(&prompts(), &scripted);
+    scripted.answer_text(QStringLiteral("retard")).answer_text(std::nullopt);
+    scripted.answer_file(QStringLiteral("/tmp/liste.xlsx"));
+    scripted.answer_int(12).answer_double(150.5).answer_item(QStringLiteral("B"));
+    scripted.answer_print(true);
+
+    QWidget page;
+    EXPECT_EQ(prompts().get_text(&page, QStringLiteral("Motif"), QStringLiteral("Raison")), QStringLiteral("retard"));
+    EXPECT_EQ(prompts().get_text(&page, QStringLiteral("Motif"), QStringLiteral("Raison")), std::nullopt);
+    EXPECT_EQ(prompts().save_file(&page, QStringLiteral("Exporter"), QStringLiteral("liste.xlsx"),
+                                  QStringLiteral("Excel (*.xlsx)")),
+              QStringLiteral("/tmp/liste.xlsx"));
+    EXPECT_EQ(prompts().get_int(&page, QStringLiteral("Capacité"), QStringLiteral("Places"), 20, 1, 500), 12);
+    EXPECT_EQ(prompts().get_double(&page, QStringLiteral("Réduction"), QStringLiteral("Montant"), 0, 0, 300, 2), 150.5);
+    EXPECT_EQ(prompts().get_item(&page, QStringLiteral("Enseignant"), QStringLiteral("Nom"), {"A", "B"}),
+              QStringLiteral("B"));
+    QPrinter printer;
+    EXPECT_TRUE(prompts().print_dialog(&page, printer));
+    EXPECT_TRUE(prompts().open_url(QUrl(QStringLiteral("https://wa.me/212600000000"))));
+
+    EXPECT_EQ(scripted.unanswered(), 0);
+    EXPECT_EQ(scripted.pending(), 0);
+    ASSERT_EQ(scripted.calls().size(), 8u);
+    const PromptCall& save = scripted.calls()[2];
+    EXPECT_EQ(save.kind, PromptKind::SaveFile);
+    EXPECT_EQ(save.title, QStringLiteral("Exporter"));
+    EXPECT_EQ(save.text, QStringLiteral("liste.xlsx"));
+    EXPECT_EQ(save.extra, QStringLiteral("Excel (*.xlsx)"));
+    EXPECT_EQ(save.parent, &page);
+    EXPECT_EQ(scripted.calls(PromptKind::Item).front().items, (QStringList{"A", "B"}));
+    EXPECT_EQ(scripted.texts(PromptKind::OpenUrl), QStringList{QStringLiteral("https://wa.me/212600000000")});
+}
+
+TEST(ScriptedPrompts, AnUnansweredCallCancelsAndIsCounted) {
+    ScriptedPrompts scripted;
+    EXPECT_FALSE(prompts().confirm(nullptr, QStringLiteral("?")));
+    EXPECT_EQ(prompts().open_file(nullptr, QStringLiteral("Ouvrir"), {}, QStringLiteral("*.zip")), std::nullopt);
+    EXPECT_EQ(prompts().quick_form(nullptr, QStringLiteral("Avance"), {}, {}), std::nullopt);
+    QPrinter printer;
+    EXPECT_FALSE(prompts().print_dialog(nullptr, printer));
+    EXPECT_EQ(scripted.unanswered(), 4);
+}
+
+TEST(ScriptedPrompts, RestoresThePreviousPromptsWhenDestroyed) {
+    Prompts* before = &prompts();
+    {
+        ScriptedPrompts outer;
+        {
+            ScriptedPrompts inner;
+            EXPECT_EQ(&prompts(), &inner);
+        }
+        EXPECT_EQ(&prompts(), &outer);
+    }
+    EXPECT_EQ(&prompts(), before);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The reference-table editor on a real reference table (the districts): creating and updating
+// rows, refusals and constraint failures, and a form holding a new row that a refresh must not
+// rebind to another row.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/errors.h"
+#include "darsova/ui/components/ref_tab.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "support/test_database.h"
+#include "toolkit_support.h"
+
+namespace {
+
+using namespace darsova;
+using namespace darsova::ui::components;
+using darsova::testing::LogCapture;
+using models::Quartier;
+
+std::vector<TableRow> district_rows(db::Session& s) {
+    std::vector<TableRow> rows;
+    for (const auto& q : db::select<Quartier>(s, "ORDER BY nom_fr")) {
+        rows.emplace_back(q.id, std::vector<i18n::Value>{q.nom_fr, q.nom_ar, q.tarif_transport,
+                                                         q.actif ? i18n::tr("common.yes") : i18n::tr("common.no")});
+    }
+    return rows;
+}
+
+QVariantMap district(db::Session& s, std::int64_t id) {
+    const auto q = db::get<Quartier>(s, id);
+    QVariantMap m;
+    m[QStringLiteral("nom_fr")] = q.nom_fr;
+    m[QStringLiteral("nom_ar")] = q.nom_ar;
+    if (q.tarif_transport) m[QStringLiteral("tarif_transport")] = q.tarif_transport->to_qstring();
+    m[QStringLiteral("actif")] = q.actif;
+    return m;
+}
+
+std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int64_t> id, const FieldValues& data) {
+    Quartier q = id ? db::get<Quartier>(s, *id) : Quartier{};
+    q.nom_fr = services::common::require_text(data[QStringLiteral("nom_fr")].toString(), QStringLiteral("Nom"));
+    q.nom_ar = data[QStringLiteral("nom_ar")].toString();
+    q.tarif_transport = services::common::money(data[QStringLiteral("tarif_transport")].toString());
+    q.actif = data[QStringLiteral("actif")].toBool();
+    if (id)
+        db::update(s, q);
+    else
+        db::insert(s, q);
+    return q.id;
+}
+
+class Districts : public darsova::testing::DatabaseTest {
+protected:
+    void SetUp() override {
+        DatabaseTest::SetUp();
+        write([](db::Session& s) {
+            for (const char* name : {"Agdal", "Hay Riad"}) {
+                Quartier q;
+                q.nom_fr = QString::fromUtf8(name);
+                q.nom_ar = QString::fromUtf8(name);
+                db::insert(s, q);
+            }
+        });
+        tab = std::make_unique<RefTab>(
+            QStringList{QStringLiteral("Nom"), QStringLiteral("الاسم"), QStringLiteral("Tarif"), QStringLiteral("Actif")},
+            std::vector<Field>{
+                {QStringLiteral("nom_fr"), QStringLiteral("Nom"), QStringLiteral("text"), true},
+                {QStringLiteral("nom_ar"), QStringLiteral("الاسم")},
+                {QStringLiteral("tarif_transport"), QStringLiteral("Tarif"), QStringLiteral("money")},
+                {QStringLiteral("actif"), QStringLiteral("Actif"), QStringLiteral("bool")},
+            },
+            district_rows, district, save_district, true);
+    }
+    void TearDown() override {
+        tab.reset();
+        DatabaseTest::TearDown();
+    }
+
+    QLineEdit* text(const char* key) { return static_cast<QLineEdit*>(tab->widgets.at(QString::fromUtf8(key))); }
+    std::int64_t id_of(const QString& name) {
+        return read([&](db::Session& s) {
+            return s.scalar<long long>("SELECT id FROM \"QUARTIERS\" WHERE nom_fr = ?", name).value_or(0);
+        });
+    }
+    std::vector<Quartier> stored() {
+        return read([](db::Session& s) { return db::select<Quartier>(s, "ORDER BY id"); });
+    }
+    void type_new(const QString& name, const QString& fee) {
+        tab->btn_new->click();
+        text("nom_fr")->setText(name);
+        text("nom_ar")->setText(name);
+        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->setValue(fee.toDouble());
+    }
+
+    ScriptedPrompts prompts;
+    LogCapture log;
+    std::unique_ptr<RefTab> tab;
+};
+
+TEST_F(Districts, StartsOnANewRowWithTheTableLoaded) {
+    EXPECT_EQ(tab->table->model->rowCount(), 2);
+    EXPECT_FALSE(tab->current_id.has_value());
+    EXPECT_EQ(text("nom_fr")->text(), QString());
+    EXPECT_TRUE(static_cast<QCheckBox*>(tab->widgets.at(QStringLiteral("actif")))->isChecked());
+    auto* form = tab->findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(), QStringLiteral("Nom *"));
+    EXPECT_EQ(tab->btn_new->text(), i18n::tr("common.new"));
+    EXPECT_EQ(tab->btn_save->text(), i18n::tr("common.save"));
+    EXPECT_EQ(tab->btn_save->objectName(), QStringLiteral("Primary"));
+}
+
+TEST_F(Districts, SavingANewRowStoresItSelectsItAndBindsTheForm) {
+    type_new(QStringLiteral("Souissi"), QStringLiteral("150"));
+    tab->btn_save->click();
+
+    const std::int64_t id = id_of(QStringLiteral("Souissi"));
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(tab->current_id, id);
+    EXPECT_EQ(tab->table->selected_id(), QVariant(qlonglong(id)));
+    EXPECT_EQ(tab->table->model->rowCount(), 3);
+    EXPECT_EQ(tab->data()[QStringLiteral("tarif_transport")], QVariant(QStringLiteral("150.00")));
+
+    // The next Save updates that row instead of creating another.
+    text("nom_ar")->setText(QStringLiteral("السويسي"));
+    tab->btn_save->click();
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.back().nom_ar, QStringLiteral("السويسي"));
+    EXPECT_EQ(rows.back().tarif_transport, Decimal::from_string("150.00"));
+    EXPECT_TRUE(prompts.calls().empty());
+    EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST_F(Districts, SelectingARowLoadsItAndBindsTheForm) {
+    const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
+    tab->table->select_id(agdal);
+    EXPECT_EQ(tab->current_id, agdal);
+    EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Agdal"));
+    text("nom_fr")->setText(QStringLiteral("  Agdal Ryad  "));
+    tab->btn_save->click();
+    EXPECT_EQ(stored().front().nom_fr, QStringLiteral("Agdal Ryad"));
+    EXPECT_EQ(tab->current_id, agdal);
+    EXPECT_EQ(tab->table->selected_id(), QVariant(qlonglong(agdal)));
+}
+
+TEST_F(Districts, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsTheInput) {
+    type_new(QString(), QStringLiteral("80"));
+    tab->btn_save->click();
+
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn).front(),
+              i18n::tr("errors.field_required", {{QStringLiteral("field"), QStringLiteral("Nom")}}));
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_FALSE(tab->current_id.has_value());
+    EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->value(), 80.0);
+}
+
+TEST_F(Districts, AConstraintFailureIsLoggedOnceAndStoresNothing) {
+    type_new(QStringLiteral("Agdal"), QStringLiteral("10"));  // the name is unique
+    tab->btn_save->click();
+
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur inattendue : ")));
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+    EXPECT_EQ(stored().size(), 2u);
+    EXPECT_FALSE(tab->current_id.has_value());
+    EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Agdal"));
+}
+
+TEST_F(Districts, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRow) {
+    const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
+    tab->table->select_id(agdal);
+    ASSERT_EQ(tab->current_id, agdal);
+
+    type_new(QStringLiteral("Hay Riad"), QStringLiteral("75"));  // New, then a name already taken
+    tab->btn_save->click();
+    ASSERT_EQ(prompts.count(PromptKind::Critical), 1);
+
+    // The window reloads its page when the message box closes.
+    tab->refresh();
+    EXPECT_FALSE(tab->current_id.has_value());
+    EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Hay Riad"));
+    EXPECT_FALSE(tab->table->view->selectionModel()->hasSelection());
+
+    // The user corrects the name and saves: a new row, Agdal untouched.
+    text("nom_fr")->setText(QStringLiteral("Hay Nahda"));
+    tab->btn_save->click();
+    const auto rows = stored();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].nom_fr, QStringLiteral("Agdal"));
+    EXPECT_EQ(rows[2].nom_fr, QStringLiteral("Hay Nahda"));
+    EXPECT_EQ(tab->current_id, rows[2].id);
+}
+
+TEST_F(Districts, ASavedRowHiddenByTheFilterStillBindsTheForm) {
+    tab->table->search->setText(QStringLiteral("Agdal"));
+    type_new(QStringLiteral("Souissi"), QStringLiteral("0"));
+    tab->btn_save->click();
+    const std::int64_t id = id_of(QStringLiteral("Souissi"));
+    EXPECT_EQ(tab->current_id, id);
+    tab->btn_save->click();  // an update, not a second row
+    EXPECT_EQ(stored().size(), 3u);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(Districts, AFailedListingLeavesTheTableAndShowsTheError) {
+    tab->load_rows = [](db::Session&) -> std::vector<TableRow> { throw std::runtime_error("lecture impossible"); };
+    tab->refresh();
+    EXPECT_EQ(tab->table->model->rowCount(), 2);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur de lecture : lecture impossible")));
+
+    tab->load_rows = [](db::Session&) { return std::vector<TableRow>{}; };
+    tab->refresh();
+    EXPECT_EQ(tab->table->model->rowCount(), 0);
+}
+
+class RefTabKinds : public darsova::testing::DatabaseTest {
+protected:
+    std::unique_ptr<RefTab> make(std::vector<Field> fields, bool can_edit = true,
+                                 std::vector<QPushButton*> extra = {}) {
+        return std::make_unique<RefTab>(
+            QStringList{QStringLiteral("Nom")}, std::move(fields),
+            [](db::Session&) { return std::vector<TableRow>{{1, {"un"}}}; },
+            [](db::Session&, std::int64_t) {
+                return QVariantMap{{QStringLiteral("places"), 12}, {QStringLiteral("mode"), QStringLiteral("B")}};
+            },
+            [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, can_edit, extra);
+    }
+    clock::FixedClock at{QDateTime(QDate(2025, 9, 1), QTime(9, 0))};
+};
+
+TEST_F(RefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
+    auto tab = make({
+        {"places", "Places", "int", false, {}, 1, 500},
+        {"jour", "Jour", "int", false, {}, 1, 28, 5},
+        {"tarif", "Tarif", "money"},
+        {"debut", "Début", "date", false, {}, 0, 1000000, QStringLiteral("pas une date")},
+        {"mode", "Mode", "combo", false,
+         [](db::Session&) {
+             return std::vector<ComboItem>{{QStringLiteral("A"), QStringLiteral("A")}, {QStringLiteral("B"), QStringLiteral("B")}};
+         }},
+        {"vide", "Vide", "combo"},
+        {"actif", "Actif", "bool", false, {}, 0, 1000000, false},
+        {"code", "Code", "couleur", false, {}, 0, 1000000, 42},
+    });
+    const FieldValues v = tab->data();
+    EXPECT_EQ(v["places"], QVariant(1));  // 0 lies below the range
+    EXPECT_EQ(v["jour"], QVariant(5));
+    EXPECT_EQ(v["tarif"], QVariant(QStringLiteral("0.00")));
+    EXPECT_EQ(v["debut"], QVariant(QDate(2025, 9, 1)));
+    EXPECT_EQ(v["mode"], QVariant(QStringLiteral("A")));
+    EXPECT_FALSE(v["vide"].isValid());
+    EXPECT_EQ(v["actif"], QVariant(false));
+    EXPECT_EQ(v["code"], QVariant(QStringLiteral("42")));
+    EXPECT_EQ(v.keys(), (QStringList{"places", "jour", "tarif", "debut", "mode", "vide", "actif", "code"}));
+
+    // A stored row lacking the check box's key shows it ticked.
+    tab->table->select_id(1);
+    EXPECT_EQ(tab->data()["places"], QVariant(12));
+    EXPECT_EQ(tab->data()["mode"], QVariant(QStringLiteral("B")));
+    EXPECT_EQ(tab->data()["actif"], QVariant(true));
+    EXPECT_EQ(tab->current_id, 1);
+}
+
+TEST_F(RefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {
+    auto* extra = new QPushButton(QStringLiteral("Activer"));
+    auto tab = make({{"places", "Places", "int"}}, false, {extra});
+    EXPECT_FALSE(tab->btn_new->isEnabled());
+    EXPECT_FALSE(tab->btn_save->isEnabled());
+    EXPECT_TRUE(tab->widgets.at(QStringLiteral("places"))->isEnabled());
+    EXPECT_TRUE(extra->isEnabled());
+    EXPECT_TRUE(tab->isAncestorOf(extra));
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "toolkit_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+
+namespace darsova::testing {
+
+namespace {
+
+// The application object for the whole run; tests run on the offscreen platform.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_ui_toolkit";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+LogCapture* g_capture = nullptr;
+QtMessageHandler g_previous = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (g_capture && context.category && QByteArray(context.category) == "darsova") {
+        g_capture->add(message);
+        return;
+    }
+    if (g_previous) g_previous(type, context, message);
+}
+
+}  // namespace
+
+LogCapture::LogCapture() {
+    g_capture = this;
+    g_previous = qInstallMessageHandler(capture);
+}
+
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(g_previous);
+    g_capture = nullptr;
+}
+
+void when_modal(std::function<void(QWidget*)> act) {
+    // Polls from the event loop until the dialog is up; a nested loop of the dialog runs it.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+}  // namespace darsova::testing

@@ -1,0 +1,32 @@
+#pragma once
+// What the toolkit's tests share: the application object (created once for the whole run), a
+// capture of the "darsova" log lines, and helpers that answer a real modal dialog from the event
+// loop so that the Qt implementation of Prompts can be tested without blocking.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+
+namespace darsova::testing {
+
+// Collects the messages of the "darsova" logging category while it exists.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const QStringList& lines() const { return lines_; }
+    void add(const QString& line) { lines_.append(line); }
+
+private:
+    QStringList lines_;
+};
+
+// Runs `act` on the modal dialog as soon as it is open (from the event loop).
+void when_modal(std::function<void(QWidget*)> act);
+
+// Processes pending events, deferred calls included, a few times over.
+void settle();
+
+}  // namespace darsova::testing
