@@ -129,20 +129,23 @@ TEST_F(ModelsFinance, NewDueStartsOpenWithNothingPaid) {
 TEST_F(ModelsFinance, PaidAmountAndReductionStayWithinTheDue) {
     struct Case {
         const char* what;
-        const char *initial, *reduction, *paid;
+        const char *initial, *reduction, *net, *paid;
         const char* constraint;  // empty: accepted
     };
     const Case cases[] = {
-        {"paid equal to the net", "250.00", "0", "250.00", ""},
-        {"paid above the net", "250.00", "0", "300.00", "ck_ECHEANCES_paye_max"},
-        {"paid above the net after a reduction", "250.00", "100.00", "150.01", "ck_ECHEANCES_paye_max"},
-        {"paid below zero", "250.00", "0", "-0.01", "ck_ECHEANCES_paye_positif"},
-        {"reduction equal to the initial amount", "250.00", "250.00", "0", ""},
-        {"reduction above the initial amount", "250.00", "260.00", "0", "ck_ECHEANCES_reduction"},
-        {"negative reduction", "250.00", "-1.00", "0", "ck_ECHEANCES_reduction"},
+        {"paid equal to the net", "250.00", "0", "250.00", "250.00", ""},
+        {"paid above the net", "250.00", "0", "250.00", "300.00", "ck_ECHEANCES_paye_max"},
+        {"paid above the net after a reduction", "250.00", "100.00", "150.00", "150.01",
+         "ck_ECHEANCES_paye_max"},
+        {"paid below zero", "250.00", "0", "250.00", "-0.01", "ck_ECHEANCES_paye_positif"},
+        {"reduction equal to the initial amount", "250.00", "250.00", "0", "0", ""},
+        {"reduction above the initial amount", "250.00", "260.00", "0", "0", "ck_ECHEANCES_reduction"},
+        {"negative reduction", "250.00", "-1.00", "250.00", "0", "ck_ECHEANCES_reduction"},
     };
     for (const auto& c : cases) {
-        const std::string refused = insert_refusal(due(c.initial, c.reduction, c.paid));
+        auto e = due(c.initial, c.reduction, c.paid);
+        e.montant_net = amount(c.net);
+        const std::string refused = insert_refusal(e);
         if (*c.constraint == '\0')
             EXPECT_EQ(refused, "") << c.what;
         else
@@ -199,7 +202,9 @@ TEST_F(ModelsFinance, PaymentAndAllocationAmountsArePositiveAndPairsUnique) {
         const std::string refused =
             insert_refusal(payment(QStringLiteral("RC-2024-00010") + QString::number(n++), c.montant));
         EXPECT_EQ(refused.empty(), c.accepted) << c.montant;
-        if (!c.accepted) EXPECT_NE(refused.find("ck_PAIEMENTS_montant"), std::string::npos) << refused;
+        if (!c.accepted) {
+            EXPECT_NE(refused.find("ck_PAIEMENTS_montant"), std::string::npos) << refused;
+        }
     }
     EXPECT_NE(insert_refusal(payment(QStringLiteral("RC-2024-000100"), "5.00")).find("PAIEMENTS.numero_recu"),
               std::string::npos);
@@ -237,10 +242,10 @@ TEST_F(ModelsFinance, CancelledPaymentKeepsItsTime) {
 }
 
 TEST_F(ModelsFinance, ExpenseAndCategoryDefaultsAndChecks) {
-    const auto cat = reload<CategorieDepense>(add(category(QStringLiteral("FOURNITURES"))).id);
+    const auto cat = reload<CategorieDepense>(add(category(QStringLiteral("T_FOURNITURES"))).id);
     EXPECT_FALSE(cat.systeme);
     EXPECT_TRUE(cat.actif);
-    EXPECT_NE(insert_refusal(category(QStringLiteral("FOURNITURES"))).find("CATEGORIES_DEPENSES.code"),
+    EXPECT_NE(insert_refusal(category(QStringLiteral("T_FOURNITURES"))).find("CATEGORIES_DEPENSES.code"),
               std::string::npos);
 
     Depense d;

@@ -1,6 +1,8 @@
 // Changes of a group's capacity, details and administrative status; group lists and members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {

@@ -12,9 +12,10 @@ namespace {
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class ParentRecordsTest : public RecordsTest {
-protected:
+  protected:
     Id link(Id eleve, Id parent_id, const QString& relation, const ss::LinkFlags& flags = {}) {
-        return write([&](db::Session& s) { return ss::link_parent(s, actor, eleve, parent_id, relation, flags).id; });
+        return write(
+            [&](db::Session& s) { return ss::link_parent(s, actor, eleve, parent_id, relation, flags).id; });
     }
     std::vector<models::EleveParent> links_of(Id eleve) {
         return read([&](db::Session& s) {
@@ -36,11 +37,14 @@ TEST_F(ParentRecordsTest, CinIsStoredNormalisedAndFoundAsTyped) {
     const struct {
         std::optional<QString> typed;
         bool found;
-    } lookups[] = {{" ab12345", true}, {"AB 12 345", true}, {"ab1234", false}, {"", false}, {std::nullopt, false}};
+    } lookups[] = {
+        {" ab12345", true}, {"AB 12 345", true}, {"ab1234", false}, {"", false}, {std::nullopt, false}};
     for (const auto& c : lookups) {
         const auto p = read([&](db::Session& s) { return ss::find_parent_by_cin(s, c.typed); });
         EXPECT_EQ(p.has_value(), c.found) << c.typed.value_or("<none>").toStdString();
-        if (p) EXPECT_EQ(p->id, id);
+        if (p) {
+            EXPECT_EQ(p->id, id);
+        }
     }
 }
 
@@ -52,8 +56,9 @@ TEST_F(ParentRecordsTest, ACinBelongsToOneParentOnly) {
     EXPECT_EQ(e.key(), "errors.parent_cin_exists");
     EXPECT_EQ(param_texts(e), (Pairs{{"cin", "X1"}}));
     // Its own CIN is no conflict; another's is.
-    EXPECT_NO_THROW(write(
-        [&](db::Session& s) { ss::update_parent(s, actor, holder, parent("Chraibi", "Omar", "0633333333", "x1")); }));
+    EXPECT_NO_THROW(write([&](db::Session& s) {
+        ss::update_parent(s, actor, holder, parent("Chraibi", "Omar", "0633333333", "x1"));
+    }));
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
                       ss::update_parent(s, actor, first, parent("Alaoui", "Karim", "0611111111", "X1"));
@@ -70,11 +75,13 @@ TEST_F(ParentRecordsTest, ValidationRefusesInItsOrder) {
         QString field;
     } cases[] = {
         {"telephone of spaces", parent("Alaoui", "Karim", "   "), "telephone"},
-        {"no telephone", [] {
+        {"no telephone",
+         [] {
              auto d = parent("Alaoui", "Karim", "");
              d.telephone.reset();
              return d;
-         }(), "telephone"},
+         }(),
+         "telephone"},
         {"nom before telephone", parent(" ", "Karim", ""), "nom"},
         {"prenom", parent("Alaoui", "", "0611111111"), "prenom"},
     };
@@ -84,8 +91,9 @@ TEST_F(ParentRecordsTest, ValidationRefusesInItsOrder) {
         EXPECT_EQ(e.key(), "errors.field_required");
         EXPECT_EQ(param_texts(e), (Pairs{{"field", c.field}}));
     }
-    const auto missing = business_error(
-        [&] { write([&](db::Session& s) { ss::update_parent(s, actor, 42, parent("A", "B", "0611111111")); }); });
+    const auto missing = business_error([&] {
+        write([&](db::Session& s) { ss::update_parent(s, actor, 42, parent("A", "B", "0611111111")); });
+    });
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "PARENTS"}, {"id", "42"}}));
 }
 
@@ -207,8 +215,8 @@ TEST_F(ParentRecordsTest, ReferenceParentFollowsOneOrderInBothReaders) {
             const QString cin = i == 0 ? QString() : QStringLiteral("C%1").arg(n);  // A has no CIN
             parents.push_back(create_parent(parent("P", QString::number(++n), "0611111111",
                                                    cin.isEmpty() ? std::nullopt : std::optional(cin))));
-            link(eleve, parents.back(), "AUTRE", {.financial = c.links[i].financial,
-                                                  .main_contact = c.links[i].main_contact});
+            link(eleve, parents.back(), "AUTRE",
+                 {.financial = c.links[i].financial, .main_contact = c.links[i].main_contact});
         }
         const auto ref = read([&](db::Session& s) { return ss::main_parent(s, eleve); });
         ASSERT_TRUE(ref);
@@ -238,7 +246,9 @@ TEST_F(ParentRecordsTest, ChildrenAreCountedAndListedPerParent) {
     link(a, father, "PERE");
     link(b, father, "PERE", {.financial = true});
     link(a, mother, "MERE");
-    const auto counts = read([&](db::Session& s) { return ss::children_counts(s, {father, mother, lonely}); });
+    const auto counts = read([&](db::Session& s) {
+        return ss::children_counts(s, {father, mother, lonely});
+    });
     EXPECT_EQ(counts, (std::map<Id, int>{{father, 2}, {mother, 1}}));
     EXPECT_TRUE(read([&](db::Session& s) { return ss::children_counts(s, {}); }).empty());
 
@@ -266,14 +276,9 @@ TEST_F(ParentRecordsTest, SearchListsActiveParentsLetterCaseAside) {
         QString text;
         std::vector<Id> expected;
     } cases[] = {
-        {"", {a1, a2, z, e}},
-        {"  ", {a1, a2, z, e}},
-        {"érRAMI", {e}},
-        {"ÖMER", {e}},
-        {"pa-000002", {e}},  // the code alone
-        {"zz", {z}},
-        {"33 44", {e}},
-        {"ancien", {}},
+        {"", {a1, a2, z, e}}, {"  ", {a1, a2, z, e}}, {"érRAMI", {e}},
+        {"ÖMER", {e}},        {"pa-000002", {e}},  // the code alone
+        {"zz", {z}},          {"33 44", {e}},         {"ancien", {}},
     };
     for (const auto& c : cases) {
         const auto found = read([&](db::Session& s) { return ss::search_parents(s, c.text); });

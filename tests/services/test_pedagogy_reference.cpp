@@ -212,7 +212,9 @@ TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
         EXPECT_EQ(stored ? std::optional<QString>(stored->to_qstring()) : std::nullopt, step.stored);
         const auto rows = journal("QUARTIERS");
         ASSERT_EQ(rows.size(), before + (step.change_recorded ? 2 : 1));
-        if (step.change_recorded) EXPECT_EQ(rows[before].action, "CHANGEMENT_TARIF");
+        if (step.change_recorded) {
+            EXPECT_EQ(rows[before].action, "CHANGEMENT_TARIF");
+        }
         EXPECT_EQ(rows.back().action, "SAUVEGARDE");
     }
     const auto rows = journal("QUARTIERS");

@@ -64,7 +64,7 @@ inline ss::ParentData parent(const QString& nom, const QString& prenom, const QS
 }
 
 class RecordsTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         with_curriculum_ = false;
         DatabaseTest::SetUp();
@@ -97,7 +97,8 @@ protected:
     // Every audit record, oldest first, as (action, entity) pairs, and the records of one entity.
     std::vector<std::pair<QString, QString>> trail() {
         std::vector<std::pair<QString, QString>> out;
-        for (const auto& r : read([](db::Session& s) { return db::select<models::JournalAudit>(s, "ORDER BY id"); }))
+        for (const auto& r :
+             read([](db::Session& s) { return db::select<models::JournalAudit>(s, "ORDER BY id"); }))
             out.emplace_back(r.action, r.entite);
         return out;
     }
@@ -146,7 +147,7 @@ protected:
 
     services::Actor actor;
 
-private:
+  private:
     int users_ = 0;
 };
 

@@ -13,7 +13,7 @@ namespace {
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class StudentRecordsTest : public RecordsTest {
-protected:
+  protected:
     clock::FixedClock clock_{QDateTime(QDate(2025, 3, 10), QTime(9, 0))};
 };
 
@@ -22,14 +22,15 @@ TEST_F(StudentRecordsTest, CreationDrawsConsecutiveCodesAndCleansTheFields) {
     first.telephone = std::optional<QString>(QStringLiteral(" \t "));
     first.adresse = std::optional<QString>(QStringLiteral("  12 rue Atlas  "));
     first.note_sante = std::optional<QString>(QStringLiteral("asthme"));  // no condition declared
-    first.date_naissance = std::optional<QDate>(QDate(2025, 3, 10));       // today is accepted
+    first.date_naissance = std::optional<QDate>(QDate(2025, 3, 10));      // today is accepted
     auto second = student("Bennani", "Omar", "M");
     second.souffre_maladie = true;
     second.note_sante = std::optional<QString>(QStringLiteral("   "));
     second.beneficie_transport = false;
 
     const auto [a, b] = write([&](db::Session& s) {
-        return std::pair(ss::create_student(s, actor, first), ss::create_student(s, actor, second));
+        auto one = ss::create_student(s, actor, first);
+        return std::pair(one, ss::create_student(s, actor, second));
     });
     EXPECT_EQ(a.code, "EL-000001");
     EXPECT_EQ(b.code, "EL-000002");
@@ -72,14 +73,24 @@ TEST_F(StudentRecordsTest, ValidationRefusesInItsOrder) {
          },
          "errors.transport_district_required",
          {}},
-        {"nom of spaces", [](auto& d) { d.nom = QStringLiteral("   "); }, "errors.field_required", {{"field", "nom"}}},
+        {"nom of spaces",
+         [](auto& d) { d.nom = QStringLiteral("   "); },
+         "errors.field_required",
+         {{"field", "nom"}}},
         {"prenom missing", [](auto& d) { d.prenom.reset(); }, "errors.field_required", {{"field", "prenom"}}},
-        {"sexe lower case", [](auto& d) { d.sexe = QStringLiteral("m"); }, "errors.field_required", {{"field", "sexe"}}},
-        {"sexe with spaces", [](auto& d) { d.sexe = QStringLiteral(" F"); }, "errors.field_required",
+        {"sexe lower case",
+         [](auto& d) { d.sexe = QStringLiteral("m"); },
+         "errors.field_required",
+         {{"field", "sexe"}}},
+        {"sexe with spaces",
+         [](auto& d) { d.sexe = QStringLiteral(" F"); },
+         "errors.field_required",
          {{"field", "sexe"}}},
         {"sexe missing", [](auto& d) { d.sexe.reset(); }, "errors.field_required", {{"field", "sexe"}}},
-        {"born tomorrow", [](auto& d) { d.date_naissance = std::optional<QDate>(QDate(2025, 3, 11)); },
-         "errors.birthdate_future", {}},
+        {"born tomorrow",
+         [](auto& d) { d.date_naissance = std::optional<QDate>(QDate(2025, 3, 11)); },
+         "errors.birthdate_future",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,9 +122,10 @@ TEST_F(StudentRecordsTest, UpdateLogsEachChangedFieldAndHidesTheHealthNote) {
     const auto records = journal("ELEVES");
     ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(records[1].action, "MODIFICATION");
-    EXPECT_EQ(records[1].details,
-              QString(R"({"prenom": {"avant": "Sara", "apres": "Salma"}, )"
-                      R"("date_naissance": {"avant": null, "apres": "2014-05-02"}, "note_sante": "modifié"})"));
+    EXPECT_EQ(
+        records[1].details,
+        QString(R"({"prenom": {"avant": "Sara", "apres": "Salma"}, )"
+                R"("date_naissance": {"avant": null, "apres": "2014-05-02"}, "note_sante": "modifié"})"));
     EXPECT_EQ(records[2].action, "MODIFICATION");
     EXPECT_EQ(records[2].details, std::nullopt);
     EXPECT_EQ(records[3].details, QString(R"({"note_sante": "modifié"})"));
@@ -123,7 +135,8 @@ TEST_F(StudentRecordsTest, UpdateLogsEachChangedFieldAndHidesTheHealthNote) {
     EXPECT_EQ(stored.date_naissance, QDate(2014, 5, 2));
     EXPECT_EQ(stored.code, "EL-000001");
 
-    const auto missing = business_error([&] { write([&](db::Session& s) { ss::update_student(s, actor, 999, data); }); });
+    const auto missing =
+        business_error([&] { write([&](db::Session& s) { ss::update_student(s, actor, 999, data); }); });
     EXPECT_EQ(missing.key(), "errors.not_found");
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "ELEVES"}, {"id", "999"}}));
 }
@@ -144,12 +157,14 @@ TEST_F(StudentRecordsTest, DistrictTypedByNameIsFoundOrCreated) {
     };
     for (const auto& c : found) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(write([&](db::Session& s) { return ss::district_from_name(s, actor, c.typed); }), c.expected);
+        EXPECT_EQ(write([&](db::Session& s) { return ss::district_from_name(s, actor, c.typed); }),
+                  c.expected);
     }
     EXPECT_TRUE(journal("QUARTIERS").empty());
 
     const auto inactive = business_error([&] {
-        write([&](db::Session& s) { ss::district_from_name(s, actor, QStringLiteral(" vieux   quartier ")); });
+        write(
+            [&](db::Session& s) { ss::district_from_name(s, actor, QStringLiteral(" vieux   quartier ")); });
     });
     EXPECT_EQ(inactive.key(), "errors.district_inactive");
     EXPECT_EQ(param_texts(inactive), (Pairs{{"name", "vieux quartier"}}));
@@ -240,8 +255,9 @@ TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {
 
     for (const Id id : {registered, billed}) {
         EXPECT_TRUE(read([&](db::Session& s) { return ss::has_history(s, id); }));
-        EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, id); }); }).key(),
-                  "errors.student_has_history");
+        EXPECT_EQ(
+            business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, id); }); }).key(),
+            "errors.student_has_history");
     }
     EXPECT_FALSE(read([&](db::Session& s) { return ss::has_history(s, fresh); }));
     write([&](db::Session& s) { ss::delete_student(s, actor, fresh); });
@@ -251,7 +267,8 @@ TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {
     EXPECT_EQ(journal("ELEVES").back().action, "SUPPRESSION");
     EXPECT_EQ(journal("ELEVES").back().details, QString(R"({"code": "EL-000003"})"));
 
-    const auto missing = business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, fresh); }); });
+    const auto missing =
+        business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, fresh); }); });
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "ELEVES"}, {"id", QString::number(fresh)}}));
 }
 
@@ -300,10 +317,10 @@ TEST_F(StudentRecordsTest, SearchMatchesLetterCaseAsideBeyondAscii) {
         {{.text = "STRASSE"}, {e2}},
         {{.text = "el-000002"}, {e2}},
         {{.text = "11 22"}, {e1}},
-        {{.text = "k4455"}, {e3}},       // the father's CIN
-        {{.text = "99 88"}, {e3}},       // the father's telephone
+        {{.text = "k4455"}, {e3}},          // the father's CIN
+        {{.text = "99 88"}, {e3}},          // the father's telephone
         {{.text = "%"}, {e4, e3, e2, e1}},  // ordered by nom then prenom
-        {{.text = "a_aoui"}, {e4, e3}},  // "_" is a wildcard
+        {{.text = "a_aoui"}, {e4, e3}},     // "_" is a wildcard
         {{.text = "zeroual"}, {}},
         {{.text = "zeroual", .status = QStringLiteral("ARCHIVE")}, {archived}},
         {{.status = std::nullopt}, {e4, e3, e2, archived, e1}},

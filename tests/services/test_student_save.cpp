@@ -10,10 +10,11 @@ namespace {
 using Trail = std::vector<std::pair<QString, QString>>;
 
 class StudentSaveTest : public RecordsTest {
-protected:
+  protected:
     models::Eleve save(const ss::StudentData& data, const std::vector<ss::ParentRow>& rows,
                        std::optional<Id> eleve_id = std::nullopt) {
-        return write([&](db::Session& s) { return ss::save_student_with_parents(s, actor, data, rows, eleve_id); });
+        return write(
+            [&](db::Session& s) { return ss::save_student_with_parents(s, actor, data, rows, eleve_id); });
     }
     static ss::ParentRow guardian(const std::optional<QString>& cin, const QString& relation = "PERE") {
         ss::ParentRow row;
@@ -95,7 +96,8 @@ TEST_F(StudentSaveTest, SavingAgainKeepsWhatTheParentsScreenSet) {
         extra.email = std::optional<QString>(QStringLiteral("k@exemple.ma"));
         extra.informations = std::optional<QString>(QStringLiteral("Appeler le soir"));
         ss::update_parent(s, actor, p, extra);
-        ss::link_parent(s, actor, e.id, p, "PERE", {.financial = true, .pickup = false, .info = "Oncle autorisé"});
+        ss::link_parent(s, actor, e.id, p, "PERE",
+                        {.financial = true, .pickup = false, .info = "Oncle autorisé"});
     });
     auto again = guardian("AB1", "TUTEUR");
     again.parent_id = p;
@@ -166,7 +168,8 @@ TEST_F(StudentSaveTest, TheLastMainContactWinsAndEarlierLinksStay) {
     EXPECT_EQ(read([&](db::Session& s) { return ss::main_parent(s, e.id); })->cin, QString("C1"));
 
     // A relation outside the list stops the save.
-    const auto odd = business_error([&] { save(student("Bennani", "Omar", "M"), {guardian("D1", "Oncle")}); });
+    const auto odd =
+        business_error([&] { save(student("Bennani", "Omar", "M"), {guardian("D1", "Oncle")}); });
     EXPECT_EQ(param_texts(odd), (std::vector<std::pair<QString, QString>>{{"field", "type_relation"}}));
     EXPECT_EQ(count("ELEVES"), 1);
 }

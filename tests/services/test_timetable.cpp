@@ -44,6 +44,31 @@ QTime t(int h, int m) {
     return QTime(h, m);
 }
 
+// A Wednesday 15:00-17:00 proposal over the whole year.
+ts::ConflictCheck proposal(Id group_id, Id teacher_id, Id room_id) {
+    ts::ConflictCheck check;
+    check.group_id = group_id;
+    check.teacher_id = teacher_id;
+    check.room_id = room_id;
+    check.day = 3;
+    check.start = t(15, 0);
+    check.end = t(17, 0);
+    check.valid_from = kFrom;
+    check.valid_to = kTo;
+    return check;
+}
+
+ts::SessionFilter filter(std::optional<Id> teacher_id, std::optional<Id> group_id = std::nullopt,
+                         std::optional<Id> room_id = std::nullopt,
+                         std::optional<Id> annee_id = std::nullopt) {
+    ts::SessionFilter f;
+    f.teacher_id = teacher_id;
+    f.group_id = group_id;
+    f.room_id = room_id;
+    f.annee_id = annee_id;
+    return f;
+}
+
 TEST_F(TimetableTest, TeacherClashesByTimeAndReportsTheExistingSlot) {
     save(g1, r1, 1, t(8, 0), t(10, 0));
     const QString g1_name = row<models::GroupeScolaire>(g1).nom_affiche;
@@ -93,7 +118,7 @@ TEST_F(TimetableTest, ClashOrderTeacherThenRoomThenGroup) {
         {g2, other_prof, r2, ""},
     };
     for (const auto& c : cases) {
-        ts::ConflictCheck check{c.group_id, c.teacher_id, c.room_id, 3, t(15, 0), t(17, 0), kFrom, kTo};
+        const auto check = proposal(c.group_id, c.teacher_id, c.room_id);
         if (c.key.isEmpty()) {
             EXPECT_NO_THROW(write([&](db::Session& s) { ts::check_conflicts(s, check); }));
         } else {
@@ -104,7 +129,7 @@ TEST_F(TimetableTest, ClashOrderTeacherThenRoomThenGroup) {
     }
     EXPECT_EQ(business_error([&] { save(g3, r1, 3, t(15, 0), t(17, 0)); }).key(), "errors.conflict_teacher");
     // With the switches off, only the order of times and dates is checked.
-    ts::ConflictCheck off{g1, prof, r1, 3, t(15, 0), t(17, 0), kFrom, kTo};
+    auto off = proposal(g1, prof, r1);
     off.check_group = off.check_room = off.check_teacher = false;
     EXPECT_NO_THROW(write([&](db::Session& s) { ts::check_conflicts(s, off); }));
     off.end = off.start;
@@ -215,7 +240,7 @@ TEST_F(TimetableTest, SaveEditDeactivateAndReactivate) {
     EXPECT_EQ(business_error([&] { deactivate(999); }).key(), "errors.not_found");
     // An inactive slot neither clashes nor is listed nor held.
     EXPECT_NO_THROW(save(g3, r1, 2, t(8, 30), t(10, 0)));
-    EXPECT_TRUE(read([&](db::Session& s) { return ts::list_sessions(s, {std::nullopt, g1}); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return ts::list_sessions(s, filter(std::nullopt, g1)); }).empty());
     EXPECT_TRUE(read([&](db::Session& s) { return ts::sessions_on(s, QDate(2024, 9, 3)); }).size() == 1u);
     // Saving it again reactivates it after the clash checks: now it clashes with g3's slot.
     EXPECT_EQ(business_error([&] { save(g1, r1, 2, t(8, 30), t(10, 0), kFrom, kTo, slot.id); }).key(),
@@ -270,13 +295,13 @@ TEST_F(TimetableTest, ListFilters) {
         ts::SessionFilter filter;
         std::vector<Id> expected;
     } cases[] = {
-        {{}, {b, d, c, a}},
-        {{0, 0, 0, 0}, {b, d, c, a}},
-        {{prof}, {c, a}},
-        {{std::nullopt, g2}, {b}},
-        {{std::nullopt, std::nullopt, r2}, {b, c}},
-        {{std::nullopt, std::nullopt, std::nullopt, annee}, {b, c, a}},
-        {{other_prof, std::nullopt, std::nullopt, later_year}, {d}},
+        {ts::SessionFilter(), {b, d, c, a}},
+        {filter(0, 0, 0, 0), {b, d, c, a}},
+        {filter(prof), {c, a}},
+        {filter(std::nullopt, g2), {b}},
+        {filter(std::nullopt, std::nullopt, r2), {b, c}},
+        {filter(std::nullopt, std::nullopt, std::nullopt, annee), {b, c, a}},
+        {filter(other_prof, std::nullopt, std::nullopt, later_year), {d}},
     };
     for (const auto& k : cases) EXPECT_EQ(ids(k.filter), k.expected);
 }

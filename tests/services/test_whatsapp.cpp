@@ -25,10 +25,10 @@ TEST(WhatsappPhone, NumbersBecomeInternationalDigits) {
         {"+212 6 12 34 56 78", "212612345678"},
         {"(+33) 6 12 34 56 78", "33612345678"},
         {"00212612345678", "212612345678"},
-        {"000612345678", "212612345678"},  // "00" dropped, then the national "0" replaced
-        {"٠٦١٢٣٤٥٦٧٨", "212612345678"},   // Arabic-Indic digits
+        {"000612345678", "212612345678"},    // "00" dropped, then the national "0" replaced
+        {"٠٦١٢٣٤٥٦٧٨", "212612345678"},      // Arabic-Indic digits
         {"۰۶ ۱۲ ۳۴ ۵۶ ۷۸", "212612345678"},  // Extended Arabic-Indic digits
-        {"06 12 34 5", std::nullopt},       // 212 and 7 digits: too short
+        {"06 12 34 5", std::nullopt},        // 212 and 7 digits: too short
         {"612345678", std::nullopt},
         {"tél. : —", std::nullopt},
         {"", std::nullopt},
@@ -61,7 +61,7 @@ TEST(WhatsappLink, TextIsPercentEncodedFromUtf8) {
 // Small catalogues in a folder of their own, so that the texts are checked independently of the
 // shipped wording.
 class WhatsappTexts : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         write("fr", R"({"whatsapp": {
             "late_payment": "{student} doit {amount} pour {months}. {centre}",

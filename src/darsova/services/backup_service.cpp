@@ -546,7 +546,8 @@ bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     // Wall-clock difference of the two local times, as they are written.
     const QDateTime a(then.date(), then.time(), QTimeZone::utc());
     const QDateTime b(at.date(), at.time(), QTimeZone::utc());
-    return a.msecsTo(b) >= hours * 3600 * 1000;
+    constexpr long long kMaxHours = 1000000;  // far beyond any setting; keeps the product in range
+    return a.msecsTo(b) >= std::min(hours, kMaxHours) * 3600 * 1000;
 }
 
 std::optional<Sauvegarde> run_auto_backup(db::Session& s) {

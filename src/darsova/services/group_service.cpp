@@ -1,8 +1,7 @@
 #include "darsova/services/group_service.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <charconv>
 #include <set>
 #include <string>
 
@@ -53,10 +52,13 @@ QString automatic_name(db::Session& s, const models::GroupeScolaire& g, const QS
 double GroupCapacity::fill_rate() const {
     if (capacity == 0) return 0.0;
     const double rate = 100.0 * static_cast<double>(enrolled) / static_cast<double>(capacity);
-    // printf rounds the exact binary value to the requested digits, exact ties to even.
+    // Fixed notation with one decimal rounds the exact binary value, exact ties to even, and does
+    // not depend on the process locale.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.1f", rate);
-    return std::strtod(buf, nullptr);
+    const auto written = std::to_chars(buf, buf + sizeof buf, rate, std::chars_format::fixed, 1);
+    double rounded = rate;
+    std::from_chars(buf, written.ptr, rounded);
+    return rounded;
 }
 
 long long active_count(db::Session& s, Id group_id) {

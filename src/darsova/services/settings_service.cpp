@@ -198,9 +198,9 @@ ParametreAlerte save_alert(db::Session& s, const Actor& actor, const QString& co
                            bool active) {
     actor.require(MANAGE_SETTINGS);
     std::set<long long, std::greater<>> days;
-    for (const QString& piece : QString(delays).replace(u';', u',').split(u',')) {
-        if (piece.trimmed().isEmpty()) continue;
-        const auto n = whole_number(piece);
+    for (const QString& item : QString(delays).replace(u';', u',').split(u',')) {
+        if (item.trimmed().isEmpty()) continue;
+        const auto n = whole_number(item);
         if (!n) throw error("errors.alert_delays");
         days.insert(*n);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -44,23 +45,26 @@ struct StudentField {
     V Eleve::*eleve;
 };
 
-// The fields of STUDENT_FIELDS, in the same order.
+// The fields of STUDENT_FIELDS, in its order.
 auto student_fields() {
     return std::tuple{
-        StudentField<QString>{"nom", &StudentData::nom, &Eleve::nom},
-        StudentField<QString>{"prenom", &StudentData::prenom, &Eleve::prenom},
-        StudentField<std::optional<QString>>{"photo", &StudentData::photo, &Eleve::photo},
-        StudentField<std::optional<QDate>>{"date_naissance", &StudentData::date_naissance, &Eleve::date_naissance},
-        StudentField<QString>{"sexe", &StudentData::sexe, &Eleve::sexe},
-        StudentField<std::optional<QString>>{"telephone", &StudentData::telephone, &Eleve::telephone},
-        StudentField<std::optional<QString>>{"adresse", &StudentData::adresse, &Eleve::adresse},
-        StudentField<std::optional<Id>>{"quartier_id", &StudentData::quartier_id, &Eleve::quartier_id},
-        StudentField<bool>{"beneficie_transport", &StudentData::beneficie_transport, &Eleve::beneficie_transport},
-        StudentField<bool>{"souffre_maladie", &StudentData::souffre_maladie, &Eleve::souffre_maladie},
-        StudentField<std::optional<QString>>{"note_sante", &StudentData::note_sante, &Eleve::note_sante},
-        StudentField<std::optional<QString>>{"etablissement_origine", &StudentData::etablissement_origine,
+        StudentField<QString>{STUDENT_FIELDS[0], &StudentData::nom, &Eleve::nom},
+        StudentField<QString>{STUDENT_FIELDS[1], &StudentData::prenom, &Eleve::prenom},
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[2], &StudentData::photo, &Eleve::photo},
+        StudentField<std::optional<QDate>>{STUDENT_FIELDS[3], &StudentData::date_naissance,
+                                           &Eleve::date_naissance},
+        StudentField<QString>{STUDENT_FIELDS[4], &StudentData::sexe, &Eleve::sexe},
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[5], &StudentData::telephone, &Eleve::telephone},
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[6], &StudentData::adresse, &Eleve::adresse},
+        StudentField<std::optional<Id>>{STUDENT_FIELDS[7], &StudentData::quartier_id, &Eleve::quartier_id},
+        StudentField<bool>{STUDENT_FIELDS[8], &StudentData::beneficie_transport, &Eleve::beneficie_transport},
+        StudentField<bool>{STUDENT_FIELDS[9], &StudentData::souffre_maladie, &Eleve::souffre_maladie},
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[10], &StudentData::note_sante,
+                                             &Eleve::note_sante},
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[11], &StudentData::etablissement_origine,
                                              &Eleve::etablissement_origine},
-        StudentField<std::optional<QString>>{"informations", &StudentData::informations, &Eleve::informations}};
+        StudentField<std::optional<QString>>{STUDENT_FIELDS[12], &StudentData::informations,
+                                             &Eleve::informations}};
 }
 
 template <class Fn>
@@ -79,9 +83,10 @@ const std::pair<ParentText, std::optional<QString> Parent::*> kParentOptional[] 
     {&ParentData::profession, &Parent::profession},
     {&ParentData::informations, &Parent::informations}};
 // Every field of PARENT_FIELDS, in its order.
-const ParentText kParentFields[] = {&ParentData::nom,     &ParentData::prenom,     &ParentData::cin,
-                                    &ParentData::telephone, &ParentData::telephone2, &ParentData::email,
-                                    &ParentData::adresse, &ParentData::profession, &ParentData::informations};
+const ParentText kParentFields[] = {
+    &ParentData::nom,       &ParentData::prenom,     &ParentData::cin,
+    &ParentData::telephone, &ParentData::telephone2, &ParentData::email,
+    &ParentData::adresse,   &ParentData::profession, &ParentData::informations};
 
 // Trimmed text, none when nothing is left.
 std::optional<QString> trimmed_or_none(const std::optional<QString>& value) {
@@ -92,7 +97,9 @@ std::optional<QString> trimmed_or_none(const std::optional<QString>& value) {
 }
 
 // Absent, none, or nothing but white space.
-bool blank(const GivenOrNone<QString>& field) { return !field || !trimmed_or_none(*field); }
+bool blank(const GivenOrNone<QString>& field) {
+    return !field || !trimmed_or_none(*field);
+}
 
 bool is_relation(const QString& relation) {
     return std::any_of(RELATIONS.begin(), RELATIONS.end(),
@@ -111,7 +118,8 @@ std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
 }
 
 template <class Entity>
-std::vector<Entity> select_bound(db::Session& s, const std::string& tail, const std::vector<db::SqlValue>& args) {
+std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
+                                 const std::vector<db::SqlValue>& args) {
     auto st = s.prepare(db::select_sql<Entity>() + tail);
     for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
     std::vector<Entity> out;
@@ -147,7 +155,9 @@ bool ranks_before(bool main_a, bool financial_a, Id id_a, bool main_b, bool fina
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) { throw NotFound(entity, id_); }
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
 
 // ---- Students ---------------------------------------------------------------------------------
 
@@ -158,7 +168,8 @@ std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const s
     for (const auto& q : db::select<Quartier>(s, "ORDER BY id")) {
         if (db::fold_case(q.nom_fr) != key && db::fold_case(q.nom_ar) != key) continue;
         if (!q.actif)
-            throw BusinessError(QStringLiteral("errors.district_inactive"), {{QStringLiteral("name"), normalised}});
+            throw BusinessError(QStringLiteral("errors.district_inactive"),
+                                {{QStringLiteral("name"), normalised}});
         return q.id;
     }
     Quartier q;
@@ -215,7 +226,8 @@ Eleve create_student(db::Session& s, const Actor& actor, const StudentData& data
         if (clean.*f.data) e.*f.eleve = *(clean.*f.data);
     });
     db::insert(s, e);
-    audit(s, actor, QStringLiteral("CREATION"), kStudents, e.id, Json{{"code", e.code}, {"nom", e.nom_complet()}});
+    audit(s, actor, QStringLiteral("CREATION"), kStudents, e.id,
+          Json{{"code", e.code}, {"nom", e.nom_complet()}});
     return e;
 }
 
@@ -229,7 +241,7 @@ Eleve update_student(db::Session& s, const Actor& actor, Id eleve_id, const Stud
         const auto& after = *(clean.*f.data);
         auto& stored = e.*f.eleve;
         if (stored == after) return;
-        if (std::string(f.name) == "note_sante") {
+        if (std::string_view(f.name) == "note_sante") {
             // The health note itself stays out of the journal.
             changes[f.name] = "modifié";
         } else {
@@ -245,19 +257,21 @@ Eleve update_student(db::Session& s, const Actor& actor, Id eleve_id, const Stud
     return e;
 }
 
-void set_student_status(db::Session& s, const Actor& actor, Id eleve_id, bool archived, const QString& reason) {
+void set_student_status(db::Session& s, const Actor& actor, Id eleve_id, bool archived,
+                        const QString& reason) {
     actor.require(kStudentsArchive);
     Eleve e = load_student(s, eleve_id);
     e.statut = archived ? QStringLiteral("ARCHIVE") : QStringLiteral("ACTIF");
     db::update(s, e);
-    audit(s, actor, archived ? QStringLiteral("ARCHIVAGE") : QStringLiteral("REACTIVATION"), kStudents, eleve_id,
-          Json{{"motif", reason}});
+    audit(s, actor, archived ? QStringLiteral("ARCHIVAGE") : QStringLiteral("REACTIVATION"), kStudents,
+          eleve_id, Json{{"motif", reason}});
 }
 
 bool has_history(db::Session& s, Id eleve_id) {
     if (s.scalar<long long>("SELECT 1 FROM \"INSCRIPTIONS_ANNUELLES\" WHERE eleve_id = ? LIMIT 1", eleve_id))
         return true;
-    return s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE eleve_id = ? LIMIT 1", eleve_id).has_value();
+    return s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE eleve_id = ? LIMIT 1", eleve_id)
+        .has_value();
 }
 
 void delete_student(db::Session& s, const Actor& actor, Id eleve_id) {
@@ -272,14 +286,15 @@ void delete_student(db::Session& s, const Actor& actor, Id eleve_id) {
 std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) {
     std::vector<db::SqlValue> args;
     std::string where = "WHERE 1 = 1";
-    if (search.status && !search.status->isEmpty()) where += " AND statut = " + next_param(args, *search.status);
+    if (search.status && !search.status->isEmpty())
+        where += " AND statut = " + next_param(args, *search.status);
     if (search.quartier_id && *search.quartier_id != 0)
         where += " AND quartier_id = " + next_param(args, static_cast<long long>(*search.quartier_id));
     const QString text = naming::strip(search.text);
     if (!text.isEmpty()) {
         const std::string p = next_param(args, contains_pattern(text));
-        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p + " OR dv_fold(code) LIKE " + p +
-                 " OR dv_fold(telephone) LIKE " + p +
+        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
+                 " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p +
                  " OR id IN (SELECT ep.eleve_id FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa"
                  " ON pa.id = ep.parent_id WHERE dv_fold(pa.cin) LIKE " +
                  p + " OR dv_fold(pa.telephone) LIKE " + p + "))";
@@ -290,21 +305,25 @@ std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) 
 
 std::vector<models::JournalAudit> student_history(db::Session& s, Id eleve_id) {
     return db::select<models::JournalAudit>(
-        s, "WHERE entite = 'ELEVES' AND entite_id = ? ORDER BY horodatage DESC, id DESC", QString::number(eleve_id));
+        s, "WHERE entite = 'ELEVES' AND entite_id = ? ORDER BY horodatage DESC, id DESC",
+        QString::number(eleve_id));
 }
 
 // ---- Parents and links ------------------------------------------------------------------------
 
-QString normalize_cin(const QString& cin) { return cin.toUpper().remove(QLatin1Char(' ')); }
+QString normalize_cin(const QString& cin) {
+    return cin.toUpper().remove(QLatin1Char(' '));
+}
 
 ParentData _validate_parent(const ParentData& data) {
     ParentData out;
     for (const auto member : kParentFields) {
         if (data.*member) out.*member = trimmed_or_none(*(data.*member));
     }
-    out.nom = std::optional<QString>(require_text(data.nom ? *data.nom : std::nullopt, QStringLiteral("nom")));
-    out.prenom =
-        std::optional<QString>(require_text(data.prenom ? *data.prenom : std::nullopt, QStringLiteral("prenom")));
+    out.nom =
+        std::optional<QString>(require_text(data.nom ? *data.nom : std::nullopt, QStringLiteral("nom")));
+    out.prenom = std::optional<QString>(
+        require_text(data.prenom ? *data.prenom : std::nullopt, QStringLiteral("prenom")));
     if (!out.telephone || !*out.telephone) throw field_required("telephone");
     if (out.cin && *out.cin) out.cin = std::optional<QString>(normalize_cin(**out.cin));
     return out;
@@ -313,9 +332,10 @@ ParentData _validate_parent(const ParentData& data) {
 void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::optional<Id> own_id) {
     if (!cin || cin->isEmpty()) return;
     // Any other holder refuses, even if an older database already holds the CIN twice.
-    const auto other = s.scalar<long long>("SELECT id FROM \"PARENTS\" WHERE cin = ?1 AND (?2 IS NULL OR id <> ?2)",
-                                           *cin, own_id);
-    if (other) throw BusinessError(QStringLiteral("errors.parent_cin_exists"), {{QStringLiteral("cin"), *cin}});
+    const auto other = s.scalar<long long>(
+        "SELECT id FROM \"PARENTS\" WHERE cin = ?1 AND (?2 IS NULL OR id <> ?2)", *cin, own_id);
+    if (other)
+        throw BusinessError(QStringLiteral("errors.parent_cin_exists"), {{QStringLiteral("cin"), *cin}});
 }
 
 Parent create_parent(db::Session& s, const Actor& actor, const ParentData& data) {
@@ -363,15 +383,16 @@ std::vector<Parent> search_parents(db::Session& s, const QString& text, int limi
     const QString trimmed = naming::strip(text);
     if (!trimmed.isEmpty()) {
         const std::string p = next_param(args, contains_pattern(trimmed));
-        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p + " OR dv_fold(telephone) LIKE " +
-                 p + " OR dv_fold(cin) LIKE " + p + " OR dv_fold(code) LIKE " + p + ")";
+        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
+                 " OR dv_fold(telephone) LIKE " + p + " OR dv_fold(cin) LIKE " + p +
+                 " OR dv_fold(code) LIKE " + p + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(limit));
     return select_bound<Parent>(s, where, args);
 }
 
-EleveParent link_parent(db::Session& s, const Actor& actor, Id eleve_id, Id parent_id, const QString& relation,
-                        const LinkFlags& flags) {
+EleveParent link_parent(db::Session& s, const Actor& actor, Id eleve_id, Id parent_id,
+                        const QString& relation, const LinkFlags& flags) {
     actor.require(kParentsModify);
     if (!is_relation(relation)) throw field_required("type_relation");
     if (!exists(s, Eleve::table, eleve_id)) _nf(kStudents, eleve_id);
@@ -390,8 +411,8 @@ EleveParent link_parent(db::Session& s, const Actor& actor, Id eleve_id, Id pare
         db::update(s, link);
     // A student has one main contact at most.
     if (flags.main_contact) {
-        for (auto& other :
-             db::select<EleveParent>(s, "WHERE eleve_id = ? AND id <> ? AND contact_principal = 1", eleve_id, link.id)) {
+        for (auto& other : db::select<EleveParent>(
+                 s, "WHERE eleve_id = ? AND id <> ? AND contact_principal = 1", eleve_id, link.id)) {
             other.contact_principal = false;
             db::update(s, other);
         }
@@ -412,10 +433,11 @@ void unlink_parent(db::Session& s, const Actor& actor, Id eleve_id, Id parent_id
 std::optional<Parent> main_parent(db::Session& s, Id eleve_id) {
     const auto links = db::select<EleveParent>(s, "WHERE eleve_id = ?", eleve_id);
     if (links.empty()) return std::nullopt;
-    const auto best = std::min_element(links.begin(), links.end(), [](const EleveParent& a, const EleveParent& b) {
-        return ranks_before(a.contact_principal, a.responsable_financier, a.id, b.contact_principal,
-                            b.responsable_financier, b.id);
-    });
+    const auto best =
+        std::min_element(links.begin(), links.end(), [](const EleveParent& a, const EleveParent& b) {
+            return ranks_before(a.contact_principal, a.responsable_financier, a.id, b.contact_principal,
+                                b.responsable_financier, b.id);
+        });
     return db::find<Parent>(s, best->parent_id);
 }
 
@@ -433,7 +455,8 @@ std::map<Id, QString> main_parent_cins(db::Session& s, const std::vector<Id>& el
         " FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa ON pa.id = ep.parent_id"
         " WHERE ep.eleve_id IN (SELECT value FROM json_each(?))",
         [&](const db::Statement& st) {
-            const Held row{st.column_int64(1) != 0, st.column_int64(2) != 0, st.column_int64(3), st.column_text(4)};
+            const Held row{st.column_int64(1) != 0, st.column_int64(2) != 0, st.column_int64(3),
+                           st.column_text(4)};
             const Id eleve_id = st.column_int64(0);
             auto it = held.find(eleve_id);
             if (it == held.end())
@@ -453,7 +476,9 @@ std::map<Id, int> children_counts(db::Session& s, const std::vector<Id>& parent_
     s.each(
         "SELECT parent_id, COUNT(*) FROM \"ELEVES_PARENTS\""
         " WHERE parent_id IN (SELECT value FROM json_each(?)) GROUP BY parent_id",
-        [&](const db::Statement& st) { out.emplace(st.column_int64(0), static_cast<int>(st.column_int64(1))); },
+        [&](const db::Statement& st) {
+            out.emplace(st.column_int64(0), static_cast<int>(st.column_int64(1)));
+        },
         id_list(parent_ids));
     return out;
 }

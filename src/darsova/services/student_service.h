@@ -33,10 +33,19 @@ using GivenOrNone = std::optional<std::optional<T>>;
 
 // The fields of a student a caller may set, in the order in which they are copied, compared and
 // logged.
-inline constexpr std::array<const char*, 13> STUDENT_FIELDS = {
-    "nom",      "prenom",      "photo",           "date_naissance",         "sexe",
-    "telephone", "adresse",    "quartier_id",     "beneficie_transport",    "souffre_maladie",
-    "note_sante", "etablissement_origine", "informations"};
+inline constexpr std::array<const char*, 13> STUDENT_FIELDS = {"nom",
+                                                               "prenom",
+                                                               "photo",
+                                                               "date_naissance",
+                                                               "sexe",
+                                                               "telephone",
+                                                               "adresse",
+                                                               "quartier_id",
+                                                               "beneficie_transport",
+                                                               "souffre_maladie",
+                                                               "note_sante",
+                                                               "etablissement_origine",
+                                                               "informations"};
 
 // What create_student and update_student receive. The code, the status and the identifier are
 // never taken from the caller.
@@ -77,9 +86,9 @@ void delete_student(db::Session& s, const Actor& actor, Id eleve_id);
 // Options of search_students. status none or empty: every status; quartier_id none or 0: every
 // district.
 struct StudentSearch {
-    QString text;
+    QString text{};
     std::optional<QString> status = QStringLiteral("ACTIF");
-    std::optional<Id> quartier_id;
+    std::optional<Id> quartier_id{};
     int limit = 2000;
 };
 // Students whose name, first name, code or telephone contains the text, or whose linked parents'
@@ -138,7 +147,7 @@ struct LinkFlags {
     bool financial = false;     // financial guardian
     bool main_contact = false;  // the one parent to contact first (cleared on the other links)
     bool pickup = true;         // may pick the student up
-    std::optional<QString> info;
+    std::optional<QString> info{};
 };
 // "parents.modifier". Creates or rewrites the link of the student and the parent with the
 // relation (one of RELATIONS) and all the flags.

@@ -27,8 +27,8 @@ std::optional<QString> international_phone(const std::optional<QString>& raw) {
 namespace {
 
 bool unreserved(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~' || c == '/';
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~' || c == '/';
 }
 
 QString percent_encoded(const QString& text) {
@@ -63,13 +63,11 @@ QString late_payment_text(const QString& student, const QString& amount, const Q
                     {{"student", student}, {"amount", amount}, {"months", months}, {"centre", centre}});
 }
 
-QString month_start_text(const QString& student, const QString& month, const QString& amount, const QString& due,
-                         const QString& centre) {
-    return i18n::tr("whatsapp.month_start", {{"student", student},
-                                             {"month", month},
-                                             {"amount", amount},
-                                             {"due", due},
-                                             {"centre", centre}});
+QString month_start_text(const QString& student, const QString& month, const QString& amount,
+                         const QString& due, const QString& centre) {
+    return i18n::tr(
+        "whatsapp.month_start",
+        {{"student", student}, {"month", month}, {"amount", amount}, {"due", due}, {"centre", centre}});
 }
 
 QString absence_text(const QString& student, int count, const QString& centre) {

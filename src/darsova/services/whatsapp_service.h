@@ -25,8 +25,8 @@ std::optional<QString> link(const std::optional<QString>& phone, const QString& 
 // The message texts in the current language; the values come already formatted for display.
 QString late_payment_text(const QString& student, const QString& amount, const QString& months,
                           const QString& centre);
-QString month_start_text(const QString& student, const QString& month, const QString& amount, const QString& due,
-                         const QString& centre);
+QString month_start_text(const QString& student, const QString& month, const QString& amount,
+                         const QString& due, const QString& centre);
 QString absence_text(const QString& student, int count, const QString& centre);
 
 }  // namespace darsova::services::whatsapp_service

@@ -1,27 +1,217 @@
 #include "darsova/ui/app.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <optional>
+
+#ifdef Q_OS_WIN
+#include <QLibrary>
+#endif
 
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/services/currency.h"
+#include "darsova/services/security.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/exception_hook.h"
+#include "darsova/ui/first_run_dialog.h"
+#include "darsova/ui/language.h"
+#include "darsova/ui/log_file.h"
+#include "darsova/ui/login_dialog.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/theme.h"
 
 namespace darsova::ui::app {
 
-int run(int& argc, char** argv) {
-    QApplication qt(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8(config::APP_NAME));
+namespace {
+
+FailureBox& failure_box() {
+    static FailureBox box;
+    return box;
+}
+
+// The page format read at start. The PDF document frame is not part of this build yet; when it
+// is, its set_paper() is called with this value at the same place.
+QString g_paper = QStringLiteral("A4");
+
+// Gives the process the taskbar identity "Darsova.App" on Windows; any failure is ignored.
+void set_app_user_model_id() {
+#ifdef Q_OS_WIN
+    using SetId = long(__stdcall*)(const wchar_t*);
+    if (auto fn = reinterpret_cast<SetId>(QLibrary::resolve(QStringLiteral("shell32"),
+                                                            "SetCurrentProcessExplicitAppUserModelID")))
+        fn(L"Darsova.App");
+#endif
+}
+
+// The second start-up transaction: display currency, support telephone, paper format.
+void load_process_settings() {
+    db::session_scope(db::Write, [](db::Session& s) {
+        services::currency::load_active(s);
+        services::settings_service::migrate_support_phone(s);
+        g_paper = services::settings_service::paper_format(s);
+    });
+}
+
+void start_database() {
+    db::bootstrap();
+    load_process_settings();
+}
+
+void report_startup_failure(const std::exception_ptr& failure) {
+    QString message;
     try {
-        db::bootstrap();
-        db::session_scope(db::Write, [](db::Session& s) { services::currency::load_active(s); });
+        std::rethrow_exception(failure);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "darsova: start-up failed: %s\n", e.what());
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    log_file::log(log_file::Level::Critical, QStringLiteral("darsova"),
+                  QStringLiteral("Échec d'initialisation : %1\n%2").arg(message, failure_trace(failure)));
+    const QString title = QString::fromUtf8(config::APP_NAME);
+    const QString text = QString::fromUtf8(STARTUP_FAILURE_TEXT) + QStringLiteral("\n\n") + message;
+    if (failure_box())
+        failure_box()(title, text);
+    else
+        QMessageBox::critical(nullptr, title, text);
+}
+
+bool has_any_user() {
+    return db::session_scope(db::Write, [](db::Session& s) { return services::security::has_any_user(s); });
+}
+
+// The first-run decision: when no user exists, the wizard creates the administrator, who is
+// signed in directly in the language chosen there. False when the wizard was closed.
+bool first_run(QApplication& app, std::optional<services::Actor>& actor) {
+    if (has_any_user()) return true;
+    FirstRunDialog wizard;
+    if (wizard.exec() != QDialog::Accepted || !wizard.actor) return false;
+    actor = wizard.actor;
+    apply_language(app, wizard.language);
+    return true;
+}
+
+enum class Action { None, Logout, Restart };
+
+int session_loop(QApplication& app) {
+    apply_language(app, saved_language());
+    std::optional<services::Actor> actor;
+    if (!first_run(app, actor)) return 0;
+
+    std::optional<QString> reopen;
+    for (;;) {
+        if (!actor) {
+            LoginDialog login(centre_name());
+            if (login.exec() != QDialog::Accepted || !login.actor) return 0;
+            actor = login.actor;
+        }
+
+        auto window = std::make_unique<MainWindow>(components::AppContext{*actor, std::nullopt});
+        Action action = Action::None;
+        MainWindow* w = window.get();
+        QObject::connect(w, &MainWindow::logout_requested, w, [w, &action] {
+            action = Action::Logout;
+            w->close();
+        });
+        QObject::connect(w, &MainWindow::restart_requested, w, [w, &action] {
+            action = Action::Restart;
+            w->close();
+        });
+        if (w->small_screen)
+            w->showMaximized();
+        else
+            w->show();
+        if (reopen) {
+            w->go_to(*reopen);
+            reopen.reset();
+        }
+        // The loop ends when the window, the last one, closes; its own result is not the exit code.
+        QApplication::exec();
+
+        switch (action) {
+            case Action::None:
+                return 0;
+            case Action::Logout:
+                actor.reset();
+                break;
+            case Action::Restart:
+                if (w->restart_reason == RestartReason::LanguageChanged) {
+                    // Same user; the new window is built in the language just saved.
+                    reopen = w->reopen_page;
+                    apply_language(app, saved_language());
+                } else {
+                    // A restored database may not hold the signed-in user any more, or may give
+                    // its identifier to someone else: the session ends and the restored settings
+                    // are taken up as at a start.
+                    actor.reset();
+                    load_process_settings();
+                    apply_language(app, saved_language());
+                    if (!first_run(app, actor)) return 0;
+                }
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+QIcon app_icon() {
+    const QDir icons(QDir(config::resource_dir()).filePath(QStringLiteral("resources/icons")));
+    QIcon icon(icons.filePath(QStringLiteral("app.ico")));
+    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = QIcon(icons.filePath(QStringLiteral("app.png")));
+    return icon;
+}
+
+QString centre_name() {
+    return db::session_scope(db::Write, [](db::Session& s) {
+        return services::settings_service::get(s, QStringLiteral("centre.nom"));
+    });
+}
+
+void set_startup_failure_box(FailureBox box) { failure_box() = std::move(box); }
+
+int start(QApplication& app) {
+    components::watch_screens(&app);
+    QApplication::setApplicationName(QString::fromUtf8(config::APP_NAME));
+    QApplication::setWindowIcon(app_icon());
+    theme::apply_theme(app);
+
+    try {
+        start_database();
+    } catch (...) {
+        report_startup_failure(std::current_exception());
         return 1;
     }
-    return 0;
+
+    try {
+        return session_loop(app);
+    } catch (...) {
+        excepthook(std::current_exception());
+        return 1;
+    }
+}
+
+int run(int& argc, char** argv) {
+    try {
+        log_file::setup_logging();
+    } catch (const std::exception& e) {
+        // Nothing else can report it yet: no log file and no application object.
+        std::fprintf(stderr, "darsova: cannot open the log file: %s\n", e.what());
+        return 1;
+    }
+    set_app_user_model_id();
+    components::prepare_high_dpi();
+    Application application(argc, argv);
+    const int code = start(application);
+    log_file::uninstall();
+    return code;
 }
 
 }  // namespace darsova::ui::app

@@ -29,15 +29,11 @@ struct HistoriqueSalaireChauffeur {
     static constexpr const char* table = "HISTORIQUE_SALAIRES_CHAUFFEURS";
     static constexpr auto columns() {
         using T = HistoriqueSalaireChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("chauffeur_id", &T::chauffeur_id),
-                          db::col("salaire_base", &T::salaire_base, db::money),
-                          db::col("nature", &T::nature),
-                          db::col("date_debut", &T::date_debut),
-                          db::col("date_fin", &T::date_fin),
-                          db::col("observations", &T::observations),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
+                           db::col("salaire_base", &T::salaire_base, db::money),
+                           db::col("nature", &T::nature), db::col("date_debut", &T::date_debut),
+                           db::col("date_fin", &T::date_fin), db::col("observations", &T::observations),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -80,21 +76,17 @@ struct PeriodePaieChauffeur {
     static constexpr const char* table = "PERIODES_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
         using T = PeriodePaieChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("chauffeur_id", &T::chauffeur_id),
-                          db::col("mois", &T::mois),
-                          db::col("statut", &T::statut),
-                          db::col("salaire_base", &T::salaire_base, db::money),
-                          db::col("total_primes", &T::total_primes, db::money),
-                          db::col("total_indemnites", &T::total_indemnites, db::money),
-                          db::col("total_retenues", &T::total_retenues, db::money),
-                          db::col("cotisations_salariales", &T::cotisations_salariales, db::money),
-                          db::col("cotisations_patronales", &T::cotisations_patronales, db::money),
-                          db::col("net_du", &T::net_du, db::money),
-                          db::col("snapshot_json", &T::snapshot_json),
-                          db::col("calcule_le", &T::calcule_le),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
+                           db::col("mois", &T::mois), db::col("statut", &T::statut),
+                           db::col("salaire_base", &T::salaire_base, db::money),
+                           db::col("total_primes", &T::total_primes, db::money),
+                           db::col("total_indemnites", &T::total_indemnites, db::money),
+                           db::col("total_retenues", &T::total_retenues, db::money),
+                           db::col("cotisations_salariales", &T::cotisations_salariales, db::money),
+                           db::col("cotisations_patronales", &T::cotisations_patronales, db::money),
+                           db::col("net_du", &T::net_du, db::money),
+                           db::col("snapshot_json", &T::snapshot_json), db::col("calcule_le", &T::calcule_le),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -112,14 +104,11 @@ struct ElementPaieChauffeur {
     static constexpr const char* table = "ELEMENTS_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
         using T = ElementPaieChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("type", &T::type),
-                          db::col("libelle", &T::libelle),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("type", &T::type), db::col("libelle", &T::libelle),
+                           db::col("montant", &T::montant, db::money),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -140,17 +129,14 @@ struct CotisationChauffeur {
     static constexpr const char* table = "COTISATIONS_CHAUFFEURS";
     static constexpr auto columns() {
         using T = CotisationChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("historique_parametre_id", &T::historique_parametre_id),
-                          db::col("code", &T::code),
-                          db::col("assiette", &T::assiette, db::money),
-                          db::col("taux_salarial", &T::taux_salarial, db::rate),
-                          db::col("taux_patronal", &T::taux_patronal, db::rate),
-                          db::col("montant_salarial", &T::montant_salarial, db::money),
-                          db::col("montant_patronal", &T::montant_patronal, db::money),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("historique_parametre_id", &T::historique_parametre_id),
+                           db::col("code", &T::code), db::col("assiette", &T::assiette, db::money),
+                           db::col("taux_salarial", &T::taux_salarial, db::rate),
+                           db::col("taux_patronal", &T::taux_patronal, db::rate),
+                           db::col("montant_salarial", &T::montant_salarial, db::money),
+                           db::col("montant_patronal", &T::montant_patronal, db::money),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -174,16 +160,12 @@ struct AvanceChauffeur {
     static constexpr const char* table = "AVANCES_CHAUFFEURS";
     static constexpr auto columns() {
         using T = AvanceChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("chauffeur_id", &T::chauffeur_id),
-                          db::col("date_avance", &T::date_avance),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("motif", &T::motif),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("statut", &T::statut),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
+                           db::col("date_avance", &T::date_avance),
+                           db::col("montant", &T::montant, db::money), db::col("motif", &T::motif),
+                           db::col("mode_paiement_id", &T::mode_paiement_id),
+                           db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -200,11 +182,10 @@ struct ImputationAvanceChauffeur {
     static constexpr const char* table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
     static constexpr auto columns() {
         using T = ImputationAvanceChauffeur;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key),        db::col("avance_id", &T::avance_id),
-            db::col("periode_id", &T::periode_id),         db::col("montant", &T::montant, db::money),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("created_at", &T::created_at),
-            db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("avance_id", &T::avance_id),
+                           db::col("periode_id", &T::periode_id), db::col("montant", &T::montant, db::money),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -226,18 +207,13 @@ struct ReglementChauffeur {
     static constexpr const char* table = "REGLEMENTS_CHAUFFEURS";
     static constexpr auto columns() {
         using T = ReglementChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("date_reglement", &T::date_reglement),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("reference", &T::reference),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("exceptionnel", &T::exceptionnel),
-                          db::col("justification", &T::justification),
-                          db::col("statut", &T::statut),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("date_reglement", &T::date_reglement), db::col("montant", &T::montant, db::money),
+            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("exceptionnel", &T::exceptionnel),
+            db::col("justification", &T::justification), db::col("statut", &T::statut),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -253,12 +229,10 @@ struct CloturePaieChauffeur {
     static constexpr const char* table = "CLOTURES_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
         using T = CloturePaieChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("action", &T::action),
-                          db::col("horodatage", &T::horodatage, db::now_default),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("justification", &T::justification));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
     }
 };
 

@@ -26,14 +26,10 @@ struct Facture {
     static constexpr const char* table = "FACTURES";
     static constexpr auto columns() {
         using T = Facture;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("numero", &T::numero),
-                          db::col("eleve_id", &T::eleve_id),
-                          db::col("annee_id", &T::annee_id),
-                          db::col("mois", &T::mois),
-                          db::col("date_emission", &T::date_emission),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("numero", &T::numero),
+                           db::col("eleve_id", &T::eleve_id), db::col("annee_id", &T::annee_id),
+                           db::col("mois", &T::mois), db::col("date_emission", &T::date_emission),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -67,24 +63,17 @@ struct Echeance {
     static constexpr const char* table = "ECHEANCES";
     static constexpr auto columns() {
         using T = Echeance;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("facture_id", &T::facture_id),
-                          db::col("eleve_id", &T::eleve_id),
-                          db::col("annee_id", &T::annee_id),
-                          db::col("mois", &T::mois),
-                          db::col("categorie", &T::categorie),
-                          db::col("inscription_groupe_id", &T::inscription_groupe_id),
-                          db::col("inscription_transport_id", &T::inscription_transport_id),
-                          db::col("libelle", &T::libelle),
-                          db::col("montant_initial", &T::montant_initial, db::money),
-                          db::col("reduction", &T::reduction, db::money),
-                          db::col("montant_net", &T::montant_net, db::money),
-                          db::col("montant_paye", &T::montant_paye, db::money),
-                          db::col("date_limite", &T::date_limite),
-                          db::col("annulee", &T::annulee),
-                          db::col("motif_annulation", &T::motif_annulation),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("facture_id", &T::facture_id),
+            db::col("eleve_id", &T::eleve_id), db::col("annee_id", &T::annee_id), db::col("mois", &T::mois),
+            db::col("categorie", &T::categorie), db::col("inscription_groupe_id", &T::inscription_groupe_id),
+            db::col("inscription_transport_id", &T::inscription_transport_id),
+            db::col("libelle", &T::libelle), db::col("montant_initial", &T::montant_initial, db::money),
+            db::col("reduction", &T::reduction, db::money),
+            db::col("montant_net", &T::montant_net, db::money),
+            db::col("montant_paye", &T::montant_paye, db::money), db::col("date_limite", &T::date_limite),
+            db::col("annulee", &T::annulee), db::col("motif_annulation", &T::motif_annulation),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -106,18 +95,13 @@ struct Tarif {
     static constexpr const char* table = "TARIFS";
     static constexpr auto columns() {
         using T = Tarif;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("categorie", &T::categorie),
-                          db::col("matiere_niveau_id", &T::matiere_niveau_id),
-                          db::col("groupe_id", &T::groupe_id),
-                          db::col("quartier_id", &T::quartier_id),
-                          db::col("groupe_transport_id", &T::groupe_transport_id),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("date_debut", &T::date_debut),
-                          db::col("date_fin", &T::date_fin),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("categorie", &T::categorie),
+                           db::col("matiere_niveau_id", &T::matiere_niveau_id),
+                           db::col("groupe_id", &T::groupe_id), db::col("quartier_id", &T::quartier_id),
+                           db::col("groupe_transport_id", &T::groupe_transport_id),
+                           db::col("montant", &T::montant, db::money), db::col("date_debut", &T::date_debut),
+                           db::col("date_fin", &T::date_fin), db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -143,22 +127,15 @@ struct Paiement {
     static constexpr const char* table = "PAIEMENTS";
     static constexpr auto columns() {
         using T = Paiement;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("numero_recu", &T::numero_recu),
-                          db::col("eleve_id", &T::eleve_id),
-                          db::col("parent_id", &T::parent_id),
-                          db::col("date_paiement", &T::date_paiement),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("reference", &T::reference),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("remarque", &T::remarque),
-                          db::col("statut", &T::statut),
-                          db::col("motif_annulation", &T::motif_annulation),
-                          db::col("annule_par", &T::annule_par),
-                          db::col("annule_le", &T::annule_le),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("numero_recu", &T::numero_recu),
+            db::col("eleve_id", &T::eleve_id), db::col("parent_id", &T::parent_id),
+            db::col("date_paiement", &T::date_paiement), db::col("montant", &T::montant, db::money),
+            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("remarque", &T::remarque),
+            db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
+            db::col("annule_par", &T::annule_par), db::col("annule_le", &T::annule_le),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -174,9 +151,10 @@ struct AffectationPaiement {
     static constexpr const char* table = "AFFECTATIONS_PAIEMENTS";
     static constexpr auto columns() {
         using T = AffectationPaiement;
-        return db::columns(db::col("id", &T::id, db::primary_key),  db::col("paiement_id", &T::paiement_id),
-                          db::col("echeance_id", &T::echeance_id), db::col("montant", &T::montant, db::money),
-                          db::col("created_at", &T::created_at),   db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("paiement_id", &T::paiement_id),
+                           db::col("echeance_id", &T::echeance_id),
+                           db::col("montant", &T::montant, db::money), db::col("created_at", &T::created_at),
+                           db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -195,9 +173,9 @@ struct CategorieDepense {
     static constexpr auto columns() {
         using T = CategorieDepense;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                          db::col("libelle_fr", &T::libelle_fr),  db::col("libelle_ar", &T::libelle_ar),
-                          db::col("systeme", &T::systeme),        db::col("actif", &T::actif),
-                          db::col("created_at", &T::created_at),  db::col("updated_at", &T::updated_at));
+                           db::col("libelle_fr", &T::libelle_fr), db::col("libelle_ar", &T::libelle_ar),
+                           db::col("systeme", &T::systeme), db::col("actif", &T::actif),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -232,22 +210,15 @@ struct Depense {
     static constexpr const char* table = "DEPENSES";
     static constexpr auto columns() {
         using T = Depense;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("date_depense", &T::date_depense),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("categorie_id", &T::categorie_id),
-                          db::col("beneficiaire", &T::beneficiaire),
-                          db::col("description", &T::description),
-                          db::col("justificatif", &T::justificatif),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("reference", &T::reference),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("origine_type", &T::origine_type),
-                          db::col("origine_id", &T::origine_id),
-                          db::col("statut", &T::statut),
-                          db::col("motif_annulation", &T::motif_annulation),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("date_depense", &T::date_depense),
+            db::col("montant", &T::montant, db::money), db::col("categorie_id", &T::categorie_id),
+            db::col("beneficiaire", &T::beneficiaire), db::col("description", &T::description),
+            db::col("justificatif", &T::justificatif), db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference), db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("origine_type", &T::origine_type), db::col("origine_id", &T::origine_id),
+            db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 

@@ -59,26 +59,17 @@ struct PersonnelSalarie {
     static constexpr const char* table = "PERSONNEL_SALARIE";
     static constexpr auto columns() {
         using T = PersonnelSalarie;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("code", &T::code),
-                          db::col("categorie", &T::categorie),
-                          db::col("nom", &T::nom),
-                          db::col("prenom", &T::prenom),
-                          db::col("cin", &T::cin),
-                          db::col("telephone", &T::telephone),
-                          db::col("telephone2", &T::telephone2),
-                          db::col("adresse", &T::adresse),
-                          db::col("contact_urgence", &T::contact_urgence),
-                          db::col("date_naissance", &T::date_naissance),
-                          db::col("quartier_id", &T::quartier_id),
-                          db::col("photo", &T::photo),
-                          db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
-                          db::col("date_debut", &T::date_debut),
-                          db::col("actif", &T::actif),
-                          db::col("statut", &T::statut),
-                          db::col("observations", &T::observations),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
+                           db::col("categorie", &T::categorie), db::col("nom", &T::nom),
+                           db::col("prenom", &T::prenom), db::col("cin", &T::cin),
+                           db::col("telephone", &T::telephone), db::col("telephone2", &T::telephone2),
+                           db::col("adresse", &T::adresse), db::col("contact_urgence", &T::contact_urgence),
+                           db::col("date_naissance", &T::date_naissance),
+                           db::col("quartier_id", &T::quartier_id), db::col("photo", &T::photo),
+                           db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
+                           db::col("date_debut", &T::date_debut), db::col("actif", &T::actif),
+                           db::col("statut", &T::statut), db::col("observations", &T::observations),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -95,11 +86,10 @@ struct DocumentPersonnel {
     static constexpr const char* table = "DOCUMENTS_PERSONNEL";
     static constexpr auto columns() {
         using T = DocumentPersonnel;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key),      db::col("personnel_id", &T::personnel_id),
-            db::col("type_document", &T::type_document), db::col("chemin", &T::chemin),
-            db::col("description", &T::description),     db::col("created_at", &T::created_at),
-            db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
+                           db::col("type_document", &T::type_document), db::col("chemin", &T::chemin),
+                           db::col("description", &T::description), db::col("created_at", &T::created_at),
+                           db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -128,18 +118,14 @@ struct PeriodePaiePersonnel {
     static constexpr const char* table = "PERIODES_PAIE_PERSONNEL";
     static constexpr auto columns() {
         using T = PeriodePaiePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("personnel_id", &T::personnel_id),
-                          db::col("mois", &T::mois),
-                          db::col("statut", &T::statut),
-                          db::col("salaire_base", &T::salaire_base, db::money),
-                          db::col("total_primes", &T::total_primes, db::money),
-                          db::col("total_indemnites", &T::total_indemnites, db::money),
-                          db::col("total_retenues", &T::total_retenues, db::money),
-                          db::col("net_du", &T::net_du, db::money),
-                          db::col("calcule_le", &T::calcule_le),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
+                           db::col("mois", &T::mois), db::col("statut", &T::statut),
+                           db::col("salaire_base", &T::salaire_base, db::money),
+                           db::col("total_primes", &T::total_primes, db::money),
+                           db::col("total_indemnites", &T::total_indemnites, db::money),
+                           db::col("total_retenues", &T::total_retenues, db::money),
+                           db::col("net_du", &T::net_du, db::money), db::col("calcule_le", &T::calcule_le),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -157,14 +143,11 @@ struct ElementPaiePersonnel {
     static constexpr const char* table = "ELEMENTS_PAIE_PERSONNEL";
     static constexpr auto columns() {
         using T = ElementPaiePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("type", &T::type),
-                          db::col("libelle", &T::libelle),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("type", &T::type), db::col("libelle", &T::libelle),
+                           db::col("montant", &T::montant, db::money),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -188,16 +171,12 @@ struct AvancePersonnel {
     static constexpr const char* table = "AVANCES_PERSONNEL";
     static constexpr auto columns() {
         using T = AvancePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("personnel_id", &T::personnel_id),
-                          db::col("date_avance", &T::date_avance),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("motif", &T::motif),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("statut", &T::statut),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
+                           db::col("date_avance", &T::date_avance),
+                           db::col("montant", &T::montant, db::money), db::col("motif", &T::motif),
+                           db::col("mode_paiement_id", &T::mode_paiement_id),
+                           db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -214,11 +193,10 @@ struct ImputationAvancePersonnel {
     static constexpr const char* table = "IMPUTATIONS_AVANCES_PERSONNEL";
     static constexpr auto columns() {
         using T = ImputationAvancePersonnel;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key),        db::col("avance_id", &T::avance_id),
-            db::col("periode_id", &T::periode_id),         db::col("montant", &T::montant, db::money),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("created_at", &T::created_at),
-            db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("avance_id", &T::avance_id),
+                           db::col("periode_id", &T::periode_id), db::col("montant", &T::montant, db::money),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -240,18 +218,13 @@ struct ReglementPersonnel {
     static constexpr const char* table = "REGLEMENTS_PERSONNEL";
     static constexpr auto columns() {
         using T = ReglementPersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("date_reglement", &T::date_reglement),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("reference", &T::reference),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("exceptionnel", &T::exceptionnel),
-                          db::col("justification", &T::justification),
-                          db::col("statut", &T::statut),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("date_reglement", &T::date_reglement), db::col("montant", &T::montant, db::money),
+            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("exceptionnel", &T::exceptionnel),
+            db::col("justification", &T::justification), db::col("statut", &T::statut),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -267,12 +240,10 @@ struct CloturePaiePersonnel {
     static constexpr const char* table = "CLOTURES_PAIE_PERSONNEL";
     static constexpr auto columns() {
         using T = CloturePaiePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("action", &T::action),
-                          db::col("horodatage", &T::horodatage, db::now_default),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("justification", &T::justification));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
     }
 };
 

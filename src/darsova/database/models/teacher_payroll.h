@@ -42,18 +42,13 @@ struct ConventionRemunerationEnseignant {
     static constexpr const char* table = "CONVENTIONS_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = ConventionRemunerationEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("enseignant_id", &T::enseignant_id),
-                          db::col("mode", &T::mode),
-                          db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
-                          db::col("tarif_horaire", &T::tarif_horaire, db::money),
-                          db::col("assiette", &T::assiette),
-                          db::col("date_debut", &T::date_debut),
-                          db::col("date_fin", &T::date_fin),
-                          db::col("reference", &T::reference),
-                          db::col("observations", &T::observations),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
+            db::col("mode", &T::mode), db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
+            db::col("tarif_horaire", &T::tarif_horaire, db::money), db::col("assiette", &T::assiette),
+            db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
+            db::col("reference", &T::reference), db::col("observations", &T::observations),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -70,11 +65,9 @@ struct TauxPourcentageGroupe {
     static constexpr auto columns() {
         using T = TauxPourcentageGroupe;
         return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("convention_id", &T::convention_id),
-                          db::col("groupe_id", &T::groupe_id),
-                          db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+                           db::col("convention_id", &T::convention_id), db::col("groupe_id", &T::groupe_id),
+                           db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -92,14 +85,11 @@ struct HistoriqueSalaireEnseignant {
     static constexpr const char* table = "HISTORIQUE_SALAIRES_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = HistoriqueSalaireEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("enseignant_id", &T::enseignant_id),
-                          db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
-                          db::col("nature", &T::nature),
-                          db::col("date_debut", &T::date_debut),
-                          db::col("date_fin", &T::date_fin),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
+            db::col("salaire_mensuel", &T::salaire_mensuel, db::money), db::col("nature", &T::nature),
+            db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -128,14 +118,11 @@ struct PeriodeRemunerationEnseignant {
     static constexpr auto columns() {
         using T = PeriodeRemunerationEnseignant;
         return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("enseignant_id", &T::enseignant_id),
-                          db::col("mois", &T::mois),
-                          db::col("statut", &T::statut),
-                          db::col("primes", &T::primes, db::money),
-                          db::col("indemnites", &T::indemnites, db::money),
-                          db::col("retenues", &T::retenues, db::money),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+                           db::col("enseignant_id", &T::enseignant_id), db::col("mois", &T::mois),
+                           db::col("statut", &T::statut), db::col("primes", &T::primes, db::money),
+                           db::col("indemnites", &T::indemnites, db::money),
+                           db::col("retenues", &T::retenues, db::money),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -186,19 +173,15 @@ struct CalculRemunerationEnseignant {
     static constexpr const char* table = "CALCULS_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = CalculRemunerationEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("mode", &T::mode),
-                          db::col("assiette", &T::assiette, db::money),
-                          db::col("taux_ou_tarif", &T::taux_ou_tarif, db::rate),
-                          db::col("heures", &T::heures, db::money),
-                          db::col("montant_calcule", &T::montant_calcule, db::money),
-                          db::col("snapshot_json", &T::snapshot_json),
-                          db::col("courant", &T::courant),
-                          db::col("calcule_le", &T::calcule_le, db::now_default),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("mode", &T::mode), db::col("assiette", &T::assiette, db::money),
+                           db::col("taux_ou_tarif", &T::taux_ou_tarif, db::rate),
+                           db::col("heures", &T::heures, db::money),
+                           db::col("montant_calcule", &T::montant_calcule, db::money),
+                           db::col("snapshot_json", &T::snapshot_json), db::col("courant", &T::courant),
+                           db::col("calcule_le", &T::calcule_le, db::now_default),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -218,16 +201,14 @@ struct DetailPourcentageEnseignant {
     static constexpr const char* table = "DETAILS_POURCENTAGE_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = DetailPourcentageEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("calcul_id", &T::calcul_id),
-                          db::col("affectation_paiement_id", &T::affectation_paiement_id),
-                          db::col("echeance_id", &T::echeance_id),
-                          db::col("eleve_id", &T::eleve_id),
-                          db::col("groupe_id", &T::groupe_id),
-                          db::col("montant_encaisse", &T::montant_encaisse, db::money),
-                          db::col("taux", &T::taux, db::rate),
-                          db::col("montant_remuneration", &T::montant_remuneration, db::money),
-                          db::col("regularisation", &T::regularisation));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("calcul_id", &T::calcul_id),
+                           db::col("affectation_paiement_id", &T::affectation_paiement_id),
+                           db::col("echeance_id", &T::echeance_id), db::col("eleve_id", &T::eleve_id),
+                           db::col("groupe_id", &T::groupe_id),
+                           db::col("montant_encaisse", &T::montant_encaisse, db::money),
+                           db::col("taux", &T::taux, db::rate),
+                           db::col("montant_remuneration", &T::montant_remuneration, db::money),
+                           db::col("regularisation", &T::regularisation));
     }
 };
 
@@ -246,13 +227,10 @@ struct HeureEnseigneeValidee {
     static constexpr auto columns() {
         using T = HeureEnseigneeValidee;
         return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("enseignant_id", &T::enseignant_id),
-                          db::col("seance_realisee_id", &T::seance_realisee_id),
-                          db::col("mois", &T::mois),
-                          db::col("minutes", &T::minutes),
-                          db::col("valide_par", &T::valide_par),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+                           db::col("enseignant_id", &T::enseignant_id),
+                           db::col("seance_realisee_id", &T::seance_realisee_id), db::col("mois", &T::mois),
+                           db::col("minutes", &T::minutes), db::col("valide_par", &T::valide_par),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -273,17 +251,13 @@ struct AvanceEnseignant {
     static constexpr const char* table = "AVANCES_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = AvanceEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("enseignant_id", &T::enseignant_id),
-                          db::col("date_avance", &T::date_avance),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("periode_imputation_id", &T::periode_imputation_id),
-                          db::col("motif", &T::motif),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("statut", &T::statut),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
+            db::col("date_avance", &T::date_avance), db::col("montant", &T::montant, db::money),
+            db::col("periode_imputation_id", &T::periode_imputation_id), db::col("motif", &T::motif),
+            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("statut", &T::statut), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -304,17 +278,13 @@ struct ReglementEnseignant {
     static constexpr const char* table = "REGLEMENTS_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = ReglementEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("date_reglement", &T::date_reglement),
-                          db::col("montant", &T::montant, db::money),
-                          db::col("mode_paiement_id", &T::mode_paiement_id),
-                          db::col("reference", &T::reference),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("statut", &T::statut),
-                          db::col("motif_annulation", &T::motif_annulation),
-                          db::col("created_at", &T::created_at),
-                          db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("date_reglement", &T::date_reglement),
+                           db::col("montant", &T::montant, db::money),
+                           db::col("mode_paiement_id", &T::mode_paiement_id),
+                           db::col("reference", &T::reference), db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -330,12 +300,10 @@ struct ClotureRemunerationEnseignant {
     static constexpr const char* table = "CLOTURES_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = ClotureRemunerationEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                          db::col("periode_id", &T::periode_id),
-                          db::col("action", &T::action),
-                          db::col("horodatage", &T::horodatage, db::now_default),
-                          db::col("utilisateur_id", &T::utilisateur_id),
-                          db::col("justification", &T::justification));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
     }
 };
 

@@ -1,0 +1,68 @@
+#pragma once
+// Monthly billing: the dues of group enrolments and transport registrations at the tariff frozen
+// in them, the registration fee of a school year, each hung under the one invoice of its student,
+// year and month ("FA" + YYYYMM + "-" + five digits), and the cancellation of the unpaid dues of an
+// enrolment for the months after its end. No permission and no audit record here: the calling
+// operation demands its own and writes its own; nothing commits.
+#include <QDate>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/value.h"
+
+namespace darsova::services::billing_service {
+
+using Id = std::int64_t;
+
+// The category codes a due holds, in display order.
+inline constexpr std::array<const char*, 4> CATEGORIES = {"SCOLARITE", "TRANSPORT", "INSCRIPTION",
+                                                          "EXCEPTIONNEL"};
+
+// What a generated due bills; a caller gives at most one of the two.
+struct DueLinks {
+    std::optional<Id> inscription_groupe_id;
+    std::optional<Id> inscription_transport_id;
+};
+
+// The student's invoice for the year and month, existing or created (and stored at once, so that
+// the next number drawn in the same transaction sees it).
+models::Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois);
+
+// Creates one due under its invoice: amount and reduction read by common::money, the reduction cut
+// down to the amount (a negative one is left for the table's check to refuse). Nothing at all,
+// not even the invoice, for an amount of 0.00 or less.
+std::optional<models::Echeance> _add_due(db::Session& s, const models::AnneeScolaire& year, Id eleve_id,
+                                         const QString& mois, const QString& categorie,
+                                         const QString& libelle, const i18n::Value& amount,
+                                         const i18n::Value& reduction, const DueLinks& links = {});
+
+// One "SCOLARITE" due per month from the enrolment's start to its end (or the year's end, whichever
+// comes first), skipping the months it already has a due for that is not cancelled; months are
+// billed whole. bill_from, when given, holds billing back to the month of that date (a transfer
+// uses it so that the month the old enrolment already billed is not billed twice). The new dues,
+// in month order.
+std::vector<models::Echeance> generate_group_dues(db::Session& s, const models::InscriptionGroupe& ig,
+                                                  const std::optional<QDate>& bill_from = std::nullopt);
+
+// The year's registration fee ("Frais d'inscription <year>") unless the fee is 0.00 or the student
+// already has an "INSCRIPTION" due of the year that is not cancelled.
+std::optional<models::Echeance> generate_registration_fee(db::Session& s,
+                                                          const models::InscriptionAnnuelle& ins);
+
+// One "TRANSPORT" due ("Transport <group code>") per month of the registration within its year.
+std::vector<models::Echeance> generate_transport_dues(db::Session& s, const models::InscriptionTransport& it);
+
+// Cancels, with the reason, the unpaid dues of the enrolment (or, when no enrolment is given, of
+// the transport registration) whose month begins after `end`; dues that received a payment stay
+// and are counted as kept. Returns (cancelled, kept); (0, 0) without any identifier.
+std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QString& reason,
+                                      std::optional<Id> inscription_groupe_id = std::nullopt,
+                                      std::optional<Id> inscription_transport_id = std::nullopt);
+
+}  // namespace darsova::services::billing_service

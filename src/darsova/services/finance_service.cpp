@@ -1,0 +1,261 @@
+#include "darsova/services/finance_service.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "darsova/database/sql_functions.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/billing_service.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/errors.h"
+#include "darsova/services/json.h"
+#include "darsova/services/naming.h"
+
+namespace darsova::services::finance_service {
+
+using audit_service::audit;
+using common::money;
+using models::Echeance;
+
+namespace {
+
+const QString kDues = QStringLiteral("ECHEANCES");
+
+template <class M>
+M load_or_nf(db::Session& s, Id id, const QString& entity) {
+    if (auto row = db::find<M>(s, id)) return std::move(*row);
+    _nf(entity, id);
+}
+
+// The reason trimmed, refused when nothing is left.
+QString required_reason(const QString& reason) {
+    const QString trimmed = naming::strip(reason);
+    if (trimmed.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
+    return trimmed;
+}
+
+// Runs a SELECT of the entity's columns with a tail whose parameters are given as a list.
+template <class Entity>
+std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
+                                 const std::vector<db::SqlValue>& args) {
+    auto st = s.prepare(db::select_sql<Entity>() + tail);
+    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+    std::vector<Entity> out;
+    while (st.step()) out.push_back(db::read_row<Entity>(st));
+    return out;
+}
+
+// Reads rows by identifier once per call.
+template <class M>
+class RowCache {
+  public:
+    const M& get(db::Session& s, Id id) {
+        auto it = rows_.find(id);
+        if (it == rows_.end()) it = rows_.emplace(id, db::get<M>(s, id)).first;
+        return it->second;
+    }
+
+  private:
+    std::unordered_map<Id, M> rows_;
+};
+
+}  // namespace
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+// ---- Dues changed by hand ---------------------------------------------------------------------
+
+Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                             const QString& mois, const QString& libelle, const i18n::Value& amount,
+                             const QString& categorie) {
+    actor.require(QStringLiteral("finances.tarifs"));
+    if (categorie != QLatin1String("EXCEPTIONNEL") && categorie != QLatin1String("INSCRIPTION"))
+        throw BusinessError(QStringLiteral("errors.invalid_status"));
+    const auto year = load_or_nf<models::AnneeScolaire>(s, annee_id, QStringLiteral("ANNEES_SCOLAIRES"));
+    if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
+    load_or_nf<models::Eleve>(s, eleve_id, QStringLiteral("ELEVES"));
+    const QString label = common::require_text(libelle, QStringLiteral("libelle"));
+    const Decimal value = common::positive_money(amount);
+    auto due = billing_service::_add_due(s, year, eleve_id, mois, categorie, label, value, ZERO);
+    // A positive amount always makes a due.
+    audit(s, actor, QStringLiteral("FRAIS_EXCEPTIONNEL"), QStringLiteral("ELEVES"), eleve_id,
+          Json{{"mois", mois}, {"libelle", libelle}, {"montant", due->montant_net}});
+    return std::move(*due);
+}
+
+Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id, const i18n::Value& reduction,
+                             const QString& reason) {
+    actor.require(QStringLiteral("finances.reductions"));
+    const QString motif = required_reason(reason);
+    auto due = load_or_nf<Echeance>(s, echeance_id, kDues);
+    if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
+    const Decimal value = money(reduction);
+    const Decimal initial = money(due.montant_initial);
+    if (value < ZERO || value > initial) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+    if (initial - value < money(due.montant_paye))
+        throw BusinessError(QStringLiteral("errors.reduction_below_paid"),
+                            {{QStringLiteral("paid"), due.montant_paye}});
+    const Decimal before = due.reduction;
+    due.reduction = value;
+    due.montant_net = initial - value;
+    db::update(s, due);
+    audit(s, actor, QStringLiteral("REDUCTION"), kDues, due.id,
+          Json{{"avant", before}, {"apres", value}, {"motif", motif}, {"eleve_id", due.eleve_id}});
+    return due;
+}
+
+void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QString& reason) {
+    actor.require(QStringLiteral("finances.annuler_paiement"));
+    const QString motif = required_reason(reason);
+    auto due = load_or_nf<Echeance>(s, echeance_id, kDues);
+    if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (money(due.montant_paye) > ZERO) throw BusinessError(QStringLiteral("errors.due_has_payment"));
+    due.annulee = true;
+    due.motif_annulation = motif;
+    db::update(s, due);
+    audit(s, actor, QStringLiteral("ANNULATION_ECHEANCE"), kDues, due.id,
+          Json{{"motif", motif}, {"eleve_id", due.eleve_id}, {"montant", due.montant_net}});
+}
+
+// ---- Unpaid dues and financial guardian -------------------------------------------------------
+
+std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
+    const auto links = db::select<models::EleveParent>(s, "WHERE eleve_id = ? ORDER BY id", eleve_id);
+    const auto pick = [&](auto test) -> const models::EleveParent* {
+        for (const auto& link : links)
+            if (test(link)) return &link;
+        return nullptr;
+    };
+    const models::EleveParent* link = pick([](const auto& l) { return l.responsable_financier; });
+    if (!link) link = pick([](const auto& l) { return l.contact_principal; });
+    if (!link) link = pick([](const auto&) { return true; });
+    if (!link) return std::nullopt;
+    return db::find<models::Parent>(s, link->parent_id);
+}
+
+std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
+    const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
+    std::string where = "WHERE annulee = 0 AND montant_paye < montant_net";
+    std::vector<db::SqlValue> args;
+    if (filter.annee_id && *filter.annee_id != 0) {
+        where += " AND annee_id = ?";
+        args.push_back(db::to_sql(*filter.annee_id));
+    }
+    if (filter.categorie && !filter.categorie->isEmpty()) {
+        where += " AND categorie = ?";
+        args.push_back(db::to_sql(*filter.categorie));
+    }
+    if (filter.mois && !filter.mois->isEmpty()) {
+        where += " AND mois = ?";
+        args.push_back(db::to_sql(*filter.mois));
+    }
+    if (filter.late_only) {
+        where += " AND date_limite < ?";
+        args.push_back(db::to_sql(today));
+    }
+    if (filter.eleve_ids) {
+        if (filter.eleve_ids->empty()) return {};
+        where += " AND eleve_id IN (";
+        for (size_t i = 0; i < filter.eleve_ids->size(); ++i) {
+            where += i ? ", ?" : "?";
+            args.push_back(db::to_sql((*filter.eleve_ids)[i]));
+        }
+        where += ")";
+    }
+    where += " ORDER BY date_limite, eleve_id";
+
+    std::unordered_map<Id, std::optional<models::Parent>> guardians;
+    RowCache<models::Eleve> students;
+    std::vector<UnpaidRow> out;
+    for (const auto& due : select_bound<Echeance>(s, where, args)) {
+        auto g = guardians.find(due.eleve_id);
+        if (g == guardians.end())
+            g = guardians.emplace(due.eleve_id, financial_parent(s, due.eleve_id)).first;
+        const auto& guardian = g->second;
+        const auto& student = students.get(s, due.eleve_id);
+        QString phone;
+        if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
+            phone = *guardian->telephone;
+        else if (student.telephone && !student.telephone->isEmpty())
+            phone = *student.telephone;
+        out.push_back(UnpaidRow{due.id, due.eleve_id, student.code, student.nom_complet(),
+                                guardian ? guardian->nom_complet() : QString(), phone, due.mois,
+                                due.categorie, due.libelle, money(due.montant_net), money(due.montant_paye),
+                                due.reste(), due.date_limite, due.statut(today)});
+    }
+    return out;
+}
+
+// ---- Payments journal and receipts statement --------------------------------------------------
+
+std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, const QDate& end,
+                                            const std::optional<QString>& status, const QString& text) {
+    std::string where = "WHERE date_paiement >= ? AND date_paiement <= ?";
+    std::vector<db::SqlValue> args{db::to_sql(start), db::to_sql(end)};
+    if (status && !status->isEmpty()) {
+        where += " AND statut = ?";
+        args.push_back(db::to_sql(*status));
+    }
+    const QString needle = naming::strip(text);
+    if (!needle.isEmpty()) {
+        // Both sides folded with full Unicode case folding, so "é" finds "É" (LIKE alone folds
+        // ASCII letters only). A payment without a student or a parent matches on its own columns.
+        const db::SqlValue pattern = QStringLiteral("%") + db::fold_case(needle) + QStringLiteral("%");
+        where +=
+            " AND (dv_fold(numero_recu) LIKE ? OR dv_fold(reference) LIKE ?"
+            " OR eleve_id IN (SELECT id FROM \"ELEVES\" WHERE dv_fold(nom) LIKE ? OR dv_fold(prenom) LIKE ?"
+            " OR dv_fold(code) LIKE ?)"
+            " OR parent_id IN (SELECT id FROM \"PARENTS\" WHERE dv_fold(nom) LIKE ?))";
+        for (int i = 0; i < 6; ++i) args.push_back(pattern);
+    }
+    where += " ORDER BY date_paiement DESC, id DESC";
+    return select_bound<models::Paiement>(s, where, args);
+}
+
+ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& end,
+                               const SubjectLabel& lang_label) {
+    ReceiptsReport report;
+    report.start = start;
+    report.end = end;
+    RowCache<models::ModePaiement> modes;
+    RowCache<models::InscriptionGroupe> enrolments;
+    RowCache<models::GroupeScolaire> groups;
+    RowCache<models::Matiere> subjects;
+    const auto add = [](auto& map, const auto& key, const Decimal& amount) {
+        auto it = map.find(key);
+        if (it == map.end())
+            map.emplace(key, amount);
+        else
+            it->second += amount;
+    };
+    const auto payments =
+        db::select<models::Paiement>(s, "WHERE date_paiement >= ? AND date_paiement <= ?", start, end);
+    for (const auto& p : payments) {
+        if (p.statut != QLatin1String("VALIDE")) {
+            ++report.cancelled_count;
+            continue;
+        }
+        ++report.count;
+        const Decimal amount = money(p.montant);
+        report.total += amount;
+        add(report.by_mode, modes.get(s, p.mode_paiement_id).code, amount);
+        add(report.by_day, p.date_paiement, amount);
+        for (const auto& a : db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ?", p.id)) {
+            const auto due = db::get<Echeance>(s, a.echeance_id);
+            const Decimal part = money(a.montant);
+            add(report.by_category, due.categorie, part);
+            if (!due.inscription_groupe_id) continue;
+            const auto& ig = enrolments.get(s, *due.inscription_groupe_id);
+            const auto& subject = subjects.get(s, groups.get(s, ig.groupe_id).matiere_id);
+            add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, part);
+        }
+    }
+    return report;
+}
+
+}  // namespace darsova::services::finance_service

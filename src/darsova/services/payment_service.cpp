@@ -1,0 +1,279 @@
+#include "darsova/services/payment_service.h"
+
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "darsova/services/audit_service.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/errors.h"
+#include "darsova/services/json.h"
+#include "darsova/services/naming.h"
+
+namespace darsova::services::payment_service {
+
+using audit_service::audit;
+using common::money;
+using models::Echeance;
+using models::Paiement;
+
+namespace {
+
+const Decimal kZero = Decimal::from_mantissa(0, 2);
+const QString kPayments = QStringLiteral("PAIEMENTS");
+
+template <class M>
+M load_or_nf(db::Session& s, Id id, const QString& entity) {
+    if (auto row = db::find<M>(s, id)) return std::move(*row);
+    _nf(entity, id);
+}
+
+// " IN (?, ?, ...)" over the distinct identifiers, their values appended to args.
+std::string in_list(const std::vector<Id>& ids, std::vector<db::SqlValue>& args) {
+    const std::set<Id> distinct(ids.begin(), ids.end());
+    std::string out = " IN (";
+    bool first = true;
+    for (const Id id : distinct) {
+        out += first ? "?" : ", ?";
+        first = false;
+        args.push_back(db::to_sql(id));
+    }
+    return out + ")";
+}
+
+template <class Entity>
+std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
+                                 const std::vector<db::SqlValue>& args) {
+    auto st = s.prepare(db::select_sql<Entity>() + tail);
+    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+    std::vector<Entity> out;
+    while (st.step()) out.push_back(db::read_row<Entity>(st));
+    return out;
+}
+
+// A due identifier given as a whole number or a text of digits. Anything else is a programming
+// error of the caller, not a refusal to show.
+Id due_key(const i18n::Value& key) {
+    if (const auto* n = std::get_if<long long>(&key.variant())) return *n;
+    if (key.is_text()) {
+        bool ok = false;
+        const long long id = key.text().trimmed().toLongLong(&ok);
+        if (ok) return id;
+    }
+    throw std::invalid_argument("allocation key is not a due identifier: " + key.repr().toStdString());
+}
+
+}  // namespace
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+// ---- Collection -------------------------------------------------------------------------------
+
+std::vector<Echeance> open_dues(db::Session& s, const std::vector<Id>& eleve_ids,
+                                const std::optional<QString>& categorie, const std::optional<Id>& annee_id) {
+    if (eleve_ids.empty()) return {};
+    std::vector<db::SqlValue> args;
+    std::string where =
+        "WHERE eleve_id" + in_list(eleve_ids, args) + " AND annulee = 0 AND montant_paye < montant_net";
+    if (categorie && !categorie->isEmpty()) {
+        where += " AND categorie = ?";
+        args.push_back(db::to_sql(*categorie));
+    }
+    if (annee_id) {
+        where += " AND annee_id = ?";
+        args.push_back(db::to_sql(*annee_id));
+    }
+    where += " ORDER BY date_limite, mois, id";
+    return select_bound<Echeance>(s, where, args);
+}
+
+QString _receipt_number(db::Session& s, const QDate& when) {
+    const auto setting = db::select_one<models::Parametre>(s, "WHERE cle = 'recu.prefixe'");
+    const QString prefix =
+        setting && setting->valeur && !setting->valeur->isEmpty() ? *setting->valeur : QStringLiteral("RC");
+    // The highest number of the prefix and year, cancelled payments included, plus one.
+    return common::next_code(s, Paiement::table, prefix + u'-' + QString::number(when.year()), 6,
+                             "numero_recu");
+}
+
+Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& amount, Id mode_id,
+                        const PaymentOptions& options) {
+    actor.require(QStringLiteral("finances.encaisser"));
+    const Decimal total = common::positive_money(amount);
+    const QDate day = options.pay_date && options.pay_date->isValid() ? *options.pay_date : clock::today();
+
+    const auto mode = load_or_nf<models::ModePaiement>(s, mode_id, QStringLiteral("MODES_PAIEMENT"));
+    if (!mode.actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));
+    const QString reference = naming::strip(options.reference.value_or(QString()));
+    if (mode.exige_reference && reference.isEmpty())
+        throw BusinessError(QStringLiteral("errors.reference_required"));
+
+    if (!options.eleve_id && !options.parent_id) throw BusinessError(QStringLiteral("errors.payer_required"));
+
+    // The plan: which due receives how much, in paying order.
+    Allocations plan;
+    if (!options.allocations) {
+        const std::vector<Id> students = options.eleve_id ? std::vector<Id>{*options.eleve_id}
+                                                          : parent_children_ids(s, *options.parent_id);
+        Decimal remaining = total;
+        for (const auto& due : open_dues(s, students)) {
+            if (remaining <= kZero) break;
+            const Decimal part = std::min(remaining, due.reste());
+            plan.emplace_back(due.id, part);
+            remaining -= part;
+        }
+        if (remaining > kZero)
+            throw BusinessError(QStringLiteral("errors.payment_exceeds_dues"),
+                                {{QStringLiteral("excess"), remaining}});
+    } else {
+        plan = *options.allocations;
+    }
+
+    // Zero, negative and sub-half-cent parts are left out; what remains must add up to the amount.
+    std::vector<std::pair<Id, Decimal>> parts;
+    Decimal allocated = kZero;
+    for (const auto& [key, value] : plan) {
+        if (money(value) <= kZero) continue;
+        parts.emplace_back(due_key(key), common::positive_money(value));
+        allocated += parts.back().second;
+    }
+    if (allocated != total) throw BusinessError(QStringLiteral("errors.allocation_mismatch"));
+
+    Paiement p;
+    p.numero_recu = _receipt_number(s, day);
+    p.eleve_id = options.eleve_id;
+    p.parent_id = options.parent_id;
+    p.date_paiement = day;
+    p.montant = total;
+    p.mode_paiement_id = mode_id;
+    if (!reference.isEmpty()) p.reference = reference;
+    p.utilisateur_id = actor.id;
+    p.remarque = options.remark;
+    p.statut = QStringLiteral("VALIDE");
+    db::insert(s, p);
+
+    // A parent paying alone may pay the dues of the students linked to it, and only those.
+    std::optional<std::set<Id>> allowed;
+    if (options.parent_id && !options.eleve_id) {
+        const auto children = parent_children_ids(s, *options.parent_id);
+        allowed.emplace(children.begin(), children.end());
+    }
+
+    Json audited = Json::object();
+    for (const auto& [due_id, part] : parts) {
+        auto due = load_or_nf<Echeance>(s, due_id, QStringLiteral("ECHEANCES"));
+        if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
+        if (options.eleve_id && due.eleve_id != *options.eleve_id)
+            throw BusinessError(QStringLiteral("errors.due_other_student"));
+        if (allowed && !allowed->count(due.eleve_id))
+            throw BusinessError(QStringLiteral("errors.due_other_student"));
+        if (part > due.reste())
+            throw BusinessError(
+                QStringLiteral("errors.allocation_exceeds_due"),
+                {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste()}});
+        due.montant_paye = money(due.montant_paye) + part;
+        db::update(s, due);
+        models::AffectationPaiement a;
+        a.paiement_id = p.id;
+        a.echeance_id = due_id;
+        a.montant = part;
+        db::insert(s, a);
+        audited[std::to_string(due_id)] = part;
+    }
+
+    audit(s, actor, QStringLiteral("PAIEMENT"), kPayments, p.id,
+          Json{{"recu", p.numero_recu}, {"montant", total}, {"affectations", audited}});
+    return p;
+}
+
+// ---- Cancellation -----------------------------------------------------------------------------
+
+void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QString& reason) {
+    actor.require(QStringLiteral("finances.annuler_paiement"));
+    const QString motif = naming::strip(reason);
+    if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
+    auto p = load_or_nf<Paiement>(s, payment_id, kPayments);
+    if (p.statut == QLatin1String("ANNULE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    for (const auto& a :
+         db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {
+        auto due = db::get<Echeance>(s, a.echeance_id);
+        due.montant_paye = money(due.montant_paye) - money(a.montant);
+        db::update(s, due);
+    }
+    p.statut = QStringLiteral("ANNULE");
+    p.motif_annulation = motif;
+    p.annule_par = actor.id;
+    p.annule_le = clock::now();
+    db::update(s, p);
+    audit(s, actor, QStringLiteral("ANNULATION_PAIEMENT"), kPayments, p.id,
+          Json{{"recu", p.numero_recu}, {"montant", p.montant}, {"motif", reason}});
+}
+
+// ---- Balances and totals ----------------------------------------------------------------------
+
+Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceFilter& filter) {
+    Balance out{kZero, kZero, kZero};
+    if (eleve_ids.empty()) return out;
+    const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
+    std::vector<db::SqlValue> args;
+    std::string where = "WHERE eleve_id" + in_list(eleve_ids, args) + " AND annulee = 0";
+    if (filter.annee_id && *filter.annee_id != 0) {
+        where += " AND annee_id = ?";
+        args.push_back(db::to_sql(*filter.annee_id));
+    }
+    if (filter.categorie && !filter.categorie->isEmpty()) {
+        where += " AND categorie = ?";
+        args.push_back(db::to_sql(*filter.categorie));
+    }
+    for (const auto& due : select_bound<Echeance>(s, where, args)) {
+        out.total_net += money(due.montant_net);
+        out.total_paid += money(due.montant_paye);
+        if (due.date_limite < today && due.reste() > kZero) out.total_late += due.reste();
+    }
+    return out;
+}
+
+std::vector<Id> parent_children_ids(db::Session& s, Id parent_id) {
+    std::vector<Id> out;
+    s.each(
+        "SELECT eleve_id FROM \"ELEVES_PARENTS\" WHERE parent_id = ?",
+        [&](const db::Statement& st) { out.push_back(st.column_int64(0)); }, parent_id);
+    return out;
+}
+
+Outstanding total_outstanding(db::Session& s, const std::optional<QDate>& today,
+                              const std::optional<Id>& annee_id) {
+    const QDate day = today && today->isValid() ? *today : clock::today();
+    std::string sql =
+        "SELECT montant_net, montant_paye, date_limite FROM \"ECHEANCES\" "
+        "WHERE annulee = 0 AND montant_paye < montant_net";
+    const bool by_year = annee_id && *annee_id != 0;
+    if (by_year) sql += " AND annee_id = ?";
+    auto st = s.prepare(sql);
+    if (by_year) st.bind(1, db::to_sql(*annee_id));
+    Outstanding out{kZero, kZero, 0};
+    while (st.step()) {
+        const Decimal rest = money(st.get<Decimal>(0)) - money(st.get<Decimal>(1));
+        out.total += rest;
+        if (st.get<QDate>(2) < day) {
+            out.late += rest;
+            ++out.late_count;
+        }
+    }
+    return out;
+}
+
+Decimal receipts_between(db::Session& s, const QDate& start, const QDate& end) {
+    // Summed in whole cents, so that no binary fraction of the stored amounts reaches the total.
+    const long long cents = s.scalar<long long>(
+                                 "SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" "
+                                 "WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ?",
+                                 start, end)
+                                .value_or(0);
+    return money(Decimal::from_mantissa(cents, 2));
+}
+
+}  // namespace darsova::services::payment_service

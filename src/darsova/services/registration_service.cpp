@@ -1,0 +1,219 @@
+#include "darsova/services/registration_service.h"
+
+#include <set>
+
+#include "darsova/services/audit_service.h"
+#include "darsova/services/billing_service.h"
+#include "darsova/services/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/errors.h"
+#include "darsova/services/json.h"
+#include "darsova/services/naming.h"
+#include "darsova/services/pedagogy_service.h"
+
+namespace darsova::services::registration_service {
+
+using audit_service::audit;
+using common::money;
+using models::GroupeScolaire;
+using models::InscriptionGroupe;
+
+namespace {
+
+const QString kEnrolments = QStringLiteral("INSCRIPTIONS_GROUPES");
+const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
+const Decimal kZero = Decimal::from_mantissa(0, 2);
+
+template <class M>
+M load_or_nf(db::Session& s, Id id, const QString& entity) {
+    if (auto row = db::find<M>(s, id)) return std::move(*row);
+    _nf(entity, id);
+}
+
+BusinessError capacity_error(const QString& key, const QString& group, long long max, long long count) {
+    return BusinessError(
+        key,
+        {{QStringLiteral("group"), group}, {QStringLiteral("max"), max}, {QStringLiteral("count"), count}});
+}
+
+// The first day from which a new enrolment is billed when it replaces `replaced`: the old
+// enrolment keeps the due of the month in which the new one starts (the cancellation leaves the
+// month of its end in force), so that month is not billed a second time.
+std::optional<QDate> bill_from(db::Session& s, const InscriptionGroupe& ig, std::optional<Id> replaced) {
+    if (!replaced) return std::nullopt;
+    const QString first_month = common::month_key(ig.date_debut);
+    const bool covered = s.scalar<long long>(
+                              "SELECT id FROM \"ECHEANCES\" WHERE inscription_groupe_id = ? "
+                              "AND mois = ? AND annulee = 0 LIMIT 1",
+                              *replaced, first_month)
+                             .has_value();
+    if (!covered) return std::nullopt;
+    return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addMonths(1);
+}
+
+std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                                           Id niveau_id, const std::vector<Id>& group_ids,
+                                           const EnrollOptions& options, std::optional<Id> replaced) {
+    actor.require(QStringLiteral("inscriptions.creer"));
+    if (group_ids.empty()) throw BusinessError(QStringLiteral("errors.no_group_selected"));
+    if (std::set<Id>(group_ids.begin(), group_ids.end()).size() != group_ids.size())
+        throw BusinessError(QStringLiteral("errors.duplicate_registration"));
+    bool reduced = false;
+    for (const auto& [gid, value] : options.reductions)
+        if (money(value) > kZero) reduced = true;
+    if (reduced) actor.require(QStringLiteral("finances.reductions"));
+    const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
+
+    const auto annual = pedagogy_service::register_annual(s, actor, eleve_id, annee_id, niveau_id, start);
+    const auto year = db::get<models::AnneeScolaire>(s, annual.annee_id);
+    if (start > year.date_fin) throw BusinessError(QStringLiteral("errors.date_outside_year"));
+
+    std::set<Id> subjects;
+    std::vector<InscriptionGroupe> result;
+    for (const Id gid : group_ids) {
+        const auto group = load_or_nf<GroupeScolaire>(s, gid, kGroups);
+        if (group.annee_id != annee_id || group.niveau_id != niveau_id)
+            throw BusinessError(QStringLiteral("errors.group_wrong_level"),
+                                {{QStringLiteral("group"), group.nom_affiche}});
+        if (!subjects.insert(group.matiere_id).second)
+            throw BusinessError(QStringLiteral("errors.one_group_per_subject"));
+
+        const auto before = group_service::capacity_info(s, group);
+        if (before.status != group_service::OUVERT)
+            throw capacity_error(before.status == group_service::COMPLET
+                                     ? QStringLiteral("errors.group_full")
+                                     : QStringLiteral("errors.group_closed"),
+                                 group.nom_affiche, before.capacity, before.enrolled);
+        if (s.scalar<long long>(
+                "SELECT id FROM \"INSCRIPTIONS_GROUPES\" WHERE eleve_id = ? AND groupe_id = ? "
+                "AND statut = 'ACTIVE' LIMIT 1",
+                eleve_id, gid))
+            throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
+                                {{QStringLiteral("group"), group.nom_affiche}});
+        const auto entry = options.reductions.find(gid);
+        const Decimal reduction = entry == options.reductions.end() ? kZero : money(entry->second);
+        const Decimal tariff = money(group.tarif_mensuel);
+        if (reduction > tariff) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+
+        InscriptionGroupe ig;
+        ig.inscription_annuelle_id = annual.id;
+        ig.eleve_id = eleve_id;
+        ig.groupe_id = gid;
+        ig.nom_groupe_inscription = group.nom_affiche;
+        ig.date_debut = std::max(start, year.date_debut);
+        ig.tarif_mensuel = tariff;
+        ig.reduction_mensuelle = reduction;
+        ig.statut = QStringLiteral("ACTIVE");
+        try {
+            db::insert(s, ig);
+        } catch (const db::DatabaseError& e) {
+            // The partial unique index on active enrolments: the last guard against a duplicate.
+            if (e.extended_code() != SQLITE_CONSTRAINT_UNIQUE) throw;
+            throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
+                                {{QStringLiteral("group"), group.nom_affiche}});
+        }
+        billing_service::generate_group_dues(s, ig, bill_from(s, ig, replaced));
+        result.push_back(ig);
+        audit(s, actor, QStringLiteral("INSCRIPTION_GROUPE"), QStringLiteral("ELEVES"), eleve_id,
+              Json{{"groupe", group.nom_affiche}, {"tarif", tariff}, {"reduction", reduction}});
+
+        // Counted again now that this enrolment is stored: under the write lock, this sees every
+        // committed enrolment plus those of this call.
+        const auto after = group_service::capacity_info(s, group);
+        if (after.enrolled > group.capacite_maximale)
+            throw capacity_error(QStringLiteral("errors.group_full"), group.nom_affiche,
+                                 group.capacite_maximale, after.enrolled);
+    }
+    billing_service::generate_registration_fee(s, annual);
+    return result;
+}
+
+}  // namespace
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+bool SubjectAvailability::all_full() const {
+    if (groups.empty()) return false;
+    for (const auto& choice : groups)
+        if (choice.capacity.selectable()) return false;
+    return true;
+}
+
+SubjectAvailability available_groups(db::Session& s, Id annee_id, Id niveau_id, Id matiere_id) {
+    group_service::GroupFilter filter;
+    filter.annee_id = annee_id;
+    filter.niveau_id = niveau_id;
+    filter.matiere_id = matiere_id;
+    SubjectAvailability out;
+    out.matiere_id = matiere_id;
+    for (auto& g : group_service::list_groups(s, filter)) {
+        auto sessions = db::select<models::Seance>(
+            s, "WHERE groupe_id = ? AND actif = 1 ORDER BY jour, heure_debut", g.id);
+        auto capacity = group_service::capacity_info(s, g);
+        out.groups.push_back(GroupChoice{std::move(g), std::move(capacity), std::move(sessions)});
+    }
+    return out;
+}
+
+std::vector<InscriptionGroupe> enroll(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                                      Id niveau_id, const std::vector<Id>& group_ids,
+                                      const EnrollOptions& options) {
+    return enroll_impl(s, actor, eleve_id, annee_id, niveau_id, group_ids, options, std::nullopt);
+}
+
+std::vector<InscriptionGroupe> student_enrollments(db::Session& s, Id eleve_id, bool active_only) {
+    return db::select<InscriptionGroupe>(s,
+                                         active_only ? "WHERE eleve_id = ? AND statut = 'ACTIVE' "
+                                                       "ORDER BY date_debut DESC, id DESC"
+                                                     : "WHERE eleve_id = ? ORDER BY date_debut DESC, id DESC",
+                                         eleve_id);
+}
+
+std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id eleve_id) {
+    return db::select<models::InscriptionAnnuelle>(
+        s, "WHERE eleve_id = ? ORDER BY date_inscription DESC, id DESC", eleve_id);
+}
+
+std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                      const QString& reason, const std::optional<QDate>& end) {
+    actor.require(QStringLiteral("inscriptions.annuler"));
+    const QString motif = naming::strip(reason);
+    if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
+    auto ig = load_or_nf<InscriptionGroupe>(s, inscription_groupe_id, kEnrolments);
+    if (ig.statut != QLatin1String("ACTIVE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    const QDate last = end && end->isValid() ? *end : clock::today();
+    ig.statut = QStringLiteral("ANNULEE");
+    ig.date_fin = last;
+    ig.motif_annulation = motif;
+    db::update(s, ig);
+    const auto counts = billing_service::cancel_dues_after(s, last, motif, ig.id);
+    audit(
+        s, actor, QStringLiteral("ANNULATION_INSCRIPTION"), QStringLiteral("ELEVES"), ig.eleve_id,
+        Json{{"groupe", ig.nom_groupe_inscription}, {"motif", reason}, {"echeances_annulees", counts.first}});
+    return counts;
+}
+
+InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                      Id new_group_id, const QString& reason,
+                                      const std::optional<QDate>& when) {
+    const QDate day = when && when->isValid() ? *when : clock::today();
+    const auto ig = load_or_nf<InscriptionGroupe>(s, inscription_groupe_id, kEnrolments);
+    const auto target = load_or_nf<GroupeScolaire>(s, new_group_id, kGroups);
+    const auto current = db::get<GroupeScolaire>(s, ig.groupe_id);
+    if (target.matiere_id != current.matiere_id)
+        throw BusinessError(QStringLiteral("errors.transfer_same_subject"));
+    const auto annual = db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id);
+
+    cancel_enrollment(s, actor, ig.id, reason, day);
+
+    EnrollOptions options;
+    options.start = day;
+    if (money(ig.reduction_mensuelle) > kZero) options.reductions[new_group_id] = ig.reduction_mensuelle;
+    return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options,
+                       ig.id)
+        .front();
+}
+
+}  // namespace darsova::services::registration_service

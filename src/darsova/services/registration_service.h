@@ -1,0 +1,84 @@
+#pragma once
+// Group enrolment: the groups of a subject offered with their fill and timetable, the enrolment of
+// a student in one group per subject (all or nothing, within capacity, billed in the same call),
+// the student's enrolments and annual registrations, and the cancellation and transfer of an
+// enrolment. Writers demand their permission first and never commit: the caller's write
+// transaction, whose lock is taken when it begins, keeps the capacity checks and the inserts
+// together.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/value.h"
+#include "darsova/services/group_service.h"
+#include "darsova/services/security.h"
+
+namespace darsova::services::registration_service {
+
+using Id = std::int64_t;
+
+// One group offered for a subject.
+struct GroupChoice {
+    models::GroupeScolaire group;
+    group_service::GroupCapacity capacity;
+    std::vector<models::Seance> schedule;  // active weekly sessions, by day then start time
+};
+
+// The groups of one subject for one school year and level.
+struct SubjectAvailability {
+    Id matiere_id = 0;
+    std::vector<GroupChoice> groups;
+
+    // True when there are groups and none of them can take a registration.
+    bool all_full() const;
+};
+
+// The groups of the subject, year and level that are not archived, by letter.
+SubjectAvailability available_groups(db::Session& s, Id annee_id, Id niveau_id, Id matiere_id);
+
+// The optional arguments of enroll.
+struct EnrollOptions {
+    std::optional<QDate> start;  // today when none; never before the year's first day
+    // Monthly reduction per group identifier (anything common::money reads); a group without an
+    // entry has none. Any positive entry demands "finances.reductions".
+    std::map<Id, i18n::Value> reductions;
+};
+
+// Enrols the student in each group (at most one per subject), after the annual registration for
+// the year and level, and bills each enrolment and the year's registration fee;
+// "inscriptions.creer". The new enrolments, in the order of group_ids.
+std::vector<models::InscriptionGroupe> enroll(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                                              Id niveau_id, const std::vector<Id>& group_ids,
+                                              const EnrollOptions& options = {});
+
+// The student's group enrolments (only the active ones when asked), latest start first.
+std::vector<models::InscriptionGroupe> student_enrollments(db::Session& s, Id eleve_id,
+                                                           bool active_only = false);
+// The student's annual registrations of every status, latest first.
+std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id eleve_id);
+
+// Ends an active enrolment on `end` (today when none) with the reason and cancels its unpaid dues
+// of the months that begin after that day; "inscriptions.annuler". Returns (dues cancelled, later
+// dues kept because something was paid on them).
+std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                      const QString& reason, const std::optional<QDate>& end = std::nullopt);
+
+// Moves the student to another group of the same subject on `when` (today when none): cancels the
+// enrolment and enrols in the target group from that day, carrying the monthly reduction over.
+// The month of the transfer is billed once: when the old enrolment keeps a due for the new
+// enrolment's first month, the new enrolment is billed from the following month. The new
+// enrolment.
+models::InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
+                                              Id new_group_id, const QString& reason,
+                                              const std::optional<QDate>& when = std::nullopt);
+
+// Always raises NotFound(entity, id_).
+[[noreturn]] void _nf(const QString& entity, Id id_);
+
+}  // namespace darsova::services::registration_service

@@ -1,0 +1,110 @@
+#include "darsova/ui/first_run_dialog.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "darsova/database/base.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/currency.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/exception_hook.h"
+
+namespace darsova::ui {
+
+
+FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(i18n::tr("setup.title"));
+    components::fit_dialog(this, 460);
+
+    auto* layout = new QVBoxLayout(this);
+    auto* intro = new QLabel(i18n::tr("setup.intro"));
+    intro->setObjectName(QStringLiteral("Info"));
+    intro->setWordWrap(true);
+    layout->addWidget(intro);
+
+    centre = new QLineEdit;
+    full_name = new QLineEdit;
+    username = new QLineEdit(QStringLiteral("admin"));
+    pw1 = new QLineEdit;
+    pw1->setEchoMode(QLineEdit::Password);
+    pw2 = new QLineEdit;
+    pw2->setEchoMode(QLineEdit::Password);
+
+    // Language and currency names are shown as they stand, whatever the interface language.
+    lang = new QComboBox;
+    for (const auto& [code, name] : i18n::supported()) lang->addItem(name, code);
+    lang->setCurrentIndex(0);
+
+    currency = new QComboBox;
+    for (const auto& c : services::currency::CURRENCIES())
+        currency->addItem(c.name_fr + QStringLiteral("  (") + c.code + u')', c.code);
+    const int def = currency->findData(QString::fromLatin1(services::currency::DEFAULT));
+    currency->setCurrentIndex(def >= 0 ? def : 0);
+
+    auto* form = new QFormLayout;
+    form->addRow(i18n::tr("settings.centre_name"), centre);
+    form->addRow(i18n::tr("users.full_name"), full_name);
+    form->addRow(i18n::tr("users.username"), username);
+    form->addRow(i18n::tr("users.password"), pw1);
+    form->addRow(i18n::tr("users.password_confirm"), pw2);
+    form->addRow(i18n::tr("settings.language"), lang);
+    form->addRow(i18n::tr("currency.choose"), currency);
+    layout->addLayout(form);
+
+    auto* note = new QLabel(i18n::tr("currency.first_use_note"));
+    note->setObjectName(QStringLiteral("Muted"));
+    note->setWordWrap(true);
+    layout->addWidget(note);
+
+    create_button = components::primary_button(i18n::tr("setup.create"));
+    layout->addWidget(create_button);
+    connect(create_button, &QPushButton::clicked, this, [this] { guarded([this] { _create(); }); });
+}
+
+void FirstRunDialog::_create() {
+    // Compared exactly as typed, before any other check.
+    if (pw1->text() != pw2->text()) {
+        components::prompts().warn(this, i18n::tr("errors.password_mismatch"));
+        return;
+    }
+    const QString chosen_language = lang->currentData().toString();
+    const QString chosen_currency = currency->currentData().toString();
+    // set_first_choice switches the display currency of the process at once; a rolled-back
+    // creation must not leave it switched.
+    const QString previous_currency = services::currency::active_code();
+    try {
+        const services::Actor created = db::session_scope(db::Write, [&](db::Session& s) {
+            namespace settings = services::settings_service;
+            models::Utilisateur user = services::security::create_user(
+                s, nullptr, full_name->text(), username->text(), pw1->text(), QStringLiteral("ADMIN"));
+            user.langue = chosen_language;
+            db::update(s, user);
+            settings::_set(s, QStringLiteral("centre.nom"), centre->text().trimmed());
+            settings::_set(s, QString::fromLatin1(settings::LANGUAGE_KEY), chosen_language);
+            services::currency::set_first_choice(s, chosen_currency);
+            const auto stored = db::get<models::Utilisateur>(s, user.id);
+            return services::security::actor_from_user(s, stored);
+        });
+        actor = created;
+    } catch (const services::BusinessError& e) {
+        services::currency::set_active_code(previous_currency);
+        components::prompts().warn(this, e.message());
+        return;
+    } catch (...) {
+        services::currency::set_active_code(previous_currency);
+        throw;
+    }
+    language = chosen_language;
+    accept();
+}
+
+}  // namespace darsova::ui

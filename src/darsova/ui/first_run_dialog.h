@@ -1,0 +1,42 @@
+#pragma once
+// The first-run wizard: on a database without any user, the person setting up the centre names
+// it, chooses the administrator's full name, user name and password, the interface language and
+// the currency, which is locked from then on. Everything is written in one transaction; the
+// administrator is then signed in directly with the actor the dialog hands back.
+#include <QDialog>
+#include <QString>
+#include <optional>
+
+#include "darsova/services/security.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace darsova::ui {
+
+class FirstRunDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FirstRunDialog(QWidget* parent = nullptr);
+
+    QLineEdit* centre = nullptr;
+    QLineEdit* full_name = nullptr;
+    QLineEdit* username = nullptr;
+    QLineEdit* pw1 = nullptr;
+    QLineEdit* pw2 = nullptr;
+    QComboBox* lang = nullptr;
+    QComboBox* currency = nullptr;
+    QPushButton* create_button = nullptr;
+
+    // The administrator created, once the dialog was accepted.
+    std::optional<services::Actor> actor;
+    // The language chosen, once the dialog was accepted; "fr" until then.
+    QString language = QStringLiteral("fr");
+
+    // The create button: a password confirmation that differs is refused before anything else;
+    // a business refusal is shown and leaves every field as typed; on success the dialog accepts.
+    void _create();
+};
+
+}  // namespace darsova::ui

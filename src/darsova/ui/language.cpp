@@ -1,0 +1,33 @@
+#include "darsova/ui/language.h"
+
+#include <QApplication>
+#include <QLocale>
+
+#include "darsova/database/engine.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui {
+
+QString saved_language() {
+    const QString lang = db::session_scope(db::Write, [](db::Session& s) {
+        return services::settings_service::get(s, QString::fromLatin1(services::settings_service::LANGUAGE_KEY));
+    });
+    return lang.isEmpty() ? QStringLiteral("fr") : lang;
+}
+
+void apply_language(QApplication& app, const QString& lang) {
+    i18n::set_language(lang);
+    QLocale::setDefault(QLocale::c());
+    // The language actually set, not the code asked for: an unknown code gave French.
+    const bool rtl = i18n::is_rtl();
+    QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    app.setStyleSheet(theme::QSS() + components::combo_styles(rtl, QString::fromLatin1(theme::PRIMARY),
+                                                              QString::fromLatin1(theme::SURFACE),
+                                                              QString::fromLatin1(theme::BORDER),
+                                                              QString::fromLatin1(theme::TEXT)));
+}
+
+}  // namespace darsova::ui

@@ -1,0 +1,376 @@
+#include "darsova/ui/main_window.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "darsova/config.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/backup_service.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/icons.h"
+#include "darsova/ui/components/rtl_scroll.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/exception_hook.h"
+#include "darsova/ui/log.h"
+#include "darsova/ui/page.h"
+#include "darsova/ui/pending_page.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui {
+
+
+namespace {
+
+const QString DASHBOARD = QStringLiteral("dashboard");
+const QString TRANSPORT = QStringLiteral("transport");
+constexpr int BACKUP_INTERVAL_MS = 3'600'000;
+constexpr int FIRST_BACKUP_DELAY_MS = 5'000;
+constexpr int BACKUP_DONE_MS = 10'000;
+constexpr int BACKUP_FAILED_MS = 30'000;
+
+Page* as_page(QWidget* w) { return dynamic_cast<Page*>(w); }
+
+bool opts_in_to_reload(QWidget* w) {
+    Page* p = as_page(w);
+    return p && p->auto_refresh();
+}
+
+QString item_key(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
+
+// Calls the named slot of a page when the page has one.
+void call_if_present(QWidget* page, const char* method) {
+    const QByteArray signature = QByteArray(method) + "()";
+    if (page->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(page, method);
+}
+
+QString first_character(const QString& word) {
+    if (word.size() >= 2 && word.at(0).isHighSurrogate() && word.at(1).isLowSurrogate()) return word.left(2);
+    return word.left(1);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(components::AppContext context, PageFactories page_factories_)
+    : QMainWindow(nullptr), ctx(std::move(context)), factories(std::move(page_factories_)) {
+    // A failed read is logged by query and leaves the year empty; the window opens all the same.
+    const auto year = components::query([](db::Session& s) -> std::optional<std::int64_t> {
+        const auto y = services::pedagogy_service::active_year(s);
+        if (!y) return std::nullopt;
+        return y->id;
+    });
+    ctx.year_id = year ? *year : std::nullopt;
+
+    setWindowTitle(QString::fromUtf8(config::APP_NAME) + QStringLiteral(" \u2014 ") + ctx.actor.full_name);
+
+    auto* central = new QWidget;
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(build_sidebar());
+    apply_transport_visibility();
+    row->addWidget(build_main_column(), 1);
+
+    setCentralWidget(central);
+    statusBar()->hide();
+
+    _fit_to_screen();
+    components::keep_scrollbars_right(this);
+
+    show_first_page();
+
+    backup_timer = new QTimer(this);
+    connect(backup_timer, &QTimer::timeout, this, [this] { auto_backup(); });
+    backup_timer->start(BACKUP_INTERVAL_MS);
+    QTimer::singleShot(FIRST_BACKUP_DELAY_MS, this, [this] { auto_backup(); });
+}
+
+MainWindow::~MainWindow() {
+    // Pages keep a reference to ctx: they go before it does.
+    delete takeCentralWidget();
+}
+
+QWidget* MainWindow::build_sidebar() {
+    auto* side = new QWidget;
+    side->setObjectName(QStringLiteral("Sidebar"));
+    const bool narrow = components::zone_utile(this).width() < 1200;
+    side->setFixedWidth(narrow ? 190 : 230);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 10);
+
+    auto* brand_row = new QHBoxLayout;
+    brand_row->setContentsMargins(12, 0, 0, 0);
+    auto* icon = new QLabel;
+    icon->setPixmap(QApplication::windowIcon().pixmap(34, 34));
+    brand_row->addWidget(icon);
+    auto* brand = new QLabel(QString::fromUtf8(config::APP_NAME));
+    brand->setObjectName(QStringLiteral("Brand"));
+    if (narrow) brand->setStyleSheet(QStringLiteral("font-size: 11pt; padding: 18px 4px;"));
+    brand_row->addWidget(brand, 1);
+    layout->addLayout(brand_row);
+
+    const QString nav_colour = QString::fromLatin1(theme::NAV_TEXT);
+    if (ctx.actor.can(QString::fromLatin1(NAV[0].permission))) {
+        dash_btn = new QPushButton(i18n::tr("nav.dashboard"));
+        dash_btn->setObjectName(QStringLiteral("NavFixed"));
+        dash_btn->setIcon(components::nav_icon(DASHBOARD, nav_colour));
+        dash_btn->setIconSize(QSize(20, 20));
+        dash_btn->setCheckable(true);
+        dash_btn->setCursor(Qt::PointingHandCursor);
+        connect(dash_btn, &QPushButton::clicked, this, [this] { guarded([this] { show_dashboard(); }); });
+        layout->addWidget(dash_btn);
+        auto* separator = new QFrame;
+        separator->setObjectName(QStringLiteral("NavSeparator"));
+        separator->setFixedHeight(1);
+        layout->addWidget(separator);
+    }
+
+    nav = new QListWidget;
+    nav->setObjectName(QStringLiteral("Nav"));
+    nav->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    nav->setIconSize(QSize(22, 22));
+    for (const NavEntry& entry : NAV) {
+        const QString key = QString::fromLatin1(entry.key);
+        if (key == DASHBOARD || !ctx.actor.can(QString::fromLatin1(entry.permission))) continue;
+        auto* item = new QListWidgetItem(components::nav_icon(key, nav_colour), i18n::tr(QStringLiteral("nav.") + key));
+        item->setData(Qt::UserRole, key);
+        nav->addItem(item);
+    }
+    connect(nav, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item, QListWidgetItem* prev) { guarded([&] { _on_nav(item, prev); }); });
+    layout->addWidget(nav);
+    return side;
+}
+
+QWidget* MainWindow::build_main_column() {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* top = new QWidget;
+    top->setObjectName(QStringLiteral("TopBar"));
+    auto* top_row = new QHBoxLayout(top);
+    top_row->setContentsMargins(14, 8, 14, 8);
+    top_row->addWidget(_user_badge(ctx.actor));
+    top_row->addStretch(1);
+    logout_btn = new QPushButton(i18n::tr("login.logout"));
+    connect(logout_btn, &QPushButton::clicked, this, [this] { emit logout_requested(); });
+    top_row->addWidget(logout_btn);
+    layout->addWidget(top);
+
+    auto* content = new QWidget;
+    auto* content_layout = new QVBoxLayout(content);
+    content_layout->setContentsMargins(16, 12, 16, 12);
+    stack = new QStackedWidget;
+    content_layout->addWidget(stack);
+    layout->addWidget(content, 1);
+    return column;
+}
+
+void MainWindow::show_first_page() {
+    // Run directly rather than through the list's signal, so that a page failing here leaves
+    // the constructor instead of ending in the exception hook.
+    if (dash_btn) {
+        show_dashboard();
+    } else if (nav->count() > 0) {
+        {
+            const QSignalBlocker block(nav);
+            nav->setCurrentRow(0);
+        }
+        _on_nav(nav->currentItem());
+    }
+}
+
+QFrame* MainWindow::_user_badge(const services::Actor& actor) {
+    auto* badge = new QFrame;
+    badge->setObjectName(QStringLiteral("UserBadge"));
+    badge->setStyleSheet(
+        QStringLiteral("QFrame#UserBadge { background: #F4F6F9; border: 1px solid #D5DBE3; border-radius: 10px; }"));
+    auto* layout = new QHBoxLayout(badge);
+    layout->setContentsMargins(8, 4, 14, 4);
+    layout->setSpacing(10);
+
+    auto* avatar = new QLabel(initials(actor));
+    avatar->setObjectName(QStringLiteral("UserAvatar"));
+    avatar->setFixedSize(30, 30);
+    avatar->setAlignment(Qt::AlignCenter);
+    avatar->setStyleSheet(
+        QStringLiteral("background: #1F4E79; color: #FFFFFF; border-radius: 15px; font-weight: 700;"));
+    layout->addWidget(avatar);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* name = new QLabel(actor.full_name);
+    name->setObjectName(QStringLiteral("UserName"));
+    name->setStyleSheet(QStringLiteral("font-weight: 700; background: transparent;"));
+    texts->addWidget(name);
+    auto* login = new QLabel(u'@' + actor.username);
+    login->setObjectName(QStringLiteral("UserLogin"));
+    login->setStyleSheet(QStringLiteral("color: #5D6D7E; font-size: 8pt; background: transparent;"));
+    texts->addWidget(login);
+    layout->addLayout(texts);
+    return badge;
+}
+
+QString MainWindow::initials(const services::Actor& actor) {
+    const QString source = actor.full_name.isEmpty() ? actor.username : actor.full_name;
+    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    const QStringList words = source.split(blanks, Qt::SkipEmptyParts);
+    QString out;
+    for (int i = 0; i < words.size() && i < 2; ++i) out += first_character(words.at(i));
+    out = out.toUpper();
+    return out.isEmpty() ? QStringLiteral("?") : out;
+}
+
+QWidget* MainWindow::open_page(const QString& key) {
+    const bool existed = pages.count(key) > 0;
+    if (!existed) {
+        const auto factory = factories.find(key);
+        QWidget* page = factory != factories.end() && factory->second ? factory->second(ctx) : new PendingPage(key);
+        pages[key] = page;
+        // The dashboard scrolls by itself under its fixed header.
+        QWidget* area = key == DASHBOARD ? page : components::scrollable(page);
+        page_areas[key] = area;
+        stack->addWidget(area);
+        components::keep_scrollbars_right(area);
+    }
+    stack->setCurrentWidget(page_areas.at(key));
+    if (existed && key != DASHBOARD) _refresh_page(key);
+    return pages.at(key);
+}
+
+void MainWindow::_on_nav(QListWidgetItem* item, QListWidgetItem*) {
+    if (item && dash_btn) dash_btn->setChecked(false);
+    if (!item) return;
+    const QString key = item_key(item);
+    const bool existed = pages.count(key) > 0;
+    QWidget* page = open_page(key);
+    const bool reloaded = existed && key != DASHBOARD && opts_in_to_reload(page);
+    // Choosing an entry reloads its page exactly once, also a page that opts out of the other
+    // reloads.
+    if (key_refresh_on_show(key) && !reloaded)
+        if (Page* p = as_page(page)) p->refresh();
+}
+
+void MainWindow::go_to(const QString& key) {
+    if (key == DASHBOARD && dash_btn) {
+        show_dashboard();
+        return;
+    }
+    for (int row = 0; row < nav->count(); ++row) {
+        if (item_key(nav->item(row)) == key) {
+            nav->setCurrentRow(row);
+            return;
+        }
+    }
+}
+
+void MainWindow::show_dashboard() {
+    {
+        // No current entry, so that a later click on any entry, the former one included, is a
+        // change.
+        const QSignalBlocker block(nav);
+        nav->setCurrentRow(-1);
+        nav->clearSelection();
+    }
+    if (dash_btn) dash_btn->setChecked(true);
+    if (Page* p = as_page(open_page(DASHBOARD))) p->refresh();
+}
+
+void MainWindow::_refresh_page(const QString& key) {
+    const auto it = pages.find(key);
+    if (it == pages.end() || !opts_in_to_reload(it->second)) return;
+    as_page(it->second)->refresh();
+}
+
+std::optional<QString> MainWindow::_current_key() const {
+    const QWidget* shown = stack ? stack->currentWidget() : nullptr;
+    if (!shown) return std::nullopt;
+    for (const auto& [key, area] : page_areas)
+        if (area == shown) return key;
+    return std::nullopt;
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Back from another window or application, or a dialog over the window just closed.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        if (const auto key = _current_key()) guarded([&] { _refresh_page(*key); });
+    }
+}
+
+void MainWindow::_fit_to_screen() { small_screen = components::fit_main_window(this); }
+
+void MainWindow::apply_transport_visibility() {
+    const auto answer = components::query(
+        [](db::Session& s) { return services::settings_service::transport_enabled(s); }, this);
+    const bool enabled = answer && *answer;
+    for (int row = 0; row < nav->count(); ++row) {
+        QListWidgetItem* item = nav->item(row);
+        if (item_key(item) != TRANSPORT) continue;
+        item->setHidden(!enabled);
+        if (!enabled && nav->currentItem() == item) nav->setCurrentRow(0);
+    }
+}
+
+void MainWindow::apply_workers_visibility() {
+    const auto it = pages.find(QStringLiteral("workers"));
+    if (it != pages.end()) call_if_present(it->second, "apply_visibility");
+}
+
+void MainWindow::apply_staff_visibility() {
+    const auto it = pages.find(QStringLiteral("expenses"));
+    if (it != pages.end()) call_if_present(it->second, "apply_staff_visibility");
+}
+
+void MainWindow::auto_backup() {
+    // Silent by design: the user is never interrupted; a failure only reaches the log file, and
+    // the next hourly check tries again (nothing of the failed attempt was committed).
+    try {
+        const auto path = db::session_scope(db::Write, [](db::Session& s) -> std::optional<QString> {
+            const auto record = services::backup_service::run_auto_backup(s);
+            if (!record) return std::nullopt;
+            return record->chemin;
+        });
+        if (path)
+            statusBar()->showMessage(i18n::tr("settings.auto_backup_done", {{QStringLiteral("path"), *path}}),
+                                     BACKUP_DONE_MS);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        qCCritical(lcDarsova, "%s",
+                   qUtf8Printable(QStringLiteral("Échec de la sauvegarde automatique\n") + failure_trace(failure)));
+        QString detail;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            detail = QString::fromUtf8(e.what());
+        } catch (...) {
+        }
+        statusBar()->showMessage(i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}),
+                                 BACKUP_FAILED_MS);
+    }
+}
+
+void MainWindow::request_restart(RestartReason reason, const std::optional<QString>& reopen) {
+    restart_reason = reason;
+    reopen_page = reopen;
+    emit restart_requested();
+}
+
+}  // namespace darsova::ui

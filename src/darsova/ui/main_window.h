@@ -1,0 +1,106 @@
+#pragma once
+// The one top-level window of a signed-in user: the side bar (application icon and name, the
+// dashboard button, the navigation list filtered by the actor's permissions), the top bar (user
+// badge, logout) and the page stack. Pages are built the first time their key is shown and live
+// as long as the window; a page is reloaded each time it is chosen in the navigation and each
+// time the window becomes active again, unless it opts out. The window also runs the automatic
+// backup: 5 s after it is built, then every hour.
+#include <QMainWindow>
+#include <QString>
+#include <map>
+#include <optional>
+
+#include "darsova/services/security.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page_registry.h"
+
+class QFrame;
+class QLabel;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+
+namespace darsova::ui {
+
+// Why a new window is wanted. After a language change the same user goes on working; after a
+// backup was restored the database may no longer hold that user (or may give its identifier to
+// someone else), so the user signs in again.
+enum class RestartReason { LanguageChanged, DataRestored };
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and shows its first page. The factories default to page_factories().
+    explicit MainWindow(components::AppContext ctx, PageFactories factories = page_factories());
+    ~MainWindow() override;
+
+    // Shows the page of key, building it first when needed (a pending page for a key without a
+    // factory); reloads it when it existed before, unless it opts out or is the dashboard.
+    // Returns the page itself, not its scroll area.
+    QWidget* open_page(const QString& key);
+    // Shows the page of key as a click would: the dashboard button for "dashboard", otherwise the
+    // navigation entry of that key (hidden entries included); nothing for a key without either.
+    void go_to(const QString& key);
+    // Shows the dashboard and reloads it, every time.
+    void show_dashboard();
+
+    // Shows or hides the "transport" entry after the centre's transport switch; when it is hidden
+    // while current, the first entry becomes current.
+    void apply_transport_visibility();
+    // Makes the workers page, when built, apply the feature switches to its tabs.
+    void apply_workers_visibility();
+    // Makes the expenses-and-payroll page, when built and able to, apply them to its tabs.
+    void apply_staff_visibility();
+
+    // Makes the automatic backup when one is due. A failure is logged and goes no further.
+    void auto_backup();
+
+    // Asks the session loop for a new window: sets reopen_page and the reason, then emits
+    // restart_requested. A restart_requested emitted without this call counts as DataRestored.
+    void request_restart(RestartReason reason, const std::optional<QString>& reopen = std::nullopt);
+
+    // The user badge: initials avatar, full name and "@" user name.
+    static QFrame* _user_badge(const services::Actor& actor);
+    // The avatar's text: the first letters of the first two words of the full name (of the user
+    // name when the full name is empty), upper case; "?" when there are none.
+    static QString initials(const services::Actor& actor);
+
+    components::AppContext ctx;
+    PageFactories factories;
+    std::map<QString, QWidget*> pages;
+    std::map<QString, QWidget*> page_areas;
+    QPushButton* dash_btn = nullptr;
+    QListWidget* nav = nullptr;
+    QStackedWidget* stack = nullptr;
+    QPushButton* logout_btn = nullptr;
+    QTimer* backup_timer = nullptr;
+    bool small_screen = false;
+    // The page the next window opens on, set with a restart request.
+    std::optional<QString> reopen_page;
+    RestartReason restart_reason = RestartReason::DataRestored;
+
+signals:
+    void logout_requested();
+    void restart_requested();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+public:
+    // The navigation list's current entry changed: shows its page and reloads it exactly once.
+    void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
+    // Reloads a built page unless it opts out.
+    void _refresh_page(const QString& key);
+    // The key of the page on show, or none.
+    std::optional<QString> _current_key() const;
+    void _fit_to_screen();
+
+private:
+    QWidget* build_sidebar();
+    QWidget* build_main_column();
+    void show_first_page();
+};
+
+}  // namespace darsova::ui

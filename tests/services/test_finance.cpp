@@ -1,0 +1,486 @@
+// Dues changed by hand (exceptional dues, reductions, cancellations), the unpaid list with the
+// financial guardian, the payments journal and the receipts statement.
+#include <gtest/gtest.h>
+
+#include "darsova/services/clock.h"
+#include "test_billing_fixture.h"
+
+namespace darsova::testing::billing {
+namespace {
+
+using models::Echeance;
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+class FinanceTest : public MoneyTest {
+  protected:
+    static fs::UnpaidFilter filter(std::optional<Id> annee_id, std::optional<QString> categorie = {},
+                                   std::optional<QString> mois = {}, bool late_only = false,
+                                   std::optional<std::vector<Id>> eleve_ids = {},
+                                   std::optional<QDate> today = {}) {
+        fs::UnpaidFilter f;
+        f.annee_id = annee_id;
+        f.categorie = categorie;
+        f.mois = mois;
+        f.late_only = late_only;
+        f.eleve_ids = eleve_ids;
+        f.today = today;
+        return f;
+    }
+    Echeance add(Id eleve_id, const i18n::Value& amount, const QString& libelle = "Sortie",
+                 const QString& categorie = "EXCEPTIONNEL", const QString& mois = "2024-11",
+                 std::optional<Id> year_id = std::nullopt, const services::Actor* who = nullptr) {
+        return write([&](db::Session& s) {
+            return fs::add_exceptional_due(s, who ? *who : actor, eleve_id, year_id.value_or(annee), mois,
+                                           libelle, amount, categorie);
+        });
+    }
+    Echeance reduce(Id due_id, const i18n::Value& reduction, const QString& reason = "fratrie",
+                    const services::Actor* who = nullptr) {
+        return write([&](db::Session& s) {
+            return fs::apply_due_reduction(s, who ? *who : actor, due_id, reduction, reason);
+        });
+    }
+    void cancel_due(Id due_id, const QString& reason = "erreur", const services::Actor* who = nullptr) {
+        write([&](db::Session& s) { fs::cancel_due(s, who ? *who : actor, due_id, reason); });
+    }
+    // Pays exactly this part of one due.
+    models::Paiement pay_on(Id eleve_id, Id due_id, const char* amount, const QDate& day = QDate(2025, 1, 10),
+                            const char* mode_code = "ESPECES", const std::optional<QString>& reference = {}) {
+        auto o = by_student(eleve_id, day);
+        o.allocations = ps::Allocations{{due_id, amount}};
+        o.reference = reference;
+        return write(
+            [&](db::Session& s) { return ps::record_payment(s, actor, amount, mode(mode_code), o); });
+    }
+};
+
+// ---- Exceptional dues -------------------------------------------------------------------------
+
+TEST_F(FinanceTest, ExceptionalDueHangsUnderTheInvoiceAndNamesTheStudent) {
+    const Id eleve = pupil();
+    const auto first = add(eleve, "150,5", "  Sortie au musée ");
+    EXPECT_EQ(first.montant_initial, dec("150.50"));
+    EXPECT_EQ(first.montant_net, dec("150.50"));
+    EXPECT_EQ(first.reduction, dec("0"));
+    EXPECT_EQ(first.libelle, "Sortie au musée");
+    EXPECT_EQ(first.categorie, "EXCEPTIONNEL");
+    EXPECT_EQ(first.date_limite, QDate(2024, 11, 5));
+    EXPECT_GT(first.id, 0);
+    EXPECT_FALSE(first.inscription_groupe_id.has_value());
+    const auto record = journal("ELEVES").back();
+    EXPECT_EQ(record.action, "FRAIS_EXCEPTIONNEL");
+    EXPECT_EQ(record.entite_id, QString::number(eleve));
+    EXPECT_EQ(record.details,
+              QStringLiteral(
+                  "{\"mois\": \"2024-11\", \"libelle\": \"  Sortie au musée \", \"montant\": \"150.50\"}"));
+
+    // The same charge twice: two dues on one invoice; another month creates its invoice.
+    const auto second = add(eleve, "150,5", "Sortie au musée");
+    EXPECT_NE(second.id, first.id);
+    EXPECT_EQ(second.facture_id, first.facture_id);
+    EXPECT_EQ(count("FACTURES"), 1);
+    add(eleve, "0.005", "Photocopies", "INSCRIPTION", "2025-01");
+    EXPECT_EQ(count("FACTURES"), 2);
+    EXPECT_EQ(dues_of(eleve, "AND mois = '2025-01'").front().montant_net, dec("0.01"));
+}
+
+TEST_F(FinanceTest, ExceptionalDueRefusalsInTheOrderOfTheChecks) {
+    const Id eleve = pupil();
+    const Id closed = write([&](db::Session& s) {
+        models::AnneeScolaire y;
+        y.libelle = "2023-2024";
+        y.date_debut = QDate(2023, 9, 1);
+        y.date_fin = QDate(2024, 6, 30);
+        y.statut = "CLOTUREE";
+        db::insert(s, y);
+        return y.id;
+    });
+    const auto clerk = actor_with({"finances.reductions"});
+    const struct {
+        const char* what;
+        i18n::Value amount;
+        QString libelle;
+        QString categorie;
+        Id eleve_id;
+        Id year_id;
+        const services::Actor* who;
+        const char* key;
+        Pairs params;
+    } cases[] = {
+        {"permission",
+         "10",
+         "x",
+         "EXCEPTIONNEL",
+         eleve,
+         annee,
+         &clerk,
+         "errors.permission_denied",
+         {{"permission", "finances.tarifs"}}},
+        {"billing category", "10", "x", "SCOLARITE", eleve, annee, nullptr, "errors.invalid_status", {}},
+        {"transport category", "10", "x", "TRANSPORT", eleve, annee, nullptr, "errors.invalid_status", {}},
+        {"lower case", "10", "x", "exceptionnel", eleve, annee, nullptr, "errors.invalid_status", {}},
+        {"no year",
+         "10",
+         "x",
+         "EXCEPTIONNEL",
+         eleve,
+         9999,
+         nullptr,
+         "errors.not_found",
+         {{"entity", "ANNEES_SCOLAIRES"}, {"id", "9999"}}},
+        {"closed year before blank label",
+         "10",
+         " ",
+         "EXCEPTIONNEL",
+         eleve,
+         closed,
+         nullptr,
+         "errors.year_closed",
+         {}},
+        {"no student before zero amount",
+         "0",
+         "x",
+         "EXCEPTIONNEL",
+         9999,
+         annee,
+         nullptr,
+         "errors.not_found",
+         {{"entity", "ELEVES"}, {"id", "9999"}}},
+        {"blank label before zero amount",
+         "0",
+         "  ",
+         "EXCEPTIONNEL",
+         eleve,
+         annee,
+         nullptr,
+         "errors.field_required",
+         {{"field", "libelle"}}},
+        {"not a number",
+         "dix",
+         "x",
+         "EXCEPTIONNEL",
+         eleve,
+         annee,
+         nullptr,
+         "errors.invalid_amount",
+         {{"value", "dix"}}},
+        {"rounds to zero",
+         "0.004",
+         "x",
+         "EXCEPTIONNEL",
+         eleve,
+         annee,
+         nullptr,
+         "errors.amount_must_be_positive",
+         {}},
+    };
+    for (const auto& c : cases) {
+        const auto e = business_error(
+            [&] { add(c.eleve_id, c.amount, c.libelle, c.categorie, "2024-11", c.year_id, c.who); });
+        EXPECT_EQ(e.key(), c.key) << c.what;
+        EXPECT_EQ(param_texts(e), c.params) << c.what;
+    }
+    EXPECT_EQ(count("ECHEANCES"), 0);
+    EXPECT_EQ(count("FACTURES"), 0);
+}
+
+// ---- Reductions and cancellation --------------------------------------------------------------
+
+TEST_F(FinanceTest, ReductionReplacesTheEarlierOneAndNeverGoesBelowWhatIsPaid) {
+    const Id eleve = pupil();
+    const Id id = add(eleve, "300").id;
+    pay_on(eleve, id, "100");
+    const struct {
+        i18n::Value reduction;
+        const char* key;
+        const char* net;
+    } cases[] = {
+        {"200", nullptr, "100.00"},
+        {"200.01", "errors.reduction_below_paid", "100.00"},
+        {"-1", "errors.reduction_too_high", "100.00"},
+        {"300.01", "errors.reduction_too_high", "100.00"},
+        {"50", nullptr, "250.00"},
+        {"30,00", nullptr, "270.00"},
+        {"", nullptr, "300.00"},
+        {"abc", "errors.invalid_amount", "300.00"},
+    };
+    for (const auto& c : cases) {
+        if (c.key) {
+            EXPECT_EQ(business_error([&] { reduce(id, c.reduction); }).key(), c.key)
+                << c.reduction.text().toStdString();
+        } else {
+            const auto changed = reduce(id, c.reduction);
+            EXPECT_EQ(changed.montant_net, dec(c.net));
+        }
+        const auto stored = due_row(id);
+        EXPECT_EQ(stored.montant_net, dec(c.net)) << c.reduction.text().toStdString();
+        EXPECT_EQ(stored.montant_initial, dec("300"));
+        EXPECT_EQ(stored.montant_paye, dec("100"));
+        EXPECT_EQ(stored.montant_net, stored.montant_initial - stored.reduction);
+    }
+    EXPECT_EQ(param_texts(business_error([&] { reduce(id, "250"); })), (Pairs{{"paid", "100.00"}}));
+    const auto records = journal("ECHEANCES");
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[2].details, QStringLiteral("{\"avant\": \"50.00\", \"apres\": \"30.00\", \"motif\": "
+                                                 "\"fratrie\", \"eleve_id\": %1}")
+                                      .arg(eleve));
+    // Reduced down to what is paid: the due counts as paid.
+    EXPECT_EQ(reduce(id, "200").statut(QDate(2025, 6, 1)), "PAYE");
+}
+
+TEST_F(FinanceTest, ReductionAndCancellationRefusals) {
+    const Id eleve = pupil();
+    const Id id = add(eleve, "300").id;
+    const auto cashier = actor_with({"finances.encaisser"});
+    EXPECT_EQ(business_error([&] { reduce(9999, "10", " ", &cashier); }).key(), "errors.permission_denied");
+    EXPECT_EQ(business_error([&] { reduce(9999, "10", " "); }).key(), "errors.reason_required");
+    EXPECT_EQ(param_texts(business_error([&] { reduce(9999, "10"); })),
+              (Pairs{{"entity", "ECHEANCES"}, {"id", "9999"}}));
+    EXPECT_EQ(business_error([&] { cancel_due(9999, "x", &cashier); }).key(), "errors.permission_denied");
+    EXPECT_EQ(business_error([&] { cancel_due(9999, "\t"); }).key(), "errors.reason_required");
+    EXPECT_EQ(param_texts(business_error([&] { cancel_due(9999); })),
+              (Pairs{{"entity", "ECHEANCES"}, {"id", "9999"}}));
+
+    // A due with a payment on it is cancelled only once the payment is cancelled.
+    const auto p = pay_on(eleve, id, "0.01");
+    EXPECT_EQ(business_error([&] { cancel_due(id); }).key(), "errors.due_has_payment");
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, p.id, "erreur"); });
+    cancel_due(id, "  doublon ");
+    const auto stored = due_row(id);
+    EXPECT_TRUE(stored.annulee);
+    EXPECT_EQ(stored.motif_annulation, "doublon");
+    EXPECT_EQ(stored.montant_net, dec("300"));
+    EXPECT_EQ(
+        journal("ECHEANCES").back().details,
+        QStringLiteral("{\"motif\": \"doublon\", \"eleve_id\": %1, \"montant\": \"300.00\"}").arg(eleve));
+    EXPECT_EQ(business_error([&] { cancel_due(id); }).key(), "errors.already_cancelled");
+    EXPECT_EQ(business_error([&] { reduce(id, "not a number"); }).key(), "errors.due_cancelled");
+}
+
+// ---- Unpaid list and financial guardian -------------------------------------------------------
+
+TEST_F(FinanceTest, FinancialGuardianOrder) {
+    const Id ranked = pupil();
+    const Id contact = guardian("Contact"), payer = guardian("Payeur");
+    link(ranked, contact, false, true);
+    link(ranked, payer, true, false);
+    const Id plain = pupil();
+    const Id only = guardian("Seul");
+    link(plain, only);
+    const auto of = [&](Id eleve) {
+        return read([&](db::Session& s) {
+            const auto p = fs::financial_parent(s, eleve);
+            return p ? p->id : Id(0);
+        });
+    };
+    EXPECT_EQ(of(ranked), payer);
+    EXPECT_EQ(of(plain), only);
+    EXPECT_EQ(of(pupil()), 0);
+}
+
+TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
+    const Id s1 = pupil("Amrani", "Nour", "0611000000");
+    const Id p_contact = guardian("Contact", "A", "0622000000");
+    const Id p_payer = guardian("Payeur", "B", "");
+    link(s1, p_contact, false, true);
+    link(s1, p_payer, true, false);
+    const Id s2 = pupil("Berrada", "Ali");
+    const Id s3 = pupil("Chraibi", "Lina");
+    link(s3, guardian("Tuteur", "C", "0633000000"));
+
+    const Id s1_sep = due(s1, "2024-09", "100");
+    const Id s1_oct = due(s1, "2024-10", "100");
+    const Id s2_sep = due(s2, "2024-09", "50", "TRANSPORT");
+    const Id s3_sep = due(s3, "2024-09", "70");
+    const Id s3_oct = due(s3, "2024-10", "80");
+    pay_on(s1, s1_sep, "40");
+    pay_on(s3, s3_oct, "80");
+    cancel_due(s3_sep);
+
+    const auto list = [&](const fs::UnpaidFilter& f) {
+        return read([&](db::Session& s) { return fs::unpaid_list(s, f); });
+    };
+    const auto ids = [&](const fs::UnpaidFilter& f) {
+        std::vector<Id> out;
+        for (const auto& r : list(f)) out.push_back(r.echeance_id);
+        return out;
+    };
+    fs::UnpaidFilter on_sep5;
+    on_sep5.today = QDate(2024, 9, 5);
+    const auto rows = list(on_sep5);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, "EL-000001", "Amrani Nour", "Payeur B", "0611000000",
+                                      "2024-09", "EXCEPTIONNEL", "Frais", dec("100"), dec("40"), dec("60"),
+                                      QDate(2024, 9, 5), "PARTIEL"}));
+    EXPECT_EQ(rows[1].echeance_id, s2_sep);
+    EXPECT_EQ(rows[1].parent, "");
+    EXPECT_EQ(rows[1].telephone, "");
+    EXPECT_EQ(rows[1].statut, "NON_PAYE");
+    EXPECT_EQ(rows[2].echeance_id, s1_oct);
+    EXPECT_EQ(rows[2].parent, "Payeur B");
+
+    const struct {
+        const char* what;
+        fs::UnpaidFilter filter;
+        std::vector<Id> expected;
+    } cases[] = {
+        {"late on the due date", filter(std::nullopt, {}, {}, true, std::nullopt, QDate(2024, 9, 5)), {}},
+        {"late the day after",
+         filter(std::nullopt, {}, {}, true, std::nullopt, QDate(2024, 9, 6)),
+         {s1_sep, s2_sep}},
+        {"empty filters",
+         filter(0, QString(), QString(), false, std::nullopt, QDate(2024, 9, 5)),
+         {s1_sep, s2_sep, s1_oct}},
+        {"category", filter(std::nullopt, QStringLiteral("TRANSPORT")), {s2_sep}},
+        {"month", filter(std::nullopt, {}, QStringLiteral("2024-10")), {s1_oct}},
+        {"other year", filter(annee + 1), {}},
+        {"students", filter(std::nullopt, {}, {}, false, std::vector<Id>{s1, s3}), {s1_sep, s1_oct}},
+        {"no students", filter(std::nullopt, {}, {}, false, std::vector<Id>{}), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(c.filter), c.expected) << c.what;
+
+    fs::UnpaidFilter late;
+    late.late_only = true;
+    late.today = QDate(2024, 10, 6);
+    for (const auto& r : list(late)) EXPECT_EQ(r.statut, "EN_RETARD");
+    // A guardian without telephone and a student without one either.
+    link(s2, guardian("Sans", "Tel"));
+    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].parent, "Sans Tel");
+    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].telephone, "");
+    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s3})).size(), 0u);
+}
+
+// ---- Payments journal and receipts statement --------------------------------------------------
+
+TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {
+    const Id etienne = pupil("ÉTIENNE", "Zoé");
+    const Id other = pupil("Berrada", "Ali");
+    const Id family_parent = guardian("Ouazzani", "Hind");
+    link(other, family_parent, true);
+    const Id d1 = due(etienne, "2024-09", "500");
+    due(other, "2024-09", "500");
+    const auto p1 = pay_on(etienne, d1, "100", QDate(2025, 1, 10));
+    const auto p2 = pay_on(etienne, d1, "100", QDate(2025, 1, 10), "CHEQUE", QStringLiteral("CHQ-4521"));
+    ps::PaymentOptions by_family = by_parent(family_parent, QDate(2025, 1, 11));
+    by_family.reference = QStringLiteral("VIR-77");
+    const auto p3 = write(
+        [&](db::Session& s) { return ps::record_payment(s, actor, "100", mode("VIREMENT"), by_family); });
+    const auto p4 = pay_on(etienne, d1, "100", QDate(2025, 1, 12));
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, p4.id, "erreur"); });
+
+    const auto ids = [&](const QDate& from, const QDate& to, const std::optional<QString>& status,
+                         const QString& text) {
+        std::vector<Id> out;
+        for (const auto& p :
+             read([&](db::Session& s) { return fs::list_payments(s, from, to, status, text); }))
+            out.push_back(p.id);
+        return out;
+    };
+    const QDate jan10(2025, 1, 10), jan12(2025, 1, 12);
+    const struct {
+        const char* what;
+        QDate from, to;
+        std::optional<QString> status;
+        QString text;
+        std::vector<Id> expected;
+    } cases[] = {
+        {"everything, newest first", jan10, jan12, std::nullopt, "", {p4.id, p3.id, p2.id, p1.id}},
+        {"one day", jan10, jan10, QString(), "   ", {p2.id, p1.id}},
+        {"end included", QDate(2025, 1, 11), jan12, std::nullopt, "", {p4.id, p3.id}},
+        {"start after end", jan12, jan10, std::nullopt, "", {}},
+        {"cancelled only", jan10, jan12, QStringLiteral("ANNULE"), "", {p4.id}},
+        {"valid only", jan10, jan12, QStringLiteral("VALIDE"), "", {p3.id, p2.id, p1.id}},
+        {"accented lower case finds upper case",
+         jan10,
+         jan12,
+         std::nullopt,
+         "étienne",
+         {p4.id, p2.id, p1.id}},
+        {"first name, any case", jan10, jan12, std::nullopt, " ZOÉ ", {p4.id, p2.id, p1.id}},
+        {"student code", jan10, jan12, std::nullopt, "el-000001", {p4.id, p2.id, p1.id}},
+        {"reference", jan10, jan12, std::nullopt, "chq-45", {p2.id}},
+        {"parent name", jan10, jan12, std::nullopt, "ouazz", {p3.id}},
+        {"family payment by reference", jan10, jan12, std::nullopt, "vir-77", {p3.id}},
+        {"receipt number", jan10, jan12, std::nullopt, p3.numero_recu.toLower(), {p3.id}},
+        {"the parent's first name is not searched", jan10, jan12, std::nullopt, "hind", {}},
+        {"a family payment has no student", jan10, jan12, std::nullopt, "berrada", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ids(c.from, c.to, c.status, c.text), c.expected) << c.what;
+}
+
+TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
+    const Id eleve = pupil();
+    enrol(eleve, {math_a, phys_a});
+    const auto dues = dues_of(eleve);
+    const auto find = [&](const char* mois, const char* categorie, const QString& libelle = {}) {
+        for (const auto& d : dues)
+            if (d.mois == mois && d.categorie == categorie && (libelle.isEmpty() || d.libelle == libelle))
+                return d.id;
+        ADD_FAILURE() << mois << categorie;
+        return Id(0);
+    };
+    const QString math_name = row<models::GroupeScolaire>(math_a).nom_affiche;
+    const QString phys_name = row<models::GroupeScolaire>(phys_a).nom_affiche;
+    const Id extra = add(eleve, "50").id;
+    const Id fee = find("2024-09", "INSCRIPTION");
+
+    const auto pay_plan = [&](const char* amount, const char* mode_code, const QDate& day,
+                              ps::Allocations plan) {
+        auto o = by_student(eleve, day);
+        o.allocations = std::move(plan);
+        if (QString(mode_code) == "CHEQUE") o.reference = QStringLiteral("CH-1");
+        return write(
+            [&](db::Session& s) { return ps::record_payment(s, actor, amount, mode(mode_code), o); });
+    };
+    pay_plan(
+        "400", "ESPECES", QDate(2025, 1, 10),
+        {{find("2024-09", "SCOLARITE", math_name), "300"}, {find("2024-09", "SCOLARITE", phys_name), "100"}});
+    pay_plan("250", "CHEQUE", QDate(2025, 1, 10), {{fee, "200"}, {extra, "50"}});
+    pay_plan("300", "ESPECES", QDate(2025, 1, 12), {{find("2024-10", "SCOLARITE", math_name), "300"}});
+    const auto cancelled =
+        pay_plan("100", "ESPECES", QDate(2025, 1, 11), {{find("2024-10", "SCOLARITE", phys_name), "100"}});
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "erreur"); });
+
+    const QDate jan10(2025, 1, 10), jan12(2025, 1, 12);
+    const auto report = read([&](db::Session& s) { return fs::receipts_report(s, jan10, jan12); });
+    fs::ReceiptsReport expected;
+    expected.start = jan10;
+    expected.end = jan12;
+    expected.total = dec("950");
+    expected.count = 3;
+    expected.cancelled_count = 1;
+    expected.by_mode = {{"ESPECES", dec("700")}, {"CHEQUE", dec("250")}};
+    expected.by_category = {
+        {"SCOLARITE", dec("700")}, {"INSCRIPTION", dec("200")}, {"EXCEPTIONNEL", dec("50")}};
+    expected.by_subject = {{"Mathématiques", dec("600")}, {"Physique", dec("100")}};
+    expected.by_day = {{jan10, dec("650")}, {jan12, dec("300")}};
+    EXPECT_EQ(report, expected);
+    const auto sum = [](const auto& map) {
+        Decimal total(0);
+        for (const auto& [key, amount] : map) total += amount;
+        return total;
+    };
+    EXPECT_EQ(sum(report.by_mode), report.total);
+    EXPECT_EQ(sum(report.by_day), report.total);
+    EXPECT_EQ(sum(report.by_category), report.total);
+
+    // Subjects sharing a label share an entry.
+    const auto merged = read([&](db::Session& s) {
+        return fs::receipts_report(s, jan10, jan12,
+                                   [](const models::Matiere&) { return QStringLiteral("Sciences"); });
+    });
+    EXPECT_EQ(merged.by_subject, (std::map<QString, Decimal>{{"Sciences", dec("700")}}));
+
+    const auto only_cancelled =
+        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 11), QDate(2025, 1, 11)); });
+    EXPECT_EQ(only_cancelled.count, 0);
+    EXPECT_EQ(only_cancelled.cancelled_count, 1);
+    EXPECT_TRUE(only_cancelled.by_day.empty());
+    const auto reversed = read([&](db::Session& s) { return fs::receipts_report(s, jan12, jan10); });
+    EXPECT_EQ(reversed.total, dec("0"));
+    EXPECT_EQ(reversed.cancelled_count, 0);
+    EXPECT_TRUE(reversed.by_mode.empty() && reversed.by_category.empty() && reversed.by_subject.empty());
+}
+
+}  // namespace
+}  // namespace darsova::testing::billing
