@@ -253,7 +253,7 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     EXPECT_EQ(pay_error("10", blank_ref, cheque).key(), "errors.reference_required");
     EXPECT_EQ(pay_error("10", {}).key(), "errors.payer_required");
 
-    // Without the requirement a blank reference is dropped; one with blanks around is trimmed.
+    // A mode that needs no reference drops a blank one; a reference with blanks around is trimmed.
     auto remark = by_student(child1);
     remark.reference = QStringLiteral("   ");
     remark.remark = QStringLiteral("  merci ");

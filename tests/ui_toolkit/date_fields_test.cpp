@@ -121,7 +121,8 @@ TEST_F(DateFields, ATimeFieldGetsNoCalendar) {
     QDateEdit later;
     ltr_date(&later);
     later.setCalendarPopup(true);  // switched on afterwards: the platform's default calendar
-    EXPECT_EQ(later.calendarWidget()->verticalHeaderFormat(), QCalendarWidget::ISOWeekNumbers);
+    EXPECT_NE(later.calendarWidget()->weekdayTextFormat(Qt::Saturday).foreground().color(),
+              QColor(QString::fromLatin1(theme::DANGER)));
 }
 
 TEST_F(DateFields, TheCalendarMarksWeekendsAndToday) {

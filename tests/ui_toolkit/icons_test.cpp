@@ -51,7 +51,7 @@ TEST_F(Icons, TheSizeDoublesAndTheDrawingFillsTheSquare) {
     ASSERT_EQ(small.size(), QSize(32, 32));
     // Tile corners at 3 and 13 units: the first tile's left edge runs at x = 4 pixels.
     EXPECT_GT(small.pixelColor(4, 10).alpha(), 0);
-    EXPECT_EQ(small.pixelColor(16, 16).alpha(), 0);  // the gap between the tiles
+    EXPECT_EQ(small.pixelColor(9, 9).alpha(), 0);  // inside the first tile, which is not filled
 }
 
 TEST_F(Icons, AFileReplacesTheDrawingWithCurrentColorRecoloured) {

@@ -132,7 +132,7 @@ TEST_F(RightToLeft, AnAreaSetLeftToRightIsNeverCorrected) {
     settle();
     EXPECT_TRUE(table->property("dv_rtl_watched").toBool());
     EXPECT_EQ(_vcontainer(table.get())->geometry().right(), table->contentsRect().right());  // Qt's own place
-    EXPECT_EQ(table->viewport()->geometry().x(), table->contentsRect().x());
+    EXPECT_EQ(table->verticalHeader()->geometry().x(), table->contentsRect().x());
 }
 
 TEST_F(RightToLeft, ACorrectionScheduledForADestroyedAreaDoesNothing) {

@@ -148,8 +148,10 @@ TEST(ScreenFit, FitMainWindowAppliesTheGeometryOfItsScreen) {
     QWidget win;
     const auto expected = main_window_geometry(zone_utile(&win));
     EXPECT_EQ(fit_main_window(&win), expected.small_screen);
-    EXPECT_EQ(win.size(), expected.size);
     EXPECT_EQ(win.minimumSize(), expected.minimum);
+    // On a screen narrower than about 670 pixels the minimum (40 pixels less than the area) exceeds
+    // 94 % of it, and the window cannot be smaller than its minimum.
+    EXPECT_EQ(win.size(), expected.size.expandedTo(expected.minimum));
     EXPECT_EQ(win.pos(), expected.pos);
 }
 

@@ -36,9 +36,11 @@ BusinessError capacity_error(const QString& key, const QString& group, long long
         {{QStringLiteral("group"), group}, {QStringLiteral("max"), max}, {QStringLiteral("count"), count}});
 }
 
-// The first day from which a new enrolment is billed when it replaces `replaced`: the old
-// enrolment keeps the due of the month in which the new one starts (the cancellation leaves the
-// month of its end in force), so that month is not billed a second time.
+// When a new enrolment replaces `replaced` (a transfer), the first day it is billed from. The
+// cancellation leaves the old enrolment's due of the month of its end in force; when that due
+// covers the new enrolment's first month, billing the month again would charge one month of one
+// subject twice, so the new enrolment starts with the following month. When the old enrolment has
+// no live due for that month (cancelled by hand, or the move predates the year), it is billed.
 std::optional<QDate> bill_from(db::Session& s, const InscriptionGroupe& ig, std::optional<Id> replaced) {
     if (!replaced) return std::nullopt;
     const QString first_month = common::month_key(ig.date_debut);
