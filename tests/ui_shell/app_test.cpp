@@ -1,3 +1,5 @@
+#include "darsova/ui/app.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +20,6 @@
 #include "darsova/services/currency.h"
 #include "darsova/services/security.h"
 #include "darsova/services/settings_service.h"
-#include "darsova/ui/app.h"
 #include "darsova/ui/first_run_dialog.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/log_file.h"
@@ -33,7 +34,7 @@ using Step = std::function<void(QWidget*)>;
 
 // The whole start, run in this process on a data folder of its own.
 class AppRunTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         data_ = std::make_unique<TempDataDir>();
         ui::app::set_startup_failure_box(
@@ -124,13 +125,15 @@ TEST_F(AppRunTest, CorruptDatabaseEndsWithOneAfterTheBoxAndACriticalLine) {
     EXPECT_EQ(code, 1);
     EXPECT_TRUE(seen.isEmpty());
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Darsova|") + QString::fromUtf8(ui::app::STARTUP_FAILURE_TEXT) +
+    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("Darsova|") +
+                                    QString::fromUtf8(ui::app::STARTUP_FAILURE_TEXT) +
                                     QStringLiteral("\n\n")))
         << boxes[0].toStdString();
     QFile log(QDir(config::data_dir()).filePath(QStringLiteral("logs/darsova.log")));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_TRUE(text.contains(QStringLiteral(" CRITICAL darsova: Échec d'initialisation : "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(" CRITICAL darsova: Échec d'initialisation : ")))
+        << text.toStdString();
 }
 
 TEST_F(AppRunTest, EmptyDatabaseShowsTheWizardAndSignsTheAdministratorInDirectly) {
@@ -156,30 +159,31 @@ TEST_F(AppRunTest, LogoutGoesBackToTheLoginDialog) {
     prepare_user();
     const int code = start({sign_in, [](QWidget* w) { main_window(w)->logout_btn->click(); }, reject});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
 }
 
 TEST_F(AppRunTest, LanguageRestartKeepsTheUserAndReopensThePage) {
     prepare_user();
     QString language, page;
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    const int code = start({sign_in,
-                            [](QWidget* w) {
-                                db::session_scope(db::Write, [](db::Session& s) {
-                                    services::settings_service::_set(s, QStringLiteral("app.langue"),
-                                                                     QStringLiteral("ar"));
-                                });
-                                main_window(w)->request_restart(ui::RestartReason::LanguageChanged,
-                                                                QStringLiteral("settings"));
-                            },
-                            [&](QWidget* w) {
-                                language = i18n::language();
-                                direction = QApplication::layoutDirection();
-                                page = main_window(w)->_current_key().value_or(QString());
-                                w->close();
-                            }});
+    const int code = start(
+        {sign_in,
+         [](QWidget* w) {
+             db::session_scope(db::Write, [](db::Session& s) {
+                 services::settings_service::_set(s, QStringLiteral("app.langue"), QStringLiteral("ar"));
+             });
+             main_window(w)->request_restart(ui::RestartReason::LanguageChanged, QStringLiteral("settings"));
+         },
+         [&](QWidget* w) {
+             language = i18n::language();
+             direction = QApplication::layoutDirection();
+             page = main_window(w)->_current_key().value_or(QString());
+             w->close();
+         }});
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("window")}));
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("window")}));
     EXPECT_EQ(language, QStringLiteral("ar"));
     EXPECT_EQ(direction, Qt::RightToLeft);
     EXPECT_EQ(page, QStringLiteral("settings"));
@@ -196,7 +200,8 @@ TEST_F(AppRunTest, RestartAfterARestoreSignsInAgain) {
     for (const Step& restart : restarts) {
         seen.clear();
         EXPECT_EQ(start({sign_in, restart, reject}), 0);
-        EXPECT_EQ(seen, (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
+        EXPECT_EQ(seen,
+                  (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
     }
 }
 

@@ -1,3 +1,5 @@
+#include "darsova/ui/exception_hook.h"
+
 #include <gtest/gtest.h>
 
 #include <QTimer>
@@ -8,7 +10,6 @@
 #include "darsova/services/errors.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/exception_hook.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -17,14 +18,20 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 
-QString unexpected(const QString& detail) { return i18n::tr("errors.unexpected", {{QStringLiteral("detail"), detail}}); }
+QString unexpected(const QString& detail) {
+    return i18n::tr("errors.unexpected", {{QStringLiteral("detail"), detail}});
+}
 
 struct EscapeCase {
     const char* name;
     std::function<void()> raise;
     QString detail;     // shown in the box
-    QString last_line;  // the trace's last line
+    QString last_line;  // the trace's last line, without its trailing blanks
 };
+
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShellExceptionHook : public ::testing::TestWithParam<EscapeCase> {};
 
@@ -52,15 +59,16 @@ TEST_P(ShellExceptionHook, FailureEscapingASlotIsLoggedShownOnceAndTheLoopGoesOn
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ShellExceptionHook,
     ::testing::Values(
-        EscapeCase{"runtime_error", [] { throw std::runtime_error("disque plein"); }, QStringLiteral("disque plein"),
-                   QStringLiteral("std::runtime_error: disque plein")},
+        EscapeCase{"runtime_error", [] { throw std::runtime_error("disque plein"); },
+                   QStringLiteral("disque plein"), QStringLiteral("std::runtime_error: disque plein")},
         EscapeCase{"empty_message", [] { throw std::logic_error(""); }, QString(),
-                   QStringLiteral("std::logic_error: ")},
+                   QStringLiteral("std::logic_error:")},
         EscapeCase{"business_error",
                    [] { throw services::BusinessError(QStringLiteral("errors.invalid_status")); },
                    QStringLiteral("errors.invalid_status"),
                    QStringLiteral("darsova::services::BusinessError: errors.invalid_status")},
-        EscapeCase{"unknown_kind", [] { throw 42; }, QString(), QStringLiteral("exception d'un type inconnu")}),
+        EscapeCase{"unknown_kind", [] { throw 42; }, QString(),
+                   QStringLiteral("exception d'un type inconnu")}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });
 
 class ShellExceptionHookQuery : public ShellDatabaseTest {};
@@ -70,8 +78,8 @@ TEST_F(ShellExceptionHookQuery, QueryFailedIsLeftToTheReadThatRaisedIt) {
     TempLog log;
     ScriptedPrompts prompts;
     QTimer::singleShot(0, [] {
-        ui::components::query([](db::Session& s) { return s.scalar<long long>("SELECT * FROM NO_SUCH_TABLE"); },
-                              nullptr, true);
+        ui::components::query(
+            [](db::Session& s) { return s.scalar<long long>("SELECT * FROM NO_SUCH_TABLE"); }, nullptr, true);
     });
     settle();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);

@@ -1,3 +1,5 @@
+#include "darsova/ui/first_run_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -8,7 +10,6 @@
 #include "darsova/services/currency.h"
 #include "darsova/services/security.h"
 #include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/first_run_dialog.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -18,7 +19,7 @@ using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 
 class WizardTest : public ShellDatabaseTest {
-protected:
+  protected:
     void TearDown() override {
         services::currency::set_active_code(QString::fromLatin1(services::currency::DEFAULT));
         ShellDatabaseTest::TearDown();
@@ -32,7 +33,8 @@ protected:
         dlg.pw2->setText(pw2);
     }
     QString setting(const char* key) {
-        return text(QStringLiteral("SELECT valeur FROM PARAMETRES WHERE cle = '%1'").arg(QString::fromLatin1(key)));
+        return text(
+            QStringLiteral("SELECT valeur FROM PARAMETRES WHERE cle = '%1'").arg(QString::fromLatin1(key)));
     }
 };
 
@@ -49,7 +51,8 @@ TEST_F(WizardTest, OpensWithTheLanguagesAndCurrenciesOfTheRegistries) {
     const auto& currencies = services::currency::CURRENCIES();
     ASSERT_EQ(dlg.currency->count(), static_cast<int>(currencies.size()));
     for (int i = 0; i < dlg.currency->count(); ++i) {
-        EXPECT_EQ(dlg.currency->itemText(i), currencies[i].name_fr + QStringLiteral("  (") + currencies[i].code + u')');
+        EXPECT_EQ(dlg.currency->itemText(i),
+                  currencies[i].name_fr + QStringLiteral("  (") + currencies[i].code + u')');
         EXPECT_EQ(dlg.currency->itemData(i).toString(), currencies[i].code);
     }
     EXPECT_EQ(dlg.currency->currentData().toString(), QStringLiteral("MAD"));
@@ -62,8 +65,9 @@ TEST_F(WizardTest, CreatesTheAdministratorTheSettingsAndOneAuditRecord) {
     services::security::set_hash_iterations_for_tests(0);  // the real count, pinned here
     ScriptedPrompts prompts;
     ui::FirstRunDialog dlg;
-    fill(dlg, QStringLiteral("  Amina Berrada "), QStringLiteral(" directrice "), QStringLiteral(" mot de passe "),
-         QStringLiteral(" mot de passe "), QStringLiteral("  Centre Nour  "));
+    fill(dlg, QStringLiteral("  Amina Berrada "), QStringLiteral(" directrice "),
+         QStringLiteral(" mot de passe "), QStringLiteral(" mot de passe "),
+         QStringLiteral("  Centre Nour  "));
     dlg.create_button->click();
     services::security::set_hash_iterations_for_tests(1);
 
@@ -77,7 +81,8 @@ TEST_F(WizardTest, CreatesTheAdministratorTheSettingsAndOneAuditRecord) {
     EXPECT_EQ(dlg.language, QStringLiteral("fr"));
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM UTILISATEURS"), 1);
-    EXPECT_EQ(text("SELECT r.code FROM UTILISATEURS u JOIN ROLES r ON r.id = u.role_id"), QStringLiteral("ADMIN"));
+    EXPECT_EQ(text("SELECT r.code FROM UTILISATEURS u JOIN ROLES r ON r.id = u.role_id"),
+              QStringLiteral("ADMIN"));
     EXPECT_EQ(text("SELECT nom_complet FROM UTILISATEURS"), QStringLiteral("Amina Berrada"));
     EXPECT_EQ(text("SELECT nom_utilisateur FROM UTILISATEURS"), QStringLiteral("directrice"));
     EXPECT_EQ(text("SELECT langue FROM UTILISATEURS"), QStringLiteral("fr"));
@@ -93,7 +98,8 @@ TEST_F(WizardTest, CreatesTheAdministratorTheSettingsAndOneAuditRecord) {
     EXPECT_EQ(setting("app.monnaie_fixee"), QStringLiteral("1"));
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT"), 1);
-    EXPECT_EQ(text("SELECT action || '/' || entite FROM JOURNAL_AUDIT"), QStringLiteral("CREATION/UTILISATEURS"));
+    EXPECT_EQ(text("SELECT action || '/' || entite FROM JOURNAL_AUDIT"),
+              QStringLiteral("CREATION/UTILISATEURS"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE utilisateur_id IS NULL AND "
                     "COALESCE(nom_utilisateur, '') = ''"),
               1);

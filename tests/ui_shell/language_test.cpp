@@ -1,12 +1,14 @@
+#include "darsova/ui/language.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDoubleSpinBox>
+#include <QLocale>
 #include <optional>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/date_fields.h"
-#include "darsova/ui/language.h"
 #include "darsova/ui/theme.h"
 #include "shell_support.h"
 
@@ -21,7 +23,7 @@ QString sheet_for(bool rtl) {
 }
 
 class ShellLanguage : public ShellDatabaseTest {
-protected:
+  protected:
     void TearDown() override {
         ui::apply_language(*qApp, QStringLiteral("fr"));
         ShellDatabaseTest::TearDown();
@@ -48,6 +50,8 @@ TEST_F(ShellLanguage, SavedLanguageIsAppliedWithItsDirectionSheetAndNumberLocale
             set_setting(QStringLiteral("app.langue"), *c.stored);
         else
             write([](db::Session& s) { s.exec("DELETE FROM PARAMETRES WHERE cle = 'app.langue'"); });
+        // A locale with a decimal comma and thousands separators, as a French desktop has.
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
         ui::apply_language(app(), ui::saved_language());
         const QString label = c.stored ? *c.stored : QStringLiteral("<no row>");
         EXPECT_EQ(i18n::language(), c.language) << label.toStdString();
@@ -56,6 +60,7 @@ TEST_F(ShellLanguage, SavedLanguageIsAppliedWithItsDirectionSheetAndNumberLocale
         // Spin boxes read and show a point as decimal separator in both languages.
         QDoubleSpinBox spin;
         spin.setDecimals(2);
+        spin.setRange(0, 100000);
         spin.setValue(1234.5);
         EXPECT_EQ(spin.text(), QStringLiteral("1234.50")) << label.toStdString();
     }

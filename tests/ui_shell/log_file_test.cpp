@@ -1,3 +1,5 @@
+#include "darsova/ui/log_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -8,7 +10,6 @@
 
 #include "darsova/config.h"
 #include "darsova/ui/log.h"
-#include "darsova/ui/log_file.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -109,7 +110,8 @@ TEST(ShellLogFile, SetupLoggingOpensTheLogOfTheDataFolder) {
     ASSERT_NE(ui::log_file::installed(), nullptr);
     EXPECT_EQ(ui::log_file::installed()->path(), path);
     ui::log_file::uninstall();
-    EXPECT_TRUE(read_all(path).contains(QStringLiteral(" ERROR darsova: Échec de la sauvegarde automatique\n")));
+    EXPECT_TRUE(
+        read_all(path).contains(QStringLiteral(" ERROR darsova: Échec de la sauvegarde automatique\n")));
 }
 
 }  // namespace

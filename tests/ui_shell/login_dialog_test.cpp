@@ -1,3 +1,5 @@
+#include "darsova/ui/login_dialog.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,7 +12,6 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/clock.h"
 #include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/login_dialog.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -20,7 +21,7 @@ using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 
 class LoginDialogTest : public ShellDatabaseTest {
-protected:
+  protected:
     void SetUp() override {
         ShellDatabaseTest::SetUp();
         user_id = add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123"));
@@ -92,7 +93,8 @@ TEST_F(LoginDialogTest, FiveFailuresLockTheAccountForFifteenMinutes) {
 
     clock.advance_secs(14 * 60 + 59);
     attempt(dlg, QStringLiteral("amina"), QStringLiteral("bonjour-123"));
-    EXPECT_EQ(prompts.texts(PromptKind::Warn), (QStringList{invalid, invalid, invalid, invalid, invalid, locked}));
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              (QStringList{invalid, invalid, invalid, invalid, invalid, locked}));
     EXPECT_FALSE(dlg.actor);
 
     clock.advance_secs(1);

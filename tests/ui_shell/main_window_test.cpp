@@ -1,3 +1,5 @@
+#include "darsova/ui/main_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,7 +17,6 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/main_window.h"
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
 #include "darsova/ui/pending_page.h"
@@ -30,23 +31,23 @@ using ui::components::ScriptedPrompts;
 // A page that counts its reloads.
 class CountingPage : public QWidget, public ui::Page {
     Q_OBJECT
-public:
+  public:
     CountingPage(bool auto_reload, std::map<QString, int>& log, QString key)
         : auto_(auto_reload), log_(log), key_(std::move(key)) {}
     void refresh() override { ++log_[key_]; }
     bool auto_refresh() const override { return auto_; }
 
-public slots:
+  public slots:
     void apply_visibility() { ++log_[key_ + QStringLiteral(":visibility")]; }
 
-private:
+  private:
     bool auto_;
     std::map<QString, int>& log_;
     QString key_;
 };
 
 class MainWindowTest : public ShellDatabaseTest {
-protected:
+  protected:
     // Factories of counting pages for every key; "attendance" opts out of automatic reloads.
     ui::PageFactories counting_factories() {
         ui::PageFactories f;
@@ -60,8 +61,8 @@ protected:
         return f;
     }
     std::unique_ptr<ui::MainWindow> window(const std::set<QString>& permissions, ui::PageFactories f) {
-        return std::make_unique<ui::MainWindow>(ui::components::AppContext{actor_with(permissions), std::nullopt},
-                                                std::move(f));
+        return std::make_unique<ui::MainWindow>(
+            ui::components::AppContext{actor_with(permissions), std::nullopt}, std::move(f));
     }
     static QStringList entries(const ui::MainWindow& w, bool visible_only) {
         QStringList keys;
@@ -101,9 +102,17 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
          QStringLiteral("dashboard")},
         {"everything_answered_no", all_permissions(), "0", true, nav_keys_without({"transport"}),
          QStringLiteral("dashboard")},
-        {"two_screens", {QStringLiteral("finances.voir"), QStringLiteral("eleves.voir")}, "1", false,
-         {QStringLiteral("students"), QStringLiteral("finance")}, QStringLiteral("students")},
-        {"transport_only_switched_on", {QStringLiteral("transport.voir")}, "1", false, {QStringLiteral("transport")},
+        {"two_screens",
+         {QStringLiteral("finances.voir"), QStringLiteral("eleves.voir")},
+         "1",
+         false,
+         {QStringLiteral("students"), QStringLiteral("finance")},
+         QStringLiteral("students")},
+        {"transport_only_switched_on",
+         {QStringLiteral("transport.voir")},
+         "1",
+         false,
+         {QStringLiteral("transport")},
          QStringLiteral("transport")},
         {"no_view_permission", {QStringLiteral("eleves.creer")}, "1", false, {}, QString()},
     };
@@ -163,7 +172,8 @@ TEST_F(MainWindowTest, KeysWithoutAPageOpenThePendingPage) {
     EXPECT_EQ(w->page_areas.at(QStringLiteral("dashboard")), w->pages.at(QStringLiteral("dashboard")));
     QWidget* page = w->open_page(QStringLiteral("no_such_page"));
     ASSERT_NE(qobject_cast<ui::PendingPage*>(page), nullptr);
-    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("PageTitle"))->text(), QStringLiteral("nav.no_such_page"));
+    EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("PageTitle"))->text(),
+              QStringLiteral("nav.no_such_page"));
     EXPECT_EQ(page->findChild<QLabel*>(QStringLiteral("Info"))->text(), i18n::tr("common.module_pending"));
     auto* area = qobject_cast<QScrollArea*>(w->page_areas.at(QStringLiteral("no_such_page")));
     ASSERT_NE(area, nullptr);
@@ -307,7 +317,7 @@ TEST_F(MainWindowTest, BackupTimerRunsHourly) {
 }
 
 class MainWindowBackupTest : public MainWindowTest {
-protected:
+  protected:
     long long auto_rows() { return count("SELECT COUNT(*) FROM SAUVEGARDES WHERE type = 'AUTO'"); }
 };
 
@@ -320,7 +330,9 @@ TEST_F(MainWindowBackupTest, AutomaticBackupIsMadeWhenDue) {
     ASSERT_EQ(auto_rows(), 1);
     const QString path = text("SELECT chemin FROM SAUVEGARDES");
     EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-    EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE' AND utilisateur_id IS NULL"), 1);
+    EXPECT_EQ(
+        count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE' AND utilisateur_id IS NULL"),
+        1);
 
     // A new window within the period makes no second archive.
     auto again = window({}, {});
@@ -356,8 +368,9 @@ TEST_F(MainWindowBackupTest, FailureIsLoggedSilentlyAndRetriedLater) {
     EXPECT_EQ(auto_rows(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE'"), 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
-    const QStringList errors = log.entries(QStringLiteral("ERROR")).filter(
-        QStringLiteral("ERROR darsova: Échec de la sauvegarde automatique"));
+    const QStringList errors =
+        log.entries(QStringLiteral("ERROR"))
+            .filter(QStringLiteral("ERROR darsova: Échec de la sauvegarde automatique"));
     EXPECT_EQ(errors.size(), 1) << log.text().toStdString();
 
     // The folder becomes usable: the next check makes the backup.

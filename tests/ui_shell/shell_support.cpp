@@ -23,7 +23,7 @@ namespace darsova::testing {
 namespace {
 
 class ShellEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -36,7 +36,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<ui::Application> app_;
 };
 
@@ -48,9 +48,13 @@ TempLog::TempLog() {
     ui::log_file::install(std::make_unique<ui::log_file::RotatingFile>(path()));
 }
 
-TempLog::~TempLog() { ui::log_file::uninstall(); }
+TempLog::~TempLog() {
+    ui::log_file::uninstall();
+}
 
-QString TempLog::path() const { return dir_.filePath(QStringLiteral("darsova.log")); }
+QString TempLog::path() const {
+    return dir_.filePath(QStringLiteral("darsova.log"));
+}
 
 QString TempLog::text() const {
     QFile f(path());
@@ -66,10 +70,12 @@ QStringList TempLog::entries(const QString& level, const QString& logger) const 
     return out;
 }
 
-void ShellDatabaseTest::SetUp() { DatabaseTest::SetUp(); }
+void ShellDatabaseTest::SetUp() {
+    DatabaseTest::SetUp();
+}
 
-std::int64_t ShellDatabaseTest::add_user(const QString& username, const QString& password, const QString& role,
-                                         const QString& full_name) {
+std::int64_t ShellDatabaseTest::add_user(const QString& username, const QString& password,
+                                         const QString& role, const QString& full_name) {
     return write([&](db::Session& s) {
         models::Utilisateur u;
         u.nom_complet = full_name;
@@ -110,7 +116,8 @@ std::set<QString> all_permissions() {
     return out;
 }
 
-WindowDriver::WindowDriver(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act, int seconds)
+WindowDriver::WindowDriver(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
+                           int seconds)
     : poll_(std::make_unique<QTimer>()), safety_(std::make_unique<QTimer>()) {
     poll_->setInterval(0);
     QObject::connect(poll_.get(), &QTimer::timeout, [this, match = std::move(match), act = std::move(act)] {

@@ -2,11 +2,11 @@
 // What the shell's tests share: the application object of the program (so that failures escaping
 // the event loop reach the exception hook as in the real program), a temporary log file, a
 // database fixture with stored users, and helpers that act on modal dialogs from the event loop.
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QList>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -20,7 +20,7 @@ namespace darsova::testing {
 
 // Installs a log file in a temporary folder as the program's log for its lifetime.
 class TempLog {
-public:
+  public:
     TempLog();
     ~TempLog();
     TempLog(const TempLog&) = delete;
@@ -30,13 +30,13 @@ public:
     // The lines that begin an entry with this level and logger ("ERROR darsova: ...").
     QStringList entries(const QString& level, const QString& logger = QStringLiteral("darsova")) const;
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
 // A database test whose users can sign in: the password hashes use a low iteration count.
 class ShellDatabaseTest : public DatabaseTest {
-protected:
+  protected:
     void SetUp() override;
     // A user with this role and password; its id.
     std::int64_t add_user(const QString& username, const QString& password, const QString& role = "ADMIN",
@@ -58,14 +58,14 @@ std::set<QString> all_permissions();
 // `seconds` a safety net closes every window, so that a test that goes wrong fails instead of
 // hanging.
 class WindowDriver {
-public:
+  public:
     WindowDriver(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act, int seconds = 30);
     ~WindowDriver();
     WindowDriver(const WindowDriver&) = delete;
     WindowDriver& operator=(const WindowDriver&) = delete;
     int handled() const { return handled_; }
 
-private:
+  private:
     std::unique_ptr<QTimer> poll_;
     std::unique_ptr<QTimer> safety_;
     QList<QPointer<QWidget>> seen_;

@@ -45,8 +45,8 @@ QString g_paper = QStringLiteral("A4");
 void set_app_user_model_id() {
 #ifdef Q_OS_WIN
     using SetId = long(__stdcall*)(const wchar_t*);
-    if (auto fn = reinterpret_cast<SetId>(QLibrary::resolve(QStringLiteral("shell32"),
-                                                            "SetCurrentProcessExplicitAppUserModelID")))
+    if (auto fn = reinterpret_cast<SetId>(
+            QLibrary::resolve(QStringLiteral("shell32"), "SetCurrentProcessExplicitAppUserModelID")))
         fn(L"Darsova.App");
 #endif
 }
@@ -165,7 +165,8 @@ int session_loop(QApplication& app) {
 QIcon app_icon() {
     const QDir icons(QDir(config::resource_dir()).filePath(QStringLiteral("resources/icons")));
     QIcon icon(icons.filePath(QStringLiteral("app.ico")));
-    if (icon.isNull() || icon.availableSizes().isEmpty()) icon = QIcon(icons.filePath(QStringLiteral("app.png")));
+    if (icon.isNull() || icon.availableSizes().isEmpty())
+        icon = QIcon(icons.filePath(QStringLiteral("app.png")));
     return icon;
 }
 
@@ -175,7 +176,9 @@ QString centre_name() {
     });
 }
 
-void set_startup_failure_box(FailureBox box) { failure_box() = std::move(box); }
+void set_startup_failure_box(FailureBox box) {
+    failure_box() = std::move(box);
+}
 
 int start(QApplication& app) {
     components::watch_screens(&app);

@@ -13,7 +13,8 @@ namespace darsova::ui::app {
 
 // The fixed text of the box shown when the database cannot be started (the catalogues may be
 // what failed, so it is not translated), followed by two line breaks and the failure's message.
-inline constexpr const char* STARTUP_FAILURE_TEXT = "Impossible d'ouvrir la base de données / تعذر فتح قاعدة البيانات";
+inline constexpr const char* STARTUP_FAILURE_TEXT =
+    "Impossible d'ouvrir la base de données / تعذر فتح قاعدة البيانات";
 
 // Runs the whole application; the result is the process's exit code: 1 when the database could
 // not be started or a failure escaped the start, 0 otherwise (wizard or login dialog closed, main

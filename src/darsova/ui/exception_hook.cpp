@@ -26,7 +26,8 @@ QString type_name(const std::type_info& type) {
 }  // namespace
 
 QString failure_trace(const std::exception& e) {
-    return failure_detail(e) + u'\n' + type_name(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return failure_detail(e) + u'\n' + type_name(typeid(e)) + QStringLiteral(": ") +
+           QString::fromUtf8(e.what());
 }
 
 QString failure_trace(const std::exception_ptr& failure) {
@@ -58,7 +59,8 @@ void excepthook(const std::exception_ptr& failure) noexcept {
     } catch (...) {
     }
     try {
-        components::prompts().critical(nullptr, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), message}}));
+        components::prompts().critical(nullptr,
+                                       i18n::tr("errors.unexpected", {{QStringLiteral("detail"), message}}));
     } catch (...) {
     }
 }

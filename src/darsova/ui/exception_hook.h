@@ -37,7 +37,7 @@ void guarded(Fn&& fn) noexcept {
 // handler, or a slot run by one, ends in excepthook and the event loop goes on.
 class Application : public QApplication {
     Q_OBJECT
-public:
+  public:
     Application(int& argc, char** argv);
     bool notify(QObject* receiver, QEvent* event) override;
 };

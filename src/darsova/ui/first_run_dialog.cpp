@@ -20,7 +20,6 @@
 
 namespace darsova::ui {
 
-
 FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     setWindowTitle(i18n::tr("setup.title"));
     components::fit_dialog(this, 460);

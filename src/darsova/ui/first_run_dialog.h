@@ -17,7 +17,7 @@ namespace darsova::ui {
 
 class FirstRunDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit FirstRunDialog(QWidget* parent = nullptr);
 
     QLineEdit* centre = nullptr;

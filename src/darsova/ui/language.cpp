@@ -13,7 +13,8 @@ namespace darsova::ui {
 
 QString saved_language() {
     const QString lang = db::session_scope(db::Write, [](db::Session& s) {
-        return services::settings_service::get(s, QString::fromLatin1(services::settings_service::LANGUAGE_KEY));
+        return services::settings_service::get(s,
+                                               QString::fromLatin1(services::settings_service::LANGUAGE_KEY));
     });
     return lang.isEmpty() ? QStringLiteral("fr") : lang;
 }

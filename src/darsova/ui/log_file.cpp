@@ -54,8 +54,7 @@ void handle_message(QtMsgType type, const QMessageLogContext& context, const QSt
             level = Level::Critical;
             break;
     }
-    const QString logger =
-        context.category ? QString::fromUtf8(context.category) : QStringLiteral("default");
+    const QString logger = context.category ? QString::fromUtf8(context.category) : QStringLiteral("default");
     log(level, logger, message);
 }
 
@@ -120,7 +119,8 @@ void RotatingFile::write(const QString& entry) {
 }
 
 void setup_logging() {
-    const QString path = QDir(config::data_dir()).filePath(QStringLiteral("logs/") + QString::fromLatin1(FILE_NAME));
+    const QString path =
+        QDir(config::data_dir()).filePath(QStringLiteral("logs/") + QString::fromLatin1(FILE_NAME));
     install(std::make_unique<RotatingFile>(path));
 }
 

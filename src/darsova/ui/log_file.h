@@ -32,7 +32,7 @@ QString format_entry(const QDateTime& at, Level level, const QString& logger, co
 // moves to path.1 (path.1 to path.2 and so on, the oldest beyond backup_count deleted) and starts
 // afresh. An empty file is never rotated, so an entry longer than the limit is still written whole.
 class RotatingFile {
-public:
+  public:
     // Opens (creating) the file at once; throws std::runtime_error when it cannot be opened.
     explicit RotatingFile(QString path, qint64 max_bytes = MAX_BYTES, int backup_count = BACKUP_COUNT);
     RotatingFile(const RotatingFile&) = delete;
@@ -42,7 +42,7 @@ public:
     void write(const QString& entry);
     const QString& path() const { return path_; }
 
-private:
+  private:
     void open();
     void rotate();
 

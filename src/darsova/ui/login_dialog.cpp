@@ -15,7 +15,6 @@
 
 namespace darsova::ui {
 
-
 LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(parent) {
     setWindowTitle(i18n::tr("login.title"));
     components::fit_dialog(this, 380);

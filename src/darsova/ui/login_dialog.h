@@ -16,7 +16,7 @@ namespace darsova::ui {
 
 class LoginDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     // centre_name is the heading; tr("app.name") when it is empty.
     explicit LoginDialog(const QString& centre_name = {}, QWidget* parent = nullptr);
 

@@ -34,7 +34,6 @@
 
 namespace darsova::ui {
 
-
 namespace {
 
 const QString DASHBOARD = QStringLiteral("dashboard");
@@ -44,19 +43,24 @@ constexpr int FIRST_BACKUP_DELAY_MS = 5'000;
 constexpr int BACKUP_DONE_MS = 10'000;
 constexpr int BACKUP_FAILED_MS = 30'000;
 
-Page* as_page(QWidget* w) { return dynamic_cast<Page*>(w); }
+Page* as_page(QWidget* w) {
+    return dynamic_cast<Page*>(w);
+}
 
 bool opts_in_to_reload(QWidget* w) {
     Page* p = as_page(w);
     return p && p->auto_refresh();
 }
 
-QString item_key(const QListWidgetItem* item) { return item->data(Qt::UserRole).toString(); }
+QString item_key(const QListWidgetItem* item) {
+    return item->data(Qt::UserRole).toString();
+}
 
 // Calls the named slot of a page when the page has one.
 void call_if_present(QWidget* page, const char* method) {
     const QByteArray signature = QByteArray(method) + "()";
-    if (page->metaObject()->indexOfMethod(signature.constData()) >= 0) QMetaObject::invokeMethod(page, method);
+    if (page->metaObject()->indexOfMethod(signature.constData()) >= 0)
+        QMetaObject::invokeMethod(page, method);
 }
 
 QString first_character(const QString& word) {
@@ -147,7 +151,8 @@ QWidget* MainWindow::build_sidebar() {
     for (const NavEntry& entry : NAV) {
         const QString key = QString::fromLatin1(entry.key);
         if (key == DASHBOARD || !ctx.actor.can(QString::fromLatin1(entry.permission))) continue;
-        auto* item = new QListWidgetItem(components::nav_icon(key, nav_colour), i18n::tr(QStringLiteral("nav.") + key));
+        auto* item = new QListWidgetItem(components::nav_icon(key, nav_colour),
+                                         i18n::tr(QStringLiteral("nav.") + key));
         item->setData(Qt::UserRole, key);
         nav->addItem(item);
     }
@@ -200,8 +205,8 @@ void MainWindow::show_first_page() {
 QFrame* MainWindow::_user_badge(const services::Actor& actor) {
     auto* badge = new QFrame;
     badge->setObjectName(QStringLiteral("UserBadge"));
-    badge->setStyleSheet(
-        QStringLiteral("QFrame#UserBadge { background: #F4F6F9; border: 1px solid #D5DBE3; border-radius: 10px; }"));
+    badge->setStyleSheet(QStringLiteral(
+        "QFrame#UserBadge { background: #F4F6F9; border: 1px solid #D5DBE3; border-radius: 10px; }"));
     auto* layout = new QHBoxLayout(badge);
     layout->setContentsMargins(8, 4, 14, 4);
     layout->setSpacing(10);
@@ -230,7 +235,8 @@ QFrame* MainWindow::_user_badge(const services::Actor& actor) {
 
 QString MainWindow::initials(const services::Actor& actor) {
     const QString source = actor.full_name.isEmpty() ? actor.username : actor.full_name;
-    static const QRegularExpression blanks(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression blanks(QStringLiteral("\\s+"),
+                                           QRegularExpression::UseUnicodePropertiesOption);
     const QStringList words = source.split(blanks, Qt::SkipEmptyParts);
     QString out;
     for (int i = 0; i < words.size() && i < 2; ++i) out += first_character(words.at(i));
@@ -242,7 +248,8 @@ QWidget* MainWindow::open_page(const QString& key) {
     const bool existed = pages.count(key) > 0;
     if (!existed) {
         const auto factory = factories.find(key);
-        QWidget* page = factory != factories.end() && factory->second ? factory->second(ctx) : new PendingPage(key);
+        QWidget* page =
+            factory != factories.end() && factory->second ? factory->second(ctx) : new PendingPage(key);
         pages[key] = page;
         // The dashboard scrolls by itself under its fixed header.
         QWidget* area = key == DASHBOARD ? page : components::scrollable(page);
@@ -315,7 +322,9 @@ void MainWindow::changeEvent(QEvent* event) {
     }
 }
 
-void MainWindow::_fit_to_screen() { small_screen = components::fit_main_window(this); }
+void MainWindow::_fit_to_screen() {
+    small_screen = components::fit_main_window(this);
+}
 
 void MainWindow::apply_transport_visibility() {
     const auto answer = components::query(
@@ -353,8 +362,9 @@ void MainWindow::auto_backup() {
                                      BACKUP_DONE_MS);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        qCCritical(lcDarsova, "%s",
-                   qUtf8Printable(QStringLiteral("Échec de la sauvegarde automatique\n") + failure_trace(failure)));
+        qCCritical(
+            lcDarsova, "%s",
+            qUtf8Printable(QStringLiteral("Échec de la sauvegarde automatique\n") + failure_trace(failure)));
         QString detail;
         try {
             std::rethrow_exception(failure);
@@ -362,8 +372,8 @@ void MainWindow::auto_backup() {
             detail = QString::fromUtf8(e.what());
         } catch (...) {
         }
-        statusBar()->showMessage(i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}),
-                                 BACKUP_FAILED_MS);
+        statusBar()->showMessage(
+            i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}), BACKUP_FAILED_MS);
     }
 }
 

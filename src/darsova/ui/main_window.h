@@ -31,7 +31,7 @@ enum class RestartReason { LanguageChanged, DataRestored };
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     // Builds the window and shows its first page. The factories default to page_factories().
     explicit MainWindow(components::AppContext ctx, PageFactories factories = page_factories());
     ~MainWindow() override;
@@ -81,14 +81,14 @@ public:
     std::optional<QString> reopen_page;
     RestartReason restart_reason = RestartReason::DataRestored;
 
-signals:
+  signals:
     void logout_requested();
     void restart_requested();
 
-protected:
+  protected:
     void changeEvent(QEvent* event) override;
 
-public:
+  public:
     // The navigation list's current entry changed: shows its page and reloads it exactly once.
     void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
     // Reloads a built page unless it opts out.
@@ -97,7 +97,7 @@ public:
     std::optional<QString> _current_key() const;
     void _fit_to_screen();
 
-private:
+  private:
     QWidget* build_sidebar();
     QWidget* build_main_column();
     void show_first_page();

@@ -12,7 +12,7 @@
 namespace darsova::ui {
 
 class Page {
-public:
+  public:
     virtual ~Page() = default;
     // Reloads what the page shows from the database.
     virtual void refresh() = 0;

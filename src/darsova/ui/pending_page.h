@@ -9,7 +9,7 @@ namespace darsova::ui {
 
 class PendingPage : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PendingPage(const QString& key, QWidget* parent = nullptr);
 };
 
