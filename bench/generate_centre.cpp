@@ -1,0 +1,60 @@
+// Builds a large centre for the benchmarks:
+//   darsova_generate_centre --out FOLDER [--scale N] [--seed S]
+// FOLDER becomes a data folder (DARSOVA_DATA_DIR) holding darsova.db.
+#include <QString>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "large_centre.h"
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: darsova_generate_centre --out FOLDER [--scale N] [--seed S]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QString out;
+    darsova::bench::CentreShape shape;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return usage();
+        const std::string value = argv[++i];
+        if (arg == "--out")
+            out = QString::fromStdString(value);
+        else if (arg == "--scale")
+            shape.scale = std::atoi(value.c_str());
+        else if (arg == "--seed")
+            shape.seed = std::strtoull(value.c_str(), nullptr, 10);
+        else
+            return usage();
+    }
+    if (out.isEmpty() || shape.scale < 1) return usage();
+
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    try {
+        const auto c = darsova::bench::generate_centre(out, shape, [&](const QString& line) {
+            std::fprintf(stderr, "[%7.1f s] %s\n", elapsed(), qPrintable(line));
+        });
+        std::printf(
+            "centre x%d (seed %llu) in %s, %.1f s: %lld students, %lld guardians, %lld groups, %lld rooms, "
+            "%lld teachers, %lld enrolments, %lld dues, %lld invoices, %lld payments (%lld cancelled), "
+            "%lld allocations, %lld audit records\n",
+            shape.scale, static_cast<unsigned long long>(shape.seed), qPrintable(out), elapsed(), c.students,
+            c.parents, c.groups, c.rooms, c.teachers, c.enrolments, c.dues, c.invoices, c.payments,
+            c.cancelled_payments, c.allocations, c.audit_records);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "generation failed: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
