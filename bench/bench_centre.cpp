@@ -1,0 +1,377 @@
+// The operations whose cost grows with a centre's data, measured on a generated centre:
+//   darsova_bench --centre=FOLDER [Google Benchmark flags]
+// FOLDER is a data folder made by darsova_generate_centre; the benchmarks work on a copy of it.
+// Every benchmark reports wall-clock milliseconds; the last one reports the process's peak
+// resident memory.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/database/bootstrap.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/services/billing_service.h"
+#include "darsova/services/currency.h"
+#include "darsova/services/finance_service.h"
+#include "darsova/services/payment_service.h"
+#include "darsova/services/security.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/services/student_service.h"
+#include "large_centre.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace ps = services::payment_service;
+namespace fs = services::finance_service;
+namespace ss = services::student_service;
+
+template <class Fn>
+auto read(Fn&& fn) {
+    return db::session_scope(db::Read, std::forward<Fn>(fn));
+}
+template <class Fn>
+auto write(Fn&& fn) {
+    return db::session_scope(db::Write, std::forward<Fn>(fn));
+}
+
+// ---- Start-up -----------------------------------------------------------------------------------
+
+// What the program does with the database before it shows the login dialog: the bootstrap
+// (schema check, new engine, reference seed), the second start-up transaction (currency, support
+// telephone, paper format) and the first-run test.
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        db::bootstrap(centre().database_url);
+        write([](db::Session& s) {
+            services::currency::load_active(s);
+            services::settings_service::migrate_support_phone(s);
+            benchmark::DoNotOptimize(services::settings_service::paper_format(s));
+        });
+        benchmark::DoNotOptimize(write([](db::Session& s) { return services::security::has_any_user(s); }));
+    }
+}
+
+// ---- Billing a whole year -----------------------------------------------------------------------
+
+// The rows of a table as stored, for inserting them again unchanged with plain prepared
+// statements.
+class StoredRows {
+  public:
+    StoredRows() = default;
+    StoredRows(const StoredRows&) = delete;
+    StoredRows& operator=(const StoredRows&) = delete;
+    ~StoredRows() {
+        for (auto& row : rows_)
+            for (auto* v : row) sqlite3_value_free(v);
+    }
+
+    void load(db::Session& s, const std::string& table, const std::string& where) {
+        auto st = s.prepare("SELECT * FROM \"" + table + "\" " + where);
+        sqlite3_stmt* h = st.handle();
+        const int n = sqlite3_column_count(h);
+        std::string cols, marks;
+        for (int i = 0; i < n; ++i) {
+            cols += std::string(i ? ", \"" : "\"") + sqlite3_column_name(h, i) + "\"";
+            marks += i ? ", ?" : "?";
+        }
+        insert_sql_ = "INSERT INTO \"" + table + "\" (" + cols + ") VALUES (" + marks + ")";
+        while (st.step()) {
+            std::vector<sqlite3_value*> row;
+            for (int i = 0; i < n; ++i) row.push_back(sqlite3_value_dup(sqlite3_column_value(h, i)));
+            rows_.push_back(std::move(row));
+        }
+    }
+
+    // Inserts every row with one prepared statement.
+    void insert_all(sqlite3* db) const {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, insert_sql_.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db));
+        for (const auto& row : rows_) {
+            for (std::size_t i = 0; i < row.size(); ++i) sqlite3_bind_value(st, static_cast<int>(i + 1), row[i]);
+            if (sqlite3_step(st) != SQLITE_DONE) {
+                sqlite3_finalize(st);
+                throw std::runtime_error(sqlite3_errmsg(db));
+            }
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+
+    std::size_t size() const { return rows_.size(); }
+
+  private:
+    std::string insert_sql_;
+    std::vector<std::vector<sqlite3_value*>> rows_;
+};
+
+// The group enrolments of the year.
+const std::vector<models::InscriptionGroupe>& enrolments() {
+    static const auto rows =
+        read([](db::Session& s) { return db::select<models::InscriptionGroupe>(s, "ORDER BY id"); });
+    return rows;
+}
+
+// The monthly dues of the group enrolments and their invoices, as stored.
+struct StoredBilling {
+    StoredRows invoices;
+    StoredRows dues;
+};
+
+const StoredBilling& stored_billing() {
+    static const std::unique_ptr<StoredBilling> data = [] {
+        auto d = std::make_unique<StoredBilling>();
+        read([&](db::Session& s) {
+            d->invoices.load(s, "FACTURES",
+                             "WHERE id IN (SELECT facture_id FROM \"ECHEANCES\" WHERE inscription_groupe_id "
+                             "IS NOT NULL) ORDER BY id");
+            d->dues.load(s, "ECHEANCES", "WHERE inscription_groupe_id IS NOT NULL ORDER BY id");
+        });
+        return d;
+    }();
+    return *data;
+}
+
+// Empties the billing tables inside the session's transaction (rolled back afterwards), so that
+// the year can be billed again from nothing.
+void clear_billing(db::Session& s) {
+    s.exec("DELETE FROM \"AFFECTATIONS_PAIEMENTS\"");
+    s.exec("DELETE FROM \"PAIEMENTS\"");
+    s.exec("DELETE FROM \"ECHEANCES\"");
+    s.exec("DELETE FROM \"FACTURES\"");
+}
+
+// The monthly dues of every group enrolment of the year, billed by the billing service in one
+// write transaction.
+void BM_BillYear(benchmark::State& state) {
+    const auto& all = enrolments();
+    long long dues = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = db::new_session(db::Write);
+        clear_billing(*s);
+        state.ResumeTiming();
+        for (const auto& ig : all) services::billing_service::generate_group_dues(*s, ig);
+        state.PauseTiming();
+        dues = s->scalar<long long>("SELECT COUNT(*) FROM \"ECHEANCES\"").value_or(0);
+        s->rollback();
+        state.ResumeTiming();
+    }
+    state.counters["dues"] = static_cast<double>(dues);
+    state.counters["enrolments"] = static_cast<double>(all.size());
+}
+
+// The same dues and invoices inserted with plain prepared statements in one write transaction:
+// the floor that billing is compared with.
+void BM_BillYearRawInsert(benchmark::State& state) {
+    const auto& data = stored_billing();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = db::new_session(db::Write);
+        clear_billing(*s);
+        state.ResumeTiming();
+        data.invoices.insert_all(s->connection().handle());
+        data.dues.insert_all(s->connection().handle());
+        state.PauseTiming();
+        s->rollback();
+        state.ResumeTiming();
+    }
+    state.counters["dues"] = static_cast<double>(data.dues.size());
+    state.counters["invoices"] = static_cast<double>(data.invoices.size());
+}
+
+// ---- Cash desk ----------------------------------------------------------------------------------
+
+// A family at the desk: its financial guardian's children, then their open dues.
+void BM_FamilyOpenDues(benchmark::State& state) {
+    const auto& c = centre();
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        const Id parent = c.families[i++ % c.families.size()];
+        rows += read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
+    }
+    state.counters["dues_per_family"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+}
+
+// A student's balance on the observation day.
+void BM_StudentBalance(benchmark::State& state) {
+    const auto& c = centre();
+    std::size_t i = 0;
+    ps::BalanceFilter filter;
+    filter.today = observation_day();
+    for (auto _ : state) {
+        const Id student = c.student_ids[(i++ * 7) % c.student_ids.size()];
+        benchmark::DoNotOptimize(read([&](db::Session& s) { return ps::balance(s, {student}, filter); }));
+    }
+}
+
+// A family payment of 20.00 spread automatically over its children's oldest dues, in its own
+// write transaction, cycling through the families that still owe enough.
+void BM_RecordPayment(benchmark::State& state) {
+    const auto& c = centre();
+    static std::vector<long long> owing = c.family_owing_cents;
+    static std::size_t next = 0;
+    constexpr long long amount_cents = 2000;
+    for (auto _ : state) {
+        std::size_t tried = 0;
+        while (owing[next % owing.size()] < amount_cents && tried++ < owing.size()) ++next;
+        const std::size_t k = next++ % owing.size();
+        if (owing[k] < amount_cents) {
+            state.SkipWithError("no family owes enough any more");
+            break;
+        }
+        owing[k] -= amount_cents;
+        ps::PaymentOptions options;
+        options.parent_id = c.families[k];
+        options.pay_date = observation_day();
+        write([&](db::Session& s) {
+            return ps::record_payment(s, c.actor, Decimal::from_mantissa(amount_cents, 2), c.cash_mode_id, options);
+        });
+    }
+}
+
+// ---- Reports ------------------------------------------------------------------------------------
+
+void BM_UnpaidList(benchmark::State& state) {
+    fs::UnpaidFilter filter;
+    filter.today = observation_day();
+    std::size_t rows = 0;
+    for (auto _ : state) rows = read([&](db::Session& s) { return fs::unpaid_list(s, filter).size(); });
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_ReceiptsStatement(benchmark::State& state) {
+    long long count = 0;
+    for (auto _ : state)
+        count = read([](db::Session& s) { return fs::receipts_report(s, year_start(), year_end()).count; });
+    state.counters["payments"] = static_cast<double>(count);
+}
+
+// ---- Students page ------------------------------------------------------------------------------
+
+// The students page's refresh: the search (active students, the service's default limit), the
+// reference parents' CIN of the listed students in one query, and the districts.
+void students_page(benchmark::State& state, const QString& text) {
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = read([&](db::Session& s) {
+            ss::StudentSearch search;
+            search.text = text;
+            const auto students = ss::search_students(s, search);
+            std::vector<Id> ids;
+            ids.reserve(students.size());
+            for (const auto& e : students) ids.push_back(e.id);
+            benchmark::DoNotOptimize(ss::main_parent_cins(s, ids));
+            benchmark::DoNotOptimize(db::select<models::Quartier>(s, "ORDER BY id"));
+            return students.size();
+        });
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["students"] = static_cast<double>(centre().students);
+}
+
+void BM_StudentsPage(benchmark::State& state) {
+    students_page(state, QString());
+}
+
+void BM_StudentsPageSearch(benchmark::State& state) {
+    students_page(state, QStringLiteral("ben"));
+}
+
+// ---- Memory -------------------------------------------------------------------------------------
+
+// The peak resident memory of the process once every operation of the program has run. It runs
+// before the raw-insert baseline, whose copy of the stored rows belongs to the harness, not to the
+// program.
+void BM_PeakMemory(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+void register_all() {
+    using benchmark::kMillisecond;
+    // Read-only benchmarks first, then those that write (on the copy), then the peak memory.
+    benchmark::RegisterBenchmark("startup", BM_Startup)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
+    benchmark::RegisterBenchmark("family_open_dues", BM_FamilyOpenDues)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("student_balance", BM_StudentBalance)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("unpaid_list", BM_UnpaidList)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
+    benchmark::RegisterBenchmark("receipts_statement", BM_ReceiptsStatement)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("students_page", BM_StudentsPage)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
+    benchmark::RegisterBenchmark("students_page_search", BM_StudentsPageSearch)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("record_payment", BM_RecordPayment)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("bill_year", BM_BillYear)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("peak_memory", BM_PeakMemory)->Iterations(1);
+    benchmark::RegisterBenchmark("bill_year_raw_insert", BM_BillYearRawInsert)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+}
+
+}  // namespace
+
+}  // namespace darsova::bench
+
+int main(int argc, char** argv) {
+    // Takes --centre=FOLDER out of the arguments before Google Benchmark reads them.
+    QString folder;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--centre=", 9) == 0)
+            folder = QString::fromUtf8(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "usage: darsova_bench --centre=FOLDER [benchmark flags]\n");
+        return 2;
+    }
+    try {
+        darsova::bench::open_centre(folder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot open the centre: %s\n", e.what());
+        return 1;
+    }
+    const auto& c = darsova::bench::centre();
+    benchmark::AddCustomContext("centre", folder.toStdString());
+    benchmark::AddCustomContext("students", std::to_string(c.students));
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+    darsova::bench::register_all();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,75 @@
+#include "centre_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+
+#include "darsova/config.h"
+#include "darsova/database/bootstrap.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/services/clock.h"
+#include "large_centre.h"
+
+namespace darsova::bench {
+
+namespace {
+
+struct State {
+    std::unique_ptr<QTemporaryDir> folder;
+    std::unique_ptr<clock::FixedClock> clock;
+    Centre centre;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void open_centre(const QString& folder) {
+    State& st = state();
+    const QString source = QDir(folder).filePath(QStringLiteral("darsova.db"));
+    if (!QFile::exists(source)) throw std::runtime_error("no database in " + folder.toStdString());
+    st.folder = std::make_unique<QTemporaryDir>();
+    if (!st.folder->isValid()) throw std::runtime_error("cannot create a temporary folder");
+    const QString copy = QDir(st.folder->path()).filePath(QStringLiteral("darsova.db"));
+    if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy " + source.toStdString());
+    qputenv("DARSOVA_DATA_DIR", st.folder->path().toUtf8());
+    st.clock = std::make_unique<clock::FixedClock>(QDateTime(observation_day(), QTime(10, 0)));
+
+    Centre& c = st.centre;
+    c.source_folder = folder;
+    c.database_url = config::database_url();
+    db::bootstrap(c.database_url);
+    db::session_scope(db::Read, [&](db::Session& s) {
+        const auto user = db::select_one<models::Utilisateur>(s, "WHERE nom_utilisateur = ?",
+                                                              QString::fromUtf8(ADMIN_USERNAME));
+        if (!user) throw std::runtime_error("the centre has no administrator");
+        c.actor = services::security::actor_from_user(s, *user);
+        c.year_id = s.scalar<long long>("SELECT id FROM \"ANNEES_SCOLAIRES\" ORDER BY id LIMIT 1").value_or(0);
+        c.cash_mode_id = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'").value_or(0);
+        c.students = s.scalar<long long>("SELECT COUNT(*) FROM \"ELEVES\"").value_or(0);
+        s.each("SELECT id FROM \"ELEVES\" ORDER BY id",
+               [&](const db::Statement& row) { c.student_ids.push_back(row.column_int64(0)); });
+        s.each(
+            "SELECT ep.parent_id, SUM(CAST(ROUND((e.montant_net - e.montant_paye) * 100) AS INTEGER))"
+            " FROM \"ELEVES_PARENTS\" ep JOIN \"ECHEANCES\" e ON e.eleve_id = ep.eleve_id"
+            " WHERE ep.responsable_financier = 1 AND e.annulee = 0 AND e.montant_paye < e.montant_net"
+            " GROUP BY ep.parent_id ORDER BY ep.parent_id",
+            [&](const db::Statement& row) {
+                c.families.push_back(row.column_int64(0));
+                c.family_owing_cents.push_back(row.column_int64(1));
+            });
+    });
+    if (c.families.empty() || c.student_ids.empty()) throw std::runtime_error("the centre is empty");
+}
+
+const Centre& centre() {
+    return state().centre;
+}
+
+}  // namespace darsova::bench

@@ -1,0 +1,77 @@
+#include "darsova/reports/centre_logo.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "darsova/services/settings_service.h"
+#include "support/test_database.h"
+
+namespace darsova {
+namespace {
+
+namespace logo = reports::centre_logo;
+
+class CentreLogoTest : public testing::DatabaseTest {
+  protected:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);  // image plug-ins
+        DatabaseTest::SetUp();
+        actor_ = write([](db::Session& s) { return testing::make_actor(s, {"parametres.gerer"}); });
+    }
+    QString setting() {
+        return read([](db::Session& s) { return services::settings_service::get(s, "centre.logo"); });
+    }
+    services::Actor actor_;
+    QTemporaryDir files_;
+};
+
+TEST_F(CentreLogoTest, PictureIsStoredAsPngAndNamedBySetting) {
+    const QString jpeg = files_.filePath("logo source.jpg");
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(jpeg, "JPG"));
+    const QString stored = write([&](db::Session& s) { return logo::set_logo(s, actor_, jpeg); });
+    EXPECT_EQ(stored, logo::logo_path());
+    EXPECT_TRUE(stored.endsWith("attachments/centre/logo.png"));
+    EXPECT_EQ(setting(), stored);
+    QImage back(stored, "PNG");
+    EXPECT_EQ(back.size(), QSize(30, 20));
+    const auto details = read([](db::Session& s) {
+        return s.scalar<QString>("SELECT details FROM \"JOURNAL_AUDIT\" ORDER BY id DESC LIMIT 1");
+    });
+    EXPECT_EQ(details, QString(R"({"logo": "logo.png"})")) << "the source path is not journalled";
+}
+
+TEST_F(CentreLogoTest, RefusalsChangeNothing) {
+    const QString text = files_.filePath("notes.txt");
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not an image");
+    f.close();
+    struct Case {
+        QString source, key;
+    } cases[] = {{text, "errors.logo_format"}, {files_.filePath("missing.png"), "errors.file_missing"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        try {
+            write([&](db::Session& s) { logo::set_logo(s, actor_, c.source); });
+            FAIL() << "accepted";
+        } catch (const services::BusinessError& e) {
+            EXPECT_EQ(e.key(), c.key);
+        }
+        EXPECT_EQ(setting(), "");
+        EXPECT_FALSE(QFile::exists(logo::logo_path()));
+    }
+    EXPECT_THROW(write([&](db::Session& s) { logo::set_logo(s, services::Actor{}, text); }),
+                 services::PermissionDenied);
+}
+
+}  // namespace
+}  // namespace darsova
