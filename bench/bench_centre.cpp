@@ -99,7 +99,8 @@ class StoredRows {
         if (sqlite3_prepare_v2(db, insert_sql_.c_str(), -1, &st, nullptr) != SQLITE_OK)
             throw std::runtime_error(sqlite3_errmsg(db));
         for (const auto& row : rows_) {
-            for (std::size_t i = 0; i < row.size(); ++i) sqlite3_bind_value(st, static_cast<int>(i + 1), row[i]);
+            for (std::size_t i = 0; i < row.size(); ++i)
+                sqlite3_bind_value(st, static_cast<int>(i + 1), row[i]);
             if (sqlite3_step(st) != SQLITE_DONE) {
                 sqlite3_finalize(st);
                 throw std::runtime_error(sqlite3_errmsg(db));
@@ -199,7 +200,8 @@ void BM_FamilyOpenDues(benchmark::State& state) {
     std::size_t i = 0, rows = 0;
     for (auto _ : state) {
         const Id parent = c.families[i++ % c.families.size()];
-        rows += read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
+        rows +=
+            read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
     }
     state.counters["dues_per_family"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
 }
@@ -236,7 +238,8 @@ void BM_RecordPayment(benchmark::State& state) {
         options.parent_id = c.families[k];
         options.pay_date = observation_day();
         write([&](db::Session& s) {
-            return ps::record_payment(s, c.actor, Decimal::from_mantissa(amount_cents, 2), c.cash_mode_id, options);
+            return ps::record_payment(s, c.actor, Decimal::from_mantissa(amount_cents, 2), c.cash_mode_id,
+                                      options);
         });
     }
 }
@@ -313,12 +316,18 @@ void register_all() {
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("unpaid_list", BM_UnpaidList)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
+    benchmark::RegisterBenchmark("unpaid_list", BM_UnpaidList)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
     benchmark::RegisterBenchmark("receipts_statement", BM_ReceiptsStatement)
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("students_page", BM_StudentsPage)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
+    benchmark::RegisterBenchmark("students_page", BM_StudentsPage)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
     benchmark::RegisterBenchmark("students_page_search", BM_StudentsPageSearch)
         ->Unit(kMillisecond)
         ->UseRealTime()

@@ -50,8 +50,10 @@ void open_centre(const QString& folder) {
                                                               QString::fromUtf8(ADMIN_USERNAME));
         if (!user) throw std::runtime_error("the centre has no administrator");
         c.actor = services::security::actor_from_user(s, *user);
-        c.year_id = s.scalar<long long>("SELECT id FROM \"ANNEES_SCOLAIRES\" ORDER BY id LIMIT 1").value_or(0);
-        c.cash_mode_id = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'").value_or(0);
+        c.year_id =
+            s.scalar<long long>("SELECT id FROM \"ANNEES_SCOLAIRES\" ORDER BY id LIMIT 1").value_or(0);
+        c.cash_mode_id =
+            s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'").value_or(0);
         c.students = s.scalar<long long>("SELECT COUNT(*) FROM \"ELEVES\"").value_or(0);
         s.each("SELECT id FROM \"ELEVES\" ORDER BY id",
                [&](const db::Statement& row) { c.student_ids.push_back(row.column_int64(0)); });

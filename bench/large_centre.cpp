@@ -69,37 +69,36 @@ class Random {
 };
 
 const std::array<const char*, 48> FAMILY_NAMES = {
-    "Alaoui",    "Bennani",   "Tazi",      "El Idrissi", "Berrada",    "El Fassi", "Chraibi",   "Kettani",
-    "Lahlou",    "Benjelloun", "Amrani",   "Ouazzani",   "Sqalli",     "Zniber",   "Mernissi",  "Cherkaoui",
-    "Naciri",    "Skalli",    "Bouzidi",   "Haddad",     "El Amrani",  "Rami",     "Tahiri",    "Saadi",
-    "Belkadi",   "Ziani",     "Mansouri",  "Filali",     "Bakkali",    "Hajji",    "Benkirane", "Guessous",
-    "Lamrani",   "Sebti",     "Hakam",     "Jabri",      "Kabbaj",     "Lazrak",   "Moussaoui", "Nejjar",
-    "Ouahbi",    "Rachidi",   "Slaoui",    "Touimi",     "Yacoubi",    "Zerouali", "Benali",    "Daoudi"};
+    "Alaoui",  "Bennani",    "Tazi",     "El Idrissi", "Berrada",   "El Fassi", "Chraibi",   "Kettani",
+    "Lahlou",  "Benjelloun", "Amrani",   "Ouazzani",   "Sqalli",    "Zniber",   "Mernissi",  "Cherkaoui",
+    "Naciri",  "Skalli",     "Bouzidi",  "Haddad",     "El Amrani", "Rami",     "Tahiri",    "Saadi",
+    "Belkadi", "Ziani",      "Mansouri", "Filali",     "Bakkali",   "Hajji",    "Benkirane", "Guessous",
+    "Lamrani", "Sebti",      "Hakam",    "Jabri",      "Kabbaj",    "Lazrak",   "Moussaoui", "Nejjar",
+    "Ouahbi",  "Rachidi",    "Slaoui",   "Touimi",     "Yacoubi",   "Zerouali", "Benali",    "Daoudi"};
 const std::array<const char*, 32> BOY_NAMES = {
-    "Mohamed", "Youssef", "Amine",   "Omar",   "Hamza",   "Adam",    "Ilyas",  "Mehdi",
-    "Anas",    "Zakaria", "Ayoub",   "Othmane", "Karim",  "Rayan",   "Yassine", "Ali",
-    "Saad",    "Ismail",  "Nabil",   "Reda",   "Taha",    "Badr",    "Walid",  "Soufiane",
-    "Hicham",  "Khalid",  "Driss",   "Said",   "Rachid",  "Tarik",   "Aziz",   "Jamal"};
+    "Mohamed", "Youssef", "Amine", "Omar",    "Hamza",  "Adam",  "Ilyas",   "Mehdi",
+    "Anas",    "Zakaria", "Ayoub", "Othmane", "Karim",  "Rayan", "Yassine", "Ali",
+    "Saad",    "Ismail",  "Nabil", "Reda",    "Taha",   "Badr",  "Walid",   "Soufiane",
+    "Hicham",  "Khalid",  "Driss", "Said",    "Rachid", "Tarik", "Aziz",    "Jamal"};
 const std::array<const char*, 32> GIRL_NAMES = {
-    "Fatima",  "Salma",  "Imane",  "Sara",   "Aya",    "Meryem", "Hiba",    "Nour",
-    "Khadija", "Yasmine", "Rim",   "Lina",   "Ghita",  "Kenza",  "Zineb",   "Chaimae",
-    "Douae",   "Hajar",  "Asmae",  "Nada",   "Wiam",   "Oumaima", "Soukaina", "Houda",
-    "Najat",   "Latifa", "Samira", "Naima",  "Amal",   "Bouchra", "Malika",  "Rachida"};
+    "Fatima",  "Salma",   "Imane",  "Sara",  "Aya",   "Meryem",  "Hiba",     "Nour",
+    "Khadija", "Yasmine", "Rim",    "Lina",  "Ghita", "Kenza",   "Zineb",    "Chaimae",
+    "Douae",   "Hajar",   "Asmae",  "Nada",  "Wiam",  "Oumaima", "Soukaina", "Houda",
+    "Najat",   "Latifa",  "Samira", "Naima", "Amal",  "Bouchra", "Malika",   "Rachida"};
 const std::array<const char*, 24> DISTRICTS = {
-    "Maarif",       "Gauthier",     "Bourgogne",   "Oasis",       "Hay Hassani", "Ain Chock",
-    "Sidi Maarouf", "Californie",   "Anfa",        "Racine",      "Belvédère",   "Mers Sultan",
-    "Derb Sultan",  "Bernoussi",    "Sidi Moumen", "Ain Sebaa",   "Hay Mohammadi", "Roches Noires",
-    "Palmier",      "Val Fleuri",   "CIL",         "Polo",        "Beauséjour",  "Les Hôpitaux"};
+    "Maarif",       "Gauthier",   "Bourgogne",   "Oasis",     "Hay Hassani",   "Ain Chock",
+    "Sidi Maarouf", "Californie", "Anfa",        "Racine",    "Belvédère",     "Mers Sultan",
+    "Derb Sultan",  "Bernoussi",  "Sidi Moumen", "Ain Sebaa", "Hay Mohammadi", "Roches Noires",
+    "Palmier",      "Val Fleuri", "CIL",         "Polo",      "Beauséjour",    "Les Hôpitaux"};
 const std::array<const char*, 12> PROFESSIONS = {
-    "Enseignant", "Commerçant", "Ingénieur", "Médecin",   "Fonctionnaire", "Comptable",
-    "Infirmière", "Artisan",    "Chauffeur", "Pharmacien", "Avocat",       "Employé de banque"};
+    "Enseignant", "Commerçant", "Ingénieur", "Médecin",    "Fonctionnaire", "Comptable",
+    "Infirmière", "Artisan",    "Chauffeur", "Pharmacien", "Avocat",        "Employé de banque"};
 const std::array<const char*, 10> SCHOOLS = {
-    "École Al Massira", "École Ibn Batouta", "Collège Al Khawarizmi", "Collège Ibn Rochd",
-    "Lycée Mohammed V", "Lycée Lyautey",     "Lycée Al Farabi",       "Groupe scolaire Atlas",
+    "École Al Massira",   "École Ibn Batouta",  "Collège Al Khawarizmi", "Collège Ibn Rochd",
+    "Lycée Mohammed V",   "Lycée Lyautey",      "Lycée Al Farabi",       "Groupe scolaire Atlas",
     "École Les Orangers", "Institution Al Jabr"};
-const std::array<const char*, 22> CIN_LETTERS = {"A",  "B",  "BE", "BH", "BJ", "BK", "C",  "CD",
-                                                 "D",  "E",  "EE", "F",  "G",  "H",  "I",  "J",
-                                                 "K",  "L",  "M",  "N",  "Q",  "T"};
+const std::array<const char*, 22> CIN_LETTERS = {"A", "B", "BE", "BH", "BJ", "BK", "C", "CD", "D", "E", "EE",
+                                                 "F", "G", "H",  "I",  "J",  "K",  "L", "M",  "N", "Q", "T"};
 
 // Subjects in the order the curriculum seed stores them, with the share of the groups they get
 // (in tenths) and what they add to a level's base monthly fee (in dirhams).
@@ -227,8 +226,9 @@ class Generator {
     void administrator() {
         tick(QDate(2024, 8, 19));
         actor_ = write([&](db::Session& s) {
-            const auto user = sec::create_user(s, nullptr, QStringLiteral("Direction du centre"),
-                                               u8(ADMIN_USERNAME), u8(ADMIN_PASSWORD), QStringLiteral("ADMIN"));
+            const auto user =
+                sec::create_user(s, nullptr, QStringLiteral("Direction du centre"), u8(ADMIN_USERNAME),
+                                 u8(ADMIN_PASSWORD), QStringLiteral("ADMIN"));
             return sec::actor_from_user(s, user);
         });
     }
@@ -250,11 +250,10 @@ class Generator {
                                         static_cast<int>(levels_.size())});
             });
             for (const auto& plan : SUBJECTS)
-                subjects_.push_back(
-                    *s.scalar<long long>("SELECT id FROM \"MATIERES\" WHERE abreviation = ?", u8(plan.abbreviation)));
-            s.each("SELECT id, code FROM \"MODES_PAIEMENT\"", [&](const db::Statement& st) {
-                modes_[st.column_text(1)] = st.column_int64(0);
-            });
+                subjects_.push_back(*s.scalar<long long>("SELECT id FROM \"MATIERES\" WHERE abreviation = ?",
+                                                         u8(plan.abbreviation)));
+            s.each("SELECT id, code FROM \"MODES_PAIEMENT\"",
+                   [&](const db::Statement& st) { modes_[st.column_text(1)] = st.column_int64(0); });
         });
         if (levels_.size() != 12) throw std::runtime_error("the curriculum seed did not give 12 levels");
 
@@ -276,7 +275,9 @@ class Generator {
         for (int r = 0; r < room_count; ++r) {
             tick(QDate(2024, 8, 21));
             rooms_.push_back(write([&](db::Session& s) {
-                return ped::save_room(s, actor_, QStringLiteral("Salle %1").arg(100 + r), rng_.between(30, 45)).id;
+                return ped::save_room(s, actor_, QStringLiteral("Salle %1").arg(100 + r),
+                                      rng_.between(30, 45))
+                    .id;
             }));
         }
         say(QStringLiteral("%1 rooms").arg(rooms_.size()));
@@ -348,15 +349,18 @@ class Generator {
                 Child child;
                 child.nom = nom;
                 child.sexe = rng_.chance(50) ? QStringLiteral("M") : QStringLiteral("F");
-                child.prenom = u8(child.sexe == QLatin1String("M") ? rng_.pick(BOY_NAMES) : rng_.pick(GIRL_NAMES));
+                child.prenom =
+                    u8(child.sexe == QLatin1String("M") ? rng_.pick(BOY_NAMES) : rng_.pick(GIRL_NAMES));
                 child.level = static_cast<std::size_t>(rng_.between(0, 11));
                 f.children.push_back(child);
             }
             Guardian first;
-            first.relation = rng_.chance(80) ? QStringLiteral("PERE")
-                                             : (rng_.chance(80) ? QStringLiteral("MERE") : QStringLiteral("TUTEUR"));
+            first.relation = rng_.chance(80)
+                                 ? QStringLiteral("PERE")
+                                 : (rng_.chance(80) ? QStringLiteral("MERE") : QStringLiteral("TUTEUR"));
             first.nom = first.relation == QLatin1String("PERE") ? nom : u8(rng_.pick(FAMILY_NAMES));
-            first.prenom = u8(first.relation == QLatin1String("MERE") ? rng_.pick(GIRL_NAMES) : rng_.pick(BOY_NAMES));
+            first.prenom =
+                u8(first.relation == QLatin1String("MERE") ? rng_.pick(GIRL_NAMES) : rng_.pick(BOY_NAMES));
             f.guardians.push_back(first);
             families_.push_back(f);
         }
@@ -377,7 +381,9 @@ class Generator {
                 // 7919 is prime to 10^6, so the six digits never repeat below a million guardians.
                 g.cin = u8(rng_.pick(CIN_LETTERS)) +
                         QStringLiteral("%1").arg((++cin_serial * 7919) % 1000000, 6, 10, QLatin1Char('0'));
-                g.telephone = QStringLiteral("0%1%2").arg(rng_.chance(70) ? 6 : 7).arg(rng_.between(10000000, 99999999));
+                g.telephone = QStringLiteral("0%1%2")
+                                  .arg(rng_.chance(70) ? 6 : 7)
+                                  .arg(rng_.between(10000000, 99999999));
                 g.profession = u8(rng_.pick(PROFESSIONS));
             }
         }
@@ -386,7 +392,8 @@ class Generator {
     void timeline() {
         std::vector<Event> events;
         long long order = 0;
-        for (std::size_t f = 0; f < families_.size(); ++f) events.push_back(Event{families_[f].start, 0, order++, f, 0, 100});
+        for (std::size_t f = 0; f < families_.size(); ++f)
+            events.push_back(Event{families_[f].start, 0, order++, f, 0, 100});
 
         // Every month of the year, as many payment events as there are students: most enrolled
         // students come once, the rest of the events are second visits to settle arrears.
@@ -397,12 +404,15 @@ class Generator {
             std::vector<std::pair<std::size_t, std::size_t>> enrolled;
             for (std::size_t f = 0; f < families_.size(); ++f)
                 if (families_[f].start <= last_day)
-                    for (std::size_t c = 0; c < families_[f].children.size(); ++c) enrolled.emplace_back(f, c);
+                    for (std::size_t c = 0; c < families_[f].children.size(); ++c)
+                        enrolled.emplace_back(f, c);
             int count = 0;
             const auto add = [&](std::size_t f, std::size_t c, int factor) {
                 const QDate first = std::max(month, families_[f].start.addDays(1));
-                const QDate day = first <= last_day ? first.addDays(rng_.between(0, static_cast<int>(first.daysTo(last_day))))
-                                                    : first;
+                const QDate day =
+                    first <= last_day
+                        ? first.addDays(rng_.between(0, static_cast<int>(first.daysTo(last_day))))
+                        : first;
                 events.push_back(Event{day, 1, order++, f, c, factor});
                 ++count;
             };
@@ -412,7 +422,8 @@ class Generator {
                 add(f, c, roll < 55 ? 100 : (roll < 90 ? 50 : 150));
             }
             while (count < per_month && !enrolled.empty()) {
-                const auto& [f, c] = enrolled[static_cast<std::size_t>(rng_.between(0, static_cast<int>(enrolled.size()) - 1))];
+                const auto& [f, c] = enrolled[static_cast<std::size_t>(
+                    rng_.between(0, static_cast<int>(enrolled.size()) - 1))];
                 add(f, c, 50);
             }
             month = month.addMonths(1);
@@ -443,10 +454,11 @@ class Generator {
             data.nom = child.nom;
             data.prenom = child.prenom;
             data.sexe = child.sexe;
-            data.date_naissance = std::optional<QDate>(
-                QDate(2018 - level.index, rng_.between(1, 12), rng_.between(1, 28)));
+            data.date_naissance =
+                std::optional<QDate>(QDate(2018 - level.index, rng_.between(1, 12), rng_.between(1, 28)));
             if (level.index >= 9 && rng_.chance(70))
-                data.telephone = std::optional<QString>(QStringLiteral("06%1").arg(rng_.between(10000000, 99999999)));
+                data.telephone =
+                    std::optional<QString>(QStringLiteral("06%1").arg(rng_.between(10000000, 99999999)));
             data.quartier_nom = std::optional<QString>(f.district);
             data.etablissement_origine = std::optional<QString>(u8(rng_.pick(SCHOOLS)));
             std::vector<stu::ParentRow> rows;
@@ -465,13 +477,13 @@ class Generator {
                 rows.push_back(row);
             }
             tick(e.day);
-            child.id = write([&](db::Session& s) {
-                return stu::save_student_with_parents(s, actor_, data, rows).id;
-            });
+            child.id = write(
+                [&](db::Session& s) { return stu::save_student_with_parents(s, actor_, data, rows).id; });
             if (c == 0) {
                 read([&](db::Session& s) {
                     for (auto& guardian : f.guardians)
-                        guardian.id = *s.scalar<long long>("SELECT id FROM \"PARENTS\" WHERE cin = ?", guardian.cin);
+                        guardian.id =
+                            *s.scalar<long long>("SELECT id FROM \"PARENTS\" WHERE cin = ?", guardian.cin);
                 });
             }
 
@@ -507,8 +519,8 @@ class Generator {
                 return reg::enroll(s, actor_, child.id, year_, level.id, chosen, options);
             });
             for (const auto& ig : enrolments)
-                child.monthly_cents +=
-                    static_cast<long long>((ig.tarif_mensuel - ig.reduction_mensuelle).quantize(2).mantissa());
+                child.monthly_cents += static_cast<long long>(
+                    (ig.tarif_mensuel - ig.reduction_mensuelle).quantize(2).mantissa());
         }
     }
 
@@ -528,14 +540,14 @@ class Generator {
             if (rng_.chance(30)) options.parent_id = f.guardians.front().id;
             owing.push_back(child.id);
         }
-        const long long outstanding = static_cast<long long>(
-            read([&](db::Session& s) {
-                pay::BalanceFilter filter;
-                filter.today = e.day;
-                return pay::balance(s, owing, filter).outstanding();
-            })
-                .quantize(2)
-                .mantissa());
+        const long long outstanding =
+            static_cast<long long>(read([&](db::Session& s) {
+                                       pay::BalanceFilter filter;
+                                       filter.today = e.day;
+                                       return pay::balance(s, owing, filter).outstanding();
+                                   })
+                                       .quantize(2)
+                                       .mantissa());
         if (outstanding < 100) return;
         // Brought in round tens of dirhams, never below fifty, never beyond what is owed.
         long long amount = child.monthly_cents * e.factor_percent / 100 / 1000 * 1000;
@@ -551,13 +563,14 @@ class Generator {
             options.reference = QStringLiteral("CHQ %1").arg(rng_.between(1000000, 9999999));
         }
         tick(e.day);
-        const Id id = write([&](db::Session& s) {
-            return pay::record_payment(s, actor_, cents(amount), mode, options).id;
-        });
+        const Id id = write(
+            [&](db::Session& s) { return pay::record_payment(s, actor_, cents(amount), mode, options).id; });
         // About one receipt in a hundred is cancelled at once (wrong amount or wrong student).
         if (rng_.chance(1)) {
             tick(e.day);
-            write([&](db::Session& s) { pay::cancel_payment(s, actor_, id, QStringLiteral("Erreur de saisie")); });
+            write([&](db::Session& s) {
+                pay::cancel_payment(s, actor_, id, QStringLiteral("Erreur de saisie"));
+            });
         }
     }
 

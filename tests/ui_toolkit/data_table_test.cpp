@@ -1,5 +1,7 @@
 // The shared table: sort keys of formatted cells, the empty notice, filtering, the current record
 // kept across refills, and what it exports.
+#include "darsova/ui/components/data_table.h"
+
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
@@ -7,7 +9,6 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/decimal.h"
-#include "darsova/ui/components/data_table.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct KeyCase {
     QVariant expected;
 };
 
-TEST(SortKey, GivesEveryCellTheKeyOfItsMeaning) {
+TEST(ToolkitSortKey, GivesEveryCellTheKeyOfItsMeaning) {
     const KeyCase cases[] = {
         {"integer", Value(12), 12.0},
         {"decimal amount", Value(Decimal::from_string("4500.00")), 4500.0},
@@ -55,9 +56,9 @@ TEST(SortKey, GivesEveryCellTheKeyOfItsMeaning) {
     }
 }
 
-class Table : public ::testing::Test {
-protected:
-    Table() : table({QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Montant")}) {
+class ToolkitTable : public ::testing::Test {
+  protected:
+    ToolkitTable() : table({QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Montant")}) {
         table.resize(600, 400);
     }
     void fill() {
@@ -77,7 +78,7 @@ protected:
     DataTable table;
 };
 
-TEST_F(Table, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
+TEST_F(ToolkitTable, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
     table.set_rows({{7, {"Groupe Maths 1", 25, Value()}}});
     const QModelIndex first = table.model->index(0, 0);
     EXPECT_EQ(first.data().toString(), QStringLiteral("Groupe Maths 1"));
@@ -88,7 +89,7 @@ TEST_F(Table, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
     EXPECT_FALSE(table.model->index(0, 0).data(Qt::UserRole).isValid());
 }
 
-TEST_F(Table, InArabicAGroupNameIsKeptLeftToRight) {
+TEST_F(ToolkitTable, InArabicAGroupNameIsKeptLeftToRight) {
     i18n::set_language(QStringLiteral("ar"));
     table.set_rows({{1, {"Groupe Maths 1", "EL-1"}}});
     i18n::set_language(QStringLiteral("fr"));
@@ -97,7 +98,7 @@ TEST_F(Table, InArabicAGroupNameIsKeptLeftToRight) {
     EXPECT_EQ(table.rows_for_export().second.front().front(), QStringLiteral("Groupe Maths 1"));
 }
 
-TEST_F(Table, AmountsSortByValueNotAlphabetically) {
+TEST_F(ToolkitTable, AmountsSortByValueNotAlphabetically) {
     fill();
     sort_by(2, Qt::AscendingOrder);
     EXPECT_EQ(column(1), (QStringList{"alaoui", "Bennani", "Chraibi"}));
@@ -107,7 +108,7 @@ TEST_F(Table, AmountsSortByValueNotAlphabetically) {
     EXPECT_EQ(column(1), (QStringList{"Chraibi", "Bennani", "alaoui"}));
 }
 
-TEST_F(Table, DatesSortChronologically) {
+TEST_F(ToolkitTable, DatesSortChronologically) {
     DataTable dates({QStringLiteral("Date")});
     dates.set_rows({{1, {"05/03/2024"}}, {2, {"28/12/2023"}}, {3, {"01/04/2024"}}});
     dates.view->sortByColumn(0, Qt::AscendingOrder);
@@ -116,13 +117,13 @@ TEST_F(Table, DatesSortChronologically) {
     EXPECT_EQ(shown, (QStringList{"28/12/2023", "05/03/2024", "01/04/2024"}));
 }
 
-TEST_F(Table, WithoutASortColumnRowsKeepTheirOrder) {
+TEST_F(ToolkitTable, WithoutASortColumnRowsKeepTheirOrder) {
     fill();
     EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorSection(), -1);
     EXPECT_EQ(column(0), (QStringList{"EL-000001", "EL-000002", "EL-000003"}));
 }
 
-TEST_F(Table, TheSortChosenByTheUserSurvivesARefill) {
+TEST_F(ToolkitTable, TheSortChosenByTheUserSurvivesARefill) {
     fill();
     sort_by(2, Qt::DescendingOrder);
     fill();
@@ -131,7 +132,7 @@ TEST_F(Table, TheSortChosenByTheUserSurvivesARefill) {
     EXPECT_EQ(table.view->horizontalHeader()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
-TEST_F(Table, TheNoticeShowsOverAnEmptyListOnly) {
+TEST_F(ToolkitTable, TheNoticeShowsOverAnEmptyListOnly) {
     table.show();
     EXPECT_TRUE(table.empty->isHidden());  // never filled
     table.set_rows({});
@@ -146,7 +147,7 @@ TEST_F(Table, TheNoticeShowsOverAnEmptyListOnly) {
     EXPECT_TRUE(table.empty->isHidden());
 }
 
-TEST_F(Table, TheFilterMatchesAnyColumnIgnoringCase) {
+TEST_F(ToolkitTable, TheFilterMatchesAnyColumnIgnoringCase) {
     fill();
     EXPECT_EQ(table.search->placeholderText(), i18n::tr("common.filter_table"));
     table.search->setText(QStringLiteral("CHRAI"));
@@ -159,7 +160,7 @@ TEST_F(Table, TheFilterMatchesAnyColumnIgnoringCase) {
     EXPECT_EQ(table.proxy->rowCount(), 0);
 }
 
-TEST_F(Table, TheCurrentRecordStaysCurrentAcrossARefill) {
+TEST_F(ToolkitTable, TheCurrentRecordStaysCurrentAcrossARefill) {
     fill();
     table.select_id(2);
     EXPECT_EQ(table.selected_id(), QVariant(2LL));
@@ -180,7 +181,7 @@ TEST_F(Table, TheCurrentRecordStaysCurrentAcrossARefill) {
     EXPECT_FALSE(table.selected_id().isValid());
 }
 
-TEST_F(Table, SelectIdPicksTheUpperShownRowAndIgnoresUnknownIdentifiers) {
+TEST_F(ToolkitTable, SelectIdPicksTheUpperShownRowAndIgnoresUnknownIdentifiers) {
     table.set_rows({{5, {"B", "x"}}, {5, {"A", "y"}}});
     sort_by(0, Qt::AscendingOrder);
     table.select_id(5);
@@ -190,18 +191,19 @@ TEST_F(Table, SelectIdPicksTheUpperShownRowAndIgnoresUnknownIdentifiers) {
     EXPECT_EQ(table.view->currentIndex().row(), 0);
 }
 
-TEST_F(Table, ARowWithFewerValuesHasEmptyCellsWithoutIdentifier) {
+TEST_F(ToolkitTable, ARowWithFewerValuesHasEmptyCellsWithoutIdentifier) {
     table.set_rows({{4, {"EL-000004"}}});
     table.view->setCurrentIndex(table.proxy->index(0, 2));
     EXPECT_FALSE(table.selected_id().isValid());
     EXPECT_EQ(table.rows_for_export().second.front(), (QStringList{"EL-000004", "", ""}));
 }
 
-TEST_F(Table, ExportsTheShownRowsInTheOrderShownWithTheCurrentTitles) {
+TEST_F(ToolkitTable, ExportsTheShownRowsInTheOrderShownWithTheCurrentTitles) {
     fill();
     sort_by(2, Qt::DescendingOrder);
     table.search->setText(QStringLiteral("a"));  // Bennani, alaoui, Chraibi all hold an "a"
-    table.model->setHorizontalHeaderLabels({QStringLiteral("Code"), QStringLiteral("Élève"), QStringLiteral("Total")});
+    table.model->setHorizontalHeaderLabels(
+        {QStringLiteral("Code"), QStringLiteral("Élève"), QStringLiteral("Total")});
     const auto [titles, rows] = table.rows_for_export();
     EXPECT_EQ(titles, (QStringList{"Code", "Élève", "Total"}));
     ASSERT_EQ(rows.size(), 3u);
@@ -211,7 +213,7 @@ TEST_F(Table, ExportsTheShownRowsInTheOrderShownWithTheCurrentTitles) {
     EXPECT_EQ(table.rows_for_export().second.size(), 1u);
 }
 
-TEST_F(Table, IsReadOnlyAndSelectsWholeRows) {
+TEST_F(ToolkitTable, IsReadOnlyAndSelectsWholeRows) {
     EXPECT_EQ(table.view->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(table.view->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(table.view->selectionMode(), QAbstractItemView::SingleSelection);

@@ -1,5 +1,7 @@
 // Combo-box and date-field rules for both directions, the arrow image, left-to-right date fields
 // and their calendars.
+#include "darsova/ui/components/date_fields.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -13,7 +15,6 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/clock.h"
-#include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/theme.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
@@ -24,8 +25,8 @@ using namespace darsova;
 using namespace darsova::ui;
 using namespace darsova::ui::components;
 
-class DateFields : public ::testing::Test {
-protected:
+class ToolkitDateFields : public ::testing::Test {
+  protected:
     void TearDown() override {
         i18n::set_language(QStringLiteral("fr"));
         QApplication::setLayoutDirection(Qt::LeftToRight);
@@ -33,7 +34,7 @@ protected:
     darsova::testing::TempDataDir data;
 };
 
-TEST_F(DateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
+TEST_F(ToolkitDateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
     const QString path = _arrow_png(QStringLiteral("#1F4E79"));
     EXPECT_EQ(path, data.path() + QStringLiteral("/fleche_liste_1f4e79.png"));
     EXPECT_FALSE(path.contains(u'\\'));
@@ -57,7 +58,7 @@ TEST_F(DateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
     EXPECT_FALSE(QImage(path).isNull());
 }
 
-TEST_F(DateFields, TheTwoDirectionsDifferOnlyInTheComboArrowSideAndPadding) {
+TEST_F(ToolkitDateFields, TheTwoDirectionsDifferOnlyInTheComboArrowSideAndPadding) {
     const QString ltr = combo_styles(false, theme::PRIMARY, theme::SURFACE, theme::BORDER, theme::TEXT);
     const QString rtl = combo_styles(true, theme::PRIMARY, theme::SURFACE, theme::BORDER, theme::TEXT);
     const QString url = _arrow_png(theme::PRIMARY);
@@ -81,7 +82,7 @@ TEST_F(DateFields, TheTwoDirectionsDifferOnlyInTheComboArrowSideAndPadding) {
     EXPECT_EQ(l[5], QStringLiteral("    selection-color: #1E293B; border: 1px solid #D9E0E8; }"));
 }
 
-TEST_F(DateFields, ADateFieldReadsLeftToRightAndStartsWhereTheLineStarts) {
+TEST_F(ToolkitDateFields, ADateFieldReadsLeftToRightAndStartsWhereTheLineStarts) {
     struct Case {
         const char* lang;
         Qt::LayoutDirection app;
@@ -111,7 +112,7 @@ TEST_F(DateFields, ADateFieldReadsLeftToRightAndStartsWhereTheLineStarts) {
     }
 }
 
-TEST_F(DateFields, ATimeFieldGetsNoCalendar) {
+TEST_F(ToolkitDateFields, ATimeFieldGetsNoCalendar) {
     QTimeEdit field;
     ltr_date(&field, QStringLiteral("HH:mm"));
     EXPECT_EQ(field.displayFormat(), QStringLiteral("HH:mm"));
@@ -125,13 +126,15 @@ TEST_F(DateFields, ATimeFieldGetsNoCalendar) {
               QColor(QString::fromLatin1(theme::DANGER)));
 }
 
-TEST_F(DateFields, TheCalendarMarksWeekendsAndToday) {
+TEST_F(ToolkitDateFields, TheCalendarMarksWeekendsAndToday) {
     clock::FixedClock at(QDateTime(QDate(2025, 3, 12), QTime(9, 0)));
     QCalendarWidget cal;
     setup_calendar(&cal);
     setup_calendar(&cal);  // twice is the same as once
-    EXPECT_EQ(cal.weekdayTextFormat(Qt::Saturday).foreground().color(), QColor(QString::fromLatin1(theme::DANGER)));
-    EXPECT_EQ(cal.weekdayTextFormat(Qt::Sunday).foreground().color(), QColor(QString::fromLatin1(theme::DANGER)));
+    EXPECT_EQ(cal.weekdayTextFormat(Qt::Saturday).foreground().color(),
+              QColor(QString::fromLatin1(theme::DANGER)));
+    EXPECT_EQ(cal.weekdayTextFormat(Qt::Sunday).foreground().color(),
+              QColor(QString::fromLatin1(theme::DANGER)));
     const QTextCharFormat today = cal.dateTextFormat(QDate(2025, 3, 12));
     EXPECT_EQ(today.fontWeight(), QFont::Bold);
     EXPECT_EQ(today.foreground().color(), QColor(QString::fromLatin1(theme::PRIMARY)));

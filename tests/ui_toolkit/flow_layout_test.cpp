@@ -1,10 +1,11 @@
 // The wrapping row of action bars: the worked examples of placement and height, in both
 // directions.
+#include "darsova/ui/components/flow_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
 
-#include "darsova/ui/components/flow_layout.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -13,18 +14,18 @@ using namespace darsova::ui::components;
 
 // A widget whose preferred size is fixed.
 class Box : public QWidget {
-public:
+  public:
     Box(int w, int h, QWidget* parent = nullptr) : QWidget(parent), hint_(w, h) {}
     QSize sizeHint() const override { return hint_; }
     QSize minimumSizeHint() const override { return hint_; }
 
-private:
+  private:
     QSize hint_;
 };
 
-class Flow : public ::testing::Test {
-protected:
-    Flow() : layout(new FlowLayout(&host)) {}
+class ToolkitFlow : public ::testing::Test {
+  protected:
+    ToolkitFlow() : layout(new FlowLayout(&host)) {}
     Box* add(int w, int h) {
         auto* box = new Box(w, h);
         layout->addWidget(box);
@@ -34,7 +35,7 @@ protected:
     FlowLayout* layout;
 };
 
-TEST_F(Flow, WrapsWhenTheNextItemWouldPassTheWidth) {
+TEST_F(ToolkitFlow, WrapsWhenTheNextItemWouldPassTheWidth) {
     Box* first = add(100, 30);
     Box* second = add(100, 30);
     layout->setGeometry(QRect(0, 0, 205, 200));
@@ -47,7 +48,7 @@ TEST_F(Flow, WrapsWhenTheNextItemWouldPassTheWidth) {
     EXPECT_EQ(layout->heightForWidth(206), 30);
 }
 
-TEST_F(Flow, HeightCountsLinesSpacingAndMargins) {
+TEST_F(ToolkitFlow, HeightCountsLinesSpacingAndMargins) {
     layout->setContentsMargins(12, 8, 12, 8);
     add(100, 30);
     add(100, 25);
@@ -55,7 +56,7 @@ TEST_F(Flow, HeightCountsLinesSpacingAndMargins) {
     EXPECT_EQ(layout->heightForWidth(224), 8 + 30 + 6 + 25 + 8);
 }
 
-TEST_F(Flow, AnEmptyLayout) {
+TEST_F(ToolkitFlow, AnEmptyLayout) {
     EXPECT_EQ(layout->heightForWidth(300), 0);
     EXPECT_EQ(layout->minimumSize(), QSize(-1, -1));
     layout->setContentsMargins(12, 8, 12, 8);
@@ -64,7 +65,7 @@ TEST_F(Flow, AnEmptyLayout) {
     EXPECT_EQ(layout->sizeHint(), layout->minimumSize());
 }
 
-TEST_F(Flow, AnItemWiderThanTheAreaOverflowsItsOwnLine) {
+TEST_F(ToolkitFlow, AnItemWiderThanTheAreaOverflowsItsOwnLine) {
     Box* wide = add(300, 20);
     Box* next = add(50, 20);
     layout->setGeometry(QRect(0, 0, 200, 100));
@@ -73,7 +74,7 @@ TEST_F(Flow, AnItemWiderThanTheAreaOverflowsItsOwnLine) {
     EXPECT_EQ(layout->minimumSize(), QSize(300, 20));
 }
 
-TEST_F(Flow, AHiddenWidgetTakesNoRoom) {
+TEST_F(ToolkitFlow, AHiddenWidgetTakesNoRoom) {
     Box* a = add(50, 20);
     Box* hidden = add(50, 20);
     Box* c = add(50, 20);
@@ -88,7 +89,7 @@ TEST_F(Flow, AHiddenWidgetTakesNoRoom) {
     EXPECT_EQ(layout->count(), 3);
 }
 
-TEST_F(Flow, RightToLeftFillsEachLineFromTheRight) {
+TEST_F(ToolkitFlow, RightToLeftFillsEachLineFromTheRight) {
     host.setLayoutDirection(Qt::RightToLeft);
     Box* first = add(100, 30);
     Box* second = add(100, 30);
@@ -99,7 +100,7 @@ TEST_F(Flow, RightToLeftFillsEachLineFromTheRight) {
     EXPECT_EQ(third->geometry(), QRect(160, 36, 100, 30));
 }
 
-TEST(FlowLayout, ANestedLayoutWithoutWidgetPlacesLeftToRight) {
+TEST(ToolkitFlowLayout, ANestedLayoutWithoutWidgetPlacesLeftToRight) {
     FlowLayout nested;
     QWidget holder;  // never shown, so its children are not hidden
     Box a(40, 10, &holder), b(40, 10, &holder);
@@ -110,7 +111,7 @@ TEST(FlowLayout, ANestedLayoutWithoutWidgetPlacesLeftToRight) {
     EXPECT_EQ(b.geometry().topLeft(), QPoint(46, 0));
 }
 
-TEST_F(Flow, AcceptsTheCallsOfAHorizontalBoxAndIgnoresWhatItDoesNotHonour) {
+TEST_F(ToolkitFlow, AcceptsTheCallsOfAHorizontalBoxAndIgnoresWhatItDoesNotHonour) {
     auto* stretched = new Box(80, 20);
     layout->addWidget(stretched, 1, Qt::AlignRight);
     layout->addStretch();

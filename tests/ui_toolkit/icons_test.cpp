@@ -1,12 +1,13 @@
 // Navigation icons: drawn when there is no file, recoloured from an SVG file when there is one,
 // and cached.
+#include "darsova/ui/components/icons.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "darsova/ui/components/icons.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -19,8 +20,8 @@ QImage image_of(const QIcon& icon) {
     return icon.pixmap(sizes.front()).toImage();
 }
 
-class Icons : public ::testing::Test {
-protected:
+class ToolkitIcons : public ::testing::Test {
+  protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         set_icon_dir(dir.path());
@@ -34,7 +35,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Icons, AKeyWithoutDrawingIsADotInTheRequestedColour) {
+TEST_F(ToolkitIcons, AKeyWithoutDrawingIsADotInTheRequestedColour) {
     const QImage img = image_of(nav_icon(QStringLiteral("workers"), QStringLiteral("#D3E1EF")));
     ASSERT_EQ(img.size(), QSize(44, 44));
     const QColor centre = img.pixelColor(22, 22);  // the hollow centre of the circle
@@ -46,7 +47,7 @@ TEST_F(Icons, AKeyWithoutDrawingIsADotInTheRequestedColour) {
     EXPECT_EQ(img.pixelColor(2, 2).alpha(), 0);
 }
 
-TEST_F(Icons, TheSizeDoublesAndTheDrawingFillsTheSquare) {
+TEST_F(ToolkitIcons, TheSizeDoublesAndTheDrawingFillsTheSquare) {
     const QImage small = image_of(nav_icon(QStringLiteral("dashboard"), QStringLiteral("#112233"), 16));
     ASSERT_EQ(small.size(), QSize(32, 32));
     // Tile corners at 3 and 13 units: the first tile's left edge runs at x = 4 pixels.
@@ -54,7 +55,7 @@ TEST_F(Icons, TheSizeDoublesAndTheDrawingFillsTheSquare) {
     EXPECT_EQ(small.pixelColor(9, 9).alpha(), 0);  // inside the first tile, which is not filled
 }
 
-TEST_F(Icons, AFileReplacesTheDrawingWithCurrentColorRecoloured) {
+TEST_F(ToolkitIcons, AFileReplacesTheDrawingWithCurrentColorRecoloured) {
     write_svg(QStringLiteral("students"),
               "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
               "<rect x='0' y='0' width='12' height='24' fill='currentColor'/>"
@@ -62,16 +63,19 @@ TEST_F(Icons, AFileReplacesTheDrawingWithCurrentColorRecoloured) {
     const QImage img = image_of(nav_icon(QStringLiteral("students"), QStringLiteral("#C0392B")));
     ASSERT_EQ(img.size(), QSize(44, 44));
     EXPECT_EQ(img.pixelColor(5, 22).rgb(), QColor(QStringLiteral("#C0392B")).rgb());
-    EXPECT_NE(img.pixelColor(38, 22).rgb(), QColor(QStringLiteral("#C0392B")).rgb());  // other case: not replaced
+    EXPECT_NE(img.pixelColor(38, 22).rgb(),
+              QColor(QStringLiteral("#C0392B")).rgb());  // other case: not replaced
 
     write_svg(QStringLiteral("no-drawing-key"),
               "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'><rect width='24' height='24' "
               "fill='#00FF00'/></svg>");
-    EXPECT_EQ(image_of(nav_icon(QStringLiteral("no-drawing-key"), QStringLiteral("#C0392B"))).pixelColor(22, 22).rgb(),
+    EXPECT_EQ(image_of(nav_icon(QStringLiteral("no-drawing-key"), QStringLiteral("#C0392B")))
+                  .pixelColor(22, 22)
+                  .rgb(),
               QColor(Qt::green).rgb());
 }
 
-TEST_F(Icons, IconsAreCachedByKeyColourAndSize) {
+TEST_F(ToolkitIcons, IconsAreCachedByKeyColourAndSize) {
     const QIcon a = nav_icon(QStringLiteral("finance"), QStringLiteral("#010203"));
     EXPECT_EQ(nav_icon(QStringLiteral("finance"), QStringLiteral("#010203")).cacheKey(), a.cacheKey());
     EXPECT_NE(nav_icon(QStringLiteral("finance"), QStringLiteral("#010204")).cacheKey(), a.cacheKey());
@@ -90,7 +94,7 @@ TEST_F(Icons, IconsAreCachedByKeyColourAndSize) {
     EXPECT_EQ(image_of(rebuilt).pixelColor(22, 22).rgb(), QColor(QStringLiteral("#010203")).rgb());
 }
 
-TEST(IconPen, RoundCapsAndJoins) {
+TEST(ToolkitIconPen, RoundCapsAndJoins) {
     const QPen pen = _p(QColor(Qt::red), 3.6);
     EXPECT_EQ(pen.capStyle(), Qt::RoundCap);
     EXPECT_EQ(pen.joinStyle(), Qt::RoundJoin);

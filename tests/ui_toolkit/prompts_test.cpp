@@ -1,5 +1,7 @@
 // The Qt prompts answer as the user does (driven from the event loop), and the scripted double
 // answers from its queues without ever blocking.
+#include "darsova/ui/components/prompts.h"
+
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -11,7 +13,6 @@
 #include <QUrl>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "toolkit_support.h"
 
@@ -27,7 +28,7 @@ QAbstractButton* button_with_text(QWidget* box, const QString& text) {
     return nullptr;
 }
 
-TEST(QtPrompts, ConfirmIsYesOnlyForTheYesButton) {
+TEST(ToolkitQtPrompts, ConfirmIsYesOnlyForTheYesButton) {
     QtPrompts real;
     QWidget parent;
     QString title;
@@ -55,7 +56,7 @@ TEST(QtPrompts, ConfirmIsYesOnlyForTheYesButton) {
     EXPECT_FALSE(real.confirm(&parent, QStringLiteral("Annuler le paiement ?")));
 }
 
-TEST(QtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
+TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
     QtPrompts real;
     struct Case {
         std::function<void()> show;
@@ -80,7 +81,7 @@ TEST(QtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
     }
 }
 
-TEST(ScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
+TEST(ToolkitScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
     ScriptedPrompts scripted;
     EXPECT_EQ(&prompts(), &scripted);
     scripted.answer_text(QStringLiteral("retard")).answer_text(std::nullopt);
@@ -89,13 +90,16 @@ TEST(ScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
     scripted.answer_print(true);
 
     QWidget page;
-    EXPECT_EQ(prompts().get_text(&page, QStringLiteral("Motif"), QStringLiteral("Raison")), QStringLiteral("retard"));
+    EXPECT_EQ(prompts().get_text(&page, QStringLiteral("Motif"), QStringLiteral("Raison")),
+              QStringLiteral("retard"));
     EXPECT_EQ(prompts().get_text(&page, QStringLiteral("Motif"), QStringLiteral("Raison")), std::nullopt);
     EXPECT_EQ(prompts().save_file(&page, QStringLiteral("Exporter"), QStringLiteral("liste.xlsx"),
                                   QStringLiteral("Excel (*.xlsx)")),
               QStringLiteral("/tmp/liste.xlsx"));
     EXPECT_EQ(prompts().get_int(&page, QStringLiteral("Capacité"), QStringLiteral("Places"), 20, 1, 500), 12);
-    EXPECT_EQ(prompts().get_double(&page, QStringLiteral("Réduction"), QStringLiteral("Montant"), 0, 0, 300, 2), 150.5);
+    EXPECT_EQ(
+        prompts().get_double(&page, QStringLiteral("Réduction"), QStringLiteral("Montant"), 0, 0, 300, 2),
+        150.5);
     EXPECT_EQ(prompts().get_item(&page, QStringLiteral("Enseignant"), QStringLiteral("Nom"), {"A", "B"}),
               QStringLiteral("B"));
     QPrinter printer;
@@ -115,17 +119,18 @@ TEST(ScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
     EXPECT_EQ(scripted.texts(PromptKind::OpenUrl), QStringList{QStringLiteral("https://wa.me/212600000000")});
 }
 
-TEST(ScriptedPrompts, AnUnansweredCallCancelsAndIsCounted) {
+TEST(ToolkitScriptedPrompts, AnUnansweredCallCancelsAndIsCounted) {
     ScriptedPrompts scripted;
     EXPECT_FALSE(prompts().confirm(nullptr, QStringLiteral("?")));
-    EXPECT_EQ(prompts().open_file(nullptr, QStringLiteral("Ouvrir"), {}, QStringLiteral("*.zip")), std::nullopt);
+    EXPECT_EQ(prompts().open_file(nullptr, QStringLiteral("Ouvrir"), {}, QStringLiteral("*.zip")),
+              std::nullopt);
     EXPECT_EQ(prompts().quick_form(nullptr, QStringLiteral("Avance"), {}, {}), std::nullopt);
     QPrinter printer;
     EXPECT_FALSE(prompts().print_dialog(nullptr, printer));
     EXPECT_EQ(scripted.unanswered(), 4);
 }
 
-TEST(ScriptedPrompts, RestoresThePreviousPromptsWhenDestroyed) {
+TEST(ToolkitScriptedPrompts, RestoresThePreviousPromptsWhenDestroyed) {
     Prompts* before = &prompts();
     {
         ScriptedPrompts outer;

@@ -1,5 +1,7 @@
 // The quick input form: what each kind of row shows and gives back, and asking through the
 // prompts (scripted and real).
+#include "darsova/ui/components/quick_form.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,7 +18,6 @@
 #include "darsova/services/clock.h"
 #include "darsova/services/currency.h"
 #include "darsova/ui/components/prompts.h"
-#include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "toolkit_support.h"
 
@@ -27,19 +28,20 @@ using namespace darsova::ui::components;
 using darsova::testing::when_modal;
 
 std::vector<ComboItem> modes() {
-    return {{QStringLiteral("Espèces"), QStringLiteral("ESPECES")}, {QStringLiteral("Chèque"), QStringLiteral("CHEQUE")}};
+    return {{QStringLiteral("Espèces"), QStringLiteral("ESPECES")},
+            {QStringLiteral("Chèque"), QStringLiteral("CHEQUE")}};
 }
 
-class QuickFormTest : public ::testing::Test {
-protected:
-    QuickFormTest() : at(QDateTime(QDate(2025, 10, 1), QTime(8, 0))) {
+class ToolkitQuickForm : public ::testing::Test {
+  protected:
+    ToolkitQuickForm() : at(QDateTime(QDate(2025, 10, 1), QTime(8, 0))) {
         services::currency::set_active_code(QStringLiteral("MAD"));
     }
     clock::FixedClock at;
     QWidget page;
 };
 
-TEST_F(QuickFormTest, DefaultsComeBackConvertedByKind) {
+TEST_F(ToolkitQuickForm, DefaultsComeBackConvertedByKind) {
     QuickForm form(&page, QStringLiteral("Avance"),
                    {
                        {"zero", "Montant", "money", 0, {}},
@@ -78,7 +80,7 @@ TEST_F(QuickFormTest, DefaultsComeBackConvertedByKind) {
                                      "no_date", "mode", "unknown_mode", "check", "note", "blank"}));
 }
 
-TEST_F(QuickFormTest, WidgetsOfEachKind) {
+TEST_F(ToolkitQuickForm, WidgetsOfEachKind) {
     QuickForm form(&page, QStringLiteral("Avance"),
                    {{"amount", "Montant", "money", {}, {}},
                     {"count", "Heures", "number", 4, {}},
@@ -108,16 +110,17 @@ TEST_F(QuickFormTest, WidgetsOfEachKind) {
     EXPECT_EQ(named.ok_button()->text(), QStringLiteral("Payer"));
 }
 
-TEST_F(QuickFormTest, ALaterRowWithTheSameKeyWins) {
+TEST_F(ToolkitQuickForm, ALaterRowWithTheSameKeyWins) {
     QuickForm form(&page, QStringLiteral("x"),
                    {{"k", "A", "text", QStringLiteral("premier"), {}}, {"k", "B", "check", false, {}}});
     EXPECT_EQ(form.values().size(), 1u);
     EXPECT_EQ(form.values()["k"], QVariant(false));
 }
 
-TEST_F(QuickFormTest, AskGoesThroughThePrompts) {
+TEST_F(ToolkitQuickForm, AskGoesThroughThePrompts) {
     ScriptedPrompts scripted;
-    const std::vector<FormRow> rows{{"amount", "Montant", "money", 300, {}}, {"mode", "Mode", "combo", {}, modes()}};
+    const std::vector<FormRow> rows{{"amount", "Montant", "money", 300, {}},
+                                    {"mode", "Mode", "combo", {}, modes()}};
     scripted.answer_form([](QuickForm& form) {
         static_cast<QDoubleSpinBox*>(form.widget(QStringLiteral("amount")))->setValue(250.5);
         static_cast<QComboBox*>(form.widget(QStringLiteral("mode")))->setCurrentIndex(1);
@@ -133,7 +136,7 @@ TEST_F(QuickFormTest, AskGoesThroughThePrompts) {
     EXPECT_EQ(scripted.calls(PromptKind::QuickForm).front().items, (QStringList{"amount", "mode"}));
 }
 
-TEST_F(QuickFormTest, TheRealFormReturnsItsValuesOnConfirmAndNothingOnEscape) {
+TEST_F(ToolkitQuickForm, TheRealFormReturnsItsValuesOnConfirmAndNothingOnEscape) {
     QtPrompts real;
     const std::vector<FormRow> rows{{"note", "Note", "text", QStringLiteral("ok"), {}}};
     when_modal([](QWidget* dialog) {

@@ -1,6 +1,8 @@
 // The reference-table editor on a real reference table (the districts): creating and updating
 // rows, refusals and constraint failures, and a form holding a new row that a refresh must not
 // rebind to another row.
+#include "darsova/ui/components/ref_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -19,7 +21,6 @@
 #include "darsova/services/clock.h"
 #include "darsova/services/common.h"
 #include "darsova/services/errors.h"
-#include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
@@ -34,8 +35,9 @@ using models::Quartier;
 std::vector<TableRow> district_rows(db::Session& s) {
     std::vector<TableRow> rows;
     for (const auto& q : db::select<Quartier>(s, "ORDER BY nom_fr")) {
-        rows.emplace_back(q.id, std::vector<i18n::Value>{q.nom_fr, q.nom_ar, q.tarif_transport,
-                                                         q.actif ? i18n::tr("common.yes") : i18n::tr("common.no")});
+        rows.emplace_back(q.id,
+                          std::vector<i18n::Value>{q.nom_fr, q.nom_ar, q.tarif_transport,
+                                                   q.actif ? i18n::tr("common.yes") : i18n::tr("common.no")});
     }
     return rows;
 }
@@ -50,9 +52,11 @@ QVariantMap district(db::Session& s, std::int64_t id) {
     return m;
 }
 
-std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int64_t> id, const FieldValues& data) {
+std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int64_t> id,
+                                          const FieldValues& data) {
     Quartier q = id ? db::get<Quartier>(s, *id) : Quartier{};
-    q.nom_fr = services::common::require_text(data[QStringLiteral("nom_fr")].toString(), QStringLiteral("Nom"));
+    q.nom_fr =
+        services::common::require_text(data[QStringLiteral("nom_fr")].toString(), QStringLiteral("Nom"));
     q.nom_ar = data[QStringLiteral("nom_ar")].toString();
     q.tarif_transport = services::common::money(data[QStringLiteral("tarif_transport")].toString());
     q.actif = data[QStringLiteral("actif")].toBool();
@@ -63,8 +67,8 @@ std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int
     return q.id;
 }
 
-class Districts : public darsova::testing::DatabaseTest {
-protected:
+class ToolkitRefTab : public darsova::testing::DatabaseTest {
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         write([](db::Session& s) {
@@ -76,7 +80,8 @@ protected:
             }
         });
         tab = std::make_unique<RefTab>(
-            QStringList{QStringLiteral("Nom"), QStringLiteral("الاسم"), QStringLiteral("Tarif"), QStringLiteral("Actif")},
+            QStringList{QStringLiteral("Nom"), QStringLiteral("الاسم"), QStringLiteral("Tarif"),
+                        QStringLiteral("Actif")},
             std::vector<Field>{
                 {QStringLiteral("nom_fr"), QStringLiteral("Nom"), QStringLiteral("text"), true},
                 {QStringLiteral("nom_ar"), QStringLiteral("الاسم")},
@@ -90,7 +95,9 @@ protected:
         DatabaseTest::TearDown();
     }
 
-    QLineEdit* text(const char* key) { return static_cast<QLineEdit*>(tab->widgets.at(QString::fromUtf8(key))); }
+    QLineEdit* text(const char* key) {
+        return static_cast<QLineEdit*>(tab->widgets.at(QString::fromUtf8(key)));
+    }
     std::int64_t id_of(const QString& name) {
         return read([&](db::Session& s) {
             return s.scalar<long long>("SELECT id FROM \"QUARTIERS\" WHERE nom_fr = ?", name).value_or(0);
@@ -103,7 +110,8 @@ protected:
         tab->btn_new->click();
         text("nom_fr")->setText(name);
         text("nom_ar")->setText(name);
-        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->setValue(fee.toDouble());
+        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))
+            ->setValue(fee.toDouble());
     }
 
     ScriptedPrompts prompts;
@@ -111,20 +119,21 @@ protected:
     std::unique_ptr<RefTab> tab;
 };
 
-TEST_F(Districts, StartsOnANewRowWithTheTableLoaded) {
+TEST_F(ToolkitRefTab, StartsOnANewRowWithTheTableLoaded) {
     EXPECT_EQ(tab->table->model->rowCount(), 2);
     EXPECT_FALSE(tab->current_id.has_value());
     EXPECT_EQ(text("nom_fr")->text(), QString());
     EXPECT_TRUE(static_cast<QCheckBox*>(tab->widgets.at(QStringLiteral("actif")))->isChecked());
     auto* form = tab->findChild<QFormLayout*>();
     ASSERT_NE(form, nullptr);
-    EXPECT_EQ(static_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(), QStringLiteral("Nom *"));
+    EXPECT_EQ(static_cast<QLabel*>(form->itemAt(0, QFormLayout::LabelRole)->widget())->text(),
+              QStringLiteral("Nom *"));
     EXPECT_EQ(tab->btn_new->text(), i18n::tr("common.new"));
     EXPECT_EQ(tab->btn_save->text(), i18n::tr("common.save"));
     EXPECT_EQ(tab->btn_save->objectName(), QStringLiteral("Primary"));
 }
 
-TEST_F(Districts, SavingANewRowStoresItSelectsItAndBindsTheForm) {
+TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
     type_new(QStringLiteral("Souissi"), QStringLiteral("150"));
     tab->btn_save->click();
 
@@ -146,7 +155,7 @@ TEST_F(Districts, SavingANewRowStoresItSelectsItAndBindsTheForm) {
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(Districts, SelectingARowLoadsItAndBindsTheForm) {
+TEST_F(ToolkitRefTab, SelectingARowLoadsItAndBindsTheForm) {
     const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
     tab->table->select_id(agdal);
     EXPECT_EQ(tab->current_id, agdal);
@@ -158,7 +167,7 @@ TEST_F(Districts, SelectingARowLoadsItAndBindsTheForm) {
     EXPECT_EQ(tab->table->selected_id(), QVariant(qlonglong(agdal)));
 }
 
-TEST_F(Districts, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsTheInput) {
+TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsTheInput) {
     type_new(QString(), QStringLiteral("80"));
     tab->btn_save->click();
 
@@ -169,10 +178,11 @@ TEST_F(Districts, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsTheInpu
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_FALSE(tab->current_id.has_value());
-    EXPECT_DOUBLE_EQ(static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->value(), 80.0);
+    EXPECT_DOUBLE_EQ(
+        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->value(), 80.0);
 }
 
-TEST_F(Districts, AConstraintFailureIsLoggedOnceAndStoresNothing) {
+TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {
     type_new(QStringLiteral("Agdal"), QStringLiteral("10"));  // the name is unique
     tab->btn_save->click();
 
@@ -185,7 +195,7 @@ TEST_F(Districts, AConstraintFailureIsLoggedOnceAndStoresNothing) {
     EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Agdal"));
 }
 
-TEST_F(Districts, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRow) {
+TEST_F(ToolkitRefTab, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRow) {
     const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
     tab->table->select_id(agdal);
     ASSERT_EQ(tab->current_id, agdal);
@@ -210,7 +220,7 @@ TEST_F(Districts, ARefreshAfterARefusedNewRowDoesNotRebindTheFormToAnotherRow) {
     EXPECT_EQ(tab->current_id, rows[2].id);
 }
 
-TEST_F(Districts, ASavedRowHiddenByTheFilterStillBindsTheForm) {
+TEST_F(ToolkitRefTab, ASavedRowHiddenByTheFilterStillBindsTheForm) {
     tab->table->search->setText(QStringLiteral("Agdal"));
     type_new(QStringLiteral("Souissi"), QStringLiteral("0"));
     tab->btn_save->click();
@@ -221,8 +231,10 @@ TEST_F(Districts, ASavedRowHiddenByTheFilterStillBindsTheForm) {
     EXPECT_TRUE(prompts.calls().empty());
 }
 
-TEST_F(Districts, AFailedListingLeavesTheTableAndShowsTheError) {
-    tab->load_rows = [](db::Session&) -> std::vector<TableRow> { throw std::runtime_error("lecture impossible"); };
+TEST_F(ToolkitRefTab, AFailedListingLeavesTheTableAndShowsTheError) {
+    tab->load_rows = [](db::Session&) -> std::vector<TableRow> {
+        throw std::runtime_error("lecture impossible");
+    };
     tab->refresh();
     EXPECT_EQ(tab->table->model->rowCount(), 2);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
@@ -234,22 +246,26 @@ TEST_F(Districts, AFailedListingLeavesTheTableAndShowsTheError) {
     EXPECT_EQ(tab->table->model->rowCount(), 0);
 }
 
-class RefTabKinds : public darsova::testing::DatabaseTest {
-protected:
+class ToolkitRefTabKinds : public darsova::testing::DatabaseTest {
+  protected:
     std::unique_ptr<RefTab> make(std::vector<Field> fields, bool can_edit = true,
                                  std::vector<QPushButton*> extra = {}) {
         return std::make_unique<RefTab>(
             QStringList{QStringLiteral("Nom")}, std::move(fields),
-            [](db::Session&) { return std::vector<TableRow>{{1, {"un"}}}; },
-            [](db::Session&, std::int64_t) {
-                return QVariantMap{{QStringLiteral("places"), 12}, {QStringLiteral("mode"), QStringLiteral("B")}};
+            [](db::Session&) {
+                return std::vector<TableRow>{{1, {"un"}}};
             },
-            [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, can_edit, extra);
+            [](db::Session&, std::int64_t) {
+                return QVariantMap{{QStringLiteral("places"), 12},
+                                   {QStringLiteral("mode"), QStringLiteral("B")}};
+            },
+            [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, can_edit,
+            extra);
     }
     clock::FixedClock at{QDateTime(QDate(2025, 9, 1), QTime(9, 0))};
 };
 
-TEST_F(RefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
+TEST_F(ToolkitRefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
     auto tab = make({
         {"places", "Places", "int", false, {}, 1, 500},
         {"jour", "Jour", "int", false, {}, 1, 28, 5},
@@ -257,7 +273,8 @@ TEST_F(RefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
         {"debut", "Début", "date", false, {}, 0, 1000000, QStringLiteral("pas une date")},
         {"mode", "Mode", "combo", false,
          [](db::Session&) {
-             return std::vector<ComboItem>{{QStringLiteral("A"), QStringLiteral("A")}, {QStringLiteral("B"), QStringLiteral("B")}};
+             return std::vector<ComboItem>{{QStringLiteral("A"), QStringLiteral("A")},
+                                           {QStringLiteral("B"), QStringLiteral("B")}};
          }},
         {"vide", "Vide", "combo"},
         {"actif", "Actif", "bool", false, {}, 0, 1000000, false},
@@ -282,7 +299,7 @@ TEST_F(RefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
     EXPECT_EQ(tab->current_id, 1);
 }
 
-TEST_F(RefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {
+TEST_F(ToolkitRefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {
     auto* extra = new QPushButton(QStringLiteral("Activer"));
     auto tab = make({{"places", "Places", "int"}}, false, {extra});
     EXPECT_FALSE(tab->btn_new->isEnabled());

@@ -1,5 +1,7 @@
 // Right-hand vertical scroll bars in right to left: the geometry of one correction, and the fixer
 // on real scroll areas.
+#include "darsova/ui/components/rtl_scroll.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -11,7 +13,6 @@
 #include <QTreeView>
 #include <memory>
 
-#include "darsova/ui/components/rtl_scroll.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using namespace darsova::ui::components;
 using darsova::testing::settle;
 
-TEST(RtlScroll, TheWorkedExample) {
+TEST(ToolkitRtlScroll, TheWorkedExample) {
     ScrollParts now;
     now.contents = QRect(1, 1, 300, 200);
     now.vcontainer = QRect(1, 1, 17, 180);
@@ -37,7 +38,7 @@ TEST(RtlScroll, TheWorkedExample) {
     EXPECT_EQ(moved->headers.front(), QRect(1, 1, 243, 29));
 }
 
-TEST(RtlScroll, ABarAlreadyOnTheRightIsLeftAlone) {
+TEST(ToolkitRtlScroll, ABarAlreadyOnTheRightIsLeftAlone) {
     ScrollParts now;
     now.contents = QRect(1, 1, 300, 200);
     now.viewport = QRect(18, 1, 243, 150);
@@ -48,7 +49,7 @@ TEST(RtlScroll, ABarAlreadyOnTheRightIsLeftAlone) {
     }
 }
 
-TEST(RtlScroll, AViewportAtTheLeftEdgeStaysWhileTheRestMoves) {
+TEST(ToolkitRtlScroll, AViewportAtTheLeftEdgeStaysWhileTheRestMoves) {
     ScrollParts now;
     now.contents = QRect(1, 1, 300, 200);
     now.vcontainer = QRect(1, 1, 17, 180);
@@ -61,8 +62,8 @@ TEST(RtlScroll, AViewportAtTheLeftEdgeStaysWhileTheRestMoves) {
     EXPECT_EQ(moved->hcontainer->x(), 3);
 }
 
-class RightToLeft : public ::testing::Test {
-protected:
+class ToolkitRightToLeft : public ::testing::Test {
+  protected:
     void SetUp() override { QApplication::setLayoutDirection(Qt::RightToLeft); }
     void TearDown() override { QApplication::setLayoutDirection(Qt::LeftToRight); }
 
@@ -83,7 +84,7 @@ protected:
     }
 };
 
-TEST_F(RightToLeft, TheVerticalBarEndsOnTheRightAndTheHeaderSpansTheViewport) {
+TEST_F(ToolkitRightToLeft, TheVerticalBarEndsOnTheRightAndTheHeaderSpansTheViewport) {
     QStandardItemModel model;
     auto table = long_table(model);
     keep_scrollbars_right(table.get());
@@ -107,7 +108,7 @@ TEST_F(RightToLeft, TheVerticalBarEndsOnTheRightAndTheHeaderSpansTheViewport) {
     EXPECT_EQ(vc->geometry().right(), table->contentsRect().right());
 }
 
-TEST_F(RightToLeft, EachAreaIsWatchedOnceAndTheRootToo) {
+TEST_F(ToolkitRightToLeft, EachAreaIsWatchedOnceAndTheRootToo) {
     QWidget window;
     auto* list = new QListWidget(&window);
     QStandardItemModel model;
@@ -123,7 +124,7 @@ TEST_F(RightToLeft, EachAreaIsWatchedOnceAndTheRootToo) {
     keep_scrollbars_right(nullptr);
 }
 
-TEST_F(RightToLeft, AnAreaSetLeftToRightIsNeverCorrected) {
+TEST_F(ToolkitRightToLeft, AnAreaSetLeftToRightIsNeverCorrected) {
     QStandardItemModel model;
     auto table = long_table(model);
     table->setLayoutDirection(Qt::LeftToRight);
@@ -135,7 +136,7 @@ TEST_F(RightToLeft, AnAreaSetLeftToRightIsNeverCorrected) {
     EXPECT_EQ(table->verticalHeader()->geometry().x(), table->contentsRect().x());
 }
 
-TEST_F(RightToLeft, ACorrectionScheduledForADestroyedAreaDoesNothing) {
+TEST_F(ToolkitRightToLeft, ACorrectionScheduledForADestroyedAreaDoesNothing) {
     QStandardItemModel model;
     auto table = long_table(model);
     keep_scrollbars_right(table.get());
@@ -145,7 +146,7 @@ TEST_F(RightToLeft, ACorrectionScheduledForADestroyedAreaDoesNothing) {
     SUCCEED();
 }
 
-TEST(RtlScrollLeftToRight, NothingIsInstalled) {
+TEST(ToolkitRtlScrollLeftToRight, NothingIsInstalled) {
     QStandardItemModel model;
     QTableView table;
     table.setModel(&model);

@@ -1,4 +1,6 @@
 // Window sizes computed from the usable area of the screen, and their application to dialogs.
+#include "darsova/ui/components/screen_fit.h"
+
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -8,7 +10,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "darsova/ui/components/screen_fit.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -24,7 +25,7 @@ struct MainCase {
     bool small;
 };
 
-TEST(ScreenFit, MainWindowGeometryOfTheWorkedExamples) {
+TEST(ToolkitScreenFit, MainWindowGeometryOfTheWorkedExamples) {
     const MainCase cases[] = {
         {"no screen", NO_SCREEN_AREA, {860, 500}, {1203, 610}, {38, 19}, true},
         {"full HD", {0, 0, 1920, 1040}, {860, 500}, {1366, 860}, {277, 74}, false},
@@ -54,15 +55,34 @@ struct DialogCase {
     QSize minimum;
 };
 
-TEST(ScreenFit, DialogGeometryOfTheWorkedExamples) {
+TEST(ToolkitScreenFit, DialogGeometryOfTheWorkedExamples) {
     EXPECT_EQ(dialog_caps(NO_SCREEN_AREA), QSize(1216, 584));
     EXPECT_EQ(dialog_caps(QRect(0, 0, 1366, 728)), QSize(1297, 627));
     const DialogCase cases[] = {
-        {"wish above the natural width, natural height above the caps", {0, 0, 1366, 728}, 900, 600, {700, 650},
-         {300, 200}, {900, 627}, {300, 200}},
+        {"wish above the natural width, natural height above the caps",
+         {0, 0, 1366, 728},
+         900,
+         600,
+         {700, 650},
+         {300, 200},
+         {900, 627},
+         {300, 200}},
         {"width only", {0, 0, 1920, 1040}, 420, std::nullopt, {380, 300}, {200, 100}, {420, 300}, {200, 100}},
-        {"minimum above the caps", NO_SCREEN_AREA, 420, std::nullopt, {300, 650}, {300, 650}, {420, 584}, {300, 584}},
-        {"natural size wins over a small wish", {0, 0, 1920, 1040}, 300, 200, {500, 400}, {100, 100}, {500, 400},
+        {"minimum above the caps",
+         NO_SCREEN_AREA,
+         420,
+         std::nullopt,
+         {300, 650},
+         {300, 650},
+         {420, 584},
+         {300, 584}},
+        {"natural size wins over a small wish",
+         {0, 0, 1920, 1040},
+         300,
+         200,
+         {500, 400},
+         {100, 100},
+         {500, 400},
          {100, 100}},
     };
     for (const auto& c : cases) {
@@ -83,16 +103,42 @@ struct VisibleCase {
     QPoint new_pos;
 };
 
-TEST(ScreenFit, BringingAWindowBackMovesAndShrinksAsLittleAsPossible) {
+TEST(ToolkitScreenFit, BringingAWindowBackMovesAndShrinksAsLittleAsPossible) {
     const VisibleCase cases[] = {
-        {"left behind by a removed screen", {0, 0, 1920, 1040}, {1366, 860}, {2000, 100, 1382, 899}, {1366, 860},
-         false, {538, 100}},
-        {"inside and fitting", {0, 0, 1920, 1040}, {800, 600}, {100, 100, 816, 639}, {800, 600}, true, {100, 100}},
-        {"too high: shrunk, not moved", {0, 0, 1366, 728}, {1000, 800}, {10, 10, 1016, 736}, {1000, 697}, true,
+        {"left behind by a removed screen",
+         {0, 0, 1920, 1040},
+         {1366, 860},
+         {2000, 100, 1382, 899},
+         {1366, 860},
+         false,
+         {538, 100}},
+        {"inside and fitting",
+         {0, 0, 1920, 1040},
+         {800, 600},
+         {100, 100, 816, 639},
+         {800, 600},
+         true,
+         {100, 100}},
+        {"too high: shrunk, not moved",
+         {0, 0, 1366, 728},
+         {1000, 800},
+         {10, 10, 1016, 736},
+         {1000, 697},
+         true,
          {10, 10}},
-        {"above and left of the area", {100, 50, 1000, 700}, {400, 300}, {20, 0, 416, 339}, {400, 300}, false,
+        {"above and left of the area",
+         {100, 50, 1000, 700},
+         {400, 300},
+         {20, 0, 416, 339},
+         {400, 300},
+         false,
          {100, 50}},
-        {"frame larger than the area", {0, 0, 800, 600}, {800, 569}, {-20, -20, 816, 608}, {800, 569}, false,
+        {"frame larger than the area",
+         {0, 0, 800, 600},
+         {800, 569},
+         {-20, -20, 816, 608},
+         {800, 569},
+         false,
          {-16, -8}},
     };
     for (const auto& c : cases) {
@@ -107,7 +153,7 @@ TEST(ScreenFit, BringingAWindowBackMovesAndShrinksAsLittleAsPossible) {
     }
 }
 
-TEST(ScreenFit, TheUsableAreaIsTheScreensAvailableGeometry) {
+TEST(ToolkitScreenFit, TheUsableAreaIsTheScreensAvailableGeometry) {
     ASSERT_NE(QGuiApplication::primaryScreen(), nullptr);
     EXPECT_EQ(zone_utile(), QGuiApplication::primaryScreen()->availableGeometry());
     QWidget window;
@@ -115,7 +161,7 @@ TEST(ScreenFit, TheUsableAreaIsTheScreensAvailableGeometry) {
     EXPECT_EQ(zone_utile(&child), window.screen()->availableGeometry());
 }
 
-TEST(ScreenFit, ADialogIsSizedAtItsFirstShowOnly) {
+TEST(ToolkitScreenFit, ADialogIsSizedAtItsFirstShowOnly) {
     QDialog dialog;
     fit_dialog(&dialog, 420);
     auto* layout = new QVBoxLayout(&dialog);
@@ -125,7 +171,8 @@ TEST(ScreenFit, ADialogIsSizedAtItsFirstShowOnly) {
 
     const QSize before = dialog.sizeHint();
     dialog.show();
-    const auto expected = dialog_geometry(zone_utile(&dialog), 420, std::nullopt, before, dialog.minimumSizeHint());
+    const auto expected =
+        dialog_geometry(zone_utile(&dialog), 420, std::nullopt, before, dialog.minimumSizeHint());
     EXPECT_EQ(dialog.size(), expected.size);
     EXPECT_EQ(dialog.width(), 420);
     dialog.hide();
@@ -135,7 +182,7 @@ TEST(ScreenFit, ADialogIsSizedAtItsFirstShowOnly) {
     EXPECT_EQ(dialog.size(), QSize(500, 400));
 }
 
-TEST(ScreenFit, ScrollableWrapsTheContent) {
+TEST(ToolkitScreenFit, ScrollableWrapsTheContent) {
     auto* content = new QWidget;
     std::unique_ptr<QScrollArea> area(scrollable(content));
     EXPECT_EQ(area->widget(), content);
@@ -144,7 +191,7 @@ TEST(ScreenFit, ScrollableWrapsTheContent) {
     EXPECT_EQ(area->parent(), nullptr);
 }
 
-TEST(ScreenFit, FitMainWindowAppliesTheGeometryOfItsScreen) {
+TEST(ToolkitScreenFit, FitMainWindowAppliesTheGeometryOfItsScreen) {
     QWidget win;
     const auto expected = main_window_geometry(zone_utile(&win));
     EXPECT_EQ(fit_main_window(&win), expected.small_screen);

@@ -1,5 +1,7 @@
 // Writes and reads of a screen: one transaction each, every failure shown exactly once, business
 // refusals not logged, everything else logged once, nothing stored after a failure.
+#include "darsova/ui/components/service_runner.h"
+
 #include <gtest/gtest.h>
 
 #include <QWidget>
@@ -11,7 +13,6 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/errors.h"
 #include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/components/service_runner.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
 
@@ -29,14 +30,16 @@ std::int64_t add_district(db::Session& s, const QString& name) {
     return q.id;
 }
 
-class ServiceRunner : public darsova::testing::DatabaseTest {
-protected:
+class ToolkitServiceRunner : public darsova::testing::DatabaseTest {
+  protected:
     void SetUp() override {
         DatabaseTest::SetUp();
         write([](db::Session& s) { add_district(s, QStringLiteral("Hay Riad")); });
     }
     long long districts() {
-        return read([](db::Session& s) { return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\"").value_or(0); });
+        return read([](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\"").value_or(0);
+        });
     }
 
     ScriptedPrompts prompts;
@@ -44,7 +47,7 @@ protected:
     QWidget parent;
 };
 
-TEST_F(ServiceRunner, ReturnsTheFunctionsValueAndShowsTheSuccessMessageAfterTheCommit) {
+TEST_F(ToolkitServiceRunner, ReturnsTheFunctionsValueAndShowsTheSuccessMessageAfterTheCommit) {
     // The box must come after the commit and after the session is closed: a read from another
     // connection while it is shown already sees the new row.
     struct SeeingPrompts : ScriptedPrompts {
@@ -52,7 +55,8 @@ TEST_F(ServiceRunner, ReturnsTheFunctionsValueAndShowsTheSuccessMessageAfterTheC
         void info(QWidget* parent, const QString& text) override {
             ScriptedPrompts::info(parent, text);
             seen = db::session_scope(db::Read, [](db::Session& s) {
-                return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\" WHERE nom_fr = 'Agdal'").value_or(0);
+                return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\" WHERE nom_fr = 'Agdal'")
+                    .value_or(0);
             });
         }
     } seeing;
@@ -72,7 +76,7 @@ TEST_F(ServiceRunner, ReturnsTheFunctionsValueAndShowsTheSuccessMessageAfterTheC
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(ServiceRunner, AZeroResultIsASuccessAndDiffersFromAFailure) {
+TEST_F(ToolkitServiceRunner, AZeroResultIsASuccessAndDiffersFromAFailure) {
     const auto zero = run_service(&parent, [](db::Session& s) {
         add_district(s, QStringLiteral("Agdal"));
         return 0;
@@ -81,7 +85,8 @@ TEST_F(ServiceRunner, AZeroResultIsASuccessAndDiffersFromAFailure) {
     EXPECT_EQ(*zero, 0);
     EXPECT_EQ(districts(), 2);
 
-    const auto nothing = run_service(&parent, [](db::Session& s) { add_district(s, QStringLiteral("Souissi")); });
+    const auto nothing =
+        run_service(&parent, [](db::Session& s) { add_district(s, QStringLiteral("Souissi")); });
     ASSERT_TRUE(nothing.has_value());
     EXPECT_TRUE(*nothing);
     EXPECT_EQ(districts(), 3);
@@ -94,10 +99,13 @@ struct Refusal {
     std::function<void()> raise;
 };
 
-TEST_F(ServiceRunner, ABusinessRefusalIsAWarningWithItsMessageAndNoLogLine) {
+TEST_F(ToolkitServiceRunner, ABusinessRefusalIsAWarningWithItsMessageAndNoLogLine) {
     const Refusal refusals[] = {
         {"business error",
-         [] { throw services::BusinessError("errors.field_required", {{QStringLiteral("field"), QStringLiteral("Nom")}}); }},
+         [] {
+             throw services::BusinessError("errors.field_required",
+                                           {{QStringLiteral("field"), QStringLiteral("Nom")}});
+         }},
         {"permission denied", [] { throw services::PermissionDenied(QStringLiteral("pedagogie.gerer")); }},
         {"not found", [] { throw services::NotFound(QStringLiteral("QUARTIERS"), 42); }},
     };
@@ -124,7 +132,7 @@ TEST_F(ServiceRunner, ABusinessRefusalIsAWarningWithItsMessageAndNoLogLine) {
     }
 }
 
-TEST_F(ServiceRunner, AConstraintFailureIsLoggedOnceShownOnceAndStoresNothing) {
+TEST_F(ToolkitServiceRunner, AConstraintFailureIsLoggedOnceShownOnceAndStoresNothing) {
     QString what;
     const auto result = run_service(&parent, [&](db::Session& s) {
         add_district(s, QStringLiteral("Agdal"));
@@ -149,12 +157,13 @@ TEST_F(ServiceRunner, AConstraintFailureIsLoggedOnceShownOnceAndStoresNothing) {
     EXPECT_EQ(prompts.calls()[0].title, i18n::tr("app.name"));
 }
 
-TEST_F(ServiceRunner, AFailureToShowTheSuccessMessageKeepsTheCallASuccess) {
+TEST_F(ToolkitServiceRunner, AFailureToShowTheSuccessMessageKeepsTheCallASuccess) {
     struct BrokenInfo : ScriptedPrompts {
         void info(QWidget*, const QString&) override { throw std::runtime_error("boîte impossible"); }
     } broken;
     const auto result = run_service(
-        &parent, [](db::Session& s) { return add_district(s, QStringLiteral("Agdal")); }, QStringLiteral("app.name"));
+        &parent, [](db::Session& s) { return add_district(s, QStringLiteral("Agdal")); },
+        QStringLiteral("app.name"));
     // The payment (here the district) is stored: the caller must not be told that it failed.
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(districts(), 2);
@@ -163,23 +172,24 @@ TEST_F(ServiceRunner, AFailureToShowTheSuccessMessageKeepsTheCallASuccess) {
     EXPECT_TRUE(log.lines().front().startsWith(QStringLiteral("Erreur inattendue : boîte impossible\n")));
 }
 
-TEST_F(ServiceRunner, QueryReturnsTheValueReadWithoutAnyMessage) {
+TEST_F(ToolkitServiceRunner, QueryReturnsTheValueReadWithoutAnyMessage) {
     const auto n = query(
-        [](db::Session& s) { return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\"").value_or(-1); }, &parent,
-        true);
+        [](db::Session& s) { return s.scalar<long long>("SELECT COUNT(*) FROM \"QUARTIERS\"").value_or(-1); },
+        &parent, true);
     ASSERT_TRUE(n.has_value());
     EXPECT_EQ(*n, 1);
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_TRUE(log.lines().isEmpty());
 }
 
-TEST_F(ServiceRunner, AFailedReadIsAlwaysLoggedAndShownOrRaisedAsAsked) {
+TEST_F(ToolkitServiceRunner, AFailedReadIsAlwaysLoggedAndShownOrRaisedAsAsked) {
     struct Case {
         bool with_parent;
         bool required;
         bool box;
     };
-    const Case cases[] = {{false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
+    const Case cases[] = {
+        {false, false, false}, {true, false, true}, {false, true, true}, {true, true, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "parent " << c.with_parent << ", required " << c.required);
         prompts.reset();
@@ -202,18 +212,21 @@ TEST_F(ServiceRunner, AFailedReadIsAlwaysLoggedAndShownOrRaisedAsAsked) {
         EXPECT_FALSE(result.has_value());
         EXPECT_EQ(raised, c.required);
         ASSERT_EQ(lines.lines().size(), 1);
-        EXPECT_TRUE(lines.lines().front().startsWith(QStringLiteral("Erreur de lecture : disque illisible\n")));
+        EXPECT_TRUE(
+            lines.lines().front().startsWith(QStringLiteral("Erreur de lecture : disque illisible\n")));
         ASSERT_EQ(prompts.count(PromptKind::Critical), c.box ? 1 : 0);
         if (c.box) {
             EXPECT_EQ(prompts.calls()[0].had_parent, c.with_parent);
             EXPECT_EQ(prompts.calls()[0].text,
-                      i18n::tr("errors.unexpected", {{QStringLiteral("detail"), QStringLiteral("disque illisible")}}));
+                      i18n::tr("errors.unexpected",
+                               {{QStringLiteral("detail"), QStringLiteral("disque illisible")}}));
         }
     }
 }
 
-TEST_F(ServiceRunner, AReaderRefusalIsShownAsUnexpectedWithItsTechnicalText) {
-    const services::BusinessError refusal("errors.field_required", {{QStringLiteral("field"), QStringLiteral("Nom")}});
+TEST_F(ToolkitServiceRunner, AReaderRefusalIsShownAsUnexpectedWithItsTechnicalText) {
+    const services::BusinessError refusal("errors.field_required",
+                                          {{QStringLiteral("field"), QStringLiteral("Nom")}});
     const auto result = query([&](db::Session&) -> int { throw refusal; }, &parent);
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
@@ -223,7 +236,7 @@ TEST_F(ServiceRunner, AReaderRefusalIsShownAsUnexpectedWithItsTechnicalText) {
     EXPECT_EQ(log.lines().size(), 1);
 }
 
-TEST_F(ServiceRunner, ConfirmIsTheUsersAnswer) {
+TEST_F(ToolkitServiceRunner, ConfirmIsTheUsersAnswer) {
     prompts.answer_confirm(true).answer_confirm(false);
     EXPECT_TRUE(confirm(&parent, QStringLiteral("Supprimer ?")));
     EXPECT_FALSE(confirm(&parent, QStringLiteral("Supprimer ?")));

@@ -1,4 +1,6 @@
 // The forced light theme: palette, font and style sheet, and styling by object name.
+#include "darsova/ui/theme.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,40 +9,44 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-#include "darsova/ui/theme.h"
 #include "toolkit_support.h"
 
 namespace {
 
 using namespace darsova::ui;
 
-QColor colour(const char* hex) { return QColor(QString::fromLatin1(hex)); }
+QColor colour(const char* hex) {
+    return QColor(QString::fromLatin1(hex));
+}
 
-class Theme : public ::testing::Test {
-protected:
+class ToolkitTheme : public ::testing::Test {
+  protected:
     void SetUp() override { theme::apply_theme(*qApp); }
     void TearDown() override { qApp->setStyleSheet(QString()); }
 };
 
-TEST_F(Theme, TheSheetIsBuiltFromThePalette) {
+TEST_F(ToolkitTheme, TheSheetIsBuiltFromThePalette) {
     const QString& qss = theme::QSS();
     static const QRegularExpression placeholder(QStringLiteral(R"(\{[A-Z_]+\})"));
     EXPECT_FALSE(placeholder.match(qss).hasMatch()) << placeholder.match(qss).captured().toStdString();
     EXPECT_TRUE(qss.contains(QStringLiteral(
         "QPushButton#Primary { background: #16324F; color: white; border: none; font-weight: 600; }")));
-    EXPECT_TRUE(qss.contains(QStringLiteral(
-        "QFrame#DashHeader { border-radius: 10px; border: none; background: qlineargradient(x1:0, y1:0, x2:1, "
-        "y2:1, stop:0 #0F2339, stop:1 #2563A8); }")));
+    EXPECT_TRUE(
+        qss.contains(QStringLiteral("QFrame#DashHeader { border-radius: 10px; border: none; background: "
+                                    "qlineargradient(x1:0, y1:0, x2:1, "
+                                    "y2:1, stop:0 #0F2339, stop:1 #2563A8); }")));
     EXPECT_TRUE(qss.contains(QStringLiteral("font-family: \"Segoe UI\", \"Tahoma\", sans-serif;")));
-    EXPECT_TRUE(qss.contains(QStringLiteral("QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox { min-height: 22px; }")));
+    EXPECT_TRUE(
+        qss.contains(QStringLiteral("QLineEdit, QComboBox, QSpinBox, QDoubleSpinBox { min-height: 22px; }")));
     // Later rules win: the named buttons come after the plain button rules.
-    EXPECT_LT(qss.indexOf(QStringLiteral("QPushButton:disabled")), qss.indexOf(QStringLiteral("QPushButton#Primary {")));
+    EXPECT_LT(qss.indexOf(QStringLiteral("QPushButton:disabled")),
+              qss.indexOf(QStringLiteral("QPushButton#Primary {")));
     EXPECT_LT(qss.indexOf(QStringLiteral("QPushButton#Primary:disabled")),
               qss.indexOf(QStringLiteral("QPushButton#Danger {")));
     EXPECT_EQ(qApp->styleSheet(), qss);
 }
 
-TEST_F(Theme, ThePaletteIsForcedLight) {
+TEST_F(ToolkitTheme, ThePaletteIsForcedLight) {
     const QPalette pal = QApplication::palette();
     struct Role {
         QPalette::ColorGroup group;
@@ -63,12 +69,13 @@ TEST_F(Theme, ThePaletteIsForcedLight) {
         SCOPED_TRACE(r.colour);
         EXPECT_EQ(pal.color(r.group, r.role), colour(r.colour));
     }
+    qApp->setStyleSheet(QString());  // the sheet wraps the style; without it the style shows
     EXPECT_EQ(QApplication::style()->name().toLower(), QStringLiteral("fusion"));
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Segoe UI"));
     EXPECT_EQ(QApplication::font().pointSize(), 10);
 }
 
-TEST_F(Theme, AnObjectNameStylesOnlyTheWidgetTypeItIsMeantFor) {
+TEST_F(ToolkitTheme, AnObjectNameStylesOnlyTheWidgetTypeItIsMeantFor) {
     QLabel title(QStringLiteral("Élèves"));
     title.setObjectName(QStringLiteral("PageTitle"));
     title.ensurePolished();

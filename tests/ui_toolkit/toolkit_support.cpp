@@ -17,7 +17,7 @@ namespace {
 
 // The application object for the whole run; tests run on the offscreen platform.
 class QtEnvironment : public ::testing::Environment {
-public:
+  public:
     void SetUp() override {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -29,7 +29,7 @@ public:
     }
     void TearDown() override { app_.reset(); }
 
-private:
+  private:
     std::unique_ptr<QApplication> app_;
 };
 
@@ -48,14 +48,14 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& m
 
 }  // namespace
 
-LogCapture::LogCapture() {
+LogCapture::LogCapture() : outer_(g_capture) {
     g_capture = this;
-    g_previous = qInstallMessageHandler(capture);
+    if (!outer_) g_previous = qInstallMessageHandler(capture);
 }
 
 LogCapture::~LogCapture() {
-    qInstallMessageHandler(g_previous);
-    g_capture = nullptr;
+    g_capture = outer_;
+    if (!outer_) qInstallMessageHandler(g_previous);
 }
 
 void when_modal(std::function<void(QWidget*)> act) {

@@ -9,9 +9,10 @@
 
 namespace darsova::testing {
 
-// Collects the messages of the "darsova" logging category while it exists.
+// Collects the messages of the "darsova" logging category while it exists; a capture made inside
+// another one takes the messages until it ends.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -19,7 +20,8 @@ public:
     const QStringList& lines() const { return lines_; }
     void add(const QString& line) { lines_.append(line); }
 
-private:
+  private:
+    LogCapture* outer_;
     QStringList lines_;
 };
 

@@ -1,4 +1,6 @@
 // Display formats and the small standard widgets.
+#include "darsova/ui/components/widgets.h"
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -10,7 +12,6 @@
 #include "darsova/services/clock.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/decimal.h"
-#include "darsova/ui/components/widgets.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -18,15 +19,16 @@ namespace {
 using namespace darsova;
 using namespace darsova::ui::components;
 
-class Widgets : public ::testing::Test {
-protected:
+class ToolkitWidgets : public ::testing::Test {
+  protected:
     void TearDown() override { i18n::set_language(QStringLiteral("fr")); }
 };
 
-TEST_F(Widgets, MoneyAndDatesAsText) {
+TEST_F(ToolkitWidgets, MoneyAndDatesAsText) {
     services::currency::set_active_code(QStringLiteral("MAD"));
     EXPECT_EQ(fmt_money(i18n::Value()), QString());
-    EXPECT_EQ(fmt_money(Decimal::from_string("4500")), services::currency::format_amount(Decimal::from_string("4500")));
+    EXPECT_EQ(fmt_money(Decimal::from_string("4500")),
+              services::currency::format_amount(Decimal::from_string("4500")));
     EXPECT_EQ(fmt_money(Decimal::from_string("4500")), QStringLiteral("4\u00A0500,00 DH"));
     EXPECT_EQ(fmt_date(std::nullopt), QString());
     EXPECT_EQ(fmt_date(QDate()), QString());
@@ -35,14 +37,14 @@ TEST_F(Widgets, MoneyAndDatesAsText) {
     EXPECT_EQ(fmt_date(QDate(2026, 3, 5)), QStringLiteral("05/03/2026"));
 }
 
-TEST_F(Widgets, QdateOfNothingIsTodayOfTheProgramsClock) {
+TEST_F(ToolkitWidgets, QdateOfNothingIsTodayOfTheProgramsClock) {
     clock::FixedClock at(QDateTime(QDate(2025, 9, 15), QTime(10, 0)));
     EXPECT_EQ(qdate(), QDate(2025, 9, 15));
     EXPECT_EQ(qdate(QDate(2024, 2, 29)), QDate(2024, 2, 29));
     EXPECT_EQ(pydate(QDate(2024, 2, 29)), QDate(2024, 2, 29));
 }
 
-TEST_F(Widgets, PrimaryButtonCardAndHeaderCarryTheirObjectNames) {
+TEST_F(ToolkitWidgets, PrimaryButtonCardAndHeaderCarryTheirObjectNames) {
     std::unique_ptr<QPushButton> button(primary_button(QStringLiteral("Enregistrer")));
     EXPECT_EQ(button->objectName(), QStringLiteral("Primary"));
     EXPECT_EQ(button->cursor().shape(), Qt::PointingHandCursor);
@@ -66,7 +68,7 @@ TEST_F(Widgets, PrimaryButtonCardAndHeaderCarryTheirObjectNames) {
     EXPECT_EQ(bare->layout()->count(), 2);
 }
 
-TEST_F(Widgets, AccentCardStyleStandsWhereReadingStarts) {
+TEST_F(ToolkitWidgets, AccentCardStyleStandsWhereReadingStarts) {
     EXPECT_EQ(accent_card_style(QStringLiteral("#2563A8")),
               QStringLiteral("QFrame#Card { border-left: 4px solid #2563A8; border-top-left-radius: 0px; "
                              "border-bottom-left-radius: 0px; }"));
@@ -82,11 +84,13 @@ QStringList texts(const QComboBox& combo) {
     return out;
 }
 
-TEST_F(Widgets, FillComboKeepsTheSelectionWithoutSignallingIt) {
+TEST_F(ToolkitWidgets, FillComboKeepsTheSelectionWithoutSignallingIt) {
     QComboBox combo;
     int changed = 0;
     QObject::connect(&combo, &QComboBox::currentIndexChanged, [&changed] { ++changed; });
-    fill_combo(&combo, {{QStringLiteral("Espèces"), 1}, {QStringLiteral("Chèque"), 2}, {QStringLiteral("Virement"), 3}});
+    fill_combo(
+        &combo,
+        {{QStringLiteral("Espèces"), 1}, {QStringLiteral("Chèque"), 2}, {QStringLiteral("Virement"), 3}});
     combo.setCurrentIndex(2);
     changed = 0;
 
@@ -110,10 +114,11 @@ TEST_F(Widgets, FillComboKeepsTheSelectionWithoutSignallingIt) {
     EXPECT_EQ(combo.currentIndex(), -1);
 }
 
-TEST_F(Widgets, FillComboKeepsGroupNamesLeftToRightInArabic) {
+TEST_F(ToolkitWidgets, FillComboKeepsGroupNamesLeftToRightInArabic) {
     i18n::set_language(QStringLiteral("ar"));
     QComboBox combo;
-    fill_combo(&combo, {{QStringLiteral("Groupe Maths 1"), 4}, {QStringLiteral("Salle 2"), 5}}, QStringLiteral("Groupe"));
+    fill_combo(&combo, {{QStringLiteral("Groupe Maths 1"), 4}, {QStringLiteral("Salle 2"), 5}},
+               QStringLiteral("Groupe"));
     EXPECT_EQ(texts(combo), (QStringList{"Groupe", "\u202AGroupe Maths 1\u202C", "Salle 2"}));
 }
 

@@ -47,8 +47,26 @@ QDateTime parse_datetime(const QString& text) {
     return QDateTime(d, time);
 }
 
+namespace {
+// Digits at [pos, pos + n), or -1. Dates are read on every row of every list, so this avoids the
+// general-purpose format parser.
+int digits(QStringView t, qsizetype pos, int n) {
+    int v = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = t[pos + i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+}  // namespace
+
 QDate parse_date(const QString& text) {
-    return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
+    QStringView t = QStringView(text).trimmed();
+    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+    const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
+    if (y < 0 || m < 0 || d < 0) return {};
+    return QDate(y, m, d);  // invalid when the day does not exist
 }
 
 QTime parse_time(const QString& text) {

@@ -72,9 +72,13 @@ std::optional<Echeance> _add_due(db::Session& s, const AnneeScolaire& year, Id e
     const Decimal gross = money(amount);
     const Decimal off = std::min(money(reduction), gross);
     if (gross <= kZero) return std::nullopt;
-    const Facture invoice = _invoice(s, eleve_id, year.id, mois);
+    // Only the invoice's identifier is needed here, so an existing invoice is looked up for its
+    // identifier alone rather than read whole (billing a year looks invoices up once per due).
+    const auto existing =
+        s.scalar<long long>("SELECT id FROM \"FACTURES\" WHERE eleve_id = ? AND annee_id = ? AND mois = ?",
+                            eleve_id, year.id, mois);
     Echeance due;
-    due.facture_id = invoice.id;
+    due.facture_id = existing ? *existing : _invoice(s, eleve_id, year.id, mois).id;
     due.eleve_id = eleve_id;
     due.annee_id = year.id;
     due.mois = mois;

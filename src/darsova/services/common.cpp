@@ -1,5 +1,6 @@
 #include "darsova/services/common.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -82,16 +83,38 @@ QString next_code(db::Session& s, const char* table, const QString& prefix, int 
     if (!is_identifier(table) || !is_identifier(column))
         throw std::invalid_argument("next_code: table and column must be plain identifiers");
     // The codes under the prefix are exactly the texts from "<prefix>-" up to, not including,
-    // "<prefix>." ('.' follows '-'), a range the unique index of the column answers. Only suffixes
-    // made of digits count; the highest number is taken, not the highest text, which would stop
-    // at V-99 once V-100 exists.
+    // "<prefix>." ('.' follows '-'). Only suffixes made of digits count; the highest number is
+    // taken, not the highest text, which would stop at V-99 once V-100 exists.
+    //
+    // Digit suffixes of one length compare as numbers in text order, so the highest number is the
+    // highest code of one of the lengths present: each length is probed, longest first, and the
+    // probing stops at the first length whose highest suffix does not start with 0 (no shorter
+    // suffix can exceed it). The index on (length, code) that the growing tables carry answers each
+    // probe without reading every code of the prefix, which would make numbering a whole month of
+    // invoices or a year of receipts quadratic; without it the same queries are merely slower.
     const std::string col = std::string("\"") + column + "\"";
-    const std::string sql = "SELECT MAX(CAST(substr(" + col + ", length(?1) + 1) AS INTEGER)) FROM \"" +
-                            table + "\" WHERE " + col + " >= ?1 AND " + col + " < ?2 AND length(" + col +
-                            ") > length(?1) AND substr(" + col + ", length(?1) + 1) NOT GLOB '*[^0-9]*'";
+    const std::string from_table = std::string(" FROM \"") + table + "\" ";
+    const std::string longest_sql = "SELECT length(" + col + ")" + from_table + "WHERE length(" + col +
+                                    ") > ?1 AND length(" + col + ") < ?2 ORDER BY length(" + col +
+                                    ") DESC LIMIT 1";
+    const std::string probe_sql = "SELECT CAST(substr(" + col + ", ?1 + 1) AS INTEGER), substr(" + col +
+                                  ", ?1 + 1, 1)" + from_table + "WHERE length(" + col + ") = ?2 AND " + col +
+                                  " >= ?3 AND " + col + " < ?4 AND substr(" + col +
+                                  ", ?1 + 1) NOT GLOB '*[^0-9]*' ORDER BY " + col + " DESC LIMIT 1";
     const QString from = prefix + u'-';
     const QString to = prefix + u'.';
-    const long long highest = s.scalar<long long>(sql, from, to).value_or(0);
+    // Lengths in characters, as the database counts them.
+    const long long base = s.scalar<long long>("SELECT length(?)", from).value_or(0);
+    long long highest = 0;
+    long long shorter_than = std::numeric_limits<long long>::max();
+    while (const auto length = s.scalar<long long>(longest_sql, base, shorter_than)) {
+        shorter_than = *length;
+        auto st = s.prepare(probe_sql);
+        st.bind_all(base, *length, from, to);
+        if (!st.step()) continue;
+        highest = std::max(highest, st.column_int64(0));
+        if (st.column_text(1) != QLatin1String("0")) break;
+    }
     if (highest == std::numeric_limits<long long>::max())
         throw std::overflow_error("next_code: numbering exhausted for " + prefix.toStdString());
     return from + QString::number(highest + 1).rightJustified(width, u'0');

@@ -62,6 +62,27 @@ class RowCache {
     std::unordered_map<Id, M> rows_;
 };
 
+// The link that names a student's financial guardian among its links in identifier order: the
+// first marked financial guardian, else the first marked main contact, else the first one.
+const models::EleveParent* guardian_link(const std::vector<models::EleveParent>& links) {
+    const auto pick = [&](auto test) -> const models::EleveParent* {
+        for (const auto& link : links)
+            if (test(link)) return &link;
+        return nullptr;
+    };
+    const models::EleveParent* link = pick([](const auto& l) { return l.responsable_financier; });
+    if (!link) link = pick([](const auto& l) { return l.contact_principal; });
+    if (!link) link = pick([](const auto&) { return true; });
+    return link;
+}
+
+// A JSON array of identifiers, bound as one parameter and read back with json_each.
+QString id_array(const std::set<Id>& ids) {
+    Json array = Json::array();
+    for (const Id id : ids) array.push_back(id);
+    return json_line_q(array);
+}
+
 }  // namespace
 
 void _nf(const QString& entity, Id id_) {
@@ -126,14 +147,7 @@ void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QStrin
 
 std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
     const auto links = db::select<models::EleveParent>(s, "WHERE eleve_id = ? ORDER BY id", eleve_id);
-    const auto pick = [&](auto test) -> const models::EleveParent* {
-        for (const auto& link : links)
-            if (test(link)) return &link;
-        return nullptr;
-    };
-    const models::EleveParent* link = pick([](const auto& l) { return l.responsable_financier; });
-    if (!link) link = pick([](const auto& l) { return l.contact_principal; });
-    if (!link) link = pick([](const auto&) { return true; });
+    const models::EleveParent* link = guardian_link(links);
     if (!link) return std::nullopt;
     return db::find<models::Parent>(s, link->parent_id);
 }
@@ -169,21 +183,48 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     }
     where += " ORDER BY date_limite, eleve_id";
 
-    std::unordered_map<Id, std::optional<models::Parent>> guardians;
-    RowCache<models::Eleve> students;
+    const auto dues = select_bound<Echeance>(s, where, args);
+
+    // The students of the listed dues and their financial guardians, read in three queries for
+    // the whole list rather than per student.
+    std::set<Id> student_ids;
+    for (const auto& due : dues) student_ids.insert(due.eleve_id);
+    const QString ids = id_array(student_ids);
+    std::unordered_map<Id, models::Eleve> students;
+    for (auto& e : db::select<models::Eleve>(s, "WHERE id IN (SELECT value FROM json_each(?))", ids))
+        students.emplace(e.id, std::move(e));
+    std::unordered_map<Id, std::vector<models::EleveParent>> links;
+    for (auto& l : db::select<models::EleveParent>(
+             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY id", ids))
+        links[l.eleve_id].push_back(std::move(l));
+    std::unordered_map<Id, Id> guardian_of;
+    std::set<Id> parent_ids;
+    for (const auto& [eleve_id, held] : links) {
+        const Id parent_id = guardian_link(held)->parent_id;
+        guardian_of.emplace(eleve_id, parent_id);
+        parent_ids.insert(parent_id);
+    }
+    std::unordered_map<Id, models::Parent> parents;
+    for (auto& p :
+         db::select<models::Parent>(s, "WHERE id IN (SELECT value FROM json_each(?))", id_array(parent_ids)))
+        parents.emplace(p.id, std::move(p));
+
     std::vector<UnpaidRow> out;
-    for (const auto& due : select_bound<Echeance>(s, where, args)) {
-        auto g = guardians.find(due.eleve_id);
-        if (g == guardians.end())
-            g = guardians.emplace(due.eleve_id, financial_parent(s, due.eleve_id)).first;
-        const auto& guardian = g->second;
-        const auto& student = students.get(s, due.eleve_id);
+    out.reserve(dues.size());
+    for (const auto& due : dues) {
+        const auto student = students.find(due.eleve_id);
+        if (student == students.end()) _nf(QStringLiteral("ELEVES"), due.eleve_id);
+        const models::Parent* guardian = nullptr;
+        if (const auto g = guardian_of.find(due.eleve_id); g != guardian_of.end()) {
+            const auto p = parents.find(g->second);
+            if (p != parents.end()) guardian = &p->second;
+        }
         QString phone;
         if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
             phone = *guardian->telephone;
-        else if (student.telephone && !student.telephone->isEmpty())
-            phone = *student.telephone;
-        out.push_back(UnpaidRow{due.id, due.eleve_id, student.code, student.nom_complet(),
+        else if (student->second.telephone && !student->second.telephone->isEmpty())
+            phone = *student->second.telephone;
+        out.push_back(UnpaidRow{due.id, due.eleve_id, student->second.code, student->second.nom_complet(),
                                 guardian ? guardian->nom_complet() : QString(), phone, due.mois,
                                 due.categorie, due.libelle, money(due.montant_net), money(due.montant_paye),
                                 due.reste(), due.date_limite, due.statut(today)});
@@ -222,9 +263,6 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     ReceiptsReport report;
     report.start = start;
     report.end = end;
-    RowCache<models::ModePaiement> modes;
-    RowCache<models::InscriptionGroupe> enrolments;
-    RowCache<models::GroupeScolaire> groups;
     RowCache<models::Matiere> subjects;
     const auto add = [](auto& map, const auto& key, const Decimal& amount) {
         auto it = map.find(key);
@@ -233,27 +271,72 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         else
             it->second += amount;
     };
-    const auto payments =
-        db::select<models::Paiement>(s, "WHERE date_paiement >= ? AND date_paiement <= ?", start, end);
-    for (const auto& p : payments) {
-        if (p.statut != QLatin1String("VALIDE")) {
-            ++report.cancelled_count;
-            continue;
-        }
-        ++report.count;
-        const Decimal amount = money(p.montant);
-        report.total += amount;
-        add(report.by_mode, modes.get(s, p.mode_paiement_id).code, amount);
-        add(report.by_day, p.date_paiement, amount);
-        for (const auto& a : db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ?", p.id)) {
-            const auto due = db::get<Echeance>(s, a.echeance_id);
-            const Decimal part = money(a.montant);
-            add(report.by_category, due.categorie, part);
-            if (!due.inscription_groupe_id) continue;
-            const auto& ig = enrolments.get(s, *due.inscription_groupe_id);
-            const auto& subject = subjects.get(s, groups.get(s, ig.groupe_id).matiere_id);
+    // Amounts are read as the mapper reads a money column (to the cent), then through money().
+    const auto amount_at = [](const db::Statement& st, int col) {
+        return money(st.get<Decimal>(col).quantize(2));
+    };
+
+    // The period's payments with their mode's code, in one query.
+    s.each(
+        "SELECT p.statut, p.montant, p.date_paiement, p.mode_paiement_id, m.code"
+        " FROM \"PAIEMENTS\" p LEFT JOIN \"MODES_PAIEMENT\" m ON m.id = p.mode_paiement_id"
+        " WHERE p.date_paiement >= ? AND p.date_paiement <= ?",
+        [&](const db::Statement& st) {
+            if (st.column_text(0) != QLatin1String("VALIDE")) {
+                ++report.cancelled_count;
+                return;
+            }
+            if (st.is_null(4)) _nf(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
+            ++report.count;
+            const Decimal amount = amount_at(st, 1);
+            report.total += amount;
+            add(report.by_mode, st.column_text(4), amount);
+            add(report.by_day, st.get<QDate>(2), amount);
+        },
+        start, end);
+
+    // What the valid payments allocated to each due, then the dues with their category and, for
+    // the dues of a group enrolment, the group's subject: two queries rather than reads per
+    // payment and per due. The dues are read in identifier order, so a year's statement walks the
+    // dues table once instead of jumping in it for every allocation. Sums are exact, so gathering
+    // a due's allocations first changes no total.
+    const std::string valid_allocations =
+        " FROM \"AFFECTATIONS_PAIEMENTS\" a JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id"
+        " WHERE p.date_paiement >= ?1 AND p.date_paiement <= ?2 AND p.statut = 'VALIDE'";
+    std::unordered_map<Id, Decimal> allocated;
+    s.each(
+        "SELECT a.echeance_id, a.montant" + valid_allocations,
+        [&](const db::Statement& st) {
+            const Decimal part = amount_at(st, 1);
+            const auto [it, added] = allocated.emplace(st.column_int64(0), part);
+            if (!added) it->second += part;
+        },
+        start, end);
+    std::size_t dues_found = 0;
+    s.each(
+        "SELECT e.id, e.categorie, e.inscription_groupe_id, ig.id, ig.groupe_id, g.id, g.matiere_id"
+        " FROM \"ECHEANCES\" e"
+        " LEFT JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = e.inscription_groupe_id"
+        " LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id"
+        " WHERE e.id IN (SELECT a.echeance_id" +
+            valid_allocations + ") ORDER BY e.id",
+        [&](const db::Statement& st) {
+            const auto it = allocated.find(st.column_int64(0));
+            if (it == allocated.end()) return;
+            ++dues_found;
+            const Decimal& part = it->second;
+            add(report.by_category, st.column_text(1), part);
+            if (st.is_null(2)) return;
+            if (st.is_null(3)) _nf(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(2));
+            if (st.is_null(5)) _nf(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(4));
+            const auto& subject = subjects.get(s, st.column_int64(6));
             add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, part);
-        }
+        },
+        start, end);
+    if (dues_found != allocated.size()) {
+        // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
+        for (const auto& [due_id, part] : allocated)
+            if (!s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE id = ?", due_id)) _nf(kDues, due_id);
     }
     return report;
 }

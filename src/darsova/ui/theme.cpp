@@ -13,7 +13,8 @@ namespace darsova::ui::theme {
 namespace {
 
 // Later rules win over earlier ones of the same specificity, so the order below matters.
-constexpr const char* TEMPLATE = R"QSS(* { font-family: "Segoe UI", "Tahoma", sans-serif; font-size: 10pt; color: {TEXT}; }
+constexpr const char* TEMPLATE =
+    R"QSS(* { font-family: "Segoe UI", "Tahoma", sans-serif; font-size: 10pt; color: {TEXT}; }
 QMainWindow, QDialog, QWidget#Page { background: {BG}; }
 QScrollArea { background: transparent; border: none; }
 /* Side bar */
@@ -118,12 +119,23 @@ QSplitter::handle:hover { background: {GRAY_LIGHT}; }
 
 QString build_sheet() {
     const std::pair<const char*, const char*> names[] = {
-        {"PRIMARY_DARK", PRIMARY_DARK}, {"ACCENT_HOVER", ACCENT_HOVER}, {"PRIMARY", PRIMARY},
-        {"ACCENT", ACCENT},             {"LIGHT_BLUE", LIGHT_BLUE},     {"SELECTION", SELECTION},
-        {"BG", BG},                     {"SURFACE", SURFACE},           {"GRAY_LIGHT", GRAY_LIGHT},
-        {"BORDER", BORDER},             {"TEXT", TEXT},                 {"MUTED", MUTED},
-        {"SUCCESS", SUCCESS},           {"WARNING", WARNING},           {"DANGER", DANGER},
-        {"DISABLED", DISABLED},         {"NAV_TEXT", NAV_TEXT},
+        {"PRIMARY_DARK", PRIMARY_DARK},
+        {"ACCENT_HOVER", ACCENT_HOVER},
+        {"PRIMARY", PRIMARY},
+        {"ACCENT", ACCENT},
+        {"LIGHT_BLUE", LIGHT_BLUE},
+        {"SELECTION", SELECTION},
+        {"BG", BG},
+        {"SURFACE", SURFACE},
+        {"GRAY_LIGHT", GRAY_LIGHT},
+        {"BORDER", BORDER},
+        {"TEXT", TEXT},
+        {"MUTED", MUTED},
+        {"SUCCESS", SUCCESS},
+        {"WARNING", WARNING},
+        {"DANGER", DANGER},
+        {"DISABLED", DISABLED},
+        {"NAV_TEXT", NAV_TEXT},
     };
     QString sheet = QString::fromUtf8(TEMPLATE);
     for (const auto& [name, value] : names)

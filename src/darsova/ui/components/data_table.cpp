@@ -22,7 +22,8 @@ QString case_folded(const QString& s) {
     if (s.isEmpty()) return s;
     const auto* src = reinterpret_cast<const UChar*>(s.utf16());
     UErrorCode err = U_ZERO_ERROR;
-    const int32_t needed = u_strFoldCase(nullptr, 0, src, static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &err);
+    const int32_t needed =
+        u_strFoldCase(nullptr, 0, src, static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &err);
     if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return s.toCaseFolded();
     QString out(needed, Qt::Uninitialized);
     err = U_ZERO_ERROR;
@@ -51,7 +52,9 @@ std::optional<double> read_number(const QString& s) {
     return v;
 }
 
-QString cell_text(const i18n::Value& v) { return v.is_none() ? QString() : v.text(); }
+QString cell_text(const i18n::Value& v) {
+    return v.is_none() ? QString() : v.text();
+}
 
 }  // namespace
 
@@ -175,8 +178,8 @@ void DataTable::select_id(const QVariant& rid) {
     for (int r = 0; r < proxy->rowCount(); ++r) {
         const QModelIndex index = proxy->index(r, 0);
         if (proxy->data(index, ID_ROLE) == rid) {
-            view->selectionModel()->setCurrentIndex(index,
-                                                    QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            view->selectionModel()->setCurrentIndex(
+                index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             view->scrollTo(index);
             return;
         }
@@ -201,7 +204,8 @@ std::pair<QStringList, std::vector<QStringList>> DataTable::rows_for_export() co
 }
 
 bool DataTable::eventFilter(QObject* obj, QEvent* event) {
-    if (event->type() == QEvent::Resize && obj == view->viewport()) empty->setGeometry(view->viewport()->rect());
+    if (event->type() == QEvent::Resize && obj == view->viewport())
+        empty->setGeometry(view->viewport()->rect());
     return false;
 }
 

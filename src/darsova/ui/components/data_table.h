@@ -44,7 +44,7 @@ struct TableRow {
 
 class DataTable : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit DataTable(const QStringList& headers, QWidget* parent = nullptr, bool search = true);
 
     // Replaces all rows; the current record stays current (and scrolled into view) when it is still
@@ -71,7 +71,7 @@ public:
     QLineEdit* search = nullptr;  // none when built without the filter field
     QLabel* empty = nullptr;      // the "no result" notice laid over the viewport
 
-public slots:
+  public slots:
     // Places the notice over the viewport and shows it exactly when no row is shown.
     void _update_empty();
 };

@@ -22,7 +22,8 @@ QString _arrow_png(const QString& color) {
     while (digits.startsWith(u'#')) digits.remove(0, 1);
     while (digits.endsWith(u'#')) digits.chop(1);
     const QString path =
-        QDir(config::data_dir()).filePath(QStringLiteral("fleche_liste_") + digits.toLower() + QStringLiteral(".png"));
+        QDir(config::data_dir())
+            .filePath(QStringLiteral("fleche_liste_") + digits.toLower() + QStringLiteral(".png"));
     if (!QFileInfo::exists(path)) {
         QImage image(24, 16, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -40,8 +41,8 @@ QString _arrow_png(const QString& color) {
     return out;
 }
 
-QString combo_styles(bool rtl, const QString& arrow, const QString& bg, const QString& border, const QString& text,
-                     const QString& selection) {
+QString combo_styles(bool rtl, const QString& arrow, const QString& bg, const QString& border,
+                     const QString& text, const QString& selection) {
     const QString url = _arrow_png(arrow);
     const QString side = rtl ? QStringLiteral("left") : QStringLiteral("right");
     const QString pad = rtl ? QStringLiteral("padding-left: 32px; padding-right: 8px;")
@@ -82,7 +83,8 @@ QDateTimeEdit* ltr_date_field(QDateTimeEdit* field, const QString& fmt) {
 }
 
 QLocale calendar_locale() {
-    return i18n::is_rtl() ? QLocale(QLocale::Arabic, QLocale::Morocco) : QLocale(QLocale::French, QLocale::France);
+    return i18n::is_rtl() ? QLocale(QLocale::Arabic, QLocale::Morocco)
+                          : QLocale(QLocale::French, QLocale::France);
 }
 
 void setup_calendar(QCalendarWidget* cal) {

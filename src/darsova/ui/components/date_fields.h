@@ -19,7 +19,8 @@ QString _arrow_png(const QString& color);
 // arrow on the side where lines end, text kept clear of it, explicit colours for the open list;
 // date fields always have the arrow on the right (they are left to right).
 QString combo_styles(bool rtl, const QString& arrow = QStringLiteral("#1F4E79"),
-                     const QString& bg = QStringLiteral("#FFFFFF"), const QString& border = QStringLiteral("#D5DBE3"),
+                     const QString& bg = QStringLiteral("#FFFFFF"),
+                     const QString& border = QStringLiteral("#D5DBE3"),
                      const QString& text = QStringLiteral("#1C2833"),
                      const QString& selection = QStringLiteral("#D6EAF8"));
 

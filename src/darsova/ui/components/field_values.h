@@ -10,7 +10,7 @@
 namespace darsova::ui::components {
 
 class FieldValues {
-public:
+  public:
     void set(const QString& key, QVariant value) {
         for (auto& [k, v] : items_) {
             if (k == key) {
@@ -41,7 +41,7 @@ public:
     std::size_t size() const { return items_.size(); }
     const std::vector<std::pair<QString, QVariant>>& items() const { return items_; }
 
-private:
+  private:
     std::vector<std::pair<QString, QVariant>> items_;
 };
 

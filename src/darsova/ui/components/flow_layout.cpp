@@ -13,15 +13,21 @@ FlowLayout::~FlowLayout() {
     while (QLayoutItem* item = takeAt(0)) delete item;
 }
 
-void FlowLayout::addWidget(QWidget* widget, int, Qt::Alignment) { QLayout::addWidget(widget); }
+void FlowLayout::addWidget(QWidget* widget, int, Qt::Alignment) {
+    QLayout::addWidget(widget);
+}
 
 void FlowLayout::addStretch(int) {}
 
 void FlowLayout::addSpacing(int) {}
 
-void FlowLayout::addItem(QLayoutItem* item) { _items.append(item); }
+void FlowLayout::addItem(QLayoutItem* item) {
+    _items.append(item);
+}
 
-int FlowLayout::count() const { return static_cast<int>(_items.size()); }
+int FlowLayout::count() const {
+    return static_cast<int>(_items.size());
+}
 
 QLayoutItem* FlowLayout::itemAt(int index) const {
     if (index < 0 || index >= _items.size()) return nullptr;
@@ -33,18 +39,26 @@ QLayoutItem* FlowLayout::takeAt(int index) {
     return _items.takeAt(index);
 }
 
-Qt::Orientations FlowLayout::expandingDirections() const { return {}; }
+Qt::Orientations FlowLayout::expandingDirections() const {
+    return {};
+}
 
-bool FlowLayout::hasHeightForWidth() const { return true; }
+bool FlowLayout::hasHeightForWidth() const {
+    return true;
+}
 
-int FlowLayout::heightForWidth(int width) const { return _layout(QRect(0, 0, width, 0), false); }
+int FlowLayout::heightForWidth(int width) const {
+    return _layout(QRect(0, 0, width, 0), false);
+}
 
 void FlowLayout::setGeometry(const QRect& rect) {
     QLayout::setGeometry(rect);
     _layout(rect, true);
 }
 
-QSize FlowLayout::sizeHint() const { return minimumSize(); }
+QSize FlowLayout::sizeHint() const {
+    return minimumSize();
+}
 
 QSize FlowLayout::minimumSize() const {
     QSize size;  // -1 by -1

@@ -10,7 +10,7 @@ namespace darsova::ui::components {
 
 class FlowLayout : public QLayout {
     Q_OBJECT
-public:
+  public:
     explicit FlowLayout(QWidget* parent = nullptr, int spacing = 6);
     ~FlowLayout() override;
 
@@ -31,7 +31,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
 
-private:
+  private:
     // Places the items in rect (only when apply) and returns the height they need.
     int _layout(const QRect& rect, bool apply) const;
 

@@ -33,10 +33,18 @@ std::optional<QString>& icon_dir_override() {
     return dir;
 }
 
-void rounded(QPainter& p, qreal x, qreal y, qreal w, qreal h, qreal r) { p.drawRoundedRect(QRectF(x, y, w, h), r, r); }
-void ellipse(QPainter& p, qreal x, qreal y, qreal w, qreal h) { p.drawEllipse(QRectF(x, y, w, h)); }
-void upper_arc(QPainter& p, qreal x, qreal y, qreal w, qreal h) { p.drawArc(QRectF(x, y, w, h), 0, 2880); }
-void line(QPainter& p, qreal x1, qreal y1, qreal x2, qreal y2) { p.drawLine(QPointF(x1, y1), QPointF(x2, y2)); }
+void rounded(QPainter& p, qreal x, qreal y, qreal w, qreal h, qreal r) {
+    p.drawRoundedRect(QRectF(x, y, w, h), r, r);
+}
+void ellipse(QPainter& p, qreal x, qreal y, qreal w, qreal h) {
+    p.drawEllipse(QRectF(x, y, w, h));
+}
+void upper_arc(QPainter& p, qreal x, qreal y, qreal w, qreal h) {
+    p.drawArc(QRectF(x, y, w, h), 0, 2880);
+}
+void line(QPainter& p, qreal x1, qreal y1, qreal x2, qreal y2) {
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
 
 void closed(QPainter& p, std::initializer_list<QPointF> points) {
     QPainterPath path;
@@ -116,7 +124,8 @@ QIcon nav_icon(const QString& key, const QString& color_hex, int size) {
         }
     }
     const QString path = QDir(_resource_dir()).filePath(key + QStringLiteral(".svg"));
-    QIcon icon = QFileInfo::exists(path) ? file_icon(path, color_hex, size) : drawn_icon(key, color_hex, size);
+    QIcon icon =
+        QFileInfo::exists(path) ? file_icon(path, color_hex, size) : drawn_icon(key, color_hex, size);
     entries.emplace_front(wanted, icon);
     if (entries.size() > CACHE_SIZE) entries.pop_back();
     return icon;
@@ -191,7 +200,8 @@ void _draw(const QString& key, QPainter& p) {
         ellipse(p, 8, 8, 8, 8);
         for (int i = 0; i < 8; ++i) {
             const double a = 45.0 * i * std::numbers::pi / 180.0;
-            line(p, 12 + 7.5 * std::cos(a), 12 + 7.5 * std::sin(a), 12 + 10 * std::cos(a), 12 + 10 * std::sin(a));
+            line(p, 12 + 7.5 * std::cos(a), 12 + 7.5 * std::sin(a), 12 + 10 * std::cos(a),
+                 12 + 10 * std::sin(a));
         }
     } else if (key == u"users") {
         ellipse(p, 8, 3, 8, 8);

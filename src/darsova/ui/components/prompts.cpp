@@ -16,7 +16,9 @@ namespace {
 
 Prompts* g_installed = nullptr;
 
-QString title() { return i18n::tr("app.name"); }
+QString title() {
+    return i18n::tr("app.name");
+}
 
 std::optional<QString> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -25,11 +27,17 @@ std::optional<QString> chosen(const QString& path) {
 
 }  // namespace
 
-void QtPrompts::info(QWidget* parent, const QString& text) { QMessageBox::information(parent, title(), text); }
+void QtPrompts::info(QWidget* parent, const QString& text) {
+    QMessageBox::information(parent, title(), text);
+}
 
-void QtPrompts::warn(QWidget* parent, const QString& text) { QMessageBox::warning(parent, title(), text); }
+void QtPrompts::warn(QWidget* parent, const QString& text) {
+    QMessageBox::warning(parent, title(), text);
+}
 
-void QtPrompts::critical(QWidget* parent, const QString& text) { QMessageBox::critical(parent, title(), text); }
+void QtPrompts::critical(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, title(), text);
+}
 
 bool QtPrompts::confirm(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent);
@@ -45,12 +53,13 @@ std::optional<QString> QtPrompts::open_file(QWidget* parent, const QString& titl
     return chosen(QFileDialog::getOpenFileName(parent, title_text, dir, filter));
 }
 
-std::optional<QString> QtPrompts::save_file(QWidget* parent, const QString& title_text, const QString& suggested,
-                                            const QString& filter) {
+std::optional<QString> QtPrompts::save_file(QWidget* parent, const QString& title_text,
+                                            const QString& suggested, const QString& filter) {
     return chosen(QFileDialog::getSaveFileName(parent, title_text, suggested, filter));
 }
 
-std::optional<QString> QtPrompts::choose_folder(QWidget* parent, const QString& title_text, const QString& dir) {
+std::optional<QString> QtPrompts::choose_folder(QWidget* parent, const QString& title_text,
+                                                const QString& dir) {
     return chosen(QFileDialog::getExistingDirectory(parent, title_text, dir));
 }
 
@@ -62,8 +71,8 @@ std::optional<QString> QtPrompts::get_text(QWidget* parent, const QString& title
     return value;
 }
 
-std::optional<int> QtPrompts::get_int(QWidget* parent, const QString& title_text, const QString& label, int value,
-                                      int minimum, int maximum, int step) {
+std::optional<int> QtPrompts::get_int(QWidget* parent, const QString& title_text, const QString& label,
+                                      int value, int minimum, int maximum, int step) {
     bool ok = false;
     const int v = QInputDialog::getInt(parent, title_text, label, value, minimum, maximum, step, &ok);
     if (!ok) return std::nullopt;
@@ -73,7 +82,8 @@ std::optional<int> QtPrompts::get_int(QWidget* parent, const QString& title_text
 std::optional<double> QtPrompts::get_double(QWidget* parent, const QString& title_text, const QString& label,
                                             double value, double minimum, double maximum, int decimals) {
     bool ok = false;
-    const double v = QInputDialog::getDouble(parent, title_text, label, value, minimum, maximum, decimals, &ok);
+    const double v =
+        QInputDialog::getDouble(parent, title_text, label, value, minimum, maximum, decimals, &ok);
     if (!ok) return std::nullopt;
     return v;
 }
@@ -98,7 +108,9 @@ bool QtPrompts::print_dialog(QWidget* parent, QPrinter& printer) {
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool QtPrompts::open_url(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool QtPrompts::open_url(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
+}
 
 Prompts& prompts() {
     if (g_installed) return *g_installed;

@@ -20,7 +20,7 @@ class QWidget;
 namespace darsova::ui::components {
 
 class Prompts {
-public:
+  public:
     virtual ~Prompts() = default;
 
     virtual void info(QWidget* parent, const QString& text) = 0;
@@ -34,7 +34,8 @@ public:
                                              const QString& filter) = 0;
     virtual std::optional<QString> save_file(QWidget* parent, const QString& title, const QString& suggested,
                                              const QString& filter) = 0;
-    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title, const QString& dir) = 0;
+    virtual std::optional<QString> choose_folder(QWidget* parent, const QString& title,
+                                                 const QString& dir) = 0;
 
     // Input dialogs: the value entered, or nothing when the dialog was cancelled.
     virtual std::optional<QString> get_text(QWidget* parent, const QString& title, const QString& label,
@@ -63,7 +64,7 @@ public:
 
 // The real dialogs.
 class QtPrompts : public Prompts {
-public:
+  public:
     void info(QWidget* parent, const QString& text) override;
     void warn(QWidget* parent, const QString& text) override;
     void critical(QWidget* parent, const QString& text) override;
@@ -77,12 +78,13 @@ public:
                                     const QString& text, QLineEdit::EchoMode echo) override;
     std::optional<int> get_int(QWidget* parent, const QString& title, const QString& label, int value,
                                int minimum, int maximum, int step) override;
-    std::optional<double> get_double(QWidget* parent, const QString& title, const QString& label, double value,
-                                     double minimum, double maximum, int decimals) override;
+    std::optional<double> get_double(QWidget* parent, const QString& title, const QString& label,
+                                     double value, double minimum, double maximum, int decimals) override;
     std::optional<QString> get_item(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& items, int current, bool editable) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
-                                          const std::vector<FormRow>& fields, const QString& ok_text) override;
+                                          const std::vector<FormRow>& fields,
+                                          const QString& ok_text) override;
     bool print_dialog(QWidget* parent, QPrinter& printer) override;
     bool open_url(const QUrl& url) override;
 };

@@ -81,7 +81,8 @@ QuickForm::QuickForm(QWidget* parent, const QString& title, const std::vector<Fo
         form->addRow(row.label, w);
     }
     auto* buttons = new QDialogButtonBox;
-    ok_ = buttons->addButton(ok_text.isEmpty() ? i18n::tr("common.save") : ok_text, QDialogButtonBox::AcceptRole);
+    ok_ = buttons->addButton(ok_text.isEmpty() ? i18n::tr("common.save") : ok_text,
+                             QDialogButtonBox::AcceptRole);
     ok_->setObjectName(QStringLiteral("Primary"));
     cancel_ = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -20,7 +20,8 @@ namespace darsova::ui::components {
 // "info"; option is the default value (for "combo" the data of the entry to select, the entries
 // being `items`). Any other kind shows a text field that gives no value.
 struct FormRow {
-    FormRow(QString key_, QString label_, QString kind_, QVariant option_ = {}, std::vector<ComboItem> items_ = {})
+    FormRow(QString key_, QString label_, QString kind_, QVariant option_ = {},
+            std::vector<ComboItem> items_ = {})
         : key(std::move(key_)),
           label(std::move(label_)),
           kind(std::move(kind_)),
@@ -36,7 +37,7 @@ struct FormRow {
 
 class QuickForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     // An empty ok_text stands for the translation of "common.save".
     QuickForm(QWidget* parent, const QString& title, const std::vector<FormRow>& fields,
               const QString& ok_text = {});
@@ -52,7 +53,7 @@ public:
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel_button() const { return cancel_; }
 
-private:
+  private:
     std::vector<std::pair<QString, QWidget*>> widgets_;
     std::vector<std::pair<QString, QString>> kinds_;
     QPushButton* ok_ = nullptr;

@@ -19,8 +19,9 @@
 
 namespace darsova::ui::components {
 
-RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows load_rows_, LoadItem load_item_,
-               Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons, QWidget* parent)
+RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows load_rows_,
+               LoadItem load_item_, Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons,
+               QWidget* parent)
     : QWidget(parent),
       fields(std::move(fields_)),
       load_rows(std::move(load_rows_)),
@@ -28,7 +29,8 @@ RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows 
       save_fn(std::move(save)) {
     auto* splitter = new QSplitter(Qt::Horizontal);
     table = new DataTable(columns);
-    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { _on_select(); });
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { _on_select(); });
     splitter->addWidget(table);
 
     auto* card = new Card;
@@ -102,7 +104,8 @@ void RefTab::_set(const Field& field, const QVariant& value) {
         static_cast<QDoubleSpinBox*>(w)->setValue(value.isValid() ? value.toDouble() : 0.0);
     } else if (field.kind == u"date") {
         const bool is_date = value.typeId() == QMetaType::QDate;
-        static_cast<QDateEdit*>(w)->setDate(qdate(is_date ? std::optional<QDate>(value.toDate()) : std::nullopt));
+        static_cast<QDateEdit*>(w)->setDate(
+            qdate(is_date ? std::optional<QDate>(value.toDate()) : std::nullopt));
     } else if (field.kind == u"combo") {
         auto* combo = static_cast<QComboBox*>(w);
         int index = 0;

@@ -51,7 +51,7 @@ struct Field {
 
 class RefTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     using LoadRows = std::function<std::vector<TableRow>(db::Session&)>;
     // The stored values of one row by field key (an absent key reads as none).
     using LoadItem = std::function<QVariantMap(db::Session&, std::int64_t id)>;
@@ -59,8 +59,9 @@ public:
     using Save = std::function<std::optional<std::int64_t>(db::Session&, std::optional<std::int64_t> id,
                                                            const FieldValues& data)>;
 
-    RefTab(const QStringList& columns, std::vector<Field> fields, LoadRows load_rows, LoadItem load_item, Save save,
-           bool can_edit, const std::vector<QPushButton*>& extra_buttons = {}, QWidget* parent = nullptr);
+    RefTab(const QStringList& columns, std::vector<Field> fields, LoadRows load_rows, LoadItem load_item,
+           Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons = {},
+           QWidget* parent = nullptr);
 
     // Refills the combos, then reloads the table.
     void refresh();
@@ -83,7 +84,7 @@ public:
     QPushButton* btn_new = nullptr;
     QPushButton* btn_save = nullptr;
 
-private:
+  private:
     QWidget* _make_widget(const Field& field);
     void _set(const Field& field, const QVariant& value);
     QVariant _get(const Field& field) const;

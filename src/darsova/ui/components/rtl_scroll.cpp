@@ -19,7 +19,7 @@ constexpr const char* FIXING_PROPERTY = "dv_rtl_fix";
 
 // One per watched area, owned by it.
 class Fixer : public QObject {
-public:
+  public:
     explicit Fixer(QAbstractScrollArea* area) : QObject(area), area_(area) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
@@ -40,7 +40,7 @@ public:
         return false;
     }
 
-private:
+  private:
     void _run() {
         pending_ = false;
         if (area_) fix_area(area_);
@@ -56,8 +56,12 @@ QWidget* container(const QAbstractScrollArea* area, const char* name) {
 
 }  // namespace
 
-QWidget* _vcontainer(const QAbstractScrollArea* area) { return container(area, "qt_scrollarea_vcontainer"); }
-QWidget* _hcontainer(const QAbstractScrollArea* area) { return container(area, "qt_scrollarea_hcontainer"); }
+QWidget* _vcontainer(const QAbstractScrollArea* area) {
+    return container(area, "qt_scrollarea_vcontainer");
+}
+QWidget* _hcontainer(const QAbstractScrollArea* area) {
+    return container(area, "qt_scrollarea_hcontainer");
+}
 
 std::optional<ScrollParts> scrollbar_on_right(const ScrollParts& now) {
     const QRect& r = now.contents;

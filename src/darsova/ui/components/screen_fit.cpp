@@ -23,13 +23,15 @@ DialogGeometry dialog_geometry(const QRect& area, int width, std::optional<int> 
                                QSize minimum_hint) {
     const QSize caps = dialog_caps(area);
     DialogGeometry g;
-    g.minimum = QSize(std::min(minimum_hint.width(), caps.width()), std::min(minimum_hint.height(), caps.height()));
+    g.minimum =
+        QSize(std::min(minimum_hint.width(), caps.width()), std::min(minimum_hint.height(), caps.height()));
     g.size = QSize(std::min(std::max(width, size_hint.width()), caps.width()),
                    std::min(std::max(height.value_or(0), size_hint.height()), caps.height()));
     return g;
 }
 
-MainWindowGeometry main_window_geometry(const QRect& area, int width, int height, int min_width, int min_height) {
+MainWindowGeometry main_window_geometry(const QRect& area, int width, int height, int min_width,
+                                        int min_height) {
     const int W = area.width();
     const int H = area.height();
     MainWindowGeometry g;
@@ -67,7 +69,7 @@ namespace {
 
 // Sizes its dialog at the first Show event, then removes itself; lives and dies with the dialog.
 class FitOnShow : public QObject {
-public:
+  public:
     FitOnShow(QWidget* dialog, int width, std::optional<int> height)
         : QObject(dialog), dialog_(dialog), width_(width), height_(height) {}
 
@@ -83,7 +85,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QWidget* dialog_;
     int width_;
     std::optional<int> height_;

@@ -6,9 +6,13 @@
 
 namespace darsova::ui::components {
 
-ScriptedPrompts::ScriptedPrompts() { previous_ = install_prompts(this); }
+ScriptedPrompts::ScriptedPrompts() {
+    previous_ = install_prompts(this);
+}
 
-ScriptedPrompts::~ScriptedPrompts() { install_prompts(previous_); }
+ScriptedPrompts::~ScriptedPrompts() {
+    install_prompts(previous_);
+}
 
 ScriptedPrompts& ScriptedPrompts::answer_confirm(bool yes) {
     confirms_.push_back(yes);
@@ -56,7 +60,9 @@ std::vector<PromptCall> ScriptedPrompts::calls(PromptKind kind) const {
     return out;
 }
 
-int ScriptedPrompts::count(PromptKind kind) const { return static_cast<int>(calls(kind).size()); }
+int ScriptedPrompts::count(PromptKind kind) const {
+    return static_cast<int>(calls(kind).size());
+}
 
 QStringList ScriptedPrompts::texts(PromptKind kind) const {
     QStringList out;
@@ -66,8 +72,8 @@ QStringList ScriptedPrompts::texts(PromptKind kind) const {
 }
 
 int ScriptedPrompts::pending() const {
-    return static_cast<int>(confirms_.size() + files_.size() + texts_.size() + ints_.size() + doubles_.size() +
-                            items_.size() + forms_.size() + prints_.size());
+    return static_cast<int>(confirms_.size() + files_.size() + texts_.size() + ints_.size() +
+                            doubles_.size() + items_.size() + forms_.size() + prints_.size());
 }
 
 void ScriptedPrompts::reset() {
@@ -131,13 +137,14 @@ std::optional<QString> ScriptedPrompts::open_file(QWidget* parent, const QString
     return take(files_);
 }
 
-std::optional<QString> ScriptedPrompts::save_file(QWidget* parent, const QString& title, const QString& suggested,
-                                                  const QString& filter) {
+std::optional<QString> ScriptedPrompts::save_file(QWidget* parent, const QString& title,
+                                                  const QString& suggested, const QString& filter) {
     record(PromptKind::SaveFile, parent, title, suggested, filter);
     return take(files_);
 }
 
-std::optional<QString> ScriptedPrompts::choose_folder(QWidget* parent, const QString& title, const QString& dir) {
+std::optional<QString> ScriptedPrompts::choose_folder(QWidget* parent, const QString& title,
+                                                      const QString& dir) {
     record(PromptKind::ChooseFolder, parent, title, dir);
     return take(files_);
 }
@@ -148,14 +155,16 @@ std::optional<QString> ScriptedPrompts::get_text(QWidget* parent, const QString&
     return take(texts_);
 }
 
-std::optional<int> ScriptedPrompts::get_int(QWidget* parent, const QString& title, const QString& label, int value,
-                                            int minimum, int maximum, int) {
-    record(PromptKind::Int, parent, title, label, QStringLiteral("%1 [%2, %3]").arg(value).arg(minimum).arg(maximum));
+std::optional<int> ScriptedPrompts::get_int(QWidget* parent, const QString& title, const QString& label,
+                                            int value, int minimum, int maximum, int) {
+    record(PromptKind::Int, parent, title, label,
+           QStringLiteral("%1 [%2, %3]").arg(value).arg(minimum).arg(maximum));
     return take(ints_);
 }
 
 std::optional<double> ScriptedPrompts::get_double(QWidget* parent, const QString& title, const QString& label,
-                                                  double value, double minimum, double maximum, int decimals) {
+                                                  double value, double minimum, double maximum,
+                                                  int decimals) {
     record(PromptKind::Double, parent, title, label,
            QStringLiteral("%1 [%2, %3]")
                .arg(value, 0, 'f', decimals)
@@ -171,7 +180,8 @@ std::optional<QString> ScriptedPrompts::get_item(QWidget* parent, const QString&
 }
 
 std::optional<FieldValues> ScriptedPrompts::quick_form(QWidget* parent, const QString& title,
-                                                       const std::vector<FormRow>& fields, const QString& ok_text) {
+                                                       const std::vector<FormRow>& fields,
+                                                       const QString& ok_text) {
     QStringList keys;
     for (const auto& row : fields) keys << row.key;
     record(PromptKind::QuickForm, parent, title, {}, ok_text, keys);

@@ -51,7 +51,7 @@ struct PromptCall {
 };
 
 class ScriptedPrompts : public Prompts {
-public:
+  public:
     // Installs itself as the process's prompts; the destructor puts the previous ones back.
     ScriptedPrompts();
     ~ScriptedPrompts() override;
@@ -97,16 +97,17 @@ public:
                                     const QString& text, QLineEdit::EchoMode echo) override;
     std::optional<int> get_int(QWidget* parent, const QString& title, const QString& label, int value,
                                int minimum, int maximum, int step) override;
-    std::optional<double> get_double(QWidget* parent, const QString& title, const QString& label, double value,
-                                     double minimum, double maximum, int decimals) override;
+    std::optional<double> get_double(QWidget* parent, const QString& title, const QString& label,
+                                     double value, double minimum, double maximum, int decimals) override;
     std::optional<QString> get_item(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& items, int current, bool editable) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
-                                          const std::vector<FormRow>& fields, const QString& ok_text) override;
+                                          const std::vector<FormRow>& fields,
+                                          const QString& ok_text) override;
     bool print_dialog(QWidget* parent, QPrinter& printer) override;
     bool open_url(const QUrl& url) override;
 
-private:
+  private:
     void record(PromptKind kind, QWidget* parent, const QString& title, const QString& text,
                 const QString& extra = {}, const QStringList& items = {});
     template <class T>

@@ -9,7 +9,9 @@ namespace darsova::ui::components {
 
 namespace {
 
-QString text_of(const std::exception& e) { return QString::fromUtf8(e.what()); }
+QString text_of(const std::exception& e) {
+    return QString::fromUtf8(e.what());
+}
 
 void log_failure(const char* format_prefix, const std::exception& e) {
     qCCritical(lcDarsova, "%s%s\n%s", format_prefix, qUtf8Printable(text_of(e)),
@@ -56,6 +58,8 @@ void read_failed(const std::exception& e, QWidget* parent, bool required) {
 
 }  // namespace detail
 
-bool confirm(QWidget* parent, const QString& text) { return prompts().confirm(parent, text); }
+bool confirm(QWidget* parent, const QString& text) {
+    return prompts().confirm(parent, text);
+}
 
 }  // namespace darsova::ui::components

@@ -31,7 +31,7 @@ struct AppContext {
 // Raised by a required query() after its failure has been logged and shown; the application's
 // global exception hook lets it pass silently. Carries the original failure as its nested cause.
 class QueryFailed : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -56,11 +56,14 @@ auto run_service(QWidget* parent, Fn&& fn, const QString& success_key = {}, cons
     using R = std::decay_t<std::invoke_result_t<Fn&, db::Session&>>;
     if constexpr (std::is_void_v<R>) {
         std::optional<bool> out;
-        if (detail::run_write(parent, [&](db::Session& s) { fn(s); }, success_key, params)) out = true;
+        if (detail::run_write(
+                parent, [&](db::Session& s) { fn(s); }, success_key, params))
+            out = true;
         return out;
     } else {
         std::optional<R> out;
-        if (!detail::run_write(parent, [&](db::Session& s) { out.emplace(fn(s)); }, success_key, params))
+        if (!detail::run_write(
+                parent, [&](db::Session& s) { out.emplace(fn(s)); }, success_key, params))
             out.reset();
         return out;
     }

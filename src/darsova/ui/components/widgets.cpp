@@ -13,7 +13,9 @@
 
 namespace darsova::ui::components {
 
-QString fmt_money(const i18n::Value& v) { return services::currency::format_amount(v); }
+QString fmt_money(const i18n::Value& v) {
+    return services::currency::format_amount(v);
+}
 
 QString fmt_date(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return {};
@@ -25,7 +27,9 @@ QDate qdate(const std::optional<QDate>& d) {
     return clock::today();
 }
 
-QDate pydate(const QDate& q) { return QDate(q.year(), q.month(), q.day()); }
+QDate pydate(const QDate& q) {
+    return QDate(q.year(), q.month(), q.day());
+}
 
 QPushButton* primary_button(const QString& text) {
     auto* button = new QPushButton(text);
@@ -58,7 +62,9 @@ QString accent_card_style(const QString& color) {
            QStringLiteral("-radius: 0px; }");
 }
 
-Card::Card(QWidget* parent) : QFrame(parent) { setObjectName(QStringLiteral("Card")); }
+Card::Card(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("Card"));
+}
 
 QWidget* page_header(const QString& title, std::initializer_list<QWidget*> widgets) {
     auto* header = new QWidget;

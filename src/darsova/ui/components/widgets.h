@@ -49,7 +49,7 @@ QString accent_card_style(const QString& color);
 // The panel that groups a screen's controls and indicators.
 class Card : public QFrame {
     Q_OBJECT
-public:
+  public:
     explicit Card(QWidget* parent = nullptr);
 };
 

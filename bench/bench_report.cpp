@@ -1,0 +1,166 @@
+// Prints the one table of the benchmark run from the JSON results of the large centre and of the
+// five-times centre:
+//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json
+// Each line is one target: the absolute targets on the large centre (and where there is one on the
+// five-times centre), billing against its raw-insert floor, and the growth from one centre to the
+// other (at most about six times for five times the data). Exits with 1 when a target is missed.
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Median wall-clock milliseconds (or, for the memory line, the counter) by benchmark name.
+struct Results {
+    std::map<std::string, double> median_ms;
+    std::map<std::string, double> counters;
+};
+
+double to_ms(double value, const std::string& unit) {
+    if (unit == "ns") return value / 1e6;
+    if (unit == "us") return value / 1e3;
+    if (unit == "s") return value * 1e3;
+    return value;
+}
+
+Results load(const char* path) {
+    std::ifstream in(path);
+    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+    const Json doc = Json::parse(in);
+    Results r;
+    for (const auto& b : doc.at("benchmarks")) {
+        const std::string name = b.at("name").get<std::string>();
+        const std::string base = name.substr(0, name.find('/'));
+        const std::string type = b.value("run_type", "iteration");
+        const bool median = type == "aggregate" && b.value("aggregate_name", "") == "median";
+        if (!median && type != "iteration") continue;
+        // A median wins over a single iteration of the same benchmark.
+        if (median || !r.median_ms.count(base))
+            r.median_ms[base] = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
+        if (b.contains("peak_rss_mb")) r.counters[base + ".peak_rss_mb"] = b.at("peak_rss_mb").get<double>();
+    }
+    return r;
+}
+
+struct Line {
+    std::string operation;
+    std::string centre;
+    std::string median;
+    std::string target;
+    double ratio;  // measured against the limit below
+    double limit;
+    bool strict;  // "<" rather than "<="
+    bool passed() const { return strict ? ratio < limit : ratio <= limit; }
+};
+
+std::string fmt(const char* format, double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+std::string ms(double value) {
+    return value < 1 ? fmt("%.3f ms", value) : (value < 100 ? fmt("%.2f ms", value) : fmt("%.0f ms", value));
+}
+
+double need(const std::map<std::string, double>& m, const std::string& key, const char* which) {
+    const auto it = m.find(key);
+    if (it == m.end()) throw std::runtime_error("no result for " + key + " in the " + which + " run");
+    return it->second;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json\n");
+        return 2;
+    }
+    std::vector<Line> lines;
+    try {
+        const Results x1 = load(argv[1]);
+        const Results x5 = load(argv[2]);
+        struct Timed {
+            const char* key;
+            const char* operation;
+            double target_x1;                 // milliseconds; 0: none
+            std::optional<double> target_x5;  // milliseconds
+        };
+        const Timed timed[] = {
+            {"startup", "start-up before the login dialog", 150, std::nullopt},
+            {"record_payment", "record_payment, automatic allocation, one transaction", 5, std::nullopt},
+            {"family_open_dues", "open dues of a family", 2, std::nullopt},
+            {"student_balance", "a student's balance", 2, std::nullopt},
+            {"unpaid_list", "unpaid list of the whole centre", 150, std::nullopt},
+            {"receipts_statement", "receipts statement of the whole year", 150, std::nullopt},
+            {"students_page", "students page, no search text", 20, 60},
+            {"students_page_search", "students page, search text \"ben\"", 20, 60},
+        };
+        const auto scaling = [&](const std::string& operation, double m1, double m5,
+                                 const std::string& median) {
+            lines.push_back({operation, "x5 / x1", median, "<= 6x the x1 time", m5 / m1, 6, false});
+        };
+        for (const auto& t : timed) {
+            const double m1 = need(x1.median_ms, t.key, "x1");
+            const double m5 = need(x5.median_ms, t.key, "x5");
+            lines.push_back(
+                {t.operation, "x1", ms(m1), "< " + fmt("%.0f ms", t.target_x1), m1 / t.target_x1, 1, true});
+            if (t.target_x5)
+                lines.push_back({t.operation, "x5", ms(m5), "< " + fmt("%.0f ms", *t.target_x5),
+                                 m5 / *t.target_x5, 1, true});
+            scaling(t.operation, m1, m5, ms(m5));
+        }
+
+        const double b1 = need(x1.median_ms, "bill_year", "x1"),
+                     r1 = need(x1.median_ms, "bill_year_raw_insert", "x1");
+        const double b5 = need(x5.median_ms, "bill_year", "x5"),
+                     r5 = need(x5.median_ms, "bill_year_raw_insert", "x5");
+        lines.push_back({"billing a whole year, every enrolment", "x1", ms(b1),
+                         "<= 3x raw inserts (" + ms(r1) + ")", b1 / r1, 3, false});
+        lines.push_back({"billing a whole year, every enrolment", "x5", ms(b5),
+                         "<= 3x raw inserts (" + ms(r5) + ")", b5 / r5, 3, false});
+        scaling("billing a whole year, every enrolment", b1, b5, ms(b5));
+
+        const double p1 = need(x1.counters, "peak_memory.peak_rss_mb", "x1");
+        const double p5 = need(x5.counters, "peak_memory.peak_rss_mb", "x5");
+        lines.push_back({"peak memory of the benchmark process", "x1", fmt("%.1f MB", p1), "< 200 MB",
+                         p1 / 200, 1, true});
+        lines.push_back({"peak memory of the benchmark process", "x5 / x1", fmt("%.1f MB", p5),
+                         "<= 6x the x1 peak", p5 / p1, 6, false});
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "darsova_bench_report: %s\n", e.what());
+        return 2;
+    }
+
+    std::size_t w_op = 9, w_c = 6, w_m = 6, w_t = 6;
+    for (const auto& l : lines) {
+        w_op = std::max(w_op, l.operation.size());
+        w_c = std::max(w_c, l.centre.size());
+        w_m = std::max(w_m, l.median.size());
+        w_t = std::max(w_t, l.target.size());
+    }
+    const auto row = [&](const std::string& a, const std::string& b, const std::string& c,
+                         const std::string& d, const std::string& e, const std::string& f) {
+        std::printf("| %-*s | %-*s | %*s | %-*s | %6s | %-4s |\n", static_cast<int>(w_op), a.c_str(),
+                    static_cast<int>(w_c), b.c_str(), static_cast<int>(w_m), c.c_str(), static_cast<int>(w_t),
+                    d.c_str(), e.c_str(), f.c_str());
+    };
+    row("operation", "centre", "median", "target", "ratio", "pass");
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(w_op + 2, '-').c_str(),
+                std::string(w_c + 2, '-').c_str(), std::string(w_m + 2, '-').c_str(),
+                std::string(w_t + 2, '-').c_str(), std::string(8, '-').c_str(), std::string(6, '-').c_str());
+    int missed = 0;
+    for (const auto& l : lines) {
+        row(l.operation, l.centre, l.median, l.target, fmt("%.2f", l.ratio), l.passed() ? "pass" : "FAIL");
+        if (!l.passed()) ++missed;
+    }
+    std::printf("\n%zu targets, %d missed\n", lines.size(), missed);
+    return missed ? 1 : 0;
+}

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in their own Release build folder, generates the large centre and the
+# five-times centre into a cache folder unless they are there already, runs every benchmark on
+# each and prints one table: operation, median, target, ratio, pass/fail.
+#
+#   bench/run.sh                 build, generate when needed, run, print
+# Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
+# DARSOVA_BENCH_CACHE (generated centres, default <build folder>/centres), DARSOVA_BENCH_SEED.
+# Exits with 1 when a target is missed.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${DARSOVA_BENCH_BUILD:-$root/build-bench}"
+cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
+seed="${DARSOVA_BENCH_SEED:-20240901}"
+
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=OFF \
+  -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_report
+
+mkdir -p "$cache" "$build/bench-results"
+for scale in 1 5; do
+  centre="$cache/centre-x$scale-seed$seed"
+  if [ ! -f "$centre/darsova.db" ]; then
+    echo "Generating the x$scale centre into $centre (once; later runs reuse it)..."
+    rm -rf "$centre.partial"
+    "$build/bin/darsova_generate_centre" --out "$centre.partial" --scale "$scale" --seed "$seed" \
+      2> "$cache/centre-x$scale.log"
+    mv "$centre.partial" "$centre"
+  fi
+  echo "Running the benchmarks on the x$scale centre..."
+  # JSON on standard output; the program's own log lines go to standard error.
+  "$build/bin/darsova_bench" --centre="$centre" --benchmark_format=json \
+    --benchmark_report_aggregates_only=true > "$build/bench-results/x$scale.json" \
+    2> "$build/bench-results/x$scale.log"
+done
+
+echo
+"$build/bin/darsova_bench_report" "$build/bench-results/x1.json" "$build/bench-results/x5.json"
