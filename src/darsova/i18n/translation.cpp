@@ -101,7 +101,7 @@ std::optional<QString> fill(const QString& text, const std::vector<std::pair<QSt
         QStringView field = QStringView(text).mid(i + 1, close - i - 1);
         if (field.contains(u'{')) return std::nullopt;  // nested fields only make sense in a spec
         if (const qsizetype colon = field.indexOf(u':'); colon >= 0) {
-            if (colon + 1 < field.size()) return std::nullopt;  // a format specification
+            if (colon + 1 < field.size()) return std::nullopt;  // a format code after the colon
             field = field.left(colon);                          // "{x:}" is "{x}"
         }
         if (field.isEmpty() || is_all_digits(field) || field.contains(u'.') || field.contains(u'[') ||

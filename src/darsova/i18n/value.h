@@ -16,7 +16,7 @@
 namespace darsova::i18n {
 
 class Value {
-public:
+  public:
     Value() = default;  // "none"
     Value(std::nullptr_t) {}
     Value(bool v) : v_(v) {}
@@ -52,7 +52,7 @@ public:
 
     const auto& variant() const { return v_; }
 
-private:
+  private:
     std::variant<std::monostate, bool, long long, double, Decimal, QString, QDate, QDateTime, QTime> v_;
 };
 

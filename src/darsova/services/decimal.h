@@ -19,12 +19,12 @@ enum class Rounding {
 };
 
 class DecimalError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class Decimal {
-public:
+  public:
     using Int = __int128;
     static constexpr int kMaxScale = 36;
 
@@ -81,7 +81,7 @@ public:
     friend bool operator==(const Decimal& a, const Decimal& b);
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b);
 
-private:
+  private:
     Int mantissa_ = 0;
     int scale_ = 0;
 };

@@ -18,9 +18,9 @@ struct Parametre {
     static constexpr const char* table = "PARAMETRES";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Parametre::id, db::primary_key), db::col("cle", &Parametre::cle),
-                          db::col("valeur", &Parametre::valeur),
-                          db::col("created_at", &Parametre::created_at),
-                          db::col("updated_at", &Parametre::updated_at));
+                           db::col("valeur", &Parametre::valeur),
+                           db::col("created_at", &Parametre::created_at),
+                           db::col("updated_at", &Parametre::updated_at));
     }
 };
 
@@ -32,8 +32,8 @@ struct Permission {
 
     static constexpr const char* table = "PERMISSIONS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Permission::id, db::primary_key), db::col("code", &Permission::code),
-                          db::col("module", &Permission::module));
+        return db::columns(db::col("id", &Permission::id, db::primary_key),
+                           db::col("code", &Permission::code), db::col("module", &Permission::module));
     }
 };
 
@@ -49,11 +49,11 @@ struct Role {
 
     static constexpr const char* table = "ROLES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &Role::id, db::primary_key), db::col("code", &Role::code),
-            db::col("libelle_fr", &Role::libelle_fr),  db::col("libelle_ar", &Role::libelle_ar),
-            db::col("systeme", &Role::systeme),        db::col("actif", &Role::actif),
-            db::col("created_at", &Role::created_at),  db::col("updated_at", &Role::updated_at));
+        return db::columns(db::col("id", &Role::id, db::primary_key), db::col("code", &Role::code),
+                           db::col("libelle_fr", &Role::libelle_fr), db::col("libelle_ar", &Role::libelle_ar),
+                           db::col("systeme", &Role::systeme), db::col("actif", &Role::actif),
+                           db::col("created_at", &Role::created_at),
+                           db::col("updated_at", &Role::updated_at));
     }
 };
 
@@ -65,7 +65,7 @@ struct RolePermission {
     static constexpr const char* table = "ROLE_PERMISSIONS";
     static constexpr auto columns() {
         return db::columns(db::col("role_id", &RolePermission::role_id, db::key),
-                          db::col("permission_id", &RolePermission::permission_id, db::key));
+                           db::col("permission_id", &RolePermission::permission_id, db::key));
     }
 };
 
@@ -85,18 +85,16 @@ struct Utilisateur {
 
     static constexpr const char* table = "UTILISATEURS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Utilisateur::id, db::primary_key),
-                          db::col("nom_complet", &Utilisateur::nom_complet),
-                          db::col("nom_utilisateur", &Utilisateur::nom_utilisateur),
-                          db::col("mot_de_passe_hash", &Utilisateur::mot_de_passe_hash),
-                          db::col("role_id", &Utilisateur::role_id),
-                          db::col("actif", &Utilisateur::actif),
-                          db::col("derniere_connexion", &Utilisateur::derniere_connexion),
-                          db::col("tentatives_echec", &Utilisateur::tentatives_echec),
-                          db::col("bloque_jusqua", &Utilisateur::bloque_jusqua),
-                          db::col("langue", &Utilisateur::langue),
-                          db::col("created_at", &Utilisateur::created_at),
-                          db::col("updated_at", &Utilisateur::updated_at));
+        return db::columns(
+            db::col("id", &Utilisateur::id, db::primary_key),
+            db::col("nom_complet", &Utilisateur::nom_complet),
+            db::col("nom_utilisateur", &Utilisateur::nom_utilisateur),
+            db::col("mot_de_passe_hash", &Utilisateur::mot_de_passe_hash),
+            db::col("role_id", &Utilisateur::role_id), db::col("actif", &Utilisateur::actif),
+            db::col("derniere_connexion", &Utilisateur::derniere_connexion),
+            db::col("tentatives_echec", &Utilisateur::tentatives_echec),
+            db::col("bloque_jusqua", &Utilisateur::bloque_jusqua), db::col("langue", &Utilisateur::langue),
+            db::col("created_at", &Utilisateur::created_at), db::col("updated_at", &Utilisateur::updated_at));
     }
 };
 
@@ -114,13 +112,12 @@ struct JournalAudit {
     static constexpr const char* table = "JOURNAL_AUDIT";
     static constexpr auto columns() {
         return db::columns(db::col("id", &JournalAudit::id, db::primary_key),
-                          db::col("horodatage", &JournalAudit::horodatage, db::now_default),
-                          db::col("utilisateur_id", &JournalAudit::utilisateur_id),
-                          db::col("nom_utilisateur", &JournalAudit::nom_utilisateur),
-                          db::col("action", &JournalAudit::action),
-                          db::col("entite", &JournalAudit::entite),
-                          db::col("entite_id", &JournalAudit::entite_id),
-                          db::col("details", &JournalAudit::details));
+                           db::col("horodatage", &JournalAudit::horodatage, db::now_default),
+                           db::col("utilisateur_id", &JournalAudit::utilisateur_id),
+                           db::col("nom_utilisateur", &JournalAudit::nom_utilisateur),
+                           db::col("action", &JournalAudit::action), db::col("entite", &JournalAudit::entite),
+                           db::col("entite_id", &JournalAudit::entite_id),
+                           db::col("details", &JournalAudit::details));
     }
 };
 
@@ -137,12 +134,11 @@ struct Sauvegarde {
     static constexpr const char* table = "SAUVEGARDES";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Sauvegarde::id, db::primary_key),
-                          db::col("horodatage", &Sauvegarde::horodatage, db::now_default),
-                          db::col("chemin", &Sauvegarde::chemin),
-                          db::col("type", &Sauvegarde::type),
-                          db::col("taille_octets", &Sauvegarde::taille_octets),
-                          db::col("sha256", &Sauvegarde::sha256),
-                          db::col("integrite_ok", &Sauvegarde::integrite_ok));
+                           db::col("horodatage", &Sauvegarde::horodatage, db::now_default),
+                           db::col("chemin", &Sauvegarde::chemin), db::col("type", &Sauvegarde::type),
+                           db::col("taille_octets", &Sauvegarde::taille_octets),
+                           db::col("sha256", &Sauvegarde::sha256),
+                           db::col("integrite_ok", &Sauvegarde::integrite_ok));
     }
 };
 
@@ -158,14 +154,13 @@ struct ModePaiement {
 
     static constexpr const char* table = "MODES_PAIEMENT";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &ModePaiement::id, db::primary_key),
-                          db::col("code", &ModePaiement::code),
-                          db::col("libelle_fr", &ModePaiement::libelle_fr),
-                          db::col("libelle_ar", &ModePaiement::libelle_ar),
-                          db::col("exige_reference", &ModePaiement::exige_reference),
-                          db::col("actif", &ModePaiement::actif),
-                          db::col("created_at", &ModePaiement::created_at),
-                          db::col("updated_at", &ModePaiement::updated_at));
+        return db::columns(
+            db::col("id", &ModePaiement::id, db::primary_key), db::col("code", &ModePaiement::code),
+            db::col("libelle_fr", &ModePaiement::libelle_fr),
+            db::col("libelle_ar", &ModePaiement::libelle_ar),
+            db::col("exige_reference", &ModePaiement::exige_reference),
+            db::col("actif", &ModePaiement::actif), db::col("created_at", &ModePaiement::created_at),
+            db::col("updated_at", &ModePaiement::updated_at));
     }
 };
 
@@ -179,12 +174,11 @@ struct ParametreAlerte {
 
     static constexpr const char* table = "PARAMETRES_ALERTES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &ParametreAlerte::id, db::primary_key),
-                          db::col("code", &ParametreAlerte::code),
-                          db::col("delais_jours", &ParametreAlerte::delais_jours),
-                          db::col("actif", &ParametreAlerte::actif),
-                          db::col("created_at", &ParametreAlerte::created_at),
-                          db::col("updated_at", &ParametreAlerte::updated_at));
+        return db::columns(
+            db::col("id", &ParametreAlerte::id, db::primary_key), db::col("code", &ParametreAlerte::code),
+            db::col("delais_jours", &ParametreAlerte::delais_jours),
+            db::col("actif", &ParametreAlerte::actif), db::col("created_at", &ParametreAlerte::created_at),
+            db::col("updated_at", &ParametreAlerte::updated_at));
     }
 };
 
@@ -202,13 +196,13 @@ struct ParametreCotisation {
     static constexpr const char* table = "PARAMETRES_COTISATIONS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &ParametreCotisation::id, db::primary_key),
-                          db::col("code", &ParametreCotisation::code),
-                          db::col("libelle_fr", &ParametreCotisation::libelle_fr),
-                          db::col("libelle_ar", &ParametreCotisation::libelle_ar),
-                          db::col("nature", &ParametreCotisation::nature),
-                          db::col("actif", &ParametreCotisation::actif),
-                          db::col("created_at", &ParametreCotisation::created_at),
-                          db::col("updated_at", &ParametreCotisation::updated_at));
+                           db::col("code", &ParametreCotisation::code),
+                           db::col("libelle_fr", &ParametreCotisation::libelle_fr),
+                           db::col("libelle_ar", &ParametreCotisation::libelle_ar),
+                           db::col("nature", &ParametreCotisation::nature),
+                           db::col("actif", &ParametreCotisation::actif),
+                           db::col("created_at", &ParametreCotisation::created_at),
+                           db::col("updated_at", &ParametreCotisation::updated_at));
     }
 };
 
@@ -229,17 +223,13 @@ struct HistoriqueParametreCotisation {
     static constexpr const char* table = "HISTORIQUE_PARAMETRES_COTISATIONS";
     static constexpr auto columns() {
         using H = HistoriqueParametreCotisation;
-        return db::columns(db::col("id", &H::id, db::primary_key),
-                          db::col("parametre_id", &H::parametre_id),
-                          db::col("taux_salarial", &H::taux_salarial, db::rate),
-                          db::col("taux_patronal", &H::taux_patronal, db::rate),
-                          db::col("plafond_mensuel", &H::plafond_mensuel, db::money),
-                          db::col("date_debut", &H::date_debut),
-                          db::col("date_fin", &H::date_fin),
-                          db::col("reference", &H::reference),
-                          db::col("valide_par", &H::valide_par),
-                          db::col("created_at", &H::created_at),
-                          db::col("updated_at", &H::updated_at));
+        return db::columns(db::col("id", &H::id, db::primary_key), db::col("parametre_id", &H::parametre_id),
+                           db::col("taux_salarial", &H::taux_salarial, db::rate),
+                           db::col("taux_patronal", &H::taux_patronal, db::rate),
+                           db::col("plafond_mensuel", &H::plafond_mensuel, db::money),
+                           db::col("date_debut", &H::date_debut), db::col("date_fin", &H::date_fin),
+                           db::col("reference", &H::reference), db::col("valide_par", &H::valide_par),
+                           db::col("created_at", &H::created_at), db::col("updated_at", &H::updated_at));
     }
 };
 

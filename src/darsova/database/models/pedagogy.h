@@ -20,14 +20,11 @@ struct Cycle {
 
     static constexpr const char* table = "CYCLES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Cycle::id, db::primary_key),
-                          db::col("code", &Cycle::code),
-                          db::col("libelle_fr", &Cycle::libelle_fr),
-                          db::col("libelle_ar", &Cycle::libelle_ar),
-                          db::col("ordre", &Cycle::ordre),
-                          db::col("actif", &Cycle::actif),
-                          db::col("created_at", &Cycle::created_at),
-                          db::col("updated_at", &Cycle::updated_at));
+        return db::columns(db::col("id", &Cycle::id, db::primary_key), db::col("code", &Cycle::code),
+                           db::col("libelle_fr", &Cycle::libelle_fr),
+                           db::col("libelle_ar", &Cycle::libelle_ar), db::col("ordre", &Cycle::ordre),
+                           db::col("actif", &Cycle::actif), db::col("created_at", &Cycle::created_at),
+                           db::col("updated_at", &Cycle::updated_at));
     }
 };
 
@@ -45,14 +42,11 @@ struct Niveau {
     static constexpr const char* table = "NIVEAUX";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Niveau::id, db::primary_key),
-                          db::col("cycle_id", &Niveau::cycle_id),
-                          db::col("code", &Niveau::code),
-                          db::col("libelle_fr", &Niveau::libelle_fr),
-                          db::col("libelle_ar", &Niveau::libelle_ar),
-                          db::col("ordre", &Niveau::ordre),
-                          db::col("actif", &Niveau::actif),
-                          db::col("created_at", &Niveau::created_at),
-                          db::col("updated_at", &Niveau::updated_at));
+                           db::col("cycle_id", &Niveau::cycle_id), db::col("code", &Niveau::code),
+                           db::col("libelle_fr", &Niveau::libelle_fr),
+                           db::col("libelle_ar", &Niveau::libelle_ar), db::col("ordre", &Niveau::ordre),
+                           db::col("actif", &Niveau::actif), db::col("created_at", &Niveau::created_at),
+                           db::col("updated_at", &Niveau::updated_at));
     }
 };
 
@@ -67,13 +61,11 @@ struct Matiere {
 
     static constexpr const char* table = "MATIERES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Matiere::id, db::primary_key),
-                          db::col("libelle_fr", &Matiere::libelle_fr),
-                          db::col("libelle_ar", &Matiere::libelle_ar),
-                          db::col("abreviation", &Matiere::abreviation),
-                          db::col("actif", &Matiere::actif),
-                          db::col("created_at", &Matiere::created_at),
-                          db::col("updated_at", &Matiere::updated_at));
+        return db::columns(
+            db::col("id", &Matiere::id, db::primary_key), db::col("libelle_fr", &Matiere::libelle_fr),
+            db::col("libelle_ar", &Matiere::libelle_ar), db::col("abreviation", &Matiere::abreviation),
+            db::col("actif", &Matiere::actif), db::col("created_at", &Matiere::created_at),
+            db::col("updated_at", &Matiere::updated_at));
     }
 };
 
@@ -90,13 +82,13 @@ struct MatiereNiveau {
     static constexpr const char* table = "MATIERES_NIVEAUX";
     static constexpr auto columns() {
         return db::columns(db::col("id", &MatiereNiveau::id, db::primary_key),
-                          db::col("matiere_id", &MatiereNiveau::matiere_id),
-                          db::col("niveau_id", &MatiereNiveau::niveau_id),
-                          db::col("tarif_mensuel", &MatiereNiveau::tarif_mensuel, db::money),
-                          db::col("capacite_defaut", &MatiereNiveau::capacite_defaut),
-                          db::col("actif", &MatiereNiveau::actif),
-                          db::col("created_at", &MatiereNiveau::created_at),
-                          db::col("updated_at", &MatiereNiveau::updated_at));
+                           db::col("matiere_id", &MatiereNiveau::matiere_id),
+                           db::col("niveau_id", &MatiereNiveau::niveau_id),
+                           db::col("tarif_mensuel", &MatiereNiveau::tarif_mensuel, db::money),
+                           db::col("capacite_defaut", &MatiereNiveau::capacite_defaut),
+                           db::col("actif", &MatiereNiveau::actif),
+                           db::col("created_at", &MatiereNiveau::created_at),
+                           db::col("updated_at", &MatiereNiveau::updated_at));
     }
 };
 
@@ -110,10 +102,10 @@ struct Salle {
 
     static constexpr const char* table = "SALLES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &Salle::id, db::primary_key), db::col("nom", &Salle::nom),
-            db::col("capacite", &Salle::capacite),      db::col("actif", &Salle::actif),
-            db::col("created_at", &Salle::created_at),  db::col("updated_at", &Salle::updated_at));
+        return db::columns(db::col("id", &Salle::id, db::primary_key), db::col("nom", &Salle::nom),
+                           db::col("capacite", &Salle::capacite), db::col("actif", &Salle::actif),
+                           db::col("created_at", &Salle::created_at),
+                           db::col("updated_at", &Salle::updated_at));
     }
 };
 
@@ -138,21 +130,16 @@ struct Enseignant {
 
     static constexpr const char* table = "ENSEIGNANTS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Enseignant::id, db::primary_key),
-                          db::col("code", &Enseignant::code),
-                          db::col("nom", &Enseignant::nom),
-                          db::col("prenom", &Enseignant::prenom),
-                          db::col("nom_latin", &Enseignant::nom_latin),
-                          db::col("cin", &Enseignant::cin),
-                          db::col("telephone", &Enseignant::telephone),
-                          db::col("adresse", &Enseignant::adresse),
-                          db::col("specialite", &Enseignant::specialite),
-                          db::col("disponibilites", &Enseignant::disponibilites),
-                          db::col("date_debut", &Enseignant::date_debut),
-                          db::col("statut", &Enseignant::statut),
-                          db::col("informations", &Enseignant::informations),
-                          db::col("created_at", &Enseignant::created_at),
-                          db::col("updated_at", &Enseignant::updated_at));
+        return db::columns(
+            db::col("id", &Enseignant::id, db::primary_key), db::col("code", &Enseignant::code),
+            db::col("nom", &Enseignant::nom), db::col("prenom", &Enseignant::prenom),
+            db::col("nom_latin", &Enseignant::nom_latin), db::col("cin", &Enseignant::cin),
+            db::col("telephone", &Enseignant::telephone), db::col("adresse", &Enseignant::adresse),
+            db::col("specialite", &Enseignant::specialite),
+            db::col("disponibilites", &Enseignant::disponibilites),
+            db::col("date_debut", &Enseignant::date_debut), db::col("statut", &Enseignant::statut),
+            db::col("informations", &Enseignant::informations),
+            db::col("created_at", &Enseignant::created_at), db::col("updated_at", &Enseignant::updated_at));
     }
 };
 
@@ -164,7 +151,7 @@ struct EnseignantMatiere {
     static constexpr const char* table = "ENSEIGNANTS_MATIERES";
     static constexpr auto columns() {
         return db::columns(db::col("enseignant_id", &EnseignantMatiere::enseignant_id, db::key),
-                          db::col("matiere_id", &EnseignantMatiere::matiere_id, db::key));
+                           db::col("matiere_id", &EnseignantMatiere::matiere_id, db::key));
     }
 };
 
@@ -176,7 +163,7 @@ struct EnseignantNiveau {
     static constexpr const char* table = "ENSEIGNANTS_NIVEAUX";
     static constexpr auto columns() {
         return db::columns(db::col("enseignant_id", &EnseignantNiveau::enseignant_id, db::key),
-                          db::col("niveau_id", &EnseignantNiveau::niveau_id, db::key));
+                           db::col("niveau_id", &EnseignantNiveau::niveau_id, db::key));
     }
 };
 
@@ -201,22 +188,20 @@ struct GroupeScolaire {
 
     static constexpr const char* table = "GROUPES_SCOLAIRES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &GroupeScolaire::id, db::primary_key),
-                          db::col("code", &GroupeScolaire::code),
-                          db::col("annee_id", &GroupeScolaire::annee_id),
-                          db::col("niveau_id", &GroupeScolaire::niveau_id),
-                          db::col("matiere_id", &GroupeScolaire::matiere_id),
-                          db::col("lettre", &GroupeScolaire::lettre),
-                          db::col("enseignant_id", &GroupeScolaire::enseignant_id),
-                          db::col("salle_id", &GroupeScolaire::salle_id),
-                          db::col("capacite_maximale", &GroupeScolaire::capacite_maximale),
-                          db::col("tarif_mensuel", &GroupeScolaire::tarif_mensuel, db::money),
-                          db::col("statut_admin", &GroupeScolaire::statut_admin),
-                          db::col("nom_affiche", &GroupeScolaire::nom_affiche),
-                          db::col("nom_personnalise", &GroupeScolaire::nom_personnalise),
-                          db::col("remarques", &GroupeScolaire::remarques),
-                          db::col("created_at", &GroupeScolaire::created_at),
-                          db::col("updated_at", &GroupeScolaire::updated_at));
+        return db::columns(
+            db::col("id", &GroupeScolaire::id, db::primary_key), db::col("code", &GroupeScolaire::code),
+            db::col("annee_id", &GroupeScolaire::annee_id), db::col("niveau_id", &GroupeScolaire::niveau_id),
+            db::col("matiere_id", &GroupeScolaire::matiere_id), db::col("lettre", &GroupeScolaire::lettre),
+            db::col("enseignant_id", &GroupeScolaire::enseignant_id),
+            db::col("salle_id", &GroupeScolaire::salle_id),
+            db::col("capacite_maximale", &GroupeScolaire::capacite_maximale),
+            db::col("tarif_mensuel", &GroupeScolaire::tarif_mensuel, db::money),
+            db::col("statut_admin", &GroupeScolaire::statut_admin),
+            db::col("nom_affiche", &GroupeScolaire::nom_affiche),
+            db::col("nom_personnalise", &GroupeScolaire::nom_personnalise),
+            db::col("remarques", &GroupeScolaire::remarques),
+            db::col("created_at", &GroupeScolaire::created_at),
+            db::col("updated_at", &GroupeScolaire::updated_at));
     }
 };
 
@@ -233,10 +218,10 @@ struct HistoriqueAffectationEnseignant {
     static constexpr const char* table = "HISTORIQUE_AFFECTATIONS_ENSEIGNANTS";
     static constexpr auto columns() {
         using H = HistoriqueAffectationEnseignant;
-        return db::columns(db::col("id", &H::id, db::primary_key),      db::col("groupe_id", &H::groupe_id),
-                          db::col("enseignant_id", &H::enseignant_id), db::col("nom_groupe", &H::nom_groupe),
-                          db::col("date_debut", &H::date_debut),       db::col("date_fin", &H::date_fin),
-                          db::col("created_at", &H::created_at),       db::col("updated_at", &H::updated_at));
+        return db::columns(db::col("id", &H::id, db::primary_key), db::col("groupe_id", &H::groupe_id),
+                           db::col("enseignant_id", &H::enseignant_id), db::col("nom_groupe", &H::nom_groupe),
+                           db::col("date_debut", &H::date_debut), db::col("date_fin", &H::date_fin),
+                           db::col("created_at", &H::created_at), db::col("updated_at", &H::updated_at));
     }
 };
 
@@ -259,18 +244,14 @@ struct InscriptionGroupe {
     static constexpr auto columns() {
         using I = InscriptionGroupe;
         return db::columns(db::col("id", &I::id, db::primary_key),
-                          db::col("inscription_annuelle_id", &I::inscription_annuelle_id),
-                          db::col("eleve_id", &I::eleve_id),
-                          db::col("groupe_id", &I::groupe_id),
-                          db::col("nom_groupe_inscription", &I::nom_groupe_inscription),
-                          db::col("date_debut", &I::date_debut),
-                          db::col("date_fin", &I::date_fin),
-                          db::col("tarif_mensuel", &I::tarif_mensuel, db::money),
-                          db::col("reduction_mensuelle", &I::reduction_mensuelle, db::money),
-                          db::col("statut", &I::statut),
-                          db::col("motif_annulation", &I::motif_annulation),
-                          db::col("created_at", &I::created_at),
-                          db::col("updated_at", &I::updated_at));
+                           db::col("inscription_annuelle_id", &I::inscription_annuelle_id),
+                           db::col("eleve_id", &I::eleve_id), db::col("groupe_id", &I::groupe_id),
+                           db::col("nom_groupe_inscription", &I::nom_groupe_inscription),
+                           db::col("date_debut", &I::date_debut), db::col("date_fin", &I::date_fin),
+                           db::col("tarif_mensuel", &I::tarif_mensuel, db::money),
+                           db::col("reduction_mensuelle", &I::reduction_mensuelle, db::money),
+                           db::col("statut", &I::statut), db::col("motif_annulation", &I::motif_annulation),
+                           db::col("created_at", &I::created_at), db::col("updated_at", &I::updated_at));
     }
 };
 
@@ -291,19 +272,14 @@ struct Seance {
 
     static constexpr const char* table = "SEANCES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Seance::id, db::primary_key),
-                          db::col("groupe_id", &Seance::groupe_id),
-                          db::col("enseignant_id", &Seance::enseignant_id),
-                          db::col("salle_id", &Seance::salle_id),
-                          db::col("jour", &Seance::jour),
-                          db::col("heure_debut", &Seance::heure_debut),
-                          db::col("heure_fin", &Seance::heure_fin),
-                          db::col("periodicite", &Seance::periodicite),
-                          db::col("date_debut", &Seance::date_debut),
-                          db::col("date_fin", &Seance::date_fin),
-                          db::col("actif", &Seance::actif),
-                          db::col("created_at", &Seance::created_at),
-                          db::col("updated_at", &Seance::updated_at));
+        return db::columns(
+            db::col("id", &Seance::id, db::primary_key), db::col("groupe_id", &Seance::groupe_id),
+            db::col("enseignant_id", &Seance::enseignant_id), db::col("salle_id", &Seance::salle_id),
+            db::col("jour", &Seance::jour), db::col("heure_debut", &Seance::heure_debut),
+            db::col("heure_fin", &Seance::heure_fin), db::col("periodicite", &Seance::periodicite),
+            db::col("date_debut", &Seance::date_debut), db::col("date_fin", &Seance::date_fin),
+            db::col("actif", &Seance::actif), db::col("created_at", &Seance::created_at),
+            db::col("updated_at", &Seance::updated_at));
     }
 };
 
@@ -322,14 +298,14 @@ struct SeanceRealisee {
     static constexpr const char* table = "SEANCES_REALISEES";
     static constexpr auto columns() {
         return db::columns(db::col("id", &SeanceRealisee::id, db::primary_key),
-                          db::col("seance_id", &SeanceRealisee::seance_id),
-                          db::col("date_seance", &SeanceRealisee::date_seance),
-                          db::col("enseignant_id", &SeanceRealisee::enseignant_id),
-                          db::col("statut", &SeanceRealisee::statut),
-                          db::col("duree_minutes", &SeanceRealisee::duree_minutes),
-                          db::col("validee_paie", &SeanceRealisee::validee_paie),
-                          db::col("created_at", &SeanceRealisee::created_at),
-                          db::col("updated_at", &SeanceRealisee::updated_at));
+                           db::col("seance_id", &SeanceRealisee::seance_id),
+                           db::col("date_seance", &SeanceRealisee::date_seance),
+                           db::col("enseignant_id", &SeanceRealisee::enseignant_id),
+                           db::col("statut", &SeanceRealisee::statut),
+                           db::col("duree_minutes", &SeanceRealisee::duree_minutes),
+                           db::col("validee_paie", &SeanceRealisee::validee_paie),
+                           db::col("created_at", &SeanceRealisee::created_at),
+                           db::col("updated_at", &SeanceRealisee::updated_at));
     }
 };
 
@@ -345,12 +321,11 @@ struct Presence {
     static constexpr const char* table = "PRESENCES";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Presence::id, db::primary_key),
-                          db::col("seance_realisee_id", &Presence::seance_realisee_id),
-                          db::col("inscription_groupe_id", &Presence::inscription_groupe_id),
-                          db::col("statut", &Presence::statut),
-                          db::col("remarque", &Presence::remarque),
-                          db::col("created_at", &Presence::created_at),
-                          db::col("updated_at", &Presence::updated_at));
+                           db::col("seance_realisee_id", &Presence::seance_realisee_id),
+                           db::col("inscription_groupe_id", &Presence::inscription_groupe_id),
+                           db::col("statut", &Presence::statut), db::col("remarque", &Presence::remarque),
+                           db::col("created_at", &Presence::created_at),
+                           db::col("updated_at", &Presence::updated_at));
     }
 };
 
@@ -366,12 +341,12 @@ struct AbsenceEnseignant {
     static constexpr const char* table = "ABSENCES_ENSEIGNANTS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &AbsenceEnseignant::id, db::primary_key),
-                          db::col("enseignant_id", &AbsenceEnseignant::enseignant_id),
-                          db::col("date_absence", &AbsenceEnseignant::date_absence),
-                          db::col("justifiee", &AbsenceEnseignant::justifiee),
-                          db::col("motif", &AbsenceEnseignant::motif),
-                          db::col("created_at", &AbsenceEnseignant::created_at),
-                          db::col("updated_at", &AbsenceEnseignant::updated_at));
+                           db::col("enseignant_id", &AbsenceEnseignant::enseignant_id),
+                           db::col("date_absence", &AbsenceEnseignant::date_absence),
+                           db::col("justifiee", &AbsenceEnseignant::justifiee),
+                           db::col("motif", &AbsenceEnseignant::motif),
+                           db::col("created_at", &AbsenceEnseignant::created_at),
+                           db::col("updated_at", &AbsenceEnseignant::updated_at));
     }
 };
 
@@ -388,15 +363,13 @@ struct Evaluation {
 
     static constexpr const char* table = "EVALUATIONS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Evaluation::id, db::primary_key),
-                          db::col("groupe_id", &Evaluation::groupe_id),
-                          db::col("matiere_id", &Evaluation::matiere_id),
-                          db::col("titre", &Evaluation::titre),
-                          db::col("date_evaluation", &Evaluation::date_evaluation),
-                          db::col("note_maximale", &Evaluation::note_maximale, db::money),
-                          db::col("coefficient", &Evaluation::coefficient, db::money),
-                          db::col("created_at", &Evaluation::created_at),
-                          db::col("updated_at", &Evaluation::updated_at));
+        return db::columns(
+            db::col("id", &Evaluation::id, db::primary_key), db::col("groupe_id", &Evaluation::groupe_id),
+            db::col("matiere_id", &Evaluation::matiere_id), db::col("titre", &Evaluation::titre),
+            db::col("date_evaluation", &Evaluation::date_evaluation),
+            db::col("note_maximale", &Evaluation::note_maximale, db::money),
+            db::col("coefficient", &Evaluation::coefficient, db::money),
+            db::col("created_at", &Evaluation::created_at), db::col("updated_at", &Evaluation::updated_at));
     }
 };
 
@@ -411,13 +384,11 @@ struct Note {
 
     static constexpr const char* table = "NOTES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Note::id, db::primary_key),
-                          db::col("evaluation_id", &Note::evaluation_id),
-                          db::col("inscription_groupe_id", &Note::inscription_groupe_id),
-                          db::col("note", &Note::note, db::money),
-                          db::col("remarque", &Note::remarque),
-                          db::col("created_at", &Note::created_at),
-                          db::col("updated_at", &Note::updated_at));
+        return db::columns(
+            db::col("id", &Note::id, db::primary_key), db::col("evaluation_id", &Note::evaluation_id),
+            db::col("inscription_groupe_id", &Note::inscription_groupe_id),
+            db::col("note", &Note::note, db::money), db::col("remarque", &Note::remarque),
+            db::col("created_at", &Note::created_at), db::col("updated_at", &Note::updated_at));
     }
 };
 

@@ -20,12 +20,10 @@ struct Quartier {
     static constexpr const char* table = "QUARTIERS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Quartier::id, db::primary_key),
-                          db::col("nom_fr", &Quartier::nom_fr),
-                          db::col("nom_ar", &Quartier::nom_ar),
-                          db::col("tarif_transport", &Quartier::tarif_transport, db::money),
-                          db::col("actif", &Quartier::actif),
-                          db::col("created_at", &Quartier::created_at),
-                          db::col("updated_at", &Quartier::updated_at));
+                           db::col("nom_fr", &Quartier::nom_fr), db::col("nom_ar", &Quartier::nom_ar),
+                           db::col("tarif_transport", &Quartier::tarif_transport, db::money),
+                           db::col("actif", &Quartier::actif), db::col("created_at", &Quartier::created_at),
+                           db::col("updated_at", &Quartier::updated_at));
     }
 };
 
@@ -53,24 +51,17 @@ struct Eleve {
 
     static constexpr const char* table = "ELEVES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Eleve::id, db::primary_key),
-                          db::col("code", &Eleve::code),
-                          db::col("nom", &Eleve::nom),
-                          db::col("prenom", &Eleve::prenom),
-                          db::col("photo", &Eleve::photo),
-                          db::col("date_naissance", &Eleve::date_naissance),
-                          db::col("sexe", &Eleve::sexe),
-                          db::col("telephone", &Eleve::telephone),
-                          db::col("adresse", &Eleve::adresse),
-                          db::col("quartier_id", &Eleve::quartier_id),
-                          db::col("beneficie_transport", &Eleve::beneficie_transport),
-                          db::col("souffre_maladie", &Eleve::souffre_maladie),
-                          db::col("note_sante", &Eleve::note_sante),
-                          db::col("etablissement_origine", &Eleve::etablissement_origine),
-                          db::col("informations", &Eleve::informations),
-                          db::col("statut", &Eleve::statut),
-                          db::col("created_at", &Eleve::created_at),
-                          db::col("updated_at", &Eleve::updated_at));
+        return db::columns(
+            db::col("id", &Eleve::id, db::primary_key), db::col("code", &Eleve::code),
+            db::col("nom", &Eleve::nom), db::col("prenom", &Eleve::prenom), db::col("photo", &Eleve::photo),
+            db::col("date_naissance", &Eleve::date_naissance), db::col("sexe", &Eleve::sexe),
+            db::col("telephone", &Eleve::telephone), db::col("adresse", &Eleve::adresse),
+            db::col("quartier_id", &Eleve::quartier_id),
+            db::col("beneficie_transport", &Eleve::beneficie_transport),
+            db::col("souffre_maladie", &Eleve::souffre_maladie), db::col("note_sante", &Eleve::note_sante),
+            db::col("etablissement_origine", &Eleve::etablissement_origine),
+            db::col("informations", &Eleve::informations), db::col("statut", &Eleve::statut),
+            db::col("created_at", &Eleve::created_at), db::col("updated_at", &Eleve::updated_at));
     }
 };
 
@@ -95,20 +86,14 @@ struct Parent {
 
     static constexpr const char* table = "PARENTS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Parent::id, db::primary_key),
-                          db::col("code", &Parent::code),
-                          db::col("nom", &Parent::nom),
-                          db::col("prenom", &Parent::prenom),
-                          db::col("cin", &Parent::cin),
-                          db::col("telephone", &Parent::telephone),
-                          db::col("telephone2", &Parent::telephone2),
-                          db::col("email", &Parent::email),
-                          db::col("adresse", &Parent::adresse),
-                          db::col("profession", &Parent::profession),
-                          db::col("informations", &Parent::informations),
-                          db::col("actif", &Parent::actif),
-                          db::col("created_at", &Parent::created_at),
-                          db::col("updated_at", &Parent::updated_at));
+        return db::columns(db::col("id", &Parent::id, db::primary_key), db::col("code", &Parent::code),
+                           db::col("nom", &Parent::nom), db::col("prenom", &Parent::prenom),
+                           db::col("cin", &Parent::cin), db::col("telephone", &Parent::telephone),
+                           db::col("telephone2", &Parent::telephone2), db::col("email", &Parent::email),
+                           db::col("adresse", &Parent::adresse), db::col("profession", &Parent::profession),
+                           db::col("informations", &Parent::informations), db::col("actif", &Parent::actif),
+                           db::col("created_at", &Parent::created_at),
+                           db::col("updated_at", &Parent::updated_at));
     }
 };
 
@@ -126,16 +111,15 @@ struct EleveParent {
 
     static constexpr const char* table = "ELEVES_PARENTS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &EleveParent::id, db::primary_key),
-                          db::col("eleve_id", &EleveParent::eleve_id),
-                          db::col("parent_id", &EleveParent::parent_id),
-                          db::col("type_relation", &EleveParent::type_relation),
-                          db::col("responsable_financier", &EleveParent::responsable_financier),
-                          db::col("contact_principal", &EleveParent::contact_principal),
-                          db::col("autorisation_recuperation", &EleveParent::autorisation_recuperation),
-                          db::col("informations", &EleveParent::informations),
-                          db::col("created_at", &EleveParent::created_at),
-                          db::col("updated_at", &EleveParent::updated_at));
+        return db::columns(
+            db::col("id", &EleveParent::id, db::primary_key), db::col("eleve_id", &EleveParent::eleve_id),
+            db::col("parent_id", &EleveParent::parent_id),
+            db::col("type_relation", &EleveParent::type_relation),
+            db::col("responsable_financier", &EleveParent::responsable_financier),
+            db::col("contact_principal", &EleveParent::contact_principal),
+            db::col("autorisation_recuperation", &EleveParent::autorisation_recuperation),
+            db::col("informations", &EleveParent::informations),
+            db::col("created_at", &EleveParent::created_at), db::col("updated_at", &EleveParent::updated_at));
     }
 };
 
@@ -153,16 +137,15 @@ struct AnneeScolaire {
 
     static constexpr const char* table = "ANNEES_SCOLAIRES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &AnneeScolaire::id, db::primary_key),
-                          db::col("libelle", &AnneeScolaire::libelle),
-                          db::col("date_debut", &AnneeScolaire::date_debut),
-                          db::col("date_fin", &AnneeScolaire::date_fin),
-                          db::col("statut", &AnneeScolaire::statut),
-                          db::col("jour_echeance", &AnneeScolaire::jour_echeance),
-                          db::col("frais_inscription", &AnneeScolaire::frais_inscription, db::money),
-                          db::col("configuration", &AnneeScolaire::configuration),
-                          db::col("created_at", &AnneeScolaire::created_at),
-                          db::col("updated_at", &AnneeScolaire::updated_at));
+        return db::columns(
+            db::col("id", &AnneeScolaire::id, db::primary_key), db::col("libelle", &AnneeScolaire::libelle),
+            db::col("date_debut", &AnneeScolaire::date_debut), db::col("date_fin", &AnneeScolaire::date_fin),
+            db::col("statut", &AnneeScolaire::statut),
+            db::col("jour_echeance", &AnneeScolaire::jour_echeance),
+            db::col("frais_inscription", &AnneeScolaire::frais_inscription, db::money),
+            db::col("configuration", &AnneeScolaire::configuration),
+            db::col("created_at", &AnneeScolaire::created_at),
+            db::col("updated_at", &AnneeScolaire::updated_at));
     }
 };
 
@@ -180,14 +163,14 @@ struct InscriptionAnnuelle {
     static constexpr const char* table = "INSCRIPTIONS_ANNUELLES";
     static constexpr auto columns() {
         return db::columns(db::col("id", &InscriptionAnnuelle::id, db::primary_key),
-                          db::col("eleve_id", &InscriptionAnnuelle::eleve_id),
-                          db::col("annee_id", &InscriptionAnnuelle::annee_id),
-                          db::col("niveau_id", &InscriptionAnnuelle::niveau_id),
-                          db::col("date_inscription", &InscriptionAnnuelle::date_inscription),
-                          db::col("statut", &InscriptionAnnuelle::statut),
-                          db::col("informations", &InscriptionAnnuelle::informations),
-                          db::col("created_at", &InscriptionAnnuelle::created_at),
-                          db::col("updated_at", &InscriptionAnnuelle::updated_at));
+                           db::col("eleve_id", &InscriptionAnnuelle::eleve_id),
+                           db::col("annee_id", &InscriptionAnnuelle::annee_id),
+                           db::col("niveau_id", &InscriptionAnnuelle::niveau_id),
+                           db::col("date_inscription", &InscriptionAnnuelle::date_inscription),
+                           db::col("statut", &InscriptionAnnuelle::statut),
+                           db::col("informations", &InscriptionAnnuelle::informations),
+                           db::col("created_at", &InscriptionAnnuelle::created_at),
+                           db::col("updated_at", &InscriptionAnnuelle::updated_at));
     }
 };
 
