@@ -218,6 +218,16 @@ std::vector<Entity> select(Session& s, const std::string& tail, const A&... args
     return out;
 }
 
+// As select(), with the parameters given as a list (for IN (...) lists built at run time).
+template <class Entity>
+std::vector<Entity> select_bound(Session& s, const std::string& tail, const std::vector<SqlValue>& args) {
+    auto st = s.prepare(select_sql<Entity>() + tail);
+    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+    std::vector<Entity> out;
+    while (st.step()) out.push_back(read_row<Entity>(st));
+    return out;
+}
+
 template <class Entity, class... A>
 std::optional<Entity> select_one(Session& s, const std::string& tail, const A&... args) {
     auto st = s.prepare(select_sql<Entity>() + tail);

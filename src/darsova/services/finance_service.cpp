@@ -37,16 +37,7 @@ QString required_reason(const QString& reason) {
     return trimmed;
 }
 
-// Runs a SELECT of the entity's columns with a tail whose parameters are given as a list.
-template <class Entity>
-std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
-                                 const std::vector<db::SqlValue>& args) {
-    auto st = s.prepare(db::select_sql<Entity>() + tail);
-    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
-    std::vector<Entity> out;
-    while (st.step()) out.push_back(db::read_row<Entity>(st));
-    return out;
-}
+using db::select_bound;
 
 // Reads rows by identifier once per call.
 template <class M>

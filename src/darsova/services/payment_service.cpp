@@ -42,15 +42,7 @@ std::string in_list(const std::vector<Id>& ids, std::vector<db::SqlValue>& args)
     return out + ")";
 }
 
-template <class Entity>
-std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
-                                 const std::vector<db::SqlValue>& args) {
-    auto st = s.prepare(db::select_sql<Entity>() + tail);
-    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
-    std::vector<Entity> out;
-    while (st.step()) out.push_back(db::read_row<Entity>(st));
-    return out;
-}
+using db::select_bound;
 
 // A due identifier given as a whole number or a text of digits. Anything else is a programming
 // error of the caller, not a refusal to show.

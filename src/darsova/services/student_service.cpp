@@ -117,15 +117,7 @@ std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     return "?" + std::to_string(args.size());
 }
 
-template <class Entity>
-std::vector<Entity> select_bound(db::Session& s, const std::string& tail,
-                                 const std::vector<db::SqlValue>& args) {
-    auto st = s.prepare(db::select_sql<Entity>() + tail);
-    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
-    std::vector<Entity> out;
-    while (st.step()) out.push_back(db::read_row<Entity>(st));
-    return out;
-}
+using db::select_bound;
 
 // A list of identifiers as one bound value, read back in SQL through json_each, so that a list
 // of any length is one statement.
