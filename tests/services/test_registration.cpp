@@ -370,6 +370,33 @@ TEST_F(RegistrationTest, TransferBillsTheMonthOfTheTransferOnce) {
     }
 }
 
+// Cancelling and enrolling again in the same subject within one month bills that month once too;
+// enrolling again in a later month bills the new month.
+TEST_F(RegistrationTest, EnrollingAgainInTheSameSubjectBillsEachMonthOnce) {
+    const Id math_b = group(annee, niveau, math, prof, 20);
+    const struct {
+        const char* what;
+        QDate cancelled, again;
+        const char* new_first_month;
+    } cases[] = {
+        {"same group, same month", QDate(2024, 11, 10), QDate(2024, 11, 20), "2024-12"},
+        {"other group, later month", QDate(2024, 11, 10), QDate(2025, 1, 8), "2025-01"},
+    };
+    for (const auto& c : cases) {
+        const Id eleve = pupil();
+        const Id target = std::string(c.what).find("other") == 0 ? math_b : math_a;
+        const auto first = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front();
+        cancel(first.id, "absence prolongée", c.cancelled);
+        const auto again = enrol(eleve, {target}, c.again).front();
+        const auto new_dues =
+            dues_of(eleve, ("AND inscription_groupe_id = " + std::to_string(again.id)).c_str());
+        ASSERT_FALSE(new_dues.empty()) << c.what;
+        EXPECT_EQ(new_dues.front().mois, c.new_first_month) << c.what;
+        for (const auto& [mois, n] : live_per_month(eleve, math))
+            EXPECT_EQ(n, 1) << c.what << " " << mois.toStdString();
+    }
+}
+
 TEST_F(RegistrationTest, TransferRules) {
     const Id math_b = group(annee, niveau, math, prof, 1);
     const Id eleve = pupil();

@@ -36,26 +36,29 @@ BusinessError capacity_error(const QString& key, const QString& group, long long
         {{QStringLiteral("group"), group}, {QStringLiteral("max"), max}, {QStringLiteral("count"), count}});
 }
 
-// When a new enrolment replaces `replaced` (a transfer), the first day it is billed from. The
-// cancellation leaves the old enrolment's due of the month of its end in force; when that due
+// The first day a new enrolment is billed from. Cancelling an enrolment (by a transfer or by hand)
+// leaves its due of the month of its end in force; when such a due of the same subject and year
 // covers the new enrolment's first month, billing the month again would charge one month of one
-// subject twice, so the new enrolment starts with the following month. When the old enrolment has
-// no live due for that month (cancelled by hand, or the move predates the year), it is billed.
-std::optional<QDate> bill_from(db::Session& s, const InscriptionGroupe& ig, std::optional<Id> replaced) {
-    if (!replaced) return std::nullopt;
+// subject twice, so the new enrolment starts with the following month. When no ended enrolment has
+// a live due for that month (cancelled by hand, or the move predates the year), it is billed.
+std::optional<QDate> bill_from(db::Session& s, const InscriptionGroupe& ig, const GroupeScolaire& group) {
     const QString first_month = common::month_key(ig.date_debut);
-    const bool covered = s.scalar<long long>(
-                              "SELECT id FROM \"ECHEANCES\" WHERE inscription_groupe_id = ? "
-                              "AND mois = ? AND annulee = 0 LIMIT 1",
-                              *replaced, first_month)
-                             .has_value();
+    const bool covered =
+        s.scalar<long long>(
+             "SELECT e.id FROM \"ECHEANCES\" e "
+             "JOIN \"INSCRIPTIONS_GROUPES\" o ON o.id = e.inscription_groupe_id "
+             "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = o.groupe_id "
+             "WHERE o.eleve_id = ? AND o.id <> ? AND o.statut <> 'ACTIVE' "
+             "AND g.annee_id = ? AND g.matiere_id = ? AND e.mois = ? AND e.annulee = 0 LIMIT 1",
+             ig.eleve_id, ig.id, group.annee_id, group.matiere_id, first_month)
+            .has_value();
     if (!covered) return std::nullopt;
     return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addMonths(1);
 }
 
 std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                                            Id niveau_id, const std::vector<Id>& group_ids,
-                                           const EnrollOptions& options, std::optional<Id> replaced) {
+                                           const EnrollOptions& options) {
     actor.require(QStringLiteral("inscriptions.creer"));
     if (group_ids.empty()) throw BusinessError(QStringLiteral("errors.no_group_selected"));
     if (std::set<Id>(group_ids.begin(), group_ids.end()).size() != group_ids.size())
@@ -114,7 +117,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
             throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
         }
-        billing_service::generate_group_dues(s, ig, bill_from(s, ig, replaced));
+        billing_service::generate_group_dues(s, ig, bill_from(s, ig, group));
         result.push_back(ig);
         audit(s, actor, QStringLiteral("INSCRIPTION_GROUPE"), QStringLiteral("ELEVES"), eleve_id,
               Json{{"groupe", group.nom_affiche}, {"tarif", tariff}, {"reduction", reduction}});
@@ -162,7 +165,7 @@ SubjectAvailability available_groups(db::Session& s, Id annee_id, Id niveau_id, 
 std::vector<InscriptionGroupe> enroll(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                                       Id niveau_id, const std::vector<Id>& group_ids,
                                       const EnrollOptions& options) {
-    return enroll_impl(s, actor, eleve_id, annee_id, niveau_id, group_ids, options, std::nullopt);
+    return enroll_impl(s, actor, eleve_id, annee_id, niveau_id, group_ids, options);
 }
 
 std::vector<InscriptionGroupe> student_enrollments(db::Session& s, Id eleve_id, bool active_only) {
@@ -213,8 +216,7 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
     EnrollOptions options;
     options.start = day;
     if (money(ig.reduction_mensuelle) > kZero) options.reductions[new_group_id] = ig.reduction_mensuelle;
-    return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options,
-                       ig.id)
+    return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options)
         .front();
 }
 
