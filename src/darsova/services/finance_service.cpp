@@ -24,12 +24,6 @@ namespace {
 
 const QString kDues = QStringLiteral("ECHEANCES");
 
-template <class M>
-M load_or_nf(db::Session& s, Id id, const QString& entity) {
-    if (auto row = db::find<M>(s, id)) return std::move(*row);
-    _nf(entity, id);
-}
-
 // The reason trimmed, refused when nothing is left.
 QString required_reason(const QString& reason) {
     const QString trimmed = naming::strip(reason);
@@ -67,13 +61,6 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
     return link;
 }
 
-// A JSON array of identifiers, bound as one parameter and read back with json_each.
-QString id_array(const std::set<Id>& ids) {
-    Json array = Json::array();
-    for (const Id id : ids) array.push_back(id);
-    return json_line_q(array);
-}
-
 }  // namespace
 
 void _nf(const QString& entity, Id id_) {
@@ -88,9 +75,9 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
     actor.require(QStringLiteral("finances.tarifs"));
     if (categorie != QLatin1String("EXCEPTIONNEL") && categorie != QLatin1String("INSCRIPTION"))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
-    const auto year = load_or_nf<models::AnneeScolaire>(s, annee_id, QStringLiteral("ANNEES_SCOLAIRES"));
+    const auto year = db::get<models::AnneeScolaire>(s, annee_id);
     if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
-    load_or_nf<models::Eleve>(s, eleve_id, QStringLiteral("ELEVES"));
+    db::get<models::Eleve>(s, eleve_id);
     const QString label = common::require_text(libelle, QStringLiteral("libelle"));
     const Decimal value = common::positive_money(amount);
     auto due = billing_service::_add_due(s, year, eleve_id, mois, categorie, label, value, ZERO);
@@ -104,7 +91,7 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
                              const QString& reason) {
     actor.require(QStringLiteral("finances.reductions"));
     const QString motif = required_reason(reason);
-    auto due = load_or_nf<Echeance>(s, echeance_id, kDues);
+    auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
     const Decimal value = money(reduction);
     const Decimal initial = money(due.montant_initial);
@@ -124,7 +111,7 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
 void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QString& reason) {
     actor.require(QStringLiteral("finances.annuler_paiement"));
     const QString motif = required_reason(reason);
-    auto due = load_or_nf<Echeance>(s, echeance_id, kDues);
+    auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     if (money(due.montant_paye) > ZERO) throw BusinessError(QStringLiteral("errors.due_has_payment"));
     due.annulee = true;
@@ -180,7 +167,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // the whole list rather than per student.
     std::set<Id> student_ids;
     for (const auto& due : dues) student_ids.insert(due.eleve_id);
-    const QString ids = id_array(student_ids);
+    const QString ids = json_ids(student_ids);
     std::unordered_map<Id, models::Eleve> students;
     for (auto& e : db::select<models::Eleve>(s, "WHERE id IN (SELECT value FROM json_each(?))", ids))
         students.emplace(e.id, std::move(e));
@@ -197,7 +184,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     }
     std::unordered_map<Id, models::Parent> parents;
     for (auto& p :
-         db::select<models::Parent>(s, "WHERE id IN (SELECT value FROM json_each(?))", id_array(parent_ids)))
+         db::select<models::Parent>(s, "WHERE id IN (SELECT value FROM json_each(?))", json_ids(parent_ids)))
         parents.emplace(p.id, std::move(p));
 
     std::vector<UnpaidRow> out;

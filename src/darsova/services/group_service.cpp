@@ -27,12 +27,6 @@ const QString kFees = QStringLiteral("finances.tarifs");
 const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
 constexpr int kNameWidth = 120;
 
-template <class M>
-M load_or_nf(db::Session& s, Id id, const QString& entity) {
-    if (auto row = db::find<M>(s, id)) return std::move(*row);
-    _nf(entity, id);
-}
-
 // None, or a text with nothing but white space.
 bool is_blank(const i18n::Value& value) {
     return value.is_none() || (value.is_text() && naming::strip(value.text()).isEmpty());
@@ -102,12 +96,12 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
                                     Id matiere_id, Id enseignant_id, double capacity,
                                     const NewGroupOptions& options) {
     actor.require(kManage);
-    const auto year = load_or_nf<models::AnneeScolaire>(s, annee_id, QStringLiteral("ANNEES_SCOLAIRES"));
+    const auto year = db::get<models::AnneeScolaire>(s, annee_id);
     if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
     const auto pairing = db::select_one<models::MatiereNiveau>(
         s, "WHERE matiere_id = ? AND niveau_id = ? AND actif = 1 LIMIT 1", matiere_id, niveau_id);
     if (!pairing) throw BusinessError(QStringLiteral("errors.subject_not_in_level"));
-    const auto teacher = load_or_nf<models::Enseignant>(s, enseignant_id, QStringLiteral("ENSEIGNANTS"));
+    const auto teacher = db::get<models::Enseignant>(s, enseignant_id);
     if (teacher.statut != QLatin1String("ACTIF"))
         throw BusinessError(QStringLiteral("errors.teacher_not_active"));
     const long long seats = pedagogy_service::whole_number(capacity);
@@ -168,7 +162,7 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
 
 void update_capacity(db::Session& s, const Actor& actor, Id group_id, double capacity) {
     actor.require(kCapacity);
-    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    auto g = db::get<models::GroupeScolaire>(s, group_id);
     const long long n = active_count(s, group_id);
     const long long seats = pedagogy_service::whole_number(capacity);
     if (seats <= 0) throw BusinessError(QStringLiteral("errors.capacity_positive"));
@@ -183,7 +177,7 @@ void update_capacity(db::Session& s, const Actor& actor, Id group_id, double cap
 void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
                           const i18n::Value& tarif, const std::optional<QString>& remarks) {
     actor.require(kManage);
-    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    auto g = db::get<models::GroupeScolaire>(s, group_id);
     // A blank fee field is a missing value, not a free group: making a group free takes an
     // explicit 0.
     if (is_blank(tarif))
@@ -207,7 +201,7 @@ void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QSt
     actor.require(kManage);
     if (status != QLatin1String("ACTIF") && status != FERME && status != ARCHIVE)
         throw BusinessError(QStringLiteral("errors.invalid_status"));
-    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
+    auto g = db::get<models::GroupeScolaire>(s, group_id);
     const QString before = g.statut_admin;
     g.statut_admin = status;
     db::update(s, g);
@@ -221,8 +215,8 @@ models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id gro
                                       const std::optional<QDate>& effective) {
     actor.require(kManage);
     const QDate from = (effective && effective->isValid()) ? *effective : clock::today();
-    auto g = load_or_nf<models::GroupeScolaire>(s, group_id, kGroups);
-    const auto teacher = load_or_nf<models::Enseignant>(s, enseignant_id, QStringLiteral("ENSEIGNANTS"));
+    auto g = db::get<models::GroupeScolaire>(s, group_id);
+    const auto teacher = db::get<models::Enseignant>(s, enseignant_id);
     if (teacher.statut != QLatin1String("ACTIF"))
         throw BusinessError(QStringLiteral("errors.teacher_not_active"));
     if (g.enseignant_id == enseignant_id) return g;

@@ -25,6 +25,15 @@ inline void to_json(Json& j, const Decimal& d) {
     j = d.to_string();
 }
 
+// A list of identifiers as one JSON array text, bound as a single SQL parameter and read back
+// with json_each(?), so that a list of any length is one statement.
+template <class Ids>
+QString json_ids(const Ids& ids) {
+    Json array = Json::array();
+    for (const auto id : ids) array.push_back(static_cast<long long>(id));
+    return json_line_q(array);
+}
+
 QString iso_date(const QDate& d);
 // YYYY-MM-DDTHH:MM:SS, plus .ffffff when the fraction is not zero.
 QString iso_datetime(const QDateTime& dt);

@@ -23,23 +23,10 @@ namespace {
 const Decimal kZero = Decimal::from_mantissa(0, 2);
 const QString kPayments = QStringLiteral("PAIEMENTS");
 
-template <class M>
-M load_or_nf(db::Session& s, Id id, const QString& entity) {
-    if (auto row = db::find<M>(s, id)) return std::move(*row);
-    _nf(entity, id);
-}
-
-// " IN (?, ?, ...)" over the distinct identifiers, their values appended to args.
+// " IN (...)" over the identifiers, bound as one JSON list appended to args.
 std::string in_list(const std::vector<Id>& ids, std::vector<db::SqlValue>& args) {
-    const std::set<Id> distinct(ids.begin(), ids.end());
-    std::string out = " IN (";
-    bool first = true;
-    for (const Id id : distinct) {
-        out += first ? "?" : ", ?";
-        first = false;
-        args.push_back(db::to_sql(id));
-    }
-    return out + ")";
+    args.push_back(json_ids(ids));
+    return " IN (SELECT value FROM json_each(?))";
 }
 
 using db::select_bound;
@@ -97,7 +84,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
     const Decimal total = common::positive_money(amount);
     const QDate day = options.pay_date && options.pay_date->isValid() ? *options.pay_date : clock::today();
 
-    const auto mode = load_or_nf<models::ModePaiement>(s, mode_id, QStringLiteral("MODES_PAIEMENT"));
+    const auto mode = db::get<models::ModePaiement>(s, mode_id);
     if (!mode.actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));
     const QString reference = naming::strip(options.reference.value_or(QString()));
     if (mode.exige_reference && reference.isEmpty())
@@ -156,7 +143,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
 
     Json audited = Json::object();
     for (const auto& [due_id, part] : parts) {
-        auto due = load_or_nf<Echeance>(s, due_id, QStringLiteral("ECHEANCES"));
+        auto due = db::get<Echeance>(s, due_id);
         if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
         if (options.eleve_id && due.eleve_id != *options.eleve_id)
             throw BusinessError(QStringLiteral("errors.due_other_student"));
@@ -187,7 +174,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     actor.require(QStringLiteral("finances.annuler_paiement"));
     const QString motif = naming::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
-    auto p = load_or_nf<Paiement>(s, payment_id, kPayments);
+    auto p = db::get<Paiement>(s, payment_id);
     if (p.statut == QLatin1String("ANNULE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     for (const auto& a :
          db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {

@@ -38,13 +38,6 @@ M load_existing(db::Session& s, Id id) {
     throw std::runtime_error(std::string("no row in ") + M::table + " with id " + std::to_string(id));
 }
 
-// The stored row, or the business refusal "errors.not_found".
-template <class M>
-M load_or_nf(db::Session& s, Id id) {
-    if (auto row = db::find<M>(s, id)) return std::move(*row);
-    _nf(QString::fromUtf8(M::table), id);
-}
-
 template <class M>
 void store(db::Session& s, M& row) {
     if (row.id == 0)
@@ -141,7 +134,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
 
     models::AnneeScolaire year;
     if (year_id) {
-        year = load_or_nf<models::AnneeScolaire>(s, *year_id);
+        year = db::get<models::AnneeScolaire>(s, *year_id);
         if (year.statut == QLatin1String("CLOTUREE"))
             throw BusinessError(QStringLiteral("errors.year_closed"));
     } else {
@@ -161,7 +154,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
 
 void set_year_status(db::Session& s, const Actor& actor, Id year_id, bool closed) {
     actor.require(kSettings);
-    auto year = load_or_nf<models::AnneeScolaire>(s, year_id);
+    auto year = db::get<models::AnneeScolaire>(s, year_id);
     year.statut = closed ? QStringLiteral("CLOTUREE") : QStringLiteral("OUVERTE");
     db::update(s, year);
     audit(s, actor, closed ? QStringLiteral("CLOTURE") : QStringLiteral("REOUVERTURE"),
@@ -203,7 +196,7 @@ models::Cycle save_cycle(db::Session& s, const Actor& actor, const QString& code
     actor.require(kManage);
     const QString upper = require_text(code, QStringLiteral("code")).toUpper();
     _unique<models::Cycle>(s, "code", upper, cycle_id);
-    models::Cycle cycle = cycle_id ? load_or_nf<models::Cycle>(s, *cycle_id) : models::Cycle{};
+    models::Cycle cycle = cycle_id ? db::get<models::Cycle>(s, *cycle_id) : models::Cycle{};
     const QString label_fr = require_text(fr, QStringLiteral("libelle_fr"));
     const QString label_ar = require_text(ar, QStringLiteral("libelle_ar"));
     cycle.code = upper;
@@ -222,7 +215,7 @@ models::Niveau save_level(db::Session& s, const Actor& actor, Id cycle_id, const
     actor.require(kManage);
     const QString upper = require_text(code, QStringLiteral("code")).toUpper();
     _unique<models::Niveau>(s, "code", upper, level_id);
-    models::Niveau level = level_id ? load_or_nf<models::Niveau>(s, *level_id) : models::Niveau{};
+    models::Niveau level = level_id ? db::get<models::Niveau>(s, *level_id) : models::Niveau{};
     const QString label_fr = require_text(fr, QStringLiteral("libelle_fr"));
     const QString label_ar = require_text(ar, QStringLiteral("libelle_ar"));
     level.cycle_id = cycle_id;
@@ -242,7 +235,7 @@ models::InscriptionAnnuelle register_annual(db::Session& s, const Actor& actor, 
                                             Id niveau_id, const std::optional<QDate>& reg_date,
                                             const std::optional<QString>& info) {
     actor.require(kRegister);
-    const auto year = load_or_nf<models::AnneeScolaire>(s, annee_id);
+    const auto year = db::get<models::AnneeScolaire>(s, annee_id);
     if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
 
     if (auto existing = db::select_one<models::InscriptionAnnuelle>(s, "WHERE eleve_id = ? AND annee_id = ?",
@@ -273,7 +266,7 @@ models::InscriptionAnnuelle register_annual(db::Session& s, const Actor& actor, 
 
 void change_annual_level(db::Session& s, const Actor& actor, Id inscription_id, Id niveau_id) {
     actor.require(kRegister);
-    auto reg = load_or_nf<models::InscriptionAnnuelle>(s, inscription_id);
+    auto reg = db::get<models::InscriptionAnnuelle>(s, inscription_id);
     const auto year_status =
         s.scalar<QString>("SELECT statut FROM \"ANNEES_SCOLAIRES\" WHERE id = ?", reg.annee_id)
             .value_or(QString());

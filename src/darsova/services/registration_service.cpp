@@ -24,12 +24,6 @@ const QString kEnrolments = QStringLiteral("INSCRIPTIONS_GROUPES");
 const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
 const Decimal kZero = Decimal::from_mantissa(0, 2);
 
-template <class M>
-M load_or_nf(db::Session& s, Id id, const QString& entity) {
-    if (auto row = db::find<M>(s, id)) return std::move(*row);
-    _nf(entity, id);
-}
-
 BusinessError capacity_error(const QString& key, const QString& group, long long max, long long count) {
     return BusinessError(
         key,
@@ -76,7 +70,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
     std::set<Id> subjects;
     std::vector<InscriptionGroupe> result;
     for (const Id gid : group_ids) {
-        const auto group = load_or_nf<GroupeScolaire>(s, gid, kGroups);
+        const auto group = db::get<GroupeScolaire>(s, gid);
         if (group.annee_id != annee_id || group.niveau_id != niveau_id)
             throw BusinessError(QStringLiteral("errors.group_wrong_level"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
@@ -186,7 +180,7 @@ std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id ins
     actor.require(QStringLiteral("inscriptions.annuler"));
     const QString motif = naming::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
-    auto ig = load_or_nf<InscriptionGroupe>(s, inscription_groupe_id, kEnrolments);
+    auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
     if (ig.statut != QLatin1String("ACTIVE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     const QDate last = end && end->isValid() ? *end : clock::today();
     ig.statut = QStringLiteral("ANNULEE");
@@ -204,8 +198,8 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
                                       Id new_group_id, const QString& reason,
                                       const std::optional<QDate>& when) {
     const QDate day = when && when->isValid() ? *when : clock::today();
-    const auto ig = load_or_nf<InscriptionGroupe>(s, inscription_groupe_id, kEnrolments);
-    const auto target = load_or_nf<GroupeScolaire>(s, new_group_id, kGroups);
+    const auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
+    const auto target = db::get<GroupeScolaire>(s, new_group_id);
     const auto current = db::get<GroupeScolaire>(s, ig.groupe_id);
     if (target.matiere_id != current.matiere_id)
         throw BusinessError(QStringLiteral("errors.transfer_same_subject"));

@@ -119,21 +119,8 @@ std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
 
 using db::select_bound;
 
-// A list of identifiers as one bound value, read back in SQL through json_each, so that a list
-// of any length is one statement.
-QString id_list(const std::vector<Id>& ids) {
-    Json array = Json::array();
-    for (const Id id : ids) array.push_back(id);
-    return json_line_q(array);
-}
-
 bool exists(db::Session& s, const char* table, Id id) {
     return s.scalar<long long>(std::string("SELECT 1 FROM \"") + table + "\" WHERE id = ?", id).has_value();
-}
-
-Eleve load_student(db::Session& s, Id eleve_id) {
-    if (auto e = db::find<Eleve>(s, eleve_id)) return std::move(*e);
-    _nf(kStudents, eleve_id);
 }
 
 std::optional<EleveParent> find_link(db::Session& s, Id eleve_id, Id parent_id) {
@@ -225,7 +212,7 @@ Eleve create_student(db::Session& s, const Actor& actor, const StudentData& data
 
 Eleve update_student(db::Session& s, const Actor& actor, Id eleve_id, const StudentData& data) {
     actor.require(kStudentsModify);
-    Eleve e = load_student(s, eleve_id);
+    Eleve e = db::get<Eleve>(s, eleve_id);
     const StudentData clean = _validate_student(_resolve_district(s, actor, data));
     Json changes = Json::object();
     for_each_student_field([&](const auto& f) {
@@ -252,7 +239,7 @@ Eleve update_student(db::Session& s, const Actor& actor, Id eleve_id, const Stud
 void set_student_status(db::Session& s, const Actor& actor, Id eleve_id, bool archived,
                         const QString& reason) {
     actor.require(kStudentsArchive);
-    Eleve e = load_student(s, eleve_id);
+    Eleve e = db::get<Eleve>(s, eleve_id);
     e.statut = archived ? QStringLiteral("ARCHIVE") : QStringLiteral("ACTIF");
     db::update(s, e);
     audit(s, actor, archived ? QStringLiteral("ARCHIVAGE") : QStringLiteral("REACTIVATION"), kStudents,
@@ -269,7 +256,7 @@ bool has_history(db::Session& s, Id eleve_id) {
 void delete_student(db::Session& s, const Actor& actor, Id eleve_id) {
     actor.require(kStudentsArchive);
     if (has_history(s, eleve_id)) throw BusinessError(QStringLiteral("errors.student_has_history"));
-    const Eleve e = load_student(s, eleve_id);
+    const Eleve e = db::get<Eleve>(s, eleve_id);
     for (const auto& link : db::select<EleveParent>(s, "WHERE eleve_id = ?", eleve_id)) db::remove(s, link);
     db::remove(s, e);
     audit(s, actor, QStringLiteral("SUPPRESSION"), kStudents, eleve_id, Json{{"code", e.code}});
@@ -457,7 +444,7 @@ std::map<Id, QString> main_parent_cins(db::Session& s, const std::vector<Id>& el
                                   it->second.link_id))
                 it->second = row;
         },
-        id_list(eleve_ids));
+        json_ids(eleve_ids));
     for (const auto& [eleve_id, row] : held) out.emplace(eleve_id, row.cin);
     return out;
 }
@@ -471,7 +458,7 @@ std::map<Id, int> children_counts(db::Session& s, const std::vector<Id>& parent_
         [&](const db::Statement& st) {
             out.emplace(st.column_int64(0), static_cast<int>(st.column_int64(1)));
         },
-        id_list(parent_ids));
+        json_ids(parent_ids));
     return out;
 }
 
