@@ -248,20 +248,13 @@ Entity get(Session& s, std::int64_t id) {
     throw services::NotFound(QString::fromUtf8(Entity::table), id);
 }
 
-// Inserts the row; fills created_at/updated_at (and now_default columns) when unset and sets the
-// database-assigned id.
+namespace detail {
+// The statements of an entity, built once: its column list is fixed at compile time.
 template <class Entity>
-void insert(Session& s, Entity& e) {
-    const QDateTime now = clock::now();
-    detail::for_each_column<Entity>([&](const auto& c) { detail::stamp(c, e, true, now); });
+std::string insert_sql(bool with_id) {
     std::string cols, marks;
-    std::vector<SqlValue> values;
-    bool assigns_id = false;
-    detail::for_each_column<Entity>([&](const auto& c) {
-        if ((c.flags & primary_key) && detail::id_of(e) == 0) {
-            assigns_id = true;
-            return;
-        }
+    for_each_column<Entity>([&](const auto& c) {
+        if ((c.flags & primary_key) && !with_id) return;
         if (!cols.empty()) {
             cols += ", ";
             marks += ", ";
@@ -270,11 +263,47 @@ void insert(Session& s, Entity& e) {
         cols += c.name;
         cols += '"';
         marks += '?';
-        values.push_back(detail::column_to_sql(c, e));
     });
-    auto st =
-        s.prepare("INSERT INTO \"" + std::string(Entity::table) + "\" (" + cols + ") VALUES (" + marks + ")");
-    for (size_t i = 0; i < values.size(); ++i) st.bind(static_cast<int>(i + 1), values[i]);
+    return "INSERT INTO \"" + std::string(Entity::table) + "\" (" + cols + ") VALUES (" + marks + ")";
+}
+
+// "<keys or other columns> = ?" joined by sep, in declaration order.
+template <class Entity>
+std::string assignments(bool keys, const char* sep) {
+    std::string out;
+    for_each_column<Entity>([&](const auto& c) {
+        if (is_key(c) != keys) return;
+        if (!out.empty()) out += sep;
+        out += '"';
+        out += c.name;
+        out += "\" = ?";
+    });
+    return out;
+}
+
+// Binds the key columns (keys true) or the other columns, in declaration order, from index i.
+template <class Entity>
+void bind_columns(Statement& st, const Entity& e, bool keys, int& i) {
+    for_each_column<Entity>([&](const auto& c) {
+        if (is_key(c) == keys) st.bind(i++, column_to_sql(c, e));
+    });
+}
+}  // namespace detail
+
+// Inserts the row; fills created_at/updated_at (and now_default columns) when unset and sets the
+// database-assigned id.
+template <class Entity>
+void insert(Session& s, Entity& e) {
+    static const std::string with_id = detail::insert_sql<Entity>(true);
+    static const std::string without_id = detail::insert_sql<Entity>(false);
+    const QDateTime now = clock::now();
+    detail::for_each_column<Entity>([&](const auto& c) { detail::stamp(c, e, true, now); });
+    const bool assigns_id = detail::id_of(e) == 0;
+    auto st = s.prepare(assigns_id ? without_id : with_id);
+    int i = 1;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        if (!(assigns_id && (c.flags & primary_key))) st.bind(i++, detail::column_to_sql(c, e));
+    });
     st.run();
     if (assigns_id) {
         const long long id = s.last_insert_id();
@@ -289,41 +318,26 @@ void insert(Session& s, Entity& e) {
 // Writes every column of the row (by its key columns) and refreshes updated_at.
 template <class Entity>
 void update(Session& s, Entity& e) {
+    static const std::string sql = "UPDATE \"" + std::string(Entity::table) + "\" SET " +
+                                   detail::assignments<Entity>(false, ", ") + " WHERE " +
+                                   detail::assignments<Entity>(true, " AND ");
     const QDateTime now = clock::now();
     detail::for_each_column<Entity>([&](const auto& c) { detail::stamp(c, e, false, now); });
-    std::string sets, where;
-    std::vector<SqlValue> values, keys;
-    detail::for_each_column<Entity>([&](const auto& c) {
-        std::string& target = detail::is_key(c) ? where : sets;
-        if (!target.empty()) target += detail::is_key(c) ? " AND " : ", ";
-        target += '"';
-        target += c.name;
-        target += "\" = ?";
-        (detail::is_key(c) ? keys : values).push_back(detail::column_to_sql(c, e));
-    });
-    auto st = s.prepare("UPDATE \"" + std::string(Entity::table) + "\" SET " + sets + " WHERE " + where);
+    auto st = s.prepare(sql);
     int i = 1;
-    for (const auto& v : values) st.bind(i++, v);
-    for (const auto& v : keys) st.bind(i++, v);
+    detail::bind_columns(st, e, false, i);
+    detail::bind_columns(st, e, true, i);
     st.run();
 }
 
 // Deletes the row by its key columns.
 template <class Entity>
 void remove(Session& s, const Entity& e) {
-    std::string where;
-    std::vector<SqlValue> keys;
-    detail::for_each_column<Entity>([&](const auto& c) {
-        if (!detail::is_key(c)) return;
-        if (!where.empty()) where += " AND ";
-        where += '"';
-        where += c.name;
-        where += "\" = ?";
-        keys.push_back(detail::column_to_sql(c, e));
-    });
-    auto st = s.prepare("DELETE FROM \"" + std::string(Entity::table) + "\" WHERE " + where);
+    static const std::string sql = "DELETE FROM \"" + std::string(Entity::table) + "\" WHERE " +
+                                   detail::assignments<Entity>(true, " AND ");
+    auto st = s.prepare(sql);
     int i = 1;
-    for (const auto& v : keys) st.bind(i++, v);
+    detail::bind_columns(st, e, true, i);
     st.run();
 }
 
