@@ -10,7 +10,7 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "large_centre.h"
 
 namespace darsova::bench {

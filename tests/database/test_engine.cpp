@@ -7,7 +7,7 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/migrate.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -45,9 +45,9 @@ TEST_F(EngineTest, BusinessErrorRollsBackAndReachesTheCaller) {
     EXPECT_THROW(db::session_scope(db::Write,
                                    [](db::Session& s) {
                                        s.exec("INSERT INTO t (v) VALUES (1)");
-                                       throw services::BusinessError("errors.group_full");
+                                       throw darsova::BusinessError("errors.group_full");
                                    }),
-                 services::BusinessError);
+                 darsova::BusinessError);
     EXPECT_EQ(count(), 0);
     db::session_scope(db::Write, [](db::Session& s) { s.exec("INSERT INTO t (v) VALUES (1)"); });
     EXPECT_EQ(count(), 1);

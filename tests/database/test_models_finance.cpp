@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "database/money_models_fixture.h"
 
 namespace darsova {
@@ -345,7 +345,7 @@ TEST_F(ModelsFinance, MissingReceiptIsRefusedBeforeAnythingIsCreated) {
     try {
         Depense::store_justificatif(gone, QDateTime(QDate(2031, 1, 1), QTime(0, 0)), data);
         FAIL() << "a missing file was copied";
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.file_missing");
         EXPECT_EQ(e.param(QStringLiteral("path")).text(), gone);
     }

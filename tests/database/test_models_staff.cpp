@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "database/money_models_fixture.h"
 
 namespace darsova {
@@ -95,7 +95,7 @@ TEST_F(ModelsStaff, MissingDocumentCreatesNoFolder) {
     p.id = 42;
     EXPECT_THROW(p.store_document(QDir(data_->path()).filePath(QStringLiteral("none.pdf")),
                                   QStringLiteral("Contrat"), QDate(2025, 4, 1), data_->path()),
-                 services::BusinessError);
+                 darsova::BusinessError);
     EXPECT_FALSE(QFileInfo::exists(p.attachment_folder(data_->path())));
 }
 

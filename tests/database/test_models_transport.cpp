@@ -5,7 +5,7 @@
 #include <QFileInfo>
 
 #include "darsova/database/attachments.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "database/money_models_fixture.h"
 
 namespace darsova {
@@ -361,7 +361,7 @@ TEST_F(ModelsTransport, MissingDriverFileCreatesNoFolder) {
     try {
         d.store_attachment(gone, QStringLiteral("contrat"), QDate(2026, 3, 5), data);
         FAIL() << "a missing file was copied";
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.file_missing");
         EXPECT_EQ(e.param(QStringLiteral("path")).text(), gone);
     }

@@ -63,14 +63,14 @@ TEST_F(CentreLogoTest, RefusalsChangeNothing) {
         try {
             write([&](db::Session& s) { logo::set_logo(s, actor_, c.source); });
             FAIL() << "accepted";
-        } catch (const services::BusinessError& e) {
+        } catch (const darsova::BusinessError& e) {
             EXPECT_EQ(e.key(), c.key);
         }
         EXPECT_EQ(setting(), "");
         EXPECT_FALSE(QFile::exists(logo::logo_path()));
     }
     EXPECT_THROW(write([&](db::Session& s) { logo::set_logo(s, services::Actor{}, text); }),
-                 services::PermissionDenied);
+                 darsova::PermissionDenied);
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ TEST_F(AuditTest, RolledBackWithTheCallersTransaction) {
     const auto before = journal().size();
     EXPECT_THROW(write([](db::Session& s) {
                      audit(s, nullptr, "CREATION", "ELEVES", 1);
-                     throw services::BusinessError("errors.unexpected");
+                     throw darsova::BusinessError("errors.unexpected");
                  }),
-                 services::BusinessError);
+                 darsova::BusinessError);
     EXPECT_EQ(journal().size(), before);
 }
 

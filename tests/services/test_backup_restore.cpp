@@ -5,7 +5,7 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/migrate.h"
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/zip_archive.h"
 #include "test_backup_support.h"
@@ -14,9 +14,9 @@ namespace darsova {
 namespace {
 
 using namespace testing::backup;
+using darsova::BusinessError;
+using darsova::PermissionDenied;
 using models::Sauvegarde;
-using services::BusinessError;
-using services::PermissionDenied;
 
 const QDateTime kT0(QDate(2025, 1, 31), QTime(14, 30, 2, 500));
 

@@ -2,7 +2,7 @@
 // their numbers, and the cancellation of the later dues of an enrolment.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 #include "test_billing_fixture.h"
 

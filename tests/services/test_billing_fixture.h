@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "darsova/database/models.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/billing_service.h"
-#include "darsova/services/errors.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/registration_service.h"

@@ -6,8 +6,8 @@
 #include <optional>
 #include <stdexcept>
 
+#include "darsova/foundation/errors.h"
 #include "darsova/services/common.h"
-#include "darsova/services/errors.h"
 
 namespace darsova::services::common {
 namespace {

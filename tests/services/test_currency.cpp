@@ -97,18 +97,17 @@ TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
         EXPECT_EQ(services::settings_service::get(s, "app.monnaie"), "MAD");
         EXPECT_TRUE(cur::is_locked(s));
     });
-    EXPECT_THROW(write([&](db::Session& s) { cur::save_active(s, admin(), "MAD"); }),
-                 services::BusinessError);
+    EXPECT_THROW(write([&](db::Session& s) { cur::save_active(s, admin(), "MAD"); }), darsova::BusinessError);
 }
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
     write([](db::Session& s) { services::settings_service::_set(s, "app.monnaie_fixee", "0"); });
     EXPECT_THROW(write([](db::Session& s) { cur::save_active(s, services::Actor{}, "EUR"); }),
-                 services::PermissionDenied);
+                 darsova::PermissionDenied);
     try {
         write([&](db::Session& s) { cur::save_active(s, admin(), "ABC"); });
         FAIL();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.invalid_status");
     }
     write([&](db::Session& s) { cur::save_active(s, admin(), "EUR"); });
@@ -120,7 +119,7 @@ TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
     try {
         write([&](db::Session& s) { cur::save_active(s, admin(), "EUR"); });
         FAIL();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.currency_locked");
     }
 }

@@ -2,7 +2,7 @@
 // financial guardian, the payments journal and the receipts statement.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {

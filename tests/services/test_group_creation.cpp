@@ -2,7 +2,7 @@
 // teacher assignment.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {

@@ -1,7 +1,7 @@
 // Giving a group another teacher from a date: availability, assignment history, name, slots.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {

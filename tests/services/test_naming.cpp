@@ -4,7 +4,7 @@
 #include <optional>
 #include <set>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/naming.h"
 
 namespace darsova {
@@ -19,7 +19,7 @@ template <class Fn>
 std::pair<QString, QString> refusal(Fn&& fn) {
     try {
         fn();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         return {e.key(), e.param("field").is_none() ? QString() : e.param("field").text()};
     }
     return {QStringLiteral("<none>"), QString()};

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -28,8 +28,8 @@ class PaymentTest : public MoneyTest {
         c = due(child2, "2024-09", "200", "SCOLARITE", "C");
     }
     Decimal paid(Id due_id) { return due_row(due_id).montant_paye; }
-    services::BusinessError pay_error(const i18n::Value& amount, const ps::PaymentOptions& options,
-                                      std::optional<Id> mode_id = std::nullopt) {
+    darsova::BusinessError pay_error(const i18n::Value& amount, const ps::PaymentOptions& options,
+                                     std::optional<Id> mode_id = std::nullopt) {
         return business_error([&] {
             write([&](db::Session& s) {
                 ps::record_payment(s, actor, amount, mode_id.value_or(mode()), options);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "darsova/database/models.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/security.h"
@@ -30,18 +30,18 @@ inline const std::set<QString> kStructurePermissions = {
 
 // The business error that fn raises (a failed expectation when it raises none).
 template <class Fn>
-services::BusinessError business_error(Fn&& fn) {
+darsova::BusinessError business_error(Fn&& fn) {
     try {
         fn();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         return e;
     }
     ADD_FAILURE() << "expected a business error";
-    return services::BusinessError("<none>");
+    return darsova::BusinessError("<none>");
 }
 
 // The parameters of an error as name=text pairs, for whole comparisons.
-inline std::vector<std::pair<QString, QString>> param_texts(const services::BusinessError& e) {
+inline std::vector<std::pair<QString, QString>> param_texts(const darsova::BusinessError& e) {
     std::vector<std::pair<QString, QString>> out;
     for (const auto& [name, value] : e.params()) out.emplace_back(name, value.text());
     return out;

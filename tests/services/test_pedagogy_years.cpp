@@ -1,7 +1,7 @@
 // School years and the active year, cycles and levels, annual registrations.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/services/settings_service.h"
 #include "test_pedagogy_fixture.h"
 
@@ -183,9 +183,9 @@ TEST_F(PedagogyYearsTest, UniqueAndNotFoundChecks) {
         EXPECT_NO_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id));
         EXPECT_NO_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2026", std::nullopt));
         EXPECT_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", std::nullopt),
-                     services::BusinessError);
+                     darsova::BusinessError);
         EXPECT_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
-                     services::BusinessError);
+                     darsova::BusinessError);
     });
     const auto e = business_error([] { ps::_nf("ANNEES_SCOLAIRES", 7); });
     EXPECT_EQ(e.key(), "errors.not_found");

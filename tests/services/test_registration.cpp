@@ -2,7 +2,7 @@
 // the cancellation and transfer of an enrolment.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -13,10 +13,10 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 
 class RegistrationTest : public MoneyTest {
   protected:
-    services::BusinessError enrol_error(Id eleve_id, const std::vector<Id>& groups,
-                                        const QDate& start = QDate(2024, 9, 20),
-                                        const std::map<Id, i18n::Value>& reductions = {},
-                                        const services::Actor* who = nullptr) {
+    darsova::BusinessError enrol_error(Id eleve_id, const std::vector<Id>& groups,
+                                       const QDate& start = QDate(2024, 9, 20),
+                                       const std::map<Id, i18n::Value>& reductions = {},
+                                       const services::Actor* who = nullptr) {
         return business_error([&] {
             write([&](db::Session& s) {
                 rs::EnrollOptions o;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "darsova/database/models.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/security.h"
 #include "support/test_database.h"
 
@@ -77,14 +77,14 @@ class AccessTest : public DatabaseTest {
 
 // Runs fn and returns the business error it raised (fails the test when it raises none).
 template <class Fn>
-services::BusinessError business_error(Fn&& fn) {
+darsova::BusinessError business_error(Fn&& fn) {
     try {
         fn();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         return e;
     }
     ADD_FAILURE() << "no business error raised";
-    return services::BusinessError(QStringLiteral("<none>"));
+    return darsova::BusinessError(QStringLiteral("<none>"));
 }
 
 }  // namespace darsova::testing

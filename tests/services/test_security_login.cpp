@@ -1,13 +1,13 @@
 // Login with the failure counter, the 15-minute lock and the journal of sign-ins.
 #include <gtest/gtest.h>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-using services::BusinessError;
+using darsova::BusinessError;
 using services::security::authenticate;
 using services::security::has_any_user;
 

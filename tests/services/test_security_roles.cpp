@@ -7,8 +7,8 @@
 namespace darsova::testing {
 namespace {
 
+using darsova::BusinessError;
 using services::Actor;
-using services::BusinessError;
 namespace security = services::security;
 
 class RoleAdmin : public AccessTest {

@@ -77,7 +77,7 @@ TEST(SettingsNotFound, RaisesWithTheEntityAndIdentifier) {
     try {
         settings::_nf(QStringLiteral("PARAMETRES_ALERTES"), 7);
         FAIL();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.not_found");
         EXPECT_EQ(e.param("entity").text(), "PARAMETRES_ALERTES");
         EXPECT_EQ(e.param("id").text(), "7");

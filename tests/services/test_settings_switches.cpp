@@ -7,7 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-using services::BusinessError;
+using darsova::BusinessError;
 namespace settings = services::settings_service;
 
 class SettingsSwitches : public AccessTest {

@@ -12,8 +12,8 @@
 namespace darsova::testing {
 namespace {
 
+using darsova::BusinessError;
 using services::Actor;
-using services::BusinessError;
 namespace settings = services::settings_service;
 
 class SettingsWriters : public AccessTest {

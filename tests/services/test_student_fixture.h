@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "darsova/database/models.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"
 #include "support/test_database.h"
@@ -26,18 +26,18 @@ inline const std::set<QString> kRecordPermissions = {"eleves.creer", "eleves.mod
 
 // The business error that fn raises (a failed expectation when it raises none).
 template <class Fn>
-services::BusinessError business_error(Fn&& fn) {
+darsova::BusinessError business_error(Fn&& fn) {
     try {
         fn();
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         return e;
     }
     ADD_FAILURE() << "expected a business error";
-    return services::BusinessError("<none>");
+    return darsova::BusinessError("<none>");
 }
 
 // The parameters of an error as name=text pairs.
-inline std::vector<std::pair<QString, QString>> param_texts(const services::BusinessError& e) {
+inline std::vector<std::pair<QString, QString>> param_texts(const darsova::BusinessError& e) {
     std::vector<std::pair<QString, QString>> out;
     for (const auto& [name, value] : e.params()) out.emplace_back(name, value.text());
     return out;

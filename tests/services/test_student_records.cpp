@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {

@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/errors.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
 #include "shell_support.h"
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"empty_message", [] { throw std::logic_error(""); }, QString(),
                    QStringLiteral("std::logic_error:")},
         EscapeCase{"business_error",
-                   [] { throw services::BusinessError(QStringLiteral("errors.invalid_status")); },
+                   [] { throw darsova::BusinessError(QStringLiteral("errors.invalid_status")); },
                    QStringLiteral("errors.invalid_status"),
-                   QStringLiteral("darsova::services::BusinessError: errors.invalid_status")},
+                   QStringLiteral("darsova::BusinessError: errors.invalid_status")},
         EscapeCase{"unknown_kind", [] { throw 42; }, QString(),
                    QStringLiteral("exception d'un type inconnu")}),
     [](const ::testing::TestParamInfo<EscapeCase>& info) { return std::string(info.param.name); });

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <functional>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "shell_support.h"
 

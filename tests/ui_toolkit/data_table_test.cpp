@@ -7,8 +7,8 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
+#include "darsova/foundation/decimal.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/decimal.h"
 #include "toolkit_support.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <QTextCharFormat>
 #include <QTimeEdit>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/ui/theme.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"

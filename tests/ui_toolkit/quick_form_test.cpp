@@ -14,8 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/currency.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/scripted_prompts.h"

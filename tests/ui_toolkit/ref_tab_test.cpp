@@ -17,10 +17,10 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/errors.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"

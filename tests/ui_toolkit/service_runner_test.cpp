@@ -10,8 +10,8 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/errors.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
@@ -103,11 +103,11 @@ TEST_F(ToolkitServiceRunner, ABusinessRefusalIsAWarningWithItsMessageAndNoLogLin
     const Refusal refusals[] = {
         {"business error",
          [] {
-             throw services::BusinessError("errors.field_required",
-                                           {{QStringLiteral("field"), QStringLiteral("Nom")}});
+             throw darsova::BusinessError("errors.field_required",
+                                          {{QStringLiteral("field"), QStringLiteral("Nom")}});
          }},
-        {"permission denied", [] { throw services::PermissionDenied(QStringLiteral("pedagogie.gerer")); }},
-        {"not found", [] { throw services::NotFound(QStringLiteral("QUARTIERS"), 42); }},
+        {"permission denied", [] { throw darsova::PermissionDenied(QStringLiteral("pedagogie.gerer")); }},
+        {"not found", [] { throw darsova::NotFound(QStringLiteral("QUARTIERS"), 42); }},
     };
     for (const auto& refusal : refusals) {
         SCOPED_TRACE(refusal.name);
@@ -115,7 +115,7 @@ TEST_F(ToolkitServiceRunner, ABusinessRefusalIsAWarningWithItsMessageAndNoLogLin
         QString expected;
         try {
             refusal.raise();
-        } catch (const services::BusinessError& e) {
+        } catch (const darsova::BusinessError& e) {
             expected = e.message();
         }
         const auto result = run_service(&parent, [&](db::Session& s) {
@@ -225,8 +225,8 @@ TEST_F(ToolkitServiceRunner, AFailedReadIsAlwaysLoggedAndShownOrRaisedAsAsked) {
 }
 
 TEST_F(ToolkitServiceRunner, AReaderRefusalIsShownAsUnexpectedWithItsTechnicalText) {
-    const services::BusinessError refusal("errors.field_required",
-                                          {{QStringLiteral("field"), QStringLiteral("Nom")}});
+    const darsova::BusinessError refusal("errors.field_required",
+                                         {{QStringLiteral("field"), QStringLiteral("Nom")}});
     const auto result = query([&](db::Session&) -> int { throw refusal; }, &parent);
     EXPECT_FALSE(result.has_value());
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);

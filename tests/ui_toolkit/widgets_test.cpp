@@ -8,10 +8,10 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/decimal.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/decimal.h"
 #include "toolkit_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::db {
 namespace {
@@ -38,8 +38,8 @@ void copy_content(QFile& from, QFile& to) {
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {
     const QFileInfo source_info(source);
     if (!source_info.exists())
-        throw services::BusinessError(QStringLiteral("errors.file_missing"),
-                                      {{QStringLiteral("path"), source}});
+        throw darsova::BusinessError(QStringLiteral("errors.file_missing"),
+                                     {{QStringLiteral("path"), source}});
 
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))

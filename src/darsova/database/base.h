@@ -33,9 +33,9 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/clock.h"
-#include "darsova/services/decimal.h"
-#include "darsova/services/errors.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::db {
 
@@ -245,7 +245,7 @@ std::optional<Entity> find(Session& s, std::int64_t id) {
 template <class Entity>
 Entity get(Session& s, std::int64_t id) {
     if (auto e = find<Entity>(s, id)) return std::move(*e);
-    throw services::NotFound(QString::fromUtf8(Entity::table), id);
+    throw darsova::NotFound(QString::fromUtf8(Entity::table), id);
 }
 
 namespace detail {

@@ -5,17 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "darsova/database/access_catalogue.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/services/security.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/database/setting_keys.h"
 
 namespace darsova::db {
 
 namespace {
 
-namespace security = services::security;
-namespace settings = services::settings_service;
+namespace settings = db::setting_keys;
 
 // The switch of each salaried-staff category is paired with the category codes of the staff model.
 constexpr bool staff_keys_follow_categories() {
@@ -178,7 +177,7 @@ void link_permissions(Session& s, std::int64_t role_id, const std::vector<std::i
 }
 
 void seed_roles(Session& s, const std::map<QString, std::int64_t>& permissions) {
-    for (const auto& def : security::DEFAULT_ROLES()) {
+    for (const auto& def : DEFAULT_ROLES()) {
         auto role = select_one<models::Role>(s, "WHERE code = ?", def.code);
         if (!role) {
             models::Role r;
@@ -209,7 +208,7 @@ void seed_reference_data(Session& s) {
     // Permissions: the stored rows, completed with the catalogue codes that are missing.
     std::map<QString, std::int64_t> permissions;
     for (const auto& p : select<models::Permission>(s, "")) permissions[p.code] = p.id;
-    for (const auto& entry : security::PERMISSIONS()) {
+    for (const auto& entry : PERMISSIONS()) {
         if (permissions.count(entry.code)) continue;
         models::Permission p;
         p.code = entry.code;

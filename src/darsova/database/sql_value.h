@@ -10,7 +10,7 @@
 #include <optional>
 #include <variant>
 
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
 
 namespace darsova::db {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstddef>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::i18n::arabic_count {
 

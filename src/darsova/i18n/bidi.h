@@ -4,7 +4,7 @@
 // goes where the marks do harm (PDF, Excel, sorting, charts).
 #include <QString>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::i18n {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::i18n {
 

@@ -11,7 +11,7 @@
 namespace darsova::reports::centre_logo {
 
 namespace settings = services::settings_service;
-using services::BusinessError;
+using darsova::BusinessError;
 
 QString logo_path() {
     return QDir(config::data_dir())

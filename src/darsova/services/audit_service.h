@@ -4,8 +4,8 @@
 #include <QString>
 
 #include "darsova/database/engine.h"
-#include "darsova/i18n/value.h"
-#include "darsova/services/json.h"
+#include "darsova/foundation/json.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::audit_service {

@@ -21,9 +21,9 @@
 #include "darsova/database/base.h"
 #include "darsova/database/migrate.h"
 #include "darsova/database/sql_value.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/audit_service.h"
-#include "darsova/services/clock.h"
-#include "darsova/services/errors.h"
 #include "darsova/services/settings_service.h"
 
 namespace darsova::services::backup_service {

@@ -11,7 +11,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
-#include "darsova/services/json.h"
+#include "darsova/foundation/json.h"
 #include "darsova/services/security.h"
 #include "darsova/services/zip_archive.h"
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 
 namespace darsova::services::billing_service {

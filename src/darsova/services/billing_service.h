@@ -14,7 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::services::billing_service {
 

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::services::common {
 

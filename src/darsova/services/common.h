@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/i18n/value.h"
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::services::common {
 

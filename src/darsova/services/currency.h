@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/i18n/value.h"
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::currency {

@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QStringList>
 
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::services::naming {
 

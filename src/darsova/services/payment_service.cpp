@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/errors.h"
-#include "darsova/services/json.h"
 #include "darsova/services/naming.h"
 
 namespace darsova::services::payment_service {

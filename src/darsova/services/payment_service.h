@@ -14,8 +14,8 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/i18n/value.h"
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::payment_service {

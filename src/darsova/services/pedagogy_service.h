@@ -12,7 +12,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::pedagogy_service {

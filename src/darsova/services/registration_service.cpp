@@ -2,12 +2,12 @@
 
 #include <set>
 
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/billing_service.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/errors.h"
-#include "darsova/services/json.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/pedagogy_service.h"
 

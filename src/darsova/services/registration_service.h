@@ -15,7 +15,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/security.h"
 

@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "darsova/database/sql_functions.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/errors.h"
-#include "darsova/services/json.h"
 #include "darsova/services/naming.h"
 
 namespace darsova::services::student_service {

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "darsova/database/sql_value.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
-#include "darsova/services/errors.h"
-#include "darsova/services/json.h"
 
 namespace darsova::services::timetable_service {
 

@@ -94,7 +94,7 @@ void FirstRunDialog::_create() {
             return services::security::actor_from_user(s, stored);
         });
         actor = created;
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         services::currency::set_active_code(previous_currency);
         components::prompts().warn(this, e.message());
         return;

@@ -47,7 +47,7 @@ void LoginDialog::_login() {
         actor = db::session_scope(db::Write, [this](db::Session& s) {
             return services::security::authenticate(s, username->text(), password->text());
         });
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         components::prompts().warn(this, e.message());
         password->clear();
         password->setFocus();

@@ -1,6 +1,6 @@
 #include "darsova/database/models/driver_payroll.h"
 
-#include "darsova/services/json.h"
+#include "darsova/foundation/json.h"
 
 namespace darsova::models {
 

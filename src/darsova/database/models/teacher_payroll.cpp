@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "darsova/services/json.h"
+#include "darsova/foundation/json.h"
 
 namespace darsova::models {
 namespace {

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 namespace darsova::ui::components {
 

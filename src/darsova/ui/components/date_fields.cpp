@@ -11,8 +11,8 @@
 #include <QTextCharFormat>
 
 #include "darsova/config.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::components {

@@ -1,7 +1,7 @@
 #include "darsova/ui/components/service_runner.h"
 
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/errors.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/log.h"
 
@@ -30,7 +30,7 @@ bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, c
                const i18n::Params& params) {
     try {
         db::session_scope(db::Write, body);
-    } catch (const services::BusinessError& e) {
+    } catch (const darsova::BusinessError& e) {
         prompts().warn(parent, e.message());
         return false;
     } catch (const std::exception& e) {

@@ -14,7 +14,7 @@
 #include <utility>
 
 #include "darsova/database/engine.h"
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
 class QWidget;

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/clock.h"
 #include "darsova/services/currency.h"
 
 namespace darsova::ui::components {

@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 class QComboBox;
 class QPushButton;

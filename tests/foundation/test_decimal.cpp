@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
 
 namespace darsova {
 namespace {

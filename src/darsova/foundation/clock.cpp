@@ -1,4 +1,4 @@
-#include "darsova/services/clock.h"
+#include "darsova/foundation/clock.h"
 
 namespace darsova::clock {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
-namespace darsova::services {
+namespace darsova {
 
 class BusinessError : public std::runtime_error {
   public:
@@ -43,4 +43,4 @@ class NotFound : public BusinessError {
 // Description text of a key and its parameters, as what() holds it.
 std::string describe(const QString& key, const i18n::Params& params);
 
-}  // namespace darsova::services
+}  // namespace darsova

@@ -1,4 +1,4 @@
-#include "darsova/services/json.h"
+#include "darsova/foundation/json.h"
 
 namespace darsova {
 namespace {

@@ -1,8 +1,8 @@
-#include "darsova/services/errors.h"
+#include "darsova/foundation/errors.h"
 
 #include "darsova/i18n/translation.h"
 
-namespace darsova::services {
+namespace darsova {
 
 std::string describe(const QString& key, const i18n::Params& params) {
     QString out = key;
@@ -45,4 +45,4 @@ NotFound::NotFound(const QString& entity, const i18n::Value& entity_id)
     : BusinessError(QStringLiteral("errors.not_found"),
                     {{QStringLiteral("entity"), entity}, {QStringLiteral("id"), entity_id}}) {}
 
-}  // namespace darsova::services
+}  // namespace darsova

@@ -1,4 +1,4 @@
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "darsova/i18n/value.h"
+#include "darsova/foundation/value.h"
 
 #include <charconv>
 #include <cmath>

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "darsova/services/decimal.h"
+#include "darsova/foundation/decimal.h"
 
 namespace darsova::i18n {
 
