@@ -1,23 +1,12 @@
 #include "darsova/database/sql_functions.h"
 
-#include <unicode/stringpiece.h>
-#include <unicode/uchar.h>
-#include <unicode/unistr.h>
-
 #include <string>
 
 #include "darsova/database/engine.h"
+#include "darsova/foundation/text.h"
 
 namespace darsova::db {
 namespace {
-
-std::string fold_utf8(const char* text, int bytes) {
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(icu::StringPiece(text, bytes));
-    u.foldCase(U_FOLD_CASE_DEFAULT);
-    std::string out;
-    u.toUTF8String(out);
-    return out;
-}
 
 // dv_fold(x): NULL stays NULL (so a missing value matches no pattern); anything else is read as
 // text and folded.
@@ -31,16 +20,12 @@ void dv_fold(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
         sqlite3_result_error_nomem(ctx);
         return;
     }
-    const std::string folded = fold_utf8(text, sqlite3_value_bytes(argv[0]));
+    const std::string folded =
+        text::fold_case_utf8(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
     sqlite3_result_text(ctx, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
-
-QString fold_case(const QString& text) {
-    const QByteArray utf8 = text.toUtf8();
-    return QString::fromStdString(fold_utf8(utf8.constData(), static_cast<int>(utf8.size())));
-}
 
 void register_sql_functions(sqlite3* db) {
     const int rc = sqlite3_create_function_v2(db, FOLD_FUNCTION, 1,

@@ -2,7 +2,7 @@
 // SQL functions the program adds to every connection. dv_fold(text) folds letter case with full
 // Unicode case folding (so "É" matches "é" and "ß" matches "SS"), which SQLite's own lower() and
 // LIKE do for ASCII letters only; searches compare dv_fold(column) with a pattern folded by
-// fold_case() in C++, so both sides go through the same rules.
+// text::fold_case() in C++, so both sides go through the same rules.
 #include <sqlite3.h>
 
 #include <QString>
@@ -11,9 +11,6 @@ namespace darsova::db {
 
 // The name under which the folding function is registered.
 inline constexpr const char* FOLD_FUNCTION = "dv_fold";
-
-// Full Unicode case folding (ICU, default mappings) of a text.
-QString fold_case(const QString& text);
 
 // Registers the program's functions on one connection; throws DatabaseError when SQLite refuses.
 void register_sql_functions(sqlite3* db);

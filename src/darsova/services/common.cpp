@@ -6,6 +6,7 @@
 #include <string>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/foundation/text.h"
 
 namespace darsova::services::common {
 
@@ -37,18 +38,6 @@ int whole_number(const QString& part) {
         n = n * 10 + (c.unicode() - u'0');
     }
     return n;
-}
-
-// White space in the Unicode sense, including the information separators U+001C..U+001F.
-bool is_white(QChar c) {
-    return c.isSpace() || (c.unicode() >= 0x1C && c.unicode() <= 0x1F);
-}
-
-QString strip(const QString& s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && is_white(s[b])) ++b;
-    while (e > b && is_white(s[e - 1])) --e;
-    return s.mid(b, e - b);
 }
 
 }  // namespace
@@ -163,7 +152,7 @@ QDate due_date(const QString& mois, int day) {
 }
 
 QString require_text(const std::optional<QString>& value, const QString& field) {
-    const QString text = value ? strip(*value) : QString();
+    const QString text = value ? darsova::text::strip(*value) : QString();
     if (text.isEmpty())
         throw BusinessError(QStringLiteral("errors.field_required"), {{QStringLiteral("field"), field}});
     return text;

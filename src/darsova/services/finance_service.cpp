@@ -9,6 +9,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
+#include "darsova/foundation/text.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/billing_service.h"
 #include "darsova/services/common.h"
@@ -62,10 +63,6 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
 }
 
 }  // namespace
-
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
 
 // ---- Dues changed by hand ---------------------------------------------------------------------
 
@@ -191,7 +188,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     out.reserve(dues.size());
     for (const auto& due : dues) {
         const auto student = students.find(due.eleve_id);
-        if (student == students.end()) _nf(QStringLiteral("ELEVES"), due.eleve_id);
+        if (student == students.end()) throw NotFound(QStringLiteral("ELEVES"), due.eleve_id);
         const models::Parent* guardian = nullptr;
         if (const auto g = guardian_of.find(due.eleve_id); g != guardian_of.end()) {
             const auto p = parents.find(g->second);
@@ -224,7 +221,8 @@ std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, 
     if (!needle.isEmpty()) {
         // Both sides folded with full Unicode case folding, so "é" finds "É" (LIKE alone folds
         // ASCII letters only). A payment without a student or a parent matches on its own columns.
-        const db::SqlValue pattern = QStringLiteral("%") + db::fold_case(needle) + QStringLiteral("%");
+        const db::SqlValue pattern =
+            QStringLiteral("%") + darsova::text::fold_case(needle) + QStringLiteral("%");
         where +=
             " AND (dv_fold(numero_recu) LIKE ? OR dv_fold(reference) LIKE ?"
             " OR eleve_id IN (SELECT id FROM \"ELEVES\" WHERE dv_fold(nom) LIKE ? OR dv_fold(prenom) LIKE ?"
@@ -264,7 +262,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
                 ++report.cancelled_count;
                 return;
             }
-            if (st.is_null(4)) _nf(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
+            if (st.is_null(4)) throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
             ++report.count;
             const Decimal amount = amount_at(st, 1);
             report.total += amount;
@@ -305,8 +303,8 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             const Decimal& part = it->second;
             add(report.by_category, st.column_text(1), part);
             if (st.is_null(2)) return;
-            if (st.is_null(3)) _nf(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(2));
-            if (st.is_null(5)) _nf(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(4));
+            if (st.is_null(3)) throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(2));
+            if (st.is_null(5)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(4));
             const auto& subject = subjects.get(s, st.column_int64(6));
             add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, part);
         },
@@ -314,7 +312,8 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     if (dues_found != allocated.size()) {
         // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
         for (const auto& [due_id, part] : allocated)
-            if (!s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE id = ?", due_id)) _nf(kDues, due_id);
+            if (!s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE id = ?", due_id))
+                throw NotFound(kDues, due_id);
     }
     return report;
 }

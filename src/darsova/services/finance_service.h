@@ -24,9 +24,6 @@ using Id = std::int64_t;
 // The exact amount 0.00.
 inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
 
-// Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
-
 // ---- Dues changed by hand ---------------------------------------------------------------------
 
 // A due added by hand ("EXCEPTIONNEL", or "INSCRIPTION") to an open year, under the student's

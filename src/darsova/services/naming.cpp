@@ -36,19 +36,6 @@ QString value_or_empty(const std::optional<QString>& value) {
 
 }  // namespace
 
-bool is_white(char32_t c) {
-    // QChar::isSpace covers the Unicode separators and the usual control spaces; the information
-    // separators U+001C..U+001F count as white space for splitting too.
-    return QChar::isSpace(c) || (c >= 0x1C && c <= 0x1F);
-}
-
-QString strip(const QString& text) {
-    qsizetype b = 0, e = text.size();
-    while (b < e && is_white(text[b].unicode())) ++b;
-    while (e > b && is_white(text[e - 1].unicode())) --e;
-    return text.mid(b, e - b);
-}
-
 QString collapse(const QString& text) {
     QString out;
     out.reserve(text.size());

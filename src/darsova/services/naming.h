@@ -9,6 +9,8 @@
 #include <optional>
 #include <set>
 
+#include "darsova/foundation/text.h"
+
 namespace darsova::services::naming {
 
 // Number of letters a group can take within one year, level and subject: 26 + 26 * 26.
@@ -82,10 +84,8 @@ QString group_display_name(const QString& letter, const std::optional<QString>& 
 
 // ---- Text helpers shared with the services that name things --------------------------------
 
-// White space in the Unicode sense (every width of space, no-break spaces, tabs, line breaks).
-bool is_white(char32_t c);
-// Leading and trailing white space removed.
-QString strip(const QString& text);
+using text::is_white;
+using text::strip;
 // Every run of white space replaced by one space, none at either end.
 QString collapse(const QString& text);
 // True when at least one character lies in the Arabic block U+0600..U+06FF.

@@ -116,10 +116,6 @@ void _unique(db::Session& s, const char* table, const char* column, const QStrin
         throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), value}});
 }
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 // ---- School years -----------------------------------------------------------------------------
 
 models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const QString& libelle,

@@ -31,9 +31,6 @@ void _unique(db::Session& s, const char* column, const QString& value, std::opti
     _unique(s, Model::table, column, value, own_id);
 }
 
-// Always raises NotFound(entity, id_): "errors.not_found" with entity and id.
-[[noreturn]] void _nf(const QString& entity, Id id_);
-
 // A capacity or count typed as a number, truncated toward zero (12.9 gives 12).
 long long whole_number(double value);
 

@@ -93,10 +93,6 @@ QString paper_format(db::Session& s) {
     return QStringLiteral("A4");
 }
 
-void _nf(const QString& entity, const i18n::Value& id_) {
-    throw NotFound(entity, id_);
-}
-
 // ---- Centre identity ----------------------------------------------------------------------------
 
 void save_centre_info(db::Session& s, const Actor& actor, const std::map<QString, QString>& data) {
@@ -170,9 +166,7 @@ ModePaiement save_payment_mode(db::Session& s, const Actor& actor, const QString
 
     ModePaiement mode;
     if (editing) {
-        auto found = db::find<ModePaiement>(s, *mode_id);
-        if (!found) _nf(QStringLiteral("MODES_PAIEMENT"), static_cast<long long>(*mode_id));
-        mode = std::move(*found);
+        mode = db::get<ModePaiement>(s, *mode_id);
     }
     const QString fr = require_text(libelle_fr, QStringLiteral("libelle_fr"));
     const QString ar_trimmed = libelle_ar.trimmed();
@@ -207,7 +201,7 @@ ParametreAlerte save_alert(db::Session& s, const Actor& actor, const QString& co
     if (days.empty() || *days.rbegin() < 1 || *days.begin() > 730) throw error("errors.alert_delays");
 
     auto row = db::select_one<ParametreAlerte>(s, "WHERE code = ?", code);
-    if (!row) _nf(QStringLiteral("PARAMETRES_ALERTES"), code);
+    if (!row) throw NotFound(QStringLiteral("PARAMETRES_ALERTES"), code);
     const QString previous = row->delais_jours;
     QStringList joined;
     for (const long long d : days) joined << QString::number(d);

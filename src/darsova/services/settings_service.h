@@ -40,8 +40,6 @@ std::optional<QString> _set(db::Session& s, const QString& key, const QString& v
 std::map<QString, QString> centre_info(db::Session& s);
 // "A4" or "A5": the stored paper format, "A4" for anything else.
 QString paper_format(db::Session& s);
-// Raises the not-found business error for an upper-case table name and an identifier.
-[[noreturn]] void _nf(const QString& entity, const i18n::Value& id_);
 
 // ---- Centre identity (the logo writer needs the image library and lives with the documents) ----
 

@@ -10,6 +10,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
+#include "darsova/foundation/text.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
 #include "darsova/services/naming.h"
@@ -108,7 +109,7 @@ bool is_relation(const QString& relation) {
 
 // "%<text>%" folded like the columns it is compared with; the text keeps its LIKE wildcards.
 QString contains_pattern(const QString& text) {
-    return QStringLiteral("%") + db::fold_case(text) + QStringLiteral("%");
+    return QStringLiteral("%") + darsova::text::fold_case(text) + QStringLiteral("%");
 }
 
 // "?N" for the next bound value.
@@ -134,18 +135,14 @@ bool ranks_before(bool main_a, bool financial_a, Id id_a, bool main_b, bool fina
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 // ---- Students ---------------------------------------------------------------------------------
 
 std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const std::optional<QString>& name) {
     const QString normalised = naming::collapse(name.value_or(QString()));
     if (normalised.isEmpty()) return std::nullopt;
-    const QString key = db::fold_case(normalised);
+    const QString key = darsova::text::fold_case(normalised);
     for (const auto& q : db::select<Quartier>(s, "ORDER BY id")) {
-        if (db::fold_case(q.nom_fr) != key && db::fold_case(q.nom_ar) != key) continue;
+        if (darsova::text::fold_case(q.nom_fr) != key && darsova::text::fold_case(q.nom_ar) != key) continue;
         if (!q.actif)
             throw BusinessError(QStringLiteral("errors.district_inactive"),
                                 {{QStringLiteral("name"), normalised}});
@@ -335,9 +332,7 @@ Parent create_parent(db::Session& s, const Actor& actor, const ParentData& data)
 
 Parent update_parent(db::Session& s, const Actor& actor, Id parent_id, const ParentData& data) {
     actor.require(kParentsModify);
-    auto found = db::find<Parent>(s, parent_id);
-    if (!found) _nf(kParents, parent_id);
-    Parent p = std::move(*found);
+    Parent p = db::get<Parent>(s, parent_id);
     const ParentData clean = _validate_parent(data);
     _check_cin_unique(s, clean.cin ? *clean.cin : std::nullopt, parent_id);
     p.nom = **clean.nom;
@@ -374,8 +369,8 @@ EleveParent link_parent(db::Session& s, const Actor& actor, Id eleve_id, Id pare
                         const QString& relation, const LinkFlags& flags) {
     actor.require(kParentsModify);
     if (!is_relation(relation)) throw field_required("type_relation");
-    if (!exists(s, Eleve::table, eleve_id)) _nf(kStudents, eleve_id);
-    if (!exists(s, Parent::table, parent_id)) _nf(kParents, parent_id);
+    if (!exists(s, Eleve::table, eleve_id)) throw NotFound(kStudents, eleve_id);
+    if (!exists(s, Parent::table, parent_id)) throw NotFound(kParents, parent_id);
     EleveParent link = find_link(s, eleve_id, parent_id).value_or(EleveParent{});
     link.eleve_id = eleve_id;
     link.parent_id = parent_id;

@@ -108,7 +108,6 @@ std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const s
 StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentData& data);
 // The cleaned data, or the first refusal.
 StudentData _validate_student(const StudentData& data);
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // ---- Parents and links ------------------------------------------------------------------------
 
