@@ -1,0 +1,223 @@
+#include "darsova/reports/excel.h"
+
+#include <xlsxwriter.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+
+namespace darsova::reports::excel {
+
+namespace {
+
+// The workbook owns its sheet and formats; it is freed unwritten unless closed.
+struct WorkbookFree {
+    void operator()(lxw_workbook* wb) const { lxw_workbook_free(wb); }
+};
+using Workbook = std::unique_ptr<lxw_workbook, WorkbookFree>;
+
+// Removes the unfinished file unless it was moved into place.
+class PartFile {
+  public:
+    explicit PartFile(QString path) : path_(std::move(path)) {}
+    ~PartFile() {
+        if (!path_.isEmpty()) QFile::remove(path_);
+    }
+    const QString& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+  private:
+    QString path_;
+};
+
+void check(lxw_error err, const char* what) {
+    if (err != LXW_NO_ERROR) throw std::runtime_error(std::string(what) + ": " + lxw_strerror(err));
+}
+
+bool dropped_control(char16_t c) {
+    return (c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF;
+}
+
+// At most `limit` UTF-16 units, never ending inside a surrogate pair.
+QString cut(QString s, qsizetype limit) {
+    if (s.size() <= limit) return s;
+    if (s.at(limit - 1).isHighSurrogate()) --limit;
+    s.truncate(limit);
+    return s;
+}
+
+qsizetype code_points(const QString& s) {
+    return std::count_if(s.begin(), s.end(), [](QChar c) { return !c.isLowSurrogate(); });
+}
+
+// The length of a value's ordinary text form; none, empty, zero and false count nothing.
+qsizetype measured(const i18n::Value& v) {
+    const auto& x = v.variant();
+    if (v.is_none()) return 0;
+    if (const auto* b = std::get_if<bool>(&x); b && !*b) return 0;
+    if (const auto* n = std::get_if<long long>(&x); n && *n == 0) return 0;
+    if (const auto* d = std::get_if<double>(&x); d && *d == 0) return 0;
+    if (const auto* d = std::get_if<Decimal>(&x); d && d->is_zero()) return 0;
+    return code_points(v.text());
+}
+
+lxw_datetime to_lxw(const QDate& d, const QTime& t) {
+    return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
+}
+
+struct Formats {
+    lxw_format* header;
+    lxw_format* amount;
+    lxw_format* date;
+};
+
+Formats make_formats(lxw_workbook* wb) {
+    Formats f{workbook_add_format(wb), workbook_add_format(wb), workbook_add_format(wb)};
+    format_set_bold(f.header);
+    format_set_font_color(f.header, 0xFFFFFF);
+    format_set_bg_color(f.header, 0x1F4E79);
+    format_set_pattern(f.header, LXW_PATTERN_SOLID);
+    format_set_align(f.header, LXW_ALIGN_CENTER);
+    format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(f.header);
+    format_set_num_format(f.amount, "#,##0.00");
+    format_set_num_format(f.date, "dd/mm/yyyy");
+    return f;
+}
+
+void write_text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& text, lxw_format* fmt = nullptr) {
+    check(worksheet_write_string(ws, r, c, _cell_text(text).toUtf8().constData(), fmt), "text cell");
+}
+
+void write_date(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QDate& d, const QTime& t,
+                const Formats& f) {
+    if (!d.isValid()) return;
+    if (d.year() < 1900) {  // before the first day a spreadsheet date can hold
+        write_text(ws, r, c, d.toString(QStringLiteral("dd/MM/yyyy")));
+        return;
+    }
+    lxw_datetime dt = to_lxw(d, t);
+    check(worksheet_write_datetime(ws, r, c, &dt, f.date), "date cell");
+}
+
+void write_value(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const i18n::Value& v, const Formats& f) {
+    const auto& x = v.variant();
+    if (v.is_none()) return;
+    if (const auto* d = std::get_if<Decimal>(&x)) {
+        check(worksheet_write_number(ws, r, c, d->to_double(), f.amount), "amount cell");
+    } else if (const auto* n = std::get_if<double>(&x)) {
+        if (std::isfinite(*n))
+            check(worksheet_write_number(ws, r, c, *n, f.amount), "number cell");
+        else
+            write_text(ws, r, c, v.text());
+    } else if (const auto* i = std::get_if<long long>(&x)) {
+        check(worksheet_write_number(ws, r, c, static_cast<double>(*i), nullptr), "number cell");
+    } else if (const auto* b = std::get_if<bool>(&x)) {
+        check(worksheet_write_boolean(ws, r, c, *b ? 1 : 0, nullptr), "boolean cell");
+    } else if (const auto* d = std::get_if<QDate>(&x)) {
+        write_date(ws, r, c, *d, QTime(0, 0), f);
+    } else if (const auto* dt = std::get_if<QDateTime>(&x)) {
+        write_date(ws, r, c, dt->date(), dt->time(), f);
+    } else {
+        write_text(ws, r, c, v.text());
+    }
+}
+
+}  // namespace
+
+QString _cell_text(const QString& text) {
+    QString s = i18n::strip_bidi(text);
+    if (!s.isEmpty() && QStringView(u"=+-@\t\r").contains(s.front())) s.prepend(u'\'');
+    s.removeIf([](QChar c) { return dropped_control(c.unicode()); });
+    return cut(std::move(s), MAX_CELL_TEXT);
+}
+
+QString sheet_name(const QString& title) {
+    QString name = title;
+    for (QChar& c : name)
+        if (QStringView(u"\\/?*:[]").contains(c)) c = u'_';
+    name.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    const auto trim_quotes = [](QString& s) {
+        while (s.startsWith(u'\'')) s.remove(0, 1);
+        while (s.endsWith(u'\'')) s.chop(1);
+    };
+    trim_quotes(name);
+    // Cut by characters, as the format counts them.
+    qsizetype units = 0;
+    for (int n = 0; units < name.size() && n < MAX_SHEET_NAME; ++n)
+        units += name.at(units).isHighSurrogate() ? 2 : 1;
+    name.truncate(units);
+    trim_quotes(name);
+    if (name.trimmed().isEmpty()) return QStringLiteral("Export");
+    if (name.compare(QLatin1String("History"), Qt::CaseInsensitive) == 0) name += u'_';  // reserved by Excel
+    return name;
+}
+
+int column_width(const QString& header, const std::vector<Row>& rows, std::size_t column) {
+    qsizetype longest = code_points(header);
+    const std::size_t sample = std::min(rows.size(), static_cast<std::size_t>(WIDTH_SAMPLE_ROWS));
+    for (std::size_t r = 0; r < sample; ++r)
+        if (column < rows[r].size()) longest = std::max(longest, measured(rows[r][column]));
+    return static_cast<int>(std::min<qsizetype>(60, std::max<qsizetype>(8, longest + 2)));
+}
+
+QString export_table(const services::Actor& actor, const QString& path, const QString& title,
+                     const QStringList& headers, const std::vector<Row>& rows) {
+    actor.require(QStringLiteral("documents.exporter"));
+    std::size_t columns = static_cast<std::size_t>(headers.size());
+    for (const auto& row : rows) {
+        if (row.size() < static_cast<std::size_t>(headers.size()))
+            throw std::invalid_argument("a row has fewer values than there are headers");
+        columns = std::max(columns, row.size());
+    }
+    if (columns > LXW_COL_MAX) throw std::invalid_argument("too many columns for a sheet");
+    if (rows.size() >= LXW_ROW_MAX) throw std::invalid_argument("too many rows for a sheet");
+
+    const QFileInfo target(path);
+    PartFile part(target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.part").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128))));
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
+    Workbook wb(workbook_new_opt(QFile::encodeName(part.path()).constData(), &options));
+    if (!wb) throw std::runtime_error("cannot create the workbook");
+    const QByteArray name = sheet_name(title).toUtf8();
+    check(workbook_validate_sheet_name(wb.get(), name.constData()), "sheet name");
+    lxw_worksheet* ws = workbook_add_worksheet(wb.get(), name.constData());
+    if (!ws) throw std::runtime_error("cannot add the sheet");
+    const Formats f = make_formats(wb.get());
+
+    if (i18n::is_rtl()) worksheet_right_to_left(ws);
+    for (qsizetype c = 0; c < headers.size(); ++c) {
+        const double width = column_width(headers[c], rows, static_cast<std::size_t>(c));
+        check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
+              "column width");
+    }
+    worksheet_freeze_panes(ws, 1, 0);
+    if (columns > 0)
+        check(worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(rows.size()),
+                                   static_cast<lxw_col_t>(columns - 1)),
+              "filter");
+    for (qsizetype c = 0; c < headers.size(); ++c)
+        write_text(ws, 0, static_cast<lxw_col_t>(c), headers[c], f.header);
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), rows[r][c], f);
+
+    check(workbook_close(wb.release()), "cannot write the workbook");
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw std::runtime_error("cannot replace " + QDir::toNativeSeparators(path).toStdString());
+    if (!QFile::rename(part.path(), path))
+        throw std::runtime_error("cannot write " + QDir::toNativeSeparators(path).toStdString());
+    part.keep();
+    return path;
+}
+
+}  // namespace darsova::reports::excel

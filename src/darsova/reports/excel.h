@@ -1,0 +1,39 @@
+#pragma once
+// Any list written as a one-sheet workbook: a styled and frozen header row with a filter, one row
+// per record with typed cells (amounts and floating-point numbers as numbers shown "#,##0.00",
+// whole numbers as numbers, dates as dates shown "DD/MM/YYYY", texts as texts), column widths
+// measured from the content, right to left while the interface is.
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "darsova/foundation/value.h"
+#include "darsova/services/security.h"
+
+namespace darsova::reports::excel {
+
+inline constexpr int MAX_SHEET_NAME = 31;
+inline constexpr int MAX_CELL_TEXT = 32767;
+inline constexpr int WIDTH_SAMPLE_ROWS = 500;
+
+using Row = std::vector<i18n::Value>;
+
+// Demands "documents.exporter". Writes the workbook at `path` (replacing a file there only once it
+// is complete) and returns `path`. A row shorter than the headers is refused with
+// std::invalid_argument before anything is written; a file that cannot be written throws
+// std::runtime_error.
+QString export_table(const services::Actor& actor, const QString& path, const QString& title,
+                     const QStringList& headers, const std::vector<Row>& rows);
+
+// A text as a cell stores it: direction marks removed; an apostrophe in front when it starts with
+// "=", "+", "-", "@", a tab or a carriage return, so that no spreadsheet takes it for a formula;
+// control characters other than tab and line feed dropped; cut to 32,767 characters.
+QString _cell_text(const QString& text);
+// The sheet's name: `title` ("Export" when empty) without \ / ? * : [ ] (each becomes "_"),
+// control characters or apostrophes at either end, cut to 31 characters.
+QString sheet_name(const QString& title);
+// min(60, max(8, L + 2)), L the longest text form among the header and the column's values in the
+// first 500 rows (none, empty, zero and false count 0).
+int column_width(const QString& header, const std::vector<Row>& rows, std::size_t column);
+
+}  // namespace darsova::reports::excel

@@ -1,0 +1,136 @@
+#include "darsova/reports/pdf_base.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <deque>
+#include <stdexcept>
+
+namespace darsova::reports::pdf_base {
+
+namespace {
+
+// Widths that add up to the portrait width may come out a hair above it in floating point.
+constexpr double WIDTH_TOLERANCE_MM = 1e-6;
+
+class Pages {
+  public:
+    Pages(const QString& path, bool landscape) : writer_(path) {
+        const QSizeF paper = paper_size_mm();
+        const QSizeF size = landscape ? paper.transposed() : paper;
+        writer_.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
+        writer_.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer_.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer_.setResolution(72);  // one unit of the painter is one point
+        width_ = mm(size.width());
+        height_ = mm(size.height());
+        if (!painter_.begin(&writer_))
+            throw std::runtime_error("cannot write the PDF file " + path.toStdString());
+        number_page();
+    }
+    void next() {
+        writer_.newPage();
+        ++page_;
+        number_page();
+    }
+    void finish() {
+        if (!painter_.end()) throw std::runtime_error("cannot finish the PDF file");
+    }
+    QPainter& painter() { return painter_; }
+    double width() const { return width_; }
+    double height() const { return height_; }
+
+  private:
+    void number_page() {
+        painter_.save();
+        const QFont font = document_font(FONT(), PAGE_NUMBER_PT);
+        const QString text = QString::number(page_);
+        const double w = QFontMetricsF(font, metrics_device()).horizontalAdvance(text);
+        painter_.setFont(font);
+        painter_.setPen(GREY);
+        painter_.drawText(QPointF(width_ / 2 - w / 2, height_ - mm(PAGE_NUMBER_MM)), text);
+        painter_.restore();
+    }
+    QPdfWriter writer_;
+    QPainter painter_;
+    double width_ = 0, height_ = 0;
+    int page_ = 1;
+};
+
+}  // namespace
+
+double _widest_table_mm(const Story& story) {
+    double widest = 0;
+    for (const auto& e : story)
+        if (const auto w = e->declared_width()) widest = std::max(widest, *w / PT_PER_MM);
+    return widest;
+}
+
+Story _underline_titles(Story story) {
+    for (auto& e : story) {
+        auto* para = dynamic_cast<Paragraph*>(e.get());
+        if (!para) continue;
+        const QString& name = para->style().name;
+        if ((name != u"t" && name != u"h2") || para->markup().contains(QLatin1String("<u>"))) continue;
+        e.release();
+        e = std::make_unique<UnderlinedTitle>(std::unique_ptr<Paragraph>(para));
+    }
+    return story;
+}
+
+QString build(const QString& path, Story story, std::optional<bool> landscape) {
+    _register_fonts();
+    const bool wide = landscape.value_or(_widest_table_mm(story) > portrait_width_mm() + WIDTH_TOLERANCE_MM);
+    std::deque<ElementPtr> queue;
+    for (auto& e : _underline_titles(std::move(story))) queue.push_back(std::move(e));
+
+    Pages pages(path, wide);
+    const double inset = mm(MARGIN_MM) + FRAME_PADDING;
+    const double left = inset, top = inset;
+    const double aw = pages.width() - 2 * inset, bottom = pages.height() - inset;
+    double y = top;
+    bool at_top = true;
+    const auto new_page = [&] {
+        pages.next();
+        y = top;
+        at_top = true;
+    };
+    while (!queue.empty()) {
+        ElementPtr e = std::move(queue.front());
+        queue.pop_front();
+        if (dynamic_cast<PageBreak*>(e.get())) {
+            if (!at_top) new_page();
+            continue;
+        }
+        const double before = at_top ? 0 : e->space_before();
+        const double avail = bottom - y - before;
+        const QSizeF size = e->wrap(aw, avail);
+        if (size.height() <= avail + 1e-6) {
+            // Paragraphs take the whole width; tables and pictures are centred.
+            e->draw(pages.painter(), left + (aw - size.width()) / 2, y + before);
+            y += before + size.height() + e->space_after();
+            at_top = false;
+            continue;
+        }
+        if (dynamic_cast<Spacer*>(e.get())) {  // space at the foot of a page is not carried over
+            new_page();
+            continue;
+        }
+        auto parts = e->split(aw, avail);
+        if (parts.empty() && at_top)
+            if (auto* table = dynamic_cast<Table*>(e.get())) parts = table->split_oversized(aw, avail);
+        if (parts.size() == 2) {
+            queue.push_front(std::move(parts[1]));
+            queue.push_front(std::move(parts[0]));
+            continue;
+        }
+        if (at_top) throw std::runtime_error("a document element is too large for the page");
+        queue.push_front(std::move(e));
+        new_page();
+    }
+    pages.finish();
+    return path;
+}
+
+}  // namespace darsova::reports::pdf_base

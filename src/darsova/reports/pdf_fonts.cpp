@@ -1,0 +1,107 @@
+#include "darsova/reports/pdf_fonts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <stdexcept>
+
+#include "darsova/config.h"
+
+namespace darsova::reports::pdf_base {
+
+namespace {
+
+struct Registered {
+    bool done = false;
+    QString regular_family;
+    QString bold_family;
+    bool bold_face = false;  // false when the bold name stands for the regular file again
+};
+
+Registered& registered() {
+    static Registered r;
+    return r;
+}
+
+QString load_family(const QString& file) {
+    const int id = QFontDatabase::addApplicationFont(file);
+    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (families.isEmpty())
+        throw std::runtime_error("cannot load the font file " + QDir::toNativeSeparators(file).toStdString());
+    return families.front();
+}
+
+}  // namespace
+
+QString FONT() {
+    return registered().done ? QString::fromUtf8(REGISTERED_FONT) : QStringLiteral("Helvetica");
+}
+
+QString FONT_BOLD() {
+    return registered().done ? QString::fromUtf8(REGISTERED_FONT_BOLD) : QStringLiteral("Helvetica-Bold");
+}
+
+std::vector<FontFiles> font_candidates(const QString& resource_dir, const QString& windir) {
+    const QDir own(QDir(resource_dir).filePath(QStringLiteral("resources/fonts")));
+    const QDir windows(QDir(windir.isEmpty() ? QStringLiteral("C:/Windows") : windir).filePath("Fonts"));
+    return {{own.filePath("Amiri-Regular.ttf"), own.filePath("Amiri-Bold.ttf")},
+            {windows.filePath("tahoma.ttf"), windows.filePath("tahomabd.ttf")},
+            {windows.filePath("arial.ttf"), windows.filePath("arialbd.ttf")}};
+}
+
+std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates) {
+    for (const auto& c : candidates) {
+        if (!QFileInfo(c.regular).isFile()) continue;
+        return FontFiles{c.regular, QFileInfo(c.bold).isFile() ? c.bold : c.regular};
+    }
+    return std::nullopt;
+}
+
+void _register_fonts() {
+    Registered& r = registered();
+    if (r.done) return;
+    if (!QGuiApplication::instance())
+        throw std::logic_error("PDF documents need a QGuiApplication for their fonts");
+    const auto files = choose_fonts(font_candidates(config::resource_dir(), qEnvironmentVariable("WINDIR")));
+    if (!files) return;
+    const QString regular = load_family(files->regular);
+    const bool separate = files->bold != files->regular;
+    const QString bold = separate ? load_family(files->bold) : regular;
+    r = Registered{true, regular, bold, separate};
+}
+
+QFont document_font(const QString& name, double size_pt) {
+    const Registered& r = registered();
+    const bool bold = name.endsWith(QLatin1String("-Bold"));
+    QFont f;
+    if (r.done && name.startsWith(QLatin1String(REGISTERED_FONT))) {
+        f = QFont(bold ? r.bold_family : r.regular_family);
+        f.setBold(bold && r.bold_face);
+    } else {
+        f = QFont(QStringLiteral("Helvetica"));
+        f.setBold(bold);
+    }
+    f.setPointSizeF(size_pt);
+    // The same outlines and advances on the measuring device and on the page.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+QPaintDevice* metrics_device() {
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_ARGB32);
+        img.setDotsPerMeterX(2835);  // 72 dpi once rounded, as the device reports it
+        img.setDotsPerMeterY(2835);
+        return img;
+    }();
+    return &device;
+}
+
+double text_width_pt(const QString& text, const QFont& font) {
+    return QFontMetricsF(font, metrics_device()).horizontalAdvance(text);
+}
+
+}  // namespace darsova::reports::pdf_base

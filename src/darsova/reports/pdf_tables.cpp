@@ -1,0 +1,149 @@
+#include "darsova/reports/pdf_tables.h"
+
+#include <QFontMetricsF>
+#include <algorithm>
+#include <numeric>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/pdf_fonts.h"
+#include "darsova/reports/pdf_page.h"
+#include "darsova/reports/pdf_text.h"
+
+namespace darsova::reports::pdf_base {
+
+namespace {
+
+// Cell texts are measured by the thousand: keep the two metrics objects between calls.
+const QFontMetricsF& cell_metrics(bool bold) {
+    struct Cached {
+        QString name;
+        std::optional<QFontMetricsF> metrics;
+    };
+    static Cached cache[2];
+    Cached& c = cache[bold ? 1 : 0];
+    const QString name = bold ? FONT_BOLD() : FONT();
+    if (!c.metrics || c.name != name) {
+        c.name = name;
+        c.metrics.emplace(document_font(name, CELL_PT), metrics_device());
+    }
+    return *c.metrics;
+}
+
+double column_width(double widest_mm, double cap_mm) {
+    return std::min(cap_mm, std::max(12.0, widest_mm + PAD_MM + 1));
+}
+
+std::vector<double> to_points(const std::vector<double>& widths_mm) {
+    std::vector<double> pts;
+    pts.reserve(widths_mm.size());
+    for (const double w : widths_mm) pts.push_back(mm(w));
+    return pts;
+}
+
+TableStyle data_style() {
+    TableStyle st;
+    st.head_fill = DARK_BLUE;
+    st.body_fills = {Qt::white, PALE};
+    st.grid = Rule{};
+    return st;
+}
+
+}  // namespace
+
+double _text_mm(const i18n::Value& value, bool bold) {
+    _register_fonts();
+    const QFontMetricsF& fm = cell_metrics(bold);
+    double widest = 0;
+    for (const auto& line : split_lines(value.is_none() ? QString() : value.text()))
+        widest = std::max(widest, fm.horizontalAdvance(bidi(line)));
+    return widest / PT_PER_MM;
+}
+
+std::vector<double> natural_widths(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
+    std::vector<double> widths;
+    widths.reserve(headers.size());
+    for (qsizetype i = 0; i < headers.size(); ++i) {
+        double body = 0;
+        for (const auto& row : rows)
+            if (i < static_cast<qsizetype>(row.size())) body = std::max(body, _text_mm(row[i]));
+        widths.push_back(column_width(std::max(body, _text_mm(headers[i], true)), cap_mm));
+    }
+    return widths;
+}
+
+std::vector<double> fit_widths(std::vector<double> widths, double max_mm) {
+    double total = std::accumulate(widths.begin(), widths.end(), 0.0);
+    if (total == 0) total = 1;
+    if (total <= max_mm) return widths;
+    for (double& w : widths) w = w * max_mm / total;
+    return widths;
+}
+
+std::vector<double> data_table_widths_mm(const std::vector<double>& natural) {
+    double total = std::accumulate(natural.begin(), natural.end(), 0.0);
+    if (natural.empty()) total = 1;
+    double target = total;
+    if (total > landscape_width_mm())
+        target = landscape_width_mm();
+    else if (total < portrait_width_mm())
+        target = portrait_width_mm();
+    std::vector<double> out;
+    out.reserve(natural.size());
+    for (const double w : natural) out.push_back(w * target / total);
+    return out;
+}
+
+std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows) {
+    const Styles st = styles();
+    std::vector<double> widths = to_points(data_table_widths_mm(natural_widths(headers, rows)));
+    const std::size_t columns = widths.size();
+    std::vector<std::vector<Cell>> cells;
+    cells.reserve(rows.size() + 1);
+    std::vector<Cell> head;
+    head.reserve(columns);
+    for (const auto& h : headers)
+        head.push_back(cell_of(std::make_unique<Paragraph>(cell_text(h), st.cellb)));
+    cells.push_back(std::move(head));
+    for (const auto& row : rows) {
+        std::vector<Cell> line;
+        line.reserve(columns);
+        for (std::size_t i = 0; i < columns; ++i)
+            line.push_back(cell_of(
+                std::make_unique<Paragraph>(i < row.size() ? cell_text(row[i]) : QString(), st.cell)));
+        cells.push_back(std::move(line));
+    }
+    if (i18n::is_rtl()) {
+        std::reverse(widths.begin(), widths.end());
+        for (auto& line : cells) std::reverse(line.begin(), line.end());
+    }
+    return std::make_unique<Table>(std::move(widths), std::move(cells), 1, data_style());
+}
+
+std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::Value>>& pairs) {
+    const Styles st = styles();
+    double keys = 0, values = 0;
+    for (const auto& [k, v] : pairs) {
+        keys = std::max(keys, _text_mm(k, true));
+        values = std::max(values, _text_mm(v));
+    }
+    std::vector<double> widths = to_points(
+        fit_widths({column_width(keys, KV_CAP_MM), column_width(values, KV_CAP_MM)}, portrait_width_mm()));
+    std::vector<std::vector<Cell>> cells;
+    cells.reserve(pairs.size());
+    for (const auto& [k, v] : pairs) {
+        std::vector<Cell> line;
+        line.push_back(cell_of(std::make_unique<Paragraph>("<b>" + cell_text(k) + "</b>", st.cell)));
+        line.push_back(cell_of(std::make_unique<Paragraph>(cell_text(v), st.cell)));
+        cells.push_back(std::move(line));
+    }
+    if (i18n::is_rtl()) {
+        std::reverse(widths.begin(), widths.end());
+        for (auto& line : cells) std::reverse(line.begin(), line.end());
+    }
+    TableStyle style;
+    style.grid = Rule{};
+    style.valign = VAlign::Top;
+    return std::make_unique<Table>(std::move(widths), std::move(cells), 0, std::move(style));
+}
+
+}  // namespace darsova::reports::pdf_base

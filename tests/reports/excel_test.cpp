@@ -1,0 +1,159 @@
+// The Excel export, read back from the .xlsx file itself.
+#include "darsova/reports/excel.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "darsova/i18n/translation.h"
+#include "report_support.h"
+
+namespace darsova {
+namespace {
+
+namespace excel = reports::excel;
+using excel::Row;
+
+QString u8(const char* s) {
+    return QString::fromUtf8(s);
+}
+
+// The width a spreadsheet shows: the file stores it with the default font's cell padding added
+// (5 pixels of a 7-pixel character).
+double width(const testing::Sheet& sheet, int column) {
+    return std::round(sheet.widths.at(column) - 5.0 / 7.0);
+}
+
+class ExcelTest : public ::testing::Test {
+  protected:
+    void TearDown() override { i18n::set_language("fr"); }
+    testing::Sheet export_and_read(const QString& title, const QStringList& headers,
+                                   const std::vector<Row>& rows) {
+        const QString file = dir_.filePath("out.xlsx");
+        EXPECT_EQ(excel::export_table(exporter_, file, title, headers, rows), file);
+        return testing::read_sheet(file);
+    }
+    services::Actor exporter_{1, "u", "U", "R", {"documents.exporter"}};
+    QTemporaryDir dir_;
+};
+
+TEST_F(ExcelTest, FormulaLikeTextsAreStoredAsGuardedText) {
+    const QString texts[] = {"=1+1",    "\t=1+1",   "\r=1",         "+212600000000",
+                             "-120,00", "@SUM(A1)", u8("\u200f-5"), u8("\u202a=HYPERLINK(\"x\")\u202c")};
+    std::vector<Row> rows;
+    for (const auto& t : texts) rows.push_back({t});
+    rows.push_back({"a-b=c"});
+    const auto sheet = export_and_read("T", {"Valeur"}, rows);
+    for (int i = 0; i < 8; ++i) {
+        const auto& cell = sheet.cells.at(QString("A%1").arg(i + 2));
+        EXPECT_TRUE(cell.type == "inlineStr" || cell.type == "s") << i;
+        EXPECT_TRUE(cell.text.startsWith('\'')) << cell.text.toStdString();
+    }
+    EXPECT_EQ(sheet.cells.at("A3").text, "'\t=1+1");
+    EXPECT_EQ(sheet.cells.at("A4").text, "'=1");
+    EXPECT_EQ(sheet.cells.at("A8").text, "'-5");
+    EXPECT_EQ(sheet.cells.at("A10").text, "a-b=c");
+}
+
+TEST_F(ExcelTest, CellTextRule) {
+    EXPECT_EQ(excel::_cell_text(u8("\u200e\u200f=x")), "'=x");
+    EXPECT_EQ(excel::_cell_text(QString("a") + QChar(1) + "b\tc\nd" + QChar(0x1F)), "ab\tc\nd");
+    EXPECT_EQ(excel::_cell_text("ok"), "ok");
+    const QString cut = excel::_cell_text(QString(40000, 'x'));
+    EXPECT_EQ(cut.size(), 32767);
+    // Never cut inside a surrogate pair.
+    const QString emoji = QString(32766, 'x') + QString::fromUtf8("😀");
+    EXPECT_EQ(excel::_cell_text(emoji).size(), 32766);
+}
+
+TEST_F(ExcelTest, LongTextsAndControlCharactersNeverFailTheExport) {
+    const QString remark = QString(40000, 'r');
+    const QString noisy = QString("ligne1\r\nligne2") + QChar(0x07) + QChar(0x0B) + "fin";
+    const auto sheet = export_and_read("Remarques", {"Remarque"}, {{remark}, {noisy}});
+    EXPECT_EQ(sheet.cells.at("A2").text.size(), 32767);
+    EXPECT_EQ(sheet.cells.at("A3").text, "ligne1\nligne2fin");
+}
+
+TEST_F(ExcelTest, TypedCellsAndFormats) {
+    const std::vector<Row> rows = {
+        {Decimal::from_string("1500.50"), 3, QDate(2025, 9, 1), QDateTime(QDate(2025, 1, 2), QTime(10, 30)),
+         2.5, i18n::Value(), "texte"},
+    };
+    const auto sheet =
+        export_and_read("Paiements", {"Montant", "N", "Date", "Heure", "Taux", "Vide", "Texte"}, rows);
+    const auto& amount = sheet.cells.at("A2");
+    EXPECT_EQ(amount.type, "");
+    EXPECT_EQ(amount.text, "1500.5");
+    EXPECT_EQ(amount.format, "#,##0.00");
+    EXPECT_EQ(sheet.cells.at("B2").text, "3");
+    EXPECT_EQ(sheet.cells.at("B2").format, "");
+    EXPECT_EQ(sheet.cells.at("C2").text, "45901");  // 1 September 2025 as a spreadsheet day
+    EXPECT_EQ(sheet.cells.at("C2").format.toLower(), "dd/mm/yyyy");
+    EXPECT_DOUBLE_EQ(sheet.cells.at("D2").text.toDouble(), 45659 + 10.5 / 24);
+    EXPECT_EQ(sheet.cells.at("E2").format, "#,##0.00");
+    EXPECT_EQ(sheet.cells.count("F2"), 0u);
+    EXPECT_EQ(sheet.cells.at("G2").text, "texte");
+    const auto& head = sheet.cells.at("A1");
+    EXPECT_EQ(head.text, "Montant");
+    EXPECT_TRUE(head.bold);
+    EXPECT_EQ(head.font_colour.right(6), "FFFFFF");
+    EXPECT_EQ(head.fill_colour.right(6), "1F4E79");
+}
+
+TEST_F(ExcelTest, SheetLayout) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 600; ++i) rows.push_back({"abc", i == 550 ? QString(100, 'x') : QString("x"), 0});
+    rows[0][2] = QString(100, 'y');
+    const auto sheet = export_and_read("Groupes", {"C", "Long", "Z"}, rows);
+    EXPECT_EQ(sheet.name, "Groupes");
+    EXPECT_FALSE(sheet.right_to_left);
+    EXPECT_EQ(sheet.frozen_at, "A2");
+    EXPECT_EQ(sheet.autofilter, "A1:C601");
+    EXPECT_DOUBLE_EQ(width(sheet, 1), 8);   // 3 characters: at least 8
+    EXPECT_DOUBLE_EQ(width(sheet, 2), 8);   // the long text lies beyond the 500th row
+    EXPECT_DOUBLE_EQ(width(sheet, 3), 60);  // 100 characters: at most 60
+}
+
+TEST_F(ExcelTest, EmptyExportArabicSheetAndNames) {
+    i18n::set_language("ar");
+    const auto sheet = export_and_read("", {u8("الاسم"), "Date de naissance"}, {});
+    EXPECT_EQ(sheet.name, "Export");
+    EXPECT_TRUE(sheet.right_to_left);
+    EXPECT_EQ(sheet.autofilter, "A1:B1");
+    EXPECT_EQ(sheet.frozen_at, "A2");
+    EXPECT_DOUBLE_EQ(width(sheet, 1), 8);
+    EXPECT_DOUBLE_EQ(width(sheet, 2), 19);
+    EXPECT_EQ(sheet.cells.at("A1").text, u8("الاسم"));
+    struct Case {
+        QString title, name;
+    } cases[] = {{QString(40, 'a'), QString(31, 'a')},
+                 {"Paiements 01/2025 [x]:*?\\", "Paiements 01_2025 _x_____"},
+                 {"'Liste'", "Liste"},
+                 {"history", "history_"},
+                 {"", "Export"}};
+    for (const auto& c : cases) EXPECT_EQ(excel::sheet_name(c.title), c.name) << c.title.toStdString();
+}
+
+TEST_F(ExcelTest, RefusalsLeaveNothingBehind) {
+    const QString file = dir_.filePath("kept.xlsx");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    EXPECT_THROW(excel::export_table(services::Actor{}, file, "T", {"a"}, {{"x"}}), PermissionDenied);
+    EXPECT_THROW(excel::export_table(exporter_, file, "T", {"a", "b"}, {{"x"}}), std::invalid_argument);
+    EXPECT_THROW(excel::export_table(exporter_, dir_.filePath("no/such/dir/x.xlsx"), "T", {"a"}, {{"x"}}),
+                 std::runtime_error);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "old");
+    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"kept.xlsx"}));
+    // A longer row has its extra values after the last header.
+    const auto sheet = export_and_read("T", {"a"}, {{"x", "extra"}});
+    EXPECT_EQ(sheet.cells.at("B2").text, "extra");
+    EXPECT_EQ(sheet.autofilter, "A1:B2");
+}
+
+}  // namespace
+}  // namespace darsova
