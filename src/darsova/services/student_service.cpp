@@ -351,6 +351,21 @@ std::optional<Parent> find_parent_by_cin(db::Session& s, const std::optional<QSt
     return db::select_one<Parent>(s, "WHERE cin = ? ORDER BY id LIMIT 1", key);
 }
 
+std::map<QString, Id> parents_by_cins(db::Session& s, const std::vector<QString>& cins) {
+    std::map<QString, Id> out;
+    Json keys = Json::array();
+    for (const auto& cin : cins) {
+        const QString key = normalize_cin(cin);
+        if (!key.isEmpty()) keys.push_back(key.toStdString());
+    }
+    if (keys.empty()) return out;
+    s.each(
+        "SELECT cin, MIN(id) FROM \"PARENTS\" WHERE cin IN (SELECT value FROM json_each(?)) GROUP BY cin",
+        [&](const db::Statement& st) { out.emplace(st.column_text(0), st.column_int64(1)); },
+        json_line_q(keys));
+    return out;
+}
+
 std::vector<Parent> search_parents(db::Session& s, const QString& text, int limit) {
     std::vector<db::SqlValue> args;
     std::string where = "WHERE actif = 1";
@@ -485,8 +500,9 @@ Eleve save_student_with_parents(db::Session& s, const Actor& actor, const Studen
         std::optional<Parent> existing;
         if (row.parent_id && *row.parent_id != 0) existing = db::find<Parent>(s, *row.parent_id);
         if (!existing) existing = find_parent_by_cin(s, trimmed_or_none(*fields.cin));
-        const Parent parent =
-            existing ? update_parent(s, actor, existing->id, fields) : create_parent(s, actor, fields);
+        const Parent parent = !existing           ? create_parent(s, actor, fields)
+                              : row.keep_existing ? *existing
+                                                  : update_parent(s, actor, existing->id, fields);
 
         const QString relation =
             (row.relation && !row.relation->isEmpty()) ? *row.relation : QStringLiteral("AUTRE");

@@ -137,6 +137,9 @@ models::Parent create_parent(db::Session& s, const Actor& actor, const ParentDat
 models::Parent update_parent(db::Session& s, const Actor& actor, Id parent_id, const ParentData& data);
 // The parent holding this CIN (normalised first), active or not; none for an empty CIN.
 std::optional<models::Parent> find_parent_by_cin(db::Session& s, const std::optional<QString>& cin);
+// The parents holding these CINs (each normalised first), active or not, in one query: normalised
+// CIN -> the parent's identifier (the earliest parent when an older database holds a CIN twice).
+std::map<QString, Id> parents_by_cins(db::Session& s, const std::vector<QString>& cins);
 // Active parents whose nom, prenom, telephone, CIN or code contains the text, letter case aside
 // (a LIKE pattern, as in search_students); ordered by nom, then prenom.
 std::vector<models::Parent> search_parents(db::Session& s, const QString& text = {}, int limit = 2000);
@@ -184,10 +187,14 @@ struct ParentRow {
     bool financial = false;
     bool main_contact = false;
     std::optional<Id> parent_id;  // an existing parent found by the caller
+    // True: a parent already on file is linked as it stands, its record left unchanged (a file
+    // line must not rewrite the details of a parent that the centre already knows).
+    bool keep_existing = false;
 };
 
 // Creates (no eleve_id, or 0) or updates the student, then for each row that is not blank finds
-// (by parent_id, else by CIN) or creates the parent, updates it with the row and links it. A row
+// (by parent_id, else by CIN) or creates the parent, updates it with the row (unless the row keeps
+// it as it is) and links it. A row
 // with a name or a telephone needs a CIN ("errors.parent_cin_required"). Parents linked before
 // stay linked. Demands what the operations it calls demand; the caller's transaction keeps all of
 // it or none.

@@ -189,7 +189,7 @@ Reader::Entry Reader::checked_entry(std::uint64_t index, const Limits& limits) c
     if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE)
         throw UnsafeEntry("encrypted entry: " + text(name));
     if (!(st.valid & ZIP_STAT_SIZE)) throw UnsafeEntry("entry without size: " + text(name));
-    if (st.size > limits.max_entry_bytes) throw UnsafeEntry("entry too large: " + text(name));
+    if (st.size > limits.max_entry_bytes) throw TooLarge("entry too large: " + text(name));
     if (folder && st.size != 0) throw UnsafeEntry("folder entry with content: " + text(name));
     return Entry{index, name, st.size};
 }
@@ -208,7 +208,7 @@ void Reader::check_entries(const Limits& limits) const {
         if (seen.contains(key)) throw UnsafeEntry("two entries for the same file: " + text(e.name));
         seen.insert(key);
         total += e.size;
-        if (total > limits.max_total_bytes) throw UnsafeEntry("archive content too large");
+        if (total > limits.max_total_bytes) throw TooLarge("archive content too large");
     }
 }
 
@@ -233,7 +233,7 @@ void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_
         if (got == 0) break;
         total += static_cast<std::uint64_t>(got);
         // The declared size is only a claim of the archive: count what really comes out.
-        if (total > declared || total > cap) fail(UnsafeEntry("entry larger than declared or allowed"));
+        if (total > declared || total > cap) fail(TooLarge("entry larger than declared or allowed"));
         if (out.write(buffer.constData(), got) != got) fail(ZipError(text(out.errorString())));
     }
     if (total != declared) fail(ZipError("entry shorter than declared"));
@@ -254,7 +254,7 @@ QByteArray Reader::read(const QString& name, std::uint64_t max_bytes) const {
         if (got < 0) throw ZipError(zip_file_strerror(in.get()));
         if (got == 0) break;
         if (static_cast<std::uint64_t>(out.size()) + static_cast<std::uint64_t>(got) > e.size)
-            throw UnsafeEntry("entry larger than declared: " + text(name));
+            throw TooLarge("entry larger than declared: " + text(name));
         out.append(buffer.constData(), got);
     }
     if (static_cast<std::uint64_t>(out.size()) != e.size)

@@ -26,6 +26,12 @@ class UnsafeEntry : public ZipError {
     using ZipError::ZipError;
 };
 
+// An entry, or the archive, beyond the size limits (declared, or counted while reading).
+class TooLarge : public UnsafeEntry {
+  public:
+    using UnsafeEntry::UnsafeEntry;
+};
+
 // Bounds on what unpacking may produce, so that a crafted archive cannot fill the disk.
 struct Limits {
     std::uint64_t max_entry_bytes = std::uint64_t{4} << 30;   // one entry, uncompressed
@@ -75,7 +81,7 @@ class Reader {
     // special files, encrypted entries, two entries that name the same file (letter case
     // ignored, as on Windows) and sizes beyond the limits. Throws UnsafeEntry.
     void check_entries(const Limits& limits) const;
-    // The whole content of one file entry, refused when larger than max_bytes.
+    // The whole content of one file entry, refused (TooLarge) when larger than max_bytes.
     QByteArray read(const QString& name, std::uint64_t max_bytes) const;
     // Streams one file entry into the new file dest (never replaces an existing file).
     void extract(const QString& name, const QString& dest, const Limits& limits) const;

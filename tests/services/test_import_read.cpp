@@ -1,0 +1,244 @@
+// Reading and checking an import file: whole-file refusals, line numbers, the checks of each line
+// with their messages, districts, parents as the commit will meet them, and legacy encodings.
+#include <gtest/gtest.h>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "test_import_fixture.h"
+
+namespace darsova::testing::students {
+namespace {
+
+class ImportReadTest : public ImportTest {
+  protected:
+    clock::FixedClock clock_{QDateTime(QDate(2025, 6, 20), QTime(10, 0))};
+};
+
+TEST_F(ImportReadTest, WholeFileRefusals) {
+    EXPECT_EQ(refusal(csv("nom;prenom\n")), "errors.import_empty");
+    EXPECT_EQ(refusal(csv(" \n\n  \n")), "errors.import_empty");
+    EXPECT_EQ(refusal(csv("nom;sexe\nAlaoui;F\n")), "errors.import_columns");
+    // The first non-blank line is the header, even when it is a title.
+    EXPECT_EQ(refusal(csv("Liste des élèves;\nnom;prenom\nAlaoui;Sara\n")), "errors.import_columns");
+    EXPECT_EQ(refusal(csv("nom;prenom\nAlaoui;Sara\n", "eleves.xls")), "errors.import_format");
+    EXPECT_EQ(refusal(csv("nom;prenom\nAlaoui;Sara\n", "eleves")), "errors.import_format");
+    EXPECT_EQ(preview(csv("nom;prenom;sexe\nAlaoui;Sara;F\n", "ELEVES.CSV")).size(), 1u);
+    EXPECT_EQ(preview(csv("nom;prenom;sexe\nAlaoui;Sara;F\n", "eleves.TXT")).size(), 1u);
+    // One column: no delimiter, a technical failure rather than a refusal of the columns.
+    try {
+        preview(csv("nom\nAlaoui\n"));
+        ADD_FAILURE() << "expected a failure";
+    } catch (const BusinessError& e) {
+        ADD_FAILURE() << e.key().toStdString();
+    } catch (const std::runtime_error&) {
+    }
+}
+
+TEST_F(ImportReadTest, LinesAreNumberedFromTheHeaderWithoutBlankLines) {
+    const auto rows =
+        preview(csv("\n\nNom;Prénom;Sexe;Remarque\n"
+                    "Alaoui;Sara;F;\n"
+                    "\n"
+                    "Bennani;Omar;M;\"première ligne\nseconde ligne\"\n"
+                    ";;;\n"
+                    "Chraibi;Lina;F;\n"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].line, 2);
+    EXPECT_EQ(rows[1].line, 3);
+    // The quoted remark covers two lines: the next record starts on line 5.
+    EXPECT_EQ(rows[2].line, 5);
+    for (const auto& r : rows) EXPECT_TRUE(r.ok()) << r.line << " " << reasons(r).join(" | ").toStdString();
+}
+
+TEST_F(ImportReadTest, AQuotedFieldKeepsItsDelimitersAndLineBreaks) {
+    const auto rows =
+        preview(csv("nom;prenom;sexe;adresse\n"
+                    "Alaoui;Sara;F;\"12, rue des Fleurs; bloc B\nAppartement 3\"\n"
+                    "Bennani;Omar;M;5 avenue Hassan II\n"));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].data.adresse, "12, rue des Fleurs; bloc B\nAppartement 3");
+    EXPECT_EQ(rows[1].data.nom, "Bennani");
+    EXPECT_EQ(rows[1].line, 4);
+}
+
+TEST_F(ImportReadTest, EachLineCarriesTheMessagesOfItsChecksInOrder) {
+    const Id agdal = district("Agdal", "أكدال");
+    const auto rows =
+        preview(csv("nom;prenom;sexe;naissance;quartier;transport\n"
+                    "Alaoui;Sara;F;03/05/2010;agdal;oui\n"
+                    "Bennani;Omar;H;21/06/2025;Hay Salam;Oui\n"
+                    ";Lina;Fille;31/02/2010;;1\n"
+                    "Chraibi;Adam;m;20/06/2025;أكدال;non\n"));
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_TRUE(rows[0].ok());
+    EXPECT_EQ(rows[0].data.sexe, QString("F"));
+    EXPECT_EQ(rows[0].data.date_naissance, QDate(2010, 5, 3));
+    EXPECT_EQ(rows[0].data.quartier_id, agdal);
+    EXPECT_TRUE(rows[0].data.beneficie_transport);
+    EXPECT_EQ(reasons(rows[1]),
+              (QStringList{"sexe absent ou inconnu", "date de naissance future",
+                           "quartier inconnu : Hay Salam", "transport = oui : quartier obligatoire"}));
+    EXPECT_EQ(reasons(rows[2]),
+              (QStringList{"date de naissance illisible", "transport = oui : quartier obligatoire",
+                           "nom ou prénom manquant"}));
+    EXPECT_EQ(rows[2].data.date_naissance, std::nullopt);
+    // Today is not in the future; the Arabic name finds the district.
+    EXPECT_TRUE(rows[3].ok()) << reasons(rows[3]).join(" | ").toStdString();
+    EXPECT_EQ(rows[3].data.quartier_id, agdal);
+    EXPECT_EQ(rows[3].messages(), QStringList());
+    EXPECT_EQ(rows[1].messages().at(0), "sexe absent ou inconnu");
+    const auto counts = is::count_rows(rows);
+    EXPECT_EQ(counts.valid, 2);
+    EXPECT_EQ(counts.invalid, 2);
+}
+
+TEST_F(ImportReadTest, DistrictsMatchTheirNameWhateverTheCaseAndAccents) {
+    const Id medina = district("Médina", "المدينة");
+    district("Hay Salam", "");
+    const struct {
+        const char* typed;
+        bool found;
+    } cases[] = {
+        {"MEDINA", true}, {" médina ", true}, {"المدينة", true}, {"Hay  Salam", false}, {"Médinas", false}};
+    QString text = QStringLiteral("nom;prenom;sexe;quartier\n");
+    for (const auto& c : cases) text += QStringLiteral("Alaoui;Sara;F;%1\n").arg(QString::fromUtf8(c.typed));
+    const auto rows = preview(csv(text));
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].ok(), cases[i].found) << cases[i].typed;
+        if (cases[i].found) {
+            EXPECT_EQ(rows[i].data.quartier_id, medina) << cases[i].typed;
+        }
+    }
+}
+
+TEST_F(ImportReadTest, OfTwoColumnsOfOneFieldTheRightmostWinsEvenEmpty) {
+    auto wb = xlsx::texts({{"nom", "prenom", "sexe", "nom_eleve"},
+                           {"Alaoui", "Sara", "F", ""},
+                           {"Alaoui", "Omar", "M", "Bennani"}});
+    const auto rows = preview(workbook(wb));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(reasons(rows[0]), QStringList{"nom ou prénom manquant"});
+    EXPECT_EQ(rows[1].data.nom, "Bennani");
+}
+
+TEST_F(ImportReadTest, WorkbookCellsAreReadByTheirValue) {
+    using namespace xlsx;
+    Workbook wb;
+    wb.cell_formats = {0, 14};
+    wb.sheets.push_back(
+        {{text("Nom"), text("Prénom"), text("Sexe"), text("Date de naissance"), text("Transport"),
+          text("Téléphone")},
+         {text("Alaoui"), text("Sara"), text("F"), number("40301", 1), boolean(true), number("612345678")},
+         {text("Bennani"), text("Omar"), text("M"), number("40301"), text("oui")}});
+    const auto rows = preview(workbook(wb));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[0].ok());
+    EXPECT_EQ(rows[0].data.date_naissance, QDate(2010, 5, 3));
+    EXPECT_FALSE(rows[0].data.beneficie_transport);  // a TRUE cell is not one of the words
+    EXPECT_EQ(rows[0].data.telephone, "612345678");
+    // A birth date typed as a plain number is unreadable; transport without district.
+    EXPECT_EQ(reasons(rows[1]),
+              (QStringList{"date de naissance illisible", "transport = oui : quartier obligatoire"}));
+}
+
+TEST_F(ImportReadTest, AnOversizedWorkbookIsRefused) {
+    auto wb = xlsx::texts({{"nom", "prenom"}, {"Alaoui", "Sara"}});
+    wb.padding = QString(33 << 20, QLatin1Char(' '));
+    EXPECT_EQ(refusal(workbook(wb)), "errors.import_too_large");
+}
+
+TEST_F(ImportReadTest, ParentsAreCheckedAsTheCommitWillMeetThem) {
+    const Id on_file = create_parent(parent("Alaoui", "Karim", "0611111111", "AB123"));
+    const auto rows =
+        preview(csv("nom;prenom;sexe;cin_parent;nom_parent;prenom_parent;telephone_parent;relation\n"
+                    "Alaoui;Sara;F;ab 123;;;;Mère\n"               // on file: its CIN is enough
+                    "Bennani;Omar;M;CD456;;;;\n"                   // new, without its details
+                    "Bennani;Lina;F;;Bennani;Aicha;0622222222;\n"  // details without CIN
+                    "Bennani;Adam;M;;;Aicha;;\n"                   // first name only
+                    "Chraibi;Nora;F;EF789;Chraibi;Said;0633333333;Oncle\n"
+                    "Chraibi;Ali;M;EF789;Chraibi;Said;0633333333;tuteur\n"
+                    "Chraibi;Rim;F;ef789;;;;\n"));
+    ASSERT_EQ(rows.size(), 7u);
+
+    EXPECT_TRUE(rows[0].ok()) << reasons(rows[0]).join(" | ").toStdString();
+    ASSERT_TRUE(rows[0].data.parent);
+    EXPECT_EQ(rows[0].data.parent->match, is::ParentMatch::on_file);
+    EXPECT_EQ(rows[0].data.parent->parent_id, on_file);
+    EXPECT_EQ(rows[0].data.parent->relation, "MERE");
+    EXPECT_TRUE(rows[0].data.parent->financial);
+    EXPECT_TRUE(rows[0].data.parent->main_contact);
+
+    EXPECT_EQ(reasons(rows[1]), (QStringList{"import.parent_name_required", "import.parent_phone_required"}));
+    EXPECT_EQ(rows[1].data.parent->relation, "PERE");
+    EXPECT_EQ(reasons(rows[2]), QStringList{"parent : numéro de CIN obligatoire"});
+    EXPECT_EQ(reasons(rows[3]), QStringList{"parent : numéro de CIN obligatoire"});
+    EXPECT_FALSE(rows[3].data.parent);
+
+    // An unknown relation word is refused, naming the accepted ones; the parent it would have
+    // created is then created by the next accepted line, which later lines share.
+    ASSERT_EQ(rows[4].errors.size(), 1u);
+    EXPECT_EQ(rows[4].errors[0].key, "import.relation_unknown");
+    const QString shown = rows[4].errors[0].message();
+    EXPECT_TRUE(shown.contains("Oncle")) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("mère"))) << shown.toStdString();
+    EXPECT_TRUE(rows[5].ok());
+    EXPECT_EQ(rows[5].data.parent->match, is::ParentMatch::new_parent);
+    EXPECT_EQ(rows[5].data.parent->relation, "TUTEUR");
+    EXPECT_TRUE(rows[6].ok()) << reasons(rows[6]).join(" | ").toStdString();
+    EXPECT_EQ(rows[6].data.parent->match, is::ParentMatch::earlier_line);
+    EXPECT_EQ(rows[6].data.parent->created_by_line, 7);
+}
+
+TEST_F(ImportReadTest, WithAnActorLinesNeedingAMissingPermissionAreRefused) {
+    create_parent(parent("Alaoui", "Karim", "0611111111", "AB123"));
+    const auto clerk = actor_with({"eleves.creer", "parents.modifier"});
+    const auto rows = preview(csv("nom;prenom;sexe;cin_parent;nom_parent;prenom_parent;telephone_parent\n"
+                                  "Alaoui;Sara;F;AB123;;;\n"
+                                  "Bennani;Omar;M;CD456;Bennani;Said;0622222222\n"
+                                  "Chraibi;Nora;F;;;;\n"),
+                              &clerk);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_TRUE(rows[0].ok());
+    EXPECT_EQ(reasons(rows[1]), QStringList{"import.parent_permission"});
+    EXPECT_TRUE(rows[2].ok());
+    const auto outsider = actor_with({"parents.creer"});
+    EXPECT_EQ(business_error([&] { preview(csv("nom;prenom\nA;B\n"), &outsider); }).key(),
+              "errors.permission_denied");
+}
+
+TEST_F(ImportReadTest, LegacyCodePagesKeepTheirLetters) {
+    // Windows-1252: É, Ç and À are not read as Arabic letters.
+    const QByteArray western = QByteArray("nom;prenom;sexe\n") +
+                               "\xC9lodie;\xC7"
+                               "A;F\n" +
+                               "\xC0"
+                               "lami;Andr\xE9;M\n";
+    auto rows = preview(file("ouest.csv", western));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].data.nom, QStringLiteral("Élodie"));
+    EXPECT_EQ(rows[0].data.prenom, QStringLiteral("ÇA"));
+    EXPECT_EQ(rows[1].data.prenom, QStringLiteral("André"));
+    // Windows-1256: "العلوي;محمد;ذكر" with a French sex word.
+    const QByteArray arabic =
+        QByteArray("nom;prenom;sexe\n") + "\xC7\xE1\xDA\xE1\xE6\xED;\xE3\xCD\xE3\xCF;M\n";
+    rows = preview(file("arabe.csv", arabic));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].data.nom, QStringLiteral("العلوي"));
+    EXPECT_EQ(rows[0].data.prenom, QStringLiteral("محمد"));
+}
+
+TEST_F(ImportReadTest, EveryReasonKeyIsInBothCatalogues) {
+    const auto fr = i18n::all_keys("fr");
+    const auto ar = i18n::all_keys("ar");
+    for (const char* key :
+         {"import.relation_unknown", "import.parent_name_required", "import.parent_phone_required",
+          "import.parent_permission", "errors.import_format", "errors.import_empty", "errors.import_columns",
+          "errors.import_too_large", "errors.import_unclosed_quote", "errors.import_line_failed"}) {
+        EXPECT_TRUE(fr.count(key)) << key;
+        EXPECT_TRUE(ar.count(key)) << key;
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing::students

@@ -1,0 +1,96 @@
+// The reading rules of an import file's cells: headers, normalisation, sex, birth dates,
+// transport and relation words.
+#include <gtest/gtest.h>
+
+#include "darsova/services/import_rules.h"
+
+namespace darsova::testing {
+namespace {
+
+namespace ir = services::import_rules;
+
+TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
+    const struct {
+        const char* header;
+        const char* field;  // nullptr: not recognised
+    } cases[] = {
+        {"Nom", "nom"},
+        {" PRÉNOM ", "prenom"},
+        {"Prenom", "prenom"},
+        {"Nom élève", "nom"},
+        {"TÉLÉPHONE", "telephone"},
+        {"École", "etablissement"},
+        {"Date naissance", "naissance"},
+        {"Date de naissance", "naissance"},
+        {"Date  de naissance", nullptr},  // a doubled blank
+        {"date_de_naissance", nullptr},
+        {"Tel parent", "telephone_parent"},
+        {"CIN", "cin_parent"},
+        {"Lien", "relation"},
+        {"Hay", "quartier"},
+        {"Remarques", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto field = ir::canon(QString::fromUtf8(c.header));
+        if (c.field)
+            EXPECT_EQ(field, QString::fromUtf8(c.field)) << c.header;
+        else
+            EXPECT_FALSE(field) << c.header;
+    }
+}
+
+TEST(ImportRules, Normalisation) {
+    EXPECT_EQ(ir::norm(QStringLiteral("  Prénom ")), "prenom");
+    EXPECT_EQ(ir::norm(QStringLiteral("أب")), ir::norm(QStringLiteral("اب")));
+    EXPECT_EQ(ir::norm(QStringLiteral("ﬁn ＡＢ")), "fin ab");  // ligature and full-width letters
+    EXPECT_EQ(ir::norm(QStringLiteral("Hay  Salam")), "hay  salam");
+}
+
+TEST(ImportRules, BirthDates) {
+    const QDate may3(2010, 5, 3);
+    for (const char* value : {"3/5/2010", "03/05/2010", "2010-05-03", "03-05-2010", "03.05.2010",
+                              " 03/05/2010 ", "2010-05-03 00:00:00", "03/05/2010 10:30"})
+        EXPECT_EQ(ir::parse_date(QString::fromUtf8(value)), may3) << value;
+    EXPECT_EQ(ir::parse_date(QString()), std::nullopt);
+    EXPECT_EQ(ir::parse_date(QStringLiteral("   ")), std::nullopt);
+    for (const char* value :
+         {"03/05/10", "31/02/2010", "2010/05/03", "40301", "3/5/2010 10:30", "00/05/2010"})
+        EXPECT_THROW(ir::parse_date(QString::fromUtf8(value)), std::invalid_argument) << value;
+}
+
+TEST(ImportRules, SexAndTransport) {
+    for (const char* v : {"F", "Féminin", "fille", "female"})
+        EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "F") << v;
+    for (const char* v : {"M", "Masculin", "Garçon", "male"})
+        EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "M") << v;
+    for (const char* v : {"H", "Homme", ""}) EXPECT_FALSE(ir::sex_code(QString::fromUtf8(v))) << v;
+    for (const char* v : {"Oui", "OUI", "o", "1", "yes", "نعم"})
+        EXPECT_TRUE(ir::asks_transport(QString::fromUtf8(v))) << v;
+    for (const char* v : {"non", "x", "", "True"})
+        EXPECT_FALSE(ir::asks_transport(QString::fromUtf8(v))) << v;
+}
+
+TEST(ImportRules, OnlyKnownRelationWordsAreAccepted) {
+    const struct {
+        const char* value;
+        const char* code;  // nullptr: refused
+    } cases[] = {
+        {"", "PERE"},       {"Père", "PERE"},        {"pere", "PERE"},
+        {"Mère", "MERE"},   {"TUTEUR", "TUTEUR"},    {"أم", "MERE"},
+        {"أب", "PERE"},     {"ولي الأمر", "TUTEUR"}, {"Grand-mère", nullptr},
+        {"Maman", nullptr}, {"Oncle", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto code = ir::relation_code(QString::fromUtf8(c.value));
+        if (c.code)
+            EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.value;
+        else
+            EXPECT_FALSE(code) << c.value;
+    }
+    const QString accepted = ir::accepted_relations();
+    for (const char* word : {"père", "mère", "tuteur", "أم"})
+        EXPECT_TRUE(accepted.contains(QString::fromUtf8(word)));
+}
+
+}  // namespace
+}  // namespace darsova::testing
