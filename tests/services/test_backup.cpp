@@ -6,6 +6,7 @@
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/settings_service.h"
+#include "support/local_zone.h"
 #include "test_backup_support.h"
 
 namespace darsova {
@@ -445,6 +446,27 @@ TEST_F(BackupAutoTest, NewestAutomaticBackupDecides) {
     add_row(QStringLiteral("AUTO"), now.addSecs(-3600));
     add_row(QStringLiteral("AUTO"), now.addDays(-2));
     EXPECT_FALSE(due(now));
+}
+
+TEST_F(BackupAutoTest, AgeIsCountedOnTheWallClockAcrossAChangeOfTime) {
+    // Clocks moved forward from 02:00 to 03:00 that night.
+    testing::LocalZone zone(testing::kCasablanca);
+    set(QStringLiteral("sauvegarde.auto_heures"), QStringLiteral("2"));
+    const QDate day(2024, 4, 14);
+    struct Case {
+        QTime last, now;
+        bool due;
+    } cases[] = {
+        {QTime(1, 30), QTime(3, 30), true},   // two hours on the wall clock, one in fact
+        {QTime(1, 30), QTime(3, 29), false},  // one minute short
+        {QTime(2, 30), QTime(3, 30), false},  // a stamp in the skipped hour is still a stamp
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.last.toString().toStdString() + " -> " + c.now.toString().toStdString());
+        write([](db::Session& s) { s.exec("DELETE FROM \"SAUVEGARDES\""); });
+        add_row(QStringLiteral("AUTO"), clock::wall(day, c.last));
+        EXPECT_EQ(due(clock::wall(day, c.now)), c.due);
+    }
 }
 
 TEST_F(BackupAutoTest, PeriodThatIsNotAWholeNumberFails) {

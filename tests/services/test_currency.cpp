@@ -102,6 +102,7 @@ TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
     write([](db::Session& s) { services::settings_service::_set(s, "app.monnaie_fixee", "0"); });
+    admin();  // stored now: made inside a refused write below, the user would go with its rollback
     EXPECT_THROW(write([](db::Session& s) { cur::save_active(s, services::Actor{}, "EUR"); }),
                  darsova::PermissionDenied);
     try {

@@ -5,21 +5,16 @@
 
 namespace darsova::db {
 
-DatabaseError::DatabaseError(int code, int extended_code, const std::string& message)
-    : std::runtime_error(message), code_(code), extended_(extended_code) {}
-
 // ---- Statement ---------------------------------------------------------------------------------
 
-Statement::Statement(Connection* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+Statement::Statement(Connection* conn, StatementCache::node_type entry)
+    : conn_(conn), entry_(std::move(entry)), stmt_(entry_.mapped().get()) {}
 
 Statement::~Statement() {
-    if (stmt_) {
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
-    }
+    if (entry_) conn_->give_back(std::move(entry_));
 }
 
-Statement::Statement(Statement&& o) noexcept : conn_(o.conn_), stmt_(o.stmt_) {
+Statement::Statement(Statement&& o) noexcept : conn_(o.conn_), entry_(std::move(o.entry_)), stmt_(o.stmt_) {
     o.stmt_ = nullptr;
 }
 
@@ -93,54 +88,50 @@ namespace {
 int next_serial = 0;
 }
 
-Connection::Connection(const QString& path) : serial_(++next_serial) {
-    const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-        const std::string msg = db_ ? sqlite3_errmsg(db_) : "cannot open database";
-        sqlite3_close_v2(db_);
-        db_ = nullptr;
-        throw DatabaseError(rc, rc, msg + ": " + path.toStdString());
-    }
-    sqlite3_extended_result_codes(db_, 1);
+Connection::Connection(const QString& path)
+    : db_(open_handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 5000)), serial_(++next_serial) {
+    // From here on a failure (a file that is not a database fails at the first pragma) unwinds
+    // db_, which closes the handle.
     // The driver runs in autocommit mode: transactions begin only with the session's BEGIN.
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA busy_timeout=5000");
-    register_sql_functions(db_);
-}
-
-Connection::~Connection() {
-    for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
-    if (db_) sqlite3_close_v2(db_);
+    register_sql_functions(handle());
 }
 
 void Connection::fail(int rc) const {
-    throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(db_), sqlite3_errmsg(db_));
+    throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(handle()), sqlite3_errmsg(handle()));
 }
 
 Statement Connection::prepare(const std::string& sql) {
-    auto it = cache_.find(sql);
-    if (it != cache_.end()) return Statement(this, it->second);
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()),
-                                      SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(db_),
-                            std::string(sqlite3_errmsg(db_)) + " in: " + sql);
+    // A cached statement leaves the cache for as long as it is used.
+    auto entry = cache_.extract(sql);
+    if (!entry) {
+        auto it = cache_.emplace(sql, prepare_handle(handle(), sql, SQLITE_PREPARE_PERSISTENT)).first;
+        entry = cache_.extract(it);
     }
-    cache_.emplace(sql, stmt);
-    return Statement(this, stmt);
+    return Statement(this, std::move(entry));
+}
+
+void Connection::give_back(StatementCache::node_type entry) noexcept {
+    sqlite3_stmt* st = entry.mapped().get();
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    try {
+        // Another statement of the same SQL already came back: this one is finalized with the node.
+        cache_.insert(std::move(entry));
+    } catch (...) {
+    }
 }
 
 void Connection::exec(const std::string& sql) {
     char* err = nullptr;
-    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(handle(), sql.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
         const std::string msg = err ? err : "sqlite error";
         sqlite3_free(err);
-        throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(db_), msg);
+        throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(handle()), msg);
     }
 }
 
@@ -171,16 +162,36 @@ void Engine::dispose() {
 
 // ---- Session -----------------------------------------------------------------------------------
 
-Session::Session(std::shared_ptr<Engine> engine, bool write) : engine_(std::move(engine)), write_(write) {}
+namespace {
+thread_local Session* open_session = nullptr;
+
+[[noreturn]] void transaction_lost(const char* detail) {
+    throw DatabaseError(SQLITE_ABORT, SQLITE_ABORT, detail);
+}
+}  // namespace
+
+Session::Session(std::shared_ptr<Engine> engine, bool write) : engine_(std::move(engine)), write_(write) {
+    if (open_session) {
+        throw std::logic_error(
+            "a second session was opened on a thread that already has one; nest with session_scope");
+    }
+    open_session = this;
+}
 
 Session::~Session() {
     if (begun_) {
+        begun_ = false;
         try {
-            rollback();
+            if (!sqlite3_get_autocommit(conn_->handle())) conn_->exec("ROLLBACK");
         } catch (...) {
         }
     }
     if (conn_) engine_->release(std::move(conn_));
+    if (open_session == this) open_session = nullptr;
+}
+
+Session* Session::current() {
+    return open_session;
 }
 
 Connection& Session::connection() {
@@ -189,7 +200,13 @@ Connection& Session::connection() {
 }
 
 void Session::begin() {
-    if (begun_) return;
+    if (begun_) {
+        // SQLite ends a transaction by itself after some errors (a full disk, an interrupted
+        // statement); going on would run the rest of the unit in autocommit mode.
+        if (sqlite3_get_autocommit(conn_->handle()))
+            transaction_lost("the session's transaction was rolled back by the database after an error");
+        return;
+    }
     connection().exec(write_ ? "BEGIN IMMEDIATE" : "BEGIN");
     begun_ = true;
 }
@@ -207,22 +224,68 @@ int Session::changes() const {
     return conn_ ? sqlite3_changes(conn_->handle()) : 0;
 }
 
+void Session::require_outermost(const char* what) const {
+    if (joined_ > 0) {
+        throw std::logic_error(std::string(what) +
+                               " inside a joined session scope: the outermost scope owns the transaction");
+    }
+}
+
 void Session::commit() {
+    require_outermost("commit");
     if (!begun_) return;
+    if (broken_) {
+        rollback();
+        transaction_lost("a failed nested unit could not be undone; the whole transaction was rolled back");
+    }
+    if (sqlite3_get_autocommit(conn_->handle())) {
+        begun_ = false;
+        transaction_lost("the session's transaction was rolled back by the database after an error");
+    }
     conn_->exec("COMMIT");
     begun_ = false;
 }
 
 void Session::rollback() {
+    require_outermost("rollback");
     if (!begun_) return;
     begun_ = false;
+    broken_ = false;
     if (!sqlite3_get_autocommit(conn_->handle())) conn_->exec("ROLLBACK");
+}
+
+// ---- Savepoint ---------------------------------------------------------------------------------
+
+Savepoint::Savepoint(Session& s) : s_(s) {
+    s_.begin();
+    name_ = "darsova_scope_" + std::to_string(s_.joined_ + 1);
+    s_.conn_->exec("SAVEPOINT " + name_);
+    ++s_.joined_;
+}
+
+void Savepoint::release() {
+    s_.conn_->exec("RELEASE " + name_);
+    open_ = false;
+    --s_.joined_;
+}
+
+Savepoint::~Savepoint() {
+    if (!open_) return;
+    --s_.joined_;
+    sqlite3* db = s_.conn_->handle();
+    if (sqlite3_get_autocommit(db)) return;  // the database already dropped the whole transaction
+    try {
+        s_.conn_->exec("ROLLBACK TO " + name_);
+        s_.conn_->exec("RELEASE " + name_);
+    } catch (...) {
+        s_.broken_ = true;
+    }
 }
 
 // ---- process-wide engine -----------------------------------------------------------------------
 
 namespace {
-std::shared_ptr<Engine>& current() {
+std::shared_ptr<Engine>& process_engine() {
     static std::shared_ptr<Engine> engine;
     return engine;
 }
@@ -233,20 +296,30 @@ std::unique_ptr<Engine> make_engine(const QString& url) {
 }
 
 Engine& init_engine(const QString& url) {
-    auto& e = current();
+    auto& e = process_engine();
     if (e) e->dispose();
     e = std::shared_ptr<Engine>(make_engine(url));
     return *e;
 }
 
 Engine& get_engine() {
-    if (!current()) init_engine();
-    return *current();
+    if (!process_engine()) init_engine();
+    return *process_engine();
 }
 
 std::unique_ptr<Session> new_session(bool write) {
     get_engine();
-    return std::make_unique<Session>(current(), write);
+    return std::make_unique<Session>(process_engine(), write);
+}
+
+Session* joinable_session(bool write) {
+    Session* outer = Session::current();
+    if (outer && write && !outer->is_write()) {
+        throw std::logic_error(
+            "a write session_scope was opened inside a read session on the same thread; open the "
+            "outer scope as a write session");
+    }
+    return outer;
 }
 
 }  // namespace darsova::db

@@ -17,30 +17,21 @@
 #include <vector>
 
 #include "darsova/database/sql_value.h"
+#include "darsova/database/sqlite_handle.h"
 
 namespace darsova::db {
 
-// Any failure reported by SQLite (constraint, lock time-out, unreadable file...).
-class DatabaseError : public std::runtime_error {
-  public:
-    DatabaseError(int code, int extended_code, const std::string& message);
-    int code() const { return code_; }
-    int extended_code() const { return extended_; }
-    bool is_constraint() const { return code_ == SQLITE_CONSTRAINT; }
-    bool is_busy() const { return code_ == SQLITE_BUSY || code_ == SQLITE_LOCKED; }
-
-  private:
-    int code_;
-    int extended_;
-};
-
 class Connection;
 
-// A prepared statement, reset and cleared when the object goes away (statements are cached per
-// connection, so the handle outlives this wrapper).
+// Prepared statements kept by a connection for reuse, by their SQL text.
+using StatementCache = std::unordered_map<std::string, StatementHandle>;
+
+// A prepared statement in use. While it lives, it is out of its connection's cache, so nobody
+// else can be handed the same handle (a second user of the same SQL gets a statement of its own);
+// when it goes away it is reset, cleared and put back. It must not outlive its session.
 class Statement {
   public:
-    Statement(Connection* conn, sqlite3_stmt* stmt);
+    Statement(Connection* conn, StatementCache::node_type entry);
     ~Statement();
     Statement(Statement&& o) noexcept;
     Statement& operator=(Statement&&) = delete;
@@ -73,6 +64,7 @@ class Statement {
 
   private:
     Connection* conn_;
+    StatementCache::node_type entry_;
     sqlite3_stmt* stmt_;
 };
 
@@ -80,21 +72,25 @@ class Statement {
 // time-out) and a cache of prepared statements.
 class Connection {
   public:
+    // Throws DatabaseError when the file cannot be opened or set up (the handle is closed again).
     explicit Connection(const QString& path);
-    ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_.get(); }
     Statement prepare(const std::string& sql);
     void exec(const std::string& sql);  // one or more statements, no parameters
     [[noreturn]] void fail(int rc) const;
     // Bumped for every connection; lets tests see that a connection was reused.
     int serial() const { return serial_; }
+    // Statements waiting in the cache (those in use are not counted).
+    std::size_t cached_statements() const { return cache_.size(); }
 
   private:
-    sqlite3* db_ = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> cache_;
+    friend class Statement;
+    void give_back(StatementCache::node_type entry) noexcept;
+    SqliteHandle db_;
+    StatementCache cache_;  // after db_: finalized before the handle closes
     int serial_;
 };
 
@@ -119,12 +115,20 @@ class Engine {
 
 // A unit of work: the transaction begins at the first statement ("BEGIN IMMEDIATE" for a write
 // session, "BEGIN" for a read one) and ends with exactly one commit or rollback.
+//
+// One session per thread: while it is open, a session_scope opened on the same thread joins it
+// (see Savepoint) instead of taking a second connection, which would wait for the first one's
+// lock and fail, or read around its uncommitted rows.
 class Session {
   public:
+    // Throws std::logic_error when the thread already has an open session.
     Session(std::shared_ptr<Engine> engine, bool write);
     ~Session();  // rolls back an open transaction and gives the connection back
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // The session open on the calling thread, or nullptr.
+    static Session* current();
 
     bool is_write() const { return write_; }
     bool in_transaction() const { return begun_; }
@@ -157,41 +161,88 @@ class Session {
     long long last_insert_id() const;
     int changes() const;
 
+    // Only the outermost scope ends the transaction: inside a joined scope both throw
+    // std::logic_error.
     void commit();
     void rollback();
     Connection& connection();
 
   private:
+    friend class Savepoint;
     void begin();
+    void require_outermost(const char* what) const;
     std::shared_ptr<Engine> engine_;  // kept alive until the session ends, even across init_engine
     std::unique_ptr<Connection> conn_;
     bool write_;
     bool begun_ = false;
+    int joined_ = 0;       // joined scopes open on this session
+    bool broken_ = false;  // a failed joined scope could not be undone: never commit
+};
+
+// A scope joined to the session already open on the thread: a SAVEPOINT inside its transaction,
+// released when the scope succeeds, rolled back to (and released) when it fails, so that an inner
+// failure the outer code catches leaves none of the inner writes behind.
+class Savepoint {
+  public:
+    explicit Savepoint(Session& s);
+    ~Savepoint();  // rolls back to the savepoint unless release() was reached
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+  private:
+    Session& s_;
+    std::string name_;
+    bool open_ = true;
 };
 
 // Process-wide engine.
 std::unique_ptr<Engine> make_engine(const QString& url = {});
 Engine& init_engine(const QString& url = {});
 Engine& get_engine();
+// Throws std::logic_error when the thread already has an open session (use session_scope).
 std::unique_ptr<Session> new_session(bool write = true);
 
+// The session that a session_scope opened now joins: the thread's open session, or nullptr when
+// there is none. A write scope inside a read session is a programming error (the read
+// transaction cannot take the write lock without risking a deadlock): std::logic_error, at once.
+Session* joinable_session(bool write);
+
 // Runs fn(session) in one session: commits when it returns (read sessions too), rolls back and
-// rethrows the same exception otherwise.
+// rethrows the same exception otherwise. Opened while the thread has a session open, it joins
+// that session's transaction through a savepoint instead (see joinable_session, Savepoint): the
+// outer scope alone commits.
 template <class Fn>
 auto session_scope(bool write, Fn&& fn) -> std::invoke_result_t<Fn, Session&> {
-    auto s = new_session(write);
-    try {
+    if (Session* outer = joinable_session(write)) {
+        Savepoint joined(*outer);
         if constexpr (std::is_void_v<std::invoke_result_t<Fn, Session&>>) {
-            fn(*s);
-            s->commit();
+            fn(*outer);
+            joined.release();
         } else {
-            auto result = fn(*s);
-            s->commit();
+            auto result = fn(*outer);
+            joined.release();
             return result;
         }
-    } catch (...) {
-        s->rollback();
-        throw;
+    } else {
+        auto s = new_session(write);
+        try {
+            if constexpr (std::is_void_v<std::invoke_result_t<Fn, Session&>>) {
+                fn(*s);
+                s->commit();
+            } else {
+                auto result = fn(*s);
+                s->commit();
+                return result;
+            }
+        } catch (...) {
+            // The caller gets the original failure, whatever the rollback reports.
+            try {
+                s->rollback();
+            } catch (...) {
+            }
+            throw;
+        }
     }
 }
 inline constexpr bool Write = true;

@@ -1,10 +1,12 @@
 #include "darsova/database/sql_value.h"
 
+#include "darsova/foundation/clock.h"
+
 namespace darsova::db {
 
 QString format_datetime(const QDateTime& v) {
-    // Six digits of microseconds; Qt keeps milliseconds.
-    return v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")) + QStringLiteral("000");
+    // The fields as they are, no zone conversion; six digits of microseconds (Qt keeps milliseconds).
+    return format_date(v.date()) + u' ' + format_time(v.time());
 }
 
 QString format_date(const QDate& v) {
@@ -41,10 +43,11 @@ QDateTime parse_datetime(const QString& text) {
     if (t.size() < 10) return {};
     const QDate d = parse_date(t.left(10));
     if (!d.isValid()) return {};
-    if (t.size() == 10) return QDateTime(d, QTime(0, 0));
+    if (t.size() == 10) return clock::wall(d);
     const QTime time = parse_clock(QStringView(t).mid(11));
     if (!time.isValid()) return {};
-    return QDateTime(d, time);
+    // A wall-clock value: an hour that the local zone skips or repeats is read as it stands.
+    return clock::wall(d, time);
 }
 
 namespace {

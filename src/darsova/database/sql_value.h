@@ -1,7 +1,8 @@
 #pragma once
 // The values that cross the SQLite boundary and their stored forms: DATETIME as
-// "YYYY-MM-DD HH:MM:SS.ffffff" (local time), DATE as "YYYY-MM-DD", TIME as "HH:MM:SS.ffffff",
-// BOOLEAN as 0/1, amounts as numbers (the nearest double) read back as exact decimals.
+// "YYYY-MM-DD HH:MM:SS.ffffff" (local wall-clock time, read into clock::wall values), DATE as
+// "YYYY-MM-DD", TIME as "HH:MM:SS.ffffff", BOOLEAN as 0/1, amounts as numbers (the nearest
+// double) read back as exact decimals.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -19,8 +20,8 @@ using SqlValue = std::variant<std::monostate, long long, double, QString>;
 QString format_datetime(const QDateTime& v);
 QString format_date(const QDate& v);
 QString format_time(const QTime& v);
-// Read both the program's form (with microseconds) and SQLite's CURRENT_TIMESTAMP form; an
-// unreadable text gives an invalid value.
+// Read both the program's form (with microseconds) and SQLite's CURRENT_TIMESTAMP form into a
+// wall-clock value (see clock::wall); an unreadable text gives an invalid value.
 QDateTime parse_datetime(const QString& text);
 QDate parse_date(const QString& text);
 QTime parse_time(const QString& text);

@@ -8,9 +8,17 @@ std::function<QDateTime()>& source() {
 }
 }  // namespace
 
+QDateTime wall(const QDate& date, const QTime& time) {
+    return QDateTime(date, time, Qt::UTC);
+}
+
+QDateTime wall(const QDateTime& v) {
+    if (v.timeSpec() == Qt::UTC || !v.date().isValid() || !v.time().isValid()) return v;
+    return wall(v.date(), v.time());
+}
+
 QDateTime now() {
-    if (source()) return source()();
-    return QDateTime::currentDateTime();
+    return wall(source() ? source()() : QDateTime::currentDateTime());
 }
 
 QDate today() {
@@ -21,7 +29,7 @@ void set_source(std::function<QDateTime()> fn) {
     source() = std::move(fn);
 }
 
-FixedClock::FixedClock(const QDateTime& at) : at_(at) {
+FixedClock::FixedClock(const QDateTime& at) : at_(wall(at)) {
     set_source([this] { return at_; });
 }
 

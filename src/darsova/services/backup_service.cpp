@@ -11,7 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QTimeZone>
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -48,35 +47,12 @@ std::optional<Limits>& limits_override() {
 
 // ---- SQLite handles ----------------------------------------------------------------------------
 
-struct SqliteCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
-
-struct StatementCloser {
-    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementCloser>;
-
-[[noreturn]] void fail(sqlite3* db, int rc) {
-    throw db::DatabaseError(rc & 0xff, db ? sqlite3_extended_errcode(db) : rc,
-                            db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
-}
-
-SqliteHandle open_db(const QString& path, int flags, int busy_ms) {
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, flags, nullptr);
-    SqliteHandle db(raw);
-    if (rc != SQLITE_OK) fail(raw, rc);
-    sqlite3_extended_result_codes(raw, 1);
-    sqlite3_busy_timeout(raw, busy_ms);
-    return db;
-}
+using db::SqliteHandle;
 
 // A database file that came from outside (an archive): its schema may not be trusted to run
 // anything, so the connection refuses schema tricks and untrusted functions.
 SqliteHandle open_foreign_db(const QString& path) {
-    SqliteHandle db = open_db(path, SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
+    SqliteHandle db = db::open_handle(path, SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db.get(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
     return db;
@@ -84,15 +60,12 @@ SqliteHandle open_foreign_db(const QString& path) {
 
 // Each row's first column as text (nullopt for NULL).
 std::vector<std::optional<QString>> first_column(sqlite3* db, const char* sql) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
-    StatementHandle st(raw);
-    if (rc != SQLITE_OK) fail(db, rc);
+    const db::StatementHandle st = db::prepare_handle(db, sql);
     std::vector<std::optional<QString>> out;
     for (;;) {
         const int step = sqlite3_step(st.get());
         if (step == SQLITE_DONE) break;
-        if (step != SQLITE_ROW) fail(db, step);
+        if (step != SQLITE_ROW) db::throw_error(db, step);
         if (sqlite3_column_type(st.get(), 0) == SQLITE_NULL) {
             out.emplace_back(std::nullopt);
         } else {
@@ -107,7 +80,7 @@ std::vector<std::optional<QString>> first_column(sqlite3* db, const char* sql) {
 // as one transaction of dest. Throws DatabaseError with the destination's error.
 void online_copy(sqlite3* source, sqlite3* dest) {
     sqlite3_backup* backup = sqlite3_backup_init(dest, "main", source, "main");
-    if (!backup) fail(dest, sqlite3_errcode(dest));
+    if (!backup) db::throw_error(dest, sqlite3_errcode(dest));
     const int rc = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
@@ -296,7 +269,7 @@ Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, 
 
     const bool ok = verify_backup(archive).ok;
     Sauvegarde row;
-    row.horodatage = clock::now();  // local time, as the automatic backup's due test compares it
+    row.horodatage = clock::now();  // wall-clock time, as the automatic backup's due test compares it
     row.chemin = archive;
     row.type = kind;
     row.taille_octets = QFileInfo(archive).size();
@@ -359,8 +332,8 @@ QString unused_previous_folder(const QString& data_dir, const QString& stamp) {
 void replace_database(const QString& source, const QString& live) {
     try {
         // Declared first, closed last: the destination connection goes first.
-        SqliteHandle src = open_db(source, SQLITE_OPEN_READWRITE, kRestoreBusyMs);
-        SqliteHandle dst = open_db(live, SQLITE_OPEN_READWRITE, kRestoreBusyMs);
+        SqliteHandle src = db::open_handle(source, SQLITE_OPEN_READWRITE, kRestoreBusyMs);
+        SqliteHandle dst = db::open_handle(live, SQLITE_OPEN_READWRITE, kRestoreBusyMs);
         online_copy(src.get(), dst.get());
         // Move the copied pages into the main file now rather than at the last close, so that
         // no write-ahead file of the replaced data outlives the copy.
@@ -484,8 +457,8 @@ QString backup_dir(db::Session& s) {
 
 void _snapshot(const QString& dest) {
     // Declared first, closed last: the destination connection is closed before the source.
-    SqliteHandle src = open_db(database_file(), SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
-    SqliteHandle dst = open_db(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSnapshotBusyMs);
+    SqliteHandle src = db::open_handle(database_file(), SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
+    SqliteHandle dst = db::open_handle(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSnapshotBusyMs);
     online_copy(src.get(), dst.get());
 }
 
@@ -542,12 +515,11 @@ bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     if (!last) return true;
     const QDateTime then = db::parse_datetime(*last);
     if (!then.isValid()) return true;  // an unreadable stamp cannot show a recent backup
-    const QDateTime at = now.value_or(clock::now());
-    // Wall-clock difference of the two local times, as they are written.
-    const QDateTime a(then.date(), then.time(), QTimeZone::utc());
-    const QDateTime b(at.date(), at.time(), QTimeZone::utc());
+    // Both are wall-clock values (a caller's local time is taken by its fields): the age is the
+    // wall-clock difference, as the two stamps are written, whatever daylight saving did between.
+    const QDateTime at = now ? clock::wall(*now) : clock::now();
     constexpr long long kMaxHours = 1000000;  // far beyond any setting; keeps the product in range
-    return a.msecsTo(b) >= std::min(hours, kMaxHours) * 3600 * 1000;
+    return then.msecsTo(at) >= std::min(hours, kMaxHours) * 3600 * 1000;
 }
 
 std::optional<Sauvegarde> run_auto_backup(db::Session& s) {

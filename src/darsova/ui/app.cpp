@@ -84,7 +84,7 @@ void report_startup_failure(const std::exception_ptr& failure) {
 }
 
 bool has_any_user() {
-    return db::session_scope(db::Write, [](db::Session& s) { return services::security::has_any_user(s); });
+    return db::session_scope(db::Read, [](db::Session& s) { return services::security::has_any_user(s); });
 }
 
 // The first-run decision: when no user exists, the wizard creates the administrator, who is
@@ -171,7 +171,7 @@ QIcon app_icon() {
 }
 
 QString centre_name() {
-    return db::session_scope(db::Write, [](db::Session& s) {
+    return db::session_scope(db::Read, [](db::Session& s) {
         return services::settings_service::get(s, QStringLiteral("centre.nom"));
     });
 }

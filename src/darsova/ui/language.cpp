@@ -12,7 +12,7 @@
 namespace darsova::ui {
 
 QString saved_language() {
-    const QString lang = db::session_scope(db::Write, [](db::Session& s) {
+    const QString lang = db::session_scope(db::Read, [](db::Session& s) {
         return services::settings_service::get(s,
                                                QString::fromLatin1(services::settings_service::LANGUAGE_KEY));
     });

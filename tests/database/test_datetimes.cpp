@@ -1,0 +1,95 @@
+// Stored date-times are wall-clock values: read and written back as they stand, whatever the
+// local zone's daylight saving does to the hour they name.
+#include <gtest/gtest.h>
+
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "support/local_zone.h"
+#include "support/test_database.h"
+
+namespace darsova {
+namespace {
+
+using models::Utilisateur;
+using testing::kCasablanca;
+using testing::LocalZone;
+
+class StoredDateTimeTest : public testing::DatabaseTest {
+  protected:
+    void SetUp() override {
+        with_curriculum_ = false;
+        DatabaseTest::SetUp();
+        // The local zone skips 02:00-03:00 on that day, or these tests would prove nothing.
+        const QDateTime local(QDate(2024, 4, 14), QTime(2, 30));
+        ASSERT_TRUE(!local.isValid() || local.time() != QTime(2, 30)) << "time zone data without the gap";
+    }
+    Utilisateur add_user() {
+        return write([](db::Session& s) {
+            Utilisateur u;
+            u.nom_complet = QStringLiteral("Salma");
+            u.nom_utilisateur = QStringLiteral("salma");
+            u.mot_de_passe_hash = QStringLiteral("x");
+            u.role_id = s.scalar<long long>("SELECT id FROM \"ROLES\" LIMIT 1").value_or(0);
+            db::insert(s, u);
+            return u;
+        });
+    }
+    QString stored(std::int64_t id, const char* column) {
+        return read([&](db::Session& s) {
+            return s
+                .scalar<QString>("SELECT " + std::string(column) + " FROM \"UTILISATEURS\" WHERE id = ?", id)
+                .value_or(QStringLiteral("NULL"));
+        });
+    }
+    LocalZone zone_{kCasablanca};
+};
+
+TEST_F(StoredDateTimeTest, HourSkippedByTheLocalZoneSurvivesReadAndWriteBack) {
+    const auto id = add_user().id;
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"UTILISATEURS\" SET bloque_jusqua = '2024-04-14 02:30:00' WHERE id = ?", id);
+    });
+    // Read through the mapper, then every column written back as it was read.
+    write([&](db::Session& s) {
+        Utilisateur u = db::get<Utilisateur>(s, id);
+        ASSERT_TRUE(u.bloque_jusqua.has_value());
+        ASSERT_TRUE(u.bloque_jusqua->isValid());
+        EXPECT_EQ(u.bloque_jusqua->date(), QDate(2024, 4, 14));
+        EXPECT_EQ(u.bloque_jusqua->time(), QTime(2, 30));
+        db::update(s, u);
+    });
+    EXPECT_EQ(stored(id, "bloque_jusqua"), QStringLiteral("2024-04-14 02:30:00.000000"));
+}
+
+TEST_F(StoredDateTimeTest, LockOutCountsWallClockMinutesAcrossTheChange) {
+    clock::FixedClock at(clock::wall(QDate(2024, 4, 14), QTime(1, 50)));
+    const auto id = add_user().id;
+    // A fifteen-minute lock-out taken at 01:50 ends at 02:05, inside the skipped hour.
+    write([&](db::Session& s) {
+        Utilisateur u = db::get<Utilisateur>(s, id);
+        u.bloque_jusqua = clock::now().addSecs(15 * 60);
+        db::update(s, u);
+    });
+    EXPECT_EQ(stored(id, "bloque_jusqua"), QStringLiteral("2024-04-14 02:05:00.000000"));
+    EXPECT_EQ(stored(id, "updated_at"), QStringLiteral("2024-04-14 01:50:00.000000"));
+    const auto until = [&] {
+        return read([&](db::Session& s) { return db::get<Utilisateur>(s, id).bloque_jusqua; });
+    };
+    struct Case {
+        QTime now;
+        bool locked;
+        qint64 minutes_left;
+    } cases[] = {
+        {QTime(1, 59), true, 6}, {QTime(2, 4), true, 1}, {QTime(2, 5), false, 0}, {QTime(3, 1), false, -56}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.now.toString().toStdString());
+        at.set(clock::wall(QDate(2024, 4, 14), c.now));
+        const auto end = until();
+        ASSERT_TRUE(end && end->isValid());
+        EXPECT_EQ(*end > clock::now(), c.locked);
+        EXPECT_EQ(clock::now().secsTo(*end) / 60, c.minutes_left);
+    }
+}
+
+}  // namespace
+}  // namespace darsova
