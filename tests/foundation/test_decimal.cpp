@@ -4,6 +4,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "darsova/foundation/decimal.h"
 
@@ -178,21 +179,69 @@ TEST(DecimalArithmetic, DividesToTwentyEightSignificantDigits) {
     EXPECT_THROW(Decimal(1) / D("0.00"), DecimalError);
 }
 
-TEST(DecimalArithmetic, LongFractionsStayUsableInFurtherArithmetic) {
+TEST(DecimalArithmetic, LongFractionsAreKeptExactlyOrRefused) {
     const Decimal third = Decimal(1) / Decimal(3);
-    const Decimal ninth = third * third;  // 56 decimals exactly: rounded to the finest scale that fits
-    EXPECT_EQ(ninth.quantize(10).to_string(), "0.1111111111");
-    EXPECT_EQ((third + D("1000000000000")).quantize(4).to_string(), "1000000000000.3333");
     EXPECT_EQ((D("4500.00") * third).quantize(2).to_string(), "1500.00");
+    // 56 decimals, or a 12-digit whole part beside 28 decimals, cannot be held exactly: refused
+    // rather than silently rounded.
+    EXPECT_THROW(third * third, DecimalError);
+    EXPECT_THROW(third + D("1000000000000"), DecimalError);
 }
 
-TEST(DecimalArithmetic, OverflowThrows) {
+// Binary fractions never become decimals implicitly: Decimal(100) == 100.4 would compare with 100
+// and price * 0.5 would multiply by 0.
+static_assert(!std::is_constructible_v<Decimal, double>);
+static_assert(!std::is_constructible_v<Decimal, float>);
+static_assert(!std::is_convertible_v<double, Decimal>);  // Decimal d = 1.5; does not compile
+static_assert(!std::is_convertible_v<long double, Decimal>);
+static_assert(std::is_convertible_v<int, Decimal> && std::is_convertible_v<unsigned long long, Decimal>);
+template <class T>
+concept ComparesWithDecimal = requires(Decimal d, T v) {
+    d == v;
+};
+template <class T>
+concept MultipliesDecimal = requires(Decimal d, T v) {
+    d* v;
+};
+static_assert(ComparesWithDecimal<int> && !ComparesWithDecimal<double>);
+static_assert(MultipliesDecimal<long> && !MultipliesDecimal<double>);
+
+TEST(DecimalConstruct, WholeNumbersOfEveryWidth) {
+    EXPECT_EQ(Decimal(std::numeric_limits<unsigned long long>::max()).to_string(), "18446744073709551615");
+    EXPECT_EQ(Decimal(std::numeric_limits<long long>::min()).to_string(), "-9223372036854775808");
+    EXPECT_EQ(Decimal(static_cast<short>(-7)) * 3, Decimal(-21));
+}
+
+TEST(DecimalArithmetic, ExactNearTheLimits) {
     const Decimal big = Decimal::from_mantissa(std::numeric_limits<Decimal::Int>::max(), 0);
+    struct Case {
+        Decimal result;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {big - Decimal(1), "170141183460469231731687303715884105726"},
+        {-big + Decimal(1), "-170141183460469231731687303715884105726"},
+        {big + -big, "0"},
+        // Aligning the scales would overflow, but only zero decimals stand in the way.
+        {big + D("0.00"), "170141183460469231731687303715884105727"},
+        {big * D("1.0"), "170141183460469231731687303715884105727"},
+        {D("1e37") + D("0.1"), "10000000000000000000000000000000000000.1"},
+        // 2e37 alone does not fit at one decimal, the difference does.
+        {D("2e37") - D("17000000000000000000000000000000000000.1"),
+         "2999999999999999999999999999999999999.9"},
+        {D("1e19") * D("1e19"), "100000000000000000000000000000000000000"},
+        {D("0.10000000000000000000") * D("0.10000000000000000000"), "0.010000000000000000000000000000000000"},
+        {D("-0.5") * D("0.2"), "-0.10"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.result.to_string(), c.expected);
     EXPECT_THROW(big + Decimal(1), DecimalError);
-    EXPECT_THROW(big * Decimal(2), DecimalError);
-    EXPECT_THROW(big / D("0.1"), DecimalError);
-    EXPECT_THROW(Decimal::from_mantissa(1, -39), DecimalError);
-    EXPECT_EQ((big - big).to_string(), "0");
+    EXPECT_THROW(-big - Decimal(1), DecimalError);
+    EXPECT_THROW(big + D("0.1"), DecimalError);         // the fraction would be lost
+    EXPECT_THROW(D("1e38") + D("0.10"), DecimalError);  // 1e39 + 1 tenths does not fit
+    EXPECT_THROW(D("1e20") * D("1e19"), DecimalError);
+    EXPECT_THROW(D("1e-20") * D("1e-20"), DecimalError);  // 40 decimals
+    EXPECT_THROW(big * Decimal(-2), DecimalError);
+    EXPECT_THROW(Decimal::from_mantissa(std::numeric_limits<Decimal::Int>::min(), 0), DecimalError);
 }
 
 TEST(DecimalCompare, IsNumeric) {

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/currency.h"
 
 namespace darsova::services::common {
 namespace {
@@ -90,6 +92,7 @@ TEST(Money, ReadsAndRoundsToTheCent) {
         {Value(0), "0.00"},
         {Value(4500), "4500.00"},
         {Value("1 500,5"), "1500.50"},
+        {Value(QStringLiteral("1\u00a0500,5")), "1500.50"},
         {Value(" 12,50 "), "12.50"},
         {Value("-3"), "-3.00"},
         {Value("1e3"), "1000.00"},
@@ -119,8 +122,10 @@ TEST(Money, DirectCallsAreUnambiguous) {
 TEST(Money, RefusesWhatIsNoAmountWithTheValueAsGiven) {
     const Value refused[] = {
         Value("   "),
-        Value(QStringLiteral("1\u00a0500,5")),
         Value("1,234.56"),
+        Value(QStringLiteral("1\u00a0500,5\u00a0\u20ac")),  // not the centre's currency
+        Value("DH"),
+        Value(QStringLiteral("\u0661\u0662a")),
         Value("abc"),
         Value("NaN"),
         Value("Infinity"),
@@ -144,6 +149,70 @@ TEST(Money, RefusesWhatIsNoAmountWithTheValueAsGiven) {
     } catch (const BusinessError& e) {
         EXPECT_STREQ(e.what(), "errors.invalid_amount {'value': '1 234,5x'}");
     }
+}
+
+TEST(Money, ReadsWhatPeopleTypeAndWhatTheProgramShows) {
+    struct Case {
+        const char16_t* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {u"12,5", "12.50"},
+        {u"12.5", "12.50"},
+        {u"1 500,00", "1500.00"},
+        {u"1\u00a0500,00", "1500.00"},
+        {u"1\u202f500,00", "1500.00"},
+        {u"\u0661\u0662\u0665\u0660", "1250.00"},                    // Arabic-Indic digits
+        {u"\u06f1\u06f2\u06f5\u06f0", "1250.00"},                    // Eastern Arabic-Indic digits
+        {u"\u0661\u066c\u0662\u0665\u0660\u066b\u0665", "1250.50"},  // Arabic separators
+        {u"\u0661\u0662,\u0665", "12.50"},
+        {u"\u2212 3,5", "-3.50"},
+        {u"4\u00a0500,00 DH", "4500.00"},
+        {u"\u202a4500.00\u202c DH", "4500.00"},
+        {u"\u200f1500 MAD", "1500.00"},
+        {u"DH 75", "75.00"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(money(text).to_string(), c.expected) << text.toStdString();
+    }
+}
+
+TEST(Money, DisplayedAmountsReadBackInBothLanguages) {
+    const char* amounts[] = {"0.00", "12.50", "-1234.50", "4500.00", "1234567.89", "9999999999.99"};
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        for (const char* a : amounts) {
+            const QString shown = currency::format_amount(D(a));
+            EXPECT_EQ(money(shown).to_string(), a) << lang << " " << shown.toStdString();
+        }
+    }
+    i18n::set_language("fr");
+}
+
+TEST(Money, RefusesWhatDoesNotFitItsColumn) {
+    EXPECT_EQ(money("9 999 999 999,99"), MAX_AMOUNT);
+    EXPECT_EQ(money("-9999999999.99"), -MAX_AMOUNT);
+    EXPECT_EQ(money("9999999999.994").to_string(), "9999999999.99");  // fits once rounded
+    const Value refused[] = {
+        Value("1e17"),
+        Value("99999999999999.99"),
+        Value("10000000000"),
+        Value("-10000000000.00"),
+        Value("9999999999.995"),  // rounds to 10 000 000 000.00
+        Value(1e17),
+        Value(D("1e37")),
+        Value("1e38"),
+    };
+    for (const auto& v : refused) {
+        i18n::Params params;
+        EXPECT_EQ(error_key([&] { money(v); }, &params), QStringLiteral("errors.amount_too_large"))
+            << v.repr().toStdString();
+        ASSERT_EQ(params.size(), 1u);
+        EXPECT_EQ(params[0].first, QStringLiteral("limit"));
+        EXPECT_EQ(params[0].second.text(), currency::format_amount(MAX_AMOUNT));
+    }
+    EXPECT_EQ(error_key([] { positive_money("1e17"); }), QStringLiteral("errors.amount_too_large"));
 }
 
 TEST(Money, PositiveMoneyTestsAfterRounding) {

@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,8 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/currency.h"
+#include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
@@ -153,6 +157,26 @@ TEST_F(ToolkitRefTab, SavingANewRowStoresItSelectsItAndBindsTheForm) {
     EXPECT_EQ(rows.back().tarif_transport, Decimal::from_string("150.00"));
     EXPECT_TRUE(prompts.calls().empty());
     EXPECT_TRUE(log.lines().isEmpty());
+}
+
+TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
+    tab->btn_new->click();
+    text("nom_fr")->setText(QStringLiteral("Souissi"));
+    auto* fee = qobject_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")));
+    ASSERT_NE(fee, nullptr);
+    fee->selectAll();
+    for (const QChar c : QStringLiteral("1\u00a0250,5")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(fee, &key);
+    }
+    tab->btn_save->click();
+    ASSERT_EQ(stored().size(), 3u);
+    EXPECT_EQ(stored().back().tarif_transport, Decimal::from_string("1250.50"));  // not 12505.00
+
+    tab->table->select_id(id_of(QStringLiteral("Agdal")));
+    tab->table->select_id(id_of(QStringLiteral("Souissi")));
+    EXPECT_EQ(fee->text(), QStringLiteral("1\u00a0250,50 ") + services::currency::symbol());
+    EXPECT_EQ(fee->amount(), Decimal::from_string("1250.50"));
 }
 
 TEST_F(ToolkitRefTab, SelectingARowLoadsItAndBindsTheForm) {

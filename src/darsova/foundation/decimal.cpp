@@ -74,14 +74,6 @@ U128 scale_down(U128 mag, int k, Rounding mode) {
     return div_round(mag, kPow10[k], mode);
 }
 
-// mag from scale `from` to scale `to`: exact upward (false on overflow), rounded half-to-even
-// downward.
-bool rescale(U128 mag, int from, int to, U128& out) {
-    if (to >= from) return scale_up(mag, to - from, out);
-    out = scale_down(mag, from - to, Rounding::HalfEven);
-    return true;
-}
-
 std::string digits_of(U128 v) {
     if (v == 0) return "0";
     char buf[kMaxDigits + 1];
@@ -121,7 +113,7 @@ std::optional<U128> round_digit_string(const std::string& digits, std::size_t dr
     return q;
 }
 
-// --- 256-bit magnitudes, only for products that do not fit 128 bits before rounding ---
+// --- 256-bit magnitudes: a product or an aligned sum before it is known to fit 128 bits ---
 struct U256 {
     std::array<std::uint64_t, 4> w{};  // little-endian words
 
@@ -148,6 +140,34 @@ struct U256 {
         }
         return r;
     }
+    // Both operands come from 127-bit magnitudes scaled by at most 10^36, so neither the sum nor
+    // the difference leaves 256 bits.
+    friend U256 operator+(const U256& a, const U256& b) {
+        U256 r;
+        U128 carry = 0;
+        for (int i = 0; i < 4; ++i) {
+            const U128 cur = static_cast<U128>(a.w[i]) + b.w[i] + carry;
+            r.w[i] = static_cast<std::uint64_t>(cur);
+            carry = cur >> 64;
+        }
+        return r;
+    }
+    // a - b for a >= b.
+    friend U256 operator-(const U256& a, const U256& b) {
+        U256 r;
+        std::uint64_t borrow = 0;
+        for (int i = 0; i < 4; ++i) {
+            const std::uint64_t bi = b.w[i] + borrow;
+            borrow = (bi < borrow || a.w[i] < bi) ? 1 : 0;
+            r.w[i] = a.w[i] - bi;
+        }
+        return r;
+    }
+    friend std::strong_ordering operator<=>(const U256& a, const U256& b) {
+        for (int i = 3; i >= 0; --i)
+            if (a.w[i] != b.w[i]) return a.w[i] <=> b.w[i];
+        return std::strong_ordering::equal;
+    }
     // Divides in place by a small divisor and returns the remainder.
     unsigned divmod(unsigned d) {
         U128 rem = 0;
@@ -162,20 +182,20 @@ struct U256 {
     U128 low() const { return (static_cast<U128>(w[1]) << 64) | w[0]; }
 };
 
-// Rounds a 256-bit magnitude half-to-even after dropping `k` decimal digits; nullopt when the
-// result still does not fit 127 bits.
-std::optional<U128> drop_digits(U256 v, int k) {
-    unsigned last = 0;
-    bool sticky = false;
-    for (int i = 0; i < k; ++i) {
-        sticky = sticky || last != 0;
-        last = v.divmod(10);
+// An exact result: the magnitude at `scale`, with only zero fraction digits dropped where it would
+// not fit 127 bits or the finest scale otherwise. A result that needs a non-zero digit dropped
+// throws rather than being rounded.
+void exact_result(U256 v, int scale, bool negative, Int& mantissa, int& out_scale) {
+    while ((!v.fits() || scale > Decimal::kMaxScale) && scale > 0) {
+        U256 shorter = v;
+        if (shorter.divmod(10) != 0) break;
+        v = shorter;
+        --scale;
     }
-    if (!v.fits()) return std::nullopt;
-    U128 q = v.low();
-    if (last > 5 || (last == 5 && (sticky || (q & 1) != 0))) ++q;
-    if (q > kMaxMagnitude) return std::nullopt;
-    return q;
+    if (!v.fits() || scale > Decimal::kMaxScale) overflow();
+    const U128 mag = v.low();
+    mantissa = with_sign(mag, negative && mag != 0);
+    out_scale = scale;
 }
 
 std::string_view trim(std::string_view t) {
@@ -374,22 +394,20 @@ Decimal Decimal::operator-() const {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
-    const int hi = std::max(a.scale_, b.scale_);
-    const int lo = std::min(a.scale_, b.scale_);
-    // Exact at the larger scale when it fits; otherwise (a very large number plus a long
-    // fraction) the fraction is rounded to the finest scale at which the sum still fits.
-    for (int s = hi; s >= lo; --s) {
-        U128 ma = 0, mb = 0;
-        if (!rescale(magnitude(a.mantissa_), a.scale_, s, ma) ||
-            !rescale(magnitude(b.mantissa_), b.scale_, s, mb))
-            continue;
-        const Int x = with_sign(ma, a.mantissa_ < 0);
-        const Int y = with_sign(mb, b.mantissa_ < 0);
-        Int sum = 0;
-        if (__builtin_add_overflow(x, y, &sum) || sum == std::numeric_limits<Int>::min()) continue;
-        return Decimal::from_mantissa(sum, s);
-    }
-    overflow();
+    // Aligned at the larger scale in 256 bits, so that a large whole number plus a fine fraction
+    // either fits exactly or throws, never loses the fraction.
+    const int s = std::max(a.scale_, b.scale_);
+    const U256 xa = U256::mul(magnitude(a.mantissa_), kPow10[s - a.scale_]);
+    const U256 xb = U256::mul(magnitude(b.mantissa_), kPow10[s - b.scale_]);
+    const bool a_negative = a.mantissa_ < 0, b_negative = b.mantissa_ < 0;
+    Decimal d;
+    if (a_negative == b_negative)
+        exact_result(xa + xb, s, a_negative, d.mantissa_, d.scale_);
+    else if (xa >= xb)
+        exact_result(xa - xb, s, a_negative, d.mantissa_, d.scale_);
+    else
+        exact_result(xb - xa, s, b_negative, d.mantissa_, d.scale_);
+    return d;
 }
 
 Decimal operator-(const Decimal& a, const Decimal& b) {
@@ -398,18 +416,10 @@ Decimal operator-(const Decimal& a, const Decimal& b) {
 
 Decimal operator*(const Decimal& a, const Decimal& b) {
     const bool negative = (a.mantissa_ < 0) != (b.mantissa_ < 0);
-    const U256 product = U256::mul(magnitude(a.mantissa_), magnitude(b.mantissa_));
-    const int scale = a.scale_ + b.scale_;
-    // Exact when the product fits; else rounded (halves to even) to the finest scale that does.
-    for (int drop = std::max(0, scale - Decimal::kMaxScale); drop <= scale; ++drop) {
-        if (auto mag = drop_digits(product, drop)) {
-            Decimal d;
-            d.mantissa_ = with_sign(*mag, negative && *mag != 0);
-            d.scale_ = scale - drop;
-            return d;
-        }
-    }
-    overflow();
+    Decimal d;
+    exact_result(U256::mul(magnitude(a.mantissa_), magnitude(b.mantissa_)), a.scale_ + b.scale_, negative,
+                 d.mantissa_, d.scale_);
+    return d;
 }
 
 Decimal operator/(const Decimal& a, const Decimal& b) {

@@ -4,6 +4,7 @@
 // xlsx boundaries (from_double / to_double).
 #include <QString>
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -30,9 +31,17 @@ class Decimal {
 
     constexpr Decimal() = default;
     // A whole number (scale 0). Other scales: from_mantissa(450, 2) is 4.50.
-    constexpr Decimal(long long whole) : mantissa_(whole), scale_(0) {}  // NOLINT: implicit on purpose
+    template <std::integral T>
+    requires(!std::same_as<T, bool>) constexpr Decimal(T whole)
+        : mantissa_(static_cast<Int>(whole)), scale_(0) {}  // NOLINT: implicit on purpose
+    // Never from a binary fraction: Decimal(100) == 100.4 would compare with 100, and price * 0.5
+    // would multiply by 0. Such values come in as text, or through from_double at a boundary.
+    template <std::floating_point F>
+    Decimal(F) = delete;
 
     static Decimal from_mantissa(Int mantissa, int scale);
+    template <std::floating_point F>
+    static Decimal from_mantissa(F, int) = delete;
     // Strict decimal syntax: optional sign, digits with at most one point, optional exponent
     // (e/E, signed). Surrounding white space is ignored. NaN, infinities, commas, inner spaces
     // and empty text give nullopt; so does a value beyond the 128-bit range.
@@ -65,8 +74,9 @@ class Decimal {
     Decimal abs() const;
     Decimal operator-() const;
 
-    // Exact; the scale of a sum is the larger scale, of a product the sum of scales.
-    // Overflow of the 128-bit mantissa throws DecimalError.
+    // Exact or DecimalError, never rounded: the scale of a sum is the larger scale, of a product the
+    // sum of scales, except that zero fraction digits are dropped where the mantissa would not fit
+    // 128 bits (or the scale kMaxScale) otherwise. A result that still does not fit throws.
     friend Decimal operator+(const Decimal& a, const Decimal& b);
     friend Decimal operator-(const Decimal& a, const Decimal& b);
     friend Decimal operator*(const Decimal& a, const Decimal& b);

@@ -7,6 +7,8 @@
 
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"
+#include "darsova/i18n/bidi.h"
+#include "darsova/services/currency.h"
 
 namespace darsova::services::common {
 
@@ -42,24 +44,59 @@ int whole_number(const QString& part) {
 
 }  // namespace
 
+std::optional<Decimal> parse_amount(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : i18n::strip_bidi(text)) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == 0x00A0 || u == 0x202F || u == 0x066C || u == 0x061C) continue;
+        if (u >= 0x0660 && u <= 0x0669)
+            plain += QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            plain += QChar(u'0' + (u - 0x06F0));
+        else if (u == u',' || u == 0x066B)  // Arabic decimal separator too
+            plain += u'.';
+        else if (u == 0x2212)  // minus sign
+            plain += u'-';
+        else
+            plain += c;
+    }
+    plain = plain.trimmed();
+    for (const QString& mark : {currency::symbol(), currency::active_code()}) {
+        if (plain.endsWith(mark)) {
+            plain.chop(mark.size());
+            break;
+        }
+        if (plain.startsWith(mark)) {
+            plain.remove(0, mark.size());
+            break;
+        }
+    }
+    return Decimal::parse(plain);
+}
+
 Decimal money(const i18n::Value& value) {
     if (value.is_none()) return Decimal::from_mantissa(0, 2);
     std::optional<Decimal> amount;
     if (const auto* d = std::get_if<Decimal>(&value.variant())) {
         amount = *d;
     } else {
-        QString text = value.text();  // digits, or the shortest round-trip form of a double
+        const QString text = value.text();  // digits, or the shortest round-trip form of a double
         if (value.is_text() && text.isEmpty()) return Decimal::from_mantissa(0, 2);
-        text.replace(u',', u'.');
-        text.remove(u' ');
-        amount = Decimal::parse(text);
+        amount = parse_amount(text);
     }
     if (!amount) throw invalid_amount(value);
+    std::optional<Decimal> rounded;
     try {
-        return amount->quantize(2, Rounding::HalfUp);
-    } catch (const DecimalError&) {  // far beyond any amount the program stores
-        throw invalid_amount(value);
+        rounded = amount->quantize(2, Rounding::HalfUp);
+    } catch (const DecimalError&) {  // beyond the decimal range at two decimals
     }
+    // Checked before anything is stored: a wider amount would be stored approximately (the column
+    // goes through a double) and break every sum that includes it.
+    if (!rounded || rounded->abs() > MAX_AMOUNT)
+        throw BusinessError(QStringLiteral("errors.amount_too_large"),
+                            {{QStringLiteral("limit"), currency::format_amount(MAX_AMOUNT)}});
+    return *rounded;
 }
 
 Decimal positive_money(const i18n::Value& value) {

@@ -17,12 +17,21 @@ namespace darsova::services::common {
 
 // The quantum of every amount that money() returns.
 inline const Decimal CENT = Decimal::from_mantissa(1, 2);
+// The widest amount an amount column (NUMERIC(12,2)) holds, either sign.
+inline const Decimal MAX_AMOUNT = Decimal::from_mantissa(999'999'999'999, 2);
+
+// An amount as people type it or as the program shows it, read exactly: a comma or a point as the
+// decimal mark; ordinary (U+0020), no-break (U+00A0) and narrow no-break (U+202F) spaces and the
+// Arabic thousands separator anywhere; Arabic-Indic and Eastern Arabic-Indic digits; direction
+// marks; the active currency's symbol or code at either end (so format_amount's output reads back);
+// then the usual decimal syntax (sign, one point, exponent). Not rounded; nullopt when no number.
+std::optional<Decimal> parse_amount(const QString& text);
 
 // An amount read from whatever a screen, a file or a service hands over: none or the empty text is
-// 0.00; a decimal is taken as it is; anything else is read from its text with every comma turned
-// into a decimal point and every ordinary space (U+0020) removed. Rounded to the cent, halves away
-// from zero; negative amounts pass. Unreadable text (or an amount beyond the decimal range)
-// raises "errors.invalid_amount" with `value` as handed over.
+// 0.00; a decimal is taken as it is; anything else is read from its text by parse_amount. Rounded
+// to the cent, halves away from zero; negative amounts pass. Unreadable text raises
+// "errors.invalid_amount" with `value` as handed over; an amount beyond MAX_AMOUNT either way
+// (it would not fit its column) raises "errors.amount_too_large" with the displayed `limit`.
 Decimal money(const i18n::Value& value);
 // money(value), refused with "errors.amount_must_be_positive" when the rounded amount is not
 // above zero.

@@ -252,7 +252,7 @@ Decimal receipts_between(db::Session& s, const QDate& start, const QDate& end) {
                                  "WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ?",
                                  start, end)
                                 .value_or(0);
-    return money(Decimal::from_mantissa(cents, 2));
+    return Decimal::from_mantissa(cents, 2);  // a total, not an amount bound by a column's width
 }
 
 }  // namespace darsova::services::payment_service

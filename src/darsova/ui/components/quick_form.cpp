@@ -4,14 +4,13 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
+#include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -31,13 +30,12 @@ void put(std::vector<std::pair<QString, T>>& list, const QString& key, T value) 
     list.emplace_back(key, value);
 }
 
-QDoubleSpinBox* amount_box(const QVariant& option, bool with_symbol) {
-    auto* box = new QDoubleSpinBox;
+AmountField* amount_box(const QVariant& option, bool with_symbol) {
+    auto* box = new AmountField;
     box->setRange(0, 10'000'000);
-    box->setDecimals(2);
-    if (with_symbol) box->setSuffix(u' ' + services::currency::symbol());
+    if (!with_symbol) box->setSuffix(QString());
     // Set after the range, so that an out-of-range default is brought inside it.
-    box->setValue(option.toDouble());
+    box->set_amount_from(option);
     return box;
 }
 
@@ -107,7 +105,7 @@ FieldValues QuickForm::values() const {
     for (const auto& [key, w] : widgets_) {
         const QString k = kind(key);
         if (k == u"money" || k == u"number") {
-            out.set(key, QString::number(static_cast<QDoubleSpinBox*>(w)->value(), 'f', 2));
+            out.set(key, static_cast<AmountField*>(w)->amount_text());
         } else if (k == u"date") {
             out.set(key, pydate(static_cast<QDateEdit*>(w)->date()));
         } else if (k == u"combo") {

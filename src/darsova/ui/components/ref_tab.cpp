@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -13,7 +12,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
+#include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/service_runner.h"
 
@@ -75,10 +74,8 @@ QWidget* RefTab::_make_widget(const Field& field) {
         return box;
     }
     if (field.kind == u"money") {
-        auto* box = new QDoubleSpinBox;
+        auto* box = new AmountField;
         box->setRange(field.minimum, field.maximum);
-        box->setDecimals(2);
-        box->setSuffix(u' ' + services::currency::symbol());
         return box;
     }
     if (field.kind == u"date") {
@@ -101,7 +98,7 @@ void RefTab::_set(const Field& field, const QVariant& value) {
             v = field.default_value.toInt();
         static_cast<QSpinBox*>(w)->setValue(v);
     } else if (field.kind == u"money") {
-        static_cast<QDoubleSpinBox*>(w)->setValue(value.isValid() ? value.toDouble() : 0.0);
+        static_cast<AmountField*>(w)->set_amount_from(value);
     } else if (field.kind == u"date") {
         const bool is_date = value.typeId() == QMetaType::QDate;
         static_cast<QDateEdit*>(w)->setDate(
@@ -126,7 +123,7 @@ void RefTab::_set(const Field& field, const QVariant& value) {
 QVariant RefTab::_get(const Field& field) const {
     QWidget* w = widgets.at(field.key);
     if (field.kind == u"int") return static_cast<QSpinBox*>(w)->value();
-    if (field.kind == u"money") return QString::number(static_cast<QDoubleSpinBox*>(w)->value(), 'f', 2);
+    if (field.kind == u"money") return static_cast<AmountField*>(w)->amount_text();
     if (field.kind == u"date") return pydate(static_cast<QDateEdit*>(w)->date());
     if (field.kind == u"combo") return static_cast<QComboBox*>(w)->currentData();
     if (field.kind == u"bool") return static_cast<QCheckBox*>(w)->isChecked();
