@@ -160,6 +160,19 @@ TEST_F(PdfHeaderTest, LogoFromTheAttachmentsFolderOnly) {
     EXPECT_TRUE(g_warnings.isEmpty());
 }
 
+// The stored paper format at start-up, then every accepted save, switch the running frame.
+TEST_F(PdfHeaderTest, PaperFollowsTheSetting) {
+    set("impression.format", "A5");
+    read([](db::Session& s) { follow_paper_setting(s); });
+    EXPECT_EQ(paper_code(), "A5");
+    const auto actor = write([](db::Session& s) { return testing::make_actor(s, {"parametres.gerer"}); });
+    write([&](db::Session& s) { settings::save_paper_format(s, actor, "A4"); });
+    EXPECT_EQ(paper_code(), "A4");
+    write([&](db::Session& s) { settings::save_paper_format(s, actor, "A5"); });
+    EXPECT_EQ(paper_code(), "A5");
+    settings::set_paper_handler(nullptr);
+}
+
 TEST_F(PdfHeaderTest, ArabicHeaderReadsInOrder) {
     i18n::set_language("ar");
     set("centre.nom", QString::fromUtf8("مركز دار"));

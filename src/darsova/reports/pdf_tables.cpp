@@ -1,6 +1,7 @@
 #include "darsova/reports/pdf_tables.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <algorithm>
 #include <numeric>
 
@@ -63,9 +64,16 @@ std::vector<double> natural_widths(const QStringList& headers, const std::vector
     std::vector<double> widths;
     widths.reserve(headers.size());
     for (qsizetype i = 0; i < headers.size(); ++i) {
+        // Lists repeat their values (levels, districts, names): each distinct text is shaped once.
+        QHash<QString, double> measured;
         double body = 0;
-        for (const auto& row : rows)
-            if (i < static_cast<qsizetype>(row.size())) body = std::max(body, _text_mm(row[i]));
+        for (const auto& row : rows) {
+            if (i >= static_cast<qsizetype>(row.size()) || row[i].is_none()) continue;
+            const QString text = row[i].text();
+            auto it = measured.constFind(text);
+            if (it == measured.cend()) it = measured.insert(text, _text_mm(text));
+            body = std::max(body, *it);
+        }
         widths.push_back(column_width(std::max(body, _text_mm(headers[i], true)), cap_mm));
     }
     return widths;

@@ -77,6 +77,10 @@ bool decode_entity(const QString& s, qsizetype i, QString& out, qsizetype& lengt
 
 }  // namespace
 
+bool has_digit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 bool has_arabic(const QString& text) {
     return std::any_of(text.begin(), text.end(),
                        [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
@@ -84,7 +88,7 @@ bool has_arabic(const QString& text) {
 
 QString bidi(const i18n::Value& value) {
     const QString text = i18n::strip_bidi(text_form(value));
-    if (!has_arabic(text)) return text;
+    if (!has_arabic(text) || !has_digit(text)) return text;
     const auto m = money_form().match(text);
     if (!m.hasMatch()) return text;
     const QString number = m.captured(1);
@@ -214,7 +218,7 @@ Qt::LayoutDirection first_strong_direction(const QString& text) {
 
 LaidOutLine laid_out_line(const MarkupLine& line) {
     LaidOutLine out{line.text, line.formats, first_strong_direction(line.text)};
-    if (!has_arabic(line.text)) return out;
+    if (!has_arabic(line.text) || !has_digit(line.text)) return out;
     // Spans [start, end) of the text that must read left to right as one piece.
     std::vector<std::pair<qsizetype, qsizetype>> spans;
     if (const auto m = money_form().match(line.text); m.hasMatch()) {

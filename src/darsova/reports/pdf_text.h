@@ -52,5 +52,6 @@ LaidOutLine laid_out_line(const MarkupLine& line);
 // The direction of a text's first strong character, left to right when there is none.
 Qt::LayoutDirection first_strong_direction(const QString& text);
 bool has_arabic(const QString& text);
+bool has_digit(const QString& text);
 
 }  // namespace darsova::reports::pdf_base
