@@ -18,6 +18,14 @@ QString executable_dir() {
     return QFileInfo(exe.symLinkTarget()).absolutePath();
 }
 
+// The working directory the program started in, taken while the program loads: a relative
+// DARSOVA_DATA_DIR names a folder below it, whatever the working directory becomes later.
+const QString& start_dir() {
+    static const QString dir = QDir::currentPath();
+    return dir;
+}
+[[maybe_unused]] const bool kStartDirTaken = !start_dir().isNull();
+
 void make_dir(const QString& path) {
     QFileInfo info(path);
     if (info.isDir()) return;
@@ -45,6 +53,9 @@ QString local_app_data() {
 QString data_dir() {
     QString dir = env("DARSOVA_DATA_DIR");
     if (dir.isEmpty()) dir = QDir(local_app_data()).filePath(QString::fromUtf8(APP_NAME));
+    // Absolute, so that every path built from it (attachments named inside a backup among them)
+    // is the same whatever the working directory.
+    dir = QDir::cleanPath(QDir(start_dir()).absoluteFilePath(dir));
     make_dir(dir);
     for (const char* sub : SUBFOLDERS) make_dir(QDir(dir).filePath(QString::fromUtf8(sub)));
     return dir;

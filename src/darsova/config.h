@@ -19,8 +19,9 @@ inline constexpr const char* SUBFOLDERS[] = {"attachments", "backups", "logs", "
 // the name of the executable, so when there is no such folder the one beside the executable's own
 // folder is used (bin/darsova with darsova/ next to bin/). Creates nothing.
 QString resource_dir();
-// Creates the data folder and its four subfolders when missing; throws std::runtime_error when a
-// folder cannot be created.
+// The data folder, absolute: a relative DARSOVA_DATA_DIR is read against the working directory
+// the program started in. Creates it and its four subfolders when missing; throws
+// std::runtime_error when a folder cannot be created.
 QString data_dir();
 QString database_path();
 // "sqlite:///" followed by the database path with forward slashes.

@@ -184,6 +184,22 @@ TEST_F(FinanceTest, ExceptionalDueRefusalsInTheOrderOfTheChecks) {
     EXPECT_EQ(count("FACTURES"), 0);
 }
 
+// A month is stored exactly as "YYYY-MM": any other text would sort out of place among the
+// month keys (2024-9 after 2024-10) or fail as an unexpected error.
+TEST_F(FinanceTest, ExceptionalDueMonthMustBeAMonthKey) {
+    const Id eleve = pupil();
+    for (const char* mois : {"2024-9", "2024-13", "2024-00", "abc", "", "2024-09-01", "24-09", " 2024-09",
+                             "2024-09 ", "+024-09", "2024/09", "\u0662\u0660\u0662\u0664-09"}) {
+        const auto e =
+            business_error([&] { add(eleve, "10", "Sortie", "EXCEPTIONNEL", QString::fromUtf8(mois)); });
+        EXPECT_EQ(e.key(), "errors.invalid_month") << mois;
+        EXPECT_EQ(param_texts(e), (Pairs{{"value", QString::fromUtf8(mois)}})) << mois;
+    }
+    EXPECT_EQ(count("ECHEANCES"), 0);
+    EXPECT_EQ(count("FACTURES"), 0);
+    EXPECT_EQ(add(eleve, "10", "Sortie", "EXCEPTIONNEL", "2024-12").mois, "2024-12");
+}
+
 // ---- Reductions and cancellation --------------------------------------------------------------
 
 TEST_F(FinanceTest, ReductionReplacesTheEarlierOneAndNeverGoesBelowWhatIsPaid) {

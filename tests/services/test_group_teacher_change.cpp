@@ -67,16 +67,17 @@ TEST_F(GroupTeacherChangeTest, ClosesTheOpenPeriodAndRenames) {
               QStringLiteral("{\"avant\": \"%1\", \"apres\": \"%2\"}").arg(old_name, new_name));
 }
 
-// Closing a period on or before its first day used to leave it ending before it starts when the
-// change was dated earlier than the period; no period may end before it starts.
+// No period may end before it starts, and the history may not overlap: a change dated before the
+// open period's first day is refused and leaves the group as it was.
 TEST_F(GroupTeacherChangeTest, PeriodNeverEndsBeforeItStarts) {
     const struct {
         QDate effective;
         QDate closed_on;
+        const char* refusal;
     } cases[] = {
-        {kCreated.addDays(1), kCreated},   // the day before the change
-        {kCreated, kCreated},              // the period's own first day
-        {kCreated.addDays(-5), kCreated},  // before the period began: closed on its first day
+        {kCreated.addDays(1), kCreated, nullptr},  // the day before the change
+        {kCreated, kCreated, nullptr},             // the period's own first day
+        {kCreated.addDays(-5), {}, "errors.dates_order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.effective.toString(Qt::ISODate).toStdString());
@@ -85,9 +86,27 @@ TEST_F(GroupTeacherChangeTest, PeriodNeverEndsBeforeItStarts) {
             const clock::FixedClock at(QDateTime(kCreated, QTime(9, 0)));
             fresh = group(annee, niveau, math, first);
         }
+        const auto stored = [&] {
+            return read([&](db::Session& s) {
+                return db::select<History>(s, "WHERE groupe_id = ? ORDER BY id", fresh);
+            });
+        };
+        if (c.refusal) {
+            const size_t records = journal("GROUPES_SCOLAIRES").size();
+            EXPECT_EQ(
+                business_error([&] {
+                    write([&](db::Session& s) { gs::change_teacher(s, actor, fresh, second, c.effective); });
+                }).key(),
+                c.refusal);
+            const auto h = stored();
+            ASSERT_EQ(h.size(), 1u);
+            EXPECT_FALSE(h[0].date_fin.has_value());
+            EXPECT_EQ(row<models::GroupeScolaire>(fresh).enseignant_id, first);
+            EXPECT_EQ(journal("GROUPES_SCOLAIRES").size(), records);
+            continue;
+        }
         write([&](db::Session& s) { gs::change_teacher(s, actor, fresh, second, c.effective); });
-        const auto h = read(
-            [&](db::Session& s) { return db::select<History>(s, "WHERE groupe_id = ? ORDER BY id", fresh); });
+        const auto h = stored();
         ASSERT_EQ(h.size(), 2u);
         EXPECT_EQ(h[0].date_debut, kCreated);
         EXPECT_EQ(h[0].date_fin, c.closed_on);

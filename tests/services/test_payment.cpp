@@ -207,6 +207,12 @@ TEST_F(PaymentTest, ExplicitAllocationRefusals) {
          with(by_student(child1), {{a, "10"}}),
          "errors.allocation_exceeds_due",
          {{"due", "A"}, {"rest", "0.00"}}},
+        // Named twice, once as a number and once as text: a business refusal, not a constraint failure.
+        {"same due twice",
+         "100",
+         with(by_student(child1), {{b, "60"}, {QString::number(b), "40"}}),
+         "errors.allocation_duplicate",
+         {}},
         {"text key", "100", with(by_parent(parent), {{QString::number(c), "100"}}), nullptr, {}},
     };
     for (const auto& cs : cases) {
@@ -362,7 +368,8 @@ TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
     auto children = read([&](db::Session& s) { return ps::parent_children_ids(s, parent); });
     std::sort(children.begin(), children.end());
     EXPECT_EQ(children, (std::vector<Id>{child1, child2}));
-    EXPECT_TRUE(read([&](db::Session& s) { return ps::parent_children_ids(s, guardian("Seul")); }).empty());
+    const Id alone = guardian("Seul");
+    EXPECT_TRUE(read([&](db::Session& s) { return ps::parent_children_ids(s, alone); }).empty());
 }
 
 TEST_F(PaymentTest, CentreTotals) {

@@ -47,6 +47,13 @@ class RegistrationTest : public MoneyTest {
         });
         return out;
     }
+    // The enrolment's dues that are not cancelled.
+    long long count_live(Id ig) {
+        return read([&](db::Session& s) {
+            return *s.scalar<long long>(
+                "SELECT COUNT(*) FROM \"ECHEANCES\" WHERE inscription_groupe_id = ? AND annulee = 0", ig);
+        });
+    }
     long long rows_of_call() {
         return count("INSCRIPTIONS_GROUPES") + count("INSCRIPTIONS_ANNUELLES") + count("ECHEANCES") +
                count("FACTURES") + count("JOURNAL_AUDIT");
@@ -151,6 +158,14 @@ TEST_F(RegistrationTest, RefusalsComeInTheOrderOfTheChecks) {
          {{math_a, "300.01"}},
          QDate(2024, 9, 20),
          nullptr,
+         "errors.reduction_too_high",
+         {}},
+        // Refused before the annual registration is written, whoever holds the permissions.
+        {"negative reduction",
+         {math_a},
+         {{math_a, "-10"}},
+         QDate(2024, 9, 20),
+         &cashier_only,
          "errors.reduction_too_high",
          {}},
     };
@@ -327,7 +342,14 @@ TEST_F(RegistrationTest, CancellationRefusals) {
     EXPECT_EQ(business_error([&] { cancel(9999, "   ", std::nullopt); }).key(), "errors.reason_required");
     EXPECT_EQ(param_texts(business_error([&] { cancel(9999, "x", std::nullopt); })),
               (Pairs{{"entity", "INSCRIPTIONS_GROUPES"}, {"id", "9999"}}));
-    cancel(ig, "x", QDate(2024, 12, 1));
+    // An end before the enrolment's start would cancel its first month: refused, nothing changes.
+    const long long before = rows_of_call();
+    EXPECT_EQ(business_error([&] { cancel(ig, "x", QDate(2024, 9, 19)); }).key(), "errors.dates_order");
+    EXPECT_EQ(row<InscriptionGroupe>(ig).statut, "ACTIVE");
+    EXPECT_EQ(rows_of_call(), before);
+    EXPECT_EQ(count_live(ig), 10);
+    // Ending on its first day is accepted.
+    EXPECT_EQ(cancel(ig, "x", QDate(2024, 9, 20)), std::make_pair(9, 0));
     EXPECT_EQ(business_error([&] { cancel(ig, "x", std::nullopt); }).key(), "errors.already_cancelled");
 }
 
@@ -344,7 +366,7 @@ TEST_F(RegistrationTest, TransferBillsTheMonthOfTheTransferOnce) {
         {"mid-month", QDate(2024, 11, 15), false, "2024-12"},
         {"first of the month", QDate(2024, 11, 1), false, "2024-12"},
         {"month waived on the old enrolment", QDate(2024, 11, 15), true, "2024-11"},
-        {"before the year", QDate(2024, 8, 20), false, "2024-09"},
+        {"on the old enrolment's first day", QDate(2024, 9, 1), false, "2024-10"},
     };
     for (const auto& c : cases) {
         const Id eleve = pupil();
@@ -356,7 +378,7 @@ TEST_F(RegistrationTest, TransferBillsTheMonthOfTheTransferOnce) {
         const auto moved = transfer(old.id, math_b, c.when);
 
         EXPECT_EQ(moved.groupe_id, math_b) << c.what;
-        EXPECT_EQ(moved.date_debut, std::max(c.when, QDate(2024, 9, 1))) << c.what;
+        EXPECT_EQ(moved.date_debut, c.when) << c.what;
         EXPECT_EQ(moved.reduction_mensuelle, dec("50")) << c.what;
         const auto new_dues =
             dues_of(eleve, ("AND inscription_groupe_id = " + std::to_string(moved.id)).c_str());
@@ -397,6 +419,54 @@ TEST_F(RegistrationTest, EnrollingAgainInTheSameSubjectBillsEachMonthOnce) {
     }
 }
 
+// Months that the ended enrolment keeps because something was paid on them stay billed by it
+// alone: the new enrolment of the same subject skips every one of them, not only its first month.
+TEST_F(RegistrationTest, MonthsKeptByThePaidEndedEnrolmentAreNotBilledAgain) {
+    const Id math_b = group(annee, niveau, math, prof, 20);
+    using Months = std::vector<QString>;
+    const Months december_on = {"2024-12", "2025-01", "2025-02", "2025-03", "2025-04", "2025-05", "2025-06"};
+    const Months around_january = {"2024-12", "2025-02", "2025-03", "2025-04", "2025-05", "2025-06"};
+    const struct {
+        const char* what;
+        bool by_transfer;
+        bool gap;  // November paid in full and January in part, December unpaid
+        Months new_months;
+    } cases[] = {
+        // 900.00 oldest first: September, the registration fee, October, 100.00 of November.
+        {"transfer, paid oldest first", true, false, december_on},
+        {"transfer, paid months with a gap", true, true, around_january},
+        {"enrolled again after a cancellation", false, true, around_january},
+    };
+    for (const auto& c : cases) {
+        const Id eleve = pupil();
+        const auto old = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front();
+        auto options = by_student(eleve, QDate(2024, 10, 10));
+        if (c.gap) {
+            const Id november = dues_of(eleve, "AND mois = '2024-11'").front().id;
+            const Id january = dues_of(eleve, "AND mois = '2025-01'").front().id;
+            options.allocations = ps::Allocations{{november, "300"}, {january, "10"}};
+            pay("310", options);
+        } else {
+            pay("900", options);
+        }
+        InscriptionGroupe now;
+        if (c.by_transfer) {
+            now = transfer(old.id, math_b, QDate(2024, 10, 17));
+        } else {
+            cancel(old.id, "absence prolongée", QDate(2024, 10, 17));
+            now = enrol(eleve, {math_b}, QDate(2024, 10, 20)).front();
+        }
+        Months billed;
+        for (const auto& d :
+             dues_of(eleve, ("AND inscription_groupe_id = " + std::to_string(now.id)).c_str()))
+            billed.push_back(d.mois);
+        EXPECT_EQ(billed, c.new_months) << c.what;
+        const auto per_month = live_per_month(eleve, math);
+        EXPECT_EQ(per_month.size(), 10u) << c.what;
+        for (const auto& [mois, n] : per_month) EXPECT_EQ(n, 1) << c.what << " " << mois.toStdString();
+    }
+}
+
 TEST_F(RegistrationTest, TransferRules) {
     const Id math_b = group(annee, niveau, math, prof, 1);
     const Id eleve = pupil();
@@ -416,6 +486,12 @@ TEST_F(RegistrationTest, TransferRules) {
               "errors.group_full");
     EXPECT_EQ(row<InscriptionGroupe>(old.id).statut, "ACTIVE");
     EXPECT_EQ(dues_of(eleve, "AND annulee = 1").size(), 0u);
+
+    // A transfer dated before the old enrolment starts (here before the year) would end it before
+    // it began: refused like the cancellation it goes through.
+    EXPECT_EQ(business_error([&] { transfer(old.id, math_a, QDate(2024, 8, 20)); }).key(),
+              "errors.dates_order");
+    EXPECT_EQ(row<InscriptionGroupe>(old.id).statut, "ACTIVE");
 
     // The same group passes the subject rule: a new enrolment in it starts on the transfer date.
     const auto same = transfer(old.id, math_a, QDate(2024, 10, 10));

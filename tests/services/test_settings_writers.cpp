@@ -379,5 +379,24 @@ TEST_F(SettingsWriters, BackupSettingsTestTheFolderAndBounds) {
               "errors.permission_denied");
 }
 
+// A relative folder would be read against whatever the working directory of the program happens
+// to be: refused before any folder is made, and the stored folder stays as it was.
+TEST_F(SettingsWriters, RelativeBackupFolderIsRefused) {
+    const Actor saver = admin_with({QStringLiteral("sauvegardes.creer")});
+    QTemporaryDir here(QDir::current().filePath(QStringLiteral("rel_XXXXXX")));
+    ASSERT_TRUE(here.isValid());
+    const QString relative = QDir::current().relativeFilePath(here.path()) + QStringLiteral("/backups");
+    for (const QString& folder : {relative, QStringLiteral("./") + relative}) {
+        const auto e = business_error([&] {
+            write([&](db::Session& s) { settings::save_backup_settings(s, saver, folder, 24, 30); });
+        });
+        EXPECT_EQ(e.key(), "errors.backup_folder_relative") << folder.toStdString();
+        EXPECT_EQ(e.param("path").text(), folder);
+    }
+    EXPECT_FALSE(QDir(here.path()).exists(QStringLiteral("backups")));
+    EXPECT_EQ(value("sauvegarde.dossier"), "");
+    EXPECT_TRUE(journal(QStringLiteral("PARAMETRES_SAUVEGARDE")).empty());
+}
+
 }  // namespace
 }  // namespace darsova::testing

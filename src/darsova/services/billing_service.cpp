@@ -26,6 +26,21 @@ std::set<QString> billed_months(db::Session& s, const char* link_column, Id link
     return out;
 }
 
+// The months billed for the student's subject of the group by enrolments that have ended: their
+// dues that are not cancelled.
+std::set<QString> months_of_ended_enrolments(db::Session& s, const models::InscriptionGroupe& ig) {
+    std::set<QString> out;
+    s.each(
+        "SELECT e.mois FROM \"ECHEANCES\" e "
+        "JOIN \"INSCRIPTIONS_GROUPES\" o ON o.id = e.inscription_groupe_id "
+        "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = o.groupe_id "
+        "JOIN \"GROUPES_SCOLAIRES\" mine ON mine.id = ? "
+        "WHERE o.eleve_id = ? AND o.id <> ? AND o.statut <> 'ACTIVE' AND e.annulee = 0 "
+        "AND g.annee_id = mine.annee_id AND g.matiere_id = mine.matiere_id",
+        [&](const db::Statement& st) { out.insert(st.column_text(0)); }, ig.groupe_id, ig.eleve_id, ig.id);
+    return out;
+}
+
 // One due per month from `first` to `last` (both within the year), skipping the months in `billed`.
 std::vector<Echeance> bill_months(db::Session& s, const AnneeScolaire& year, const QDate& first,
                                   const QDate& last, const std::set<QString>& billed, Id eleve_id,
@@ -69,6 +84,7 @@ Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) 
 std::optional<Echeance> _add_due(db::Session& s, const AnneeScolaire& year, Id eleve_id, const QString& mois,
                                  const QString& categorie, const QString& libelle, const i18n::Value& amount,
                                  const i18n::Value& reduction, const DueLinks& links) {
+    common::require_month_key(mois);
     const Decimal gross = money(amount);
     const Decimal off = std::min(money(reduction), gross);
     if (gross <= kZero) return std::nullopt;
@@ -95,18 +111,16 @@ std::optional<Echeance> _add_due(db::Session& s, const AnneeScolaire& year, Id e
     return due;
 }
 
-std::vector<Echeance> generate_group_dues(db::Session& s, const models::InscriptionGroupe& ig,
-                                          const std::optional<QDate>& bill_from) {
+std::vector<Echeance> generate_group_dues(db::Session& s, const models::InscriptionGroupe& ig) {
     const auto ins = db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id);
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
-    auto [first, last] = period(year, ig.date_debut, ig.date_fin);
-    if (bill_from && bill_from->isValid() && *bill_from > first)
-        first = QDate(bill_from->year(), bill_from->month(), 1);
+    const auto [first, last] = period(year, ig.date_debut, ig.date_fin);
+    auto billed = billed_months(s, "inscription_groupe_id", ig.id);
+    billed.merge(months_of_ended_enrolments(s, ig));
     DueLinks links;
     links.inscription_groupe_id = ig.id;
-    return bill_months(s, year, first, last, billed_months(s, "inscription_groupe_id", ig.id), ig.eleve_id,
-                       QStringLiteral("SCOLARITE"), ig.nom_groupe_inscription, ig.tarif_mensuel,
-                       ig.reduction_mensuelle, links);
+    return bill_months(s, year, first, last, billed, ig.eleve_id, QStringLiteral("SCOLARITE"),
+                       ig.nom_groupe_inscription, ig.tarif_mensuel, ig.reduction_mensuelle, links);
 }
 
 std::optional<Echeance> generate_registration_fee(db::Session& s, const models::InscriptionAnnuelle& ins) {

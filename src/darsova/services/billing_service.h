@@ -34,21 +34,22 @@ struct DueLinks {
 // the next number drawn in the same transaction sees it).
 models::Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois);
 
-// Creates one due under its invoice: amount and reduction read by common::money, the reduction cut
-// down to the amount (a negative one is left for the table's check to refuse). Nothing at all,
-// not even the invoice, for an amount of 0.00 or less.
+// Creates one due under its invoice: the month checked by common::require_month_key first, amount
+// and reduction read by common::money, the reduction cut down to the amount (a negative one is
+// left for the table's check to refuse). Nothing at all, not even the invoice, for an amount of
+// 0.00 or less.
 std::optional<models::Echeance> _add_due(db::Session& s, const models::AnneeScolaire& year, Id eleve_id,
                                          const QString& mois, const QString& categorie,
                                          const QString& libelle, const i18n::Value& amount,
                                          const i18n::Value& reduction, const DueLinks& links = {});
 
 // One "SCOLARITE" due per month from the enrolment's start to its end (or the year's end, whichever
-// comes first), skipping the months it already has a due for that is not cancelled; months are
-// billed whole. bill_from, when given, holds billing back to the month of that date (a transfer
-// uses it so that the month the old enrolment already billed is not billed twice). The new dues,
-// in month order.
-std::vector<models::Echeance> generate_group_dues(db::Session& s, const models::InscriptionGroupe& ig,
-                                                  const std::optional<QDate>& bill_from = std::nullopt);
+// comes first); months are billed whole. A month is skipped when it already holds a due that is
+// not cancelled, of this enrolment or of an ended enrolment of the same student in the same
+// subject and year: a transfer, or enrolling again after a cancellation, leaves the old
+// enrolment's dues of its last month and of the later months paid in part in force, and one month
+// of one subject is billed once. The new dues, in month order.
+std::vector<models::Echeance> generate_group_dues(db::Session& s, const models::InscriptionGroupe& ig);
 
 // The year's registration fee ("Frais d'inscription <year>") unless the fee is 0.00 or the student
 // already has an "INSCRIPTION" due of the year that is not cancelled.

@@ -55,6 +55,10 @@ std::vector<QString> iter_months(const QDate& start, const QDate& end);
 std::pair<QDate, QDate> month_bounds(const QString& mois);
 // The day `day` of month `mois`, brought into 1 .. the month's last day.
 QDate due_date(const QString& mois, int day);
+// `mois` itself when it is exactly a month key: four ASCII digits, a hyphen and a month from 01 to
+// 12. Anything else ("2024-9", "2024-13", "abc") raises "errors.invalid_month" with `value`: a
+// stored month must sort in calendar order among the others.
+QString require_month_key(const QString& mois);
 
 // The text stripped of white space at both ends; "errors.field_required" with `field` when nothing
 // is left (an absent value counts as empty).

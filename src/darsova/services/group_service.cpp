@@ -221,6 +221,11 @@ models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id gro
         throw BusinessError(QStringLiteral("errors.teacher_not_active"));
     if (g.enseignant_id == enseignant_id) return g;
 
+    // A change dated before the open period began would give the history two periods at once.
+    auto open = db::select_one<models::HistoriqueAffectationEnseignant>(
+        s, "WHERE groupe_id = ? AND date_fin IS NULL ORDER BY id LIMIT 1", group_id);
+    if (open && from < open->date_debut) throw BusinessError(QStringLiteral("errors.dates_order"));
+
     auto weekly = db::select<models::Seance>(s, "WHERE groupe_id = ? AND actif = 1 ORDER BY id", group_id);
     for (const auto& slot : weekly) {
         // A slot whose validity ended before the change has nothing left for the new teacher to
@@ -245,10 +250,9 @@ models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id gro
     const QString old_name = g.nom_affiche;
     const QString new_name = g.nom_personnalise ? g.nom_affiche : automatic_name(s, g, teacher.nom);
 
-    if (auto open = db::select_one<models::HistoriqueAffectationEnseignant>(
-            s, "WHERE groupe_id = ? AND date_fin IS NULL ORDER BY id LIMIT 1", group_id)) {
-        // The open period ends the day before the change; a change on or before its first day
-        // closes it on that first day, so that no period ends before it starts.
+    if (open) {
+        // The open period ends the day before the change; a change on its first day closes it on
+        // that day, so that no period ends before it starts.
         open->date_fin = std::max(from.addDays(-1), open->date_debut);
         db::update(s, *open);
     }

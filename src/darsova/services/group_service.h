@@ -77,9 +77,10 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason = QString());
 
-// Gives the group another (active) teacher from `effective` (today when none): checks the new
-// teacher's weekly slots, closes the open assignment period, renames an automatically named group,
-// moves the group's active slots and opens a new period; "groupes.gerer".
+// Gives the group another (active) teacher from `effective` (today when none; never before the
+// open assignment period's start: "errors.dates_order"): checks the new teacher's weekly slots,
+// closes the open assignment period, renames an automatically named group, moves the group's
+// active slots and opens a new period; "groupes.gerer".
 models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,
                                       const std::optional<QDate>& effective = std::nullopt);
 

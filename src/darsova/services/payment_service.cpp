@@ -111,12 +111,16 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
         plan = *options.allocations;
     }
 
-    // Zero, negative and sub-half-cent parts are left out; what remains must add up to the amount.
+    // Zero, negative and sub-half-cent parts are left out; what remains must add up to the amount
+    // and name each due once (a payment holds one allocation per due).
     std::vector<std::pair<Id, Decimal>> parts;
+    std::set<Id> named;
     Decimal allocated = kZero;
     for (const auto& [key, value] : plan) {
         if (money(value) <= kZero) continue;
         parts.emplace_back(due_key(key), common::positive_money(value));
+        if (!named.insert(parts.back().first).second)
+            throw BusinessError(QStringLiteral("errors.allocation_duplicate"));
         allocated += parts.back().second;
     }
     if (allocated != total) throw BusinessError(QStringLiteral("errors.allocation_mismatch"));

@@ -34,7 +34,8 @@ std::vector<models::Echeance> open_dues(db::Session& s, const std::vector<Id>& e
                                         const std::optional<Id>& annee_id = std::nullopt);
 
 // Explicit allocation: (due identifier, amount) in the order the dues are to be paid. A key is a
-// whole number or a text of digits; an amount is anything common::money reads. One entry per due.
+// whole number or a text of digits; an amount is anything common::money reads. One entry per due:
+// a due named by two entries that are kept is refused with "errors.allocation_duplicate".
 using Allocations = std::vector<std::pair<i18n::Value, i18n::Value>>;
 
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.

@@ -30,26 +30,6 @@ BusinessError capacity_error(const QString& key, const QString& group, long long
         {{QStringLiteral("group"), group}, {QStringLiteral("max"), max}, {QStringLiteral("count"), count}});
 }
 
-// The first day a new enrolment is billed from. Cancelling an enrolment (by a transfer or by hand)
-// leaves its due of the month of its end in force; when such a due of the same subject and year
-// covers the new enrolment's first month, billing the month again would charge one month of one
-// subject twice, so the new enrolment starts with the following month. When no ended enrolment has
-// a live due for that month (cancelled by hand, or the move predates the year), it is billed.
-std::optional<QDate> bill_from(db::Session& s, const InscriptionGroupe& ig, const GroupeScolaire& group) {
-    const QString first_month = common::month_key(ig.date_debut);
-    const bool covered =
-        s.scalar<long long>(
-             "SELECT e.id FROM \"ECHEANCES\" e "
-             "JOIN \"INSCRIPTIONS_GROUPES\" o ON o.id = e.inscription_groupe_id "
-             "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = o.groupe_id "
-             "WHERE o.eleve_id = ? AND o.id <> ? AND o.statut <> 'ACTIVE' "
-             "AND g.annee_id = ? AND g.matiere_id = ? AND e.mois = ? AND e.annulee = 0 LIMIT 1",
-             ig.eleve_id, ig.id, group.annee_id, group.matiere_id, first_month)
-            .has_value();
-    if (!covered) return std::nullopt;
-    return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addMonths(1);
-}
-
 std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                                            Id niveau_id, const std::vector<Id>& group_ids,
                                            const EnrollOptions& options) {
@@ -58,8 +38,12 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
     if (std::set<Id>(group_ids.begin(), group_ids.end()).size() != group_ids.size())
         throw BusinessError(QStringLiteral("errors.duplicate_registration"));
     bool reduced = false;
-    for (const auto& [gid, value] : options.reductions)
-        if (money(value) > kZero) reduced = true;
+    for (const auto& [gid, value] : options.reductions) {
+        const Decimal reduction = money(value);
+        // Refused here, before anything is written, rather than by the table's check later.
+        if (reduction < kZero) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+        if (reduction > kZero) reduced = true;
+    }
     if (reduced) actor.require(QStringLiteral("finances.reductions"));
     const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
 
@@ -111,7 +95,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
             throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
         }
-        billing_service::generate_group_dues(s, ig, bill_from(s, ig, group));
+        billing_service::generate_group_dues(s, ig);
         result.push_back(ig);
         audit(s, actor, QStringLiteral("INSCRIPTION_GROUPE"), QStringLiteral("ELEVES"), eleve_id,
               Json{{"groupe", group.nom_affiche}, {"tarif", tariff}, {"reduction", reduction}});
@@ -183,6 +167,8 @@ std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id ins
     auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
     if (ig.statut != QLatin1String("ACTIVE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     const QDate last = end && end->isValid() ? *end : clock::today();
+    // Ending before the start would cancel the dues of the months the enrolment began in.
+    if (last < ig.date_debut) throw BusinessError(QStringLiteral("errors.dates_order"));
     ig.statut = QStringLiteral("ANNULEE");
     ig.date_fin = last;
     ig.motif_annulation = motif;

@@ -46,7 +46,8 @@ SubjectAvailability available_groups(db::Session& s, Id annee_id, Id niveau_id, 
 struct EnrollOptions {
     std::optional<QDate> start;  // today when none; never before the year's first day
     // Monthly reduction per group identifier (anything common::money reads); a group without an
-    // entry has none. Any positive entry demands "finances.reductions".
+    // entry has none. Any positive entry demands "finances.reductions"; a negative one is refused
+    // with "errors.reduction_too_high".
     std::map<Id, i18n::Value> reductions;
 };
 
@@ -63,17 +64,18 @@ std::vector<models::InscriptionGroupe> student_enrollments(db::Session& s, Id el
 // The student's annual registrations of every status, latest first.
 std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id eleve_id);
 
-// Ends an active enrolment on `end` (today when none) with the reason and cancels its unpaid dues
-// of the months that begin after that day; "inscriptions.annuler". Returns (dues cancelled, later
-// dues kept because something was paid on them).
+// Ends an active enrolment on `end` (today when none, never before the enrolment's start:
+// "errors.dates_order") with the reason and cancels its unpaid dues of the months that begin after
+// that day; "inscriptions.annuler". Returns (dues cancelled, later dues kept because something was
+// paid on them).
 std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                       const QString& reason, const std::optional<QDate>& end = std::nullopt);
 
-// Moves the student to another group of the same subject on `when` (today when none): cancels the
-// enrolment and enrols in the target group from that day, carrying the monthly reduction over.
-// The month of the transfer is billed once: when the old enrolment keeps a due for the new
-// enrolment's first month, the new enrolment is billed from the following month. The new
-// enrolment.
+// Moves the student to another group of the same subject on `when` (today when none, never before
+// the enrolment's start): cancels the enrolment and enrols in the target group from that day,
+// carrying the monthly reduction over. Each month is billed once: the new enrolment skips the
+// months for which the old one keeps a due (the month of the transfer, and later months paid in
+// part). The new enrolment.
 models::InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                               Id new_group_id, const QString& reason,
                                               const std::optional<QDate>& when = std::nullopt);

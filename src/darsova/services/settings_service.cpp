@@ -238,6 +238,10 @@ void save_backup_settings(db::Session& s, const Actor& actor, const QString& fol
             return BusinessError(QStringLiteral("errors.backup_folder_unwritable"),
                                  {{QStringLiteral("path"), folder}});
         };
+        // A relative folder would depend on the working directory of the moment; nothing is made.
+        if (QDir::isRelativePath(folder))
+            throw BusinessError(QStringLiteral("errors.backup_folder_relative"),
+                                {{QStringLiteral("path"), folder}});
         if (!QDir().mkpath(folder)) throw unwritable();
         QFile probe(QDir(folder).filePath(QStringLiteral(".dv_write_test")));
         if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw unwritable();
