@@ -187,9 +187,10 @@ TEST_F(PedagogyYearsTest, UniqueAndNotFoundChecks) {
         EXPECT_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
                      darsova::BusinessError);
     });
-    const auto e = business_error([] { ps::_nf("ANNEES_SCOLAIRES", 7); });
+    const auto e = business_error(
+        [&] { read([](db::Session& s) { return db::get<models::AnneeScolaire>(s, 987654); }); });
     EXPECT_EQ(e.key(), "errors.not_found");
-    EXPECT_EQ(param_texts(e), (Pairs{{"entity", "ANNEES_SCOLAIRES"}, {"id", "7"}}));
+    EXPECT_EQ(param_texts(e), (Pairs{{"entity", "ANNEES_SCOLAIRES"}, {"id", "987654"}}));
 }
 
 class PedagogyAnnualTest : public StructureTest {

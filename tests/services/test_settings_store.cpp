@@ -73,16 +73,5 @@ TEST_F(SettingsStore, PaperFormatIsA5OnlyForExactlyA5) {
     }
 }
 
-TEST(SettingsNotFound, RaisesWithTheEntityAndIdentifier) {
-    try {
-        settings::_nf(QStringLiteral("PARAMETRES_ALERTES"), 7);
-        FAIL();
-    } catch (const darsova::BusinessError& e) {
-        EXPECT_EQ(e.key(), "errors.not_found");
-        EXPECT_EQ(e.param("entity").text(), "PARAMETRES_ALERTES");
-        EXPECT_EQ(e.param("id").text(), "7");
-    }
-}
-
 }  // namespace
 }  // namespace darsova::testing
