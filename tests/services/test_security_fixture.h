@@ -1,6 +1,8 @@
 #pragma once
 // A bootstrapped database with a first administrator, and helpers to make users, actors and to
 // read the audit journal. Hashes use a low iteration count (verification honours the stored one).
+#include <sqlite3.h>
+
 #include <QString>
 #include <cstdint>
 #include <set>
@@ -29,8 +31,25 @@ class AccessTest : public DatabaseTest {
         });
     }
     void TearDown() override {
+        services::security::set_key_derivation_observer_for_tests(nullptr);
         DatabaseTest::TearDown();
         services::security::set_hash_iterations_for_tests(0);
+    }
+
+    // Whether another connection can take the database's write lock at once right now.
+    bool write_lock_free() const {
+        sqlite3* other = nullptr;
+        const QByteArray path = data_->db_path().toUtf8();
+        if (sqlite3_open_v2(path.constData(), &other, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            sqlite3_close(other);
+            ADD_FAILURE() << "cannot open the test database";
+            return false;
+        }
+        sqlite3_busy_timeout(other, 0);
+        const bool free = sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+        if (free) sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        return free;
     }
 
     // A new account of the role, created by the administrator; returns its identifier.

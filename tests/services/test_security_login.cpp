@@ -1,6 +1,8 @@
 // Login with the failure counter, the 15-minute lock and the journal of sign-ins.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "darsova/foundation/clock.h"
 #include "test_security_fixture.h"
 
@@ -9,7 +11,11 @@ namespace {
 
 using darsova::BusinessError;
 using services::security::authenticate;
+using services::security::check_password;
+using services::security::CredentialOutcome;
 using services::security::has_any_user;
+using services::security::read_login;
+using services::security::record_login;
 
 class Login : public AccessTest {
   protected:
@@ -24,11 +30,10 @@ class Login : public AccessTest {
         AccessTest::TearDown();
     }
 
-    // One login in its own write scope, as the login dialog runs it; returns the error key, or the
-    // empty text on success.
+    // One login as the login dialog runs it; returns the error key, or the empty text on success.
     QString attempt(const QString& name, const QString& password) {
         try {
-            write([&](db::Session& s) { authenticate(s, name, password); });
+            authenticate(name, password);
             return {};
         } catch (const BusinessError& e) {
             return e.key();
@@ -42,9 +47,7 @@ class Login : public AccessTest {
 };
 
 TEST_F(Login, SuccessGivesTheActorAndRecordsTheLogin) {
-    const auto actor = write([&](db::Session& s) {
-        return authenticate(s, QStringLiteral("  karim \t"), QStringLiteral("bon-mot-de-passe"));
-    });
+    const auto actor = authenticate(QStringLiteral("  karim \t"), QStringLiteral("bon-mot-de-passe"));
     EXPECT_EQ(actor.id, user_id);
     EXPECT_EQ(actor.username, "karim");
     EXPECT_EQ(actor.full_name, "karim Full");
@@ -64,20 +67,126 @@ TEST_F(Login, SuccessGivesTheActorAndRecordsTheLogin) {
     EXPECT_FALSE(rows[0].details.has_value());
 }
 
-TEST_F(Login, NamesAreCaseSensitiveAndUnknownNamesAreRecordedWithoutIdentifier) {
+// The typed text of an unknown name is not journalled: it is often a password typed into the
+// name field.
+TEST_F(Login, NamesAreCaseSensitiveAndUnknownNamesAreRecordedWithoutTheTypedText) {
     EXPECT_EQ(attempt(QStringLiteral("Karim"), QStringLiteral("bon-mot-de-passe")),
               "errors.invalid_credentials");
-    EXPECT_EQ(attempt(QStringLiteral("nobody"), QStringLiteral("whatever-1")), "errors.invalid_credentials");
+    EXPECT_EQ(attempt(QStringLiteral("bon-mot-de-passe"), QString()), "errors.invalid_credentials");
     EXPECT_EQ(user(user_id).tentatives_echec, 0);
     const auto rows = journal(QStringLiteral("CONNEXION_ECHEC"));
     ASSERT_EQ(rows.size(), 2u);
     for (const auto& r : rows) {
         EXPECT_FALSE(r.entite_id.has_value());
         EXPECT_FALSE(r.utilisateur_id.has_value());
+        EXPECT_FALSE(r.nom_utilisateur.has_value());
         EXPECT_EQ(r.entite, "UTILISATEURS");
+        EXPECT_FALSE(r.details.has_value());
     }
-    EXPECT_EQ(rows[0].details, R"({"nom_utilisateur": "Karim"})");
-    EXPECT_EQ(rows[1].details, R"({"nom_utilisateur": "nobody"})");
+    EXPECT_EQ(count("JOURNAL_AUDIT", "WHERE details LIKE '%bon-mot%'"), 0);
+}
+
+// Every attempt that reaches the password check costs one derivation at the count of a real
+// account, whether the name exists or not; a locked account is not tested at all.
+TEST_F(Login, UnknownNamesCostTheSameWorkAsRealAccounts) {
+    std::vector<int> derivations;
+    services::security::set_key_derivation_observer_for_tests([&](int n) { derivations.push_back(n); });
+    struct Case {
+        const char* name;
+        QString username, password;
+        std::vector<int> expected;
+    };
+    const std::vector<int> one = {TEST_HASH_ITERATIONS};
+    const Case cases[] = {
+        {"right password", "karim", "bon-mot-de-passe", one},
+        {"wrong password", "karim", "mauvais-mot", one},
+        {"unknown name", "personne", "mauvais-mot", one},
+        {"empty name", "", "", one},
+    };
+    for (const auto& c : cases) {
+        derivations.clear();
+        attempt(c.username, c.password);
+        EXPECT_EQ(derivations, c.expected) << c.name;
+    }
+    for (int i = 0; i < 5; ++i) wrong();
+    derivations.clear();
+    EXPECT_EQ(right(), "errors.account_locked");
+    EXPECT_TRUE(derivations.empty());
+}
+
+// The slow check runs with no transaction open: another writer can take the lock meanwhile.
+TEST_F(Login, ThePasswordIsVerifiedWithoutHoldingTheWriteLock) {
+    std::vector<bool> lock_free;
+    services::security::set_key_derivation_observer_for_tests(
+        [&](int) { lock_free.push_back(write_lock_free()); });
+    right();
+    wrong();
+    attempt(QStringLiteral("personne"), QStringLiteral("mauvais-mot"));
+    EXPECT_EQ(lock_free, (std::vector<bool>{true, true, true}));
+}
+
+// The recording step never commits: the caller's rollback takes its count and journal row away.
+TEST_F(Login, RecordingLeavesTheTransactionToItsCaller) {
+    const auto state = read([](db::Session& s) { return read_login(s, QStringLiteral(" karim")); });
+    const auto ok = check_password(state, QStringLiteral("mauvais-mot"));
+    ASSERT_EQ(ok, std::optional<bool>(false));
+    struct Abandon {};
+    EXPECT_THROW(write([&](db::Session& s) {
+                     const CredentialOutcome out = record_login(s, state, ok);
+                     ASSERT_TRUE(out.refusal);
+                     EXPECT_EQ(out.refusal->key(), "errors.invalid_credentials");
+                     throw Abandon{};
+                 }),
+                 Abandon);
+    EXPECT_EQ(user(user_id).tentatives_echec, 0);
+    EXPECT_TRUE(journal(QStringLiteral("CONNEXION_ECHEC")).empty());
+}
+
+// An account that changed between the check and the recording is not judged on that check:
+// nothing is written, and authenticate starts again on what the account is now.
+TEST_F(Login, AnAccountChangedSinceTheCheckIsNotJudgedOnIt) {
+    struct Case {
+        const char* name;
+        QString username, password;
+        std::function<void()> before_read, between;
+        QString then_password;  // signs in on the second try
+    };
+    const Case cases[] = {
+        {"new password", "karim", "bon-mot-de-passe", [] {},
+         [&] {
+             write([&](db::Session& s) {
+                 services::security::change_password(s, admin, user_id, QStringLiteral("autre-mot-de-passe"));
+             });
+         },
+         "autre-mot-de-passe"},
+        {"lock ran out", "karim", "autre-mot-de-passe",
+         [&] {
+             for (int i = 0; i < 5; ++i) wrong();
+             clock_->advance_secs(15 * 60 - 1);
+         },
+         [&] { clock_->advance_secs(2); }, "autre-mot-de-passe"},
+        {"name taken meanwhile", "nouvelle", "son-mot-de-passe", [] {},
+         [&] {
+             make_user(QStringLiteral("nouvelle"), QStringLiteral("PEDAGOGIE"),
+                       QStringLiteral("son-mot-de-passe"));
+         },
+         "son-mot-de-passe"},
+    };
+    for (const auto& c : cases) {
+        c.before_read();
+        const auto state = read([&](db::Session& s) { return read_login(s, c.username); });
+        const auto ok = check_password(state, c.password);
+        c.between();
+        const auto audits = count("JOURNAL_AUDIT");
+        const auto failures = user(user_id).tentatives_echec;
+        const CredentialOutcome out = write([&](db::Session& s) { return record_login(s, state, ok); });
+        EXPECT_TRUE(out.stale) << c.name;
+        EXPECT_FALSE(out.actor) << c.name;
+        EXPECT_FALSE(out.refusal) << c.name;
+        EXPECT_EQ(count("JOURNAL_AUDIT"), audits) << c.name;
+        EXPECT_EQ(user(user_id).tentatives_echec, failures) << c.name;
+        EXPECT_EQ(attempt(c.username, c.then_password), "") << c.name;
+    }
 }
 
 TEST_F(Login, FailuresSurviveTheCallersRollbackAndSuccessResetsTheCounter) {
@@ -103,9 +212,7 @@ TEST_F(Login, FiveWrongPasswordsLockFor15Minutes) {
 
     clock_->advance_secs(14 * 60);
     try {
-        write([&](db::Session& s) {
-            authenticate(s, QStringLiteral("karim"), QStringLiteral("bon-mot-de-passe"));
-        });
+        authenticate(QStringLiteral("karim"), QStringLiteral("bon-mot-de-passe"));
         FAIL() << "a locked account signed in";
     } catch (const BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.account_locked");

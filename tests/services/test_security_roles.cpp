@@ -131,9 +131,7 @@ TEST_F(RoleAdmin, ARoleWithoutPermissionsSignsInButCanNothing) {
                                    QStringLiteral("فارغ"), {});
     });
     make_user(QStringLiteral("vide"), QStringLiteral("VIDE"), QStringLiteral("mot-de-passe"));
-    const Actor a = write([](db::Session& s) {
-        return security::authenticate(s, QStringLiteral("vide"), QStringLiteral("mot-de-passe"));
-    });
+    const Actor a = security::authenticate(QStringLiteral("vide"), QStringLiteral("mot-de-passe"));
     EXPECT_TRUE(a.permissions.empty());
     EXPECT_EQ(a.role_code, "VIDE");
     const auto e = business_error([&] { a.require(QStringLiteral("dashboard.voir")); });

@@ -2,6 +2,7 @@
 // protection of the last active administrator.
 #include <gtest/gtest.h>
 
+#include "darsova/foundation/clock.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {
@@ -109,28 +110,87 @@ TEST_F(UserAdmin, ChangingOnesOwnPasswordAsksForTheCurrentOne) {
         make_user(QStringLiteral("fatima"), QStringLiteral("SECRETARIAT"), QStringLiteral("ancien-mdp"));
     const Actor fatima = actor_of(id);
     ASSERT_FALSE(fatima.can("utilisateurs.gerer"));
-    const auto change = [&](const std::optional<QString>& current, const QString& next) -> QString {
+    const auto change = [&](const QString& current, const QString& next) -> QString {
         try {
-            write([&](db::Session& s) { security::change_password(s, fatima, id, next, current); });
+            security::change_own_password(fatima, current, next);
             return {};
         } catch (const BusinessError& e) {
             return e.key();
         }
     };
-    EXPECT_EQ(change(std::nullopt, QStringLiteral("nouveau-mdp")), "errors.current_password_wrong");
+    // The way that skips the current password is closed for one's own account.
+    const auto own = business_error([&] {
+        write(
+            [&](db::Session& s) { security::change_password(s, fatima, id, QStringLiteral("nouveau-mdp")); });
+    });
+    EXPECT_EQ(own.key(), "errors.current_password_wrong");
+
     EXPECT_EQ(change(QStringLiteral("mauvais"), QStringLiteral("nouveau-mdp")),
               "errors.current_password_wrong");
+    // A wrong current password counts like a failed sign-in, although the change is refused.
+    EXPECT_EQ(user(id).tentatives_echec, 1);
+    const auto failed = journal(QStringLiteral("CONNEXION_ECHEC"));
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].utilisateur_id, id);
+    EXPECT_EQ(failed[0].entite_id, QString::number(id));
+    EXPECT_EQ(failed[0].details, R"({"nom_utilisateur": "fatima"})");
+
     EXPECT_EQ(change(QStringLiteral("ancien-mdp"), QStringLiteral("court")), "errors.password_too_short");
-    EXPECT_EQ(user(id).tentatives_echec, 0);  // a wrong current password is not a failed login
+    EXPECT_EQ(user(id).tentatives_echec, 1);
     EXPECT_TRUE(journal(QStringLiteral("MOT_DE_PASSE")).empty());
 
     EXPECT_EQ(change(QStringLiteral("ancien-mdp"), QStringLiteral("nouveau-mdp")), "");
     EXPECT_TRUE(security::verify_password(QStringLiteral("nouveau-mdp"), user(id).mot_de_passe_hash));
+    EXPECT_EQ(user(id).tentatives_echec, 1);  // a change of password leaves the counter alone
     const auto rows = journal(QStringLiteral("MOT_DE_PASSE"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].utilisateur_id, id);
     EXPECT_EQ(rows[0].entite_id, QString::number(id));
     EXPECT_FALSE(rows[0].details.has_value());
+}
+
+// Guessing the current password at an unattended session meets the sign-in's lock, which then
+// holds for both ways in.
+TEST_F(UserAdmin, WrongCurrentPasswordsLockTheAccount) {
+    clock::FixedClock clock(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    const auto id =
+        make_user(QStringLiteral("fatima"), QStringLiteral("SECRETARIAT"), QStringLiteral("ancien-mdp"));
+    const Actor fatima = actor_of(id);
+    const auto change = [&](const QString& current) {
+        return business_error(
+            [&] { security::change_own_password(fatima, current, QStringLiteral("nouveau-mdp")); });
+    };
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(change(QStringLiteral("faux-1")).key(), "errors.current_password_wrong");
+    // Sign-in failures and password-change failures add up.
+    for (int i = 0; i < 2; ++i)
+        EXPECT_THROW(security::authenticate(QStringLiteral("fatima"), QStringLiteral("faux-2")),
+                     BusinessError);
+    EXPECT_EQ(change(QStringLiteral("faux-3")).key(), "errors.current_password_wrong");  // the fifth
+    EXPECT_EQ(*user(id).bloque_jusqua, clock::now().addSecs(15 * 60));
+
+    const auto locked = change(QStringLiteral("ancien-mdp"));
+    EXPECT_EQ(locked.key(), "errors.account_locked");
+    EXPECT_EQ(locked.param("minutes").text(), "15");
+    EXPECT_EQ(business_error([] {
+                  security::authenticate(QStringLiteral("fatima"), QStringLiteral("ancien-mdp"));
+              }).key(),
+              "errors.account_locked");
+    EXPECT_TRUE(security::verify_password(QStringLiteral("ancien-mdp"), user(id).mot_de_passe_hash));
+    EXPECT_EQ(journal(QStringLiteral("CONNEXION_BLOQUEE")).size(), 2u);
+    EXPECT_EQ(journal(QStringLiteral("CONNEXION_ECHEC")).size(), 5u);
+}
+
+// Both slow steps of a password change (checking the current one, hashing the new one) run with no
+// transaction open.
+TEST_F(UserAdmin, OwnPasswordChangeHashesWithoutHoldingTheWriteLock) {
+    const auto id =
+        make_user(QStringLiteral("fatima"), QStringLiteral("SECRETARIAT"), QStringLiteral("ancien-mdp"));
+    const Actor fatima = actor_of(id);
+    std::vector<bool> lock_free;
+    security::set_key_derivation_observer_for_tests([&](int) { lock_free.push_back(write_lock_free()); });
+    security::change_own_password(fatima, QStringLiteral("ancien-mdp"), QStringLiteral("nouveau-mdp"));
+    EXPECT_EQ(lock_free, (std::vector<bool>{true, true}));
 }
 
 TEST_F(UserAdmin, ResettingAnotherUsersPasswordNeedsThePermissionNotTheOldPassword) {

@@ -82,6 +82,18 @@ TEST_F(LoginDialogTest, RefusalsShowOneMessageClearOnlyThePasswordAndStayOpen) {
     EXPECT_EQ(audits("CONNEXION_ECHEC"), 3);
 }
 
+// Typing the password into the name field is a common slip: the journal must not keep it.
+TEST_F(LoginDialogTest, APasswordTypedAsTheNameIsNotJournalled) {
+    ScriptedPrompts prompts;
+    ui::LoginDialog dlg;
+    attempt(dlg, QStringLiteral("bonjour-123"), QString());
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{invalid});
+    EXPECT_EQ(audits("CONNEXION_ECHEC"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE details LIKE '%bonjour%' "
+                    "OR nom_utilisateur LIKE '%bonjour%'"),
+              0);
+}
+
 // Five wrong passwords lock the account for 15 minutes, whatever is typed next; the first correct
 // login after that works and clears the count.
 TEST_F(LoginDialogTest, FiveFailuresLockTheAccountForFifteenMinutes) {

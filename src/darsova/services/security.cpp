@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/audit_service.h"
@@ -42,6 +43,7 @@ constexpr int SALT_BYTES = 16;
 constexpr int KEY_BYTES = 32;
 
 std::atomic<int> g_iterations{PBKDF2_ITERATIONS};
+std::function<void(int)> g_derivation_observer;
 
 // A QString can hold unpaired surrogates, which have no UTF-8 form.
 bool encodable(const QString& text) {
@@ -58,6 +60,7 @@ bool encodable(const QString& text) {
 }
 
 std::optional<QByteArray> derive(const QByteArray& password, const QByteArray& salt, int iterations) {
+    if (g_derivation_observer) g_derivation_observer(iterations);
     QByteArray key(KEY_BYTES, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
                                      reinterpret_cast<const unsigned char*>(salt.constData()),
@@ -100,6 +103,78 @@ bool is_only_active_admin(db::Session& s, std::int64_t user_id) {
     return admins.size() == 1 && admins.front() == user_id;
 }
 
+// ---- what an actor may give ----
+
+void require_admin(const Actor& actor) {
+    if (actor.role_code != ADMIN) throw PermissionDenied(ADMIN);
+}
+
+// Every catalogue code given must be held, checked in catalogue order so that the refusal always
+// names the same code. A code no longer in the catalogue guards nothing.
+void require_held(const Actor& actor, const std::vector<QString>& codes) {
+    const std::set<QString> given(codes.begin(), codes.end());
+    for (const auto& p : PERMISSIONS())
+        if (given.count(p.code)) actor.require(p.code);
+}
+
+// Giving an account a role gives it every code of that role.
+void require_may_give(db::Session& s, const Actor& actor, const Role& role) {
+    if (role.code == ADMIN) require_admin(actor);
+    require_held(actor, role_permission_codes(s, role.id));
+}
+
+// ---- login ----
+
+const QString FAILED = QStringLiteral("CONNEXION_ECHEC");
+const QString LOCKED = QStringLiteral("CONNEXION_BLOQUEE");
+
+bool locked_at(const Utilisateur& u, const QDateTime& now) {
+    return u.bloque_jusqua && *u.bloque_jusqua > now;
+}
+
+BusinessError locked_error() {
+    return BusinessError(QStringLiteral("errors.account_locked"),
+                         {{QStringLiteral("minutes"), LOCK_MINUTES}});
+}
+
+CredentialState state_of(const QString& name, const std::optional<Utilisateur>& user) {
+    CredentialState st;
+    st.username = name;
+    if (user) {
+        st.user_id = user->id;
+        st.stored_hash = user->mot_de_passe_hash;
+        st.locked = locked_at(*user, clock::now());
+    }
+    return st;
+}
+
+// A wrong password of an existing account: one more failure, and the lock at the fifth in a row.
+void count_failure(db::Session& s, Utilisateur& user, const QDateTime& now) {
+    auto failures = user.tentatives_echec + 1;
+    if (failures >= MAX_FAILED_LOGINS) {
+        user.bloque_jusqua = now.addSecs(LOCK_MINUTES * 60);
+        failures = 0;
+    }
+    user.tentatives_echec = failures;
+    db::update(s, user);
+}
+
+// The password was checked against another stored form than the account has now, or not at all.
+bool stale(const Utilisateur& user, const CredentialState& state, std::optional<bool> ok) {
+    return !ok || user.mot_de_passe_hash != state.stored_hash;
+}
+
+// A well-formed stored form at the current count that no typed password is expected to match:
+// names that match no account cost the same work.
+QString dummy_form() {
+    static const QString salt = QString::fromLatin1(QByteArray(SALT_BYTES, '\x5a').toBase64());
+    static const QString key = QString::fromLatin1(QByteArray(KEY_BYTES, '\0').toBase64());
+    return SCHEME + u'$' + QString::number(hash_iterations()) + u'$' + salt + u'$' + key;
+}
+
+// A change of the account between the read and the write is rare; a few new starts settle it.
+constexpr int TRIES = 3;
+
 }  // namespace
 
 std::vector<QString> role_permission_codes(db::Session& s, std::int64_t role_id) {
@@ -130,6 +205,10 @@ Actor actor_from_user(db::Session& s, const Utilisateur& user) {
 }
 
 // ---- Password hashing -------------------------------------------------------------------------
+
+void set_key_derivation_observer_for_tests(std::function<void(int)> observer) {
+    g_derivation_observer = std::move(observer);
+}
 
 void set_hash_iterations_for_tests(int iterations) {
     g_iterations = iterations < 1 ? PBKDF2_ITERATIONS : iterations;
@@ -170,47 +249,88 @@ bool has_any_user(db::Session& s) {
     return s.scalar<long long>("SELECT id FROM UTILISATEURS LIMIT 1").has_value();
 }
 
-Actor authenticate(db::Session& s, const QString& username, const QString& password) {
+CredentialState read_login(db::Session& s, const QString& username) {
     const QString name = username.trimmed();
-    auto user = db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name);
-    const QDateTime now = clock::now();
-    const Json who = {{"nom_utilisateur", name}};
+    return state_of(name, db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name));
+}
 
-    if (user && user->bloque_jusqua && *user->bloque_jusqua > now) {
-        audit(s, nullptr, QStringLiteral("CONNEXION_BLOQUEE"), USERS, user->id, who);
-        // The refusal must leave its trace even though the caller's scope rolls back.
-        s.commit();
-        throw BusinessError(QStringLiteral("errors.account_locked"),
-                            {{QStringLiteral("minutes"), LOCK_MINUTES}});
+CredentialState read_credentials(db::Session& s, std::int64_t user_id) {
+    const Utilisateur u = load_user(s, user_id);
+    return state_of(u.nom_utilisateur, u);
+}
+
+std::optional<bool> check_password(const CredentialState& state, const QString& password) {
+    if (state.locked) return std::nullopt;
+    if (!state.user_id) {
+        verify_password(password, dummy_form());
+        return false;
     }
+    return verify_password(password, state.stored_hash);
+}
 
-    if (!user || !verify_password(password, user->mot_de_passe_hash)) {
-        if (user) {
-            auto failures = user->tentatives_echec + 1;
-            if (failures >= MAX_FAILED_LOGINS) {
-                user->bloque_jusqua = now.addSecs(LOCK_MINUTES * 60);
-                failures = 0;
-            }
-            user->tentatives_echec = failures;
-            db::update(s, *user);
+CredentialOutcome record_login(db::Session& s, const CredentialState& state,
+                               std::optional<bool> password_ok) {
+    CredentialOutcome out;
+    if (!state.user_id) {
+        if (db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", state.username)) {
+            out.stale = true;  // the name was given to an account meanwhile
+            return out;
         }
-        audit(s, nullptr, QStringLiteral("CONNEXION_ECHEC"), USERS,
-              user ? i18n::Value(static_cast<long long>(user->id)) : i18n::Value(), who);
-        s.commit();
-        throw error("errors.invalid_credentials");
+        audit(s, nullptr, FAILED, USERS);
+        out.refusal = error("errors.invalid_credentials");
+        return out;
     }
+    auto user = db::find<Utilisateur>(s, *state.user_id);
+    if (!user) {
+        out.stale = true;
+        return out;
+    }
+    const QDateTime now = clock::now();
+    const Json who = {{"nom_utilisateur", state.username}};
 
+    // During a lock even the right password is refused, and nothing is counted.
+    if (locked_at(*user, now)) {
+        audit(s, nullptr, LOCKED, USERS, user->id, who);
+        out.refusal = locked_error();
+        return out;
+    }
+    if (stale(*user, state, password_ok)) {
+        out.stale = true;
+        return out;
+    }
+    if (!*password_ok) {
+        count_failure(s, *user, now);
+        audit(s, nullptr, FAILED, USERS, user->id, who);
+        out.refusal = error("errors.invalid_credentials");
+        return out;
+    }
+    // Only the right password learns that the account is disabled; nothing is written then.
+    const Role role = db::get<Role>(s, user->role_id);
+    if (!user->actif || !role.actif) {
+        out.refusal = error("errors.user_disabled");
+        return out;
+    }
     user->tentatives_echec = 0;
     user->bloque_jusqua = std::nullopt;
-    const Role role = db::get<Role>(s, user->role_id);
-    // Nothing is committed here: the caller's rollback also undoes the counter reset above.
-    if (!user->actif || !role.actif) throw error("errors.user_disabled");
-
     user->derniere_connexion = clock::now();
     db::update(s, *user);
-    const Actor actor = actor_from_user(s, *user);
-    audit(s, actor, QStringLiteral("CONNEXION"), USERS, user->id);
-    return actor;
+    out.actor = actor_from_user(s, *user);
+    audit(s, *out.actor, QStringLiteral("CONNEXION"), USERS, user->id);
+    return out;
+}
+
+Actor authenticate(const QString& username, const QString& password) {
+    for (int attempt = 0; attempt < TRIES; ++attempt) {
+        const CredentialState state =
+            db::session_scope(db::Read, [&](db::Session& s) { return read_login(s, username); });
+        const std::optional<bool> ok = check_password(state, password);
+        CredentialOutcome out =
+            db::session_scope(db::Write, [&](db::Session& s) { return record_login(s, state, ok); });
+        if (out.stale) continue;
+        if (out.refusal) throw *out.refusal;  // after the commit: the counter and the journal stay
+        return std::move(*out.actor);
+    }
+    throw error("errors.invalid_credentials");
 }
 
 // ---- User administration ----------------------------------------------------------------------
@@ -230,6 +350,7 @@ Utilisateur create_user(db::Session& s, const Actor* actor, const QString& full_
         throw BusinessError(QStringLiteral("errors.username_taken"), {{QStringLiteral("username"), name}});
     const auto role = role_by_code(s, role_code);
     if (!role) throw error("errors.role_unknown");
+    if (actor) require_may_give(s, *actor, *role);
     const QString hash = hash_password(password);
 
     Utilisateur u;
@@ -251,17 +372,65 @@ Utilisateur create_user(db::Session& s, const Actor& actor, const QString& full_
     return create_user(s, &actor, full_name, username, password, role_code);
 }
 
-void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, const QString& new_password,
-                     const std::optional<QString>& current_password) {
-    const bool own = user_id == actor.id;
-    if (!own) actor.require(MANAGE_USERS);
+void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, const QString& new_password) {
+    // One's own password goes through change_own_password, which checks the current one.
+    if (user_id == actor.id) throw error("errors.current_password_wrong");
+    actor.require(MANAGE_USERS);
     Utilisateur u = load_user(s, user_id);
-    if (own && (!current_password || !verify_password(*current_password, u.mot_de_passe_hash)))
-        throw error("errors.current_password_wrong");
+    // A new password lets the actor sign in as that user: it must not give more than the actor holds.
+    require_may_give(s, actor, db::get<Role>(s, u.role_id));
     u.mot_de_passe_hash = hash_password(new_password);
     // The failure counter and the lock are left as they are.
     db::update(s, u);
     audit(s, actor, QStringLiteral("MOT_DE_PASSE"), USERS, user_id);
+}
+
+CredentialOutcome record_own_password_change(db::Session& s, const Actor& actor, const CredentialState& state,
+                                             std::optional<bool> current_ok, const QString& new_hash) {
+    if (state.user_id != actor.id) throw std::invalid_argument("password check of another account");
+    CredentialOutcome out;
+    Utilisateur u = load_user(s, actor.id);
+    const QDateTime now = clock::now();
+    const Json who = {{"nom_utilisateur", u.nom_utilisateur}};
+    // Guessing at an unattended session meets the same lock as guessing at the sign-in window.
+    if (locked_at(u, now)) {
+        audit(s, actor, LOCKED, USERS, u.id, who);
+        out.refusal = locked_error();
+        return out;
+    }
+    if (stale(u, state, current_ok)) {
+        out.stale = true;
+        return out;
+    }
+    if (!*current_ok) {
+        count_failure(s, u, now);
+        audit(s, actor, FAILED, USERS, u.id, who);
+        out.refusal = error("errors.current_password_wrong");
+        return out;
+    }
+    if (new_hash.isEmpty()) throw std::invalid_argument("no stored form for the new password");
+    u.mot_de_passe_hash = new_hash;
+    db::update(s, u);
+    audit(s, actor, QStringLiteral("MOT_DE_PASSE"), USERS, u.id);
+    return out;
+}
+
+void change_own_password(const Actor& actor, const QString& current_password, const QString& new_password) {
+    for (int attempt = 0; attempt < TRIES; ++attempt) {
+        const CredentialState state =
+            db::session_scope(db::Read, [&](db::Session& s) { return read_credentials(s, actor.id); });
+        const std::optional<bool> ok = check_password(state, current_password);
+        // Hashed with no transaction open; a too short password is refused here, before anything
+        // is written.
+        const QString new_hash = ok.value_or(false) ? hash_password(new_password) : QString();
+        const CredentialOutcome out = db::session_scope(db::Write, [&](db::Session& s) {
+            return record_own_password_change(s, actor, state, ok, new_hash);
+        });
+        if (out.stale) continue;
+        if (out.refusal) throw *out.refusal;
+        return;
+    }
+    throw error("errors.current_password_wrong");
 }
 
 std::vector<std::int64_t> _active_admins(db::Session& s) {
@@ -276,10 +445,9 @@ void set_user_active(db::Session& s, const Actor& actor, std::int64_t user_id, b
     actor.require(MANAGE_USERS);
     if (!active && user_id == actor.id) throw error("errors.cannot_disable_self");
     Utilisateur u = load_user(s, user_id);
-    if (!active) {
-        const Role role = db::get<Role>(s, u.role_id);
-        if (role.code == ADMIN && is_only_active_admin(s, user_id)) throw error("errors.last_admin");
-    }
+    const Role role = db::get<Role>(s, u.role_id);
+    if (role.code == ADMIN) require_admin(actor);
+    if (!active && role.code == ADMIN && is_only_active_admin(s, user_id)) throw error("errors.last_admin");
     u.actif = active;
     db::update(s, u);
     audit(s, actor, active ? QStringLiteral("ACTIVATION") : QStringLiteral("DESACTIVATION"), USERS, user_id);
@@ -289,11 +457,13 @@ Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t user_id
                         const QString& role_code) {
     actor.require(MANAGE_USERS);
     Utilisateur u = load_user(s, user_id);
+    const QString previous = db::get<Role>(s, u.role_id).code;
+    if (previous == ADMIN) require_admin(actor);
     const auto role = db::select_one<Role>(s, "WHERE code = ? AND actif = 1", role_code);
     if (!role) throw error("errors.role_unknown");
+    if (role->id != u.role_id) require_may_give(s, actor, *role);
     const QString full = full_name.trimmed();
     if (full.isEmpty()) throw error("errors.required_fields");
-    const QString previous = db::get<Role>(s, u.role_id).code;
     if (previous == ADMIN && role->code != ADMIN && is_only_active_admin(s, user_id))
         throw error("errors.last_admin");
     u.nom_complet = full;
@@ -334,6 +504,12 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
         role.systeme = false;
         role.actif = true;
     }
+    // The codes the role gains must be held; those it already has may stay.
+    std::vector<QString> gained;
+    const auto had = editing ? role_permission_codes(s, role.id) : std::vector<QString>{};
+    for (const auto& c : permission_codes)
+        if (std::find(had.begin(), had.end(), c) == had.end()) gained.push_back(c);
+    require_held(actor, gained);
     role.libelle_fr = libelle_fr;
     role.libelle_ar = libelle_ar;
     if (editing)

@@ -3,6 +3,7 @@
 // login with lock-out, and the administration of users and roles.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <vector>
@@ -67,35 +68,96 @@ bool verify_password(const QString& password, const QString& stored);
 void set_hash_iterations_for_tests(int iterations);
 int hash_iterations();
 
+// Called with the iteration count of every key derivation (hashing and verification). Tests use it
+// to see that the work is done, and where; nullptr removes it. Set it only while no other thread
+// hashes.
+void set_key_derivation_observer_for_tests(std::function<void(int iterations)> observer);
+
 // ---- Login ------------------------------------------------------------------------------------
+// A sign-in is three steps so that the slow verification never runs inside a write transaction
+// (which holds the database's write lock): read what it needs, verify with no transaction open,
+// record the outcome in one short write transaction, then raise the refusal once that is
+// committed. authenticate() runs the three; the steps are public for the callers that own their
+// sessions (and for tests).
 
 inline constexpr int MAX_FAILED_LOGINS = 5;
 inline constexpr int LOCK_MINUTES = 15;
 
-// Turns a typed name and password into the acting user. On a locked account or wrong credentials
-// it commits the session itself (so that the counter, the lock and the audit record survive the
-// caller's rollback) and then throws; the refusal of a disabled account or role commits nothing.
-Actor authenticate(db::Session& s, const QString& username, const QString& password);
+// What the password check of one account needs, read in a read session.
+struct CredentialState {
+    QString username;                     // the trimmed typed name
+    std::optional<std::int64_t> user_id;  // none: no account has that name
+    QString stored_hash;                  // the account's stored form as read
+    bool locked = false;                  // locked when read: the password is not tested
+};
+
+// The outcome of a recorded step. The refusal is raised by the caller once its write session has
+// committed, so that the counter, the lock and the journal row stay. stale: the account changed
+// between the read and the write (lock ran out, new password, new account); nothing was written
+// and the caller starts again.
+struct CredentialOutcome {
+    std::optional<Actor> actor;
+    std::optional<BusinessError> refusal;
+    bool stale = false;
+};
+
+// The account of a typed name (trimmed, case-sensitive); writes nothing.
+CredentialState read_login(db::Session& s, const QString& username);
+// The account of an identifier; NotFound when there is none.
+CredentialState read_credentials(db::Session& s, std::int64_t user_id);
+
+// The slow verification, to be run with no transaction open. A name that matches no account is
+// verified against a fixed form at the current iteration count, so that the answer takes as long
+// as for a real account and does not tell which names exist. None when the account was locked.
+std::optional<bool> check_password(const CredentialState& state, const QString& password);
+
+// Records a sign-in in the caller's write session: counter and lock, journal rows, last login.
+// Never commits and never throws a refusal: it returns it (with nothing written for a disabled
+// account or role). A name that matches no account is journalled without the typed text, which
+// may be a password typed into the wrong field.
+CredentialOutcome record_login(db::Session& s, const CredentialState& state, std::optional<bool> password_ok);
+
+// Turns a typed name and password into the acting user, raising "errors.account_locked",
+// "errors.invalid_credentials" or "errors.user_disabled". Opens its own sessions (a read, then one
+// short write committed before a refusal is raised): call it with no session open.
+Actor authenticate(const QString& username, const QString& password);
 // True when at least one account exists, active or not.
 bool has_any_user(db::Session& s);
 
 // ---- User administration ----------------------------------------------------------------------
 
+// Nobody gives what they do not hold: making or changing a user or a role gives only codes the
+// actor holds, and only an administrator (role "ADMIN") makes an administrator's account, changes,
+// enables, disables or resets one, or moves an account into that role. Refused with
+// PermissionDenied naming the missing code, or "ADMIN".
+
 // Creates an account. Without an actor only the very first account can be made, and it must have
-// the role "ADMIN"; with one, "utilisateurs.gerer" is demanded.
+// the role "ADMIN"; with one, "utilisateurs.gerer" and every code of the role are demanded.
 models::Utilisateur create_user(db::Session& s, const Actor* actor, const QString& full_name,
                                 const QString& username, const QString& password, const QString& role_code);
 models::Utilisateur create_user(db::Session& s, const Actor& actor, const QString& full_name,
                                 const QString& username, const QString& password, const QString& role_code);
 
-// Sets a new password. Resetting another user's password demands "utilisateurs.gerer". Changing
-// one's own demands no permission but the current password (checked like a login, without
-// touching the failure counter or the lock): otherwise anyone at an unattended session could take
-// the account over. Refused with "errors.current_password_wrong".
-void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, const QString& new_password,
-                     const std::optional<QString>& current_password = std::nullopt);
+// Resets another user's password: "utilisateurs.gerer", every code of that user's role held by
+// the actor (taking an account over must not give more than one holds), and an administrator for
+// an administrator's account. The counter and the lock are left as they are. One's own password
+// is changed only through change_own_password: "errors.current_password_wrong" here.
+void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, const QString& new_password);
 
+// One's own password change, after check_password of the current password (read_credentials):
+// needs no permission but the current password, otherwise anyone at an unattended session could
+// take the account over. A wrong one counts towards the lock like a failed sign-in and is
+// refused with "errors.current_password_wrong"; a locked account is refused. new_hash is the
+// stored form of the new password, made with no transaction open (needed only when current_ok).
+CredentialOutcome record_own_password_change(db::Session& s, const Actor& actor, const CredentialState& state,
+                                             std::optional<bool> current_ok, const QString& new_hash);
+// The three steps of an own password change in sessions of its own (call it with no session
+// open); raises the refusal after the failure is committed.
+void change_own_password(const Actor& actor, const QString& current_password, const QString& new_password);
+
+// Enables or disables an account; an administrator's account only by an administrator.
 void set_user_active(db::Session& s, const Actor& actor, std::int64_t user_id, bool active);
+// Changes an account's full name and role; a new role only when the actor holds all its codes.
 models::Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t user_id,
                                 const QString& full_name, const QString& role_code);
 // The identifiers of the active users whose role has the code "ADMIN" (the role's own flag is
@@ -105,7 +167,8 @@ std::vector<std::int64_t> _active_admins(db::Session& s);
 // ---- Role administration ----------------------------------------------------------------------
 
 // Creates (no role_id, or 0) or edits a role and replaces its permission set. The role "ADMIN"
-// cannot be edited; an edited role keeps its code.
+// cannot be edited; an edited role keeps its code. Every code the role gains must be held by the
+// actor (codes it already had may stay).
 models::Role save_role(db::Session& s, const Actor& actor, const QString& code, const QString& libelle_fr,
                        const QString& libelle_ar, const std::vector<QString>& permission_codes,
                        std::optional<std::int64_t> role_id = std::nullopt);

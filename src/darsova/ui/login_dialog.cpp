@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -44,9 +43,8 @@ LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(
 
 void LoginDialog::_login() {
     try {
-        actor = db::session_scope(db::Write, [this](db::Session& s) {
-            return services::security::authenticate(s, username->text(), password->text());
-        });
+        // authenticate opens its own short sessions: the slow password check runs outside them.
+        actor = services::security::authenticate(username->text(), password->text());
     } catch (const darsova::BusinessError& e) {
         components::prompts().warn(this, e.message());
         password->clear();

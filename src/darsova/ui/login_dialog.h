@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in window of each session: a user name and a password checked by authenticate (with
-// its lock after five failed attempts) in a write session of the dialog's own. On success the
-// dialog accepts and hands back the signed-in user's actor.
+// its lock after five failed attempts), which opens its own sessions. On success the dialog
+// accepts and hands back the signed-in user's actor.
 #include <QDialog>
 #include <QString>
 #include <optional>
