@@ -25,8 +25,8 @@ struct KeyCase {
     QVariant expected;
 };
 
-TEST(ToolkitSortKey, GivesEveryCellTheKeyOfItsMeaning) {
-    const KeyCase cases[] = {
+std::vector<KeyCase> key_cases() {
+    return {
         {"integer", Value(12), 12.0},
         {"decimal amount", Value(Decimal::from_string("4500.00")), 4500.0},
         {"boolean is text", Value(true), QStringLiteral("true")},
@@ -47,8 +47,12 @@ TEST(ToolkitSortKey, GivesEveryCellTheKeyOfItsMeaning) {
         {"trimmed and folded", Value(QStringLiteral("  Élève ")), QStringLiteral("élève")},
         {"Arabic unit", Value(QStringLiteral("15 درهم")), 15.0},
         {"Arabic-Indic digits", Value(QStringLiteral("٤٥")), 45.0},
+        {"group name", Value(QStringLiteral("Groupe Maths 1")), QStringLiteral("groupe maths 1")},
     };
-    for (const auto& c : cases) {
+}
+
+TEST(ToolkitSortKey, GivesEveryCellTheKeyOfItsMeaning) {
+    for (const auto& c : key_cases()) {
         SCOPED_TRACE(c.name);
         const QVariant key = sort_key(c.input);
         EXPECT_EQ(key.typeId(), c.expected.typeId());
@@ -87,6 +91,38 @@ TEST_F(ToolkitTable, CellsShowTheirTextCentredAndCarryTheRowsIdentifier) {
     EXPECT_EQ(table.model->index(0, 2).data().toString(), QString());
     for (int c = 0; c < 3; ++c) EXPECT_EQ(table.model->index(0, c).data(ID_ROLE), QVariant(7LL));
     EXPECT_FALSE(table.model->index(0, 0).data(Qt::UserRole).isValid());
+}
+
+// The table works a column's keys out from what it stores for each cell (in Arabic, a group name
+// between direction marks): the same keys.
+TEST_F(ToolkitTable, EveryCellCarriesTheKeyOfItsValue) {
+    const auto cases = key_cases();
+    std::vector<TableRow> rows;
+    for (const auto& c : cases) rows.push_back({1, {c.input}});
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        table.set_rows(rows);
+        i18n::set_language(QStringLiteral("fr"));
+        for (std::size_t r = 0; r < cases.size(); ++r) {
+            SCOPED_TRACE(cases[r].name);
+            EXPECT_EQ(table.model->index(static_cast<int>(r), 0).data(SORT_ROLE), cases[r].expected);
+        }
+    }
+}
+
+TEST_F(ToolkitTable, ASortedColumnFollowsTheNewValuesOfARefill) {
+    fill();
+    sort_by(2, Qt::AscendingOrder);
+    EXPECT_EQ(column(1), (QStringList{"alaoui", "Bennani", "Chraibi"}));
+    table.set_rows({
+        {1, {"EL-000001", "Bennani", "10,00 DH"}},
+        {2, {"EL-000002", "alaoui", "30,00 DH"}},
+        {3, {"EL-000003", "Chraibi", "20,00 DH"}},
+    });
+    EXPECT_EQ(column(1), (QStringList{"Bennani", "Chraibi", "alaoui"}));
+    table.search->setText(QStringLiteral("30,00"));  // the filter reads the new texts too
+    EXPECT_EQ(column(1), QStringList{"alaoui"});
 }
 
 TEST_F(ToolkitTable, InArabicAGroupNameIsKeptLeftToRight) {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <functional>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
@@ -26,6 +27,7 @@
 #include "darsova/services/currency.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/service_runner.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
 
@@ -268,6 +270,38 @@ TEST_F(ToolkitRefTab, AFailedListingLeavesTheTableAndShowsTheError) {
     tab->load_rows = [](db::Session&) { return std::vector<TableRow>{}; };
     tab->refresh();
     EXPECT_EQ(tab->table->model->rowCount(), 0);
+}
+
+// The tab's slots end at their own boundary: a required read that failed inside the loader (and
+// was shown there) stops the selection silently; a failure of any other kind is shown once.
+TEST_F(ToolkitRefTab, AFailureWhileLoadingTheSelectedRowStaysInsideTheTab) {
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        int boxes;
+    };
+    const Case cases[] = {
+        {"required read failed", [] { throw QueryFailed("lecture impossible"); }, 0},
+        {"unknown kind", [] { throw 42; }, 1},
+    };
+    const std::int64_t agdal = id_of(QStringLiteral("Agdal"));
+    const std::int64_t riad = id_of(QStringLiteral("Hay Riad"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.reset();
+        tab->table->select_id(agdal);
+        ASSERT_EQ(tab->current_id, agdal);
+        tab->load_item = [&c](db::Session&, std::int64_t) -> QVariantMap {
+            c.raise();
+            return {};
+        };
+        tab->table->select_id(riad);  // a failure escaping the slot would end the test program here
+        EXPECT_EQ(prompts.count(PromptKind::Critical), c.boxes);
+        EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(c.boxes));
+        EXPECT_EQ(tab->current_id, agdal);  // not bound to a row it could not read
+        EXPECT_EQ(text("nom_fr")->text(), QStringLiteral("Agdal"));
+        tab->load_item = district;
+    }
 }
 
 class ToolkitRefTabKinds : public darsova::testing::DatabaseTest {

@@ -1,11 +1,16 @@
 // Writes and reads of a screen: one transaction each, every failure shown exactly once, business
-// refusals not logged, everything else logged once, nothing stored after a failure.
+// refusals not logged, everything else logged once, nothing stored after a failure; and the
+// boundary of a slot, which keeps every failure off the event loop.
 #include "darsova/ui/components/service_runner.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 #include "darsova/database/base.h"
@@ -13,6 +18,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/log_file.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"
 
@@ -243,6 +249,99 @@ TEST_F(ToolkitServiceRunner, ConfirmIsTheUsersAnswer) {
     EXPECT_FALSE(confirm(&parent, QStringLiteral("Supprimer ?")));  // no answer queued: no
     EXPECT_EQ(prompts.unanswered(), 1);
     EXPECT_EQ(prompts.texts(PromptKind::Confirm).size(), 3);
+}
+
+// The program's log file in a temporary folder while it exists (the exception hook writes there).
+class FileLog {
+  public:
+    FileLog() {
+        ui::log_file::install(std::make_unique<ui::log_file::RotatingFile>(dir_.filePath("darsova.log")));
+    }
+    ~FileLog() { ui::log_file::uninstall(); }
+    // The first lines of the entries of one level.
+    QStringList entries(const QString& level) const {
+        QFile f(dir_.filePath("darsova.log"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        QStringList out;
+        for (const QString& line : QString::fromUtf8(f.readAll()).split(u'\n'))
+            if (line.contains(u' ' + level + QStringLiteral(" darsova: "))) out << line;
+        return out;
+    }
+
+  private:
+    QTemporaryDir dir_;
+};
+
+struct SlotFailure {
+    const char* name;
+    std::function<void(db::Session&)> service;  // called by the slot inside a write session
+};
+
+TEST_F(ToolkitServiceRunner, AFailureInASlotIsShownOnceOverItsWindowAndGoesNoFurther) {
+    const SlotFailure failures[] = {
+        {"constraint", [](db::Session& s) { add_district(s, QStringLiteral("Hay Riad")); }},  // unique name
+        {"runtime error", [](db::Session&) { throw std::runtime_error("disque plein"); }},
+        {"refusal escaping the slot",
+         [](db::Session&) { throw darsova::BusinessError(QStringLiteral("errors.invalid_status")); }},
+        {"unknown kind", [](db::Session&) { throw 42; }},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.name);
+        prompts.reset();
+        FileLog file;
+        QString what;  // the failure's own text; none for a failure of an unknown kind
+        bool ran_on = false;
+        bool completed = true;
+        QPushButton button(&parent);
+        QObject::connect(&button, &QPushButton::clicked, &parent, [&] {
+            completed = guarded(&parent, [&] {
+                db::session_scope(db::Write, [&](db::Session& s) {
+                    add_district(s, QStringLiteral("Agdal"));
+                    try {
+                        f.service(s);
+                    } catch (const std::exception& e) {
+                        what = QString::fromUtf8(e.what());
+                        throw;
+                    }
+                });
+                ran_on = true;
+            });
+        });
+        button.click();  // a failure escaping the slot would end the test program here
+
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(ran_on);
+        EXPECT_EQ(districts(), 1);
+        ASSERT_EQ(prompts.calls().size(), 1u);
+        EXPECT_EQ(prompts.calls()[0].kind, PromptKind::Critical);
+        EXPECT_EQ(prompts.calls()[0].parent, &parent);
+        EXPECT_EQ(prompts.calls()[0].text, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), what}}));
+        const QStringList critical = file.entries(QStringLiteral("CRITICAL"));
+        ASSERT_EQ(critical.size(), 1);
+        EXPECT_TRUE(critical[0].endsWith(QStringLiteral("Exception non gérée")));
+        EXPECT_TRUE(file.entries(QStringLiteral("ERROR")).isEmpty());
+    }
+}
+
+TEST_F(ToolkitServiceRunner, AFailedRequiredReadStopsTheSlotWithoutASecondMessage) {
+    FileLog file;
+    bool ran_on = false;
+    const bool completed = guarded(&parent, [&] {
+        query([](db::Session& s) { return s.scalar<long long>("SELECT * FROM NO_SUCH_TABLE"); }, &parent,
+              true);
+        ran_on = true;
+    });
+    EXPECT_FALSE(completed);
+    EXPECT_FALSE(ran_on);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);  // query's own
+    EXPECT_EQ(prompts.calls().size(), 1u);
+    EXPECT_EQ(file.entries(QStringLiteral("ERROR")).size(), 1);
+    EXPECT_TRUE(file.entries(QStringLiteral("CRITICAL")).isEmpty());
+
+    prompts.reset();
+    EXPECT_TRUE(guarded(&parent, [&] { ran_on = true; }));
+    EXPECT_TRUE(ran_on);
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ QString failure_trace(const std::exception_ptr& failure) {
     }
 }
 
-void excepthook(const std::exception_ptr& failure) noexcept {
+void excepthook(const std::exception_ptr& failure, QWidget* parent) noexcept {
     if (!failure) return;
     QString message;
     try {
@@ -59,7 +59,7 @@ void excepthook(const std::exception_ptr& failure) noexcept {
     } catch (...) {
     }
     try {
-        components::prompts().critical(nullptr,
+        components::prompts().critical(parent,
                                        i18n::tr("errors.unexpected", {{QStringLiteral("detail"), message}}));
     } catch (...) {
     }

@@ -15,8 +15,8 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/exception_hook.h"
 
 namespace darsova::ui {
 
@@ -66,7 +66,8 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
 
     create_button = components::primary_button(i18n::tr("setup.create"));
     layout->addWidget(create_button);
-    connect(create_button, &QPushButton::clicked, this, [this] { guarded([this] { _create(); }); });
+    connect(create_button, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { _create(); }); });
 }
 
 void FirstRunDialog::_create() {

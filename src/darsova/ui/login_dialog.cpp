@@ -9,8 +9,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/exception_hook.h"
 
 namespace darsova::ui {
 
@@ -38,7 +38,7 @@ LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(
     submit = components::primary_button(i18n::tr("login.submit"));
     submit->setDefault(true);
     layout->addWidget(submit);
-    connect(submit, &QPushButton::clicked, this, [this] { guarded([this] { _login(); }); });
+    connect(submit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { _login(); }); });
 }
 
 void LoginDialog::_login() {

@@ -99,9 +99,13 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
     show_first_page();
 
     backup_timer = new QTimer(this);
-    connect(backup_timer, &QTimer::timeout, this, [this] { auto_backup(); });
+    // The backup reports its own failures quietly; the wrapper only keeps anything else off the
+    // event loop.
+    connect(backup_timer, &QTimer::timeout, this,
+            [this] { components::guarded(this, [this] { auto_backup(); }); });
     backup_timer->start(BACKUP_INTERVAL_MS);
-    QTimer::singleShot(FIRST_BACKUP_DELAY_MS, this, [this] { auto_backup(); });
+    QTimer::singleShot(FIRST_BACKUP_DELAY_MS, this,
+                       [this] { components::guarded(this, [this] { auto_backup(); }); });
 }
 
 MainWindow::~MainWindow() {
@@ -136,7 +140,8 @@ QWidget* MainWindow::build_sidebar() {
         dash_btn->setIconSize(QSize(20, 20));
         dash_btn->setCheckable(true);
         dash_btn->setCursor(Qt::PointingHandCursor);
-        connect(dash_btn, &QPushButton::clicked, this, [this] { guarded([this] { show_dashboard(); }); });
+        connect(dash_btn, &QPushButton::clicked, this,
+                [this] { components::guarded(this, [this] { show_dashboard(); }); });
         layout->addWidget(dash_btn);
         auto* separator = new QFrame;
         separator->setObjectName(QStringLiteral("NavSeparator"));
@@ -157,7 +162,9 @@ QWidget* MainWindow::build_sidebar() {
         nav->addItem(item);
     }
     connect(nav, &QListWidget::currentItemChanged, this,
-            [this](QListWidgetItem* item, QListWidgetItem* prev) { guarded([&] { _on_nav(item, prev); }); });
+            [this](QListWidgetItem* item, QListWidgetItem* prev) {
+                components::guarded(this, [&] { _on_nav(item, prev); });
+            });
     layout->addWidget(nav);
     return side;
 }
@@ -318,7 +325,7 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Back from another window or application, or a dialog over the window just closed.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (const auto key = _current_key()) guarded([&] { _refresh_page(*key); });
+        if (const auto key = _current_key()) components::guarded(this, [&] { _refresh_page(*key); });
     }
 }
 

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QStringList>
 #include <QTableView>
 #include <QVariant>
@@ -15,32 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/foundation/value.h"
+#include "darsova/ui/components/table_model.h"
 
 namespace darsova::ui::components {
-
-// Item data roles of a cell: the row's identifier and the column's sort key.
-inline constexpr int ID_ROLE = Qt::UserRole + 1;
-inline constexpr int SORT_ROLE = Qt::UserRole + 3;
-
-// The key by which a cell sorts: numbers (integers, decimals, floating point, not booleans) and
-// texts that read as an amount, a count or a percentage ("4 500,00 DH", "-1 250,50 DH", "12,5 %")
-// give a double; "dd/mm/yyyy..." gives "yyyy-mm-dd..."; anything else its case-folded text
-// ("Straße" gives "strasse"). Direction marks and surrounding white space are ignored.
-QVariant sort_key(const i18n::Value& v);
-
-// One row for set_rows: the record's identifier (any value comparable for equality; integers are
-// kept as qlonglong) and one value per column, in column order (none for an empty cell).
-struct TableRow {
-    QVariant id;
-    std::vector<i18n::Value> values;
-
-    TableRow() = default;
-    TableRow(QVariant rid, std::vector<i18n::Value> cells) : id(std::move(rid)), values(std::move(cells)) {}
-    template <std::integral I>
-    TableRow(I rid, std::vector<i18n::Value> cells)
-        : id(QVariant::fromValue(static_cast<qlonglong>(rid))), values(std::move(cells)) {}
-};
 
 class DataTable : public QWidget {
     Q_OBJECT
@@ -65,8 +41,8 @@ class DataTable : public QWidget {
     bool eventFilter(QObject* obj, QEvent* event) override;
 
     QStringList headers;
-    QStandardItemModel* model = nullptr;
-    QSortFilterProxyModel* proxy = nullptr;
+    TableModel* model = nullptr;
+    TableProxy* proxy = nullptr;
     QTableView* view = nullptr;
     QLineEdit* search = nullptr;  // none when built without the filter field
     QLabel* empty = nullptr;      // the "no result" notice laid over the viewport

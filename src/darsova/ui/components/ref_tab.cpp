@@ -29,7 +29,7 @@ RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows 
     auto* splitter = new QSplitter(Qt::Horizontal);
     table = new DataTable(columns);
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { _on_select(); });
+            [this] { guarded(this, [this] { _on_select(); }); });
     splitter->addWidget(table);
 
     auto* card = new Card;
@@ -46,7 +46,7 @@ RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows 
     btn_new = new QPushButton(i18n::tr("common.new"));
     connect(btn_new, &QPushButton::clicked, this, [this] { clear(); });
     btn_save = primary_button(i18n::tr("common.save"));
-    connect(btn_save, &QPushButton::clicked, this, [this] { _save(); });
+    connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { _save(); }); });
     btn_new->setEnabled(can_edit);
     btn_save->setEnabled(can_edit);
     buttons->addWidget(btn_new);

@@ -3,6 +3,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log.h"
 
 namespace darsova::ui::components {
@@ -54,6 +55,12 @@ void read_failed(const std::exception& e, QWidget* parent, bool required) {
     log_failure("Erreur de lecture : ", e);
     if (parent || required) show_unexpected(parent, e);
     if (required) std::throw_with_nested(QueryFailed(e.what()));
+}
+
+void slot_failed(const std::exception_ptr& failure, QWidget* parent) noexcept {
+    // The same handling as a failure reaching the top, QueryFailed left silent included; only the
+    // box has an owner here.
+    excepthook(failure, parent);
 }
 
 }  // namespace detail

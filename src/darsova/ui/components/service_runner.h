@@ -1,9 +1,10 @@
 #pragma once
 // The road by which every screen reaches the database: the context a screen receives, one write
-// operation in one write transaction (run_service), one read in a read transaction (query), and
-// the yes/no question asked before destructive actions (confirm). Every failure is shown to the
-// user exactly once, through the process's Prompts, and never reaches the caller as an exception
-// (apart from QueryFailed, on purpose).
+// operation in one write transaction (run_service), one read in a read transaction (query), the
+// yes/no question asked before destructive actions (confirm), and the boundary of every slot that
+// calls services (guarded). Every failure is shown to the user exactly once, through the process's
+// Prompts, and never reaches the caller as an exception (apart from QueryFailed, on purpose, which
+// guarded then stops).
 #include <QString>
 #include <cstdint>
 #include <exception>
@@ -43,6 +44,8 @@ bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, c
                const i18n::Params& params);
 // Logs a failed read, shows it when asked, and throws QueryFailed when required.
 void read_failed(const std::exception& e, QWidget* parent, bool required);
+// What guarded() does with a failure that left a slot's body.
+void slot_failed(const std::exception_ptr& failure, QWidget* parent) noexcept;
 }  // namespace detail
 
 // Runs fn(session) in one write transaction. After the commit, shows tr(success_key, params) as an
@@ -86,6 +89,24 @@ auto query(Fn&& fn, QWidget* parent = nullptr, bool required = false) {
         detail::read_failed(e, parent, required);
     }
     return out;
+}
+
+// Runs the body of a slot (or of an event handler) that calls services, so that no failure crosses
+// the event loop, where Qt leaves exceptions undefined. Returns true when the body ran to its end.
+// A QueryFailed stops the body there and nothing more is said: its read failure was logged and
+// shown already. Any other failure, business errors included, is handled as the application's
+// exception hook handles one: a CRITICAL entry "Exception non gérée" with its trace, and the
+// critical box "errors.unexpected" with the failure's message, owned by `parent`.
+//   connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { _save(); }); });
+template <class Fn>
+bool guarded(QWidget* parent, Fn&& body) noexcept {
+    try {
+        std::forward<Fn>(body)();
+        return true;
+    } catch (...) {
+        detail::slot_failed(std::current_exception(), parent);
+        return false;
+    }
 }
 
 // The yes/no question (already translated): true only when the user clicked yes.
