@@ -3,6 +3,7 @@
 #include <unicode/stringpiece.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/ustring.h>
 
 namespace darsova::text {
 
@@ -29,9 +30,18 @@ std::string fold_case_utf8(std::string_view utf8) {
 }
 
 QString fold_case(const QString& text) {
-    icu::UnicodeString u(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-    u.foldCase(U_FOLD_CASE_DEFAULT);
-    return QString(reinterpret_cast<const QChar*>(u.getBuffer()), u.length());
+    // Straight into a QString buffer: tables fold every cell of a sorted column through here.
+    if (text.isEmpty()) return text;
+    const auto* src = reinterpret_cast<const UChar*>(text.utf16());
+    const auto length = static_cast<int32_t>(text.size());
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t needed = u_strFoldCase(nullptr, 0, src, length, U_FOLD_CASE_DEFAULT, &err);
+    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return text.toCaseFolded();
+    QString out(needed, Qt::Uninitialized);
+    err = U_ZERO_ERROR;
+    u_strFoldCase(reinterpret_cast<UChar*>(out.data()), needed, src, length, U_FOLD_CASE_DEFAULT, &err);
+    if (U_FAILURE(err)) return text.toCaseFolded();
+    return out;
 }
 
 }  // namespace darsova::text

@@ -1,34 +1,16 @@
 #include "darsova/ui/components/table_model.h"
 
-#include <unicode/uchar.h>
-#include <unicode/ustring.h>
-
 #include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 #include <variant>
 
+#include "darsova/foundation/text.h"
 #include "darsova/i18n/bidi.h"
 
 namespace darsova::ui::components {
 
 namespace {
-
-// Full Unicode case folding (ß becomes ss), which QString::toCaseFolded does not do.
-QString case_folded(const QString& s) {
-    if (s.isEmpty()) return s;
-    const auto* src = reinterpret_cast<const UChar*>(s.utf16());
-    UErrorCode err = U_ZERO_ERROR;
-    const int32_t needed =
-        u_strFoldCase(nullptr, 0, src, static_cast<int32_t>(s.size()), U_FOLD_CASE_DEFAULT, &err);
-    if (err != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(err)) return s.toCaseFolded();
-    QString out(needed, Qt::Uninitialized);
-    err = U_ZERO_ERROR;
-    u_strFoldCase(reinterpret_cast<UChar*>(out.data()), needed, src, static_cast<int32_t>(s.size()),
-                  U_FOLD_CASE_DEFAULT, &err);
-    if (U_FAILURE(err)) return s.toCaseFolded();
-    return out;
-}
 
 // A number read from the digits (of any script), points, commas and minus signs left in a text;
 // the comma counts as a decimal point.
@@ -74,7 +56,7 @@ QVariant text_key(const QString& text) {
     if (!s.isEmpty() && number.match(s).hasMatch()) {
         if (const auto n = read_number(s)) return *n;
     }
-    return case_folded(s);
+    return text::fold_case(s);
 }
 
 QString cell_text(const i18n::Value& v) {
