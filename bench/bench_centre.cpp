@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_import.h"
 #include "centre_fixture.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
@@ -341,6 +342,7 @@ void register_all() {
         ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(5);
+    register_import_benchmarks();
     benchmark::RegisterBenchmark("peak_memory", BM_PeakMemory)->Iterations(1);
     benchmark::RegisterBenchmark("bill_year_raw_insert", BM_BillYearRawInsert)
         ->Unit(kMillisecond)

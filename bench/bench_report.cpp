@@ -105,6 +105,8 @@ int main(int argc, char** argv) {
             {"receipts_statement", "receipts statement of the whole year", 150, std::nullopt},
             {"students_page", "students page, no search text", 20, 60},
             {"students_page_search", "students page, search text \"ben\"", 20, 60},
+            {"import_read", "student import: reading a 1,500-line .xlsx", 500, std::nullopt},
+            {"import_commit", "student import: committing its 1,500 lines", 2000, std::nullopt},
         };
         const auto scaling = [&](const std::string& operation, double m1, double m5,
                                  const std::string& median) {

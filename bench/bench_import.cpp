@@ -1,0 +1,186 @@
+#include "bench_import.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/services/import_service.h"
+#include "darsova/services/zip_archive.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace is = services::import_service;
+
+constexpr int kLines = 1500;
+
+// A minimal workbook as a spreadsheet program writes it: shared strings, a date format for the
+// birth dates, one sheet.
+void write_workbook(const QString& path, const std::vector<QStringList>& rows) {
+    QStringList strings;
+    QString sheet;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        QString cells;
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QString& value = rows[r][c];
+            if (value.isEmpty()) continue;
+            const QString ref = QChar(u'A' + c) + QString::number(r + 1);
+            if (value.startsWith(QLatin1Char('#'))) {  // a birth date as a serial day number
+                cells += QStringLiteral("<c r=\"%1\" s=\"1\"><v>%2</v></c>").arg(ref, value.mid(1));
+            } else {
+                strings << value;
+                cells += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(ref).arg(strings.size() - 1);
+            }
+        }
+        sheet += QStringLiteral("<row r=\"%1\">%2</row>").arg(r + 1).arg(cells);
+    }
+    QString sst;
+    for (const auto& s : strings) sst += QStringLiteral("<si><t>%1</t></si>").arg(s.toHtmlEscaped());
+    const QString main =
+        QStringLiteral("xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"");
+    const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
+    services::zip_archive::Writer zip(path);
+    zip.add_bytes(QStringLiteral("_rels/.rels"),
+                  QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                                 "relationships\"><Relationship Id=\"r1\" Type=\"%1/officeDocument\" "
+                                 "Target=\"xl/workbook.xml\"/></Relationships>")
+                      .arg(rel)
+                      .toUtf8());
+    zip.add_bytes(QStringLiteral("xl/workbook.xml"),
+                  QStringLiteral("<workbook %1 xmlns:r=\"%2\"><sheets><sheet name=\"Eleves\" sheetId=\"1\" "
+                                 "r:id=\"s1\"/></sheets></workbook>")
+                      .arg(main, rel)
+                      .toUtf8());
+    zip.add_bytes(
+        QStringLiteral("xl/_rels/workbook.xml.rels"),
+        QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
+                       "relationships\"><Relationship Id=\"s1\" Type=\"%1/worksheet\" "
+                       "Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"t1\" Type=\"%1/sharedStrings\" "
+                       "Target=\"sharedStrings.xml\"/><Relationship Id=\"y1\" Type=\"%1/styles\" "
+                       "Target=\"styles.xml\"/></Relationships>")
+            .arg(rel)
+            .toUtf8());
+    zip.add_bytes(QStringLiteral("xl/styles.xml"),
+                  QStringLiteral("<styleSheet %1><cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs>"
+                                 "</styleSheet>")
+                      .arg(main)
+                      .toUtf8());
+    zip.add_bytes(QStringLiteral("xl/sharedStrings.xml"),
+                  QStringLiteral("<sst %1>%2</sst>").arg(main, sst).toUtf8());
+    zip.add_bytes(
+        QStringLiteral("xl/worksheets/sheet1.xml"),
+        QStringLiteral("<worksheet %1><sheetData>%2</sheetData></worksheet>").arg(main, sheet).toUtf8());
+    zip.close();
+}
+
+// The import file: every line a new student; a fifth with a guardian already on file (by CIN), a
+// fifth without guardian, the others with a new guardian shared by two brothers and sisters;
+// districts typed in French or Arabic, some asking for transport; one line in fifty with an
+// unknown district.
+struct ImportFile {
+    QTemporaryDir folder;
+    QString path;
+};
+
+const ImportFile& import_file() {
+    static const std::unique_ptr<ImportFile> file = [] {
+        auto f = std::make_unique<ImportFile>();
+        f->path = f->folder.filePath(QStringLiteral("eleves.xlsx"));
+        QStringList districts, cins;
+        db::session_scope(db::Read, [&](db::Session& s) {
+            s.each("SELECT nom_fr, nom_ar FROM \"QUARTIERS\" ORDER BY id", [&](const db::Statement& st) {
+                districts << st.column_text(0);
+                if (!st.column_text(1).isEmpty()) districts << st.column_text(1);
+            });
+            s.each("SELECT cin FROM \"PARENTS\" WHERE cin IS NOT NULL ORDER BY id LIMIT 400",
+                   [&](const db::Statement& st) { cins << st.column_text(0); });
+        });
+        if (districts.isEmpty() || cins.isEmpty())
+            throw std::runtime_error("the centre has no district or CIN");
+        const QStringList family = {"Alaoui", "Bennani", "Chraibi", "El Idrissi", "Tazi", "العلوي", "بناني"};
+        const QStringList given = {"Sara", "Omar", "Lina", "Adam", "Yasmine", "Élodie", "محمد", "أمينة"};
+        std::vector<QStringList> rows = {{"Nom", "Prénom", "Sexe", "Date de naissance", "Téléphone",
+                                          "Adresse", "Quartier", "Transport", "École", "CIN parent",
+                                          "Nom parent", "Prénom parent", "Tél parent", "Lien"}};
+        for (int i = 0; i < kLines; ++i) {
+            const QString district =
+                i % 50 == 49 ? QStringLiteral("Quartier inconnu") : districts[i % districts.size()];
+            QStringList row = {family[i % family.size()],
+                               given[i % given.size()],
+                               i % 2 ? "M" : "F",
+                               QStringLiteral("#%1").arg(39000 + i % 2000),
+                               QStringLiteral("06%1").arg(10000000 + i),
+                               QStringLiteral("%1 rue des Écoles").arg(i % 90 + 1),
+                               district,
+                               i % 3 == 0 ? "oui" : "non",
+                               "École Ibn Khaldoun"};
+            if (i % 5 == 0) {
+                row << cins[(i / 5) % cins.size()] << ""
+                    << ""
+                    << ""
+                    << "mère";
+            } else if (i % 5 != 1) {
+                row << QStringLiteral("IMP%1").arg(i / 2, 6, 10, QLatin1Char('0'))
+                    << family[i % family.size()] << "Karim" << QStringLiteral("06%1").arg(20000000 + i / 2)
+                    << "père";
+            }
+            rows.push_back(row);
+        }
+        write_workbook(f->path, rows);
+        return f;
+    }();
+    return *file;
+}
+
+void BM_ImportRead(benchmark::State& state) {
+    const QString& path = import_file().path;
+    is::ImportCounts counts;
+    for (auto _ : state) {
+        const auto rows =
+            db::session_scope(db::Read, [&](db::Session& s) { return is::read_students_file(s, path); });
+        counts = is::count_rows(rows);
+    }
+    state.counters["valid"] = counts.valid;
+    state.counters["invalid"] = counts.invalid;
+}
+
+void BM_ImportCommit(benchmark::State& state) {
+    const auto rows = db::session_scope(
+        db::Read, [&](db::Session& s) { return is::read_students_file(s, import_file().path); });
+    is::CommitResult result;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = db::new_session(db::Write);
+        state.ResumeTiming();
+        result = is::commit_students(*s, centre().actor, rows);
+        state.PauseTiming();
+        s->rollback();
+        state.ResumeTiming();
+    }
+    state.counters["students"] = result.students;
+    state.counters["parents_created"] = result.parents_created;
+}
+
+}  // namespace
+
+void register_import_benchmarks() {
+    using benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("import_read", BM_ImportRead)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Repetitions(5);
+    benchmark::RegisterBenchmark("import_commit", BM_ImportCommit)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1)
+        ->Repetitions(5);
+}
+
+}  // namespace darsova::bench
