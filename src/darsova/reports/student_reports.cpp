@@ -1,0 +1,152 @@
+#include "darsova/reports/student_reports.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/payment_service.h"
+#include "darsova/services/registration_service.h"
+
+namespace darsova::reports::student_reports {
+
+namespace {
+
+using i18n::tr;
+using i18n::Value;
+using pdf_base::Row;
+namespace m = models;
+
+const QString DASH = QStringLiteral("\u2014");
+
+// "?, ?, ?" for an IN list, and its bound values.
+std::string placeholders(std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
+    return out;
+}
+
+template <class Entity>
+std::map<std::int64_t, Entity> by_ids(db::Session& s, std::vector<std::int64_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::map<std::int64_t, Entity> out;
+    if (ids.empty()) return out;
+    std::vector<db::SqlValue> args(ids.begin(), ids.end());
+    for (auto& e : db::select_bound<Entity>(s, " WHERE id IN (" + placeholders(ids.size()) + ")", args))
+        out.emplace(e.id, std::move(e));
+    return out;
+}
+
+QString health_text(const m::Eleve& e, const services::Actor& actor) {
+    if (!e.souffre_maladie) return tr("students.no_health_issue");
+    QString text = tr("common.yes");
+    const QString note = e.note_sante.value_or(QString());
+    // The note is sensitive: only those allowed to read health notes see it.
+    if (!note.trimmed().isEmpty() && actor.can(QStringLiteral("eleves.sante_voir")))
+        text += QStringLiteral(" \u2014 ") + note;
+    return text;
+}
+
+pdf_base::ElementPtr heading(const char* key) {
+    return std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr(key)), pdf_base::styles().h2);
+}
+
+// Links in the order they were made, so that a sheet printed twice lists its parents alike.
+std::vector<Row> parent_rows(db::Session& s, std::int64_t eleve_id) {
+    const auto links = db::select<m::EleveParent>(s, " WHERE eleve_id = ? ORDER BY id", eleve_id);
+    std::vector<std::int64_t> ids;
+    for (const auto& l : links) ids.push_back(l.parent_id);
+    const auto parents = by_ids<m::Parent>(s, ids);
+    std::vector<Row> rows;
+    for (const auto& l : links) {
+        const auto& p = parents.at(l.parent_id);
+        rows.push_back({p.nom_complet(), tr("relation." + l.type_relation), p.telephone.value_or(QString())});
+    }
+    if (rows.empty()) rows.push_back({DASH, Value(), Value()});
+    return rows;
+}
+
+std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
+    const auto enrolments = services::registration_service::student_enrollments(s, eleve_id);
+    std::vector<std::int64_t> group_ids;
+    for (const auto& ig : enrolments) group_ids.push_back(ig.groupe_id);
+    const auto groups = by_ids<m::GroupeScolaire>(s, group_ids);
+    std::vector<std::int64_t> subject_ids;
+    for (const auto& [id, g] : groups) subject_ids.push_back(g.matiere_id);
+    const auto subjects = by_ids<m::Matiere>(s, subject_ids);
+    std::vector<Row> rows;
+    for (const auto& ig : enrolments) {
+        const auto& subject = subjects.at(groups.at(ig.groupe_id).matiere_id);
+        // The fee frozen at enrolment, as agreed; the monthly reduction is not part of it.
+        rows.push_back({ig.nom_groupe_inscription, i18n::label(subject.libelle_fr, subject.libelle_ar),
+                        _d(ig.date_debut), _m(ig.tarif_mensuel), tr("status." + ig.statut)});
+    }
+    if (rows.empty()) rows.push_back({DASH, Value(), Value(), Value(), Value()});
+    return rows;
+}
+
+}  // namespace
+
+QString _d(const std::optional<QDate>& d) {
+    if (!d || !d->isValid()) return {};
+    return d->toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString _m(const Value& v) {
+    return pdf_base::pdf_amount(v);
+}
+
+QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
+                          const services::Actor& actor) {
+    actor.require(QStringLiteral("documents.voir"));
+    const auto e = db::get<m::Eleve>(s, eleve_id);
+
+    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.student_sheet"));
+
+    QString district;
+    if (e.quartier_id)
+        if (const auto q = db::find<m::Quartier>(s, *e.quartier_id))
+            district = i18n::label(q->nom_fr, q->nom_ar);
+    const std::vector<std::pair<Value, Value>> identity = {
+        {tr("students.code"), e.code},
+        {tr("students.last_name"), e.nom},
+        {tr("students.first_name"), e.prenom},
+        {tr("students.sex"), tr(e.sexe == QLatin1String("M") ? "students.male" : "students.female")},
+        {tr("students.birthdate"), _d(e.date_naissance)},
+        {tr("students.phone"), e.telephone.value_or(QString())},
+        {tr("students.address"), e.adresse.value_or(QString())},
+        {tr("students.district"), district},
+        {tr("students.health"), health_text(e, actor)},
+        {tr("students.school"), e.etablissement_origine.value_or(QString())},
+        {tr("common.status"), tr("status." + e.statut)},
+    };
+    story.push_back(pdf_base::kv_table(identity));
+
+    story.push_back(heading("students.tab_parents"));
+    story.push_back(pdf_base::data_table({tr("parents.name"), tr("parents.relation"), tr("parents.phone")},
+                                         parent_rows(s, e.id)));
+
+    story.push_back(heading("students.tab_groups"));
+    story.push_back(pdf_base::data_table(
+        {tr("groups.name"), tr("groups.subject"), tr("common.start"), tr("groups.fee"), tr("common.status")},
+        group_rows(s, e.id)));
+
+    const auto bal = services::payment_service::balance(s, {e.id});
+    story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
+    story.push_back(pdf_base::data_table(
+        {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
+        {{_m(bal.total_net), _m(bal.total_paid), _m(bal.outstanding()), _m(bal.total_late)}}));
+
+    pdf_base::build(path, std::move(story));
+    // Only a document that was written is journalled.
+    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), e.id,
+                                   Json{{"document", "fiche"}});
+    return path;
+}
+
+}  // namespace darsova::reports::student_reports

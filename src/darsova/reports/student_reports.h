@@ -1,0 +1,30 @@
+#pragma once
+// The student sheet: one student's identity, parents, group enrolments and money balance as a PDF
+// file. Called by screens inside a write transaction, since it adds one audit record.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "darsova/foundation/value.h"
+#include "darsova/services/security.h"
+
+namespace darsova::db {
+class Session;
+}
+
+namespace darsova::reports::student_reports {
+
+// "documents.voir", then the student's sheet written at `path` (created or replaced) and one
+// "IMPRESSION" record on "ELEVES" with {"document": "fiche"}, added only once the file is
+// written. The health note is printed only for an actor who also holds "eleves.sante_voir".
+// An identifier that names no student throws NotFound before anything is written. Returns path.
+QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
+                          const services::security::Actor& actor);
+
+// A date as DD/MM/YYYY in every language; empty for none or an invalid date.
+QString _d(const std::optional<QDate>& d);
+// The document amount form of the frame (pdf_amount): empty for none.
+QString _m(const i18n::Value& v);
+
+}  // namespace darsova::reports::student_reports
