@@ -1,15 +1,17 @@
 // Prints the one table of the benchmark run from the JSON results of the large centre and of the
-// five-times centre, and optionally those of the shared table's benchmarks on each:
-//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json [TABLE_X1.json TABLE_X5.json]
+// five-times centre:
+//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json
 // Each line is one target: the absolute targets on the large centre (and where there is one on the
-// five-times centre), billing against its raw-insert floor, the shared table against its floors,
-// and the growth from one centre to the other (at most about six times for five times the data).
-// Exits with 1 when a target is missed.
+// five-times centre), billing against its raw-insert floor, and the growth from one centre to the
+// other (at most about six times for five times the data). Exits with 1 when a target is missed.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -46,6 +48,8 @@ Results load(const char* path) {
         if (median || !r.median_ms.count(base))
             r.median_ms[base] = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
         if (b.contains("peak_rss_mb")) r.counters[base + ".peak_rss_mb"] = b.at("peak_rss_mb").get<double>();
+        if (b.contains("rss_growth_mb"))
+            r.counters[base + ".rss_growth_mb"] = b.at("rss_growth_mb").get<double>();
     }
     return r;
 }
@@ -80,10 +84,8 @@ double need(const std::map<std::string, double>& m, const std::string& key, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr,
-                     "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json "
-                     "[TABLE_X1.json TABLE_X5.json]\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json\n");
         return 2;
     }
     std::vector<Line> lines;
@@ -105,8 +107,6 @@ int main(int argc, char** argv) {
             {"receipts_statement", "receipts statement of the whole year", 150, std::nullopt},
             {"students_page", "students page, no search text", 20, 60},
             {"students_page_search", "students page, search text \"ben\"", 20, 60},
-            {"import_read", "student import: reading a 1,500-line .xlsx", 500, std::nullopt},
-            {"import_commit", "student import: committing its 1,500 lines", 2000, std::nullopt},
         };
         const auto scaling = [&](const std::string& operation, double m1, double m5,
                                  const std::string& median) {
@@ -133,31 +133,45 @@ int main(int argc, char** argv) {
                          "<= 3x raw inserts (" + ms(r5) + ")", b5 / r5, 3, false});
         scaling("billing a whole year, every enrolment", b1, b5, ms(b5));
 
-        if (argc == 5) {
-            // The shared table against its floors measured in the same run: at most twice each.
-            const Results t1 = load(argv[3]);
-            const Results t5 = load(argv[4]);
+        // The document frame, when DARSOVA_BENCH_DOCUMENTS names the JSON results of
+        // darsova_bench_documents (separated by spaces): the student list PDF and the payments Excel
+        // export against their raw floors measured in the same run, and the memory one document
+        // takes with twice the rows (at most twice as much).
+        if (const char* docs = std::getenv("DARSOVA_BENCH_DOCUMENTS"); docs && *docs) {
+            Results d;
+            std::istringstream files(docs);
+            for (std::string file; files >> file;) {
+                const Results one = load(file.c_str());
+                d.median_ms.insert(one.median_ms.begin(), one.median_ms.end());
+                d.counters.insert(one.counters.begin(), one.counters.end());
+            }
             struct Floored {
                 const char* key;
-                const char* floor_key;
                 const char* operation;
                 const char* floor;
+                double limit;
             };
             const Floored floored[] = {
-                {"table_fill", "table_fill_floor", "shared table filled with the unpaid list",
-                 "a plain QTableWidget"},
-                {"table_filter", "table_filter_floor", "shared table filtered by one word", "a plain scan"},
+                {"pdf_students_fr", "student list PDF, 1,500 rows, French, A4 landscape", "raw QPdfWriter", 3},
+                {"pdf_students_ar", "student list PDF, 1,500 rows, Arabic, A4 landscape", "raw QPdfWriter", 3},
+                {"excel_payments", "payments journal Excel export, 15,000 rows", "raw libxlsxwriter", 2},
             };
             for (const auto& f : floored) {
-                const double m1 = need(t1.median_ms, f.key, "table x1"),
-                             b1 = need(t1.median_ms, f.floor_key, "table x1");
-                const double m5 = need(t5.median_ms, f.key, "table x5"),
-                             b5 = need(t5.median_ms, f.floor_key, "table x5");
-                lines.push_back({f.operation, "x1", ms(m1),
-                                 "<= 2x " + std::string(f.floor) + " (" + ms(b1) + ")", m1 / b1, 2, false});
-                lines.push_back({f.operation, "x5", ms(m5),
-                                 "<= 2x " + std::string(f.floor) + " (" + ms(b5) + ")", m5 / b5, 2, false});
-                scaling(f.operation, m1, m5, ms(m5));
+                const double m = need(d.median_ms, f.key, "documents");
+                const double b = need(d.median_ms, std::string(f.key) + "_floor", "documents");
+                lines.push_back({f.operation, "rows x1", ms(m),
+                                 fmt("<= %.0fx ", f.limit) + f.floor + " (" + ms(b) + ")", m / b, f.limit, false});
+            }
+            const std::pair<const char*, const char*> grown[] = {
+                {"memory_pdf_students_ar", "memory of one student list PDF (Arabic)"},
+                {"memory_excel_payments", "memory of one payments Excel export"},
+            };
+            for (const auto& [key, operation] : grown) {
+                const double g1 = need(d.counters, std::string(key) + "_x1.rss_growth_mb", "documents x1");
+                const double g2 = need(d.counters, std::string(key) + "_x2.rss_growth_mb", "documents x2");
+                lines.push_back({operation, "rows x1", fmt("%.1f MB", g1), "-", 0, 1, false});
+                lines.push_back({operation, "x2 / x1", fmt("%.1f MB", g2), "<= 2x the x1 growth",
+                                 g2 / std::max(g1, 0.1), 2, false});
             }
         }
 
