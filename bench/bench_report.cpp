@@ -1,9 +1,10 @@
 // Prints the one table of the benchmark run from the JSON results of the large centre and of the
-// five-times centre:
-//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json
+// five-times centre, and optionally those of the shared table's benchmarks on each:
+//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json [TABLE_X1.json TABLE_X5.json]
 // Each line is one target: the absolute targets on the large centre (and where there is one on the
-// five-times centre), billing against its raw-insert floor, and the growth from one centre to the
-// other (at most about six times for five times the data). Exits with 1 when a target is missed.
+// five-times centre), billing against its raw-insert floor, the shared table against its floors,
+// and the growth from one centre to the other (at most about six times for five times the data).
+// Exits with 1 when a target is missed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -84,8 +85,10 @@ double need(const std::map<std::string, double>& m, const std::string& key, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json\n");
+    if (argc != 3 && argc != 5) {
+        std::fprintf(stderr,
+                     "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json "
+                     "[TABLE_X1.json TABLE_X5.json]\n");
         return 2;
     }
     std::vector<Line> lines;
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
             {"receipts_statement", "receipts statement of the whole year", 150, std::nullopt},
             {"students_page", "students page, no search text", 20, 60},
             {"students_page_search", "students page, search text \"ben\"", 20, 60},
+            {"import_read", "student import: reading a 1,500-line .xlsx", 500, std::nullopt},
+            {"import_commit", "student import: committing its 1,500 lines", 2000, std::nullopt},
         };
         const auto scaling = [&](const std::string& operation, double m1, double m5,
                                  const std::string& median) {
@@ -132,6 +137,34 @@ int main(int argc, char** argv) {
         lines.push_back({"billing a whole year, every enrolment", "x5", ms(b5),
                          "<= 3x raw inserts (" + ms(r5) + ")", b5 / r5, 3, false});
         scaling("billing a whole year, every enrolment", b1, b5, ms(b5));
+
+        if (argc == 5) {
+            // The shared table against its floors measured in the same run: at most twice each.
+            const Results t1 = load(argv[3]);
+            const Results t5 = load(argv[4]);
+            struct Floored {
+                const char* key;
+                const char* floor_key;
+                const char* operation;
+                const char* floor;
+            };
+            const Floored floored[] = {
+                {"table_fill", "table_fill_floor", "shared table filled with the unpaid list",
+                 "a plain QTableWidget"},
+                {"table_filter", "table_filter_floor", "shared table filtered by one word", "a plain scan"},
+            };
+            for (const auto& f : floored) {
+                const double m1 = need(t1.median_ms, f.key, "table x1"),
+                             b1 = need(t1.median_ms, f.floor_key, "table x1");
+                const double m5 = need(t5.median_ms, f.key, "table x5"),
+                             b5 = need(t5.median_ms, f.floor_key, "table x5");
+                lines.push_back({f.operation, "x1", ms(m1),
+                                 "<= 2x " + std::string(f.floor) + " (" + ms(b1) + ")", m1 / b1, 2, false});
+                lines.push_back({f.operation, "x5", ms(m5),
+                                 "<= 2x " + std::string(f.floor) + " (" + ms(b5) + ")", m5 / b5, 2, false});
+                scaling(f.operation, m1, m5, ms(m5));
+            }
+        }
 
         // The document frame, when DARSOVA_BENCH_DOCUMENTS names the JSON results of
         // darsova_bench_documents (separated by spaces): the student list PDF and the payments Excel

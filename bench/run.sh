@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own Release build folder, generates the large centre and the
 # five-times centre into a cache folder unless they are there already, runs every benchmark on
-# each and prints one table: operation, median, target, ratio, pass/fail.
+# each (the shared table's benchmarks on the offscreen platform) and prints one table: operation,
+# median, target, ratio, pass/fail.
 #
 #   bench/run.sh                 build, generate when needed, run, print
 # Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
@@ -14,9 +15,10 @@ cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
 seed="${DARSOVA_BENCH_SEED:-20240901}"
 
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=OFF \
+cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_report
+cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_table \
+  darsova_bench_report
 
 mkdir -p "$cache" "$build/bench-results"
 for scale in 1 5; do
@@ -33,6 +35,9 @@ for scale in 1 5; do
   "$build/bin/darsova_bench" --centre="$centre" --benchmark_format=json \
     --benchmark_report_aggregates_only=true > "$build/bench-results/x$scale.json" \
     2> "$build/bench-results/x$scale.log"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_table" --centre="$centre" \
+    --benchmark_format=json --benchmark_report_aggregates_only=true \
+    > "$build/bench-results/table-x$scale.json" 2> "$build/bench-results/table-x$scale.log"
 done
 
 # The document frame: timings beside their floors, then the memory of one document with the
@@ -56,4 +61,5 @@ done
 export DARSOVA_BENCH_DOCUMENTS
 
 echo
-"$build/bin/darsova_bench_report" "$build/bench-results/x1.json" "$build/bench-results/x5.json"
+"$build/bin/darsova_bench_report" "$build/bench-results/x1.json" "$build/bench-results/x5.json" \
+  "$build/bench-results/table-x1.json" "$build/bench-results/table-x5.json"
