@@ -1,0 +1,173 @@
+#include "darsova/ui/modules/students/import_students_dialog.h"
+
+#include <QHBoxLayout>
+#include <QSizePolicy>
+#include <QVBoxLayout>
+#include <map>
+#include <variant>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::students {
+
+namespace imp = services::import_service;
+using components::TableRow;
+using Id = std::int64_t;
+
+namespace {
+
+constexpr const char* COLUMNS[] = {"students.import_line", "students.last_name",    "students.first_name",
+                                   "students.sex",         "students.birthdate",    "students.district",
+                                   "students.transport",   "students.import_status"};
+
+QStringList column_titles() {
+    QStringList out;
+    for (const char* key : COLUMNS) out << i18n::tr(key);
+    return out;
+}
+
+// A refusal of the whole file is the user's to fix (wrong columns, wrong format), not a fault of
+// the program: it comes back as its message, to be shown as a warning, rather than as a failure.
+using FileRead = std::variant<std::vector<imp::ImportRow>, QString>;
+
+}  // namespace
+
+ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget* parent)
+    : QDialog(parent), ctx(ctx_) {
+    setObjectName(QStringLiteral("ImportStudentsDialog"));
+    setWindowTitle(i18n::tr("students.import_title"));
+    auto* lay = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    pick = components::primary_button(i18n::tr("students.import_choose_file"));
+    connect(pick, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { choose(); }); });
+    top->addWidget(pick);
+    file_label = new QLabel(i18n::tr("students.import_no_file"));
+    file_label->setObjectName(QStringLiteral("Muted"));
+    // A long path must not widen the dialog: it is cut by the label's width, and shown whole in
+    // the tooltip.
+    file_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    top->addWidget(file_label, 1);
+    lay->addLayout(top);
+
+    summary = new QLabel(i18n::tr("students.import_hint"));
+    summary->setObjectName(QStringLiteral("Info"));
+    summary->setWordWrap(true);
+    lay->addWidget(summary);
+
+    table = new components::DataTable(column_titles(), nullptr, false);
+    table->setObjectName(QStringLiteral("ImportPreview"));
+    lay->addWidget(table, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch(1);
+    confirm = components::primary_button(i18n::tr("students.import_confirm"));
+    confirm->setObjectName(QStringLiteral("Primary"));
+    confirm->setEnabled(false);
+    connect(confirm, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { commit(); }); });
+    bottom->addWidget(confirm);
+    close_button = new QPushButton(i18n::tr("common.close"));
+    close_button->setObjectName(QStringLiteral("CloseButton"));
+    connect(close_button, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(close_button);
+    lay->addLayout(bottom);
+
+    components::fit_dialog(this, 900, 560);
+}
+
+void ImportStudentsDialog::choose() {
+    const auto path = components::prompts().open_file(this, i18n::tr("students.import_choose_file"),
+                                                      QString(), QString::fromLatin1(imp::FILE_FILTER));
+    if (!path || path->isEmpty()) return;
+
+    std::optional<FileRead> read;
+    {
+        components::BusyCursor busy;
+        const QString file = *path;
+        const services::Actor* actor = &ctx.actor;
+        // With the actor, a line whose parent needs a permission the user lacks is refused here,
+        // in the preview, and not half-way through the commit.
+        read = components::query(
+            [&](db::Session& s) -> FileRead {
+                try {
+                    return imp::read_students_file(s, file, actor);
+                } catch (const BusinessError& e) {
+                    return e.message();
+                }
+            },
+            this);
+    }
+    if (!read) return;
+    if (const auto* refusal = std::get_if<QString>(&*read)) {
+        components::prompts().warn(this, *refusal);
+        return;
+    }
+    rows = std::move(std::get<std::vector<imp::ImportRow>>(*read));
+    file_label->setText(*path);
+    file_label->setToolTip(*path);
+    fill();
+}
+
+void ImportStudentsDialog::fill() {
+    const auto names = components::query(
+        [](db::Session& s) {
+            std::map<Id, QString> out;
+            for (const auto& q : db::select<models::Quartier>(s, ""))
+                out.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
+            return out;
+        },
+        this);
+    const std::map<Id, QString> districts = names.value_or(std::map<Id, QString>{});
+
+    std::vector<TableRow> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) {
+        const auto& d = row.data;
+        QString sex;
+        if (d.sexe == QLatin1String("M"))
+            sex = i18n::tr("students.male");
+        else if (d.sexe == QLatin1String("F"))
+            sex = i18n::tr("students.female");
+        QString district;
+        if (d.quartier_id)
+            if (const auto it = districts.find(*d.quartier_id); it != districts.end()) district = it->second;
+        const QString status =
+            row.ok() ? i18n::tr("students.import_ok") : row.messages().join(QStringLiteral("; "));
+        out.emplace_back(row.line,
+                         std::vector<i18n::Value>{
+                             row.line, d.nom, d.prenom, sex, components::fmt_date(d.date_naissance), district,
+                             d.beneficie_transport ? i18n::tr("common.yes") : i18n::tr("common.no"), status});
+    }
+    table->set_rows(out);
+
+    const auto counts = imp::count_rows(rows);
+    summary->setText(i18n::tr("students.import_summary", {{QStringLiteral("valid"), counts.valid},
+                                                          {QStringLiteral("invalid"), counts.invalid}}));
+    confirm->setEnabled(counts.valid > 0);
+}
+
+void ImportStudentsDialog::commit() {
+    std::optional<imp::CommitResult> done;
+    {
+        components::BusyCursor busy;
+        const auto& actor = ctx.actor;
+        const auto& lines = rows;
+        done = components::run_service(this,
+                                       [&](db::Session& s) { return imp::commit_students(s, actor, lines); });
+    }
+    if (!done) return;
+    // The message comes after the commit and once the wait cursor is gone; the import is done
+    // whatever happens to the message, so the dialog is accepted in every case.
+    components::guarded(this, [this] { components::prompts().info(this, i18n::tr("students.import_done")); });
+    accept();
+}
+
+}  // namespace darsova::ui::students

@@ -1,0 +1,44 @@
+#pragma once
+// Students brought in from a workbook or a delimited text file, in two steps: the file is read
+// and every line checked with nothing written, and the preview shows each line as it will be
+// saved (decoded text, district, sex, date) with its reasons when refused; then, on confirmation,
+// the accepted lines are created in one transaction and the refused ones never reach it. The
+// dialog is accepted only after that commit.
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <vector>
+
+#include "darsova/services/import_service.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::students {
+
+class ImportStudentsDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ImportStudentsDialog(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Shows `rows` in the preview and their counts in the summary; the import button is enabled
+    // when at least one line is valid.
+    void fill();
+
+    components::AppContext& ctx;
+    // The checked lines of the last file read successfully.
+    std::vector<services::import_service::ImportRow> rows;
+    QPushButton* pick = nullptr;
+    QLabel* file_label = nullptr;
+    QLabel* summary = nullptr;
+    components::DataTable* table = nullptr;
+    QPushButton* confirm = nullptr;
+    QPushButton* close_button = nullptr;
+
+  public slots:
+    // Asks for a file and reads it; a cancelled choice or a failed read changes nothing.
+    void choose();
+    // Creates the students of the valid lines; accepted once committed.
+    void commit();
+};
+
+}  // namespace darsova::ui::students
