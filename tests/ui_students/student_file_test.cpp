@@ -1,0 +1,192 @@
+// The student file: one read fills every tab, the health note follows its permission, the
+// transport tab follows the centre's switch, family payments reach the payments tab, and the
+// cancellation of a group registration writes only after a reason and a yes.
+#include "darsova/ui/modules/students/student_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+#include <algorithm>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "services/test_billing_fixture.h"
+#include "students_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::components::AppContext;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::students::StudentFile;
+
+class StudentFileTest : public billing::MoneyTest {
+  protected:
+    void SetUp() override {
+        MoneyTest::SetUp();
+        district = write([](db::Session& s) {
+            models::Quartier q;
+            q.nom_fr = QStringLiteral("Hay Riad");
+            q.nom_ar = QStringLiteral("حي الرياض");
+            db::insert(s, q);
+            return q.id;
+        });
+        eleve = pupil(QStringLiteral("Alaoui"), QStringLiteral("Sara"));
+        write([&](db::Session& s) {
+            s.exec(
+                "UPDATE \"ELEVES\" SET souffre_maladie = 1, note_sante = 'Asthme', quartier_id = ? WHERE id "
+                "= ?",
+                district, eleve);
+        });
+        father = guardian(QStringLiteral("Alaoui"), QStringLiteral("Karim"), QStringLiteral("0611"));
+        link(eleve, father, true, true);
+    }
+    AppContext ctx(const std::set<QString>& permissions) { return {actor_with(permissions), std::nullopt}; }
+    static QStringList column(const ui::components::DataTable* t, int col) {
+        QStringList out;
+        for (const auto& r : t->rows_for_export().second) out << r.at(col);
+        return out;
+    }
+    static QString info(const StudentFile& f, int row) { return f.info_table->item(row, 1)->text(); }
+
+    const clock::FixedClock at{QDateTime(QDate(2024, 10, 15), QTime(10, 0))};
+    ScriptedPrompts prompts;
+    Id district = 0, eleve = 0, father = 0;
+};
+
+TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
+    const auto made = enrol(eleve, {math_a});
+    // The father pays in his own name: the payment settles the daughter's dues and belongs in her file.
+    const auto paid = pay("200", by_parent(father, QDate(2024, 10, 1)));
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+
+    const auto e = row<models::Eleve>(eleve);
+    EXPECT_EQ(file.windowTitle(), e.code + QStringLiteral(" \u2014 Alaoui Sara"));
+    EXPECT_EQ(file.header->text(),
+              QStringLiteral("Alaoui Sara  (%1) \u2014 %2").arg(e.code, tr("status.ACTIF")));
+    ASSERT_EQ(file.info_table->rowCount(), 9);
+    EXPECT_EQ(file.info_table->item(0, 0)->text(), tr("students.sex"));
+    EXPECT_EQ(info(file, 0), tr("students.female"));
+    EXPECT_EQ(info(file, 4), tr("common.no"));
+    EXPECT_EQ(info(file, 5), QStringLiteral("Hay Riad"));  // shown even without transport
+    EXPECT_EQ(info(file, 6), tr("common.yes"));            // the note needs its own permission
+    EXPECT_FALSE(file.info_table->item(0, 1)->flags() & Qt::ItemIsEditable);
+
+    EXPECT_EQ(file.t_parents->rows_for_export().second.at(0),
+              (QStringList{"Alaoui Karim", tr("relation.PERE"), "0611", tr("common.yes"), tr("common.yes"),
+                           tr("common.yes")}));
+    EXPECT_EQ(column(file.t_annual, 0), QStringList{"2024-2025"});
+    ASSERT_EQ(file.t_groups->rows_for_export().second.size(), 1u);
+    EXPECT_EQ(column(file.t_groups, 1), QStringList{QStringLiteral("Mathématiques")});
+    EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ACTIVE")});
+    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    // Registration fee and the monthly dues from September to June, in month order.
+    const auto months = column(file.t_dues, 0);
+    EXPECT_EQ(months.size(), 11);
+    EXPECT_TRUE(std::is_sorted(months.begin(), months.end()));
+    EXPECT_EQ(column(file.t_payments, 0), QStringList{paid.numero_recu});
+    const auto bal = read([&](db::Session& s) { return billing::ps::balance(s, {eleve}); });
+    EXPECT_EQ(file.balance_lbl->text(),
+              tr("finance.balance_line", {{"net", ui::components::fmt_money(bal.total_net)},
+                                          {"paid", ui::components::fmt_money(bal.total_paid)},
+                                          {"rest", ui::components::fmt_money(bal.outstanding())},
+                                          {"late", ui::components::fmt_money(bal.total_late)}}));
+    EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("INSCRIPTION_GROUPE"));
+    EXPECT_EQ(file.tabs->count(), 9);
+    EXPECT_FALSE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
+    EXPECT_EQ(prompts.calls().size(), 0u);
+    (void)made;
+}
+
+TEST_F(StudentFileTest, HealthRowAndTransportTabFollowPermissionAndSwitch) {
+    write([&](db::Session& s) { services::settings_service::save_transport_choice(s, actor, true); });
+    {
+        auto c = ctx({"eleves.sante_voir"});
+        StudentFile file(c, eleve);
+        EXPECT_EQ(info(file, 6), tr("common.yes") + QStringLiteral(" \u2014 Asthme"));
+        EXPECT_TRUE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
+        EXPECT_FALSE(file.cancel_button->isEnabled());
+    }
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"ELEVES\" SET souffre_maladie = 0, sexe = 'M' WHERE id = ?", eleve);
+    });
+    auto c = ctx({"eleves.sante_voir"});
+    StudentFile file(c, eleve);
+    EXPECT_EQ(info(file, 6), tr("students.no_health_issue"));
+    EXPECT_EQ(info(file, 0), tr("students.male"));
+}
+
+TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
+    const auto made = enrol(eleve, {math_a});
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+    ASSERT_TRUE(file.cancel_button->isEnabled());
+    const auto journal_size = journal("ELEVES").size();
+
+    file.cancel_button->click();  // no current row: nothing asked
+    EXPECT_EQ(prompts.calls().size(), 0u);
+
+    file.t_groups->select_id(made[0].id);
+    prompts.answer_text(std::nullopt);  // reason dismissed
+    file.cancel_button->click();
+    prompts.answer_text(QStringLiteral("Déménagement")).answer_confirm(false);  // then no
+    file.cancel_button->click();
+    prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);  // blank reason refused by the service
+    file.cancel_button->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.reason_required")});
+    EXPECT_EQ(row<models::InscriptionGroupe>(made[0].id).statut, QStringLiteral("ACTIVE"));
+    EXPECT_EQ(journal("ELEVES").size(), journal_size);
+
+    prompts.reset();
+    prompts.answer_text(QStringLiteral("Déménagement")).answer_confirm(true);
+    file.cancel_button->click();
+    ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
+    EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).title, tr("registrations.cancel"));
+    EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).text, tr("common.reason"));
+    EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{tr("registrations.confirm_cancel")});
+    // The file is read again: the row, the dues, the balance and the history show the change.
+    EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ANNULEE")});
+    EXPECT_EQ(column(file.t_groups, 3), QStringList{QStringLiteral("15/10/2024")});
+    EXPECT_TRUE(column(file.t_dues, 7).contains(tr("finance.st_ANNULE")));
+    EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("ANNULATION_INSCRIPTION"));
+
+    prompts.answer_text(QStringLiteral("encore")).answer_confirm(true);
+    file.cancel_button->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.already_cancelled")});
+}
+
+TEST_F(StudentFileTest, AStudentThatIsGoneLeavesTheFileEmptyAfterOneMessage) {
+    auto c = ctx({});
+    StudentFile file(c, 999999);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_TRUE(file.windowTitle().isEmpty());
+    EXPECT_TRUE(file.header->text().isEmpty());
+    EXPECT_EQ(file.info_table->rowCount(), 0);
+}
+
+TEST(StudentFileDetails, AuditDetailsReadAsKeyValuePairs) {
+    const struct {
+        const char* raw;
+        const char* shown;
+    } cases[] = {
+        {"", ""},
+        {"pas du json", "pas du json"},
+        {R"({"motif": "Déménagement", "n": 3, "ok": true, "x": null})",
+         "motif: Déménagement, n: 3, ok: True, x: None"},
+        {R"({"nom": {"avant": "Alaoui", "apres": "Alaoui-Idrissi"}})",
+         "nom: {'avant': 'Alaoui', 'apres': 'Alaoui-Idrissi'}"},
+        {R"({"ids": [1, "a", false]})", "ids: [1, 'a', False]"},
+        {R"(["not", "an object"])", R"(["not", "an object"])"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::students::_details(QString::fromUtf8(c.raw)), QString::fromUtf8(c.shown)) << c.raw;
+}
+
+}  // namespace
+}  // namespace darsova::testing
