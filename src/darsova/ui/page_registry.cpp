@@ -1,13 +1,16 @@
 #include "darsova/ui/page_registry.h"
 
+#include "darsova/ui/modules/students/students_page.h"
+
 namespace darsova::ui {
 
 PageFactories page_factories() {
     PageFactories factories;
-    // Each screen module adds its page here as it is built, for example
-    //   factories[QStringLiteral("students")] = [](components::AppContext& ctx) { return new
-    //   StudentsPage(ctx); };
-    // Until then its navigation entry opens the pending page.
+    // Each screen module adds its page here as it is built; until then its navigation entry opens
+    // the pending page.
+    factories[QStringLiteral("students")] = [](components::AppContext& ctx) {
+        return new students::StudentsPage(ctx);
+    };
     return factories;
 }
 

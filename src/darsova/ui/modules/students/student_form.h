@@ -1,0 +1,82 @@
+#pragma once
+// The modal form in which a student is recorded or changed, with the guardian in a second tab.
+// The form validates nothing itself: Save hands the student and the guardian to one service call
+// in one write transaction, a refusal comes back as a warning with the dialog left open, and the
+// dialog is accepted only after the commit, with eleve_id then holding the saved student.
+//
+// What the form does not show it does not send: the health note to a user without the right to
+// see it, the transport choice and its district when the centre runs no transport, a stored
+// district that is no longer offered. The service then keeps the stored values. When a read the
+// form needs has failed, Save stays disabled, so a half-read student is never written back.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <cstdint>
+#include <optional>
+
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::students {
+
+class GuardianBox;
+
+class StudentForm : public QDialog {
+    Q_OBJECT
+  public:
+    StudentForm(components::AppContext& ctx, std::optional<std::int64_t> eleve_id = std::nullopt,
+                QWidget* parent = nullptr);
+
+    // The student fields as the widgets hold them (texts as typed; the service trims them), less
+    // the fields the form keeps out of the update (see above).
+    services::student_service::StudentData data() const;
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> eleve_id;
+
+    QTabWidget* tabs = nullptr;
+    QLineEdit* nom = nullptr;
+    QLineEdit* prenom = nullptr;
+    QComboBox* sexe = nullptr;
+    QDateEdit* naissance = nullptr;
+    QLineEdit* telephone = nullptr;
+    QLineEdit* adresse = nullptr;
+    QLabel* transport_label = nullptr;
+    QComboBox* transport = nullptr;
+    QLabel* quartier_label = nullptr;
+    QComboBox* quartier = nullptr;
+    QCheckBox* maladie = nullptr;
+    QLineEdit* note_sante = nullptr;
+    QLineEdit* etab = nullptr;
+    QLineEdit* photo = nullptr;
+    QPushButton* browse = nullptr;
+    QPlainTextEdit* info = nullptr;
+    GuardianBox* guardian = nullptr;
+    QDialogButtonBox* buttons = nullptr;
+    QPushButton* save_button = nullptr;
+
+  public slots:
+    void _transport_changed();
+    void _pick_photo();
+    void _save();
+
+  private:
+    void _build_student_tab();
+    void _build_guardian_tab();
+    void _load();
+    void _apply_transport_feature();
+
+    // False until transport_enabled answered yes: the transport rows are then hidden and left out.
+    bool transport_feature_ = false;
+    // The stored district is not among the offered ones and the user has not picked one: keep it.
+    bool keep_stored_district_ = false;
+};
+
+}  // namespace darsova::ui::students

@@ -1,0 +1,297 @@
+#include "darsova/ui/modules/students/students_page.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/excel.h"
+#include "darsova/reports/student_reports.h"
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/students/status_label.h"
+#include "darsova/ui/modules/students/student_file.h"
+#include "darsova/ui/modules/students/student_form.h"
+
+namespace darsova::ui::students {
+
+namespace {
+
+using Id = std::int64_t;
+namespace ss = services::student_service;
+
+const char* const COLUMNS[] = {
+    "students.code", "students.parent_cin_col", "students.last_name", "students.first_name",
+    "students.sex",  "students.birthdate",      "students.phone",     "students.district",
+    "common.status"};
+
+QStringList headers() {
+    QStringList out;
+    for (const char* key : COLUMNS) out << i18n::tr(key);
+    return out;
+}
+
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// A plain button, enabled only for an actor holding `permission` (set once, never hidden).
+QPushButton* action(const QString& text, const char* name, bool enabled) {
+    auto* b = named(new QPushButton(text), name);
+    b->setEnabled(enabled);
+    return b;
+}
+
+i18n::Value cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return *text;
+}
+
+}  // namespace
+
+StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    const auto can = [this](const char* permission) {
+        return ctx.actor.can(QString::fromLatin1(permission));
+    };
+
+    btn_new = components::primary_button(i18n::tr("students.new"));
+    btn_new->setEnabled(can("eleves.creer"));
+    // The import dialog is not part of this build yet.
+    btn_import = action(i18n::tr("students.import"), "students_import", false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.students"), {btn_import, btn_new}));
+    layout->addWidget(build_filters());
+    table = named(new components::DataTable(headers(), nullptr, false), "students_table");
+    layout->addWidget(table, 1);
+    layout->addWidget(build_actions());
+
+    connect(btn_new, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { new_student(); }); });
+    connect(btn_import, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { import_students(); }); });
+    connect(table->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { open_file(); }); });
+
+    refresh();
+}
+
+QWidget* StudentsPage::build_filters() {
+    auto* row = new QWidget;
+    auto* filters = new QHBoxLayout(row);
+    filters->setContentsMargins(0, 0, 0, 0);
+    search = named(new QLineEdit, "students_search");
+    search->setPlaceholderText(i18n::tr("students.search_hint"));
+    search->setClearButtonEnabled(true);
+    status = named(new QComboBox, "students_status");
+    components::fill_combo(status,
+                           {{i18n::tr("status.ACTIF"), QStringLiteral("ACTIF")},
+                            {i18n::tr("status.ARCHIVE"), QStringLiteral("ARCHIVE")}},
+                           i18n::tr("common.all"), QStringLiteral("ACTIF"));
+    quartier = named(new QComboBox, "students_district");
+    fill_districts();
+    btn_search = named(new QPushButton(i18n::tr("common.search")), "students_search_button");
+    filters->addWidget(search, 1);
+    filters->addWidget(status);
+    filters->addWidget(quartier);
+    filters->addWidget(btn_search);
+
+    const auto reload = [this] { components::guarded(this, [this] { refresh(); }); };
+    connect(search, &QLineEdit::returnPressed, this, reload);
+    connect(btn_search, &QPushButton::clicked, this, reload);
+    connect(status, &QComboBox::currentIndexChanged, this, reload);
+    connect(quartier, &QComboBox::currentIndexChanged, this, reload);
+    return row;
+}
+
+void StudentsPage::fill_districts() {
+    // Every district, active or not, since archived students may live in one. A failed read is
+    // only logged: the filter then offers "all districts" alone.
+    const auto districts = components::query([](db::Session& s) {
+        std::vector<components::ComboItem> items;
+        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY nom_fr, id"))
+            items.push_back({i18n::label(q.nom_fr, q.nom_ar), QVariant::fromValue<qlonglong>(q.id)});
+        return items;
+    });
+    components::fill_combo(quartier, districts.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("students.all_districts"));
+}
+
+QWidget* StudentsPage::build_actions() {
+    const auto can = [this](const char* permission) {
+        return ctx.actor.can(QString::fromLatin1(permission));
+    };
+    // The registration wizard is not part of this build yet: its button stays disabled, whatever
+    // the permissions, rather than do nothing when clicked.
+    btn_open = action(i18n::tr("students.open_file"), "students_open", true);
+    btn_enroll = action(i18n::tr("students.enroll"), "students_enroll", false);
+    btn_edit = action(i18n::tr("common.edit"), "students_edit", can("eleves.modifier"));
+    btn_archive = action(i18n::tr("students.archive_toggle"), "students_archive", can("eleves.archiver"));
+    btn_print = action(i18n::tr("students.print_sheet"), "students_print", can("documents.voir"));
+    btn_export = action(i18n::tr("common.export_excel"), "students_export", can("documents.exporter"));
+
+    auto* row = new QWidget;
+    auto* flow = new components::FlowLayout(row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QPushButton*, void (StudentsPage::*)()> buttons[] = {
+        {btn_open, &StudentsPage::open_file},    {btn_enroll, &StudentsPage::enroll},
+        {btn_edit, &StudentsPage::edit},         {btn_archive, &StudentsPage::toggle_archive},
+        {btn_print, &StudentsPage::print_sheet}, {btn_export, &StudentsPage::export_list}};
+    for (const auto& [button, slot] : buttons) {
+        flow->addWidget(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, slot = slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
+    }
+    return row;
+}
+
+void StudentsPage::refresh() {
+    ss::StudentSearch filter;
+    filter.text = search->text();
+    filter.status = status->currentData().isValid() ? std::optional<QString>(status->currentData().toString())
+                                                    : std::nullopt;
+    if (quartier->currentData().isValid()) filter.quartier_id = quartier->currentData().toLongLong();
+
+    const auto rows = components::query(
+        [&](db::Session& s) {
+            // Inside the read, so that the cursor is back before any message box.
+            components::BusyCursor busy;
+            const auto found = ss::search_students(s, filter);
+            std::vector<Id> ids;
+            ids.reserve(found.size());
+            for (const auto& e : found) ids.push_back(e.id);
+            const auto cins = ss::main_parent_cins(s, ids);
+            std::map<Id, QString> districts;
+            for (const auto& q : db::select<models::Quartier>(s, "ORDER BY id"))
+                districts.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
+
+            // The fixed texts once, not once per row.
+            const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
+            std::map<QString, QString> statuses;
+            std::vector<components::TableRow> out;
+            out.reserve(found.size());
+            for (const auto& e : found) {
+                auto st = statuses.find(e.statut);
+                if (st == statuses.end()) st = statuses.emplace(e.statut, status_label(e.statut)).first;
+                const auto cin = cins.find(e.id);
+                const auto district = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
+                out.emplace_back(e.id,
+                                 std::vector<i18n::Value>{
+                                     e.code,
+                                     cin != cins.end() ? cell(cin->second) : i18n::Value(),
+                                     e.nom,
+                                     e.prenom,
+                                     e.sexe == QLatin1String("M") ? male : female,
+                                     cell(components::fmt_date(e.date_naissance)),
+                                     cell(e.telephone),
+                                     district != districts.end() ? cell(district->second) : i18n::Value(),
+                                     st->second,
+                                 });
+            }
+            return out;
+        },
+        this);
+    if (!rows) return;
+    components::BusyCursor busy;
+    table->set_rows(*rows);
+}
+
+std::optional<Id> StudentsPage::current() const {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) return std::nullopt;
+    return id.toLongLong();
+}
+
+void StudentsPage::new_student() {
+    StudentForm form(ctx, std::nullopt, this);
+    if (form.exec() != QDialog::Accepted) return;
+    refresh();
+    if (form.eleve_id) table->select_id(*form.eleve_id);
+}
+
+void StudentsPage::edit() {
+    const auto id = current();
+    if (!id) return;
+    StudentForm form(ctx, *id, this);
+    if (form.exec() == QDialog::Accepted) refresh();
+}
+
+void StudentsPage::import_students() {
+    // The import dialog is not part of this build yet (btn_import stays disabled). Once it is:
+    // open it with the context and the page as parent, and refresh when it is accepted.
+}
+
+void StudentsPage::open_file() {
+    if (const auto id = current()) open_student(*id);
+}
+
+void StudentsPage::open_student(std::int64_t eid) {
+    StudentFile file(ctx, eid, this);
+    file.exec();
+    refresh();  // whatever was changed from the file shows at once
+}
+
+void StudentsPage::enroll() {
+    // The registration wizard is not part of this build yet (btn_enroll stays disabled). Once it
+    // is: open it on current() with the page as parent, and refresh when it is accepted.
+}
+
+void StudentsPage::toggle_archive() {
+    const auto id = current();
+    if (!id) return;
+    // Required: a student that cannot be read is reported once, and nothing is asked or changed.
+    const auto student =
+        components::query([&](db::Session& s) { return db::get<models::Eleve>(s, *id); }, this, true);
+    const bool archive = student->statut == QLatin1String("ACTIF");
+    const i18n::Params name{{QStringLiteral("name"), student->nom_complet()}};
+    if (!components::confirm(
+            this, i18n::tr(archive ? "students.confirm_archive" : "students.confirm_reactivate", name)))
+        return;
+    if (components::run_service(this,
+                                [&](db::Session& s) { ss::set_student_status(s, ctx.actor, *id, archive); }))
+        refresh();
+}
+
+void StudentsPage::print_sheet() {
+    const auto id = current();
+    if (!id) return;
+    // Named after the database identifier, not the student code.
+    const auto path = components::prompts().save_file(this, i18n::tr("students.print_sheet"),
+                                                      QStringLiteral("fiche_eleve_%1.pdf").arg(*id),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (!path || path->isEmpty()) return;
+    const auto written = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        return reports::student_reports::student_sheet_pdf(s, *id, *path, ctx.actor);
+    });
+    if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
+}
+
+void StudentsPage::export_list() {
+    const auto path =
+        components::prompts().save_file(this, i18n::tr("common.export_excel"), QStringLiteral("eleves.xlsx"),
+                                        QStringLiteral("Excel (*.xlsx)"));
+    if (!path || path->isEmpty()) return;
+    const auto [titles, shown] = table->rows_for_export();
+    std::vector<reports::excel::Row> rows;
+    rows.reserve(shown.size());
+    for (const QStringList& r : shown) rows.emplace_back(r.begin(), r.end());
+    components::run_service(this,
+                            [&](db::Session&) {
+                                components::BusyCursor busy;
+                                reports::excel::export_table(ctx.actor, *path, i18n::tr("nav.students"),
+                                                             titles, rows);
+                            },
+                            QStringLiteral("common.export_done"), {{QStringLiteral("path"), *path}});
+}
+
+}  // namespace darsova::ui::students

@@ -1,0 +1,62 @@
+#pragma once
+// The students page: the centre's students (every school year) with a search read from the
+// database, a status and a district filter, and the actions on them. The page keeps no student
+// objects: every refresh reads the list again in one read session (three queries whatever the
+// number of rows), and each row carries the student's identifier.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::students {
+
+class StudentsPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit StudentsPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reads the list for the current filters; on a failed read (shown) the rows stay as they were.
+    void refresh() override;
+
+    components::AppContext& ctx;
+    QPushButton* btn_new = nullptr;
+    QPushButton* btn_import = nullptr;
+    QLineEdit* search = nullptr;
+    QComboBox* status = nullptr;
+    QComboBox* quartier = nullptr;
+    QPushButton* btn_search = nullptr;
+    components::DataTable* table = nullptr;
+    QPushButton* btn_open = nullptr;
+    QPushButton* btn_enroll = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_archive = nullptr;
+    QPushButton* btn_print = nullptr;
+    QPushButton* btn_export = nullptr;
+
+  public slots:
+    // The buttons' actions. Those acting on the current row do nothing when there is none.
+    void new_student();
+    void import_students();
+    void open_file();
+    void enroll();
+    void edit();
+    void toggle_archive();
+    void print_sheet();
+    void export_list();
+    // Opens the student file of this student, then refreshes the list.
+    void open_student(std::int64_t eid);
+
+  private:
+    QWidget* build_filters();
+    QWidget* build_actions();
+    void fill_districts();
+    // The current row's student, or none.
+    std::optional<std::int64_t> current() const;
+};
+
+}  // namespace darsova::ui::students

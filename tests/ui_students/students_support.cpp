@@ -1,0 +1,135 @@
+#include "students_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+
+#include "darsova/config.h"
+#include "darsova/database/base.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/settings_service.h"
+
+namespace darsova::testing {
+
+namespace {
+
+class StudentsEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_ui_students";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new StudentsEnvironment);
+
+}  // namespace
+
+std::set<QString> every_permission() {
+    std::set<QString> out;
+    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
+    return out;
+}
+
+std::set<QString> every_permission_but(const std::set<QString>& left_out) {
+    auto out = every_permission();
+    for (const auto& p : left_out) out.erase(p);
+    return out;
+}
+
+void StudentScreenTest::SetUp() {
+    DatabaseTest::SetUp();
+    admin =
+        write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
+}
+
+ui::components::AppContext StudentScreenTest::context(const std::set<QString>& permissions) {
+    const QString name = QStringLiteral("user%1").arg(++users_);
+    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+}
+
+std::int64_t StudentScreenTest::add_district(const QString& fr, const QString& ar, bool active) {
+    return write([&](db::Session& s) {
+        models::Quartier q;
+        q.nom_fr = fr;
+        q.nom_ar = ar;
+        q.actif = active;
+        db::insert(s, q);
+        return q.id;
+    });
+}
+
+std::int64_t StudentScreenTest::add_student(const QString& nom, const QString& prenom,
+                                            services::student_service::StudentData extra) {
+    extra.nom = nom;
+    extra.prenom = prenom;
+    if (!extra.sexe) extra.sexe = QStringLiteral("M");
+    return write(
+        [&](db::Session& s) { return services::student_service::create_student(s, admin, extra).id; });
+}
+
+std::int64_t StudentScreenTest::add_parent(const QString& nom, const QString& prenom,
+                                           const std::optional<QString>& cin, const QString& telephone) {
+    services::student_service::ParentData p;
+    p.nom = std::optional<QString>(nom);
+    p.prenom = std::optional<QString>(prenom);
+    p.cin = cin;
+    p.telephone = std::optional<QString>(telephone);
+    return write([&](db::Session& s) { return services::student_service::create_parent(s, admin, p).id; });
+}
+
+void StudentScreenTest::link(std::int64_t eleve, std::int64_t parent, const QString& relation,
+                             bool main_contact, bool financial) {
+    services::student_service::LinkFlags flags;
+    flags.main_contact = main_contact;
+    flags.financial = financial;
+    write([&](db::Session& s) {
+        services::student_service::link_parent(s, admin, eleve, parent, relation, flags);
+    });
+}
+
+void StudentScreenTest::set_transport(bool on) {
+    write([&](db::Session& s) { services::settings_service::save_transport_choice(s, admin, on); });
+}
+
+models::Eleve StudentScreenTest::student(std::int64_t id) {
+    return read([&](db::Session& s) { return db::get<models::Eleve>(s, id); });
+}
+
+long long StudentScreenTest::count(const char* sql) {
+    return read([&](db::Session& s) { return s.scalar<long long>(sql).value_or(0); });
+}
+
+void when_modal(std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+}  // namespace darsova::testing

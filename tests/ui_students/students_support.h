@@ -1,0 +1,49 @@
+#pragma once
+// What the student screens' tests share: the application object on the offscreen platform, a
+// database with a stored acting user, sample districts, students and guardians written through
+// the services, and a helper that acts on a modal dialog from the event loop.
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+
+#include "darsova/services/security.h"
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/service_runner.h"
+#include "support/test_database.h"
+
+namespace darsova::testing {
+
+// Every permission code of the catalogue.
+std::set<QString> every_permission();
+std::set<QString> every_permission_but(const std::set<QString>& left_out);
+
+class StudentScreenTest : public DatabaseTest {
+  protected:
+    void SetUp() override;
+    // A context acting with exactly these permissions (the user is stored).
+    ui::components::AppContext context(const std::set<QString>& permissions);
+
+    std::int64_t add_district(const QString& fr, const QString& ar = {}, bool active = true);
+    std::int64_t add_student(const QString& nom, const QString& prenom,
+                             services::student_service::StudentData extra = {});
+    std::int64_t add_parent(const QString& nom, const QString& prenom, const std::optional<QString>& cin,
+                            const QString& telephone = QStringLiteral("0600000000"));
+    void link(std::int64_t eleve, std::int64_t parent, const QString& relation, bool main_contact = false,
+              bool financial = false);
+    void set_transport(bool on);
+    models::Eleve student(std::int64_t id);
+    long long count(const char* sql);
+
+    services::Actor admin;  // every permission, for setting data up
+    int users_ = 0;
+};
+
+// Runs `act` on the modal dialog as soon as it is open (from the event loop).
+void when_modal(std::function<void(QWidget*)> act);
+// Processes pending events a few times over.
+void settle();
+
+}  // namespace darsova::testing
