@@ -15,6 +15,7 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
+#include "darsova/reports/pdf_page.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/security.h"
 #include "darsova/services/settings_service.h"
@@ -37,10 +38,6 @@ FailureBox& failure_box() {
     return box;
 }
 
-// The page format read at start. The PDF document frame is not part of this build yet; when it
-// is, its set_paper() is called with this value at the same place.
-QString g_paper = QStringLiteral("A4");
-
 // Gives the process the taskbar identity "Darsova.App" on Windows; any failure is ignored.
 void set_app_user_model_id() {
 #ifdef Q_OS_WIN
@@ -56,7 +53,7 @@ void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
         services::currency::load_active(s);
         services::settings_service::migrate_support_phone(s);
-        g_paper = services::settings_service::paper_format(s);
+        reports::pdf_base::follow_paper_setting(s);
     });
 }
 
