@@ -1,0 +1,167 @@
+// The student import dialog: the preview shows every line decoded with its reasons and counts,
+// only the valid lines are created and only on confirmation, a refused file leaves the previous
+// preview in place, and a failed commit keeps nothing.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/import_service.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/students/import_students_dialog.h"
+#include "students_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::students::ImportStudentsDialog;
+
+class ImportDialogTest : public StudentScreenTest {
+  protected:
+    void SetUp() override {
+        StudentScreenTest::SetUp();
+        agdal = add_district(QStringLiteral("Agdal"), QStringLiteral("أكدال"));
+        ctx = context({"eleves.creer", "parents.creer", "parents.modifier"});
+    }
+    QString file(const QString& name, const QByteArray& bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    // Chooses the file through the dialog's own button.
+    void choose(ImportStudentsDialog& dlg, const std::optional<QString>& path) {
+        prompts.answer_file(path);
+        dlg.findChild<QPushButton*>(QStringLiteral("Primary"))->click();
+    }
+    static std::vector<QStringList> shown(const ImportStudentsDialog& dlg) {
+        return dlg.table->rows_for_export().second;
+    }
+    QString summary(int valid, int invalid) {
+        return tr("students.import_summary", {{"valid", valid}, {"invalid", invalid}});
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    ui::components::AppContext ctx;
+    std::int64_t agdal = 0;
+};
+
+// A French spreadsheet saved as CSV on Windows: Windows-1252 bytes, semicolons.
+const QByteArray kWindowsCsv = QByteArray("nom;prenom;sexe;naissance;quartier;transport\r\n") +
+                               "\xC9lodie;\xC7"
+                               "A;F;03/05/2010;Agdal;oui\r\n" +
+                               "Bennani;Omar;;;Inconnu;non\r\n";
+
+TEST_F(ImportDialogTest, WindowsCsvIsPreviewedDecodedAndOnlyItsValidLineIsCreated) {
+    const QString path = file("eleves.csv", kWindowsCsv);
+    ImportStudentsDialog dlg(ctx);
+    EXPECT_EQ(dlg.windowTitle(), tr("students.import_title"));
+    EXPECT_EQ(dlg.summary->text(), tr("students.import_hint"));
+    EXPECT_FALSE(dlg.confirm->isEnabled());
+
+    choose(dlg, path);
+    ASSERT_EQ(prompts.count(PromptKind::OpenFile), 1);
+    EXPECT_EQ(prompts.calls(PromptKind::OpenFile).at(0).title, tr("students.import_choose_file"));
+    EXPECT_EQ(prompts.calls(PromptKind::OpenFile).at(0).extra,
+              QStringLiteral("Excel / CSV (*.xlsx *.xlsm *.csv *.txt)"));
+    EXPECT_EQ(dlg.file_label->text(), path);
+    const auto rows = shown(dlg);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0],
+              (QStringList{"2", QStringLiteral("Élodie"), QStringLiteral("ÇA"), tr("students.female"),
+                           "03/05/2010", "Agdal", tr("common.yes"), tr("students.import_ok")}));
+    // The refused line is listed with its reasons; its unknown sex and district show empty.
+    EXPECT_EQ(rows[1].mid(0, 6), (QStringList{"3", "Bennani", "Omar", "", "", ""}));
+    EXPECT_TRUE(rows[1][7].contains(QStringLiteral("sexe absent ou inconnu"))) << rows[1][7].toStdString();
+    EXPECT_TRUE(rows[1][7].contains(QStringLiteral("quartier inconnu : Inconnu")))
+        << rows[1][7].toStdString();
+    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
+    EXPECT_TRUE(dlg.confirm->isEnabled());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);  // the preview writes nothing
+
+    dlg.confirm->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("students.import_done")});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
+    const auto id = read([](db::Session& s) { return *s.scalar<long long>("SELECT id FROM ELEVES"); });
+    const auto e = student(id);
+    EXPECT_EQ(e.nom, QStringLiteral("Élodie"));
+    EXPECT_EQ(e.prenom, QStringLiteral("ÇA"));
+    EXPECT_EQ(e.quartier_id, agdal);
+    EXPECT_TRUE(e.beneficie_transport);
+}
+
+TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
+    const QString good = file("eleves.csv", kWindowsCsv);
+    const QString wrong = file("autre.csv", "nom;sexe\nAlaoui;F\n");
+    ImportStudentsDialog dlg(ctx);
+    choose(dlg, std::nullopt);
+    EXPECT_EQ(dlg.file_label->text(), tr("students.import_no_file"));
+    EXPECT_TRUE(shown(dlg).empty());
+
+    choose(dlg, good);
+    const auto before = shown(dlg);
+    for (const auto& path : {std::optional<QString>(), std::optional<QString>(wrong)}) choose(dlg, path);
+    // The whole-file refusal is the user's to fix: a warning in words, not an unexpected error.
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.import_columns")});
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
+    EXPECT_EQ(shown(dlg), before);
+    EXPECT_EQ(dlg.file_label->text(), good);
+    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
+
+    dlg.confirm->click();  // imports the first file
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
+}
+
+TEST_F(ImportDialogTest, AFileWithoutAValidLineCannotBeImportedAndClosingWritesNothing) {
+    ImportStudentsDialog dlg(ctx);
+    choose(dlg, file("eleves.csv", "nom;prenom;sexe\nAlaoui;;F\nBennani;Omar;Z\n"));
+    EXPECT_EQ(shown(dlg).size(), 2u);
+    EXPECT_EQ(dlg.summary->text(), summary(0, 2));
+    EXPECT_FALSE(dlg.confirm->isEnabled());
+    dlg.close_button->click();
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
+}
+
+TEST_F(ImportDialogTest, ARefusalDuringTheCommitKeepsNothingAndTheDialogOpen) {
+    ImportStudentsDialog dlg(ctx);
+    choose(dlg, file("eleves.csv", "nom;prenom;sexe\nAlaoui;Sara;F\nBennani;Omar;M\n"));
+    ASSERT_TRUE(dlg.confirm->isEnabled());
+    // The database changed after the preview: the second line no longer passes the service.
+    dlg.rows[1].data.nom.clear();
+    dlg.confirm->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
+    EXPECT_EQ(shown(dlg).size(), 2u);
+}
+
+TEST_F(ImportDialogTest, APreviewLineNeedingAPermissionTheUserLacksIsRefusedBeforeTheCommit) {
+    auto limited = context({"eleves.creer"});
+    ImportStudentsDialog dlg(limited);
+    choose(dlg, file("eleves.csv",
+                     "nom;prenom;sexe;cin_parent;nom_parent;prenom_parent;telephone_parent\n"
+                     "Alaoui;Sara;F;AB1;Alaoui;Karim;0611\n"
+                     "Bennani;Omar;M;;;;\n"));
+    EXPECT_EQ(dlg.summary->text(), summary(1, 1));
+    dlg.confirm->click();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PARENTS"), 0);
+}
+
+}  // namespace
+}  // namespace darsova::testing
