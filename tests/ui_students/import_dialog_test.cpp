@@ -101,6 +101,25 @@ TEST_F(ImportDialogTest, WindowsCsvIsPreviewedDecodedAndOnlyItsValidLineIsCreate
     EXPECT_TRUE(e.beneficie_transport);
 }
 
+TEST_F(ImportDialogTest, TheCurrentRefusedLineShowsItsReasonsWholeIsolatedInArabic) {
+    const QString path = file("eleves.csv", kWindowsCsv);
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(lang));
+        ImportStudentsDialog dlg(ctx);
+        choose(dlg, path);
+        dlg.table->select_id(2);
+        EXPECT_TRUE(dlg.line_reasons->text().isEmpty()) << lang;  // a valid line has none
+        dlg.table->select_id(3);
+        const QString text = dlg.line_reasons->text();
+        EXPECT_TRUE(text.contains(QStringLiteral("sexe absent ou inconnu"))) << lang;
+        // French texts of the checks read left to right inside an Arabic line.
+        EXPECT_EQ(text.contains(QChar(0x2066) + QStringLiteral("sexe absent ou inconnu") + QChar(0x2069)),
+                  QByteArray(lang) == "ar")
+            << text.toStdString();
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
 TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
     const QString good = file("eleves.csv", kWindowsCsv);
     const QString wrong = file("autre.csv", "nom;sexe\nAlaoui;F\n");

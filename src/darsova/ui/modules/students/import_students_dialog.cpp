@@ -1,6 +1,7 @@
 #include "darsova/ui/modules/students/import_students_dialog.h"
 
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QSizePolicy>
 #include <QVBoxLayout>
 #include <map>
@@ -37,6 +38,15 @@ QStringList column_titles() {
 // the program: it comes back as its message, to be shown as a warning, rather than as a failure.
 using FileRead = std::variant<std::vector<imp::ImportRow>, QString>;
 
+// A line's reasons joined by "; ". The fixed checks are French texts: in an Arabic window each is
+// isolated left to right, or its punctuation and numbers would be drawn at the wrong end.
+QString reasons(const imp::ImportRow& row) {
+    QStringList out;
+    for (const auto& e : row.errors)
+        out << (i18n::is_rtl() && !e.text.isEmpty() ? QChar(0x2066) + e.text + QChar(0x2069) : e.message());
+    return out.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget* parent)
@@ -65,6 +75,21 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     table = new components::DataTable(column_titles(), nullptr, false);
     table->setObjectName(QStringLiteral("ImportPreview"));
     lay->addWidget(table, 1);
+    // The reasons of a refused line can be longer than their column: the current line's are
+    // shown whole here.
+    line_reasons = new QLabel;
+    line_reasons->setObjectName(QStringLiteral("Muted"));
+    line_reasons->setWordWrap(true);
+    lay->addWidget(line_reasons);
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        const QVariant line = table->selected_id();
+        line_reasons->clear();
+        for (const auto& row : rows)
+            if (line.isValid() && row.line == line.toInt() && !row.ok())
+                line_reasons->setText(i18n::tr(
+                    "students.import_line_reasons",
+                    {{QStringLiteral("line"), row.line}, {QStringLiteral("reasons"), reasons(row)}}));
+    });
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -139,13 +164,13 @@ void ImportStudentsDialog::fill() {
         QString district;
         if (d.quartier_id)
             if (const auto it = districts.find(*d.quartier_id); it != districts.end()) district = it->second;
-        const QString status =
-            row.ok() ? i18n::tr("students.import_ok") : row.messages().join(QStringLiteral("; "));
+        const QString status = row.ok() ? i18n::tr("students.import_ok") : reasons(row);
         out.emplace_back(row.line,
                          std::vector<i18n::Value>{
                              row.line, d.nom, d.prenom, sex, components::fmt_date(d.date_naissance), district,
                              d.beneficie_transport ? i18n::tr("common.yes") : i18n::tr("common.no"), status});
     }
+    line_reasons->clear();
     table->set_rows(out);
 
     const auto counts = imp::count_rows(rows);

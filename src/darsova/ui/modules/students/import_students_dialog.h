@@ -31,6 +31,7 @@ class ImportStudentsDialog : public QDialog {
     QLabel* file_label = nullptr;
     QLabel* summary = nullptr;
     components::DataTable* table = nullptr;
+    QLabel* line_reasons = nullptr;  // the reasons of the current line, when it is refused
     QPushButton* confirm = nullptr;
     QPushButton* close_button = nullptr;
 
