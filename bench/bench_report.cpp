@@ -166,6 +166,21 @@ int main(int argc, char** argv) {
             }
         }
 
+        // The screens as a user opens them, when DARSOVA_BENCH_PAGES names the JSON results of
+        // darsova_bench_pages on the large centre.
+        if (const char* pages = std::getenv("DARSOVA_BENCH_PAGES"); pages && *pages) {
+            const Results p = load(pages);
+            const std::pair<const char*, std::pair<const char*, double>> screens[] = {
+                {"students_page_open", {"students page opened: read and table filled (1,500 students)", 100}},
+                {"students_page_keystroke", {"students page: one refresh with a search text", 20}},
+            };
+            for (const auto& [key, what] : screens) {
+                const double m = need(p.median_ms, key, "pages x1");
+                lines.push_back({what.first, "x1", ms(m), "< " + fmt("%.0f ms", what.second), m / what.second, 1,
+                                 true});
+            }
+        }
+
         // The document frame, when DARSOVA_BENCH_DOCUMENTS names the JSON results of
         // darsova_bench_documents (separated by spaces): the student list PDF and the payments Excel
         // export against their raw floors measured in the same run, and the memory one document

@@ -18,7 +18,7 @@ seed="${DARSOVA_BENCH_SEED:-20240901}"
 cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_table \
-  darsova_bench_report
+  darsova_bench_pages darsova_bench_report
 
 mkdir -p "$cache" "$build/bench-results"
 for scale in 1 5; do
@@ -38,7 +38,12 @@ for scale in 1 5; do
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_table" --centre="$centre" \
     --benchmark_format=json --benchmark_report_aggregates_only=true \
     > "$build/bench-results/table-x$scale.json" 2> "$build/bench-results/table-x$scale.log"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_pages" --centre="$centre" \
+    --benchmark_format=json --benchmark_report_aggregates_only=true \
+    > "$build/bench-results/pages-x$scale.json" 2> "$build/bench-results/pages-x$scale.log"
 done
+# The screens' targets are read from the large centre's run.
+export DARSOVA_BENCH_PAGES="$build/bench-results/pages-x1.json"
 
 # The document frame: timings beside their floors, then the memory of one document with the
 # normal and twice the rows, each in a process of its own.

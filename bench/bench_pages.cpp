@@ -1,0 +1,115 @@
+// The screens on a generated centre, as a user meets them:
+//   darsova_bench_pages --centre=FOLDER [Google Benchmark flags]
+// students_page_open: building the students page (its one read session and the table filled with
+// the centre's active students); students_page_keystroke: one refresh with a search text, which is
+// what one key costs once the search follows typing. The widgets are shown on the offscreen
+// platform unless another one is chosen; events are processed between iterations, untimed.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/students/students_page.h"
+
+namespace darsova::bench {
+
+namespace {
+
+using ui::students::StudentsPage;
+
+void settle(benchmark::State& state) {
+    state.PauseTiming();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+void BM_StudentsPageOpen(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        auto page = std::make_unique<StudentsPage>(ctx);
+        page->show();
+        rows = static_cast<std::size_t>(page->table->model->rowCount());
+        settle(state);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
+void BM_StudentsPageKeystroke(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    StudentsPage page(ctx);
+    page.show();
+    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        page.search->setText(texts[i++ % std::size(texts)]);
+        page.refresh();
+        settle(state);
+    }
+    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
+void register_all() {
+    benchmark::RegisterBenchmark("students_page_open", BM_StudentsPageOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(4);
+    benchmark::RegisterBenchmark("students_page_keystroke", BM_StudentsPageKeystroke)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(10);
+}
+
+}  // namespace
+
+}  // namespace darsova::bench
+
+int main(int argc, char** argv) {
+    // Takes --centre=FOLDER out of the arguments before Google Benchmark reads them.
+    QString folder;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--centre=", 9) == 0)
+            folder = QString::fromUtf8(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "usage: darsova_bench_pages --centre=FOLDER [benchmark flags]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qt_argc = 1;
+    QApplication app(qt_argc, argv);
+    darsova::i18n::set_catalog_dir(darsova::config::resource_dir() + QStringLiteral("/i18n"));
+    darsova::i18n::set_language(QStringLiteral("fr"));
+    try {
+        darsova::bench::open_centre(folder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot open the centre: %s\n", e.what());
+        return 1;
+    }
+    benchmark::AddCustomContext("centre", folder.toStdString());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+    darsova::bench::register_all();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
