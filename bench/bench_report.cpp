@@ -176,8 +176,8 @@ int main(int argc, char** argv) {
             };
             for (const auto& [key, what] : screens) {
                 const double m = need(p.median_ms, key, "pages x1");
-                lines.push_back({what.first, "x1", ms(m), "< " + fmt("%.0f ms", what.second), m / what.second, 1,
-                                 true});
+                lines.push_back(
+                    {what.first, "x1", ms(m), "< " + fmt("%.0f ms", what.second), m / what.second, 1, true});
             }
         }
 
@@ -200,15 +200,18 @@ int main(int argc, char** argv) {
                 double limit;
             };
             const Floored floored[] = {
-                {"pdf_students_fr", "student list PDF, 1,500 rows, French, A4 landscape", "raw QPdfWriter", 3},
-                {"pdf_students_ar", "student list PDF, 1,500 rows, Arabic, A4 landscape", "raw QPdfWriter", 3},
+                {"pdf_students_fr", "student list PDF, 1,500 rows, French, A4 landscape", "raw QPdfWriter",
+                 3},
+                {"pdf_students_ar", "student list PDF, 1,500 rows, Arabic, A4 landscape", "raw QPdfWriter",
+                 3},
                 {"excel_payments", "payments journal Excel export, 15,000 rows", "raw libxlsxwriter", 2},
             };
             for (const auto& f : floored) {
                 const double m = need(d.median_ms, f.key, "documents");
                 const double b = need(d.median_ms, std::string(f.key) + "_floor", "documents");
                 lines.push_back({f.operation, "rows x1", ms(m),
-                                 fmt("<= %.0fx ", f.limit) + f.floor + " (" + ms(b) + ")", m / b, f.limit, false});
+                                 fmt("<= %.0fx ", f.limit) + f.floor + " (" + ms(b) + ")", m / b, f.limit,
+                                 false});
             }
             const std::pair<const char*, const char*> grown[] = {
                 {"memory_pdf_students_ar", "memory of one student list PDF (Arabic)"},
