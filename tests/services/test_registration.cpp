@@ -353,6 +353,19 @@ TEST_F(RegistrationTest, CancellationRefusals) {
     EXPECT_EQ(business_error([&] { cancel(ig, "x", std::nullopt); }).key(), "errors.already_cancelled");
 }
 
+// Cancelled without a date before it starts (enrolled in the summer for September): the enrolment
+// never began, so every unpaid month goes and a paid one stays.
+TEST_F(RegistrationTest, CancellationBeforeTheStartWithoutADateCancelsEveryUnpaidMonth) {
+    const clock::FixedClock at(QDateTime(QDate(2024, 8, 20), QTime(9, 0)));
+    const Id ig = enrol(pupil(), {math_a}, QDate(2024, 9, 1)).front().id;
+    ASSERT_EQ(count_live(ig), 10);
+    EXPECT_EQ(cancel(ig, "x", std::nullopt), std::make_pair(10, 0));
+    const auto stored = row<InscriptionGroupe>(ig);
+    EXPECT_EQ(stored.statut, "ANNULEE");
+    EXPECT_EQ(stored.date_fin, QDate(2024, 9, 1));
+    EXPECT_EQ(count_live(ig), 0);
+}
+
 // A transfer within a month bills that month once: the old enrolment keeps its due of the month,
 // and the new enrolment is billed from the next month.
 TEST_F(RegistrationTest, TransferBillsTheMonthOfTheTransferOnce) {

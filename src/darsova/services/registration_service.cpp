@@ -166,14 +166,20 @@ std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id ins
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
     if (ig.statut != QLatin1String("ACTIVE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    const QDate last = end && end->isValid() ? *end : clock::today();
-    // Ending before the start would cancel the dues of the months the enrolment began in.
-    if (last < ig.date_debut) throw BusinessError(QStringLiteral("errors.dates_order"));
+    const bool dated = end && end->isValid();
+    QDate last = dated ? *end : clock::today();
+    // A given end before the start would cancel the dues of the months the enrolment began in.
+    if (dated && last < ig.date_debut) throw BusinessError(QStringLiteral("errors.dates_order"));
+    // Cancelled today before its start (an enrolment made in the summer for September): it never
+    // began, so it ends on its first day and none of its unpaid months stays due.
+    const bool never_began = last < ig.date_debut;
+    if (never_began) last = ig.date_debut;
+    const QDate dues_after = never_began ? QDate(last.year(), last.month(), 1).addDays(-1) : last;
     ig.statut = QStringLiteral("ANNULEE");
     ig.date_fin = last;
     ig.motif_annulation = motif;
     db::update(s, ig);
-    const auto counts = billing_service::cancel_dues_after(s, last, motif, ig.id);
+    const auto counts = billing_service::cancel_dues_after(s, dues_after, motif, ig.id);
     audit(
         s, actor, QStringLiteral("ANNULATION_INSCRIPTION"), QStringLiteral("ELEVES"), ig.eleve_id,
         Json{{"groupe", ig.nom_groupe_inscription}, {"motif", reason}, {"echeances_annulees", counts.first}});
