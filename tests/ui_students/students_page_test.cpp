@@ -13,6 +13,7 @@
 #include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/guardian_box.h"
+#include "darsova/ui/modules/students/import_students_dialog.h"
 #include "darsova/ui/modules/students/student_form.h"
 #include "darsova/ui/page_registry.h"
 #include "students_support.h"
@@ -184,8 +185,24 @@ TEST_F(StudentsPageTest, ButtonsFollowPermissionsDisabledNeverHidden) {
     EXPECT_TRUE(page.btn_open->isEnabled());
     auto full = context(every_permission());
     StudentsPage all(full);
-    for (auto* b : {all.btn_new, all.btn_edit, all.btn_archive, all.btn_print, all.btn_export})
+    for (auto* b :
+         {all.btn_new, all.btn_edit, all.btn_archive, all.btn_print, all.btn_export, all.btn_import})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+}
+
+TEST_F(StudentsPageTest, ImportOpensTheImportDialogOverThePage) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentsPage page(ctx);
+    bool opened = false;
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<ui::students::ImportStudentsDialog*>(w);
+        ASSERT_TRUE(dialog);
+        opened = dialog->parentWidget() == &page;
+        dialog->reject();
+    });
+    page.btn_import->click();
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(StudentsPageTest, NewStudentSavedInTheFormIsSelectedInTheList) {

@@ -15,6 +15,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/students/import_students_dialog.h"
 #include "darsova/ui/modules/students/status_label.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/student_form.h"
@@ -65,8 +66,7 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
 
     btn_new = components::primary_button(i18n::tr("students.new"));
     btn_new->setEnabled(can("eleves.creer"));
-    // The import dialog is not part of this build yet.
-    btn_import = action(i18n::tr("students.import"), "students_import", false);
+    btn_import = action(i18n::tr("students.import"), "students_import", can("eleves.creer"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.students"), {btn_import, btn_new}));
@@ -226,8 +226,8 @@ void StudentsPage::edit() {
 }
 
 void StudentsPage::import_students() {
-    // The import dialog is not part of this build yet (btn_import stays disabled). Once it is:
-    // open it with the context and the page as parent, and refresh when it is accepted.
+    ImportStudentsDialog dialog(ctx, this);
+    if (dialog.exec() == QDialog::Accepted) refresh();
 }
 
 void StudentsPage::open_file() {
