@@ -118,10 +118,10 @@ FileRecord read_file(db::Session& s, Id eleve_id) {
 
     for (const auto& d : db::select<models::Echeance>(s, "WHERE eleve_id = ? ORDER BY mois, categorie", id))
         r.dues.emplace_back(
-            d.id, std::vector<i18n::Value>{d.mois, i18n::tr(QStringLiteral("finance.cat_") + d.categorie),
-                                           d.libelle, fmt_money(d.montant_net), fmt_money(d.montant_paye),
-                                           fmt_money(d.reste()), fmt_date(d.date_limite),
-                                           i18n::tr(QStringLiteral("finance.st_") + d.statut())});
+            d.id, std::vector<i18n::Value>{
+                      d.mois, i18n::tr(QStringLiteral("finance.cat_%1").arg(d.categorie)), d.libelle,
+                      fmt_money(d.montant_net), fmt_money(d.montant_paye), fmt_money(d.reste()),
+                      fmt_date(d.date_limite), i18n::tr(QStringLiteral("finance.st_%1").arg(d.statut()))});
 
     // The student's own payments and the family payments (made in a parent's name) that settled
     // any of the student's dues: a parent paying for the child is the common case.
@@ -294,8 +294,10 @@ void StudentFile::refresh() {
     const models::Eleve& e = r.e;
 
     setWindowTitle(e.code + DASH + e.nom_complet());
-    header->setText(e.nom_complet() + QStringLiteral("  (") + e.code + QLatin1Char(')') + DASH +
-                    status_label(e.statut));
+    // In an Arabic window the heading starts from the right even though the name is in Latin
+    // letters (a leading right-to-left mark sets the paragraph's direction).
+    header->setText((i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + e.nom_complet() +
+                    QStringLiteral("  (") + e.code + QLatin1Char(')') + DASH + status_label(e.statut));
 
     QString health = i18n::tr("students.no_health_issue");
     if (e.souffre_maladie) {
