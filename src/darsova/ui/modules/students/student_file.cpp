@@ -322,7 +322,13 @@ void StudentFile::refresh() {
         auto* label = read_only_item(i18n::tr(info[row].first));
         label->setForeground(QColor(QString::fromLatin1(theme::PRIMARY)));
         info_table->setItem(row, 0, label);
-        info_table->setItem(row, 1, read_only_item(info[row].second));
+        // Each value takes the direction of its own first letter, so that an address such as
+        // "12 rue des Fleurs" keeps its order in an Arabic window.
+        const QString& value = info[row].second;
+        info_table->setItem(
+            row, 1,
+            read_only_item(i18n::is_rtl() && !value.isEmpty() ? QChar(0x2068) + value + QChar(0x2069)
+                                                              : value));
     }
     info_table->resizeColumnsToContents();
 
