@@ -201,37 +201,10 @@ void register_all() {
 }  // namespace darsova::bench
 
 int main(int argc, char** argv) {
-    // Takes --centre=FOLDER out of the arguments before Google Benchmark reads them.
-    QString folder;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--centre=", 9) == 0)
-            folder = QString::fromUtf8(argv[i] + 9);
-        else
-            args.push_back(argv[i]);
-    }
-    if (folder.isEmpty()) {
-        std::fprintf(stderr, "usage: darsova_bench_table --centre=FOLDER [benchmark flags]\n");
-        return 2;
-    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qt_argc = 1;
     QApplication app(qt_argc, argv);
     darsova::i18n::set_catalog_dir(darsova::config::resource_dir() + QStringLiteral("/i18n"));
     darsova::i18n::set_language(QStringLiteral("fr"));
-    try {
-        darsova::bench::open_centre(folder);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "cannot open the centre: %s\n", e.what());
-        return 1;
-    }
-    benchmark::AddCustomContext("centre", folder.toStdString());
-    benchmark::AddCustomContext("students", std::to_string(darsova::bench::centre().students));
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-    darsova::bench::register_all();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return darsova::bench::run_on_centre(argc, argv, "darsova_bench_table", darsova::bench::register_all);
 }

@@ -1,8 +1,12 @@
 #include "centre_fixture.h"
 
+#include <benchmark/benchmark.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -72,6 +76,36 @@ void open_centre(const QString& folder) {
 
 const Centre& centre() {
     return state().centre;
+}
+
+int run_on_centre(int argc, char** argv, const char* program, void (*register_all)()) {
+    QString folder;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--centre=", 9) == 0)
+            folder = QString::fromUtf8(argv[i] + 9);
+        else
+            args.push_back(argv[i]);
+    }
+    if (folder.isEmpty()) {
+        std::fprintf(stderr, "usage: %s --centre=FOLDER [benchmark flags]\n", program);
+        return 2;
+    }
+    try {
+        open_centre(folder);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cannot open the centre: %s\n", e.what());
+        return 1;
+    }
+    benchmark::AddCustomContext("centre", folder.toStdString());
+    benchmark::AddCustomContext("students", std::to_string(centre().students));
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
+    register_all();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 }  // namespace darsova::bench

@@ -35,4 +35,10 @@ void open_centre(const QString& folder);
 // The centre opened by open_centre.
 const Centre& centre();
 
+// The main of a benchmark program that measures one generated centre: takes --centre=FOLDER out
+// of the arguments, opens that centre, hands the other arguments to Google Benchmark and runs what
+// register_all registers. Returns the program's exit code (2 for bad arguments, 1 when the centre
+// cannot be opened).
+int run_on_centre(int argc, char** argv, const char* program, void (*register_all)());
+
 }  // namespace darsova::bench
