@@ -143,11 +143,4 @@ WindowDriver::WindowDriver(std::function<bool(QWidget*)> match, std::function<vo
 
 WindowDriver::~WindowDriver() = default;
 
-void settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-    }
-}
-
 }  // namespace darsova::testing

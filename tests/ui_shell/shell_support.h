@@ -14,6 +14,7 @@
 #include <set>
 
 #include "darsova/services/security.h"
+#include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
@@ -71,8 +72,5 @@ class WindowDriver {
     QList<QPointer<QWidget>> seen_;
     int handled_ = 0;
 };
-
-// Processes pending events, deferred calls included, a few times over.
-void settle();
 
 }  // namespace darsova::testing

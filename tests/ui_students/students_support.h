@@ -12,6 +12,7 @@
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
@@ -40,10 +41,5 @@ class StudentScreenTest : public DatabaseTest {
     services::Actor admin;  // every permission, for setting data up
     int users_ = 0;
 };
-
-// Runs `act` on the modal dialog as soon as it is open (from the event loop).
-void when_modal(std::function<void(QWidget*)> act);
-// Processes pending events a few times over.
-void settle();
 
 }  // namespace darsova::testing

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/screens/screen_events.h"
+
 namespace darsova::testing {
 
 // Collects the messages of the "darsova" logging category while it exists; a capture made inside
@@ -24,11 +26,5 @@ class LogCapture {
     LogCapture* outer_;
     QStringList lines_;
 };
-
-// Runs `act` on the modal dialog as soon as it is open (from the event loop).
-void when_modal(std::function<void(QWidget*)> act);
-
-// Processes pending events, deferred calls included, a few times over.
-void settle();
 
 }  // namespace darsova::testing

@@ -1,0 +1,29 @@
+#include "support/screens/screen_events.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace darsova::testing {
+
+void when_modal(std::function<void(QWidget*)> act) {
+    // Polls from the event loop until the dialog is up; a nested loop of the dialog runs it.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            act(modal);
+        }
+    });
+    timer->start();
+}
+
+void settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+}  // namespace darsova::testing
