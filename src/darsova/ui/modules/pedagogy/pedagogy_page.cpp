@@ -1,0 +1,162 @@
+#include "darsova/ui/modules/pedagogy/pedagogy_page.h"
+
+#include <QVBoxLayout>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/common.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/pedagogy/reference_tabs.h"
+#include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
+
+namespace darsova::ui::pedagogy {
+
+namespace {
+
+using components::Field;
+using components::FieldValues;
+using components::TableRow;
+using Id = std::int64_t;
+namespace ps = services::pedagogy_service;
+
+std::optional<Id> selected(components::RefTab* tab) {
+    const QVariant id = tab->table->selected_id();
+    if (!id.isValid()) return std::nullopt;
+    return id.toLongLong();
+}
+
+}  // namespace
+
+PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWidget(parent), ctx(ctx_) {
+    setObjectName(QStringLiteral("Page"));
+    const services::Actor actor = ctx.actor;
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.pedagogy")));
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("pedagogy_tabs"));
+    layout->addWidget(tabs, 1);
+
+    const bool can_manage = actor.can(QStringLiteral("pedagogie.gerer"));
+    const bool can_settings = actor.can(QStringLiteral("parametres.gerer"));
+
+    btn_active = new QPushButton(i18n::tr("pedagogy.set_active_year"));
+    btn_active->setEnabled(can_settings);
+    connect(btn_active, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { set_active(); }); });
+    btn_close = new QPushButton(i18n::tr("pedagogy.toggle_year"));
+    btn_close->setObjectName(QStringLiteral("Danger"));
+    btn_close->setEnabled(can_settings);
+    connect(btn_close, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { toggle_year(); }); });
+
+    years = build_years_tab(can_manage);
+    tabs->addTab(years, i18n::tr("pedagogy.tab_years"));
+    cycles = cycles_tab(actor, can_manage);
+    tabs->addTab(cycles, i18n::tr("pedagogy.tab_cycles"));
+    levels = levels_tab(actor, can_manage);
+    tabs->addTab(levels, i18n::tr("pedagogy.tab_levels"));
+    subjects = subjects_tab(actor, can_manage);
+    tabs->addTab(subjects, i18n::tr("pedagogy.tab_subjects"));
+    subject_levels = new SubjectLevelsTab(ctx);
+    tabs->addTab(subject_levels, i18n::tr("pedagogy.tab_subject_levels"));
+    rooms = rooms_tab(actor, can_manage);
+    tabs->addTab(rooms, i18n::tr("pedagogy.tab_rooms"));
+    districts = districts_tab(actor, actor.can(QStringLiteral("parametres.gerer")));
+    tabs->addTab(districts, i18n::tr("pedagogy.tab_districts"));
+
+    // Connected last: adding the tabs reloads nothing.
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this] { components::guarded(this, [this] { tab_changed(); }); });
+}
+
+components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
+    auto rows = [](db::Session& s) {
+        const auto active = ps::active_year(s);
+        std::vector<TableRow> out;
+        for (const auto& y : db::select<models::AnneeScolaire>(s, "ORDER BY date_debut DESC")) {
+            const bool is_active = active && active->id == y.id;
+            out.emplace_back(
+                y.id, std::vector<i18n::Value>{
+                          y.libelle, components::fmt_date(y.date_debut), components::fmt_date(y.date_fin),
+                          i18n::tr(QStringLiteral("status.") + y.statut),
+                          static_cast<long long>(y.jour_echeance), components::fmt_money(y.frais_inscription),
+                          is_active ? QStringLiteral("\u2605") : QString()});
+        }
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto y = db::get<models::AnneeScolaire>(s, id);
+        return QVariantMap{{"libelle", y.libelle},
+                           {"start", y.date_debut},
+                           {"end", y.date_fin},
+                           {"due", static_cast<qlonglong>(y.jour_echeance)},
+                           {"fee", y.frais_inscription.to_qstring()}};
+    };
+    const services::Actor actor = ctx.actor;
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        return ps::save_school_year(
+                   s, actor, d[QStringLiteral("libelle")].toString(), d[QStringLiteral("start")].toDate(),
+                   d[QStringLiteral("end")].toDate(), d[QStringLiteral("due")].toInt(),
+                   Decimal::parse(d[QStringLiteral("fee")].toString()).value_or(Decimal(0)), id)
+            .id;
+    };
+    QStringList columns;
+    for (const char* key : {"registrations.year", "common.start", "common.end", "common.status",
+                            "pedagogy.due_day", "pedagogy.registration_fee", "pedagogy.active"})
+        columns << i18n::tr(key);
+    // The fee field spans the whole amount column, so a stored fee is never narrowed on save.
+    std::vector<Field> fields{
+        Field(QStringLiteral("libelle"), i18n::tr("registrations.year"), QStringLiteral("text"), true),
+        Field(QStringLiteral("start"), i18n::tr("common.start"), QStringLiteral("date")),
+        Field(QStringLiteral("end"), i18n::tr("common.end"), QStringLiteral("date")),
+        Field(QStringLiteral("due"), i18n::tr("pedagogy.due_day"), QStringLiteral("int"), false, {}, 1, 28,
+              5),
+        Field(QStringLiteral("fee"), i18n::tr("pedagogy.registration_fee"), QStringLiteral("money"), false,
+              {}, 0, services::common::MAX_AMOUNT.to_double(), QStringLiteral("0.00"))};
+    return new components::RefTab(columns, std::move(fields), rows, item, save, can_edit,
+                                  {btn_active, btn_close});
+}
+
+void PedagogyPage::refresh() {
+    tab_changed();
+}
+
+void PedagogyPage::tab_changed() {
+    QWidget* current = tabs->currentWidget();
+    if (auto* ref = qobject_cast<components::RefTab*>(current))
+        ref->refresh();
+    else if (auto* grid = qobject_cast<SubjectLevelsTab*>(current))
+        grid->refresh();
+}
+
+void PedagogyPage::set_active() {
+    const auto id = selected(years);
+    if (!id) return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { ps::set_active_year(s, ctx.actor, *id); },
+        QStringLiteral("pedagogy.active_year_set"));
+    if (!done) return;
+    ctx.year_id = *id;
+    years->refresh();
+}
+
+void PedagogyPage::toggle_year() {
+    const auto id = selected(years);
+    if (!id) return;
+    // The stored status decides, not the list's cell, which may be out of date.
+    const auto year =
+        components::query([&](db::Session& s) { return db::find<models::AnneeScolaire>(s, *id); });
+    if (!year || !*year) return;
+    const bool closing = (*year)->statut == u"OUVERTE";
+    const QString question =
+        i18n::tr(closing ? "pedagogy.confirm_close_year" : "pedagogy.confirm_reopen_year",
+                 {{QStringLiteral("year"), (*year)->libelle}});
+    if (!components::confirm(this, question)) return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { ps::set_year_status(s, ctx.actor, *id, closing); });
+    if (done) years->refresh();
+}
+
+}  // namespace darsova::ui::pedagogy

@@ -1,0 +1,49 @@
+#pragma once
+// The pedagogy page: the centre's reference data in seven tabs (school years, cycles, levels,
+// subjects, subjects per level, rooms, districts). Only the tab on show is reloaded. The years tab
+// also makes a year the active one (shared with every page through the context) and closes or
+// reopens a year.
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+#include "darsova/ui/components/ref_tab.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::pedagogy {
+
+class SubjectLevelsTab;
+
+class PedagogyPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit PedagogyPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reloads the tab on show; the others reload when they are shown.
+    void refresh() override;
+
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    QPushButton* btn_active = nullptr;
+    QPushButton* btn_close = nullptr;
+    components::RefTab* years = nullptr;
+    components::RefTab* cycles = nullptr;
+    components::RefTab* levels = nullptr;
+    components::RefTab* subjects = nullptr;
+    SubjectLevelsTab* subject_levels = nullptr;
+    components::RefTab* rooms = nullptr;
+    components::RefTab* districts = nullptr;
+
+  public slots:
+    // Makes the selected year the active year; nothing without a selected row.
+    void set_active();
+    // Closes the selected year when it is stored open, reopens it otherwise, after a question.
+    void toggle_year();
+
+  private:
+    void tab_changed();
+    components::RefTab* build_years_tab(bool can_edit);
+};
+
+}  // namespace darsova::ui::pedagogy

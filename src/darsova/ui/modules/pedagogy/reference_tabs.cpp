@@ -1,0 +1,221 @@
+#include "darsova/ui/modules/pedagogy/reference_tabs.h"
+
+#include <QStringList>
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/common.h"
+#include "darsova/services/pedagogy_service.h"
+
+namespace darsova::ui::pedagogy {
+
+namespace {
+
+using components::Field;
+using components::FieldValues;
+using components::RefTab;
+using components::TableRow;
+using Id = std::int64_t;
+namespace ps = services::pedagogy_service;
+
+QStringList headers(std::initializer_list<const char*> keys) {
+    QStringList out;
+    for (const char* key : keys) out << i18n::tr(key);
+    return out;
+}
+
+Field text(const char* key, const char* label, bool required = true) {
+    return Field(QString::fromUtf8(key), i18n::tr(label), QStringLiteral("text"), required);
+}
+
+Field active_box() {
+    return Field(QStringLiteral("actif"), i18n::tr("pedagogy.active"), QStringLiteral("bool"));
+}
+
+Field order_field() {
+    return Field(QStringLiteral("ordre"), i18n::tr("pedagogy.order"), QStringLiteral("int"), false, {}, 0,
+                 1000000, 0);
+}
+
+// The widest amount the money columns hold: a stored fee is shown and saved as it is, never
+// brought down to a narrower range of the form.
+double widest_amount() {
+    return services::common::MAX_AMOUNT.to_double();
+}
+
+QString txt(const FieldValues& d, const char* key) {
+    return d.value(QString::fromUtf8(key)).toString();
+}
+
+int num(const FieldValues& d, const char* key) {
+    return d.value(QString::fromUtf8(key)).toInt();
+}
+
+bool flag(const FieldValues& d) {
+    return d.value(QStringLiteral("actif")).toBool();
+}
+
+}  // namespace
+
+QString yes_no(bool v) {
+    return i18n::tr(v ? "common.yes" : "common.no");
+}
+
+RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
+    auto rows = [](db::Session& s) {
+        std::vector<TableRow> out;
+        for (const auto& c : db::select<models::Cycle>(s, "ORDER BY ordre"))
+            out.emplace_back(c.id,
+                             std::vector<i18n::Value>{c.code, c.libelle_fr, c.libelle_ar,
+                                                      static_cast<long long>(c.ordre), yes_no(c.actif)});
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto c = db::get<models::Cycle>(s, id);
+        return QVariantMap{{"code", c.code},
+                           {"fr", c.libelle_fr},
+                           {"ar", c.libelle_ar},
+                           {"ordre", static_cast<qlonglong>(c.ordre)},
+                           {"actif", c.actif}};
+    };
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        return ps::save_cycle(s, actor, txt(d, "code"), txt(d, "fr"), txt(d, "ar"), num(d, "ordre"), id,
+                              flag(d))
+            .id;
+    };
+    return new RefTab(headers({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.order",
+                               "pedagogy.active"}),
+                      {text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"),
+                       text("ar", "pedagogy.label_ar"), order_field(), active_box()},
+                      rows, item, save, can_edit);
+}
+
+RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
+    auto cycles = [](db::Session& s) {
+        std::vector<components::ComboItem> out;
+        for (const auto& c : db::select<models::Cycle>(s, "ORDER BY ordre"))
+            out.push_back(
+                {i18n::label(c.libelle_fr, c.libelle_ar), QVariant::fromValue(static_cast<qlonglong>(c.id))});
+        return out;
+    };
+    auto rows = [](db::Session& s) {
+        std::map<Id, QString> cycle_names;
+        for (const auto& c : db::select<models::Cycle>(s, ""))
+            cycle_names[c.id] = i18n::label(c.libelle_fr, c.libelle_ar);
+        std::vector<TableRow> out;
+        for (const auto& n : db::select<models::Niveau>(s, "ORDER BY ordre"))
+            out.emplace_back(
+                n.id, std::vector<i18n::Value>{n.code, cycle_names[n.cycle_id], n.libelle_fr, n.libelle_ar,
+                                               static_cast<long long>(n.ordre), yes_no(n.actif)});
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto n = db::get<models::Niveau>(s, id);
+        return QVariantMap{{"cycle", static_cast<qlonglong>(n.cycle_id)},
+                           {"code", n.code},
+                           {"fr", n.libelle_fr},
+                           {"ar", n.libelle_ar},
+                           {"ordre", static_cast<qlonglong>(n.ordre)},
+                           {"actif", n.actif}};
+    };
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        // No cycle to choose: the mandatory reference refuses the write.
+        const QVariant cycle = d.value(QStringLiteral("cycle"));
+        const Id cycle_id = cycle.isValid() ? cycle.toLongLong() : 0;
+        return ps::save_level(s, actor, cycle_id, txt(d, "code"), txt(d, "fr"), txt(d, "ar"), num(d, "ordre"),
+                              id, flag(d))
+            .id;
+    };
+    return new RefTab(
+        headers({"pedagogy.code", "pedagogy.cycle", "pedagogy.label_fr", "pedagogy.label_ar",
+                 "pedagogy.order", "pedagogy.active"}),
+        {Field(QStringLiteral("cycle"), i18n::tr("pedagogy.cycle"), QStringLiteral("combo"), true, cycles),
+         text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
+         order_field(), active_box()},
+        rows, item, save, can_edit);
+}
+
+RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
+    auto rows = [](db::Session& s) {
+        std::vector<TableRow> out;
+        for (const auto& m : db::select<models::Matiere>(s, "ORDER BY libelle_fr"))
+            out.emplace_back(
+                m.id, std::vector<i18n::Value>{m.libelle_fr, m.libelle_ar, m.abreviation, yes_no(m.actif)});
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto m = db::get<models::Matiere>(s, id);
+        return QVariantMap{
+            {"fr", m.libelle_fr}, {"ar", m.libelle_ar}, {"abbr", m.abreviation}, {"actif", m.actif}};
+    };
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        return ps::save_subject(s, actor, txt(d, "fr"), txt(d, "ar"), txt(d, "abbr"), id, flag(d)).id;
+    };
+    return new RefTab(
+        headers({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.abbreviation", "pedagogy.active"}),
+        {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
+         text("abbr", "pedagogy.abbreviation"), active_box()},
+        rows, item, save, can_edit);
+}
+
+RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
+    auto rows = [](db::Session& s) {
+        std::vector<TableRow> out;
+        for (const auto& r : db::select<models::Salle>(s, "ORDER BY nom"))
+            out.emplace_back(
+                r.id, std::vector<i18n::Value>{r.nom, static_cast<long long>(r.capacite), yes_no(r.actif)});
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto r = db::get<models::Salle>(s, id);
+        return QVariantMap{{"nom", r.nom}, {"cap", static_cast<qlonglong>(r.capacite)}, {"actif", r.actif}};
+    };
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        return ps::save_room(s, actor, txt(d, "nom"), num(d, "cap"), id, flag(d)).id;
+    };
+    return new RefTab(headers({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
+                      {text("nom", "pedagogy.room"),
+                       Field(QStringLiteral("cap"), i18n::tr("pedagogy.capacity"), QStringLiteral("int"),
+                             false, {}, 1, 500, 20),
+                       active_box()},
+                      rows, item, save, can_edit);
+}
+
+RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
+    auto rows = [](db::Session& s) {
+        std::vector<TableRow> out;
+        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY nom_fr")) {
+            // No fee, or a fee of zero, is no transport fee: the cell stays empty.
+            const bool has_fee = q.tarif_transport && *q.tarif_transport > Decimal(0);
+            out.emplace_back(
+                q.id, std::vector<i18n::Value>{
+                          q.nom_fr, q.nom_ar, has_fee ? components::fmt_money(*q.tarif_transport) : QString(),
+                          yes_no(q.actif)});
+        }
+        return out;
+    };
+    auto item = [](db::Session& s, Id id) {
+        const auto q = db::get<models::Quartier>(s, id);
+        QVariantMap out{{"fr", q.nom_fr}, {"ar", q.nom_ar}, {"actif", q.actif}};
+        if (q.tarif_transport) out.insert(QStringLiteral("fee"), q.tarif_transport->to_qstring());
+        return out;
+    };
+    auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
+        const QString fee = txt(d, "fee");
+        const auto amount = Decimal::parse(fee);
+        const i18n::Value tarif = amount && *amount > Decimal(0) ? i18n::Value(*amount) : i18n::Value();
+        return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
+    };
+    return new RefTab(
+        headers({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.transport_fee", "pedagogy.active"}),
+        {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar", false),
+         Field(QStringLiteral("fee"), i18n::tr("pedagogy.transport_fee"), QStringLiteral("money"), false, {},
+               0, widest_amount(), QStringLiteral("0.00")),
+         active_box()},
+        rows, item, save, can_edit);
+}
+
+}  // namespace darsova::ui::pedagogy

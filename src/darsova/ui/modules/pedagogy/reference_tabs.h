@@ -1,0 +1,22 @@
+#pragma once
+// The reference tabs of the pedagogy page that are plain lists beside a form: cycles, levels,
+// subjects, rooms and districts. Each is a RefTab whose three functions read and write through the
+// pedagogy service with the page's actor. Nothing is deleted: a row is retired by clearing its
+// active box.
+#include <QString>
+
+#include "darsova/services/security.h"
+#include "darsova/ui/components/ref_tab.h"
+
+namespace darsova::ui::pedagogy {
+
+// "common.yes" or "common.no", the active columns' text.
+QString yes_no(bool v);
+
+components::RefTab* cycles_tab(const services::Actor& actor, bool can_edit);
+components::RefTab* levels_tab(const services::Actor& actor, bool can_edit);
+components::RefTab* subjects_tab(const services::Actor& actor, bool can_edit);
+components::RefTab* rooms_tab(const services::Actor& actor, bool can_edit);
+components::RefTab* districts_tab(const services::Actor& actor, bool can_edit);
+
+}  // namespace darsova::ui::pedagogy

@@ -1,0 +1,32 @@
+#pragma once
+// The subjects taught at one level: a grid of every active subject, ticked when the level offers
+// it, with its monthly fee and the default capacity of its groups. The whole level is saved at
+// once; an unticked subject's pairing is made inactive, never deleted, and keeps its values.
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::pedagogy {
+
+class SubjectLevelsTab : public QWidget {
+    Q_OBJECT
+  public:
+    explicit SubjectLevelsTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reads the active levels again, then the grid of the chosen level.
+    void refresh();
+    // Fills the grid for the chosen level, discarding what was not saved.
+    void load();
+    // Stores the ticked rows as the level's offer (the Save button).
+    void save();
+
+    components::AppContext& ctx;
+    QComboBox* level = nullptr;
+    QTableWidget* table = nullptr;
+    QPushButton* btn_save = nullptr;
+};
+
+}  // namespace darsova::ui::pedagogy

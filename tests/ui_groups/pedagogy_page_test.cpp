@@ -1,0 +1,213 @@
+#include "darsova/ui/modules/pedagogy/pedagogy_page.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
+#include "groups_support.h"
+
+namespace darsova::testing::groups_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::pedagogy::PedagogyPage;
+using ui::pedagogy::SubjectLevelsTab;
+namespace ps = services::pedagogy_service;
+
+class PedagogyPageTest : public GroupScreenTest {};
+
+QString cell(ui::components::DataTable* table, int row, int column) {
+    return table->view->model()->index(row, column).data().toString();
+}
+
+int row_of(ui::components::DataTable* table, qlonglong id) {
+    table->select_id(id);
+    return table->view->currentIndex().row();
+}
+
+TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
+    const auto older = add_year(QStringLiteral("2024-2025"), QDate(2024, 9, 1));
+    add_year(QStringLiteral("2025-2026"), QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("parametres.gerer"), QStringLiteral("pedagogie.gerer")});
+    PedagogyPage page(ctx);
+
+    // Without a setting, the open year that starts last carries the star; newest first.
+    EXPECT_EQ(cell(page.years->table, 0, 0), QStringLiteral("2025-2026"));
+    EXPECT_EQ(cell(page.years->table, 0, 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(cell(page.years->table, 1, 6), QString());
+
+    page.years->table->select_id(older);
+    page.btn_active->click();
+    ASSERT_TRUE(ctx.year_id.has_value());
+    EXPECT_EQ(*ctx.year_id, older);
+    EXPECT_EQ(cell(page.years->table, row_of(page.years->table, older), 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(prompts.count(PromptKind::Info), 1);
+}
+
+TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
+    const auto year = add_year(QStringLiteral("2025-2026"), QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("parametres.gerer")});
+    PedagogyPage page(ctx);
+    page.years->table->select_id(year);
+
+    prompts.answer_confirm(false);
+    page.btn_close->click();
+    EXPECT_EQ(
+        count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action IN ('CLOTURE','REOUVERTURE')")),
+        0);
+
+    prompts.answer_confirm(true);
+    page.btn_close->click();
+    const auto stored = read([&](db::Session& s) { return db::get<models::AnneeScolaire>(s, year); });
+    EXPECT_EQ(stored.statut, QStringLiteral("CLOTUREE"));
+    EXPECT_EQ(cell(page.years->table, row_of(page.years->table, year), 3), i18n::tr("status.CLOTUREE"));
+
+    // The list is made stale on purpose: the stored status decides, and the question says so.
+    write([&](db::Session& s) { ps::set_year_status(s, admin, year, false); });
+    prompts.answer_confirm(true);
+    page.years->table->select_id(year);
+    page.btn_close->click();
+    const QStringList asked = prompts.texts(PromptKind::Confirm);
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2], i18n::tr("pedagogy.confirm_close_year",
+                                 {{QStringLiteral("year"), QStringLiteral("2025-2026")}}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'CLOTURE'")), 2);
+}
+
+TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
+    ScriptedPrompts prompts;
+    auto settings_only = context({QStringLiteral("parametres.gerer")});
+    PedagogyPage a(settings_only);
+    EXPECT_FALSE(a.years->btn_save->isEnabled());
+    EXPECT_FALSE(a.rooms->btn_new->isEnabled());
+    EXPECT_FALSE(a.subject_levels->btn_save->isEnabled());
+    EXPECT_TRUE(a.districts->btn_save->isEnabled());
+    EXPECT_TRUE(a.btn_active->isEnabled());
+    EXPECT_TRUE(a.btn_close->isEnabled());
+
+    auto pedagogy_only = context({QStringLiteral("pedagogie.gerer")});
+    PedagogyPage b(pedagogy_only);
+    EXPECT_TRUE(b.cycles->btn_save->isEnabled());
+    EXPECT_TRUE(b.subject_levels->btn_save->isEnabled());
+    EXPECT_FALSE(b.districts->btn_save->isEnabled());
+    EXPECT_FALSE(b.btn_active->isEnabled());
+    EXPECT_FALSE(b.btn_close->isEnabled());
+    EXPECT_FALSE(b.btn_close->isHidden());
+}
+
+// A stored amount beyond the form's usual range is shown as it is and saved unchanged when the
+// user edits something else.
+TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
+    const auto district = write([&](db::Session& s) {
+        return ps::save_district(s, admin, QStringLiteral("Centre"), QStringLiteral("Centre"),
+                                 Decimal::from_string("2500000.50"))
+            .id;
+    });
+    const auto year = write([&](db::Session& s) {
+        return ps::save_school_year(s, admin, QStringLiteral("2025-2026"), QDate(2025, 9, 1),
+                                    QDate(2026, 6, 30), 5, Decimal::from_string("1750000.00"))
+            .id;
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    PedagogyPage page(ctx);
+
+    page.districts->table->select_id(district);
+    page.districts->btn_save->click();
+    page.years->table->select_id(year);
+    static_cast<QLineEdit*>(page.years->widgets.at(QStringLiteral("libelle")))
+        ->setText(QStringLiteral("2025/2026"));
+    page.years->btn_save->click();
+
+    EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
+    read([&](db::Session& s) {
+        EXPECT_EQ(db::get<models::Quartier>(s, district).tarif_transport, Decimal::from_string("2500000.50"));
+        const auto y = db::get<models::AnneeScolaire>(s, year);
+        EXPECT_EQ(y.libelle, QStringLiteral("2025/2026"));
+        EXPECT_EQ(y.frais_inscription, Decimal::from_string("1750000.00"));
+        return 0;
+    });
+}
+
+class SubjectLevelsTest : public GroupScreenTest {
+  protected:
+    int row_of_subject(SubjectLevelsTab& tab, std::int64_t subject) {
+        for (int i = 0; i < tab.table->rowCount(); ++i)
+            if (tab.table->item(i, 0)->data(Qt::UserRole).toLongLong() == subject) return i;
+        return -1;
+    }
+};
+
+TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredValues) {
+    const auto cycle = add_cycle(QStringLiteral("COL"));
+    const auto level = add_level(cycle, QStringLiteral("1AC"), 1);
+    const auto math = add_subject(QStringLiteral("Mathématiques"), QStringLiteral("Math"));
+    const auto phys = add_subject(QStringLiteral("Physique"), QStringLiteral("PC"));
+    const auto svt = add_subject(QStringLiteral("SVT"), QStringLiteral("SVT"));
+    add_pairing(math, level, Decimal::from_string("350.00"), 20);
+    // Dearer and larger than the grid's usual ranges: saved as stored when the row stays ticked.
+    add_pairing(phys, level, Decimal::from_string("150000.00"), 600);
+    add_pairing(svt, level, Decimal::from_string("200.00"), 15, false);
+
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("pedagogie.gerer")});
+    SubjectLevelsTab tab(ctx);
+    ASSERT_EQ(tab.table->rowCount(), 3);
+    const int m = row_of_subject(tab, math), p = row_of_subject(tab, phys), v = row_of_subject(tab, svt);
+    EXPECT_EQ(tab.table->item(m, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(tab.table->item(v, 0)->checkState(), Qt::Unchecked);
+    auto* phys_fee = static_cast<ui::components::AmountField*>(tab.table->cellWidget(p, 2));
+    EXPECT_EQ(phys_fee->amount(), Decimal::from_string("150000.00"));
+    EXPECT_EQ(static_cast<QSpinBox*>(tab.table->cellWidget(p, 3))->value(), 600);
+    EXPECT_EQ(static_cast<ui::components::AmountField*>(tab.table->cellWidget(v, 2))->amount(),
+              Decimal::from_string("200.00"));
+
+    tab.table->item(m, 0)->setCheckState(Qt::Unchecked);
+    tab.btn_save->click();
+
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.saved")});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MATIERES_NIVEAUX")), 3);
+    read([&](db::Session& s) {
+        const auto rows = db::select<models::MatiereNiveau>(s, "ORDER BY matiere_id");
+        for (const auto& r : rows) {
+            if (r.matiere_id == math) {
+                EXPECT_FALSE(r.actif);
+                EXPECT_EQ(r.tarif_mensuel, Decimal::from_string("350.00"));
+            } else if (r.matiere_id == phys) {
+                EXPECT_TRUE(r.actif);
+                EXPECT_EQ(r.tarif_mensuel, Decimal::from_string("150000.00"));
+                EXPECT_EQ(r.capacite_defaut, 600);
+            } else {
+                EXPECT_FALSE(r.actif);
+            }
+        }
+        return 0;
+    });
+    // The grid is read again after the save.
+    EXPECT_EQ(tab.table->item(row_of_subject(tab, math), 0)->checkState(), Qt::Unchecked);
+}
+
+TEST_F(SubjectLevelsTest, NoActiveLevelLeavesAnEmptyGridAndSaveDoesNothing) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("pedagogie.gerer")});
+    SubjectLevelsTab tab(ctx);
+    EXPECT_EQ(tab.level->count(), 0);
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    tab.btn_save->click();
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+}  // namespace
+}  // namespace darsova::testing::groups_ui
