@@ -2,8 +2,9 @@
 //   darsova_bench_pages --centre=FOLDER [Google Benchmark flags]
 // students_page_open: building the students page (its one read session and the table filled with
 // the centre's active students); students_page_keystroke: one refresh with a search text, which is
-// what one key costs once the search follows typing. The widgets are shown on the offscreen
-// platform unless another one is chosen; events are processed between iterations, untimed.
+// what one key costs once the search follows typing; student_file_open: the student file of the
+// student with the longest history (most dues), built and filled from its one read. The widgets are shown on
+// the offscreen platform unless another one is chosen; events are processed between iterations, untimed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,8 +16,10 @@
 
 #include "centre_fixture.h"
 #include "darsova/config.h"
+#include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
 
 namespace darsova::bench {
@@ -64,6 +67,27 @@ void BM_StudentsPageKeystroke(benchmark::State& state) {
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
+void BM_StudentFileOpen(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    const auto id = db::session_scope(db::Read, [](db::Session& s) {
+        return s
+            .scalar<long long>(
+                "SELECT eleve_id FROM \"ECHEANCES\" GROUP BY eleve_id ORDER BY COUNT(*) DESC, eleve_id "
+                "LIMIT 1")
+            .value_or(centre().student_ids.front());
+    });
+    for (auto _ : state) {
+        auto file = std::make_unique<ui::students::StudentFile>(ctx, id);
+        file->show();
+        settle(state);
+        state.PauseTiming();
+        file.reset();
+        state.ResumeTiming();
+    }
+    if (prompts.calls().size()) state.SkipWithError("the file reported a failure");
+}
+
 void register_all() {
     benchmark::RegisterBenchmark("students_page_open", BM_StudentsPageOpen)
         ->Unit(benchmark::kMillisecond)
@@ -73,6 +97,10 @@ void register_all() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->Iterations(10);
+    benchmark::RegisterBenchmark("student_file_open", BM_StudentFileOpen)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(4);
 }
 
 }  // namespace

@@ -173,6 +173,8 @@ int main(int argc, char** argv) {
             const std::pair<const char*, std::pair<const char*, double>> screens[] = {
                 {"students_page_open", {"students page opened: read and table filled (1,500 students)", 100}},
                 {"students_page_keystroke", {"students page: one refresh with a search text", 20}},
+                {"student_file_open",
+                 {"student file of the student with the most dues, built and filled", 50}},
             };
             for (const auto& [key, what] : screens) {
                 const double m = need(p.median_ms, key, "pages x1");
