@@ -12,6 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
 #include "darsova/ui/modules/students/student_form.h"
@@ -185,9 +186,30 @@ TEST_F(StudentsPageTest, ButtonsFollowPermissionsDisabledNeverHidden) {
     EXPECT_TRUE(page.btn_open->isEnabled());
     auto full = context(every_permission());
     StudentsPage all(full);
-    for (auto* b :
-         {all.btn_new, all.btn_edit, all.btn_archive, all.btn_print, all.btn_export, all.btn_import})
+    for (auto* b : {all.btn_new, all.btn_edit, all.btn_archive, all.btn_print, all.btn_export, all.btn_import,
+                    all.btn_enroll})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+}
+
+TEST_F(StudentsPageTest, EnrolOpensTheWizardOnTheCurrentStudent) {
+    const auto id = add_student("Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentsPage page(ctx);
+    page.btn_enroll->click();  // no current row: nothing opens
+    select_row(page, id);
+    bool opened = false;
+    when_modal([&](QWidget* w) {
+        auto* wizard = qobject_cast<ui::registrations::RegistrationWizard*>(w);
+        ASSERT_TRUE(wizard);
+        opened = true;
+        EXPECT_EQ(wizard->eleve_id, std::optional<std::int64_t>(id));
+        EXPECT_EQ(wizard->stack->currentIndex(), ui::registrations::RegistrationWizard::YearStep);
+        wizard->reject();
+    });
+    page.btn_enroll->click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(prompts.unanswered(), 0);
 }
 
 TEST_F(StudentsPageTest, ImportOpensTheImportDialogOverThePage) {

@@ -15,6 +15,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
 #include "darsova/ui/modules/students/status_label.h"
 #include "darsova/ui/modules/students/student_file.h"
@@ -130,10 +131,8 @@ QWidget* StudentsPage::build_actions() {
     const auto can = [this](const char* permission) {
         return ctx.actor.can(QString::fromLatin1(permission));
     };
-    // The registration wizard is not part of this build yet: its button stays disabled, whatever
-    // the permissions, rather than do nothing when clicked.
     btn_open = action(i18n::tr("students.open_file"), "students_open", true);
-    btn_enroll = action(i18n::tr("students.enroll"), "students_enroll", false);
+    btn_enroll = action(i18n::tr("students.enroll"), "students_enroll", can("inscriptions.creer"));
     btn_edit = action(i18n::tr("common.edit"), "students_edit", can("eleves.modifier"));
     btn_archive = action(i18n::tr("students.archive_toggle"), "students_archive", can("eleves.archiver"));
     btn_print = action(i18n::tr("students.print_sheet"), "students_print", can("documents.voir"));
@@ -241,8 +240,10 @@ void StudentsPage::open_student(std::int64_t eid) {
 }
 
 void StudentsPage::enroll() {
-    // The registration wizard is not part of this build yet (btn_enroll stays disabled). Once it
-    // is: open it on current() with the page as parent, and refresh when it is accepted.
+    const auto id = current();
+    if (!id) return;
+    registrations::RegistrationWizard wizard(ctx, *id, this);
+    if (wizard.exec() == QDialog::Accepted) refresh();
 }
 
 void StudentsPage::toggle_archive() {

@@ -1,0 +1,638 @@
+#include "darsova/ui/modules/registrations/registration_wizard.h"
+
+#include <QAbstractItemView>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollArea>
+#include <QTableWidgetItem>
+#include <algorithm>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/registration_service.h"
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/modules/students/student_form.h"
+
+namespace darsova::ui::registrations {
+
+namespace {
+
+using Id = RegistrationWizard::Id;
+namespace rs = services::registration_service;
+
+constexpr int STEPS = 5;
+
+i18n::Value cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return *text;
+}
+
+QVariant id_data(Id id) {
+    return QVariant::fromValue<qlonglong>(id);
+}
+
+QStringList keys(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* k : list) out << i18n::tr(k);
+    return out;
+}
+
+// One row of a group table, as read.
+struct GroupRow {
+    Id id = 0;
+    QString name, teacher, schedule, room;
+    long long capacity = 0, enrolled = 0, available = 0;
+    QString status;
+    Decimal fee;
+};
+
+struct SubjectBlock {
+    QString title;
+    std::vector<GroupRow> rows;
+    bool all_full = false;
+};
+
+QString schedule_text(const std::vector<models::Seance>& sessions, const QStringList& days) {
+    QStringList parts;
+    const QString fmt = QStringLiteral("HH:mm");
+    for (const auto& se : sessions) {
+        const QString day = se.jour >= 1 && se.jour <= 7 ? days[int(se.jour - 1)] : QString();
+        parts << day + QLatin1Char(' ') +
+                     i18n::ltr(se.heure_debut.toString(fmt) + QLatin1Char('-') + se.heure_fin.toString(fmt));
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString room_text(db::Session& s, const rs::GroupChoice& c) {
+    if (c.group.salle_id) return db::get<models::Salle>(s, *c.group.salle_id).nom;
+    std::set<QString> names;  // distinct, in character-code order
+    for (const auto& se : c.schedule) names.insert(db::get<models::Salle>(s, se.salle_id).nom);
+    return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+RegistrationWizard::RegistrationWizard(components::AppContext& context, std::optional<Id> student,
+                                       QWidget* parent)
+    : QDialog(parent), ctx(context), eleve_id(student) {
+    setWindowTitle(i18n::tr("wizard.title"));
+    components::fit_dialog(this, 980, 640);
+
+    auto* layout = new QVBoxLayout(this);
+    step_lbl = new QLabel;
+    step_lbl->setObjectName(QStringLiteral("PageTitle"));
+    stack = new QStackedWidget;
+    layout->addWidget(step_lbl);
+    layout->addWidget(stack, 1);
+
+    btn_cancel = new QPushButton(i18n::tr("common.cancel"));
+    btn_prev = new QPushButton(i18n::tr("wizard.previous"));
+    btn_next = components::primary_button(i18n::tr("wizard.next"));
+    // Enter finishes a field; it never moves the wizard on.
+    for (auto* b : {btn_cancel, btn_prev, btn_next}) b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btn_cancel);
+    buttons->addStretch(1);
+    buttons->addWidget(btn_prev);
+    buttons->addWidget(btn_next);
+    layout->addLayout(buttons);
+    connect(btn_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btn_prev, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { previous(); }); });
+    connect(btn_next, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { next(); }); });
+
+    stack->addWidget(page_student());
+    stack->addWidget(page_year());
+    stack->addWidget(page_subjects());
+    stack->addWidget(page_groups());
+    stack->addWidget(page_recap());
+    go(StudentStep);
+    if (eleve_id) {
+        fill_year_page();
+        go(YearStep);
+    }
+}
+
+void RegistrationWizard::go(int i) {
+    stack->setCurrentIndex(i);
+    step_lbl->setText(
+        i18n::tr("wizard.step", {{QStringLiteral("n"), i + 1}, {QStringLiteral("total"), STEPS}}) +
+        QStringLiteral(" \u2014 ") + i18n::tr(QStringLiteral("wizard.step%1").arg(i + 1)));
+    btn_prev->setEnabled(i > 0);
+    btn_next->setText(i18n::tr(i == RecapStep ? "wizard.validate" : "wizard.next"));
+}
+
+void RegistrationWizard::previous() {
+    go(std::max(stack->currentIndex() - 1, 0));
+}
+
+void RegistrationWizard::warn(const char* key, const i18n::Params& params) {
+    components::prompts().warn(this, i18n::tr(key, params));
+}
+
+std::optional<Id> RegistrationWizard::current_id(const QComboBox* combo) const {
+    const QVariant d = combo->currentData();
+    if (!d.isValid()) return std::nullopt;
+    return d.toLongLong();
+}
+
+void RegistrationWizard::next() {
+    switch (stack->currentIndex()) {
+        case StudentStep: {
+            const QVariant id = s_table->selected_id();
+            if (!id.isValid()) return warn("wizard.select_student");
+            eleve_id = id.toLongLong();
+            fill_year_page();
+            return go(YearStep);
+        }
+        case YearStep:
+            if (!current_id(year)) return warn("dashboard.alert_no_year");
+            if (!current_id(level))
+                return warn("errors.field_required",
+                            {{QStringLiteral("field"), i18n::tr("registrations.level")}});
+            fill_subjects();
+            return go(SubjectsStep);
+        case SubjectsStep: {
+            selected_subjects.clear();
+            for (int r = 0; r < subjects->count(); ++r) {
+                const auto* item = subjects->item(r);
+                if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked)
+                    selected_subjects.push_back(item->data(Qt::UserRole).toLongLong());
+            }
+            if (selected_subjects.empty()) return warn("wizard.select_subject");
+            std::erase_if(choice, [this](const auto& entry) {
+                return std::find(selected_subjects.begin(), selected_subjects.end(), entry.first) ==
+                       selected_subjects.end();
+            });
+            fill_groups();
+            return go(GroupsStep);
+        }
+        case GroupsStep:
+            for (const Id mid : selected_subjects)
+                if (!choice.contains(mid)) return warn("wizard.select_group_each");
+            fill_recap();
+            return go(RecapStep);
+        default:
+            validate();
+    }
+}
+
+void RegistrationWizard::validate() {
+    std::vector<Id> groups;
+    rs::EnrollOptions options;
+    options.start = components::pydate(start->date());
+    for (const Id mid : selected_subjects) {
+        const Id gid = choice.at(mid);
+        groups.push_back(gid);
+        const auto r = reductions.find(gid);
+        if (r != reductions.end() && r->second > Decimal(0))
+            options.reductions[gid] = r->second.quantize(2).to_qstring();
+    }
+    const Id annee = *current_id(year), niveau = *current_id(level), eleve = *eleve_id;
+    const auto made = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        return rs::enroll(s, ctx.actor, eleve, annee, niveau, groups, options).size();
+    });
+    if (made) {
+        components::prompts().info(this, i18n::tr("wizard.success", {{QStringLiteral("n"), int(*made)}}));
+        accept();
+        return;
+    }
+    // Nothing was stored: show the groups again with the figures as they are now.
+    fill_groups();
+    go(GroupsStep);
+}
+
+// ---- Student step -------------------------------------------------------------------------------
+
+QWidget* RegistrationWizard::page_student() {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    auto* row = new QHBoxLayout;
+    s_search = new QLineEdit;
+    s_search->setObjectName(QStringLiteral("wizard_search"));
+    s_search->setPlaceholderText(i18n::tr("students.search_hint"));
+    s_new = new QPushButton(i18n::tr("students.new"));
+    s_new->setObjectName(QStringLiteral("wizard_new_student"));
+    s_new->setAutoDefault(false);
+    s_new->setEnabled(ctx.actor.can(QStringLiteral("eleves.creer")));
+    row->addWidget(s_search, 1);
+    row->addWidget(s_new);
+    lay->addLayout(row);
+    s_table = new components::DataTable(keys({"students.code", "students.last_name", "students.first_name",
+                                              "students.phone", "students.district"}),
+                                        nullptr, false);
+    s_table->setObjectName(QStringLiteral("wizard_students"));
+    lay->addWidget(s_table, 1);
+
+    connect(s_search, &QLineEdit::textChanged, this,
+            [this] { components::guarded(this, [this] { search_students(); }); });
+    connect(s_new, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { new_student(); }); });
+    connect(s_table->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { next(); }); });
+    search_students();
+    return page;
+}
+
+void RegistrationWizard::search_students() {
+    services::student_service::StudentSearch filter;
+    filter.text = s_search->text();
+    filter.status = QStringLiteral("ACTIF");
+    filter.limit = 300;
+    // Not shown when it fails: the list is emptied and the step stays usable.
+    const auto rows = components::query([&](db::Session& s) {
+        components::BusyCursor busy;
+        std::map<Id, QString> districts;
+        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY id"))
+            districts.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
+        std::vector<components::TableRow> out;
+        for (const auto& e : services::student_service::search_students(s, filter)) {
+            const auto d = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
+            out.emplace_back(
+                e.id, std::vector<i18n::Value>{e.code, e.nom, e.prenom, cell(e.telephone),
+                                               d != districts.end() ? cell(d->second) : i18n::Value()});
+        }
+        return out;
+    });
+    s_table->set_rows(rows.value_or(std::vector<components::TableRow>{}));
+}
+
+void RegistrationWizard::new_student() {
+    students::StudentForm form(ctx, std::nullopt, this);
+    if (form.exec() != QDialog::Accepted) return;
+    search_students();
+    if (form.eleve_id) s_table->select_id(*form.eleve_id);
+}
+
+// ---- Year and level step ------------------------------------------------------------------------
+
+QWidget* RegistrationWizard::page_year() {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    who = new QLabel;
+    who->setObjectName(QStringLiteral("Info"));
+    lay->addWidget(who);
+    auto* card = new components::Card;
+    auto* form = new QFormLayout(card);
+    year = new QComboBox;
+    year->setObjectName(QStringLiteral("annee"));
+    level = new QComboBox;
+    level->setObjectName(QStringLiteral("niveau"));
+    start = components::ltr_date(new QDateEdit(components::qdate()));
+    start->setObjectName(QStringLiteral("date_debut"));
+    start->setCalendarPopup(true);
+    form->addRow(i18n::tr("registrations.year") + QStringLiteral(" *"), year);
+    form->addRow(i18n::tr("registrations.level") + QStringLiteral(" *"), level);
+    form->addRow(i18n::tr("wizard.start_date"), start);
+    lay->addWidget(card);
+    year_msg = new QLabel;
+    year_msg->setObjectName(QStringLiteral("Info"));
+    year_msg->setWordWrap(true);
+    year_msg->hide();
+    lay->addWidget(year_msg);
+    lay->addStretch(1);
+    connect(year, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { year_changed(); }); });
+    return page;
+}
+
+void RegistrationWizard::fill_year_page() {
+    struct Read {
+        std::vector<components::ComboItem> years, levels;
+        QString name;
+    };
+    // Required: without it the step cannot be shown, and the wizard stays where it was.
+    const auto got = components::query(
+        [this](db::Session& s) {
+            Read r;
+            for (const auto& y : db::select<models::AnneeScolaire>(
+                     s, "WHERE statut = 'OUVERTE' ORDER BY date_debut DESC, id DESC"))
+                r.years.push_back({y.libelle, id_data(y.id)});
+            for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre, id"))
+                r.levels.push_back(
+                    {n.code + QStringLiteral(" \u2014 ") + i18n::label(n.libelle_fr, n.libelle_ar),
+                     id_data(n.id)});
+            r.name = db::get<models::Eleve>(s, *eleve_id).nom_complet();
+            return r;
+        },
+        this, true);
+    who->setText(i18n::tr("wizard.student_line", {{QStringLiteral("name"), got->name}}));
+    components::fill_combo(year, got->years, std::nullopt, ctx.year_id ? id_data(*ctx.year_id) : QVariant());
+    all_levels = got->levels;
+    components::fill_combo(level, all_levels);
+    year_changed();
+}
+
+void RegistrationWizard::year_changed() {
+    const auto y = current_id(year);
+    if (!y) return;
+    // Only logged when it fails: every level is then offered.
+    const auto held = components::query([&](db::Session& s) {
+        std::optional<Id> niveau;
+        for (const auto& ia : rs::annual_registrations(s, *eleve_id))
+            if (ia.annee_id == *y && ia.statut == QLatin1String("ACTIVE")) niveau = ia.niveau_id;
+        return niveau;
+    });
+    if (held && *held) {
+        std::vector<components::ComboItem> only;
+        for (const auto& item : all_levels)
+            if (item.data.toLongLong() == **held) only.push_back(item);
+        components::fill_combo(level, only, std::nullopt, id_data(**held));
+        year_msg->setText(i18n::tr("wizard.already_registered"));
+        year_msg->show();
+    } else {
+        components::fill_combo(level, all_levels);
+        year_msg->hide();
+    }
+}
+
+// ---- Subjects step ------------------------------------------------------------------------------
+
+QWidget* RegistrationWizard::page_subjects() {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    auto* hint = new QLabel(i18n::tr("wizard.subjects_hint"));
+    hint->setObjectName(QStringLiteral("Info"));
+    hint->setWordWrap(true);
+    lay->addWidget(hint);
+    subjects = new QListWidget;
+    subjects->setObjectName(QStringLiteral("matieres"));
+    lay->addWidget(subjects, 1);
+    return page;
+}
+
+void RegistrationWizard::fill_subjects() {
+    const Id n = *current_id(level), y = *current_id(year);
+    const std::set<Id> ticked(selected_subjects.begin(), selected_subjects.end());
+    subjects->clear();
+    struct Entry {
+        Id id;
+        QString text;
+        bool held;
+    };
+    const QString month = i18n::tr("wizard.month");
+    const auto entries = components::query(
+        [&](db::Session& s) {
+            std::set<Id> held;
+            for (const auto& ig : rs::student_enrollments(s, *eleve_id, true))
+                if (db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id).annee_id == y)
+                    held.insert(db::get<models::GroupeScolaire>(s, ig.groupe_id).matiere_id);
+            std::vector<Entry> out;
+            for (const auto& ls : services::pedagogy_service::subjects_for_level(s, n))
+                out.push_back(
+                    {ls.matiere.id,
+                     i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar) + QStringLiteral(" \u2014 ") +
+                         components::fmt_money(ls.pairing.tarif_mensuel) + QStringLiteral(" / ") + month,
+                     held.contains(ls.matiere.id)});
+            return out;
+        },
+        this);
+    for (const auto& e : entries.value_or(std::vector<Entry>{})) {
+        auto* item = new QListWidgetItem(e.held ? e.text + QStringLiteral("   (") +
+                                                      i18n::tr("wizard.already_in_subject") + QLatin1Char(')')
+                                                : e.text);
+        item->setData(Qt::UserRole, id_data(e.id));
+        if (e.held) {
+            item->setFlags(Qt::ItemIsEnabled);
+            item->setForeground(QColor(QString::fromLatin1(GREY)));
+        } else {
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            item->setCheckState(ticked.contains(e.id) ? Qt::Checked : Qt::Unchecked);
+        }
+        subjects->addItem(item);
+    }
+    if (subjects->count() == 0) {
+        auto* none = new QListWidgetItem(i18n::tr("wizard.no_subjects"));
+        none->setFlags(Qt::NoItemFlags);
+        subjects->addItem(none);
+    }
+}
+
+// ---- Groups step --------------------------------------------------------------------------------
+
+QWidget* RegistrationWizard::page_groups() {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    groups_host = new QWidget;
+    groups_lay = new QVBoxLayout(groups_host);
+    scroll->setWidget(groups_host);
+    return scroll;
+}
+
+void RegistrationWizard::fill_groups() {
+    while (QLayoutItem* item = groups_lay->takeAt(0)) {
+        if (QWidget* w = item->widget()) {
+            // A table going away must not clear the choice of its subject.
+            QObject::disconnect(w, nullptr, this, nullptr);
+            for (QObject* child : w->findChildren<QObject*>())
+                QObject::disconnect(child, nullptr, this, nullptr);
+            delete w;  // never run from one of these widgets' own signals
+        }
+        delete item;
+    }
+    const Id y = *current_id(year), n = *current_id(level);
+    const bool can_reduce = ctx.actor.can(QStringLiteral("finances.reductions"));
+    QStringList days;
+    for (int d = 1; d <= 7; ++d) days << i18n::tr(QStringLiteral("days.%1").arg(d));
+    QStringList headers =
+        keys({"groups.name", "groups.teacher", "wizard.schedule", "pedagogy.room", "groups.capacity",
+              "groups.enrolled", "groups.available", "common.status", "groups.fee"});
+    if (can_reduce) headers << i18n::tr("wizard.reduction");
+    const QColor grey(QString::fromLatin1(GREY));
+
+    for (const Id mid : selected_subjects) {
+        const auto block = components::query(
+            [&](db::Session& s) {
+                const auto a = rs::available_groups(s, y, n, mid);
+                SubjectBlock b;
+                const auto m = db::get<models::Matiere>(s, mid);
+                b.title = i18n::label(m.libelle_fr, m.libelle_ar);
+                b.all_full = a.all_full();
+                for (const auto& c : a.groups)
+                    b.rows.push_back({c.group.id, c.group.nom_affiche,
+                                      db::get<models::Enseignant>(s, c.group.enseignant_id).nom_complet(),
+                                      schedule_text(c.schedule, days), room_text(s, c), c.capacity.capacity,
+                                      c.capacity.enrolled, c.capacity.available(), c.capacity.status,
+                                      c.group.tarif_mensuel});
+                return b;
+            },
+            this, true);
+
+        // A choice that this list no longer offers as open (another level or year chosen since,
+        // or a group that filled up or closed) is dropped: the user sees no row selected, so the
+        // wizard must not send it behind the user's back.
+        if (const auto held = choice.find(mid); held != choice.end()) {
+            const bool offered = std::any_of(block->rows.begin(), block->rows.end(), [&](const GroupRow& r) {
+                return r.id == held->second && r.status == QLatin1String("OUVERT");
+            });
+            if (!offered) choice.erase(held);
+        }
+
+        auto* title = new QLabel(block->title);
+        title->setObjectName(QStringLiteral("PageTitle"));
+        groups_lay->addWidget(title);
+        if (block->rows.empty()) {
+            auto* notice = new QLabel(i18n::tr("wizard.no_group"));
+            notice->setObjectName(QStringLiteral("Alert"));
+            groups_lay->addWidget(notice);
+            continue;
+        }
+        if (block->all_full) {
+            auto* notice = new QLabel(i18n::tr("errors.all_groups_full"));
+            notice->setObjectName(QStringLiteral("Alert"));
+            notice->setWordWrap(true);
+            groups_lay->addWidget(notice);
+        }
+        auto* table = new QTableWidget(int(block->rows.size()), int(headers.size()));
+        table->setObjectName(QStringLiteral("groups_%1").arg(mid));
+        table->setHorizontalHeaderLabels(headers);
+        table->verticalHeader()->hide();
+        table->setSelectionBehavior(QAbstractItemView::SelectRows);
+        table->setSelectionMode(QAbstractItemView::SingleSelection);
+        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        table->horizontalHeader()->setStretchLastSection(true);
+        const auto chosen = choice.find(mid);
+        for (int r = 0; r < int(block->rows.size()); ++r) {
+            const GroupRow& g = block->rows[size_t(r)];
+            const bool open = g.status == QLatin1String("OUVERT");
+            const QString status_text =
+                open ? i18n::tr("wizard.places_left", {{QStringLiteral("n"), g.available}})
+                     : i18n::tr(QStringLiteral("status.") + g.status);
+            const QStringList texts{g.name,
+                                    g.teacher,
+                                    g.schedule,
+                                    g.room,
+                                    QString::number(g.capacity),
+                                    QString::number(g.enrolled),
+                                    QString::number(g.available),
+                                    status_text,
+                                    components::fmt_money(g.fee)};
+            QString tip;
+            if (!open)
+                tip = g.status == QLatin1String("COMPLET")
+                          ? i18n::tr("errors.group_full", {{QStringLiteral("group"), g.name},
+                                                           {QStringLiteral("count"), g.enrolled},
+                                                           {QStringLiteral("max"), g.capacity}})
+                          : i18n::tr("errors.group_closed", {{QStringLiteral("group"), g.name}});
+            for (int c = 0; c < texts.size(); ++c) {
+                auto* item = new QTableWidgetItem(texts[c]);
+                item->setData(Qt::UserRole, id_data(g.id));
+                if (!open) {
+                    item->setFlags(Qt::ItemIsEnabled);
+                    item->setForeground(grey);
+                    item->setToolTip(tip);
+                }
+                table->setItem(r, c, item);
+            }
+            if (can_reduce) {
+                auto* field = components::money_spin(0);
+                field->setObjectName(QStringLiteral("reduction_%1").arg(g.id));
+                field->setRange(0, g.fee.to_double());
+                const auto stored = reductions.find(g.id);
+                field->set_amount(stored != reductions.end() ? stored->second : Decimal(0));
+                field->setEnabled(open);
+                // Connected after the initial value, so showing a stored reduction writes nothing.
+                connect(field, &QDoubleSpinBox::valueChanged, this,
+                        [this, field, gid = g.id] { reductions[gid] = field->amount(); });
+                table->setCellWidget(r, int(headers.size()) - 1, field);
+            }
+            if (open && chosen != choice.end() && chosen->second == g.id) table->selectRow(r);
+        }
+        connect(table, &QTableWidget::itemSelectionChanged, this, [this, mid, table] {
+            components::guarded(this, [this, mid, table] { group_selected(mid, table); });
+        });
+        table->setMinimumHeight(std::min(32 * int(block->rows.size()) + 60, 260));
+        groups_lay->addWidget(table);
+    }
+    groups_lay->addStretch(1);
+}
+
+void RegistrationWizard::group_selected(Id mid, QTableWidget* table) {
+    const auto items = table->selectedItems();
+    if (!items.isEmpty())
+        choice[mid] = items.first()->data(Qt::UserRole).toLongLong();
+    else
+        choice.erase(mid);
+}
+
+// ---- Recap step ---------------------------------------------------------------------------------
+
+QWidget* RegistrationWizard::page_recap() {
+    auto* page = new QWidget;
+    auto* lay = new QVBoxLayout(page);
+    recap_head = new QLabel;
+    recap_head->setObjectName(QStringLiteral("Info"));
+    recap_head->setWordWrap(true);
+    lay->addWidget(recap_head);
+    recap = new components::DataTable(keys({"groups.subject", "groups.name", "groups.teacher", "groups.fee",
+                                            "wizard.reduction", "finance.net"}),
+                                      nullptr, false);
+    recap->setObjectName(QStringLiteral("wizard_recap"));
+    lay->addWidget(recap, 1);
+    recap_total = new QLabel;
+    recap_total->setObjectName(QStringLiteral("PageTitle"));
+    lay->addWidget(recap_total, 0, Qt::AlignRight);
+    return page;
+}
+
+void RegistrationWizard::fill_recap() {
+    struct Read {
+        std::vector<components::TableRow> rows;
+        Decimal total{0};
+        QString name, year_label, level_label;
+        Decimal fee{0};
+    };
+    const Id y = *current_id(year), n = *current_id(level);
+    const auto got = components::query(
+        [&](db::Session& s) {
+            Read r;
+            for (const Id mid : selected_subjects) {
+                const auto g = db::get<models::GroupeScolaire>(s, choice.at(mid));
+                const auto found = reductions.find(g.id);
+                const Decimal reduction = found != reductions.end() ? found->second : Decimal(0);
+                const Decimal net = g.tarif_mensuel - reduction;
+                r.total += net;
+                const auto m = db::get<models::Matiere>(s, g.matiere_id);
+                r.rows.emplace_back(g.id, std::vector<i18n::Value>{
+                                              i18n::label(m.libelle_fr, m.libelle_ar), g.nom_affiche,
+                                              db::get<models::Enseignant>(s, g.enseignant_id).nom_complet(),
+                                              components::fmt_money(g.tarif_mensuel),
+                                              components::fmt_money(reduction), components::fmt_money(net)});
+            }
+            const auto annee = db::get<models::AnneeScolaire>(s, y);
+            r.year_label = annee.libelle;
+            r.fee = annee.frais_inscription;
+            r.name = db::get<models::Eleve>(s, *eleve_id).nom_complet();
+            const auto niveau = db::get<models::Niveau>(s, n);
+            r.level_label = i18n::label(niveau.libelle_fr, niveau.libelle_ar);
+            return r;
+        },
+        this, true);
+    recap->set_rows(got->rows);
+    recap_head->setText(
+        i18n::tr("wizard.recap_head", {{QStringLiteral("name"), got->name},
+                                       {QStringLiteral("year"), got->year_label},
+                                       {QStringLiteral("level"), got->level_label},
+                                       {QStringLiteral("start"), components::fmt_date(start->date())}}));
+    QString fee_part;
+    if (got->fee > Decimal(0))
+        fee_part = QStringLiteral(" + ") + components::fmt_money(got->fee) + QStringLiteral(" (") +
+                   i18n::tr("pedagogy.registration_fee") + QLatin1Char(')');
+    recap_total->setText(
+        i18n::tr("wizard.monthly_total", {{QStringLiteral("total"), components::fmt_money(got->total)}}) +
+        fee_part);
+}
+
+}  // namespace darsova::ui::registrations

@@ -1,0 +1,215 @@
+// The registration wizard driven through its widgets: from an empty student list to a stored
+// enrolment, the step checks, a group that fills up before validation, and the choices that a
+// refill no longer offers.
+#include "darsova/ui/modules/registrations/registration_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "registrations_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::registrations::RegistrationWizard;
+
+class WizardTest : public RegistrationScreenTest {
+  protected:
+    void SetUp() override {
+        RegistrationScreenTest::SetUp();
+        math_a = add_group(level_a, math, 20, "300");
+        phys_a = add_group(level_a, phys, 20, "200");
+        sara = add_student("Alaoui", "Sara");
+    }
+    static QTableWidget* table(RegistrationWizard& w, Id subject) {
+        return w.groups_host->findChild<QTableWidget*>(QStringLiteral("groups_%1").arg(subject));
+    }
+    static int row_of(QTableWidget* t, Id group) {
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (t->item(r, 0)->data(Qt::UserRole).toLongLong() == group) return r;
+        return -1;
+    }
+    static void tick(RegistrationWizard& w, const std::set<Id>& ids) {
+        for (int r = 0; r < w.subjects->count(); ++r) {
+            auto* item = w.subjects->item(r);
+            item->setCheckState(ids.contains(item->data(Qt::UserRole).toLongLong()) ? Qt::Checked
+                                                                                    : Qt::Unchecked);
+        }
+    }
+    static void pick(RegistrationWizard& w, Id subject, Id group) {
+        auto* t = table(w, subject);
+        ASSERT_TRUE(t);
+        t->selectRow(row_of(t, group));
+    }
+    // Opens on the student and walks to the groups step with these subjects ticked.
+    void to_groups(RegistrationWizard& w, const std::set<Id>& ids) {
+        // The year step: the context's year, the first level, a start inside the year.
+        w.start->setDate(QDate(2024, 9, 15));
+        w.btn_next->click();
+        tick(w, ids);
+        w.btn_next->click();
+        ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    }
+    Id math_a = 0, phys_a = 0, sara = 0;
+};
+
+TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
+    write([&](db::Session& s) {
+        auto y = db::get<models::AnneeScolaire>(s, year);
+        y.frais_inscription = Decimal(150);
+        db::update(s, y);
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx);
+    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::StudentStep);
+    EXPECT_FALSE(w.btn_prev->isEnabled());
+    EXPECT_EQ(w.step_lbl->text(),
+              tr("wizard.step", {{"n", 1}, {"total", 5}}) + " \u2014 " + tr("wizard.step1"));
+
+    w.btn_next->click();  // nothing selected yet
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("wizard.select_student")});
+    w.s_search->setText(QStringLiteral("alaoui"));
+    w.s_table->select_id(sara);
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(w.year->currentData().toLongLong(), year);
+    w.start->setDate(QDate(2024, 9, 15));
+    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_a)));
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    ASSERT_EQ(w.subjects->count(), 2);
+    tick(w, {math, phys});
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+
+    w.btn_next->click();  // no group chosen yet
+    EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("wizard.select_group_each"));
+    pick(w, math, math_a);
+    pick(w, phys, phys_a);
+    auto* reduction =
+        w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a));
+    ASSERT_TRUE(reduction);
+    reduction->findChild<QLineEdit*>()->setText(QStringLiteral("50,50"));
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
+    EXPECT_EQ(w.btn_next->text(), tr("wizard.validate"));
+    const auto rows = w.recap->rows_for_export().second;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][4], ui::components::fmt_money(Decimal::from_string("50.50")));
+    EXPECT_EQ(rows[0][5], ui::components::fmt_money(Decimal::from_string("249.50")));
+    EXPECT_EQ(
+        w.recap_total->text(),
+        tr("wizard.monthly_total", {{"total", ui::components::fmt_money(Decimal::from_string("449.50"))}}) +
+            " + " + ui::components::fmt_money(Decimal(150)) + " (" + tr("pedagogy.registration_fee") + ")");
+
+    w.btn_next->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("wizard.success", {{"n", 2}})});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INSCRIPTIONS_ANNUELLES WHERE eleve_id = " + std::to_string(sara) +
+                    " AND niveau_id = " + std::to_string(level_a)),
+              1);
+    const auto stored = read([&](db::Session& s) {
+        return db::select<models::InscriptionGroupe>(s, "WHERE eleve_id = ? ORDER BY groupe_id", sara);
+    });
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].groupe_id, math_a);
+    EXPECT_EQ(stored[0].reduction_mensuelle, Decimal::from_string("50.50"));
+    EXPECT_EQ(stored[1].groupe_id, phys_a);
+    EXPECT_EQ(stored[1].reduction_mensuelle, Decimal(0));
+}
+
+TEST_F(WizardTest, AGroupFilledBeforeValidationStoresNothingAndReturnsToTheGroups) {
+    const Id small = add_group(level_a, math, 1, "300");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_TRUE(w.btn_prev->isEnabled());
+    to_groups(w, {math});
+    pick(w, math, small);
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
+
+    enrol(add_student("Bennis", "Omar"), level_a, {small});  // another desk takes the last place
+    const QString group_name =
+        read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, small).nom_affiche; });
+    w.btn_next->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              QStringList{tr("errors.group_full", {{"group", group_name}, {"count", 1}, {"max", 1}})});
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    const std::string of_sara = " WHERE eleve_id = " + std::to_string(sara);
+    for (const char* t : {"INSCRIPTIONS_GROUPES", "INSCRIPTIONS_ANNUELLES", "ECHEANCES"})
+        EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + t + of_sara), 0) << t;
+
+    // The full group is shown greyed and no longer chosen: moving on asks for another group.
+    auto* t = table(w, math);
+    const int r = row_of(t, small);
+    EXPECT_EQ(t->item(r, 0)->flags(), Qt::ItemIsEnabled);
+    EXPECT_TRUE(t->selectedItems().isEmpty());
+    EXPECT_FALSE(w.choice.contains(math));
+    w.btn_next->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("wizard.select_group_each"));
+    pick(w, math, math_a);
+    w.btn_next->click();
+    w.btn_next->click();
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM INSCRIPTIONS_GROUPES" + of_sara), 1);
+}
+
+TEST_F(WizardTest, AChoiceOfAnotherLevelIsDroppedWhenTheGroupsAreRefilled) {
+    add_group(level_b, math, 20, "300");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    to_groups(w, {math});
+    pick(w, math, math_a);
+    EXPECT_EQ(w.choice.at(math), math_a);
+    // Back to the year step, another level, forward again with the subject still ticked.
+    for (int i = 0; i < 2; ++i) w.btn_prev->click();
+    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    w.btn_next->click();
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    EXPECT_FALSE(w.choice.contains(math));
+    w.btn_next->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("wizard.select_group_each")});
+    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+}
+
+TEST_F(WizardTest, AYearAlreadyHeldKeepsItsLevelAndFollowedSubjectsCannotBeTicked) {
+    enrol(sara, level_a, {math_a});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    ASSERT_EQ(w.level->count(), 1);
+    EXPECT_EQ(w.level->currentData().toLongLong(), level_a);
+    EXPECT_FALSE(w.year_msg->isHidden());
+    w.btn_next->click();
+    tick(w, {math, phys});
+    w.btn_next->click();
+    EXPECT_EQ(w.selected_subjects, std::vector<Id>{phys});
+}
+
+TEST_F(WizardTest, WithoutReductionsPermissionTheTablesHaveNoReductionColumn) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission_but({QStringLiteral("finances.reductions")}));
+    RegistrationWizard w(ctx, sara);
+    to_groups(w, {math});
+    EXPECT_EQ(table(w, math)->columnCount(), 9);
+    EXPECT_EQ(w.groups_host->findChildren<ui::components::AmountField*>().size(), 0);
+}
+
+}  // namespace
+}  // namespace darsova::testing

@@ -1,0 +1,118 @@
+#include "registrations_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "darsova/config.h"
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/registration_service.h"
+
+namespace darsova::testing {
+
+namespace {
+
+namespace ps = services::pedagogy_service;
+
+class RegistrationsEnvironment : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "test_ui_registrations";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] const auto* const registered =
+    ::testing::AddGlobalTestEnvironment(new RegistrationsEnvironment);
+
+}  // namespace
+
+std::set<QString> every_permission() {
+    std::set<QString> out;
+    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
+    return out;
+}
+
+std::set<QString> every_permission_but(const std::set<QString>& left_out) {
+    auto out = every_permission();
+    for (const auto& p : left_out) out.erase(p);
+    return out;
+}
+
+void RegistrationScreenTest::SetUp() {
+    with_curriculum_ = false;
+    DatabaseTest::SetUp();
+    admin =
+        write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
+    write([&](db::Session& s) {
+        year = ps::save_school_year(s, admin, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, "0").id;
+        const Id cycle = ps::save_cycle(s, admin, "COL", "Collège", "إعدادي").id;
+        level_a = ps::save_level(s, admin, cycle, "1AC", "Première", "الأولى").id;
+        level_b = ps::save_level(s, admin, cycle, "2AC", "Deuxième", "الثانية", 1).id;
+        math = ps::save_subject(s, admin, "Mathématiques", "رياضيات", "Math").id;
+        phys = ps::save_subject(s, admin, "Physique", "فيزياء", "Phys").id;
+        for (const Id n : {level_a, level_b})
+            ps::set_subject_levels(s, admin, n, {{math, "300", 20}, {phys, "200", 20}});
+        ps::TeacherData t;
+        t.nom = QStringLiteral("Bennani");
+        t.prenom = QStringLiteral("Ilan");
+        t.telephone = QStringLiteral("0600000000");
+        teacher = ps::save_teacher(s, admin, t, {}, {}).id;
+    });
+}
+
+ui::components::AppContext RegistrationScreenTest::context(const std::set<QString>& permissions) {
+    const QString name = QStringLiteral("user%1").arg(++users_);
+    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), year};
+}
+
+RegistrationScreenTest::Id RegistrationScreenTest::add_group(Id level_id, Id subject_id, int capacity,
+                                                             const QString& fee) {
+    services::group_service::NewGroupOptions o;
+    o.tarif = fee;
+    return write([&](db::Session& s) {
+        return services::group_service::create_group(s, admin, year, level_id, subject_id, teacher, capacity,
+                                                     o)
+            .id;
+    });
+}
+
+RegistrationScreenTest::Id RegistrationScreenTest::add_student(const QString& nom, const QString& prenom) {
+    return write([&](db::Session& s) {
+        models::Eleve e;
+        e.code = QStringLiteral("EL-%1").arg(++students_, 6, 10, QLatin1Char('0'));
+        e.nom = nom;
+        e.prenom = prenom;
+        e.sexe = QStringLiteral("F");
+        db::insert(s, e);
+        return e.id;
+    });
+}
+
+void RegistrationScreenTest::enrol(Id eleve_id, Id level_id, const std::vector<Id>& groups) {
+    write([&](db::Session& s) {
+        services::registration_service::EnrollOptions o;
+        o.start = QDate(2024, 9, 15);
+        services::registration_service::enroll(s, admin, eleve_id, year, level_id, groups, o);
+    });
+}
+
+long long RegistrationScreenTest::count(const std::string& sql) {
+    return read([&](db::Session& s) { return s.scalar<long long>(sql).value_or(0); });
+}
+
+}  // namespace darsova::testing
