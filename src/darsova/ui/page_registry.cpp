@@ -1,5 +1,6 @@
 #include "darsova/ui/page_registry.h"
 
+#include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 
@@ -11,6 +12,9 @@ PageFactories page_factories() {
     // the pending page.
     factories[QStringLiteral("students")] = [](components::AppContext& ctx) {
         return new students::StudentsPage(ctx);
+    };
+    factories[QStringLiteral("groups")] = [](components::AppContext& ctx) {
+        return new groups::GroupsPage(ctx);
     };
     factories[QStringLiteral("pedagogy")] = [](components::AppContext& ctx) {
         return new pedagogy::PedagogyPage(ctx);
