@@ -4,6 +4,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <map>
 
 #include "darsova/database/base.h"
@@ -17,6 +19,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
+#include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/groups/group_form.h"
 
 namespace darsova::ui::groups {
@@ -30,6 +33,7 @@ const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrat
                                "groups.subject",   "groups.teacher",  "pedagogy.room",
                                "groups.capacity",  "groups.enrolled", "groups.available",
                                "groups.fill_rate", "groups.fee",      "common.status"};
+constexpr long long CAPACITY_LIMIT = 500;
 const char* const STATES[] = {"OUVERT", "COMPLET", "FERME", "ARCHIVE"};
 
 QStringList keys_to_headers(std::initializer_list<const char*> keys) {
@@ -181,8 +185,8 @@ QWidget* GroupsPage::build_actions() {
     btn_archive = add("groups.archive", "groups_archive", "groupes.gerer", &GroupsPage::archive);
     btn_print = add("groups.print_list", "groups_print", "documents.voir", &GroupsPage::print_list);
     btn_export = add("common.export_excel", "groups_export", "documents.exporter", &GroupsPage::export_list);
-    // Not built yet: the changes of capacity, teacher and details, and the group list document.
-    for (QPushButton* b : {btn_capacity, btn_teacher, btn_details, btn_print}) b->setEnabled(false);
+    // Not built yet: the group list document.
+    btn_print->setEnabled(false);
     return box;
 }
 
@@ -320,15 +324,71 @@ void GroupsPage::new_group() {
 }
 
 void GroupsPage::change_capacity() {
-    // Will ask the new capacity and store it through update_capacity.
+    const auto gid = selected();
+    if (!gid) return;
+    const auto group =
+        components::query([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, *gid); });
+    if (!group) return;
+    // A stored capacity beyond the usual limit stays reachable: it is offered as it is.
+    const long long stored = group->capacite_maximale;
+    const int maximum =
+        static_cast<int>(std::min<long long>(std::max<long long>(stored, CAPACITY_LIMIT), INT_MAX));
+    const auto value = components::prompts().get_int(
+        this, i18n::tr("groups.change_capacity"), i18n::tr("groups.capacity"),
+        static_cast<int>(std::clamp<long long>(stored, 1, maximum)), 1, maximum);
+    if (!value) return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { gs::update_capacity(s, ctx.actor, *gid, *value); });
+    if (done) refresh();
 }
 
 void GroupsPage::change_teacher() {
-    // Will pick another active teacher and an effective date, then call change_teacher.
+    const auto gid = selected();
+    if (!gid) return;
+    using Candidates = std::vector<std::pair<QString, Id>>;
+    const auto candidates = components::query([&](db::Session& s) {
+        const auto g = db::get<models::GroupeScolaire>(s, *gid);
+        Candidates out;
+        for (const auto& t : db::select<models::Enseignant>(
+                 s, "WHERE statut = 'ACTIF' AND id <> ? ORDER BY nom", g.enseignant_id))
+            out.emplace_back(t.nom_complet(), t.id);
+        return out;
+    });
+    if (!candidates || candidates->empty()) return;
+    QStringList names_shown;
+    for (const auto& c : *candidates) names_shown << c.first;
+    const auto chosen = components::prompts().get_item(this, i18n::tr("groups.change_teacher"),
+                                                       i18n::tr("groups.teacher"), names_shown);
+    if (!chosen) return;
+    const auto index = names_shown.indexOf(*chosen);
+    if (index < 0) return;
+    if (!components::confirm(this, i18n::tr("groups.confirm_teacher"))) return;
+    const Id teacher_id = (*candidates)[static_cast<std::size_t>(index)].second;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { gs::change_teacher(s, ctx.actor, *gid, teacher_id); });
+    if (done) refresh();
 }
 
 void GroupsPage::edit_details() {
-    // Will edit room, fee and remarks; a stored fee is shown as it is and sent unchanged unless edited.
+    const auto gid = selected();
+    if (!gid) return;
+    const auto group =
+        components::query([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, *gid); });
+    if (!group) return;
+    const auto rooms = components::query([](db::Session& s) {
+        std::vector<components::ComboItem> out;
+        for (const auto& r : db::select<models::Salle>(s, "WHERE actif = 1"))
+            out.push_back({r.nom, QVariant::fromValue(static_cast<qlonglong>(r.id))});
+        return out;
+    });
+    GroupDetailsDialog dialog(*group, rooms.value_or(std::vector<components::ComboItem>{}), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const auto salle = dialog.chosen_room();
+    const Decimal fee = dialog.fee->amount();
+    const auto remarks = dialog.chosen_remarks();
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { gs::update_group_details(s, ctx.actor, *gid, salle, fee, remarks); });
+    if (done) refresh();
 }
 
 void GroupsPage::toggle_close() {
