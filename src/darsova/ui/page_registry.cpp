@@ -1,6 +1,7 @@
 #include "darsova/ui/page_registry.h"
 
 #include "darsova/ui/modules/groups/groups_page.h"
+#include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 
@@ -18,6 +19,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("pedagogy")] = [](components::AppContext& ctx) {
         return new pedagogy::PedagogyPage(ctx);
+    };
+    factories[QStringLiteral("parents")] = [](components::AppContext& ctx) {
+        return new parents::ParentsPage(ctx);
     };
     return factories;
 }

@@ -1,0 +1,223 @@
+#include "darsova/ui/modules/parents/parents_page.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/payment_service.h"
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/parents/parent_form.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui::parents {
+
+namespace {
+
+using Id = std::int64_t;
+namespace ss = services::student_service;
+namespace pay = services::payment_service;
+
+QStringList keys(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* k : list) out << i18n::tr(k);
+    return out;
+}
+
+i18n::Value cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return *text;
+}
+
+std::vector<i18n::Value> figures(const pay::Balance& b) {
+    return {components::fmt_money(b.total_net), components::fmt_money(b.total_paid),
+            components::fmt_money(b.outstanding()), components::fmt_money(b.total_late)};
+}
+
+}  // namespace
+
+ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.parents")));
+
+    auto* search_card = new components::Card;
+    auto* search_row = new QHBoxLayout(search_card);
+    search_row->setContentsMargins(12, 8, 12, 8);
+    search = new QLineEdit;
+    search->setObjectName(QStringLiteral("SearchBox"));
+    search->setPlaceholderText(i18n::tr("parents.search_hint"));
+    search->setClearButtonEnabled(true);
+    search_row->addWidget(search, 1);
+    layout->addWidget(search_card);
+
+    timer = new QTimer(this);
+    timer->setSingleShot(true);
+    timer->setInterval(250);
+
+    table = new components::DataTable(keys({"parents.cin", "parents.name", "parents.phone",
+                                            "parents.profession", "parents.children_count"}),
+                                      nullptr, false);
+    table->setObjectName(QStringLiteral("parents_table"));
+    table->view->setMinimumHeight(150);
+    children =
+        new components::DataTable(keys({"students.code", "students.last_name", "parents.relation",
+                                        "finance.net", "finance.paid", "finance.rest", "finance.late"}),
+                                  nullptr, false);
+    children->setObjectName(QStringLiteral("parents_children"));
+
+    auto* left = new QSplitter(Qt::Vertical);
+    left->setChildrenCollapsible(false);
+    left->addWidget(table);
+    auto* lower = new QWidget;
+    auto* lower_lay = new QVBoxLayout(lower);
+    lower_lay->setContentsMargins(0, 0, 0, 0);
+    auto* children_title = new QLabel(i18n::tr("parents.children"));
+    children_title->setObjectName(QStringLiteral("SectionTitle"));
+    lower_lay->addWidget(children_title);
+    lower_lay->addWidget(children, 1);
+    left->addWidget(lower);
+    left->setStretchFactor(0, 1);
+    left->setStretchFactor(1, 1);
+
+    auto* right = new QWidget;
+    auto* right_lay = new QVBoxLayout(right);
+    right_lay->setContentsMargins(0, 0, 0, 0);
+    auto* card = new components::Card;
+    auto* card_lay = new QVBoxLayout(card);
+    name_lbl = new QLabel(i18n::tr("parents.select_hint"));
+    name_lbl->setObjectName(QStringLiteral("SectionTitle"));
+    name_lbl->setWordWrap(true);
+    contact = new QTableWidget(2, 2);
+    contact->setObjectName(QStringLiteral("SummaryTable"));
+    contact->verticalHeader()->hide();
+    contact->horizontalHeader()->hide();
+    contact->horizontalHeader()->setStretchLastSection(true);
+    contact->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    contact->setSelectionMode(QAbstractItemView::NoSelection);
+    contact->setFixedHeight(68);
+    contact->hide();
+    card_lay->addWidget(name_lbl);
+    card_lay->addWidget(contact);
+    right_lay->addWidget(card);
+    right_lay->addStretch(1);
+
+    auto* split = new QSplitter(Qt::Horizontal);
+    split->setChildrenCollapsible(false);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    layout->addWidget(split, 1);
+
+    btn_edit = new QPushButton(i18n::tr("common.edit"));
+    btn_edit->setObjectName(QStringLiteral("parents_edit"));
+    btn_edit->setEnabled(ctx.actor.can(QStringLiteral("parents.modifier")));
+    auto* actions = new QWidget;
+    auto* flow = new components::FlowLayout(actions);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(btn_edit);
+    layout->addWidget(actions);
+
+    const auto reload = [this] { components::guarded(this, [this] { refresh(); }); };
+    connect(search, &QLineEdit::textChanged, timer, qOverload<>(&QTimer::start));
+    connect(search, &QLineEdit::returnPressed, this, reload);
+    connect(timer, &QTimer::timeout, this, reload);
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { components::guarded(this, [this] { load_children(); }); });
+    connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
+    connect(table->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { edit(); }); });
+
+    refresh();
+}
+
+void ParentsPage::refresh() {
+    timer->stop();  // Return ran it: no second search when the delay ends
+    const QString text = search->text();
+    const auto rows = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const auto found = ss::search_parents(s, text);
+            std::vector<Id> ids;
+            ids.reserve(found.size());
+            for (const auto& p : found) ids.push_back(p.id);
+            const auto counts = ss::children_counts(s, ids);  // one grouped query for the whole list
+            std::vector<components::TableRow> out;
+            out.reserve(found.size());
+            for (const auto& p : found) {
+                const auto n = counts.find(p.id);
+                out.emplace_back(
+                    p.id, std::vector<i18n::Value>{cell(p.cin), p.nom_complet(), cell(p.telephone),
+                                                   cell(p.profession), n != counts.end() ? n->second : 0});
+            }
+            return out;
+        },
+        this);
+    if (rows) table->set_rows(*rows);
+    load_children();
+}
+
+void ParentsPage::load_children() {
+    const QVariant current = table->selected_id();
+    if (!current.isValid()) {
+        children->set_rows({});
+        name_lbl->setText(i18n::tr("parents.select_hint"));
+        contact->hide();
+        return;
+    }
+    const Id pid = current.toLongLong();
+    struct Detail {
+        models::Parent parent;
+        std::vector<components::TableRow> rows;
+    };
+    const auto got = components::query(
+        [&](db::Session& s) {
+            Detail d{db::get<models::Parent>(s, pid), {}};
+            for (const auto& c : ss::children_of(s, pid)) {
+                std::vector<i18n::Value> cells{c.eleve.code, c.eleve.nom_complet(),
+                                               i18n::tr(QStringLiteral("relation.") + c.link.type_relation)};
+                for (auto& v : figures(pay::balance(s, {c.link.eleve_id}))) cells.push_back(std::move(v));
+                d.rows.emplace_back(c.link.eleve_id, std::move(cells));
+            }
+            std::vector<i18n::Value> total{i18n::tr("parents.total_row"), {}, {}};
+            for (auto& v : figures(pay::balance(s, pay::parent_children_ids(s, pid))))
+                total.push_back(std::move(v));
+            d.rows.emplace_back(QVariant(), std::move(total));
+            return d;
+        },
+        this);
+    if (!got) return;
+    name_lbl->setText(got->parent.nom_complet());
+    children->set_rows(got->rows);
+    const QString phone = got->parent.telephone.value_or(QString());
+    const QString texts[2][2] = {
+        {i18n::tr("parents.name"), i18n::tr("parents.phone")},
+        {got->parent.nom_complet(), phone.isEmpty() ? QStringLiteral("\u2014") : phone}};
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            auto* item = new QTableWidgetItem(texts[r][c]);
+            item->setTextAlignment(Qt::AlignCenter);
+            item->setFlags(Qt::ItemIsEnabled);
+            if (r == 0) item->setForeground(QColor(QString::fromLatin1(theme::MUTED)));
+            contact->setItem(r, c, item);
+        }
+    contact->show();
+}
+
+void ParentsPage::edit() {
+    const QVariant current = table->selected_id();
+    if (!current.isValid()) return;
+    // The double-click reaches here too: the disabled button does not cover it.
+    if (!ctx.actor.can(QStringLiteral("parents.modifier"))) return;
+    ParentForm form(ctx, current.toLongLong(), this);
+    if (form.exec() == QDialog::Accepted) refresh();
+}
+
+}  // namespace darsova::ui::parents

@@ -1,0 +1,41 @@
+#pragma once
+// The parents page: the active guardians matching a search (typed, run 250 ms after the last
+// keystroke), each with the number of students linked to it, and for the current guardian the
+// students with their balances, the family's total and the contact. Its one action corrects the
+// guardian's record through the parent form.
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QWidget>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::parents {
+
+class ParentsPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit ParentsPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // The search for the current text (one read), then the detail of the current row.
+    void refresh() override;
+    // The detail of the current guardian; on a failed read (shown) it stays as it was.
+    void load_children();
+    // Opens the parent form on the current guardian and refreshes once it is saved.
+    void edit();
+
+    components::AppContext& ctx;
+    QLineEdit* search = nullptr;
+    QTimer* timer = nullptr;
+    components::DataTable* table = nullptr;
+    components::DataTable* children = nullptr;
+    QLabel* name_lbl = nullptr;
+    QTableWidget* contact = nullptr;
+    QPushButton* btn_edit = nullptr;
+};
+
+}  // namespace darsova::ui::parents
