@@ -524,3 +524,29 @@ TEST_F(RegistrationTest, TransferRules) {
 
 }  // namespace
 }  // namespace darsova::testing::billing
+
+namespace darsova::testing::billing {
+namespace {
+
+TEST_F(MoneyTest, YearActiveEnrollmentsGroupsOnlyActiveEnrolmentsByRegistration) {
+    const Id sara = pupil(), omar = pupil("Bennis", "Omar");
+    const auto both = enrol(sara, {math_a, phys_a});
+    const auto one = enrol(omar, {math_a});
+    write(
+        [&](db::Session& s) { rs::cancel_enrollment(s, actor, one.at(0).id, "départ", QDate(2024, 9, 20)); });
+    const auto got = read([&](db::Session& s) { return rs::year_active_enrollments(s, annee); });
+    ASSERT_EQ(got.size(), 1u);
+    const auto& listed = got.at(both.at(0).inscription_annuelle_id);
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_EQ(listed[0].groupe_id, math_a);
+    EXPECT_EQ(listed[1].groupe_id, phys_a);
+    const Id other_year = write([&](db::Session& s) {
+        return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                            QDate(2026, 6, 30))
+            .id;
+    });
+    EXPECT_TRUE(read([&](db::Session& s) { return rs::year_active_enrollments(s, other_year); }).empty());
+}
+
+}  // namespace
+}  // namespace darsova::testing::billing

@@ -159,6 +159,17 @@ std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id
         s, "WHERE eleve_id = ? ORDER BY date_inscription DESC, id DESC", eleve_id);
 }
 
+std::map<Id, std::vector<InscriptionGroupe>> year_active_enrollments(db::Session& s, Id annee_id) {
+    std::map<Id, std::vector<InscriptionGroupe>> out;
+    for (auto& ig : db::select<InscriptionGroupe>(
+             s,
+             "WHERE statut = 'ACTIVE' AND inscription_annuelle_id IN "
+             "(SELECT id FROM \"INSCRIPTIONS_ANNUELLES\" WHERE annee_id = ?) ORDER BY id",
+             annee_id))
+        out[ig.inscription_annuelle_id].push_back(std::move(ig));
+    return out;
+}
+
 std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                       const QString& reason, const std::optional<QDate>& end) {
     actor.require(QStringLiteral("inscriptions.annuler"));

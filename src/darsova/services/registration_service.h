@@ -63,6 +63,9 @@ std::vector<models::InscriptionGroupe> student_enrollments(db::Session& s, Id el
                                                            bool active_only = false);
 // The student's annual registrations of every status, latest first.
 std::vector<models::InscriptionAnnuelle> annual_registrations(db::Session& s, Id eleve_id);
+// The active group enrolments under every annual registration of the year, by annual registration,
+// read in one query (a list of registrations shows them all at once).
+std::map<Id, std::vector<models::InscriptionGroupe>> year_active_enrollments(db::Session& s, Id annee_id);
 
 // Ends an active enrolment on `end` (today when none, never before the enrolment's start:
 // "errors.dates_order") with the reason and cancels its unpaid dues of the months that begin after

@@ -3,6 +3,7 @@
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
+#include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 
 namespace darsova::ui {
@@ -22,6 +23,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("parents")] = [](components::AppContext& ctx) {
         return new parents::ParentsPage(ctx);
+    };
+    factories[QStringLiteral("registrations")] = [](components::AppContext& ctx) {
+        return new registrations::RegistrationsPage(ctx);
     };
     return factories;
 }
