@@ -12,6 +12,8 @@
 #include "darsova/services/group_service.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/pedagogy_service.h"
+#include "darsova/services/registration_service.h"
+#include "darsova/services/student_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/groups/group_form.h"
 #include "groups_support.h"
@@ -65,6 +67,48 @@ class GroupsPageTest : public GroupScreenTest {
 
     Id year = 0, level = 0, subject = 0, teacher = 0;
 };
+
+TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
+    const Id small = add_group(8);
+    const Id other_subject = add_subject(QStringLiteral("Physique"), QStringLiteral("PC"));
+    add_pairing(other_subject, level, Decimal::from_string("300.00"), 20);
+    const Id larger = write([&](db::Session& s) {
+        return gs::create_group(s, admin, year, level, other_subject, teacher, 8).id;
+    });
+    auto enrol = [&](const QString& nom, const std::vector<Id>& groups) {
+        write([&](db::Session& s) {
+            services::student_service::StudentData d;
+            d.nom = nom;
+            d.prenom = QStringLiteral("Test");
+            d.sexe = QStringLiteral("M");
+            const Id eleve = services::student_service::create_student(s, admin, d).id;
+            services::registration_service::EnrollOptions options;
+            options.start = QDate(2025, 10, 1);
+            services::registration_service::enroll(s, admin, eleve, year, level, groups, options);
+        });
+    };
+    enrol(QStringLiteral("Amrani"), {small, larger});
+    enrol(QStringLiteral("Berrada"), {larger});
+    enrol(QStringLiteral("Chraibi"), {larger});
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.voir")});
+    GroupsPage page(ctx);
+
+    auto cells = [&](Id gid) {
+        page.table->select_id(gid);
+        const int row = page.table->view->currentIndex().row();
+        QStringList out;
+        for (int c = 6; c <= 9; ++c) out << page.table->view->model()->index(row, c).data().toString();
+        return out;
+    };
+    EXPECT_EQ(cells(small), (QStringList{"8", "1", "7", "12 %"}));
+    EXPECT_EQ(cells(larger), (QStringList{"8", "3", "5", "38 %"}));
+    EXPECT_EQ(page.members->view->model()->rowCount(), 3);
+    EXPECT_EQ(page.fill->maximum(), 8);
+    EXPECT_EQ(page.fill->value(), 3);
+    EXPECT_EQ(page.info->objectName(), QStringLiteral("Info"));
+    EXPECT_TRUE(prompts.calls().empty());
+}
 
 TEST_F(GroupsPageTest, DialogPreviewsTheFreeLetterAndStoresThatName) {
     add_group();
