@@ -188,6 +188,30 @@ TEST_F(WizardTest, AChoiceOfAnotherLevelIsDroppedWhenTheGroupsAreRefilled) {
     EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
 }
 
+TEST_F(WizardTest, OnlyTheChosenGroupsReductionIsSent) {
+    const Id math_b = add_group(level_a, math, 20, "300");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    to_groups(w, {math});
+    // A reduction typed on one group, then another group of the subject chosen instead.
+    pick(w, math, math_a);
+    w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a))
+        ->findChild<QLineEdit*>()
+        ->setText(QStringLiteral("40"));
+    pick(w, math, math_b);
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
+    EXPECT_EQ(w.recap->rows_for_export().second.at(0)[4], ui::components::fmt_money(Decimal(0)));
+    w.btn_next->click();
+    ASSERT_EQ(w.result(), QDialog::Accepted);
+    const auto stored = read(
+        [&](db::Session& s) { return db::select<models::InscriptionGroupe>(s, "WHERE eleve_id = ?", sara); });
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].groupe_id, math_b);
+    EXPECT_EQ(stored[0].reduction_mensuelle, Decimal(0));
+}
+
 TEST_F(WizardTest, AYearAlreadyHeldKeepsItsLevelAndFollowedSubjectsCannotBeTicked) {
     enrol(sara, level_a, {math_a});
     ScriptedPrompts prompts;

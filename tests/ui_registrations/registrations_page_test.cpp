@@ -106,6 +106,21 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
     EXPECT_EQ(page.table->selected_id().toLongLong(), sara);
 }
 
+TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
+    const Id sara = add_student("Alaoui", "Sara");
+    enrol(sara, level_a, {add_group(level_a, math, 20, "300")});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationsPage page(ctx);
+    ASSERT_EQ(rows(page).size(), 1u);
+    write([](db::Session& s) { s.exec("ALTER TABLE INSCRIPTIONS_GROUPES RENAME TO GONE"); });
+    page.refresh();
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO INSCRIPTIONS_GROUPES"); });
+    EXPECT_EQ(prompts.count(ui::components::PromptKind::Critical), 1);
+    EXPECT_TRUE(rows(page).empty());
+    EXPECT_EQ(page.year->currentData().toLongLong(), year);
+}
+
 TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpenToAll) {
     const Id math_a = add_group(level_a, math, 20, "300");
     const Id sara = add_student("Alaoui", "Sara");
