@@ -18,38 +18,9 @@ namespace {
 
 namespace ps = services::pedagogy_service;
 
-class GroupsEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_ui_groups";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
-        i18n::set_language(QStringLiteral("fr"));
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new GroupsEnvironment);
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_groups");
 
 }  // namespace
-
-std::set<QString> every_permission() {
-    std::set<QString> out;
-    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
-    return out;
-}
-
-std::set<QString> every_permission_but(const std::set<QString>& left_out) {
-    auto out = every_permission();
-    for (const auto& p : left_out) out.erase(p);
-    return out;
-}
 
 void GroupScreenTest::SetUp() {
     with_curriculum_ = false;
@@ -100,19 +71,6 @@ std::int64_t GroupScreenTest::add_pairing(std::int64_t subject, std::int64_t lev
 
 long long GroupScreenTest::count(const QString& sql) {
     return read([&](db::Session& s) { return s.scalar<long long>(sql.toStdString()).value_or(0); });
-}
-
-void when_modal(std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            act(modal);
-        }
-    });
-    timer->start();
 }
 
 }  // namespace darsova::testing::groups_ui

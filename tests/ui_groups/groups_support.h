@@ -11,12 +11,15 @@
 
 #include "darsova/services/security.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/screen_app.h"
+#include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
 namespace darsova::testing::groups_ui {
 
-std::set<QString> every_permission();
-std::set<QString> every_permission_but(const std::set<QString>& left_out);
+using darsova::testing::every_permission;
+using darsova::testing::every_permission_but;
+using darsova::testing::when_modal;
 
 class GroupScreenTest : public DatabaseTest {
   protected:
@@ -35,8 +38,5 @@ class GroupScreenTest : public DatabaseTest {
     services::Actor admin;
     int users_ = 0;
 };
-
-// Runs `act` on the modal dialog as soon as it is open (from the event loop).
-void when_modal(std::function<void(QWidget*)> act);
 
 }  // namespace darsova::testing::groups_ui

@@ -12,14 +12,11 @@
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
-
-// Every permission code of the catalogue.
-std::set<QString> every_permission();
-std::set<QString> every_permission_but(const std::set<QString>& left_out);
 
 class StudentScreenTest : public DatabaseTest {
   protected:

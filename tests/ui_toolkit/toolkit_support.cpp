@@ -15,25 +15,7 @@ namespace darsova::testing {
 
 namespace {
 
-// The application object for the whole run; tests run on the offscreen platform.
-class QtEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_ui_toolkit";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
-        i18n::set_language(QStringLiteral("fr"));
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const registered = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_toolkit");
 
 LogCapture* g_capture = nullptr;
 QtMessageHandler g_previous = nullptr;

@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing {

@@ -1,0 +1,52 @@
+#include "support/screens/screen_app.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <memory>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/security.h"
+
+namespace darsova::testing {
+
+namespace {
+
+class OffscreenApp : public ::testing::Environment {
+  public:
+    explicit OffscreenApp(const char* program) : name_(program) {}
+    void SetUp() override {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char* argv[] = {name_.data(), nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    QByteArray name_;
+    std::unique_ptr<QApplication> app_;
+};
+
+}  // namespace
+
+::testing::Environment* install_offscreen_app(const char* program) {
+    return ::testing::AddGlobalTestEnvironment(new OffscreenApp(program));
+}
+
+std::set<QString> every_permission() {
+    std::set<QString> out;
+    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
+    return out;
+}
+
+std::set<QString> every_permission_but(const std::set<QString>& left_out) {
+    auto out = every_permission();
+    for (const auto& p : left_out) out.erase(p);
+    return out;
+}
+
+}  // namespace darsova::testing
