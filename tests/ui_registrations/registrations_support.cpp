@@ -19,39 +19,9 @@ namespace {
 
 namespace ps = services::pedagogy_service;
 
-class RegistrationsEnvironment : public ::testing::Environment {
-  public:
-    void SetUp() override {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "test_ui_registrations";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-        i18n::set_catalog_dir(config::resource_dir() + QStringLiteral("/i18n"));
-        i18n::set_language(QStringLiteral("fr"));
-    }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] const auto* const registered =
-    ::testing::AddGlobalTestEnvironment(new RegistrationsEnvironment);
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_registrations");
 
 }  // namespace
-
-std::set<QString> every_permission() {
-    std::set<QString> out;
-    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
-    return out;
-}
-
-std::set<QString> every_permission_but(const std::set<QString>& left_out) {
-    auto out = every_permission();
-    for (const auto& p : left_out) out.erase(p);
-    return out;
-}
 
 void RegistrationScreenTest::SetUp() {
     with_curriculum_ = false;

@@ -11,13 +11,11 @@
 
 #include "darsova/services/security.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
-
-std::set<QString> every_permission();
-std::set<QString> every_permission_but(const std::set<QString>& left_out);
 
 class RegistrationScreenTest : public DatabaseTest {
   protected:
