@@ -3,8 +3,13 @@
 // students_page_open: building the students page (its one read session and the table filled with
 // the centre's active students); students_page_keystroke: one refresh with a search text, which is
 // what one key costs once the search follows typing; student_file_open: the student file of the
-// student with the longest history (most dues), built and filled from its one read. The widgets are shown on
-// the offscreen platform unless another one is chosen; events are processed between iterations, untimed.
+// student with the longest history (most dues), built and filled from its one read;
+// registrations_page_open and parents_page_open: the pages built and filled; parents_page_search:
+// one search; wizard_student_search: one keystroke in the wizard's student search;
+// enrol_two_subjects: the validation of an enrolment in two subjects for the whole year (the
+// annual registration, two enrolments, their dues and invoices), rolled back after each run. The widgets are
+// shown on the offscreen platform unless another one is chosen; events are processed between iterations,
+// untimed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -18,7 +23,12 @@
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/registration_service.h"
+#include "darsova/services/student_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/parents/parents_page.h"
+#include "darsova/ui/modules/registrations/registration_wizard.h"
+#include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
 
@@ -88,6 +98,94 @@ void BM_StudentFileOpen(benchmark::State& state) {
     if (prompts.calls().size()) state.SkipWithError("the file reported a failure");
 }
 
+template <class Page>
+void page_open(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    for (auto _ : state) {
+        auto page = std::make_unique<Page>(ctx);
+        page->show();
+        settle(state);
+        state.PauseTiming();
+        page.reset();
+        state.ResumeTiming();
+    }
+    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
+void BM_ParentsPageSearch(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    ui::parents::ParentsPage page(ctx);
+    page.show();
+    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        page.search->setText(texts[i++ % std::size(texts)]);
+        page.refresh();
+        settle(state);
+    }
+    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
+void BM_WizardStudentSearch(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    ui::registrations::RegistrationWizard wizard(ctx);
+    wizard.show();
+    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        wizard.s_search->setText(texts[i++ % std::size(texts)]);  // each keystroke searches
+        settle(state);
+    }
+    if (prompts.calls().size()) state.SkipWithError("the wizard reported a failure");
+}
+
+// Two open groups of two subjects of one level of the year, with room left.
+std::pair<Id, std::vector<Id>> two_subject_groups(db::Session& s) {
+    Id level = 0;
+    std::vector<Id> groups;
+    s.each(
+        "SELECT g.niveau_id, MIN(g.id) FROM \"GROUPES_SCOLAIRES\" g WHERE g.annee_id = ? AND "
+        "g.statut_admin = 'ACTIF' GROUP BY g.niveau_id, g.matiere_id ORDER BY g.niveau_id",
+        [&](const db::Statement& row) {
+            if (groups.size() == 2) return;
+            if (groups.size() == 1 && row.column_int64(0) != level) groups.clear();
+            level = row.column_int64(0);
+            groups.push_back(row.column_int64(1));
+        },
+        centre().year_id);
+    return {level, groups};
+}
+
+void BM_EnrolTwoSubjects(benchmark::State& state) {
+    namespace ss = services::student_service;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto s = db::new_session(db::Write);
+        const auto [level, groups] = two_subject_groups(*s);
+        if (groups.size() != 2) {
+            state.SkipWithError("no level with two open groups");
+            break;
+        }
+        s->exec("UPDATE \"GROUPES_SCOLAIRES\" SET capacite_maximale = 1000 WHERE id IN (?, ?)", groups[0],
+                groups[1]);
+        ss::StudentData data;
+        data.nom = QStringLiteral("Banc");
+        data.prenom = QStringLiteral("Essai");
+        data.sexe = QStringLiteral("F");
+        const auto student = ss::save_student_with_parents(*s, centre().actor, data, {});
+        services::registration_service::EnrollOptions options;
+        state.ResumeTiming();
+        services::registration_service::enroll(*s, centre().actor, student.id, centre().year_id, level,
+                                               groups, options);
+        state.PauseTiming();
+        s->rollback();
+        state.ResumeTiming();
+    }
+}
+
 void register_all() {
     benchmark::RegisterBenchmark("students_page_open", BM_StudentsPageOpen)
         ->Unit(benchmark::kMillisecond)
@@ -97,6 +195,26 @@ void register_all() {
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->Iterations(10);
+    benchmark::RegisterBenchmark("registrations_page_open", page_open<ui::registrations::RegistrationsPage>)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(4);
+    benchmark::RegisterBenchmark("parents_page_open", page_open<ui::parents::ParentsPage>)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(4);
+    benchmark::RegisterBenchmark("parents_page_search", BM_ParentsPageSearch)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("wizard_student_search", BM_WizardStudentSearch)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("enrol_two_subjects", BM_EnrolTwoSubjects)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->Iterations(4);
     benchmark::RegisterBenchmark("student_file_open", BM_StudentFileOpen)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
