@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
@@ -212,13 +213,48 @@ TEST_F(GroupsPageTest, ArchivedGroupLeavesTheListAndOnlyTheArchiveFilterShowsIt)
     EXPECT_EQ(page.table->selected_id().toLongLong(), gid);
 }
 
-TEST_F(GroupsPageTest, ButtonsFollowPermissionsAndPrintStaysDisabled) {
+TEST_F(GroupsPageTest, ButtonsFollowPermissions) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.capacite"), QStringLiteral("documents.voir")});
     GroupsPage page(ctx);
-    for (QPushButton* b : {page.btn_new, page.btn_toggle, page.btn_archive, page.btn_export, page.btn_print})
+    for (QPushButton* b : {page.btn_new, page.btn_toggle, page.btn_archive, page.btn_export})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
-    for (QPushButton* b : {page.btn_new, page.btn_print}) EXPECT_FALSE(b->isHidden());
+    EXPECT_TRUE(page.btn_print->isEnabled());
+    auto viewer = context({QStringLiteral("groupes.voir")});
+    GroupsPage bare(viewer);
+    EXPECT_FALSE(bare.btn_print->isEnabled());
+    for (QPushButton* b : {bare.btn_new, bare.btn_print}) EXPECT_FALSE(b->isHidden());
+}
+
+TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
+    const Id gid = add_group();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.pdf"));
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.voir"), QStringLiteral("documents.voir")});
+    GroupsPage page(ctx);
+
+    page.table->view->clearSelection();
+    page.table->view->setCurrentIndex({});
+    page.btn_print->click();  // nothing selected: a hint, no file asked for
+    EXPECT_EQ(prompts.count(PromptKind::SaveFile), 0);
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("groups.select_hint")});
+
+    page.table->select_id(gid);
+    prompts.answer_file(std::nullopt);  // the save dialog cancelled
+    page.btn_print->click();
+    EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 0);
+
+    prompts.answer_file(path);
+    page.btn_print->click();
+    ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text, QStringLiteral("groupe_%1.pdf").arg(gid));
+    EXPECT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'IMPRESSION' "
+                                   "AND entite = 'GROUPES_SCOLAIRES' AND entite_id = '%1'")
+                        .arg(gid)),
+              1);
 }
 
 TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {

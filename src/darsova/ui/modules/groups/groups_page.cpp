@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStyle>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -13,6 +14,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/excel.h"
+#include "darsova/reports/group_reports.h"
 #include "darsova/services/group_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -185,8 +187,6 @@ QWidget* GroupsPage::build_actions() {
     btn_archive = add("groups.archive", "groups_archive", "groupes.gerer", &GroupsPage::archive);
     btn_print = add("groups.print_list", "groups_print", "documents.voir", &GroupsPage::print_list);
     btn_export = add("common.export_excel", "groups_export", "documents.exporter", &GroupsPage::export_list);
-    // Not built yet: the group list document.
-    btn_print->setEnabled(false);
     return box;
 }
 
@@ -418,7 +418,17 @@ void GroupsPage::archive() {
 }
 
 void GroupsPage::print_list() {
-    // Will write the selected group's list as a PDF ("groupe_<id>.pdf") and open it.
+    const auto gid = selected();
+    if (!gid) return;
+    const auto path = components::prompts().save_file(this, i18n::tr("groups.print_list"),
+                                                      QStringLiteral("groupe_%1.pdf").arg(*gid),
+                                                      QStringLiteral("PDF (*.pdf)"));
+    if (!path || path->isEmpty()) return;
+    const auto written = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        return reports::group_reports::group_list_pdf(s, *gid, *path, ctx.actor);
+    });
+    if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
 }
 
 void GroupsPage::export_list() {
