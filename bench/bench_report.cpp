@@ -175,12 +175,20 @@ int main(int argc, char** argv) {
                 {"students_page_keystroke", {"students page: one refresh with a search text", 20}},
                 {"student_file_open",
                  {"student file of the student with the most dues, built and filled", 50}},
+                {"groups_page_open",
+                 {"groups page opened: the year's groups with their fill (120 groups)", 100}},
+                {"group_detail_select", {"groups page: the fullest group selected, detail pane filled", 30}},
             };
             for (const auto& [key, what] : screens) {
                 const double m = need(p.median_ms, key, "pages x1");
                 lines.push_back(
                     {what.first, "x1", ms(m), "< " + fmt("%.0f ms", what.second), m / what.second, 1, true});
             }
+            // The group list document against its bare QPdfWriter drawing, measured in the same run.
+            const double g = need(p.median_ms, "group_list_pdf", "pages x1");
+            const double f = need(p.median_ms, "group_list_pdf_floor", "pages x1");
+            lines.push_back({"group list PDF of the fullest group", "x1", ms(g),
+                             "<= 3x raw QPdfWriter (" + ms(f) + ")", g / f, 3, false});
         }
 
         // The document frame, when DARSOVA_BENCH_DOCUMENTS names the JSON results of
