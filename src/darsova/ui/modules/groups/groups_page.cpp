@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QSplitter>
 #include <QStyle>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
@@ -13,11 +12,11 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/excel.h"
 #include "darsova/reports/group_reports.h"
 #include "darsova/services/group_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -420,33 +419,15 @@ void GroupsPage::archive() {
 void GroupsPage::print_list() {
     const auto gid = selected();
     if (!gid) return;
-    const auto path = components::prompts().save_file(this, i18n::tr("groups.print_list"),
-                                                      QStringLiteral("groupe_%1.pdf").arg(*gid),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (!path || path->isEmpty()) return;
-    const auto written = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        return reports::group_reports::group_list_pdf(s, *gid, *path, ctx.actor);
-    });
-    if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
+    components::print_pdf(this, i18n::tr("groups.print_list"), QStringLiteral("groupe_%1.pdf").arg(*gid),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::group_reports::group_list_pdf(s, *gid, path, ctx.actor);
+                          });
 }
 
 void GroupsPage::export_list() {
-    const auto path =
-        components::prompts().save_file(this, i18n::tr("common.export_excel"), QStringLiteral("groupes.xlsx"),
-                                        QStringLiteral("Excel (*.xlsx)"));
-    if (!path || path->isEmpty()) return;
-    const auto [titles, shown] = table->rows_for_export();
-    std::vector<reports::excel::Row> rows;
-    rows.reserve(shown.size());
-    for (const QStringList& r : shown) rows.emplace_back(r.begin(), r.end());
-    components::run_service(this,
-                            [&](db::Session&) {
-                                components::BusyCursor busy;
-                                reports::excel::export_table(ctx.actor, *path, i18n::tr("nav.groups"), titles,
-                                                             rows);
-                            },
-                            QStringLiteral("common.export_done"), {{QStringLiteral("path"), *path}});
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("groupes.xlsx"),
+                                  i18n::tr("nav.groups"));
 }
 
 }  // namespace darsova::ui::groups

@@ -1,19 +1,17 @@
 #include "darsova/ui/modules/students/students_page.h"
 
 #include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/excel.h"
 #include "darsova/reports/student_reports.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
-#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
@@ -266,33 +264,16 @@ void StudentsPage::print_sheet() {
     const auto id = current();
     if (!id) return;
     // Named after the database identifier, not the student code.
-    const auto path = components::prompts().save_file(this, i18n::tr("students.print_sheet"),
-                                                      QStringLiteral("fiche_eleve_%1.pdf").arg(*id),
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (!path || path->isEmpty()) return;
-    const auto written = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        return reports::student_reports::student_sheet_pdf(s, *id, *path, ctx.actor);
-    });
-    if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
+    components::print_pdf(this, i18n::tr("students.print_sheet"),
+                          QStringLiteral("fiche_eleve_%1.pdf").arg(*id),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::student_reports::student_sheet_pdf(s, *id, path, ctx.actor);
+                          });
 }
 
 void StudentsPage::export_list() {
-    const auto path =
-        components::prompts().save_file(this, i18n::tr("common.export_excel"), QStringLiteral("eleves.xlsx"),
-                                        QStringLiteral("Excel (*.xlsx)"));
-    if (!path || path->isEmpty()) return;
-    const auto [titles, shown] = table->rows_for_export();
-    std::vector<reports::excel::Row> rows;
-    rows.reserve(shown.size());
-    for (const QStringList& r : shown) rows.emplace_back(r.begin(), r.end());
-    components::run_service(this,
-                            [&](db::Session&) {
-                                components::BusyCursor busy;
-                                reports::excel::export_table(ctx.actor, *path, i18n::tr("nav.students"),
-                                                             titles, rows);
-                            },
-                            QStringLiteral("common.export_done"), {{QStringLiteral("path"), *path}});
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("eleves.xlsx"),
+                                  i18n::tr("nav.students"));
 }
 
 }  // namespace darsova::ui::students
