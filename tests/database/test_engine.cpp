@@ -13,23 +13,12 @@
 namespace darsova {
 namespace {
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public testing::BareEngineTest {
   protected:
-    void SetUp() override {
-        data_ = std::make_unique<testing::TempDataDir>();
-        db::init_engine(data_->url());
-        db::session_scope(db::Write,
-                          [](db::Session& s) { s.exec("CREATE TABLE t (v INTEGER NOT NULL UNIQUE)"); });
-    }
-    void TearDown() override {
-        db::get_engine().dispose();
-        data_.reset();
-    }
     long long count() {
         return db::session_scope(
             db::Read, [](db::Session& s) { return *s.scalar<long long>("SELECT COUNT(*) FROM t"); });
     }
-    std::unique_ptr<testing::TempDataDir> data_;
 };
 
 TEST_F(EngineTest, ConnectionsCarryThePragmas) {

@@ -17,18 +17,8 @@ namespace {
 
 using Rows = std::vector<long long>;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public testing::BareEngineTest {
   protected:
-    void SetUp() override {
-        data_ = std::make_unique<testing::TempDataDir>();
-        db::init_engine(data_->url());
-        db::session_scope(db::Write,
-                          [](db::Session& s) { s.exec("CREATE TABLE t (v INTEGER NOT NULL UNIQUE)"); });
-    }
-    void TearDown() override {
-        db::get_engine().dispose();
-        data_.reset();
-    }
     // The committed rows, as a later session sees them.
     Rows rows() {
         return db::session_scope(db::Read, [](db::Session& s) {
@@ -38,7 +28,6 @@ class SessionTest : public ::testing::Test {
             return out;
         });
     }
-    std::unique_ptr<testing::TempDataDir> data_;
 };
 
 // ---- statements in use -------------------------------------------------------------------------

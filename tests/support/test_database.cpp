@@ -61,4 +61,16 @@ services::Actor make_actor(db::Session& s, const std::set<QString>& permissions,
     return a;
 }
 
+void BareEngineTest::SetUp() {
+    data_ = std::make_unique<TempDataDir>();
+    db::init_engine(data_->url());
+    db::session_scope(db::Write,
+                      [](db::Session& s) { s.exec("CREATE TABLE t (v INTEGER NOT NULL UNIQUE)"); });
+}
+
+void BareEngineTest::TearDown() {
+    db::get_engine().dispose();
+    data_.reset();
+}
+
 }  // namespace darsova::testing

@@ -43,6 +43,15 @@ class DatabaseTest : public ::testing::Test {
     bool with_curriculum_ = true;
 };
 
+// Fixture of the engine's own tests: a bare engine (no migrations) on a fresh file holding one
+// table t(v INTEGER NOT NULL UNIQUE).
+class BareEngineTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<TempDataDir> data_;
+};
+
 }  // namespace darsova::testing
 
 #include <set>
