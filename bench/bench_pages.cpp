@@ -42,6 +42,7 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
+#include "screens_main.h"
 
 namespace darsova::bench {
 
@@ -320,54 +321,30 @@ void BM_GroupListPdfFloor(benchmark::State& state) {
 }
 
 void register_all() {
-    benchmark::RegisterBenchmark("students_page_open", BM_StudentsPageOpen)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("students_page_keystroke", BM_StudentsPageKeystroke)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("registrations_page_open", page_open<ui::registrations::RegistrationsPage>)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("parents_page_open", page_open<ui::parents::ParentsPage>)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("parents_page_search", BM_ParentsPageSearch)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("wizard_student_search", BM_WizardStudentSearch)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("enrol_two_subjects", BM_EnrolTwoSubjects)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("student_file_open", BM_StudentFileOpen)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("groups_page_open", page_open<ui::groups::GroupsPage>)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("group_detail_select", BM_GroupDetailSelect)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(10);
-    benchmark::RegisterBenchmark("group_list_pdf", BM_GroupListPdf)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
-    benchmark::RegisterBenchmark("group_list_pdf_floor", BM_GroupListPdfFloor)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
-        ->Iterations(4);
+    // Name, body, iterations per repetition (more for the cheap ones, so that a median is stable).
+    const struct {
+        const char* name;
+        void (*body)(benchmark::State&);
+        int iterations;
+    } rows[] = {
+        {"students_page_open", BM_StudentsPageOpen, 4},
+        {"students_page_keystroke", BM_StudentsPageKeystroke, 10},
+        {"registrations_page_open", page_open<ui::registrations::RegistrationsPage>, 4},
+        {"parents_page_open", page_open<ui::parents::ParentsPage>, 4},
+        {"parents_page_search", BM_ParentsPageSearch, 10},
+        {"wizard_student_search", BM_WizardStudentSearch, 10},
+        {"enrol_two_subjects", BM_EnrolTwoSubjects, 4},
+        {"student_file_open", BM_StudentFileOpen, 4},
+        {"groups_page_open", page_open<ui::groups::GroupsPage>, 4},
+        {"group_detail_select", BM_GroupDetailSelect, 10},
+        {"group_list_pdf", BM_GroupListPdf, 4},
+        {"group_list_pdf_floor", BM_GroupListPdfFloor, 4},
+    };
+    for (const auto& row : rows)
+        benchmark::RegisterBenchmark(row.name, row.body)
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->Iterations(row.iterations);
 }
 
 }  // namespace
@@ -375,10 +352,6 @@ void register_all() {
 }  // namespace darsova::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    darsova::i18n::set_catalog_dir(darsova::config::resource_dir() + QStringLiteral("/i18n"));
-    darsova::i18n::set_language(QStringLiteral("fr"));
-    return darsova::bench::run_on_centre(argc, argv, "darsova_bench_pages", darsova::bench::register_all);
+    return darsova::bench::run_screens_on_centre(argc, argv, "darsova_bench_pages",
+                                                 darsova::bench::register_all);
 }

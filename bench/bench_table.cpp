@@ -25,6 +25,7 @@
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/widgets.h"
 #include "large_centre.h"
+#include "screens_main.h"
 
 namespace darsova::bench {
 
@@ -201,10 +202,6 @@ void register_all() {
 }  // namespace darsova::bench
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qt_argc = 1;
-    QApplication app(qt_argc, argv);
-    darsova::i18n::set_catalog_dir(darsova::config::resource_dir() + QStringLiteral("/i18n"));
-    darsova::i18n::set_language(QStringLiteral("fr"));
-    return darsova::bench::run_on_centre(argc, argv, "darsova_bench_table", darsova::bench::register_all);
+    return darsova::bench::run_screens_on_centre(argc, argv, "darsova_bench_table",
+                                                 darsova::bench::register_all);
 }
