@@ -15,6 +15,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::components {
 
@@ -38,7 +39,7 @@ RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows 
     for (const auto& field : fields) {
         QWidget* w = _make_widget(field);
         widgets[field.key] = w;
-        form->addRow(field.required ? field.label + QStringLiteral(" *") : field.label, w);
+        form->addRow(field.required ? required_label(field.label) : field.label, w);
     }
     card_layout->addLayout(form);
 

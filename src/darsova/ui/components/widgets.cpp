@@ -17,6 +17,10 @@ QString fmt_money(const i18n::Value& v) {
     return services::currency::format_amount(v);
 }
 
+QString required_label(const QString& label) {
+    return label + QStringLiteral(" *");
+}
+
 QString fmt_date(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return {};
     return d->toString(QStringLiteral("dd/MM/yyyy"));

@@ -26,6 +26,9 @@ struct ComboItem {
 
 // The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
+// The label of a required field: its text, a space and an asterisk (the mark is only shown; the
+// services do the checking).
+QString required_label(const QString& label);
 // "dd/MM/yyyy" in both languages; the empty text for none (or an invalid date).
 QString fmt_date(const std::optional<QDate>& d);
 // The date for a date field: the same date, or today (from the program's clock) for none.

@@ -66,7 +66,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     name->setObjectName(QStringLiteral("PageTitle"));
     form->addRow(i18n::tr("registrations.year"), year);
     form->addRow(i18n::tr("registrations.level"), level);
-    form->addRow(i18n::tr("groups.subject") + QStringLiteral(" *"), subject);
+    form->addRow(components::required_label(i18n::tr("groups.subject")), subject);
     form->addRow(i18n::tr("groups.teacher"), teacher);
     form->addRow(i18n::tr("pedagogy.room"), room);
     form->addRow(i18n::tr("groups.capacity"), capacity);

@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::parents {
 
@@ -44,7 +45,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
         auto* edit = new QLineEdit;
         edit->setObjectName(QString::fromLatin1(r.field));
         fields[QString::fromLatin1(r.field)] = edit;
-        form->addRow(i18n::tr(r.label) + (r.required ? QStringLiteral(" *") : QString()), edit);
+        form->addRow(r.required ? components::required_label(i18n::tr(r.label)) : i18n::tr(r.label), edit);
     }
     info = new QPlainTextEdit;
     info->setObjectName(QStringLiteral("informations"));

@@ -21,6 +21,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/student_form.h"
 
 namespace darsova::ui::registrations {
@@ -292,8 +293,8 @@ QWidget* RegistrationWizard::page_year() {
     start = components::ltr_date(new QDateEdit(components::qdate()));
     start->setObjectName(QStringLiteral("date_debut"));
     start->setCalendarPopup(true);
-    form->addRow(i18n::tr("registrations.year") + QStringLiteral(" *"), year);
-    form->addRow(i18n::tr("registrations.level") + QStringLiteral(" *"), level);
+    form->addRow(components::required_label(i18n::tr("registrations.year")), year);
+    form->addRow(components::required_label(i18n::tr("registrations.level")), level);
     form->addRow(i18n::tr("wizard.start_date"), start);
     lay->addWidget(card);
     year_msg = new QLabel;

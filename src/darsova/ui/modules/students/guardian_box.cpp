@@ -11,10 +11,6 @@ namespace darsova::ui::students {
 
 namespace {
 
-QString required(const char* key) {
-    return i18n::tr(key) + QStringLiteral(" *");
-}
-
 struct FieldLabel {
     const char* key;
     bool required;
@@ -35,7 +31,7 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
     kind->setObjectName(QStringLiteral("guardian_kind"));
     components::fill_combo(kind, {{i18n::tr("relation.PERE"), QStringLiteral("PERE")},
                                   {i18n::tr("relation.MERE"), QStringLiteral("MERE")}});
-    form->addRow(required("students.guardian_kind"), kind);
+    form->addRow(components::required_label(i18n::tr("students.guardian_kind")), kind);
 
     cin = new QLineEdit;
     cin->setObjectName(QStringLiteral("guardian_cin"));
@@ -47,7 +43,7 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
     cin_row->setContentsMargins(0, 0, 0, 0);
     cin_row->addWidget(cin, 1);
     cin_row->addWidget(find_button);
-    form->addRow(required("parents.cin"), cin_row);
+    form->addRow(components::required_label(i18n::tr("parents.cin")), cin_row);
 
     status = new QLabel;
     status->setObjectName(QStringLiteral("Muted"));
@@ -59,7 +55,8 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
         edit->setObjectName(QStringLiteral("guardian_") + QLatin1String(FIELDS[i]));
         f.push_back(edit);
         const FieldLabel& label = FIELD_LABELS[i];
-        form->addRow(label.required ? required(label.key) : i18n::tr(label.key), edit);
+        form->addRow(label.required ? components::required_label(i18n::tr(label.key)) : i18n::tr(label.key),
+                     edit);
     }
 
     // Enter in the CIN field, leaving it, and the button all run the lookup.

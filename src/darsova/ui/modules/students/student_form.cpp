@@ -24,10 +24,6 @@ using Id = std::int64_t;
 
 const QDate NO_BIRTH_DATE(1950, 1, 1);  // shown blank: the field's "no date"
 
-QString required(const char* key) {
-    return i18n::tr(key) + QStringLiteral(" *");
-}
-
 template <class W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
@@ -81,13 +77,13 @@ void StudentForm::_build_student_tab() {
     form->setVerticalSpacing(10);
 
     nom = named(new QLineEdit, "nom");
-    form->addRow(required("students.last_name"), nom);
+    form->addRow(components::required_label(i18n::tr("students.last_name")), nom);
     prenom = named(new QLineEdit, "prenom");
-    form->addRow(required("students.first_name"), prenom);
+    form->addRow(components::required_label(i18n::tr("students.first_name")), prenom);
     sexe = named(new QComboBox, "sexe");
     components::fill_combo(sexe, {{i18n::tr("students.male"), QStringLiteral("M")},
                                   {i18n::tr("students.female"), QStringLiteral("F")}});
-    form->addRow(required("students.sex"), sexe);
+    form->addRow(components::required_label(i18n::tr("students.sex")), sexe);
 
     naissance = named(new QDateEdit, "naissance");
     naissance->setCalendarPopup(true);
@@ -107,7 +103,8 @@ void StudentForm::_build_student_tab() {
     components::fill_combo(transport, {{i18n::tr("common.no"), false}, {i18n::tr("common.yes"), true}});
     form->addRow(transport_label, transport);
 
-    quartier_label = named(new QLabel(required("students.transport_district")), "quartier_label");
+    quartier_label = named(new QLabel(components::required_label(i18n::tr("students.transport_district"))),
+                           "quartier_label");
     quartier = named(new QComboBox, "quartier");
     // Active districts only; a failed read is logged and leaves "choose" alone.
     const auto districts = components::query([](db::Session& s) {
@@ -229,7 +226,7 @@ void StudentForm::_apply_transport_feature() {
 
 void StudentForm::_transport_changed() {
     const bool on = transport_feature_ && transport->currentData().toBool();
-    quartier_label->setText(required("students.transport_district"));
+    quartier_label->setText(components::required_label(i18n::tr("students.transport_district")));
     quartier_label->setVisible(on);
     quartier->setVisible(on);
 }
