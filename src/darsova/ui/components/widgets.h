@@ -26,6 +26,13 @@ struct ComboItem {
 
 // The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
+// The widget with its object name set (tests and later pages find widgets by name).
+template <class W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
 // The label of a required field: its text, a space and an asterisk (the mark is only shown; the
 // services do the checking).
 QString required_label(const QString& label);

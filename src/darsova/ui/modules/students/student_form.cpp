@@ -19,16 +19,12 @@ namespace darsova::ui::students {
 
 namespace {
 
+using components::named;
+
 using services::student_service::StudentData;
 using Id = std::int64_t;
 
 const QDate NO_BIRTH_DATE(1950, 1, 1);  // shown blank: the field's "no date"
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
 
 // What _load reads in its one read session.
 struct Stored {

@@ -23,6 +23,8 @@ namespace darsova::ui::students {
 
 namespace {
 
+using components::named;
+
 using Id = std::int64_t;
 namespace ss = services::student_service;
 
@@ -35,12 +37,6 @@ QStringList headers() {
     QStringList out;
     for (const char* key : COLUMNS) out << i18n::tr(key);
     return out;
-}
-
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
 }
 
 // A plain button, enabled only for an actor holding `permission` (set once, never hidden).
