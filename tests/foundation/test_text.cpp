@@ -35,3 +35,10 @@ TEST(Text, FoldingIsFullUnicodeAndTheSameOnBothForms) {
         EXPECT_EQ(QString::fromStdString(fold_case_utf8(c.in.toStdString())), c.out);
     }
 }
+
+TEST(Text, WithoutMarksDropsAccentsAndPlainsCompatibilityForms) {
+    using darsova::text::without_marks;
+    EXPECT_EQ(without_marks(QStringLiteral("Élodie Ça")), QStringLiteral("Elodie Ca"));
+    EXPECT_EQ(without_marks(QStringLiteral("ﬁ²")), QStringLiteral("fi2"));
+    EXPECT_EQ(without_marks(QStringLiteral("Zaki")), QStringLiteral("Zaki"));
+}

@@ -5,6 +5,8 @@
 #include <unicode/unistr.h>
 #include <unicode/ustring.h>
 
+#include <QList>
+
 namespace darsova::text {
 
 bool is_white(char32_t c) {
@@ -18,6 +20,15 @@ QString strip(const QString& text) {
     while (b < e && is_white(text[b].unicode())) ++b;
     while (e > b && is_white(text[e - 1].unicode())) --e;
     return text.mid(b, e - b);
+}
+
+QString without_marks(const QString& text) {
+    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
+    QString out;
+    out.reserve(decomposed.size());
+    for (const char32_t c : decomposed.toUcs4())
+        if (QChar::combiningClass(c) == 0) out.append(QString::fromUcs4(&c, 1));
+    return out;
 }
 
 std::string fold_case_utf8(std::string_view utf8) {

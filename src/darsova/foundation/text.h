@@ -12,6 +12,9 @@ namespace darsova::text {
 bool is_white(char32_t c);
 // Leading and trailing white space removed.
 QString strip(const QString& text);
+// Compatibility decomposition with every combining mark removed: accents go, ligatures and
+// full-width or superscript forms become their plain letters and digits ("Élodie" -> "Elodie").
+QString without_marks(const QString& text);
 // Full Unicode case folding (ICU, default mappings): "É" -> "é", "Straße" -> "strasse".
 QString fold_case(const QString& text);
 // The same on UTF-8 text, for the SQL function that searches call.

@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
@@ -23,12 +24,7 @@ namespace m = models;
 
 // Letters without their accents, case folded: "Élodie" and "elodie" sort together.
 QString sort_key(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const QChar c : decomposed)
-        if (c.category() != QChar::Mark_NonSpacing) out.append(c);
-    return out.toCaseFolded();
+    return darsova::text::fold_case(darsova::text::without_marks(text));
 }
 
 QString timetable(db::Session& s, std::int64_t group_id) {

@@ -19,17 +19,6 @@ bool is_ascii_alnum(char32_t c) {
     return (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9');
 }
 
-// Compatibility decomposition with every combining mark removed: accents go, ligatures and
-// full-width or superscript forms become their plain letters and digits.
-QString latin_clean(const QString& text) {
-    const QString decomposed = text.normalized(QString::NormalizationForm_KD);
-    QString out;
-    out.reserve(decomposed.size());
-    for (const char32_t c : decomposed.toUcs4())
-        if (QChar::combiningClass(c) == 0) out.append(QString::fromUcs4(&c, 1));
-    return out;
-}
-
 QString value_or_empty(const std::optional<QString>& value) {
     return value ? *value : QString();
 }
@@ -77,7 +66,7 @@ QString next_free_letter(const std::set<QString>& used) {
 
 QString normalize_token(const std::optional<QString>& value) {
     if (!value) return {};
-    const QString cleaned = latin_clean(strip(*value));
+    const QString cleaned = text::without_marks(strip(*value));
     if (contains_arabic(cleaned)) throw BusinessError(QStringLiteral("errors.latin_name_required"));
     QString out;
     bool word_start = true;
@@ -95,7 +84,7 @@ QString normalize_token(const std::optional<QString>& value) {
 }
 
 QString normalize_abbreviation(const std::optional<QString>& value) {
-    const QString cleaned = latin_clean(strip(value_or_empty(value)));
+    const QString cleaned = text::without_marks(strip(value_or_empty(value)));
     if (contains_arabic(cleaned)) throw BusinessError(QStringLiteral("errors.latin_abbreviation_required"));
     QString out;
     for (const char32_t c : cleaned.toUcs4())
