@@ -156,6 +156,10 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     EXPECT_EQ(cells[0][0], i18n::tr("students.code"));
     const QString first = cells[1][2];
     EXPECT_EQ(first, shown(page)[0][2]);
+    // The list that left the program is journalled once, with its file and row count.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'EXPORT' AND entite = 'ELEVES' AND "
+                    "details = '{\"fichier\": \"eleves.xlsx\", \"lignes\": 2}'"),
+              1);
 }
 
 TEST_F(StudentsPageTest, SheetIsSuggestedByIdentifierWrittenAndOpened) {

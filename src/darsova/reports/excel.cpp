@@ -13,6 +13,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/audit_service.h"
 
 namespace darsova::reports::excel {
 
@@ -218,6 +219,15 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
         throw std::runtime_error("cannot write " + QDir::toNativeSeparators(path).toStdString());
     part.keep();
     return path;
+}
+
+QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
+                     const QString& title, const QStringList& headers, const std::vector<Row>& rows) {
+    const QString written = export_table(actor, path, title, headers, rows);
+    services::audit_service::audit(
+        s, actor, QStringLiteral("EXPORT"), entity, {},
+        Json{{"fichier", QFileInfo(written).fileName()}, {"lignes", static_cast<long long>(rows.size())}});
+    return written;
 }
 
 }  // namespace darsova::reports::excel

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
@@ -24,6 +25,11 @@ using Row = std::vector<i18n::Value>;
 // std::runtime_error.
 QString export_table(const services::Actor& actor, const QString& path, const QString& title,
                      const QStringList& headers, const std::vector<Row>& rows);
+// The same, then the audit record "EXPORT" on `entity` (the upper-case table the rows come from)
+// with the file's name and the row count, in the caller's session: screens export through this one,
+// so that every list leaving the program is journalled.
+QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
+                     const QString& title, const QStringList& headers, const std::vector<Row>& rows);
 
 // A text as a cell stores it: direction marks removed; an apostrophe in front when it starts with
 // "=", "+", "-", "@", a tab or a carriage return, so that no spreadsheet takes it for a formula;

@@ -24,7 +24,7 @@ void print_pdf(QWidget* parent, const QString& caption, const QString& suggested
 }
 
 void export_shown_rows(QWidget* parent, const services::Actor& actor, const DataTable& table,
-                       const QString& suggested, const QString& sheet_title) {
+                       const QString& entity, const QString& suggested, const QString& sheet_title) {
     const auto path = prompts().save_file(parent, i18n::tr("common.export_excel"), suggested,
                                           QStringLiteral("Excel (*.xlsx)"));
     if (!path || path->isEmpty()) return;
@@ -33,9 +33,9 @@ void export_shown_rows(QWidget* parent, const services::Actor& actor, const Data
     rows.reserve(shown.size());
     for (const QStringList& r : shown) rows.emplace_back(r.begin(), r.end());
     run_service(parent,
-                [&](db::Session&) {
+                [&](db::Session& s) {
                     BusyCursor busy;
-                    reports::excel::export_table(actor, *path, sheet_title, titles, rows);
+                    reports::excel::export_table(s, actor, entity, *path, sheet_title, titles, rows);
                 },
                 QStringLiteral("common.export_done"), {{QStringLiteral("path"), *path}});
 }

@@ -20,8 +20,9 @@ void print_pdf(QWidget* parent, const QString& caption, const QString& suggested
                const std::function<QString(db::Session&, const QString&)>& write);
 
 // Asks for an .xlsx path (suggested name) and exports the table's rows as shown, under the sheet
-// title; the frame's export checks the actor's right. Tells "common.export_done" with the path.
+// title; the frame's export checks the actor's right and journals the export on `entity` (the
+// upper-case table the rows come from). Tells "common.export_done" with the path.
 void export_shown_rows(QWidget* parent, const services::Actor& actor, const DataTable& table,
-                       const QString& suggested, const QString& sheet_title);
+                       const QString& entity, const QString& suggested, const QString& sheet_title);
 
 }  // namespace darsova::ui::components

@@ -426,8 +426,8 @@ void GroupsPage::print_list() {
 }
 
 void GroupsPage::export_list() {
-    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("groupes.xlsx"),
-                                  i18n::tr("nav.groups"));
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("GROUPES_SCOLAIRES"),
+                                  QStringLiteral("groupes.xlsx"), i18n::tr("nav.groups"));
 }
 
 }  // namespace darsova::ui::groups

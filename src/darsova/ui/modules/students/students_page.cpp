@@ -268,8 +268,8 @@ void StudentsPage::print_sheet() {
 }
 
 void StudentsPage::export_list() {
-    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("eleves.xlsx"),
-                                  i18n::tr("nav.students"));
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("ELEVES"),
+                                  QStringLiteral("eleves.xlsx"), i18n::tr("nav.students"));
 }
 
 }  // namespace darsova::ui::students
