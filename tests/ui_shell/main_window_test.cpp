@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
@@ -327,6 +328,7 @@ TEST_F(MainWindowBackupTest, AutomaticBackupIsMadeWhenDue) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
+    w->backups->wait();
     ASSERT_EQ(auto_rows(), 1);
     const QString path = text("SELECT chemin FROM SAUVEGARDES");
     EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
@@ -337,6 +339,7 @@ TEST_F(MainWindowBackupTest, AutomaticBackupIsMadeWhenDue) {
     // A new window within the period makes no second archive.
     auto again = window({}, {});
     again->auto_backup();
+    again->backups->wait();
     EXPECT_EQ(auto_rows(), 1);
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_TRUE(log.text().isEmpty()) << log.text().toStdString();
@@ -348,6 +351,7 @@ TEST_F(MainWindowBackupTest, SwitchedOffMakesNothingAndSaysNothing) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
+    w->backups->wait();
     EXPECT_EQ(auto_rows(), 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_TRUE(log.text().isEmpty());
@@ -365,6 +369,7 @@ TEST_F(MainWindowBackupTest, FailureIsLoggedSilentlyAndRetriedLater) {
     ScriptedPrompts prompts;
     auto w = window({}, {});
     w->auto_backup();
+    w->backups->wait();
     EXPECT_EQ(auto_rows(), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE'"), 0);
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -376,6 +381,7 @@ TEST_F(MainWindowBackupTest, FailureIsLoggedSilentlyAndRetriedLater) {
     // The folder becomes usable: the next check makes the backup.
     set_setting(QStringLiteral("sauvegarde.dossier"), QString());
     w->auto_backup();
+    w->backups->wait();
     EXPECT_EQ(auto_rows(), 1);
 }
 

@@ -226,36 +226,36 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
 
 // ---- creation ----------------------------------------------------------------------------------
 
-Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
-    if (actor) actor->require(QStringLiteral("sauvegardes.creer"));
-    if (!is_kind(kind)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-
+// The archive's place and name, decided on the caller's thread (the backup folder is a setting).
+ArchiveJob make_job(db::Session& s, const QString& kind, const QString& folder) {
     const QString target = folder.isEmpty() ? backup_dir(s) : folder;
-    const QDateTime started = clock::now();
     const QString name = QStringLiteral("darsova_") + kind.toLower() + QLatin1Char('_') +
-                         started.toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")) + QStringLiteral(".zip");
-    const QString archive = QDir(target).filePath(name);
-    const QString attachments = QDir(config::data_dir()).filePath(QStringLiteral("attachments"));
+                         clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")) +
+                         QStringLiteral(".zip");
+    return ArchiveJob{database_file(), QDir(config::data_dir()).filePath(QStringLiteral("attachments")),
+                      QDir(target).filePath(name), kind};
+}
 
+BuiltArchive build_impl(const ArchiveJob& job) {
     {
         QTemporaryDir tmp;
         if (!tmp.isValid()) throw std::runtime_error(tmp.errorString().toStdString());
         const QString snapshot = tmp.filePath(QString::fromUtf8(DB_NAME));
-        _snapshot(snapshot);
-        const auto files = attachment_files(attachments);
+        snapshot_of(job.database, snapshot);
+        const auto files = attachment_files(job.attachments);
 
         const std::optional<QString> schema = _alembic_revision(snapshot);
         Json manifest = Json::object();
         manifest["application"] = config::APP_NAME;
         manifest["version"] = config::APP_VERSION;
-        manifest["type"] = kind;
+        manifest["type"] = job.kind;
         manifest["date"] = clock::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
         manifest["sha256_db"] = _sha256(snapshot);
         manifest["schema"] = schema;
         manifest["pieces_jointes"] = files.size();
 
         try {
-            zip_archive::Writer zip(archive);
+            zip_archive::Writer zip(job.archive);
             zip.add_file(QString::fromUtf8(DB_NAME), snapshot);
             for (const auto& [relative, path] : files)
                 zip.add_file(QStringLiteral("attachments/") + relative, path);
@@ -266,20 +266,35 @@ Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, 
                                 {{QStringLiteral("detail"), QString::fromUtf8(e.what())}});
         }
     }
+    BuiltArchive built;
+    built.job = job;
+    built.verified = verify_backup(job.archive).ok;
+    built.size = QFileInfo(job.archive).size();
+    built.sha256 = _sha256(job.archive);
+    return built;
+}
 
-    const bool ok = verify_backup(archive).ok;
+Sauvegarde record_impl(db::Session& s, const Actor* actor, const BuiltArchive& built) {
     Sauvegarde row;
     row.horodatage = clock::now();  // wall-clock time, as the automatic backup's due test compares it
-    row.chemin = archive;
-    row.type = kind;
-    row.taille_octets = QFileInfo(archive).size();
-    row.sha256 = _sha256(archive);
-    row.integrite_ok = ok;
+    row.chemin = built.job.archive;
+    row.type = built.job.kind;
+    row.taille_octets = built.size;
+    row.sha256 = built.sha256;
+    row.integrite_ok = built.verified;
     db::insert(s, row);
     audit_service::audit(s, actor, QStringLiteral("SAUVEGARDE"), QStringLiteral("SAUVEGARDES"), row.id,
-                         Json{{"type", kind}, {"fichier", name}, {"integrite", ok}});
-    if (!ok) throw BusinessError(QStringLiteral("errors.backup_verification_failed"));
+                         Json{{"type", built.job.kind},
+                              {"fichier", file_name(built.job.archive)},
+                              {"integrite", built.verified}});
+    if (!built.verified) throw BusinessError(QStringLiteral("errors.backup_verification_failed"));
     return row;
+}
+
+Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
+    if (actor) actor->require(QStringLiteral("sauvegardes.creer"));
+    if (!is_kind(kind)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+    return record_impl(s, actor, build_impl(make_job(s, kind, folder)));
 }
 
 // ---- rotation ----------------------------------------------------------------------------------
@@ -456,8 +471,12 @@ QString backup_dir(db::Session& s) {
 }
 
 void _snapshot(const QString& dest) {
+    snapshot_of(database_file(), dest);
+}
+
+void snapshot_of(const QString& source, const QString& dest) {
     // Declared first, closed last: the destination connection is closed before the source.
-    SqliteHandle src = db::open_handle(database_file(), SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
+    SqliteHandle src = db::open_handle(source, SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
     SqliteHandle dst = db::open_handle(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSnapshotBusyMs);
     online_copy(src.get(), dst.get());
 }
@@ -522,10 +541,20 @@ bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     return then.msecsTo(at) >= std::min(hours, kMaxHours) * 3600 * 1000;
 }
 
-std::optional<Sauvegarde> run_auto_backup(db::Session& s) {
-    return logged("automatic backup", [&]() -> std::optional<Sauvegarde> {
+std::optional<ArchiveJob> plan_auto_backup(db::Session& s) {
+    return logged("automatic backup", [&]() -> std::optional<ArchiveJob> {
         if (!auto_backup_due(s)) return std::nullopt;
-        Sauvegarde made = create_impl(s, nullptr, QStringLiteral("AUTO"), {});
+        return make_job(s, QStringLiteral("AUTO"), {});
+    });
+}
+
+BuiltArchive build_archive(const ArchiveJob& job) {
+    return logged("backup", [&] { return build_impl(job); });
+}
+
+Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built) {
+    return logged("automatic backup", [&] {
+        Sauvegarde made = record_impl(s, nullptr, built);
         // Fewer than one would delete the backup just made.
         const long long keep =
             std::max(1LL, whole_number(_param(s, QString::fromUtf8(settings_service::BACKUP_KEEP_KEY),
@@ -538,6 +567,12 @@ std::optional<Sauvegarde> run_auto_backup(db::Session& s) {
             rotate(s, autos[i], folders);
         return made;
     });
+}
+
+std::optional<Sauvegarde> run_auto_backup(db::Session& s) {
+    const auto job = plan_auto_backup(s);
+    if (!job) return std::nullopt;
+    return record_auto_backup(s, build_archive(*job));
 }
 
 std::vector<Sauvegarde> list_backups(db::Session& s) {

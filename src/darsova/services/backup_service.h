@@ -65,6 +65,9 @@ QString backup_dir(db::Session& s);
 QString _param(db::Session& s, const QString& key, const QString& def = {});
 // A consistent copy of the live database, in the new file dest.
 void _snapshot(const QString& dest);
+// A consistent copy of the database file source, in the new file dest, through SQLite's online
+// backup on connections of its own: other writers wait only while the copy's step runs.
+void snapshot_of(const QString& source, const QString& dest);
 // SHA-256 of a file, 64 lower-case hexadecimal digits.
 QString _sha256(const QString& path);
 // The schema revision recorded in a database file, or nullopt (no table, no row, any error).
@@ -87,8 +90,32 @@ QString restore_backup(const Actor& actor, const QString& path);
 bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now = std::nullopt);
 // Makes the automatic backup when due, then deletes the oldest automatic backups beyond
 // "sauvegarde.conserver". Only archives that this program named as automatic backups, lying in
-// a backup folder, are ever deleted from disk.
+// a backup folder, are ever deleted from disk. The three steps below, in one call.
 std::optional<models::Sauvegarde> run_auto_backup(db::Session& s);
+
+// The automatic backup in three steps, so that the slow part (snapshot, zip, digests and
+// verification of the archive) runs on a thread of its own while the window stays responsive:
+// only the decision and the record are short database sessions on the caller's thread.
+struct ArchiveJob {
+    QString database;     // the live database file
+    QString attachments;  // the attachments folder
+    QString archive;      // the archive to write
+    QString kind;         // one of KINDS
+};
+struct BuiltArchive {
+    ArchiveJob job;
+    bool verified = false;
+    qint64 size = 0;
+    QString sha256;
+};
+// The automatic backup's archive when one is due, else nullopt (a read session is enough).
+std::optional<ArchiveJob> plan_auto_backup(db::Session& s);
+// Writes and verifies the archive. Opens no session of the engine: safe on any thread. Throws
+// "errors.backup_failed" {detail} when the archive cannot be written.
+BuiltArchive build_archive(const ArchiveJob& job);
+// Records a built archive (row and audit record, no actor) and rotates the automatic backups, in
+// the caller's write session; "errors.backup_verification_failed" when it failed its check.
+models::Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built);
 // Every recorded backup, newest first (ties: greater id first).
 std::vector<models::Sauvegarde> list_backups(db::Session& s);
 

@@ -20,9 +20,9 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/backup_service.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/icons.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -98,6 +98,15 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
 
     show_first_page();
 
+    backups = new AutoBackup(this);
+    connect(backups, &AutoBackup::done, this, [this](const QString& path) {
+        statusBar()->showMessage(i18n::tr("settings.auto_backup_done", {{QStringLiteral("path"), path}}),
+                                 BACKUP_DONE_MS);
+    });
+    connect(backups, &AutoBackup::failed, this, [this](const QString& detail) {
+        statusBar()->showMessage(
+            i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}), BACKUP_FAILED_MS);
+    });
     backup_timer = new QTimer(this);
     // The backup reports its own failures quietly; the wrapper only keeps anything else off the
     // event loop.
@@ -109,6 +118,8 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
 }
 
 MainWindow::~MainWindow() {
+    // An archive being written is finished and recorded, never left behind unrecorded.
+    backups->wait();
     // Pages keep a reference to ctx: they go before it does.
     delete takeCentralWidget();
 }
@@ -356,32 +367,7 @@ void MainWindow::apply_staff_visibility() {
 }
 
 void MainWindow::auto_backup() {
-    // Silent by design: the user is never interrupted; a failure only reaches the log file, and
-    // the next hourly check tries again (nothing of the failed attempt was committed).
-    try {
-        const auto path = db::session_scope(db::Write, [](db::Session& s) -> std::optional<QString> {
-            const auto record = services::backup_service::run_auto_backup(s);
-            if (!record) return std::nullopt;
-            return record->chemin;
-        });
-        if (path)
-            statusBar()->showMessage(i18n::tr("settings.auto_backup_done", {{QStringLiteral("path"), *path}}),
-                                     BACKUP_DONE_MS);
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        qCCritical(
-            lcDarsova, "%s",
-            qUtf8Printable(QStringLiteral("Échec de la sauvegarde automatique\n") + failure_trace(failure)));
-        QString detail;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const std::exception& e) {
-            detail = QString::fromUtf8(e.what());
-        } catch (...) {
-        }
-        statusBar()->showMessage(
-            i18n::tr("settings.auto_backup_failed", {{QStringLiteral("detail"), detail}}), BACKUP_FAILED_MS);
-    }
+    backups->start();
 }
 
 void MainWindow::request_restart(RestartReason reason, const std::optional<QString>& reopen) {

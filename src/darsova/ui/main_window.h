@@ -24,6 +24,8 @@ class QTimer;
 
 namespace darsova::ui {
 
+class AutoBackup;
+
 // Why a new window is wanted. After a language change the same user goes on working; after a
 // backup was restored the database may no longer hold that user (or may give its identifier to
 // someone else), so the user signs in again.
@@ -54,7 +56,8 @@ class MainWindow : public QMainWindow {
     // Makes the expenses-and-payroll page, when built and able to, apply them to its tabs.
     void apply_staff_visibility();
 
-    // Makes the automatic backup when one is due. A failure is logged and goes no further.
+    // Starts the automatic backup when one is due and none is running; the archive is written off
+    // the window's thread (see AutoBackup). A failure is logged and goes no further.
     void auto_backup();
 
     // Asks the session loop for a new window: sets reopen_page and the reason, then emits
@@ -76,6 +79,7 @@ class MainWindow : public QMainWindow {
     QStackedWidget* stack = nullptr;
     QPushButton* logout_btn = nullptr;
     QTimer* backup_timer = nullptr;
+    AutoBackup* backups = nullptr;
     bool small_screen = false;
     // The page the next window opens on, set with a restart request.
     std::optional<QString> reopen_page;
