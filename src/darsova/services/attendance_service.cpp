@@ -1,0 +1,166 @@
+#include "darsova/services/attendance_service.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/attendance_queries.h"
+#include "darsova/services/audit_service.h"
+
+namespace darsova::services::attendance_service {
+
+using audit_service::audit;
+
+namespace {
+
+const QString kView = QStringLiteral("presences.voir");
+const QString kTake = QStringLiteral("presences.saisir");
+const QString kChange = QStringLiteral("presences.modifier");
+const QString kOccurrences = QStringLiteral("SEANCES_REALISEES");
+
+bool is_status(const QString& code) {
+    return std::find(STATUSES.begin(), STATUSES.end(), code) != STATUSES.end();
+}
+
+// A remark as stored: trimmed, and none when nothing is left.
+std::optional<QString> clean_remark(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    QString out = text->trimmed();
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
+// The occurrence and the group of its slot, in one read.
+std::pair<models::SeanceRealisee, Id> occurrence_and_group(db::Session& s, Id occurrence_id) {
+    auto st = s.prepare("SELECT " + detail::qualified_columns<models::SeanceRealisee>("sr") +
+                        ", se.groupe_id FROM \"SEANCES_REALISEES\" sr "
+                        "JOIN \"SEANCES\" se ON se.id = sr.seance_id WHERE sr.id = ?");
+    st.bind_all(occurrence_id);
+    if (!st.step()) _nf(kOccurrences, occurrence_id);
+    auto occurrence = db::read_row<models::SeanceRealisee>(st);
+    return {occurrence, st.column_int64(detail::column_count<models::SeanceRealisee>())};
+}
+
+// The occurrence's saved marks by enrolment.
+std::map<Id, models::Presence> saved_marks(db::Session& s, Id occurrence_id) {
+    std::map<Id, models::Presence> out;
+    for (auto& p : db::select<models::Presence>(s, "WHERE seance_realisee_id = ?", occurrence_id))
+        out.emplace(p.inscription_groupe_id, std::move(p));
+    return out;
+}
+
+}  // namespace
+
+int _minutes(const models::Seance& se) {
+    const int seconds = se.heure_debut.secsTo(se.heure_fin);
+    // Within one day: a negative difference wraps around midnight.
+    const int within_day = ((seconds % 86400) + 86400) % 86400;
+    return within_day / 60;
+}
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id seance_id, const QDate& day) {
+    actor.require(kView);
+    const auto slot = db::find<models::Seance>(s, seance_id);
+    if (!slot) _nf(QStringLiteral("SEANCES"), seance_id);
+    // Judged before the lookup: an existing occurrence of a slot moved or closed since is refused too.
+    if (!slot->actif || day.dayOfWeek() != slot->jour || day < slot->date_debut || day > slot->date_fin)
+        throw BusinessError(QStringLiteral("errors.session_not_on_date"));
+
+    if (auto found = db::select_one<models::SeanceRealisee>(s, "WHERE seance_id = ? AND date_seance = ?",
+                                                            seance_id, day))
+        return *found;
+
+    models::SeanceRealisee occurrence;
+    occurrence.seance_id = seance_id;
+    occurrence.date_seance = day;
+    occurrence.enseignant_id = slot->enseignant_id;
+    occurrence.statut = QStringLiteral("PREVUE");
+    occurrence.duree_minutes = _minutes(*slot);
+    occurrence.validee_paie = false;
+    db::insert(s, occurrence);
+    return occurrence;
+}
+
+std::vector<models::InscriptionGroupe> enrolled_on(db::Session& s, Id group_id, const QDate& day) {
+    std::vector<models::InscriptionGroupe> out;
+    for (auto& row : detail::enrolments_on(s, group_id, day)) out.push_back(std::move(row.enrolment));
+    return out;
+}
+
+std::vector<SheetLine> attendance_sheet(db::Session& s, Id occurrence_id) {
+    const auto [occurrence, group_id] = occurrence_and_group(s, occurrence_id);
+    const auto marks = saved_marks(s, occurrence_id);
+    std::vector<SheetLine> out;
+    for (const auto& row : detail::enrolments_on(s, group_id, occurrence.date_seance)) {
+        SheetLine line{row.enrolment.id,  row.enrolment.eleve_id, row.code,
+                       row.nom_complet(), std::nullopt,           QString()};
+        if (const auto it = marks.find(row.enrolment.id); it != marks.end()) {
+            line.statut = it->second.statut;
+            line.remarque = it->second.remarque.value_or(QString());
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const Marks& marks) {
+    actor.require(kTake);
+    auto [occurrence, group_id] = occurrence_and_group(s, occurrence_id);
+    if (occurrence.statut == QLatin1String("ANNULEE"))
+        throw BusinessError(QStringLiteral("errors.session_cancelled"));
+    if (occurrence.date_seance > clock::today())
+        throw BusinessError(QStringLiteral("errors.attendance_future"));
+
+    std::set<Id> allowed;
+    for (const auto& row : detail::enrolments_on(s, group_id, occurrence.date_seance))
+        allowed.insert(row.enrolment.id);
+    auto saved = saved_marks(s, occurrence_id);
+
+    int count = 0;
+    for (const auto& [enrolment_id, mark] : marks) {
+        if (!is_status(mark.statut)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+        if (!allowed.count(enrolment_id)) throw BusinessError(QStringLiteral("errors.student_not_in_group"));
+        const auto remark = clean_remark(mark.remarque);
+
+        const auto it = saved.find(enrolment_id);
+        if (it == saved.end()) {
+            models::Presence p;
+            p.seance_realisee_id = occurrence_id;
+            p.inscription_groupe_id = enrolment_id;
+            p.statut = mark.statut;
+            p.remarque = remark;
+            db::insert(s, p);
+            saved.emplace(enrolment_id, std::move(p));
+            ++count;
+            continue;
+        }
+        models::Presence& p = it->second;
+        const auto stored_remark = clean_remark(p.remarque);
+        if (p.statut == mark.statut && stored_remark == remark) continue;
+        actor.require(kChange);
+        audit(s, actor, QStringLiteral("MODIFICATION_PRESENCE"), QStringLiteral("PRESENCES"), p.id,
+              Json{{"avant", p.statut}, {"apres", mark.statut}});
+        p.statut = mark.statut;
+        p.remarque = remark;
+        db::update(s, p);
+        ++count;
+    }
+
+    if (occurrence.statut == QLatin1String("PREVUE")) {
+        occurrence.statut = QStringLiteral("REALISEE");
+        db::update(s, occurrence);
+    }
+    audit(s, actor, QStringLiteral("APPEL"), kOccurrences, occurrence_id,
+          Json{{"date", occurrence.date_seance}, {"lignes", count}});
+    return count;
+}
+
+}  // namespace darsova::services::attendance_service
