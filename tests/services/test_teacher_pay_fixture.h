@@ -1,0 +1,143 @@
+#pragma once
+// The billing fixture's centre (a year, a teacher "Bennani" holding two groups) with an actor that
+// also holds every teacher pay permission, and builders for pay conventions, salaries, months,
+// tuition dues and held sessions.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+#include <set>
+
+#include "darsova/services/teacher_payroll_service.h"
+#include "test_billing_fixture.h"
+
+namespace darsova::testing::teacher_pay {
+
+namespace tp = services::teacher_payroll_service;
+using billing::dec;
+
+inline const std::set<QString> kPayPermissions = {"paie_enseignants.voir", "paie_enseignants.gerer",
+                                                  "paie_enseignants.valider_heures",
+                                                  "paie_enseignants.cloturer", "paie_enseignants.reouvrir"};
+
+class TeacherPayTest : public billing::MoneyTest {
+  protected:
+    void SetUp() override {
+        MoneyTest::SetUp();
+        auto all = billing::kMoneyPermissions;
+        all.insert(kPayPermissions.begin(), kPayPermissions.end());
+        all.insert(kStructurePermissions.begin(), kStructurePermissions.end());
+        actor = actor_with(all);
+    }
+
+    Id period(Id teacher_id, const QString& mois) {
+        return write([&](db::Session& s) { return tp::get_period(s, actor, teacher_id, mois).id; });
+    }
+    models::PeriodeRemunerationEnseignant period_row(Id period_id) {
+        return row<models::PeriodeRemunerationEnseignant>(period_id);
+    }
+    Id convention(Id teacher_id, const QString& mode, const QDate& start,
+                  const tp::ConventionOptions& o = {}) {
+        return write(
+            [&](db::Session& s) { return tp::save_convention(s, actor, teacher_id, mode, start, o).id; });
+    }
+    Id percent(Id teacher_id, const char* rate, const QDate& start = QDate(2024, 9, 1)) {
+        tp::ConventionOptions o;
+        o.rate = dec(rate);
+        return convention(teacher_id, "POURCENTAGE", start, o);
+    }
+    Id hourly(Id teacher_id, const char* rate, const QDate& start = QDate(2024, 9, 1)) {
+        tp::ConventionOptions o;
+        o.hourly = QString(rate);
+        return convention(teacher_id, "HEURE", start, o);
+    }
+    Id monthly(Id teacher_id, const char* amount, const QDate& start = QDate(2024, 9, 1)) {
+        convention(teacher_id, "MENSUEL", start);
+        return salary(teacher_id, amount, start);
+    }
+    Id salary(Id teacher_id, const char* amount, const QDate& start) {
+        return write([&](db::Session& s) {
+            return tp::set_monthly_salary(s, actor, teacher_id, QString(amount), start).id;
+        });
+    }
+    // A current calculation written by hand, and the month marked computed.
+    Id computed(Id period_id, const QString& mode, const char* amount) {
+        return write([&](db::Session& s) {
+            auto p = db::get<models::PeriodeRemunerationEnseignant>(s, period_id);
+            models::CalculRemunerationEnseignant c;
+            c.periode_id = period_id;
+            c.mode = mode;
+            c.montant_calcule = dec(amount);
+            c.snapshot_json = QStringLiteral("{}");
+            db::insert(s, c);
+            p.statut = QStringLiteral("CALCULEE");
+            db::update(s, p);
+            return c.id;
+        });
+    }
+    std::optional<models::CalculRemunerationEnseignant> current(Id period_id) {
+        return read([&](db::Session& s) { return tp::current_calc(s, period_id); });
+    }
+    void adjust(Id period_id, const i18n::Value& primes, const i18n::Value& indemnites = {},
+                const i18n::Value& retenues = {}) {
+        write(
+            [&](db::Session& s) { tp::set_adjustments(s, actor, period_id, primes, indemnites, retenues); });
+    }
+
+    // A tuition due of the month on a group registration, as billing writes it.
+    Id tuition(Id enrolment_id, const QString& mois, const char* amount,
+               const QString& categorie = "SCOLARITE", bool cancelled = false) {
+        return write([&](db::Session& s) {
+            const auto ig = db::get<models::InscriptionGroupe>(s, enrolment_id);
+            models::Echeance e;
+            e.eleve_id = ig.eleve_id;
+            e.annee_id = annee;
+            e.mois = mois;
+            e.categorie = categorie;
+            e.inscription_groupe_id = enrolment_id;
+            e.libelle = QStringLiteral("Scolarité %1").arg(mois);
+            e.montant_initial = dec(amount);
+            e.montant_net = dec(amount);
+            e.date_limite = common_due_date(mois);
+            e.annulee = cancelled;
+            db::insert(s, e);
+            return e.id;
+        });
+    }
+    static QDate common_due_date(const QString& mois) {
+        return QDate::fromString(mois + "-05", QStringLiteral("yyyy-MM-dd"));
+    }
+
+    // A held (or otherwise marked) dated session of the teacher's math group on `day`.
+    Id occurrence(Id teacher_id, const QDate& day, int minutes = 90, const QString& statut = "REALISEE") {
+        return write([&](db::Session& s) {
+            if (!weekly_) {
+                models::Seance w;
+                w.groupe_id = math_a;
+                w.enseignant_id = prof;
+                w.salle_id = room();
+                w.jour = 1;
+                w.heure_debut = QTime(9, 0);
+                w.heure_fin = QTime(10, 30);
+                w.date_debut = QDate(2024, 9, 1);
+                w.date_fin = QDate(2025, 6, 30);
+                db::insert(s, w);
+                weekly_ = w.id;
+            }
+            models::SeanceRealisee o;
+            o.seance_id = weekly_;
+            o.date_seance = day;
+            o.enseignant_id = teacher_id;
+            o.statut = statut;
+            o.duree_minutes = minutes;
+            db::insert(s, o);
+            return o.id;
+        });
+    }
+
+  private:
+    Id weekly_ = 0;
+};
+
+}  // namespace darsova::testing::teacher_pay
