@@ -2,6 +2,7 @@
 
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
+#include "darsova/ui/modules/payroll/expenses_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/students_page.h"
@@ -26,6 +27,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("registrations")] = [](components::AppContext& ctx) {
         return new registrations::RegistrationsPage(ctx);
+    };
+    factories[QStringLiteral("expenses")] = [](components::AppContext& ctx) {
+        return new payroll::ExpensesPage(ctx);
     };
     return factories;
 }

@@ -1,0 +1,107 @@
+#include "darsova/ui/modules/payroll/expenses_page.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::payroll {
+
+namespace {
+
+struct StaffCategory {
+    const char* code;
+    const char* title;
+};
+const StaffCategory STAFF_CATEGORIES[] = {
+    {"SAL_SECURITE", "expenses.tab_security"},
+    {"SAL_NETTOYAGE", "expenses.tab_cleaning"},
+    {"SAL_ADMIN", "expenses.tab_admin"},
+};
+
+// The stand-in of a tab whose screen this build does not have: a notice that says so. Its entry is
+// disabled by the caller.
+QWidget* pending_tab() {
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    auto* info = new QLabel(i18n::tr("common.module_pending"));
+    info->setObjectName(QStringLiteral("Info"));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    layout->addStretch(1);
+    return w;
+}
+
+}  // namespace
+
+ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.expenses")));
+    tabs = new QTabWidget;
+
+    // The screens not part of this build keep their place in the order, visibly disabled.
+    std::vector<int> pending;
+    const auto add_pending = [&](QWidget* w, const char* title) {
+        const int index = tabs->addTab(w, i18n::tr(title));
+        pending.push_back(index);
+    };
+
+    expenses = pending_tab();
+    add_pending(expenses, "expenses.tab_expenses");
+    for (const auto& category : STAFF_CATEGORIES) {
+        QWidget* stand_in = pending_tab();
+        staff_wrappers.emplace(QString::fromLatin1(category.code), stand_in);
+        add_pending(stand_in, category.title);
+    }
+    if (ctx.actor.can(QStringLiteral("paie_enseignants.voir"))) {
+        teacher_stand_in = pending_tab();
+        add_pending(teacher_stand_in, "payroll.tab_teachers");
+    }
+    if (ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
+        drivers = pending_tab();
+        add_pending(drivers, "payroll.tab_drivers");
+    }
+    for (int index : pending) {
+        tabs->setTabEnabled(index, false);
+        tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
+    }
+
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    layout->addWidget(tabs);
+    apply_staff_visibility();
+}
+
+void ExpensesPage::refresh() {
+    QWidget* current = tabs->currentWidget();
+    if (auto* area = qobject_cast<QScrollArea*>(current)) current = area->widget();
+    if (auto* page = dynamic_cast<Page*>(current)) page->refresh();
+}
+
+void ExpensesPage::apply_staff_visibility() {
+    using Presence = std::vector<std::pair<QString, std::optional<bool>>>;
+    const auto presence =
+        components::query([](db::Session& s) { return services::settings_service::staff_presence(s); }, this)
+            .value_or(Presence{});
+    for (const auto& [code, tab] : staff_wrappers) {
+        bool shown = false;
+        for (const auto& [category, answer] : presence)
+            if (category == code) shown = answer == true;
+        tabs->setTabVisible(tabs->indexOf(tab), shown);
+    }
+    if (drivers) {
+        const auto transport = components::query(
+            [](db::Session& s) { return services::settings_service::transport_enabled(s); }, this);
+        tabs->setTabVisible(tabs->indexOf(drivers), transport == true);
+    }
+}
+
+}  // namespace darsova::ui::payroll

@@ -1,0 +1,44 @@
+#pragma once
+// The expenses-and-payroll page ("expenses"): under its title, one tab widget holding the expense
+// journal, one pay tab per salaried-staff category, the teachers' pay tab and the drivers' pay tab,
+// in that order. The teachers' and drivers' tabs exist only for an actor holding their "voir"
+// permission; the staff tabs and the drivers' tab show only as the centre's settings declare them.
+// Only the tab on screen is reloaded. Tabs whose screens are not part of this build stand as
+// disabled entries that say so.
+#include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <map>
+
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::payroll {
+
+class TeacherPayTab;
+
+class ExpensesPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit ExpensesPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reloads the tab on screen (the pay tab inside a staff tab's scroll area), when it is a Page.
+    void refresh() override;
+
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    QWidget* expenses = nullptr;
+    // Salaried-staff category code -> the tab standing for that category, in the table's order.
+    std::map<QString, QWidget*> staff_wrappers;
+    TeacherPayTab* teachers = nullptr;
+    QWidget* teacher_stand_in = nullptr;
+    QWidget* drivers = nullptr;
+
+  public slots:
+    // Shows each staff tab exactly when the settings declare its category, and the drivers' tab
+    // exactly when the centre runs school transport; the shell calls it again after the settings
+    // are saved. A failed read (shown) hides them. Hidden tabs stay built.
+    void apply_staff_visibility();
+};
+
+}  // namespace darsova::ui::payroll

@@ -1,0 +1,39 @@
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+#include <algorithm>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/common.h"
+#include "darsova/services/pedagogy_service.h"
+
+namespace darsova::ui::payroll {
+
+std::vector<components::ComboItem> months_items(db::Session& s) {
+    const QString current = services::common::month_key(clock::today());
+    std::vector<QString> months;
+    if (const auto year = services::pedagogy_service::active_year(s))
+        months = services::common::iter_months(year->date_debut, year->date_fin);
+    if (std::find(months.begin(), months.end(), current) == months.end()) months.push_back(current);
+    // Month keys sort as text in calendar order.
+    std::sort(months.begin(), months.end(), std::greater<>());
+    std::vector<components::ComboItem> out;
+    out.reserve(months.size());
+    for (const auto& m : months) out.push_back({m, m});
+    return out;
+}
+
+std::vector<components::ComboItem> modes_items(db::Session& s) {
+    std::vector<components::ComboItem> out;
+    for (const auto& m : db::select<models::ModePaiement>(s, " WHERE actif = 1"))
+        out.push_back({i18n::label(m.libelle_fr, m.libelle_ar), QVariant::fromValue<qlonglong>(m.id)});
+    return out;
+}
+
+QString _status(const QString& code) {
+    return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
+}
+
+}  // namespace darsova::ui::payroll

@@ -1,0 +1,133 @@
+#include "darsova/ui/modules/payroll/pay_tab.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/common.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+namespace darsova::ui::payroll {
+
+namespace {
+
+// The dynamic property that keeps a button's caption key, so that button() finds it.
+constexpr const char* KEY_PROPERTY = "payroll_key";
+
+}  // namespace
+
+PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWidget* parent)
+    : QWidget(parent), ctx(context) {
+    layout_ = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    month = new QComboBox;
+    const auto months = components::query([](db::Session& s) { return months_items(s); });
+    components::fill_combo(month, months.value_or(std::vector<components::ComboItem>{}), std::nullopt,
+                           services::common::month_key(clock::today()));
+    // Connected only now, so that filling the chooser never reloads anything.
+    connect(month, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    top->addWidget(new QLabel(i18n::tr("payroll.month")));
+    top->addWidget(month);
+    totals = new QLabel;
+    totals->setObjectName(QStringLiteral("Info"));
+    top->addWidget(totals, 1);
+    layout_->addLayout(top);
+
+    auto* splitter = new QSplitter(Qt::Vertical);
+    splitter->setChildrenCollapsible(false);
+    table = new components::DataTable(headers);
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { components::guarded(this, [this] { load_detail(); }); });
+    detail_tabs = new QTabWidget;
+    splitter->addWidget(table);
+    splitter->addWidget(detail_tabs);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+    layout_->addWidget(splitter, 1);
+
+    actions = new components::FlowLayout;
+    actions2 = new components::FlowLayout;
+    layout_->addLayout(actions);
+    layout_->addLayout(actions2);
+}
+
+QPushButton* PayTab::make_button(const QString& key, const QString& perm, std::function<void()> fn,
+                                 bool danger, bool primary) {
+    QPushButton* b = primary ? components::primary_button(i18n::tr(key)) : new QPushButton(i18n::tr(key));
+    if (danger) b->setObjectName(QStringLiteral("Danger"));
+    b->setProperty(KEY_PROPERTY, key);
+    // Disabled, never hidden, without the permission; the services check it again.
+    b->setEnabled(ctx.actor.can(perm));
+    connect(b, &QPushButton::clicked, this,
+            [this, fn = std::move(fn)] { components::guarded(this, [&fn] { fn(); }); });
+    return b;
+}
+
+QPushButton* PayTab::bar_button(const QString& key, const QString& perm, std::function<void()> fn,
+                                bool danger, bool primary) {
+    QPushButton* b = make_button(key, perm, std::move(fn), danger, primary);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setMinimumHeight(36);
+    b->setMinimumWidth(80);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return b;
+}
+
+void PayTab::set_bar(const std::vector<QPushButton*>& buttons) {
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(4);
+    bar->setContentsMargins(0, 6, 0, 6);
+    for (QPushButton* b : buttons) {
+        if (!b) {
+            bar->addSpacing(2);
+            auto* line = new QFrame;
+            line->setFrameShape(QFrame::VLine);
+            line->setStyleSheet(QStringLiteral("color: #D5DBE3;"));
+            bar->addWidget(line);
+            bar->addSpacing(2);
+        } else {
+            bar->addWidget(b);
+        }
+    }
+    // Keeps the buttons together at the leading edge (the right one in Arabic).
+    bar->addStretch(1);
+    layout_->addLayout(bar);
+}
+
+QPushButton* PayTab::add_action(const QString& key, const QString& perm, std::function<void()> fn,
+                                bool danger, bool primary, int row) {
+    QPushButton* b = make_button(key, perm, std::move(fn), danger, primary);
+    (row == 1 ? actions : actions2)->addWidget(b);
+    return b;
+}
+
+std::optional<std::int64_t> PayTab::selected() {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        components::prompts().info(this, i18n::tr("payroll.select_person"));
+        return std::nullopt;
+    }
+    return id.toLongLong();
+}
+
+std::optional<QString> PayTab::mois() const {
+    const QVariant data = month->currentData();
+    if (!data.isValid()) return std::nullopt;
+    return data.toString();
+}
+
+QPushButton* PayTab::button(const QString& key) const {
+    for (auto* b : findChildren<QPushButton*>())
+        if (b->property(KEY_PROPERTY).toString() == key) return b;
+    return nullptr;
+}
+
+}  // namespace darsova::ui::payroll

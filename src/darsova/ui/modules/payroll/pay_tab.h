@@ -1,0 +1,74 @@
+#pragma once
+// The frame of every pay tab of the expenses-and-payroll page (teachers, drivers, salaried staff):
+// a month chooser with the month's totals line, the summary table of the month over the detail
+// tabs, two loose rows for action buttons and the bars that set_bar lays below them. It carries no
+// pay rule. A concrete tab calls this constructor with its headers, adds its detail pages, lays its
+// buttons with one set_bar call and ends its constructor with its own refresh().
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStringList>
+#include <QTabWidget>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+class QVBoxLayout;
+
+namespace darsova::ui::payroll {
+
+class PayTab : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    // Builds the frame; the month list is read once, here, in a read session of its own (a failed
+    // read is only logged and leaves the chooser empty). Never calls refresh() or load_detail().
+    PayTab(components::AppContext& ctx, const QStringList& headers, QWidget* parent = nullptr);
+
+    // Reloads the month: summary rows and totals. Run when another month is chosen.
+    void refresh() override = 0;
+    // Shows the detail of the current summary row. Run on every change of the current row.
+    virtual void load_detail() = 0;
+
+    // A new action button, not placed yet: caption tr(key), enabled exactly when the actor holds
+    // `perm` (always shown), a click runs fn inside the slot boundary. "Danger" wins over "Primary".
+    QPushButton* bar_button(const QString& key, const QString& perm, std::function<void()> fn,
+                            bool danger = false, bool primary = false);
+    // Lays the buttons in order on one new bar at the bottom of the frame; a nullptr item draws a
+    // vertical separator. The bar never wraps and keeps its buttons at the leading edge.
+    void set_bar(const std::vector<QPushButton*>& buttons);
+    // A plainer button (no size or cursor of its own) placed at once in `actions` for row 1, in
+    // `actions2` for any other row.
+    QPushButton* add_action(const QString& key, const QString& perm, std::function<void()> fn,
+                            bool danger = false, bool primary = false, int row = 1);
+    // The identifier of the current summary row; after telling the user to select a person when
+    // there is none, nothing.
+    std::optional<std::int64_t> selected();
+    // The chosen month key; nothing when the chooser is empty.
+    std::optional<QString> mois() const;
+    // The button made by bar_button or add_action with this caption key, or nullptr.
+    QPushButton* button(const QString& key) const;
+
+    components::AppContext& ctx;
+    QComboBox* month = nullptr;
+    QLabel* totals = nullptr;
+    components::DataTable* table = nullptr;
+    QTabWidget* detail_tabs = nullptr;
+    components::FlowLayout* actions = nullptr;
+    components::FlowLayout* actions2 = nullptr;
+
+  private:
+    // The button's caption, style, enabled state and click, shared by bar_button and add_action.
+    QPushButton* make_button(const QString& key, const QString& perm, std::function<void()> fn, bool danger,
+                             bool primary);
+
+    QVBoxLayout* layout_ = nullptr;
+};
+
+}  // namespace darsova::ui::payroll

@@ -1,0 +1,129 @@
+// The expenses-and-payroll page: its tabs in order, by permission and by the centre's settings,
+// and the reload of the tab on screen only.
+#include "darsova/ui/modules/payroll/expenses_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/page_registry.h"
+#include "payroll_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::payroll::ExpensesPage;
+
+class ExpensesPageTest : public PayrollScreenTest {
+  protected:
+    static QStringList titles(const ExpensesPage& page) {
+        QStringList out;
+        for (int i = 0; i < page.tabs->count(); ++i) out << page.tabs->tabText(i);
+        return out;
+    }
+    static QStringList shown(const ExpensesPage& page) {
+        QStringList out;
+        for (int i = 0; i < page.tabs->count(); ++i)
+            if (page.tabs->isTabVisible(i)) out << page.tabs->tabText(i);
+        return out;
+    }
+    static QStringList tr_all(std::initializer_list<const char*> keys) {
+        QStringList out;
+        for (const char* k : keys) out << i18n::tr(k);
+        return out;
+    }
+};
+
+TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
+    ScriptedPrompts prompts;
+    struct Case {
+        std::set<QString> left_out;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{},
+         tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
+                 "expenses.tab_admin", "payroll.tab_teachers", "payroll.tab_drivers"})},
+        {{"paie_enseignants.voir"},
+         tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
+                 "expenses.tab_admin", "payroll.tab_drivers"})},
+        {{"paie_chauffeurs.voir"},
+         tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
+                 "expenses.tab_admin", "payroll.tab_teachers"})},
+    };
+    for (const Case& c : cases) {
+        auto ctx = context(every_permission_but(c.left_out));
+        ExpensesPage page(ctx);
+        EXPECT_EQ(titles(page), c.expected);
+        EXPECT_EQ(page.teachers != nullptr || page.teacher_stand_in != nullptr,
+                  !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
+        EXPECT_EQ(page.drivers != nullptr, !c.left_out.count(QStringLiteral("paie_chauffeurs.voir")));
+    }
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(ExpensesPageTest, TabsNotInThisBuildAreDisabledAndSaySo) {
+    auto ctx = context(every_permission());
+    ExpensesPage page(ctx);
+    const int journal = page.tabs->indexOf(page.expenses);
+    EXPECT_FALSE(page.tabs->isTabEnabled(journal));
+    EXPECT_TRUE(page.tabs->isTabVisible(journal));
+    EXPECT_EQ(page.tabs->tabToolTip(journal), i18n::tr("common.module_pending"));
+    for (const auto& [code, tab] : page.staff_wrappers)
+        EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(tab)));
+    EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(page.drivers)));
+}
+
+TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ExpensesPage page(ctx);
+    // Nothing answered yet: the staff tabs and the drivers' tab are hidden, the others shown.
+    const QStringList always = tr_all({"expenses.tab_expenses", "payroll.tab_teachers"});
+    EXPECT_EQ(shown(page), always);
+
+    set_staff(false, true, false);
+    set_transport(true);
+    page.apply_staff_visibility();
+    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_cleaning", "payroll.tab_teachers",
+                                   "payroll.tab_drivers"}));
+
+    set_transport(false);
+    set_staff(true, false, false);
+    page.apply_staff_visibility();
+    EXPECT_EQ(shown(page),
+              tr_all({"expenses.tab_expenses", "expenses.tab_security", "payroll.tab_teachers"}));
+    EXPECT_EQ(titles(page).size(), 6);  // hidden tabs stay built
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(ExpensesPageTest, AFailedSettingsReadIsShownOnceAndHidesTheSwitchedTabs) {
+    set_staff(true, true, true);
+    set_transport(true);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ExpensesPage page(ctx);
+    EXPECT_EQ(shown(page).size(), 6);
+    write([](db::Session& s) { s.exec("ALTER TABLE PARAMETRES RENAME TO GONE"); });
+    page.apply_staff_visibility();
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO PARAMETRES"); });
+    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "payroll.tab_teachers"}));
+    EXPECT_EQ(prompts.texts(PromptKind::Critical).size(), 2);  // one per failed read
+}
+
+TEST_F(ExpensesPageTest, TheNavigationKeyBuildsThePage) {
+    auto ctx = context(every_permission());
+    const auto factories = ui::page_factories();
+    const auto it = factories.find(QStringLiteral("expenses"));
+    ASSERT_NE(it, factories.end());
+    std::unique_ptr<QWidget> page(it->second(ctx));
+    EXPECT_NE(dynamic_cast<ExpensesPage*>(page.get()), nullptr);
+    EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
+}
+
+}  // namespace
+}  // namespace darsova::testing

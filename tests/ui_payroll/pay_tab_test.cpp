@@ -1,0 +1,199 @@
+// The pay tab frame: the months offered, the wiring of the concrete tab's reloads, the action bars
+// and buttons, and the selection helpers.
+#include "darsova/ui/modules/payroll/pay_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+#include "payroll_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::payroll::PayTab;
+
+// A concrete tab that counts the frame's calls.
+class CountingTab : public PayTab {
+  public:
+    explicit CountingTab(ui::components::AppContext& c)
+        : PayTab(c, {QStringLiteral("Nom"), QStringLiteral("Montant")}) {}
+    void refresh() override { ++refreshes; }
+    void load_detail() override { ++details; }
+    int refreshes = 0;
+    int details = 0;
+};
+
+class PayTabTest : public PayrollScreenTest {
+  protected:
+    static QStringList keys(const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i) {
+            EXPECT_EQ(combo->itemText(i), combo->itemData(i).toString());
+            out << combo->itemData(i).toString();
+        }
+        return out;
+    }
+    // The bars that set_bar appended: the layouts after the top row, the splitter and the two
+    // loose rows.
+    static std::vector<QHBoxLayout*> bars(PayTab& tab) {
+        std::vector<QHBoxLayout*> out;
+        auto* main = static_cast<QVBoxLayout*>(tab.layout());
+        for (int i = 4; i < main->count(); ++i)
+            out.push_back(qobject_cast<QHBoxLayout*>(main->itemAt(i)->layout()));
+        return out;
+    }
+    // One letter per item of a bar: B a button, | a separator, s a spacing, ~ the stretch.
+    static QString shape(QHBoxLayout* bar) {
+        QString out;
+        for (int i = 0; i < bar->count(); ++i) {
+            QLayoutItem* item = bar->itemAt(i);
+            if (auto* f = qobject_cast<QFrame*>(item->widget()); f && f->frameShape() == QFrame::VLine)
+                out += '|';
+            else if (qobject_cast<QPushButton*>(item->widget()))
+                out += 'B';
+            else if (item->spacerItem())
+                out +=
+                    item->spacerItem()->sizePolicy().horizontalPolicy() == QSizePolicy::Expanding ? '~' : 's';
+        }
+        return out;
+    }
+};
+
+TEST_F(PayTabTest, MonthsAreTheActiveYearsNewestFirstWithTheCurrentMonthSelected) {
+    struct Case {
+        QDate today;
+        bool with_year;
+        QStringList expected;
+    };
+    const QStringList year = {"2025-06", "2025-05", "2025-04", "2025-03", "2025-02",
+                              "2025-01", "2024-12", "2024-11", "2024-10", "2024-09"};
+    const Case cases[] = {
+        {QDate(2025, 3, 10), false, {"2025-03"}},
+        {QDate(2025, 3, 10), true, year},
+        {QDate(2025, 8, 15), true, QStringList{"2025-08"} + year},
+        {QDate(2024, 7, 1), true, year + QStringList{"2024-07"}},
+    };
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    for (const Case& c : cases) {
+        clock::FixedClock at(clock::wall(c.today, QTime(9, 0)));
+        if (c.with_year && count("SELECT COUNT(*) FROM ANNEES_SCOLAIRES") == 0)
+            add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
+        CountingTab tab(ctx);
+        EXPECT_EQ(keys(tab.month), c.expected) << c.today.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(tab.mois(), c.today.toString(QStringLiteral("yyyy-MM")));
+    }
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(PayTabTest, BuildingCallsNoReloadAndTheFrameWiresMonthAndRowChanges) {
+    add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
+    clock::FixedClock at(clock::wall(QDate(2025, 3, 10)));
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    EXPECT_EQ(tab.refreshes, 0);
+    EXPECT_EQ(tab.details, 0);
+
+    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-11")));
+    EXPECT_EQ(tab.refreshes, 1);
+    EXPECT_EQ(tab.mois(), QStringLiteral("2024-11"));
+
+    tab.table->set_rows(
+        {{1, {QStringLiteral("A"), QStringLiteral("1")}}, {2, {QStringLiteral("B"), QStringLiteral("2")}}});
+    const int before = tab.details;
+    tab.table->select_id(2);
+    tab.table->select_id(1);
+    EXPECT_EQ(tab.details, before + 2);
+}
+
+TEST_F(PayTabTest, SelectedTellsTheUserWhenNoRowIsCurrent) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    EXPECT_EQ(tab.selected(), std::nullopt);
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("payroll.select_person")});
+
+    tab.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
+    tab.table->select_id(7);
+    EXPECT_EQ(tab.selected(), 7);
+    EXPECT_EQ(prompts.count(PromptKind::Info), 1);
+}
+
+TEST_F(PayTabTest, AFailedMonthsReadLeavesTheChooserEmptyAndSilent) {
+    write([](db::Session& s) { s.exec("ALTER TABLE ANNEES_SCOLAIRES RENAME TO GONE"); });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    EXPECT_EQ(tab.month->count(), 0);
+    EXPECT_EQ(tab.mois(), std::nullopt);
+    EXPECT_EQ(prompts.calls().size(), 0u);
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ANNEES_SCOLAIRES"); });
+}
+
+TEST_F(PayTabTest, BarsLaySeparatorsWhereAskedAndEachCallAddsABarBelow) {
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    const auto b = [&] {
+        return tab.bar_button(QStringLiteral("payroll.pay"), QStringLiteral("paie_enseignants.gerer"), [] {});
+    };
+    tab.set_bar({b(), nullptr, nullptr, b()});
+    tab.set_bar({nullptr, b(), nullptr});
+    tab.set_bar({nullptr});
+    const auto laid = bars(tab);
+    ASSERT_EQ(laid.size(), 3u);
+    EXPECT_EQ(shape(laid[0]), QStringLiteral("Bs|ss|sB~"));
+    EXPECT_EQ(shape(laid[1]), QStringLiteral("s|sBs|s~"));
+    EXPECT_EQ(shape(laid[2]), QStringLiteral("s|s~"));
+    EXPECT_EQ(laid[0]->spacing(), 4);
+    EXPECT_EQ(laid[0]->contentsMargins(), QMargins(0, 6, 0, 6));
+}
+
+TEST_F(PayTabTest, ButtonsFollowThePermissionAndTheirStyle) {
+    auto ctx = context(every_permission_but({QStringLiteral("paie_enseignants.reouvrir")}));
+    CountingTab tab(ctx);
+    int clicks = 0;
+    auto* both = tab.bar_button(
+        QStringLiteral("payroll.reopen"), QStringLiteral("paie_enseignants.reouvrir"), [&] { ++clicks; },
+        true, true);
+    auto* primary = tab.bar_button(
+        QStringLiteral("payroll.pay"), QStringLiteral("paie_enseignants.gerer"), [&] { ++clicks; }, false,
+        true);
+    tab.set_bar({both, primary});
+    tab.show();
+    EXPECT_EQ(both->objectName(), QStringLiteral("Danger"));
+    EXPECT_EQ(both->text(), i18n::tr("payroll.reopen"));
+    EXPECT_FALSE(both->isEnabled());
+    EXPECT_TRUE(both->isVisible());  // disabled, never hidden
+    EXPECT_EQ(primary->objectName(), QStringLiteral("Primary"));
+    EXPECT_TRUE(primary->isEnabled());
+    EXPECT_GE(primary->minimumHeight(), 36);
+    EXPECT_GE(primary->minimumWidth(), 80);
+    EXPECT_EQ(primary->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
+    EXPECT_EQ(primary->sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+    primary->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(tab.button(QStringLiteral("payroll.pay")), primary);
+}
+
+TEST_F(PayTabTest, LooseActionsGoToTheFirstRowOnlyForRowOne) {
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    for (int row : {1, 0, 2})
+        tab.add_action(
+            QStringLiteral("payroll.pay"), QStringLiteral("paie_enseignants.gerer"), [] {}, false, false,
+            row);
+    EXPECT_EQ(tab.actions->count(), 1);
+    EXPECT_EQ(tab.actions2->count(), 2);
+}
+
+}  // namespace
+}  // namespace darsova::testing
