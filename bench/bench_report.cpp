@@ -25,6 +25,10 @@ using Json = nlohmann::json;
 struct Results {
     std::map<std::string, double> median_ms;
     std::map<std::string, double> counters;
+    // The row a benchmark declares itself (see "Adding a row" in bench/README.md): its operation
+    // (the label), its target in milliseconds and, for a document or an export, the ratio allowed
+    // over the benchmark named <name>_floor.
+    std::map<std::string, std::string> labels;
 };
 
 double to_ms(double value, const std::string& unit) {
@@ -51,6 +55,10 @@ Results load(const char* path) {
         if (b.contains("peak_rss_mb")) r.counters[base + ".peak_rss_mb"] = b.at("peak_rss_mb").get<double>();
         if (b.contains("rss_growth_mb"))
             r.counters[base + ".rss_growth_mb"] = b.at("rss_growth_mb").get<double>();
+        for (const char* declared : {"target_ms", "target_x5_ms", "floor_limit", "p99_ms", "no_growth"})
+            if (b.contains(declared)) r.counters[base + "." + declared] = b.at(declared).get<double>();
+        if (b.contains("label") && !b.at("label").get<std::string>().empty())
+            r.labels[base] = b.at("label").get<std::string>();
     }
     return r;
 }
@@ -233,6 +241,57 @@ int main(int argc, char** argv) {
                 lines.push_back({operation, "rows x1", fmt("%.1f MB", g1), "-", 0, 1, false});
                 lines.push_back({operation, "x2 / x1", fmt("%.1f MB", g2), "<= 2x the x1 growth",
                                  g2 / std::max(g1, 0.1), 2, false});
+            }
+        }
+
+        // Every other benchmark that declares its own row, from the result files that
+        // DARSOVA_BENCH_ROWS names as "X1.json:X5.json" pairs separated by spaces: the target on the
+        // large centre (and on the five-times one when declared), or the ratio over its floor
+        // measured in the same run, then the growth from one centre to the other.
+        if (const char* rows = std::getenv("DARSOVA_BENCH_ROWS"); rows && *rows) {
+            std::istringstream pairs(rows);
+            for (std::string pair; pairs >> pair;) {
+                const auto colon = pair.find(':');
+                const Results r1 = load(pair.substr(0, colon).c_str());
+                const std::optional<Results> r5 =
+                    colon == std::string::npos ? std::nullopt
+                                               : std::optional<Results>(load(pair.substr(colon + 1).c_str()));
+                for (const auto& [key, m1] : r1.median_ms) {
+                    const auto counter = [&](const Results& r, const char* what) -> std::optional<double> {
+                        const auto it = r.counters.find(key + "." + what);
+                        return it == r.counters.end() ? std::nullopt : std::optional<double>(it->second);
+                    };
+                    const auto target = counter(r1, "target_ms");
+                    const auto limit = counter(r1, "floor_limit");
+                    if (!target && !limit) continue;
+                    const auto label = r1.labels.find(key);
+                    const std::string operation = label == r1.labels.end() ? key : label->second;
+                    const bool has5 = r5 && r5->median_ms.count(key);
+                    const double m5 = has5 ? r5->median_ms.at(key) : 0;
+                    if (target) {
+                        lines.push_back(
+                            {operation, "x1", ms(m1), "< " + fmt("%.0f ms", *target), m1 / *target, 1, true});
+                        if (const auto p99 = counter(r1, "p99_ms"))
+                            lines.push_back({operation + " (p99)", "x1", ms(*p99), "-", 0, 1, false});
+                        const auto target5 = counter(r1, "target_x5_ms");
+                        if (target5 && has5)
+                            lines.push_back({operation, "x5", ms(m5), "< " + fmt("%.0f ms", *target5),
+                                             m5 / *target5, 1, true});
+                    }
+                    if (limit) {
+                        const double f1 = need(r1.median_ms, key + "_floor", pair.c_str());
+                        lines.push_back({operation, "x1", ms(m1),
+                                         fmt("<= %.0fx floor", *limit) + " (" + ms(f1) + ")", m1 / f1, *limit,
+                                         false});
+                        if (has5 && r5->median_ms.count(key + "_floor")) {
+                            const double f5 = r5->median_ms.at(key + "_floor");
+                            lines.push_back({operation, "x5", ms(m5),
+                                             fmt("<= %.0fx floor", *limit) + " (" + ms(f5) + ")", m5 / f5,
+                                             *limit, false});
+                        }
+                    }
+                    if (has5 && !counter(r1, "no_growth")) scaling(operation, m1, m5, ms(m5));
+                }
             }
         }
 

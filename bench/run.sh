@@ -18,7 +18,7 @@ seed="${DARSOVA_BENCH_SEED:-20240901}"
 cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_table \
-  darsova_bench_pages darsova_bench_report
+  darsova_bench_pages darsova_bench_backup darsova_bench_report
 
 mkdir -p "$cache" "$build/bench-results"
 for scale in 1 5; do
@@ -41,9 +41,16 @@ for scale in 1 5; do
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_pages" --centre="$centre" \
     --benchmark_format=json --benchmark_report_aggregates_only=true \
     > "$build/bench-results/pages-x$scale.json" 2> "$build/bench-results/pages-x$scale.log"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_backup" --centre="$centre" \
+    --benchmark_format=json --benchmark_report_aggregates_only=true \
+    > "$build/bench-results/backup-x$scale.json" 2> "$build/bench-results/backup-x$scale.log"
 done
 # The screens' targets are read from the large centre's run.
 export DARSOVA_BENCH_PAGES="$build/bench-results/pages-x1.json"
+# The rows that benchmarks declare themselves (target or floor as counters), with their growth.
+results="$build/bench-results"
+export DARSOVA_BENCH_ROWS="$results/x1.json:$results/x5.json $results/pages-x1.json:$results/pages-x5.json \
+$results/backup-x1.json:$results/backup-x5.json $results/documents.json"
 
 # The document frame: timings beside their floors, then the memory of one document with the
 # normal and twice the rows, each in a process of its own.
@@ -52,7 +59,7 @@ cmake --build "$build" -j "$(nproc)" --target darsova_bench_documents
 echo "Running the document benchmarks..."
 docs=(--benchmark_format=json --benchmark_report_aggregates_only=true)
 QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_documents" "${docs[@]}" \
-  --benchmark_filter='^(pdf|excel)_' > "$build/bench-results/documents.json" \
+  --benchmark_filter='-^memory_' > "$build/bench-results/documents.json" \
   2> "$build/bench-results/documents.log"
 DARSOVA_BENCH_DOCUMENTS="$build/bench-results/documents.json"
 for rows in 1 2; do

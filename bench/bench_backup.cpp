@@ -1,0 +1,127 @@
+// The automatic backup as the window lives it, on a generated centre whose data folder is given a
+// few hundred MB of attachments:
+//   darsova_bench_backup --centre=FOLDER [Google Benchmark flags]
+// "auto_backup_window_blocked" is the longest time the window's event loop went without turning
+// while one automatic backup was decided, written and recorded (a 1 ms timer measures the gaps);
+// "auto_backup_archive" is how long the whole backup took, which the window used to wait for.
+// DARSOVA_BENCH_ATTACHMENTS_MB sets the attachments' size (default 300).
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdint>
+
+#include "centre_fixture.h"
+#include "darsova/config.h"
+#include "darsova/database/engine.h"
+#include "darsova/ui/auto_backup.h"
+#include "screens_main.h"
+
+namespace darsova::bench {
+namespace {
+
+constexpr qint64 kFileBytes = 4 << 20;
+
+// Incompressible files (as scans and photographs are), written once per process.
+void fill_attachments() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const qint64 mb = qEnvironmentVariableIntValue("DARSOVA_BENCH_ATTACHMENTS_MB")
+                          ? qEnvironmentVariableIntValue("DARSOVA_BENCH_ATTACHMENTS_MB")
+                          : 300;
+    const QString folder = QDir(config::data_dir()).filePath(QStringLiteral("attachments/eleves"));
+    QDir().mkpath(folder);
+    std::uint64_t x = 0x9E3779B97F4A7C15ULL;
+    QByteArray block(kFileBytes, Qt::Uninitialized);
+    for (qint64 written = 0, n = 0; written < mb << 20; written += kFileBytes, ++n) {
+        auto* words = reinterpret_cast<std::uint64_t*>(block.data());
+        for (qint64 i = 0; i < kFileBytes / 8; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            words[i] = x;
+        }
+        QFile f(QDir(folder).filePath(QStringLiteral("scan_%1.pdf").arg(n)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(block) != block.size())
+            throw std::runtime_error("cannot write the attachments");
+    }
+}
+
+// Makes the next automatic backup due and removes the archives of the previous ones.
+void reset_backups() {
+    db::session_scope(db::Write, [](db::Session& s) { s.exec("DELETE FROM \"SAUVEGARDES\""); });
+    QDir folder(QDir(config::data_dir()).filePath(QStringLiteral("backups")));
+    for (const QString& name : folder.entryList({QStringLiteral("*.zip")}, QDir::Files)) folder.remove(name);
+}
+
+struct Run {
+    double longest_gap_ms = 0;
+    double total_ms = 0;
+};
+
+Run one_backup() {
+    reset_backups();
+    ui::AutoBackup backup;
+    bool finished = false;
+    QObject::connect(&backup, &ui::AutoBackup::done, [&] { finished = true; });
+    QObject::connect(&backup, &ui::AutoBackup::failed, [&] { finished = true; });
+    QElapsedTimer tick, total;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, tick.nsecsElapsed()), tick.restart(); });
+    beat.start();
+    tick.start();
+    total.start();
+    // Started from the event loop, as the hourly timer does.
+    QTimer::singleShot(0, &backup, [&] { backup.start(); });
+    while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    longest = std::max(longest, tick.nsecsElapsed());
+    return Run{static_cast<double>(longest) / 1e6, static_cast<double>(total.nsecsElapsed()) / 1e6};
+}
+
+void BM_AutoBackupWindowBlocked(benchmark::State& state) {
+    fill_attachments();
+    double total = 0;
+    for (auto _ : state) {
+        const Run r = one_backup();
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        total += r.total_ms;
+    }
+    state.counters["archive_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.SetLabel("window blocked by the automatic backup");
+}
+
+void BM_AutoBackupArchive(benchmark::State& state) {
+    fill_attachments();
+    for (auto _ : state) state.SetIterationTime(one_backup().total_ms / 1e3);
+    state.counters["no_growth"] = 1;
+}
+
+void register_all() {
+    benchmark::RegisterBenchmark("auto_backup_window_blocked", BM_AutoBackupWindowBlocked)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("auto_backup_archive", BM_AutoBackupArchive)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(1);
+}
+
+}  // namespace
+}  // namespace darsova::bench
+
+int main(int argc, char** argv) {
+    return darsova::bench::run_screens_on_centre(argc, argv, "darsova_bench_backup",
+                                                 darsova::bench::register_all);
+}
