@@ -1,5 +1,6 @@
 #include "darsova/ui/page_registry.h"
 
+#include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/payroll/expenses_page.h"
@@ -30,6 +31,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("expenses")] = [](components::AppContext& ctx) {
         return new payroll::ExpensesPage(ctx);
+    };
+    factories[QStringLiteral("finance")] = [](components::AppContext& ctx) {
+        return new finance::FinancePage(ctx);
     };
     return factories;
 }

@@ -1,0 +1,501 @@
+#include "darsova/ui/modules/finance/cash_tab.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/finance_service.h"
+#include "darsova/services/payment_service.h"
+#include "darsova/services/student_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
+
+namespace darsova::ui::finance {
+
+namespace {
+
+using components::named;
+namespace fs = services::finance_service;
+namespace ps = services::payment_service;
+namespace ss = services::student_service;
+
+// Payers listed for one search; the search runs at every keystroke.
+constexpr int kPayerLimit = 200;
+const QString kDash = QStringLiteral(" \u2014 ");
+
+QPushButton* action(const QString& text, const char* name, bool enabled) {
+    auto* b = named(new QPushButton(text), name);
+    b->setEnabled(enabled);
+    return b;
+}
+
+// A parent as the payer list shows it; without telephone the parentheses stay empty.
+QString parent_item(const models::Parent& p) {
+    return p.code + kDash + p.nom_complet() + QStringLiteral(" (") + p.telephone.value_or(QString()) + u')';
+}
+
+// What one read of the dues gives: the dues in table order, the students' names and the balance
+// (none without payer).
+struct DuesRead {
+    std::vector<models::Echeance> dues;
+    std::map<std::int64_t, QString> names;
+    std::optional<ps::Balance> balance;
+};
+
+// The exact sum of the amounts of an allocation.
+Decimal total_of(const std::vector<std::pair<std::int64_t, QString>>& allocation) {
+    Decimal sum = Decimal::from_mantissa(0, 2);
+    for (const auto& [id, amount] : allocation) sum += Decimal::from_string(amount.toStdString());
+    return sum;
+}
+
+}  // namespace
+
+QVariant PayerRef::data() const {
+    return QVariantList{kind, QVariant::fromValue<qlonglong>(id)};
+}
+
+std::optional<PayerRef> PayerRef::from(const QVariant& data) {
+    const QVariantList parts = data.toList();
+    if (parts.size() != 2) return std::nullopt;
+    return PayerRef{parts[0].toString(), parts[1].toLongLong()};
+}
+
+const std::array<const char*, 11> CashTab::COLS = {"",
+                                                   "nav.students",
+                                                   "finance.month",
+                                                   "finance.category",
+                                                   "finance.label",
+                                                   "finance.net",
+                                                   "finance.paid",
+                                                   "finance.rest",
+                                                   "finance.due_date",
+                                                   "common.status",
+                                                   "finance.to_allocate"};
+
+CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(build_payer_row());
+
+    balance = named(new QLabel, "cash_balance");
+    balance->setObjectName(QStringLiteral("Info"));  // the theme's information style
+    balance->setWordWrap(true);
+    layout->addWidget(balance);
+
+    table = named(new QTableWidget(0, static_cast<int>(COLS.size())), "cash_dues");
+    QStringList headers;
+    for (const char* key : COLS) headers << (*key ? i18n::tr(key) : QString());
+    table->setHorizontalHeaderLabels(headers);
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    connect(table, &QTableWidget::itemChanged, this,
+            [this](QTableWidgetItem* item) { components::guarded(this, [&] { _check_changed(item); }); });
+    layout->addWidget(table, 1);
+
+    layout->addWidget(build_actions());
+    layout->addWidget(build_payment_card());
+
+    fill_modes();
+    _search();
+}
+
+QWidget* CashTab::build_payer_row() {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    r_student = named(new QRadioButton(i18n::tr("finance.payer_student")), "cash_kind_student");
+    r_parent = named(new QRadioButton(i18n::tr("finance.payer_parent")), "cash_kind_parent");
+    r_student->setChecked(true);  // the two share the row's exclusive group
+    search = named(new QLineEdit, "cash_search");
+    search->setPlaceholderText(i18n::tr("finance.payer_search"));
+    search->setMinimumWidth(240);
+    payer = named(new QComboBox, "cash_payer");
+    payer->setMinimumWidth(320);
+    h->addWidget(r_student);
+    h->addWidget(r_parent);
+    h->addWidget(search);
+    h->addWidget(payer, 1);
+
+    // Switching the kind either way toggles the student button: one connection is enough.
+    connect(r_student, &QRadioButton::toggled, this,
+            [this] { components::guarded(this, [this] { _search(); }); });
+    connect(search, &QLineEdit::textChanged, this,
+            [this] { components::guarded(this, [this] { _search(); }); });
+    connect(payer, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { load_dues(); }); });
+    return row;
+}
+
+QWidget* CashTab::build_actions() {
+    const auto can = [this](const char* permission) {
+        return ctx.actor.can(QString::fromLatin1(permission));
+    };
+    btn_select_all = action(i18n::tr("finance.select_all"), "cash_select_all", can("finances.encaisser"));
+    btn_clear = action(i18n::tr("finance.clear_allocation"), "cash_clear", can("finances.encaisser"));
+    btn_reduction = action(i18n::tr("finance.due_reduction"), "cash_reduction", can("finances.reductions"));
+    btn_cancel_due =
+        action(i18n::tr("finance.cancel_due"), "cash_cancel_due", can("finances.annuler_paiement"));
+
+    auto* row = new QWidget;
+    auto* flow = new components::FlowLayout(row);
+    flow->setContentsMargins(0, 0, 0, 0);
+    const std::pair<QPushButton*, void (CashTab::*)()> buttons[] = {{btn_select_all, &CashTab::select_all},
+                                                                    {btn_clear, &CashTab::clear_allocation},
+                                                                    {btn_reduction, &CashTab::due_reduction},
+                                                                    {btn_cancel_due, &CashTab::cancel_due}};
+    for (const auto& [button, slot] : buttons) {
+        flow->addWidget(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, slot = slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
+    }
+    flow->addStretch(1);
+    return row;
+}
+
+QWidget* CashTab::build_payment_card() {
+    auto* card = new components::Card;
+    auto* grid = new QGridLayout(card);
+    const auto caption = [](const char* key) { return new QLabel(i18n::tr(key)); };
+
+    received = named(money_spin(), "cash_received");
+    btn_auto = named(new QPushButton(i18n::tr("finance.auto_allocate")), "cash_auto");
+    pay_date = named(date_edit(std::nullopt), "cash_date");
+    mode = named(new QComboBox, "cash_mode");
+    reference = named(new QLineEdit, "cash_reference");
+    remark = named(new QLineEdit, "cash_remark");
+    total = new QLabel;
+    total->setObjectName(QStringLiteral("AmountBox"));  // the theme's large bold amount
+    btn_pay = components::primary_button(i18n::tr("finance.collect"));
+    btn_pay->setEnabled(ctx.actor.can(QStringLiteral("finances.encaisser")));
+    print_after = named(new QCheckBox(i18n::tr("finance.print_receipt_after")), "cash_print_after");
+    // The receipt preview is not available yet: the box stays unticked and disabled until it is,
+    // and a collection says its receipt number.
+    print_after->setChecked(false);
+    print_after->setEnabled(false);
+
+    grid->addWidget(caption("finance.amount_received"), 0, 0);
+    grid->addWidget(received, 0, 1);
+    grid->addWidget(btn_auto, 0, 2);
+    grid->addWidget(caption("common.date"), 0, 3);
+    grid->addWidget(pay_date, 0, 4);
+    grid->addWidget(caption("finance.total_allocated"), 0, 5);
+    grid->addWidget(caption("finance.mode"), 1, 0);
+    grid->addWidget(mode, 1, 1);
+    grid->addWidget(caption("finance.reference"), 1, 2);
+    grid->addWidget(reference, 1, 3, 1, 2);
+    grid->addWidget(total, 1, 5);
+    grid->addWidget(caption("finance.remark"), 2, 0);
+    grid->addWidget(remark, 2, 1, 1, 4);
+    grid->addWidget(print_after, 2, 5);
+    grid->addWidget(btn_pay, 3, 5);
+
+    connect(btn_auto, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { auto_allocate(); }); });
+    connect(btn_pay, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { collect(); }); });
+    return card;
+}
+
+void CashTab::fill_modes() {
+    // Logged only on failure: the list then stays empty and the service refuses the payment.
+    const auto modes = components::query([](db::Session& s) {
+        std::vector<components::ComboItem> items;
+        for (const auto& m : db::select<models::ModePaiement>(s, "WHERE actif = 1 ORDER BY id"))
+            items.push_back({i18n::label(m.libelle_fr, m.libelle_ar), QVariant::fromValue<qlonglong>(m.id)});
+        return items;
+    });
+    components::fill_combo(mode, modes.value_or(std::vector<components::ComboItem>{}));
+}
+
+void CashTab::_search() {
+    const QString text = search->text();  // the services trim it
+    const bool students = r_student->isChecked();
+    const auto items = components::query([&](db::Session& s) {
+        std::vector<components::ComboItem> out;
+        if (students) {
+            ss::StudentSearch filter;
+            filter.text = text;
+            filter.limit = kPayerLimit;
+            for (const auto& e : ss::search_students(s, filter))
+                out.push_back({e.code + kDash + e.nom_complet(), PayerRef{QStringLiteral("E"), e.id}.data()});
+        } else {
+            for (const auto& p : ss::search_parents(s, text, kPayerLimit))
+                out.push_back({parent_item(p), PayerRef{QStringLiteral("P"), p.id}.data()});
+        }
+        return out;
+    });
+    components::fill_combo(payer, items.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("finance.choose_payer"));
+    load_dues();  // the refill signals no change of index
+}
+
+void CashTab::select_payer(const QString& kind, Id pid) {
+    // Each change runs the search through the signals: the first payers of that kind, unfiltered.
+    (kind == u"E" ? r_student : r_parent)->setChecked(true);
+    search->clear();
+    const PayerRef wanted{kind, pid};
+    int index = payer->findData(wanted.data());
+    if (index < 0) {
+        // Outside the list (beyond the first payers, or not active): listed at the end.
+        const auto text = components::query([&](db::Session& s) {
+            if (kind == u"E") {
+                const auto e = db::get<models::Eleve>(s, pid);
+                return e.code + kDash + e.nom_complet();
+            }
+            const auto p = db::get<models::Parent>(s, pid);
+            return p.code + kDash + p.nom_complet();
+        });
+        // A payer that cannot be read is not offered: no payer stays chosen, with no dues.
+        if (!text) {
+            payer->setCurrentIndex(0);
+            return;
+        }
+        payer->addItem(*text, wanted.data());
+        index = payer->count() - 1;
+    }
+    payer->setCurrentIndex(index);  // a change of index loads the dues
+}
+
+std::vector<CashTab::Id> CashTab::student_ids() const {
+    const auto who = PayerRef::from(payer->currentData());
+    if (!who) return {};
+    if (who->kind == u"E") return {who->id};
+    return components::query([&](db::Session& s) { return ps::parent_children_ids(s, who->id); })
+        .value_or(std::vector<Id>{});
+}
+
+void CashTab::refresh() {
+    load_dues();
+}
+
+void CashTab::load_dues() {
+    const auto ids = student_ids();
+    const QDate today = clock::today();  // once for the whole load
+    auto read = components::query(
+        [&](db::Session& s) {
+            DuesRead r;
+            if (ids.empty()) return r;
+            r.dues = ps::open_dues(s, ids);
+            for (const Id id : ids) r.names.emplace(id, db::get<models::Eleve>(s, id).nom_complet());
+            ps::BalanceFilter filter;
+            filter.today = today;
+            r.balance = ps::balance(s, ids, filter);
+            return r;
+        },
+        this);
+    DuesRead got = read ? std::move(*read) : DuesRead{};
+    dues = std::move(got.dues);
+
+    {
+        const QSignalBlocker blocked(table);
+        table->setRowCount(0);  // every earlier tick and amount field goes
+        table->setRowCount(static_cast<int>(dues.size()));
+        for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
+            const auto& e = dues[static_cast<std::size_t>(r)];
+            auto* tick = new QTableWidgetItem;
+            tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            tick->setCheckState(Qt::Unchecked);
+            table->setItem(r, COL_TICK, tick);
+
+            const QString status = e.statut(today);
+            const auto name = got.names.find(e.eleve_id);
+            const QString cells[] = {name != got.names.end() ? name->second : QString(),
+                                     e.mois,
+                                     i18n::tr("finance.cat_" + e.categorie),
+                                     e.libelle,
+                                     components::fmt_money(e.montant_net),
+                                     components::fmt_money(e.montant_paye),
+                                     components::fmt_money(e.reste()),
+                                     components::fmt_date(e.date_limite),
+                                     i18n::tr("finance.st_" + status)};
+            const bool late = status == u"EN_RETARD";
+            for (int c = 0; c < 9; ++c) {
+                auto* item = new QTableWidgetItem(cells[c]);
+                if (late) item->setForeground(QColor(Qt::darkRed));
+                table->setItem(r, c + 1, item);
+            }
+
+            auto* spin = money_spin(e.reste().to_double());
+            connect(spin, &QDoubleSpinBox::valueChanged, this,
+                    [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
+            table->setCellWidget(r, COL_AMOUNT, spin);
+        }
+    }
+
+    if (got.balance) {
+        const auto& b = *got.balance;
+        balance->setText(i18n::tr("finance.balance_line",
+                                  {{QStringLiteral("net"), components::fmt_money(b.total_net)},
+                                   {QStringLiteral("paid"), components::fmt_money(b.total_paid)},
+                                   {QStringLiteral("rest"), components::fmt_money(b.outstanding())},
+                                   {QStringLiteral("late"), components::fmt_money(b.total_late)}}));
+    } else {
+        balance->setText(i18n::tr("finance.choose_payer"));
+    }
+    _update_total();
+}
+
+components::AmountField* CashTab::_spin(int row) const {
+    return qobject_cast<components::AmountField*>(table->cellWidget(row, COL_AMOUNT));
+}
+
+void CashTab::_check_changed(QTableWidgetItem* item) {
+    if (!item || item->column() != COL_TICK || item->row() >= static_cast<int>(dues.size())) return;
+    auto* spin = _spin(item->row());
+    if (!spin) return;
+    {
+        // The field's own change would come back here through _amount_changed.
+        const QSignalBlocker blocked(spin);
+        spin->set_amount(item->checkState() == Qt::Checked
+                             ? dues[static_cast<std::size_t>(item->row())].reste()
+                             : Decimal::from_mantissa(0, 2));
+    }
+    _update_total();
+}
+
+void CashTab::_amount_changed(int row) {
+    auto* tick = table->item(row, COL_TICK);
+    auto* spin = _spin(row);
+    if (!tick || !spin) return;
+    {
+        const QSignalBlocker blocked(table);
+        tick->setCheckState(spin->amount().sign() > 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    _update_total();
+}
+
+std::vector<std::pair<CashTab::Id, QString>> CashTab::allocations() const {
+    std::vector<std::pair<Id, QString>> out;
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
+        const auto* spin = _spin(r);
+        if (spin && spin->amount().sign() > 0)
+            out.emplace_back(dues[static_cast<std::size_t>(r)].id, spin->amount_text());
+    }
+    return out;
+}
+
+void CashTab::_update_total() {
+    total->setText(components::fmt_money(total_of(allocations())));
+}
+
+void CashTab::select_all() {
+    // With the table's signals on: each box that changes takes its due's whole remaining amount.
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
+        if (auto* tick = table->item(r, COL_TICK)) tick->setCheckState(Qt::Checked);
+}
+
+void CashTab::clear_allocation() {
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
+        if (auto* tick = table->item(r, COL_TICK)) tick->setCheckState(Qt::Unchecked);
+}
+
+void CashTab::auto_allocate() {
+    Decimal remaining = received->amount().quantize(2);
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
+        const Decimal rest = dues[static_cast<std::size_t>(r)].reste();
+        const Decimal part = remaining < rest ? remaining : rest;
+        // With the field's signals on, so that its row is ticked or unticked to match.
+        if (auto* spin = _spin(r)) spin->set_amount(part);
+        remaining -= part;
+    }
+    if (remaining.sign() > 0)
+        components::prompts().warn(this, i18n::tr("errors.payment_exceeds_dues",
+                                                  {{QStringLiteral("excess"), remaining.to_qstring()}}));
+    _update_total();
+}
+
+void CashTab::collect() {
+    const auto alloc = allocations();
+    if (alloc.empty()) {
+        components::prompts().warn(this, i18n::tr("finance.nothing_allocated"));
+        return;
+    }
+    // The payment is what is allocated, whatever the amount received says.
+    const Decimal amount = total_of(alloc);
+    const auto who = PayerRef::from(payer->currentData());
+    if (!components::confirm(this, i18n::tr("finance.confirm_collect",
+                                            {{QStringLiteral("amount"), components::fmt_money(amount)}})))
+        return;
+
+    ps::PaymentOptions options;
+    options.pay_date = components::pydate(pay_date->date());
+    ps::Allocations spread;
+    for (const auto& [id, part] : alloc) spread.emplace_back(i18n::Value(static_cast<long long>(id)), part);
+    options.allocations = spread;
+    if (who && who->kind == u"E") options.eleve_id = who->id;
+    if (who && who->kind == u"P") options.parent_id = who->id;
+    options.reference = reference->text();  // the service trims it and checks it against the mode
+    const QString note = remark->text().trimmed();
+    if (!note.isEmpty()) options.remark = note;
+    // No mode on offer: an identifier that names none, which the service refuses.
+    const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
+
+    const auto paid = components::run_service(
+        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, amount, mode_id, options).id; });
+    if (!paid) return;  // refused or failed, and said: the form stays as it was
+
+    reference->clear();
+    remark->clear();
+    received->set_amount(Decimal::from_mantissa(0, 2));
+    load_dues();
+    const auto number =
+        components::query([&](db::Session& s) { return db::get<models::Paiement>(s, *paid).numero_recu; });
+    components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
+}
+
+std::optional<models::Echeance> CashTab::_selected_due() {
+    const int r = table->currentRow();
+    if (r < 0 || r >= static_cast<int>(dues.size())) {
+        components::prompts().info(this, i18n::tr("finance.select_due"));
+        return std::nullopt;
+    }
+    return dues[static_cast<std::size_t>(r)];
+}
+
+void CashTab::due_reduction() {
+    const auto e = _selected_due();
+    if (!e) return;
+    // The whole new reduction, in the amount field every screen uses ("1 500,50" reads as typed).
+    const auto values = components::ask(
+        this, i18n::tr("finance.due_reduction"),
+        {components::FormRow(QStringLiteral("reduction"), i18n::tr("finance.reduction_amount"),
+                             QStringLiteral("money"), e->reduction.to_qstring())});
+    if (!values) return;
+    const auto reason =
+        components::prompts().get_text(this, i18n::tr("finance.due_reduction"), i18n::tr("common.reason"));
+    if (!reason) return;
+    const QString reduction = values->value(QStringLiteral("reduction")).toString();
+    if (components::run_service(
+            this, [&](db::Session& s) { fs::apply_due_reduction(s, ctx.actor, e->id, reduction, *reason); }))
+        load_dues();
+}
+
+void CashTab::cancel_due() {
+    const auto e = _selected_due();
+    if (!e) return;
+    const auto reason =
+        components::prompts().get_text(this, i18n::tr("finance.cancel_due"), i18n::tr("common.reason"));
+    if (!reason) return;
+    if (!components::confirm(
+            this, i18n::tr("finance.confirm_cancel_due",
+                           {{QStringLiteral("label"), e->libelle}, {QStringLiteral("month"), e->mois}})))
+        return;
+    if (components::run_service(this, [&](db::Session& s) { fs::cancel_due(s, ctx.actor, e->id, *reason); }))
+        load_dues();
+}
+
+}  // namespace darsova::ui::finance

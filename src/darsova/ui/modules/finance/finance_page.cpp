@@ -1,0 +1,65 @@
+#include "darsova/ui/modules/finance/finance_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/cash_tab.h"
+
+namespace darsova::ui::finance {
+
+namespace {
+
+// The place of a tab that is not available yet: said plainly, and its tab is disabled.
+QWidget* pending_tab() {
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    auto* info = new QLabel(i18n::tr("common.module_pending"));
+    info->setObjectName(QStringLiteral("Muted"));
+    info->setWordWrap(true);
+    layout->addWidget(info);
+    layout->addStretch(1);
+    return w;
+}
+
+}  // namespace
+
+FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.finance")));
+    tabs = components::named(new QTabWidget, "finance_tabs");
+
+    cash = new CashTab(ctx);
+    payments = pending_tab();
+    unpaid = pending_tab();
+    receipts = pending_tab();
+    tabs->addTab(cash, i18n::tr("finance.tab_cash"));
+    tabs->addTab(payments, i18n::tr("finance.tab_payments"));
+    tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
+    tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
+    for (QWidget* pending : {payments, unpaid, receipts}) tabs->setTabEnabled(tabs->indexOf(pending), false);
+
+    // Connected last: adding the tabs reloads nothing.
+    connect(tabs, &QTabWidget::currentChanged, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    layout->addWidget(tabs);
+}
+
+void FinancePage::refresh() {
+    QWidget* current = tabs->currentWidget();
+    if (current && current->metaObject()->indexOfMethod("refresh()") >= 0)
+        QMetaObject::invokeMethod(current, "refresh", Qt::DirectConnection);
+}
+
+bool FinancePage::auto_refresh() const {
+    return tabs->currentWidget() != cash;
+}
+
+void FinancePage::collect_for(const QString& kind, std::int64_t pid) {
+    tabs->setCurrentWidget(cash);  // a change of tab reloads the cash desk first
+    cash->select_payer(kind, pid);
+}
+
+}  // namespace darsova::ui::finance

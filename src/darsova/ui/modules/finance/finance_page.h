@@ -1,0 +1,40 @@
+#pragma once
+// The finance page: the cash desk, the payments journal, the unpaid dues and the receipts statement
+// in four tabs. Only the tab on show is reloaded, when the page is refreshed and each time a tab
+// becomes current; the unpaid list's collect action comes to the cash desk through collect_for.
+//
+// A tab is reloaded through its public slot refresh(), when it has one.
+#include <QTabWidget>
+#include <QWidget>
+#include <cstdint>
+
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::finance {
+
+class CashTab;
+
+class FinancePage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit FinancePage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reloads the current tab only.
+    void refresh() override;
+    // The cash desk holds the allocation being typed, which a reload would erase: while it is on
+    // show, coming back to the window (a message box closed included) reloads nothing.
+    bool auto_refresh() const override;
+    // Shows the cash desk with this payer ("E" student, "P" parent) and its open dues.
+    void collect_for(const QString& kind, std::int64_t pid);
+
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    CashTab* cash = nullptr;
+    // Tabs not built yet stand as disabled placeholders in their places.
+    QWidget* payments = nullptr;
+    QWidget* unpaid = nullptr;
+    QWidget* receipts = nullptr;
+};
+
+}  // namespace darsova::ui::finance

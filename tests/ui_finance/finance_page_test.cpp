@@ -1,0 +1,69 @@
+// The finance page: its tabs in order with the cash desk current, the reload of the tab on show
+// only, the collect action bringing a student's dues to the cash desk, and its navigation entry.
+#include "darsova/ui/modules/finance/finance_page.h"
+
+#include <gtest/gtest.h>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/page_registry.h"
+#include "finance_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::finance::FinancePage;
+using ui::finance::PayerRef;
+
+class FinancePageTest : public FinanceScreenTest {};
+
+TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
+    auto c = ctx(billing::kMoneyPermissions);
+    FinancePage page(c);
+    ASSERT_EQ(page.tabs->count(), 4);
+    EXPECT_EQ(page.tabs->tabText(0), tr("finance.tab_cash"));
+    EXPECT_EQ(page.tabs->tabText(1), tr("finance.tab_payments"));
+    EXPECT_EQ(page.tabs->tabText(2), tr("finance.tab_unpaid"));
+    EXPECT_EQ(page.tabs->tabText(3), tr("finance.tab_receipts"));
+    EXPECT_EQ(page.tabs->currentWidget(), page.cash);
+    // Tabs not available yet are in their places, disabled.
+    for (int i = 1; i < 4; ++i) EXPECT_FALSE(page.tabs->isTabEnabled(i)) << i;
+
+    const auto factories = ui::page_factories();
+    ASSERT_TRUE(factories.count(QStringLiteral("finance")));
+    std::unique_ptr<QWidget> built(factories.at(QStringLiteral("finance"))(c));
+    EXPECT_NE(dynamic_cast<FinancePage*>(built.get()), nullptr);
+}
+
+TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentThere) {
+    const Id sara = pupil("Alaoui", "Sara");
+    const Id omar = pupil("Bennani", "Omar");
+    due(sara, "2024-10", "100");
+    due(omar, "2024-10", "70");
+    due(omar, "2024-11", "70");
+    auto c = ctx(billing::kMoneyPermissions);
+    FinancePage page(c);
+    page.cash->select_payer("E", sara);
+    tick(*page.cash, 0, true);
+
+    page.refresh();
+    EXPECT_EQ(ticks(*page.cash), (std::vector<bool>{false}));
+
+    tick(*page.cash, 0, true);
+    page.collect_for("E", omar);
+    EXPECT_EQ(page.tabs->currentWidget(), page.cash);
+    EXPECT_EQ(PayerRef::from(page.cash->payer->currentData())->id, omar);
+    EXPECT_EQ(ticks(*page.cash), (std::vector<bool>{false, false}));
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(FinancePageTest, ComingBackToTheWindowKeepsTheAllocationBeingTyped) {
+    // A message box closing over the window (the excess of an automatic allocation, say) makes
+    // the window active again: the cash desk's ticks and amounts must not be reloaded away.
+    auto c = ctx(billing::kMoneyPermissions);
+    FinancePage page(c);
+    EXPECT_FALSE(page.auto_refresh());
+}
+
+}  // namespace
+}  // namespace darsova::testing

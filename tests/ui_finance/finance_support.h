@@ -1,0 +1,47 @@
+#pragma once
+// What the finance screen's tests share: the application object on the offscreen platform, the
+// school year and dues of the billing fixture, a fixed day (10 January 2025, so that the dues of
+// the autumn are late), scripted prompts, and small readers of the cash desk's rows.
+#include <QString>
+#include <QStringList>
+#include <set>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/finance/cash_tab.h"
+#include "services/test_billing_fixture.h"
+#include "support/screens/screen_app.h"
+#include "support/screens/screen_events.h"
+
+namespace darsova::testing {
+
+class FinanceScreenTest : public billing::MoneyTest {
+  protected:
+    // A context acting with exactly these permissions (the user is stored).
+    ui::components::AppContext ctx(const std::set<QString>& permissions) {
+        return {actor_with(permissions), annee};
+    }
+
+    // Pays `amount` on one due of the student, as another desk would.
+    void pay_due(Id eleve, Id due_id, const char* amount) {
+        auto o = by_student(eleve);
+        o.allocations = billing::ps::Allocations{{due_id, amount}};
+        pay(amount, o);
+    }
+
+    // The amounts of the rows' fields ("100.00"), and which rows are ticked.
+    static QStringList amounts(const ui::finance::CashTab& tab);
+    static std::vector<bool> ticks(const ui::finance::CashTab& tab);
+    // The text of one column, row by row.
+    static QStringList column(const ui::finance::CashTab& tab, int col);
+    static void tick(ui::finance::CashTab& tab, int row, bool on);
+    // Replaces the field's number key by key, as typed, then presses Enter.
+    static void type(ui::components::AmountField& field, const QString& text);
+
+    const clock::FixedClock at{QDateTime(QDate(2025, 1, 10), QTime(10, 0))};
+    ui::components::ScriptedPrompts prompts;
+};
+
+}  // namespace darsova::testing
