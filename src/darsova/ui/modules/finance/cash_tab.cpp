@@ -32,6 +32,9 @@ namespace ss = services::student_service;
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
 const QString kDash = QStringLiteral(" \u2014 ");
+// Codes are shown through their keys: the prefix followed by the code.
+const QString kCategoryKey = QStringLiteral("finance.cat_");
+const QString kDueStatusKey = QStringLiteral("finance.st_");
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
@@ -315,13 +318,13 @@ void CashTab::load_dues() {
             const auto name = got.names.find(e.eleve_id);
             const QString cells[] = {name != got.names.end() ? name->second : QString(),
                                      e.mois,
-                                     i18n::tr("finance.cat_" + e.categorie),
+                                     i18n::tr(kCategoryKey + e.categorie),
                                      e.libelle,
                                      components::fmt_money(e.montant_net),
                                      components::fmt_money(e.montant_paye),
                                      components::fmt_money(e.reste()),
                                      components::fmt_date(e.date_limite),
-                                     i18n::tr("finance.st_" + status)};
+                                     i18n::tr(kDueStatusKey + status)};
             const bool late = status == u"EN_RETARD";
             for (int c = 0; c < 9; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
