@@ -1,0 +1,30 @@
+#pragma once
+// The cells and the grid of the roll-call and teacher-absence tabs: a read-only centred text cell,
+// a tick-box cell, and the table that holds them. Rows carry no identifier: each tab keeps its own
+// per-row list in row order.
+#include <QString>
+#include <QStringList>
+
+class QTableWidget;
+class QTableWidgetItem;
+
+namespace darsova::ui::attendance {
+
+// The proposed reasons of a teacher absence, shown as "attendance.reason_<code>". Only proposals:
+// what is stored is the text of the reason field, never a code.
+inline constexpr const char* TEACHER_REASONS[] = {"illness", "family", "leave", "training", "other"};
+
+// A cell showing `text` centred; enabled only, so it is drawn normally but cannot be selected,
+// edited or ticked.
+QTableWidgetItem* _text_item(const QString& text);
+
+// A tick-box cell without text, ticked when `checked`; the user can toggle it only when `enabled`
+// (otherwise it is drawn disabled). Never selectable or editable.
+QTableWidgetItem* _check_item(bool checked, bool enabled);
+
+// An empty grid with these (translated) column titles: no row numbers, 36 px rows, alternating
+// colours, no selection, no editors, columns sized to their contents with the last one stretched.
+// Tick-box cells still toggle with a click, or with the space bar on the current cell.
+QTableWidget* _check_table(const QStringList& headers);
+
+}  // namespace darsova::ui::attendance

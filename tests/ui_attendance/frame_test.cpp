@@ -1,0 +1,180 @@
+// What the attendance tabs share: the day navigator, the tick-box and text cells, the grid and the
+// counter chip, in both text directions.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <vector>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/language.h"
+#include "darsova/ui/modules/attendance/attendance_cells.h"
+#include "darsova/ui/modules/attendance/day_nav.h"
+#include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/theme.h"
+#include "support/screens/screen_app.h"
+
+namespace darsova::testing {
+namespace {
+
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_attendance_frame");
+
+using namespace ui::attendance;
+
+// The interface in Arabic for the life of the object, French again afterwards.
+struct Arabic {
+    Arabic() { ui::apply_language(*qApp, QStringLiteral("ar")); }
+    ~Arabic() { ui::apply_language(*qApp, QStringLiteral("fr")); }
+};
+
+struct Nav {
+    QWidget owner;
+    std::vector<QDate> calls;
+    QWidget* row = nullptr;
+    QDateEdit* day = nullptr;
+    Nav() {
+        auto made = _day_nav(&owner, [this](const QDate& d) { calls.push_back(d); });
+        row = made.first;
+        day = made.second;
+    }
+    ~Nav() { delete row; }
+    QPushButton* button(const char* name) const { return row->findChild<QPushButton*>(name); }
+};
+
+TEST(DayNavigator, StepsOneCalendarDayAcrossMonthAndYearEnds) {
+    const struct {
+        QDate from;
+        const char* button;
+        QDate expected;
+    } cases[] = {
+        {QDate(2024, 3, 1), "day_previous", QDate(2024, 2, 29)},
+        {QDate(2025, 1, 1), "day_previous", QDate(2024, 12, 31)},
+        {QDate(2024, 12, 31), "day_next", QDate(2025, 1, 1)},
+        {QDate(2023, 2, 28), "day_next", QDate(2023, 3, 1)},
+    };
+    for (const auto& c : cases) {
+        Nav nav;
+        nav.day->setDate(c.from);
+        nav.calls.clear();
+        nav.button(c.button)->click();
+        EXPECT_EQ(nav.day->date(), c.expected) << c.from.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(nav.calls, std::vector<QDate>{c.expected});
+    }
+}
+
+TEST(DayNavigator, StartsOnTodayCallsNothingWhenBuiltAndOnceForEveryChange) {
+    clock::FixedClock fixed(clock::wall(QDate(2024, 10, 7), QTime(9, 0)));
+    Nav nav;
+    EXPECT_EQ(nav.day->date(), QDate(2024, 10, 7));
+    EXPECT_TRUE(nav.calls.empty());
+    EXPECT_EQ(nav.day->displayFormat(), QStringLiteral("dd/MM/yyyy"));
+    EXPECT_TRUE(nav.day->calendarPopup());
+    nav.day->setDate(QDate(2024, 11, 20));  // typed or picked in the calendar
+    nav.button("day_next")->click();
+    nav.button("day_previous")->click();
+    EXPECT_EQ(nav.calls, (std::vector<QDate>{QDate(2024, 11, 20), QDate(2024, 11, 21), QDate(2024, 11, 20)}));
+    EXPECT_FALSE(nav.button("day_next")->toolTip().isEmpty());
+    EXPECT_TRUE(nav.button("day_next")->text().isEmpty());
+}
+
+TEST(DayNavigator, InArabicThePreviousDayIsTheRightmostButtonAndTheDateStaysLeftToRight) {
+    Arabic arabic;
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    auto [row, day] = _day_nav(&window, [](const QDate&) {});
+    auto* layout = new QHBoxLayout(&window);
+    layout->addWidget(row);
+    window.resize(400, 40);
+    window.show();
+    auto* previous = row->findChild<QPushButton*>("day_previous");
+    auto* next = row->findChild<QPushButton*>("day_next");
+    EXPECT_GT(previous->mapTo(&window, QPoint()).x(), day->mapTo(&window, QPoint()).x());
+    EXPECT_LT(next->mapTo(&window, QPoint()).x(), day->mapTo(&window, QPoint()).x());
+    EXPECT_EQ(day->layoutDirection(), Qt::LeftToRight);
+    // The style's back arrow follows the direction: in Arabic it is the forward arrow of French.
+    const QImage back = previous->icon().pixmap(16, 16).toImage();
+    const QImage french_forward =
+        QApplication::style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16).toImage();
+    EXPECT_EQ(back, french_forward);
+}
+
+TEST(Cells, TickBoxCellsFollowTheirFlagsAndTextCellsCannotBeTicked) {
+    const struct {
+        bool checked, enabled;
+        Qt::ItemFlags flags;
+    } cases[] = {
+        {true, false, Qt::ItemIsUserCheckable},
+        {false, true, Qt::ItemIsUserCheckable | Qt::ItemIsEnabled},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QTableWidgetItem> item(_check_item(c.checked, c.enabled));
+        EXPECT_EQ(item->flags(), c.flags);
+        EXPECT_EQ(item->checkState(), c.checked ? Qt::Checked : Qt::Unchecked);
+        EXPECT_TRUE(item->text().isEmpty());
+    }
+    std::unique_ptr<QTableWidgetItem> text(_text_item(QStringLiteral("EL-1")));
+    EXPECT_EQ(text->flags(), Qt::ItemIsEnabled);
+    EXPECT_EQ(text->textAlignment(), int(Qt::AlignCenter));
+    EXPECT_FALSE(text->data(Qt::CheckStateRole).isValid());
+}
+
+TEST(Cells, TheGridSelectsNothingEditsNothingAndTicksWithTheSpaceBar) {
+    std::unique_ptr<QTableWidget> table(_check_table({"A", "B"}));
+    EXPECT_EQ(table->rowCount(), 0);
+    EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("B"));
+    EXPECT_FALSE(table->verticalHeader()->isVisible());
+    EXPECT_EQ(table->verticalHeader()->defaultSectionSize(), 36);
+    EXPECT_EQ(table->selectionMode(), QAbstractItemView::NoSelection);
+    EXPECT_EQ(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    EXPECT_TRUE(table->horizontalHeader()->stretchLastSection());
+    EXPECT_EQ(table->minimumHeight(), 150);
+
+    table->setRowCount(2);
+    table->setItem(0, 0, _text_item("x"));
+    table->setItem(0, 1, _check_item(false, true));
+    table->setItem(1, 1, _check_item(false, false));
+    table->show();
+    table->setCurrentCell(0, 1);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(table.get(), &space);
+    EXPECT_EQ(table->item(0, 1)->checkState(), Qt::Checked);
+    EXPECT_TRUE(table->selectedItems().isEmpty());
+    // A disabled tick cannot be toggled from the keyboard either.
+    table->setCurrentCell(1, 1);
+    QApplication::sendEvent(table.get(), &space);
+    EXPECT_EQ(table->item(1, 1)->checkState(), Qt::Unchecked);
+}
+
+TEST(Chip, ShowsADashUntilSetThenTheValueAsItIs) {
+    StatChip chip(QStringLiteral("Élèves"), QString::fromLatin1(ui::theme::ACCENT));
+    const auto labels = chip.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0], chip.value);
+    EXPECT_EQ(labels[0]->objectName(), QStringLiteral("ChipValue"));
+    EXPECT_EQ(labels[1]->objectName(), QStringLiteral("KpiLabel"));
+    EXPECT_TRUE(labels[1]->wordWrap());
+    EXPECT_EQ(chip.value->text(), QStringLiteral("—"));
+    EXPECT_TRUE(chip.value->styleSheet().contains(QLatin1String(ui::theme::ACCENT)));
+    chip.set(0);
+    EXPECT_EQ(chip.value->text(), QStringLiteral("0"));
+    chip.set(QStringLiteral("—"));
+    EXPECT_EQ(chip.value->text(), QStringLiteral("—"));
+}
+
+TEST(Chip, TheAccentBarIsOnTheEdgeWhereReadingStarts) {
+    StatChip french(QString(), QString::fromLatin1(ui::theme::DANGER));
+    EXPECT_TRUE(french.styleSheet().contains(QLatin1String("border-left: 4px")));
+    Arabic arabic;
+    StatChip chip(QString(), QString::fromLatin1(ui::theme::DANGER));
+    EXPECT_TRUE(chip.styleSheet().contains(QLatin1String("border-right: 4px")));
+}
+
+}  // namespace
+}  // namespace darsova::testing
