@@ -273,6 +273,10 @@ int main(int argc, char** argv) {
                             {operation, "x1", ms(m1), "< " + fmt("%.0f ms", *target), m1 / *target, 1, true});
                         if (const auto p99 = counter(r1, "p99_ms"))
                             lines.push_back({operation + " (p99)", "x1", ms(*p99), "-", 0, 1, false});
+                        // Its first call with the database file dropped from the page cache.
+                        if (const auto cold = r1.median_ms.find(key + "_cold"); cold != r1.median_ms.end())
+                            lines.push_back({operation + " (first call, cold cache)", "x1", ms(cold->second),
+                                             "-", 0, 1, false});
                         const auto target5 = counter(r1, "target_x5_ms");
                         if (target5 && has5)
                             lines.push_back({operation, "x5", ms(m5), "< " + fmt("%.0f ms", *target5),
@@ -290,7 +294,7 @@ int main(int argc, char** argv) {
                                              *limit, false});
                         }
                     }
-                    if (has5 && !counter(r1, "no_growth")) scaling(operation, m1, m5, ms(m5));
+                    if (has5 && counter(r1, "no_growth").value_or(0) == 0) scaling(operation, m1, m5, ms(m5));
                 }
             }
         }
@@ -325,6 +329,10 @@ int main(int argc, char** argv) {
                 std::string(w_t + 2, '-').c_str(), std::string(8, '-').c_str(), std::string(6, '-').c_str());
     int missed = 0;
     for (const auto& l : lines) {
+        if (l.target == "-") {  // a figure shown beside a target, not a target of its own
+            row(l.operation, l.centre, l.median, l.target, "-", "-");
+            continue;
+        }
         row(l.operation, l.centre, l.median, l.target, fmt("%.2f", l.ratio), l.passed() ? "pass" : "FAIL");
         if (!l.passed()) ++missed;
     }

@@ -14,11 +14,12 @@ build="${DARSOVA_BENCH_BUILD:-$root/build-bench}"
 cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
 seed="${DARSOVA_BENCH_SEED:-20240901}"
 
-"$root/scripts/deps.sh"
+# A virtual display and a window finder for the start-up of the real program.
+"$root/scripts/deps.sh" xvfb xdotool x11-utils
 cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target darsova_generate_centre darsova_bench darsova_bench_table \
-  darsova_bench_pages darsova_bench_backup darsova_bench_report
+  darsova_bench_pages darsova_bench_backup darsova_bench_report darsova darsova_drop_cache
 
 mkdir -p "$cache" "$build/bench-results"
 for scale in 1 5; do
@@ -44,13 +45,15 @@ for scale in 1 5; do
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" "$build/bin/darsova_bench_backup" --centre="$centre" \
     --benchmark_format=json --benchmark_report_aggregates_only=true \
     > "$build/bench-results/backup-x$scale.json" 2> "$build/bench-results/backup-x$scale.log"
+  "$root/bench/startup.sh" "$build/bin" "$centre" "$build/bench-results/startup-x$scale.json"
 done
 # The screens' targets are read from the large centre's run.
 export DARSOVA_BENCH_PAGES="$build/bench-results/pages-x1.json"
 # The rows that benchmarks declare themselves (target or floor as counters), with their growth.
 results="$build/bench-results"
 export DARSOVA_BENCH_ROWS="$results/x1.json:$results/x5.json $results/pages-x1.json:$results/pages-x5.json \
-$results/backup-x1.json:$results/backup-x5.json $results/documents.json"
+$results/backup-x1.json:$results/backup-x5.json $results/startup-x1.json:$results/startup-x5.json \
+$results/documents.json"
 
 # The document frame: timings beside their floors, then the memory of one document with the
 # normal and twice the rows, each in a process of its own.
