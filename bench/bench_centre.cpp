@@ -8,6 +8,8 @@
 #include <sys/resource.h>
 
 #include <QString>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -27,6 +29,7 @@
 #include "darsova/services/security.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/student_service.h"
+#include "declared_row.h"
 #include "large_centre.h"
 
 namespace darsova::bench {
@@ -61,6 +64,7 @@ void BM_Startup(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(write([](db::Session& s) { return services::security::has_any_user(s); }));
     }
+    declare_row(state, "start-up before the login dialog (database part)", 150);
 }
 
 // ---- Billing a whole year -----------------------------------------------------------------------
@@ -205,6 +209,7 @@ void BM_FamilyOpenDues(benchmark::State& state) {
             read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
     }
     state.counters["dues_per_family"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
+    declare_row(state, "open dues of a family", 2);
 }
 
 // A student's balance on the observation day.
@@ -217,6 +222,7 @@ void BM_StudentBalance(benchmark::State& state) {
         const Id student = c.student_ids[(i++ * 7) % c.student_ids.size()];
         benchmark::DoNotOptimize(read([&](db::Session& s) { return ps::balance(s, {student}, filter); }));
     }
+    declare_row(state, "a student's balance", 2);
 }
 
 // A family payment of 20.00 spread automatically over its children's oldest dues, in its own
@@ -226,6 +232,7 @@ void BM_RecordPayment(benchmark::State& state) {
     static std::vector<long long> owing = c.family_owing_cents;
     static std::size_t next = 0;
     constexpr long long amount_cents = 2000;
+    std::vector<double> took;
     for (auto _ : state) {
         std::size_t tried = 0;
         while (owing[next % owing.size()] < amount_cents && tried++ < owing.size()) ++next;
@@ -238,11 +245,20 @@ void BM_RecordPayment(benchmark::State& state) {
         ps::PaymentOptions options;
         options.parent_id = c.families[k];
         options.pay_date = observation_day();
+        const auto started = std::chrono::steady_clock::now();
         write([&](db::Session& s) {
             return ps::record_payment(s, c.actor, Decimal::from_mantissa(amount_cents, 2), c.cash_mode_id,
                                       options);
         });
+        took.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
     }
+    // The tail: now and then a commit also checkpoints the write-ahead log into the database.
+    if (!took.empty()) {
+        std::sort(took.begin(), took.end());
+        state.counters["p99_ms"] = took[std::min(took.size() - 1, took.size() * 99 / 100)];
+    }
+    declare_row(state, "record_payment, automatic allocation, one transaction", 5);
 }
 
 // ---- Reports ------------------------------------------------------------------------------------
@@ -253,6 +269,7 @@ void BM_UnpaidList(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) rows = read([&](db::Session& s) { return fs::unpaid_list(s, filter).size(); });
     state.counters["rows"] = static_cast<double>(rows);
+    declare_row(state, "unpaid list of the whole centre", 150);
 }
 
 void BM_ReceiptsStatement(benchmark::State& state) {
@@ -260,6 +277,7 @@ void BM_ReceiptsStatement(benchmark::State& state) {
     for (auto _ : state)
         count = read([](db::Session& s) { return fs::receipts_report(s, year_start(), year_end()).count; });
     state.counters["payments"] = static_cast<double>(count);
+    declare_row(state, "receipts statement of the whole year", 150);
 }
 
 // ---- Students page ------------------------------------------------------------------------------
@@ -287,10 +305,12 @@ void students_page(benchmark::State& state, const QString& text) {
 
 void BM_StudentsPage(benchmark::State& state) {
     students_page(state, QString());
+    declare_row(state, "students page, no search text (the first 2,000 by name)", 20, 60);
 }
 
 void BM_StudentsPageSearch(benchmark::State& state) {
     students_page(state, QStringLiteral("ben"));
+    declare_row(state, "students page, search text \"ben\" (contains, whole list)", 20, 60);
 }
 
 // ---- Memory -------------------------------------------------------------------------------------
@@ -343,6 +363,29 @@ void register_all() {
         ->Iterations(1)
         ->Repetitions(5);
     register_import_benchmarks();
+    // First calls on a cold database, beside the warm medians above.
+    {
+        ps::BalanceFilter filter;
+        filter.today = observation_day();
+        fs::UnpaidFilter unpaid;
+        unpaid.today = observation_day();
+        const Id family = centre().families.front();
+        const Id student = centre().student_ids.front();
+        register_cold("family_open_dues", [family] {
+            read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, family)).size(); });
+        });
+        register_cold("student_balance", [student, filter] {
+            read([&](db::Session& s) { return ps::balance(s, {student}, filter); });
+        });
+        register_cold("unpaid_list",
+                      [unpaid] { read([&](db::Session& s) { return fs::unpaid_list(s, unpaid).size(); }); });
+        register_cold("receipts_statement", [] {
+            read([](db::Session& s) { return fs::receipts_report(s, year_start(), year_end()).count; });
+        });
+        register_cold("students_page", [] {
+            read([](db::Session& s) { return ss::search_students(s, ss::StudentSearch{}).size(); });
+        });
+    }
     benchmark::RegisterBenchmark("peak_memory", BM_PeakMemory)->Iterations(1);
     benchmark::RegisterBenchmark("bill_year_raw_insert", BM_BillYearRawInsert)
         ->Unit(kMillisecond)

@@ -12,6 +12,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/services/import_service.h"
 #include "darsova/services/zip_archive.h"
+#include "declared_row.h"
 
 namespace darsova::bench {
 
@@ -147,6 +148,7 @@ void BM_ImportRead(benchmark::State& state) {
             db::session_scope(db::Read, [&](db::Session& s) { return is::read_students_file(s, path); });
         counts = is::count_rows(rows);
     }
+    declare_row(state, "student import: reading a 1,500-line .xlsx", 500);
     state.counters["valid"] = counts.valid;
     state.counters["invalid"] = counts.invalid;
 }
@@ -164,6 +166,7 @@ void BM_ImportCommit(benchmark::State& state) {
         s->rollback();
         state.ResumeTiming();
     }
+    declare_row(state, "student import: committing its 1,500 lines", 2000);
     state.counters["students"] = result.students;
     state.counters["parents_created"] = result.parents_created;
 }

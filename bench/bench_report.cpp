@@ -103,38 +103,10 @@ int main(int argc, char** argv) {
     try {
         const Results x1 = load(argv[1]);
         const Results x5 = load(argv[2]);
-        struct Timed {
-            const char* key;
-            const char* operation;
-            double target_x1;                 // milliseconds; 0: none
-            std::optional<double> target_x5;  // milliseconds
-        };
-        const Timed timed[] = {
-            {"startup", "start-up before the login dialog", 150, std::nullopt},
-            {"record_payment", "record_payment, automatic allocation, one transaction", 5, std::nullopt},
-            {"family_open_dues", "open dues of a family", 2, std::nullopt},
-            {"student_balance", "a student's balance", 2, std::nullopt},
-            {"unpaid_list", "unpaid list of the whole centre", 150, std::nullopt},
-            {"receipts_statement", "receipts statement of the whole year", 150, std::nullopt},
-            {"students_page", "students page, no search text", 20, 60},
-            {"students_page_search", "students page, search text \"ben\"", 20, 60},
-            {"import_read", "student import: reading a 1,500-line .xlsx", 500, std::nullopt},
-            {"import_commit", "student import: committing its 1,500 lines", 2000, std::nullopt},
-        };
         const auto scaling = [&](const std::string& operation, double m1, double m5,
                                  const std::string& median) {
             lines.push_back({operation, "x5 / x1", median, "<= 6x the x1 time", m5 / m1, 6, false});
         };
-        for (const auto& t : timed) {
-            const double m1 = need(x1.median_ms, t.key, "x1");
-            const double m5 = need(x5.median_ms, t.key, "x5");
-            lines.push_back(
-                {t.operation, "x1", ms(m1), "< " + fmt("%.0f ms", t.target_x1), m1 / t.target_x1, 1, true});
-            if (t.target_x5)
-                lines.push_back({t.operation, "x5", ms(m5), "< " + fmt("%.0f ms", *t.target_x5),
-                                 m5 / *t.target_x5, 1, true});
-            scaling(t.operation, m1, m5, ms(m5));
-        }
 
         const double b1 = need(x1.median_ms, "bill_year", "x1"),
                      r1 = need(x1.median_ms, "bill_year_raw_insert", "x1");
