@@ -7,8 +7,11 @@
 #include <QDate>
 #include <QString>
 #include <QTime>
+#include <map>
 #include <set>
+#include <tuple>
 
+#include "darsova/services/attendance_service.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "test_billing_fixture.h"
 
@@ -28,6 +31,7 @@ class TeacherPayTest : public billing::MoneyTest {
         auto all = billing::kMoneyPermissions;
         all.insert(kPayPermissions.begin(), kPayPermissions.end());
         all.insert(kStructurePermissions.begin(), kStructurePermissions.end());
+        all.insert({"presences.voir", "presences.saisir"});
         actor = actor_with(all);
     }
 
@@ -85,6 +89,8 @@ class TeacherPayTest : public billing::MoneyTest {
             [&](db::Session& s) { tp::set_adjustments(s, actor, period_id, primes, indemnites, retenues); });
     }
 
+    // A new student's registration in the group.
+    Id enrolment(Id group_id) { return StructureTest::enrol(group_id); }
     // A tuition due of the month on a group registration, as billing writes it.
     Id tuition(Id enrolment_id, const QString& mois, const char* amount,
                const QString& categorie = "SCOLARITE", bool cancelled = false) {
@@ -109,35 +115,47 @@ class TeacherPayTest : public billing::MoneyTest {
         return QDate::fromString(mois + "-05", QStringLiteral("yyyy-MM-dd"));
     }
 
-    // A held (or otherwise marked) dated session of the teacher's math group on `day`.
-    Id occurrence(Id teacher_id, const QDate& day, int minutes = 90, const QString& statut = "REALISEE") {
+    // A dated session of the teacher's weekly slot of that weekday and length (made on first use),
+    // opened and marked through the attendance services; a replacement teacher gives it away.
+    Id occurrence(Id teacher_id, const QDate& day, int minutes = 90, const QString& statut = "REALISEE",
+                  std::optional<Id> replacement = std::nullopt) {
+        const Id slot = weekly(teacher_id, day.dayOfWeek(), minutes);
         return write([&](db::Session& s) {
-            if (!weekly_) {
-                models::Seance w;
-                w.groupe_id = math_a;
-                w.enseignant_id = prof;
-                w.salle_id = room();
-                w.jour = 1;
-                w.heure_debut = QTime(9, 0);
-                w.heure_fin = QTime(10, 30);
-                w.date_debut = QDate(2024, 9, 1);
-                w.date_fin = QDate(2025, 6, 30);
-                db::insert(s, w);
-                weekly_ = w.id;
-            }
-            models::SeanceRealisee o;
-            o.seance_id = weekly_;
-            o.date_seance = day;
-            o.enseignant_id = teacher_id;
-            o.statut = statut;
-            o.duree_minutes = minutes;
-            db::insert(s, o);
+            namespace as = services::attendance_service;
+            const auto o = as::get_occurrence(s, actor, slot, day);
+            if (statut != QLatin1String("PREVUE"))
+                as::set_occurrence_status(s, actor, o.id, statut, replacement);
             return o.id;
         });
     }
+    int validate(const std::vector<Id>& ids) {
+        return write([&](db::Session& s) { return tp::validate_hours(s, actor, ids); });
+    }
+    models::CalculRemunerationEnseignant compute(Id period_id) {
+        return write([&](db::Session& s) { return tp::compute_period(s, actor, period_id); });
+    }
 
   private:
-    Id weekly_ = 0;
+    Id weekly(Id teacher_id, int weekday, int minutes) {
+        const auto key = std::make_tuple(teacher_id, weekday, minutes);
+        if (const auto it = slots_.find(key); it != slots_.end()) return it->second;
+        if (!room_) room_ = room();
+        return slots_[key] = write([&](db::Session& s) {
+                   models::Seance w;
+                   w.groupe_id = math_a;
+                   w.enseignant_id = teacher_id;
+                   w.salle_id = room_;
+                   w.jour = weekday;
+                   w.heure_debut = QTime(8, 0);
+                   w.heure_fin = QTime(8, 0).addSecs(60 * minutes);
+                   w.date_debut = QDate(2024, 9, 1);
+                   w.date_fin = QDate(2025, 6, 30);
+                   db::insert(s, w);
+                   return w.id;
+               });
+    }
+    std::map<std::tuple<Id, int, int>, Id> slots_;
+    Id room_ = 0;
 };
 
 }  // namespace darsova::testing::teacher_pay

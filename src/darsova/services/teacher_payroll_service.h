@@ -57,4 +57,6 @@ std::optional<models::CalculRemunerationEnseignant> current_calc(db::Session& s,
 }  // namespace darsova::services::teacher_payroll_service
 
 // The rest of the module.
+#include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"

@@ -1,0 +1,196 @@
+#include "darsova/services/teacher_pay_computation.h"
+
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_payroll_service.h"
+
+namespace darsova::services::teacher_payroll_service {
+
+using models::CalculRemunerationEnseignant;
+using models::PeriodeRemunerationEnseignant;
+using payroll_common::q2;
+using payroll_common::ZERO;
+
+namespace {
+
+const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
+
+// The teacher of the group named by `group` (an SQL expression) on the day bound twice in its
+// place: the covering assignment with the latest start, else the group's current teacher.
+std::string teacher_on_day_sql(const std::string& group) {
+    return "COALESCE((SELECT h.enseignant_id FROM HISTORIQUE_AFFECTATIONS_ENSEIGNANTS h WHERE h.groupe_id "
+           "= " +
+           group +
+           " AND h.date_debut <= ? AND (h.date_fin IS NULL OR h.date_fin >= ?) ORDER BY h.date_debut DESC, "
+           "h.id "
+           "DESC LIMIT 1), (SELECT g.enseignant_id FROM GROUPES_SCOLAIRES g WHERE g.id = " +
+           group + "))";
+}
+
+// The due's columns, qualified by the alias e, in the order read_row expects.
+std::string due_columns() {
+    std::string out;
+    db::detail::for_each_column<models::Echeance>([&](const auto& c) {
+        if (!out.empty()) out += ", ";
+        out += "e.\"";
+        out += c.name;
+        out += '"';
+    });
+    return out;
+}
+
+Decimal valid_settlements(db::Session& s, Id period_id) {
+    Decimal total = ZERO;
+    s.each(
+        "SELECT montant FROM REGLEMENTS_ENSEIGNANTS WHERE periode_id = ? AND statut = 'VALIDE'",
+        [&](const db::Statement& st) { total += st.get<Decimal>(0); }, period_id);
+    return common::money(total);
+}
+
+}  // namespace
+
+std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& day) {
+    return s.scalar<long long>("SELECT " + teacher_on_day_sql("?"), group_id, day, day, group_id);
+}
+
+std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
+                                              const models::ConventionRemunerationEnseignant& conv,
+                                              const QString& mois) {
+    const QDate first = common::month_bounds(mois).first;
+    std::map<Id, Decimal> group_rates;
+    for (const auto& g : group_rates_of(s, conv.id)) group_rates[g.groupe_id] = g.taux_pourcentage;
+    const Decimal general = conv.taux_pourcentage.value_or(Decimal(0));
+
+    // One query for the whole base: the teacher of each due's group on the first day is decided
+    // inside it, never by a query per group, student or due.
+    static const std::string sql =
+        "SELECT " + due_columns() +
+        ", ig.eleve_id, ig.groupe_id FROM ECHEANCES e JOIN INSCRIPTIONS_GROUPES ig "
+        "ON ig.id = e.inscription_groupe_id WHERE e.categorie = 'SCOLARITE' AND "
+        "e.mois = ? AND e.annulee = 0 AND " +
+        teacher_on_day_sql("ig.groupe_id") + " = ?";
+    std::vector<PercentageLine> lines;
+    s.each(
+        sql,
+        [&](const db::Statement& st) {
+            PercentageLine line;
+            line.due = db::read_row<models::Echeance>(st);
+            const int n = st.column_count();
+            line.eleve_id = st.column_int64(n - 2);
+            line.groupe_id = st.column_int64(n - 1);
+            line.amount = common::money(line.due.montant_net);
+            const auto own = group_rates.find(line.groupe_id);
+            line.rate = own != group_rates.end() ? own->second : general;
+            lines.push_back(std::move(line));
+        },
+        mois, first, first, teacher_id);
+    return lines;
+}
+
+CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id) {
+    actor.require(QStringLiteral("paie_enseignants.gerer"));
+    auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
+    if (!found) _nf(kPeriods, period_id);
+    auto& p = *found;
+    _open(p);
+    const auto conv = convention_for_month(s, p.enseignant_id, p.mois);
+    if (!conv) throw BusinessError(QStringLiteral("errors.no_convention_for_month"), {{"month", p.mois}});
+    _invalidate(s, p);
+
+    CalculRemunerationEnseignant calc;
+    calc.periode_id = p.id;
+    calc.mode = conv->mode;
+    calc.assiette = ZERO;
+    models::SnapshotCalculEnseignant snap;
+    snap.mode = conv->mode;
+    snap.convention_id = conv->id;
+    Decimal mode_amount = ZERO;
+    std::vector<models::DetailPourcentageEnseignant> details;
+
+    if (conv->mode == QLatin1String("POURCENTAGE")) {
+        for (const auto& line : _percentage_lines(s, p.enseignant_id, *conv, p.mois)) {
+            const Decimal share = q2(line.amount * line.rate / Decimal(100));
+            calc.assiette += line.amount;
+            mode_amount += share;
+            models::DetailPourcentageEnseignant d;
+            d.echeance_id = line.due.id;
+            d.eleve_id = line.eleve_id;
+            d.groupe_id = line.groupe_id;
+            d.montant_encaisse = line.amount;
+            d.taux = line.rate;
+            d.montant_remuneration = share;
+            d.regularisation = line.regularisation;
+            details.push_back(d);
+        }
+        calc.taux_ou_tarif = conv->taux_pourcentage;
+        snap.taux = conv->taux_pourcentage;
+    } else if (conv->mode == QLatin1String("HEURE")) {
+        const long long minutes =
+            s.scalar<long long>(
+                 "SELECT SUM(minutes) FROM HEURES_ENSEIGNEES_VALIDEES WHERE enseignant_id = ? AND "
+                 "mois = ?",
+                 p.enseignant_id, p.mois)
+                .value_or(0);
+        const Decimal hours = Decimal(minutes) / Decimal(60);  // 28 significant digits, unrounded
+        const Decimal rate = common::money(conv->tarif_horaire.value_or(ZERO));
+        calc.heures = hours.quantize(2);
+        // Kept whole in the rate column even beyond its declared width (hourly rates in XOF).
+        calc.taux_ou_tarif = rate;
+        mode_amount = q2(hours * rate);
+        snap.tarif_horaire = rate;
+        snap.minutes = minutes;
+    } else {
+        const auto salary = salary_for_month(s, p.enseignant_id, p.mois);
+        if (!salary) throw BusinessError(QStringLiteral("errors.no_salary_for_month"), {{"month", p.mois}});
+        mode_amount = common::money(salary->salaire_mensuel);
+        snap.salaire_id = salary->id;
+        snap.salaire = mode_amount;
+        snap.nature = salary->nature;
+    }
+
+    const Decimal primes = common::money(p.primes);
+    const Decimal indemnites = common::money(p.indemnites);
+    const Decimal retenues = common::money(p.retenues);
+    const Decimal total = mode_amount + primes + indemnites - retenues;
+    // What was already paid for the month cannot be taken back by a lower computation.
+    const Decimal settled = valid_settlements(s, p.id);
+    if (settled > ZERO && total < settled)
+        throw BusinessError(QStringLiteral("errors.recompute_below_settled"), {{"settled", settled}});
+
+    snap.montant_mode = mode_amount;
+    snap.primes = primes;
+    snap.indemnites = indemnites;
+    snap.retenues = retenues;
+    calc.montant_calcule = total;
+    calc.snapshot_json = snap.to_json();
+    calc.courant = true;
+    calc.utilisateur_id = actor.id;
+    db::insert(s, calc);
+    for (auto& d : details) {
+        d.calcul_id = calc.id;
+        db::insert(s, d);
+    }
+    p.statut = QStringLiteral("CALCULEE");
+    db::update(s, p);
+
+    Json audit_details = Json::object();
+    audit_details["mois"] = p.mois;
+    audit_details["mode"] = conv->mode;
+    audit_details["montant"] = total;
+    audit_service::audit(s, actor, QStringLiteral("CALCUL_REMUNERATION"), kPeriods, p.id, audit_details);
+    return calc;
+}
+
+std::vector<models::DetailPourcentageEnseignant> percentage_details(db::Session& s, Id period_id) {
+    const auto calc = current_calc(s, period_id);
+    if (!calc) return {};
+    return db::select<models::DetailPourcentageEnseignant>(s, "WHERE calcul_id = ? ORDER BY id", calc->id);
+}
+
+}  // namespace darsova::services::teacher_payroll_service

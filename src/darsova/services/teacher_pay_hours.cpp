@@ -1,0 +1,75 @@
+#include "darsova/services/teacher_pay_hours.h"
+
+#include <set>
+#include <utility>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/teacher_payroll.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
+#include "darsova/services/teacher_payroll_service.h"
+
+namespace darsova::services::teacher_payroll_service {
+
+using models::SeanceRealisee;
+
+namespace {
+bool held(const SeanceRealisee& o) {
+    return o.statut == QLatin1String("REALISEE") || o.statut == QLatin1String("REMPLACEE");
+}
+}  // namespace
+
+std::vector<SeanceRealisee> pending_hours(db::Session& s, Id teacher_id, const QString& mois) {
+    const auto [first, last] = common::month_bounds(mois);
+    return db::select<SeanceRealisee>(s,
+                                      "WHERE enseignant_id = ? AND date_seance BETWEEN ? AND ? AND statut IN "
+                                      "('REALISEE', 'REMPLACEE') AND validee_paie = 0 ORDER BY date_seance",
+                                      teacher_id, first, last);
+}
+
+int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& occurrence_ids) {
+    actor.require(QStringLiteral("paie_enseignants.valider_heures"));
+    int count = 0;
+    std::set<std::pair<Id, QString>> months;  // (teacher, month) that gained hours
+    for (const Id id : occurrence_ids) {
+        auto found = db::find<SeanceRealisee>(s, id);
+        if (!found) _nf(QStringLiteral("SEANCES_REALISEES"), id);
+        auto& o = *found;
+        if (!held(o))
+            throw BusinessError(
+                QStringLiteral("errors.occurrence_not_done"),
+                {{QStringLiteral("date"), o.date_seance.toString(QStringLiteral("dd/MM/yyyy"))}});
+        if (o.validee_paie) continue;
+        const QString mois = common::month_key(o.date_seance);
+        if (s.scalar<long long>("SELECT 1 FROM PERIODES_REMUNERATION_ENSEIGNANTS WHERE enseignant_id = ? AND "
+                                "mois = ? AND statut = 'CLOTUREE'",
+                                o.enseignant_id, mois))
+            throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), mois}});
+        o.validee_paie = true;
+        db::update(s, o);
+        models::HeureEnseigneeValidee h;
+        h.enseignant_id = o.enseignant_id;
+        h.seance_realisee_id = o.id;
+        h.mois = mois;
+        h.minutes = o.duree_minutes;
+        h.valide_par = actor.id;
+        db::insert(s, h);
+        months.emplace(o.enseignant_id, mois);
+        ++count;
+    }
+    // An hourly month computed before these hours no longer matches its inputs.
+    for (const auto& [teacher_id, mois] : months)
+        _invalidate_stale(s, teacher_id, mois, mois, QStringLiteral("HEURE"));
+
+    Json details = Json::object();
+    details["seances"] = Json::array();
+    for (const Id id : occurrence_ids) details["seances"].push_back(id);
+    details["validees"] = count;
+    audit_service::audit(s, actor, QStringLiteral("VALIDATION_HEURES"), QStringLiteral("SEANCES_REALISEES"),
+                         {}, details);
+    return count;
+}
+
+}  // namespace darsova::services::teacher_payroll_service
