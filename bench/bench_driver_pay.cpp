@@ -1,0 +1,122 @@
+// Driver pay on the opened centre, rows of darsova_bench: 30 drivers are added to the copy once
+// per process, each with a base salary, and a year of pay made through the services (two pay
+// elements a month, the month computed, an advance charged to it and a settlement, the months
+// before the current one closed). Then:
+//   "driver_month_compute"  one driver's current month computed again, as the pay tab's button
+//                           does it (one write transaction);
+//   "driver_month_overview" the current month for every driver, as the pay tab loads it (one
+//                           write transaction, since listing a month may open missing periods).
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_settlements.h"
+
+namespace darsova::bench {
+namespace {
+
+namespace dp = services::driver_payroll_service;
+
+constexpr int kDrivers = 30;
+
+struct DriverPay {
+    QString current_month;
+    Id current_period = 0;  // the first driver's current month
+};
+
+// Drivers are written directly: their records are another service's, not what is measured here.
+Id add_driver(db::Session& s, int n) {
+    models::Chauffeur c;
+    c.code = QStringLiteral("BCH-%1").arg(n, 4, 10, QLatin1Char('0'));
+    c.nom = QStringLiteral("Chauffeur%1").arg(kDrivers - n, 2, 10, QLatin1Char('0'));
+    c.prenom = QStringLiteral("Bench");
+    c.cin = QStringLiteral("BCIN%1").arg(n);
+    c.telephone = QStringLiteral("0611%1").arg(n, 6, 10, QLatin1Char('0'));
+    db::insert(s, c);
+    return c.id;
+}
+
+const DriverPay& driver_pay() {
+    static const DriverPay pay = [] {
+        const auto& actor = centre().actor;
+        const QDate today = clock::today();
+        const auto months = services::common::iter_months(today.addMonths(-11), today);
+        DriverPay out;
+        out.current_month = months.back();
+        db::session_scope(db::Write, [&](db::Session& s) {
+            for (int n = 0; n < kDrivers; ++n) {
+                const Id driver = add_driver(s, n);
+                const QDate start = services::common::month_bounds(months.front()).first;
+                dp::set_salary(s, actor, driver, QStringLiteral("%1.00").arg(2800 + 25 * n), start);
+                for (const QString& mois : months) {
+                    const auto period = dp::get_period(s, actor, driver, mois);
+                    dp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
+                                    "150");
+                    dp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
+                                    "35.50");
+                    dp::compute_period(s, actor, period.id);
+                    const QDate day = services::common::month_bounds(mois).second;
+                    const auto advance =
+                        dp::record_advance(s, actor, driver, "500", centre().cash_mode_id, day);
+                    dp::impute_advance(s, actor, advance.id, period.id, "500");
+                    dp::record_payment(s, actor, period.id, "1000", centre().cash_mode_id, day);
+                    if (mois != out.current_month)
+                        dp::close_period(s, actor, period.id);
+                    else if (n == 0)
+                        out.current_period = period.id;
+                }
+            }
+        });
+        return out;
+    }();
+    return pay;
+}
+
+void BM_DriverMonthCompute(benchmark::State& state) {
+    const Id period = driver_pay().current_period;
+    for (auto _ : state) {
+        db::session_scope(db::Write, [&](db::Session& s) {
+            benchmark::DoNotOptimize(dp::compute_period(s, centre().actor, period));
+        });
+    }
+    state.SetLabel("one driver's month computed");
+    state.counters["target_ms"] = 10;
+    state.counters["no_growth"] = 1;
+}
+
+void BM_DriverMonthOverview(benchmark::State& state) {
+    const QString mois = driver_pay().current_month;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = db::session_scope(
+            db::Write, [&](db::Session& s) { return dp::month_overview(s, centre().actor, mois).size(); });
+    }
+    state.SetLabel("driver pay month overview (30 drivers)");
+    state.counters["target_ms"] = 50;
+    state.counters["no_growth"] = 1;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DriverMonthCompute)
+    ->Name("driver_month_compute")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK(BM_DriverMonthOverview)
+    ->Name("driver_month_overview")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+}  // namespace darsova::bench
