@@ -1,11 +1,9 @@
 // The operations whose cost grows with a centre's data, measured on a generated centre:
 //   darsova_bench --centre=FOLDER [Google Benchmark flags]
 // FOLDER is a data folder made by darsova_generate_centre; the benchmarks work on a copy of it.
-// Every benchmark reports wall-clock milliseconds; the last one reports the process's peak
-// resident memory.
+// Every benchmark reports wall-clock milliseconds.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 #include <QString>
 #include <algorithm>
@@ -313,21 +311,10 @@ void BM_StudentsPageSearch(benchmark::State& state) {
     declare_row(state, "students page, search text \"ben\" (contains, whole list)", 20, 60);
 }
 
-// ---- Memory -------------------------------------------------------------------------------------
-
-// The peak resident memory of the process once every operation of the program has run. It runs
-// before the raw-insert baseline, whose copy of the stored rows belongs to the harness, not to the
-// program.
-void BM_PeakMemory(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(state.iterations());
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-}
-
 void register_all() {
     using benchmark::kMillisecond;
-    // Read-only benchmarks first, then those that write (on the copy), then the peak memory.
+    // Read-only benchmarks first, then those that write (on the copy). The raw-insert baseline comes
+    // last: run.sh leaves it out of the process whose peak memory it measures.
     benchmark::RegisterBenchmark("startup", BM_Startup)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
     benchmark::RegisterBenchmark("family_open_dues", BM_FamilyOpenDues)
         ->Unit(kMillisecond)
@@ -386,7 +373,6 @@ void register_all() {
             read([](db::Session& s) { return ss::search_students(s, ss::StudentSearch{}).size(); });
         });
     }
-    benchmark::RegisterBenchmark("peak_memory", BM_PeakMemory)->Iterations(1);
     benchmark::RegisterBenchmark("bill_year_raw_insert", BM_BillYearRawInsert)
         ->Unit(kMillisecond)
         ->UseRealTime()

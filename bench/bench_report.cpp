@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -38,28 +39,59 @@ double to_ms(double value, const std::string& unit) {
     return value;
 }
 
-Results load(const char* path) {
+double median_of(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// What one or more result files hold of each benchmark, before the medians are taken.
+struct Samples {
+    std::map<std::string, std::vector<double>> runs;     // every repetition, in milliseconds
+    std::map<std::string, std::vector<double>> medians;  // medians of runs reported as aggregates only
+    std::map<std::string, std::vector<double>> counters;
+    std::map<std::string, std::string> labels;
+};
+
+void read_file(const std::filesystem::path& path, Samples& out) {
     std::ifstream in(path);
-    if (!in) throw std::runtime_error(std::string("cannot read ") + path);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
     const Json doc = Json::parse(in);
-    Results r;
     for (const auto& b : doc.at("benchmarks")) {
         const std::string name = b.at("name").get<std::string>();
         const std::string base = name.substr(0, name.find('/'));
         const std::string type = b.value("run_type", "iteration");
         const bool median = type == "aggregate" && b.value("aggregate_name", "") == "median";
         if (!median && type != "iteration") continue;
-        // A median wins over a single iteration of the same benchmark.
-        if (median || !r.median_ms.count(base))
-            r.median_ms[base] = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
-        if (b.contains("peak_rss_mb")) r.counters[base + ".peak_rss_mb"] = b.at("peak_rss_mb").get<double>();
-        if (b.contains("rss_growth_mb"))
-            r.counters[base + ".rss_growth_mb"] = b.at("rss_growth_mb").get<double>();
-        for (const char* declared : {"target_ms", "target_x5_ms", "floor_limit", "p99_ms", "no_growth"})
-            if (b.contains(declared)) r.counters[base + "." + declared] = b.at(declared).get<double>();
+        const double time = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
+        (median ? out.medians : out.runs)[base].push_back(time);
+        for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "floor_limit",
+                                    "p99_ms", "no_growth"})
+            if (b.contains(counter)) out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
         if (b.contains("label") && !b.at("label").get<std::string>().empty())
-            r.labels[base] = b.at("label").get<std::string>();
+            out.labels[base] = b.at("label").get<std::string>();
     }
+}
+
+// One result file, or a folder of them (the interleaved runs of run.sh): each benchmark's median
+// over every repetition found, each counter's median.
+Results load(const char* path) {
+    Samples samples;
+    if (std::filesystem::is_directory(path)) {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(path))
+            if (entry.path().extension() == ".json") files.push_back(entry.path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) read_file(file, samples);
+    } else {
+        read_file(path, samples);
+    }
+    Results r;
+    for (const auto& [base, runs] : samples.runs) r.median_ms[base] = median_of(runs);
+    for (const auto& [base, medians] : samples.medians)
+        if (!r.median_ms.count(base)) r.median_ms[base] = median_of(medians);
+    for (const auto& [key, values] : samples.counters) r.counters[key] = median_of(values);
+    r.labels = samples.labels;
     return r;
 }
 

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs every benchmark of a centre-based benchmark program on the large and on the five-times
+# centre alternately, one benchmark at a time (x1, x5, x1, x5 ...), so that the two figures of a
+# growth row are taken seconds apart, never minutes:
+#   bench/interleave.sh PROGRAM CENTRE_X1 CENTRE_X5 OUT_FOLDER [ROUNDS]
+# Writes OUT_FOLDER/x1/<benchmark>-<round>.json and OUT_FOLDER/x5/...; darsova_bench_report takes
+# each folder as one set of results (medians over every repetition found). Extra environment for
+# the program passes through (QT_QPA_PLATFORM for the screens).
+set -euo pipefail
+program="$1"
+x1="$2"
+x5="$3"
+out="$4"
+rounds="${5:-1}"
+
+rm -rf "$out"
+mkdir -p "$out/x1" "$out/x5"
+log="$out/run.log"
+: > "$log"
+mapfile -t names < <("$program" --centre="$x1" --benchmark_list_tests 2>>"$log" | sed 's|/.*||' | awk '!seen[$0]++')
+for name in "${names[@]}"; do
+  for round in $(seq "$rounds"); do
+    for scale in 1 5; do
+      centre="$x1"
+      [ "$scale" = 5 ] && centre="$x5"
+      "$program" --centre="$centre" --benchmark_filter="^${name}(/|\$)" --benchmark_format=json \
+        > "$out/x$scale/$name-$round.json" 2>>"$log"
+    done
+  done
+done
