@@ -60,3 +60,4 @@ std::optional<models::CalculRemunerationEnseignant> current_calc(db::Session& s,
 #include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_pay_hours.h"
+#include "darsova/services/teacher_pay_settlements.h"

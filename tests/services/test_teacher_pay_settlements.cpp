@@ -1,0 +1,251 @@
+// Teacher advances, settlements, summaries, closing and reopening, and the month overview.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "test_teacher_pay_fixture.h"
+
+namespace darsova::testing::teacher_pay {
+namespace {
+
+using Pairs = std::vector<std::pair<QString, QString>>;
+
+class TeacherPaySettlementTest : public TeacherPayTest {
+  protected:
+    // A month of the teacher computed at `amount` (a monthly salary).
+    Id computed_month(Id teacher_id, const char* amount, const QString& mois = "2024-10") {
+        monthly(teacher_id, amount);
+        const Id p = period(teacher_id, mois);
+        compute(p);
+        return p;
+    }
+    tp::TeacherPaySummary sum(Id period_id) {
+        return read([&](db::Session& s) { return tp::summary(s, period_id); });
+    }
+    Id pay(Id period_id, const i18n::Value& amount, const char* mode_code = "ESPECES",
+           const QString& ref = {}) {
+        return write([&](db::Session& s) {
+            return tp::record_payment(s, actor, period_id, amount, mode(mode_code), QDate(2024, 11, 5), ref)
+                .id;
+        });
+    }
+    Id advance(Id teacher_id, const i18n::Value& amount, std::optional<Id> period_id = std::nullopt,
+               const char* mode_code = "ESPECES") {
+        return write([&](db::Session& s) {
+            return tp::record_advance(s, actor, teacher_id, amount, mode(mode_code), QDate(2024, 10, 10),
+                                      "loyer", period_id)
+                .id;
+        });
+    }
+    void impute(Id advance_id, Id period_id) {
+        write([&](db::Session& s) { tp::impute_advance(s, actor, advance_id, period_id); });
+    }
+    void cancel(Id payment_id, const QString& reason) {
+        write([&](db::Session& s) { tp::cancel_payment(s, actor, payment_id, reason); });
+    }
+    void close(Id period_id, const QString& justification = {}) {
+        write([&](db::Session& s) { tp::close_period(s, actor, period_id, justification); });
+    }
+    void reopen(Id period_id, const QString& justification) {
+        write([&](db::Session& s) { tp::reopen_period(s, actor, period_id, justification); });
+    }
+    std::vector<models::ClotureRemunerationEnseignant> closings(Id period_id) {
+        return read([&](db::Session& s) {
+            return db::select<models::ClotureRemunerationEnseignant>(s, "WHERE periode_id = ? ORDER BY id",
+                                                                     period_id);
+        });
+    }
+    void switch_off(const char* mode_code) {
+        write([&](db::Session& s) {
+            s.exec("UPDATE MODES_PAIEMENT SET actif = 0 WHERE code = ?", QString(mode_code));
+        });
+    }
+};
+
+TEST_F(TeacherPaySettlementTest, SettlementUpToTheRestThenPaid) {
+    const Id p = computed_month(prof, "1000");
+    EXPECT_EQ(sum(p).statut, "NON_PAYE");
+    advance(prof, "300", p);
+    pay(p, "200");
+    auto e = business_error([&] { pay(p, "500.01"); });
+    EXPECT_EQ(e.key(), "errors.payment_exceeds_rest");
+    EXPECT_EQ(param_texts(e), (Pairs{{"rest", "500.00"}}));
+    EXPECT_EQ(sum(p).statut, "PARTIEL");
+    pay(p, "500");
+    const auto s = sum(p);
+    EXPECT_EQ(s.statut, "PAYE");
+    EXPECT_EQ(s.mode, "MENSUEL");
+    EXPECT_EQ(s.calcule->to_string(), "1000.00");
+    EXPECT_EQ(s.avances.to_string(), "300.00");
+    EXPECT_EQ(s.paye.to_string(), "700.00");
+    EXPECT_EQ(s.reste().to_string(), "0.00");
+
+    // An advance imputed after the month is settled: negative rest, no settlement, closing allowed.
+    advance(prof, "50", p);
+    EXPECT_EQ(sum(p).reste().to_string(), "-50.00");
+    EXPECT_EQ(business_error([&] { pay(p, "0.01"); }).key(), "errors.payment_exceeds_rest");
+    close(p);
+    EXPECT_EQ(sum(p).statut, "CLOTUREE");
+}
+
+TEST_F(TeacherPaySettlementTest, AmountsAreRoundedAndMustBePositive) {
+    const Id p = computed_month(prof, "1000");
+    EXPECT_EQ(business_error([&] { pay(p, "0.004"); }).key(), "errors.amount_must_be_positive");
+    EXPECT_EQ(business_error([&] { pay(p, "deux"); }).key(), "errors.invalid_amount");
+    EXPECT_EQ(row<models::ReglementEnseignant>(pay(p, "0.005")).montant.to_string(), "0.01");
+    EXPECT_EQ(business_error([&] { advance(prof, "0.004"); }).key(), "errors.amount_must_be_positive");
+}
+
+TEST_F(TeacherPaySettlementTest, ReferenceRequiredByTheModeAndBlankStoredAsNone) {
+    const Id p = computed_month(prof, "1000");
+    EXPECT_EQ(business_error([&] { pay(p, "100", "CHEQUE", "   "); }).key(), "errors.reference_required");
+    const auto cheque = row<models::ReglementEnseignant>(pay(p, "100", "CHEQUE", "  CH-12 "));
+    EXPECT_EQ(cheque.reference, "CH-12");
+    EXPECT_FALSE(row<models::ReglementEnseignant>(pay(p, "100", "ESPECES", "  ")).reference.has_value());
+    EXPECT_EQ(journal("PERIODES_REMUNERATION_ENSEIGNANTS").back().details, R"({"montant": "100.00"})");
+}
+
+// A payment mode withdrawn from use takes no advance and no settlement, as at the cash desk.
+TEST_F(TeacherPaySettlementTest, InactivePaymentModeIsRefused) {
+    const Id p = computed_month(prof, "1000");
+    switch_off("VIREMENT");
+    EXPECT_EQ(business_error([&] { pay(p, "100", "VIREMENT", "V-1"); }).key(),
+              "errors.payment_mode_inactive");
+    EXPECT_EQ(business_error([&] { advance(prof, "100", std::nullopt, "VIREMENT"); }).key(),
+              "errors.payment_mode_inactive");
+    EXPECT_EQ(count("REGLEMENTS_ENSEIGNANTS") + count("AVANCES_ENSEIGNANTS"), 0);
+    const auto e = business_error(
+        [&] { write([&](db::Session& s) { tp::record_advance(s, actor, prof, "100", 9999); }); });
+    EXPECT_EQ(param_texts(e), (Pairs{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
+}
+
+TEST_F(TeacherPaySettlementTest, AdvanceImputation) {
+    const Id other = teacher("Chraibi");
+    const Id p = computed_month(prof, "1000");
+    const Id theirs = period(other, "2024-10");
+    auto e = business_error([&] { advance(prof, "100", theirs); });
+    EXPECT_EQ(e.key(), "errors.advance_other_person");
+    EXPECT_EQ(count("AVANCES_ENSEIGNANTS"), 0);
+
+    const Id a = advance(prof, "100", p);
+    EXPECT_EQ(actions("PERIODES_REMUNERATION_ENSEIGNANTS").back(), "IMPUTATION_AVANCE");
+    EXPECT_EQ(journal("ENSEIGNANTS").back().details,
+              QString(R"({"montant": "100.00", "periode": %1})").arg(p));
+    const Id november = period(prof, "2024-11");
+    EXPECT_EQ(business_error([&] { impute(a, november); }).key(), "errors.advance_already_imputed");
+
+    const Id later = advance(prof, "40");
+    EXPECT_EQ(journal("ENSEIGNANTS").back().details, R"({"montant": "40.00", "periode": null})");
+    write([&](db::Session& s) {
+        s.exec("UPDATE AVANCES_ENSEIGNANTS SET statut = 'ANNULEE' WHERE id = ?", later);
+    });
+    EXPECT_EQ(business_error([&] { impute(later, november); }).key(), "errors.already_cancelled");
+
+    close(p);
+    e = business_error([&] { advance(prof, "10", p); });
+    EXPECT_EQ(e.key(), "errors.period_closed");
+    EXPECT_EQ(param_texts(e), (Pairs{{"month", "2024-10"}}));
+}
+
+TEST_F(TeacherPaySettlementTest, SettlementCancellation) {
+    const Id p = computed_month(prof, "1000");
+    const Id r = pay(p, "400");
+    EXPECT_EQ(business_error([&] { cancel(424242, "  "); }).key(), "errors.reason_required");
+    cancel(r, "  erreur ");
+    const auto row_ = row<models::ReglementEnseignant>(r);
+    EXPECT_EQ(row_.statut, "ANNULE");
+    EXPECT_EQ(row_.motif_annulation, "erreur");
+    EXPECT_EQ(journal("PERIODES_REMUNERATION_ENSEIGNANTS").back().details,
+              QString(R"({"reglement_id": %1, "montant": "400.00", "motif": "  erreur "})").arg(r));
+    EXPECT_EQ(sum(p).paye.to_string(), "0.00");
+    EXPECT_EQ(business_error([&] { cancel(r, "encore"); }).key(), "errors.already_cancelled");
+    const Id kept = pay(p, "100");
+    close(p);
+    EXPECT_EQ(business_error([&] { cancel(kept, "trop tard"); }).key(), "errors.period_closed");
+}
+
+TEST_F(TeacherPaySettlementTest, ClosingAndReopening) {
+    const Id p = computed_month(prof, "1000");
+    const Id calc = current(p)->id;
+    close(p);
+    EXPECT_EQ(sum(p).statut, "CLOTUREE");
+    EXPECT_EQ(sum(p).reste().to_string(), "1000.00");
+    EXPECT_EQ(business_error([&] { close(p); }).key(), "errors.period_closed");
+    EXPECT_EQ(business_error([&] { reopen(p, "   "); }).key(), "errors.reason_required");
+    reopen(p, "  erreur de salaire ");
+    EXPECT_EQ(period_row(p).statut, "CALCULEE");
+    EXPECT_EQ(current(p)->id, calc);
+    EXPECT_EQ(business_error([&] { reopen(p, "encore"); }).key(), "errors.period_not_closed");
+    const auto rows = closings(p);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].action, "CLOTURE");
+    EXPECT_FALSE(rows[0].justification.has_value());
+    EXPECT_EQ(rows[1].action, "REOUVERTURE");
+    EXPECT_EQ(rows[1].justification, "erreur de salaire");
+    EXPECT_EQ(journal("PERIODES_REMUNERATION_ENSEIGNANTS").back().details,
+              R"({"mois": "2024-10", "motif": "  erreur de salaire "})");
+    const auto clerk = actor_with({"paie_enseignants.gerer"});
+    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { tp::close_period(s, clerk, p); }); }).key(),
+              "errors.permission_denied");
+}
+
+TEST_F(TeacherPaySettlementTest, AMonthSentBackIsNeitherSettledNorClosed) {
+    const Id p = computed_month(prof, "1000");
+    adjust(p, "100");
+    EXPECT_EQ(business_error([&] { pay(p, "10"); }).key(), "errors.period_not_computed");
+    EXPECT_EQ(business_error([&] { close(p); }).key(), "errors.period_not_computed");
+    const Id q = period(prof, "2024-11");
+    advance(prof, "30", q);
+    const auto s = sum(q);
+    EXPECT_FALSE(s.mode.has_value());
+    EXPECT_FALSE(s.calcule.has_value());
+    EXPECT_EQ(s.statut, "NON_CALCULEE");
+    EXPECT_EQ(s.reste().to_string(), "-30.00");
+}
+
+TEST_F(TeacherPaySettlementTest, ZeroComputedAmountIsUnpaid) {
+    percent(prof, "50");
+    const Id p = period(prof, "2024-10");
+    compute(p);
+    EXPECT_EQ(sum(p).statut, "NON_PAYE");
+    EXPECT_EQ(sum(p).reste().to_string(), "0.00");
+}
+
+TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
+    const Id without = teacher("Alami");
+    const Id suspended = teacher("Zerouali", "SUSPENDU");
+    const Id archived = teacher("Youssfi");
+    const Id earlier = teacher("Chraibi");
+    monthly(suspended, "2000");
+    monthly(archived, "2000");
+    period(archived, "2024-10");
+    write(
+        [&](db::Session& s) { s.exec("UPDATE ENSEIGNANTS SET statut = 'ARCHIVE' WHERE id = ?", archived); });
+    period(earlier, "2024-10");  // a month without convention is listed all the same
+    const Id p = computed_month(prof, "1000");
+
+    const auto overview = [&] {
+        return write([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); });
+    };
+    const auto rows = overview();
+    std::vector<Id> ids;
+    for (const auto& [t, s] : rows) ids.push_back(t.id);
+    EXPECT_EQ(ids, (std::vector<Id>{prof, earlier, suspended}));
+    EXPECT_EQ(rows[0].second.period_id, p);
+    EXPECT_EQ(rows[0].second.statut, "NON_PAYE");
+    EXPECT_EQ(rows[2].second.statut, "NON_CALCULEE");
+    EXPECT_EQ(period_row(rows[2].second.period_id).statut, "OUVERTE");
+    EXPECT_FALSE(read([&](db::Session& s) {
+        return s.scalar<long long>("SELECT 1 FROM PERIODES_REMUNERATION_ENSEIGNANTS WHERE enseignant_id = ?",
+                                   without);
+    }));
+    EXPECT_EQ(overview().size(), 3u);
+    EXPECT_TRUE(journal("PERIODES_REMUNERATION_ENSEIGNANTS").size() == 1u);  // the computation only
+
+    // The overview opens months: a read session is refused at once.
+    EXPECT_THROW(read([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); }),
+                 std::logic_error);
+}
+
+}  // namespace
+}  // namespace darsova::testing::teacher_pay
