@@ -111,14 +111,19 @@ class StatementCounter {
     }
     ~StatementCounter() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
     int count() const { return count_; }
+    // Statements that would change the database (transaction control excluded).
+    int writes() const { return writes_; }
 
   private:
-    static int on_statement(unsigned, void* self, void*, void*) {
-        ++static_cast<StatementCounter*>(self)->count_;
+    static int on_statement(unsigned, void* self, void* stmt, void*) {
+        auto* me = static_cast<StatementCounter*>(self);
+        ++me->count_;
+        if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++me->writes_;
         return 0;
     }
     sqlite3* db_;
     int count_ = 0;
+    int writes_ = 0;
 };
 
 }  // namespace darsova::testing

@@ -277,5 +277,28 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
     EXPECT_EQ(statements(big_occ), statements(small_occ));
 }
 
+TEST_F(RollCallTest, OnlyOpeningAnOccurrenceWrites) {
+    const Id a = enrol_named(grp, "Alami", "Adam");
+    const auto writes = [&](auto&& fn) {
+        return write([&](db::Session& s) {
+            s.scalar<long long>("SELECT 1");  // the transaction is open before counting
+            StatementCounter counter(s);
+            fn(s);
+            return counter.writes();
+        });
+    };
+    // The first view creates the occurrence (so screens open it in a write session)...
+    EXPECT_EQ(writes([&](db::Session& s) { as::get_occurrence(s, full, slot, kMonday); }), 1);
+    const Id occ = occurrence().id;
+    save(occ, {{a, {"ABSENT", std::nullopt}}});
+    // ...while the reads write nothing, so they are safe in a read session.
+    EXPECT_EQ(writes([&](db::Session& s) { as::get_occurrence(s, full, slot, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { as::attendance_sheet(s, occ); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { as::enrolled_on(s, grp, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { as::unresolved_past_sessions(s, std::nullopt, kToday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { as::teacher_absences_on(s, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { as::search_teacher_absences(s, kMonday, kToday); }), 0);
+}
+
 }  // namespace
 }  // namespace darsova::testing
