@@ -24,8 +24,6 @@
 namespace darsova::testing {
 namespace {
 
-[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_attendance_frame");
-
 using namespace ui::attendance;
 
 // The interface in Arabic for the life of the object, French again afterwards.

@@ -1,5 +1,6 @@
 #include "darsova/ui/page_registry.h"
 
+#include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
@@ -34,6 +35,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("finance")] = [](components::AppContext& ctx) {
         return new finance::FinancePage(ctx);
+    };
+    factories[QStringLiteral("attendance")] = [](components::AppContext& ctx) {
+        return new attendance::AttendancePage(ctx);
     };
     return factories;
 }

@@ -6,8 +6,8 @@
 #include <QStyle>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
 
 namespace darsova::ui::attendance {
 
@@ -26,10 +26,8 @@ std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(cons
     next->setIcon(owner->style()->standardIcon(QStyle::SP_ArrowForward));
     next->setToolTip(i18n::tr("attendance.next_day"));
 
-    auto* day = new QDateEdit(components::qdate());
+    auto* day = finance::date_edit(components::qdate());
     day->setObjectName(QStringLiteral("day_date"));
-    day->setCalendarPopup(true);
-    components::ltr_date(day);
 
     QObject::connect(previous, &QPushButton::clicked, day, [day] { day->setDate(day->date().addDays(-1)); });
     QObject::connect(next, &QPushButton::clicked, day, [day] { day->setDate(day->date().addDays(1)); });

@@ -1,0 +1,353 @@
+#include "darsova/ui/modules/attendance/student_absences_tab.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/group_service.h"
+#include "darsova/services/timetable_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/attendance/attendance_cells.h"
+#include "darsova/ui/modules/attendance/day_nav.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui::attendance {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace as = services::attendance_service;
+
+const QString DASH = QStringLiteral("—");
+const QString SEPARATOR = QStringLiteral(" — ");
+
+// What the header and the editable flag need of an occurrence, read with its
+// roll call.
+struct Sheet {
+    QString statut;
+    QString group;
+    QString teacher;
+    QString room;
+    QDate date;
+    std::vector<as::SheetLine> lines;
+};
+
+std::optional<Id> id_of(const QComboBox* combo) {
+    const QVariant data = combo->currentData();
+    if (!data.isValid()) return std::nullopt;
+    return data.toLongLong();
+}
+
+}  // namespace
+
+StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget* parent)
+    : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new components::Card;
+    auto* flow = new components::FlowLayout(filters);
+    flow->setContentsMargins(12, 8, 12, 8);
+    group = named(new QComboBox, "attendance_group");
+    group->setMinimumWidth(260);
+    session = named(new QComboBox, "attendance_session");
+    session->setMinimumWidth(200);
+    // The group's signal is connected before the navigator exists, whose date
+    // field calls load_sessions too.
+    connect(group, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { load_sessions(); }); });
+    auto [nav, date_field] =
+        _day_nav(this, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
+    day = date_field;
+    connect(session, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { open_session(); }); });
+    flow->addWidget(new QLabel(i18n::tr("attendance.group")));
+    flow->addWidget(group);
+    flow->addWidget(nav);
+    flow->addWidget(new QLabel(i18n::tr("attendance.session")));
+    flow->addWidget(session);
+    layout->addWidget(filters);
+
+    header = new QLabel(i18n::tr("attendance.students_hint"));
+    header->setObjectName(QStringLiteral("Info"));
+    header->setWordWrap(true);
+    layout->addWidget(header);
+
+    auto* chips = new QHBoxLayout;
+    chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT);
+    chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS);
+    chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING);
+    chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER);
+    for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) chips->addWidget(chip);
+    chips->addStretch();
+    layout->addLayout(chips);
+
+    table = named(_check_table({i18n::tr("students.code"), i18n::tr("nav.students"),
+                                i18n::tr("attendance.absent_col"), i18n::tr("attendance.justified_col"),
+                                i18n::tr("attendance.late_col"), i18n::tr("attendance.remark")}),
+                  "attendance_table");
+    connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        components::guarded(this, [this, item] { _item_changed(item); });
+    });
+    layout->addWidget(table, 1);
+
+    auto* actions = new QWidget;
+    auto* action_row = new components::FlowLayout(actions);
+    action_row->setContentsMargins(0, 0, 0, 0);
+    btn_none = named(new QPushButton(i18n::tr("attendance.clear_absences")), "attendance_clear");
+    btn_print = named(new QPushButton(i18n::tr("attendance.print_sheet")), "attendance_print");
+    btn_save = components::primary_button(i18n::tr("attendance.save_absences"));
+    const std::pair<QPushButton*, void (StudentAbsencesTab::*)()> buttons[] = {
+        {btn_none, &StudentAbsencesTab::clear_absences},
+        {btn_print, &StudentAbsencesTab::print_sheet},
+        {btn_save, &StudentAbsencesTab::save}};
+    for (const auto& [button, slot] : buttons) {
+        action_row->addWidget(button);
+        connect(button, &QPushButton::clicked, this,
+                [this, slot = slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
+    }
+    layout->addWidget(actions);
+
+    _clear(i18n::tr("attendance.students_hint"));
+    refresh();
+}
+
+void StudentAbsencesTab::refresh() {
+    // The active year is read now: the pedagogy page may have changed it since
+    // the last refresh.
+    services::group_service::GroupFilter filter;
+    filter.annee_id = ctx.year_id;
+    const auto items = components::query([&](db::Session& s) {
+        std::map<Id, QString> levels;
+        for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
+        std::vector<components::ComboItem> out;
+        for (const auto& g : services::group_service::list_groups(s, filter)) {
+            const auto level = levels.find(g.niveau_id);
+            out.push_back({g.nom_affiche + SEPARATOR + (level != levels.end() ? level->second : QString()),
+                           QVariant::fromValue<qlonglong>(g.id)});
+        }
+        return out;
+    });
+    components::fill_combo(group, items.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("attendance.choose_group"));
+    load_sessions();
+}
+
+void StudentAbsencesTab::load_sessions() {
+    const auto group_id = id_of(group);
+    const QDate date = components::pydate(day->date());
+    std::vector<components::ComboItem> items;
+    if (group_id) {
+        const auto read = components::query([&](db::Session& s) {
+            std::map<Id, QString> rooms;
+            for (const auto& r : db::select<models::Salle>(s, "ORDER BY id")) rooms.emplace(r.id, r.nom);
+            std::vector<components::ComboItem> out;
+            for (const auto& se : services::timetable_service::sessions_on(s, date)) {
+                if (se.groupe_id != *group_id) continue;
+                const auto room = rooms.find(se.salle_id);
+                const QString range = se.heure_debut.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
+                                      se.heure_fin.toString(QStringLiteral("HH:mm"));
+                out.push_back(
+                    {i18n::ltr(range) + SEPARATOR + (room != rooms.end() ? room->second : QString()),
+                     QVariant::fromValue<qlonglong>(se.id)});
+            }
+            return out;
+        });
+        if (read) items = *read;
+    }
+    components::fill_combo(session, items);
+    session->setEnabled(!items.empty());
+    if (!group_id) return _clear(i18n::tr("attendance.students_hint"));
+    if (items.empty()) return _clear(i18n::tr("attendance.no_group_session"));
+    open_session();
+}
+
+void StudentAbsencesTab::open_session() {
+    const auto seance_id = id_of(session);
+    if (!seance_id) return;
+    const QDate date = components::pydate(day->date());
+    // A write: the occurrence is created planned the first time it is opened,
+    // whatever the date.
+    const auto opened = components::run_service(
+        this, [&](db::Session& s) { return as::get_occurrence(s, ctx.actor, *seance_id, date).id; });
+    if (!opened) return _clear(i18n::tr("attendance.students_hint"));
+    occurrence_id = *opened;
+    load_sheet();
+}
+
+void StudentAbsencesTab::load_sheet() {
+    if (!occurrence_id) return;
+    const Id occ = *occurrence_id;
+    const auto sheet = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const auto o = db::get<models::SeanceRealisee>(s, occ);
+            const auto se = db::get<models::Seance>(s, o.seance_id);
+            Sheet out;
+            out.statut = o.statut;
+            out.group = db::get<models::GroupeScolaire>(s, se.groupe_id).nom_affiche;
+            out.teacher = db::get<models::Enseignant>(s, o.enseignant_id).nom_complet();
+            out.room = db::get<models::Salle>(s, se.salle_id).nom;
+            out.date = o.date_seance;
+            out.lines = as::attendance_sheet(s, occ);
+            return out;
+        },
+        this);
+    // The table may still hold another occurrence's rows: never leave them under
+    // this one.
+    if (!sheet) return _clear(i18n::tr("attendance.students_hint"));
+
+    lines = sheet->lines;
+    const bool cancelled = sheet->statut == QLatin1String("ANNULEE");
+    header->setText(cancelled ? i18n::tr("attendance.session_cancelled")
+                              : i18n::tr("attendance.sheet_header",
+                                         {{QStringLiteral("group"), sheet->group},
+                                          {QStringLiteral("teacher"), sheet->teacher},
+                                          {QStringLiteral("room"), sheet->room},
+                                          {QStringLiteral("date"), components::fmt_date(sheet->date)},
+                                          {QStringLiteral("n"), static_cast<long long>(lines.size())}}));
+    const bool editable =
+        !cancelled && sheet->date <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
+    btn_save->setEnabled(editable);
+    btn_none->setEnabled(editable);
+    // The attendance sheet document is not built yet: printing stays disabled
+    // until it is.
+    btn_print->setEnabled(false);
+
+    {
+        const QSignalBlocker blocker(table);
+        table->setRowCount(0);
+        table->setRowCount(static_cast<int>(lines.size()));
+        for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+            const auto& line = lines[static_cast<std::size_t>(r)];
+            const QString st = line.statut.value_or(QString());
+            const bool absent = st == QLatin1String("ABSENT") || st == QLatin1String("JUSTIFIE");
+            table->setItem(r, 0, _text_item(line.code));
+            table->setItem(r, 1, _text_item(line.nom));
+            table->setItem(r, COL_ABSENT, _check_item(absent, editable));
+            table->setItem(r, COL_JUSTIFIED,
+                           _check_item(st == QLatin1String("JUSTIFIE"), editable && absent));
+            table->setItem(r, COL_LATE, _check_item(st == QLatin1String("RETARD"), editable && !absent));
+            auto* remark = new QLineEdit(line.remarque);
+            remark->setEnabled(editable);
+            // Enter after a remark goes back to the list, on the next student's
+            // absent cell.
+            connect(remark, &QLineEdit::returnPressed, table, [this, r] {
+                if (r + 1 < table->rowCount()) table->setCurrentCell(r + 1, COL_ABSENT);
+                table->setFocus();
+            });
+            table->setCellWidget(r, COL_REMARK, remark);
+        }
+        // Keyboard roll call: the current cell starts on the first student's absent
+        // tick.
+        if (!lines.empty() && editable) table->setCurrentCell(0, COL_ABSENT);
+    }
+    _update_counts();
+}
+
+void StudentAbsencesTab::_clear(const QString& message) {
+    occurrence_id.reset();
+    lines.clear();
+    {
+        const QSignalBlocker blocker(table);
+        table->setRowCount(0);
+    }
+    header->setText(message);
+    for (auto* chip : {chip_total, chip_present, chip_absent, chip_late}) chip->set(DASH);
+    btn_save->setEnabled(false);
+    btn_none->setEnabled(false);
+    btn_print->setEnabled(false);
+}
+
+bool StudentAbsencesTab::_ticked(int row, int column) const {
+    const auto* item = table->item(row, column);
+    return item && item->checkState() == Qt::Checked;
+}
+
+void StudentAbsencesTab::_item_changed(QTableWidgetItem* item) {
+    if (item->column() == COL_ABSENT) {
+        const int r = item->row();
+        const bool absent = item->checkState() == Qt::Checked;
+        const QSignalBlocker blocker(table);
+        if (auto* justified = table->item(r, COL_JUSTIFIED)) {
+            justified->setFlags(absent ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled
+                                       : Qt::ItemIsUserCheckable);
+            if (!absent) justified->setCheckState(Qt::Unchecked);
+        }
+        if (auto* late = table->item(r, COL_LATE)) {
+            late->setFlags(absent ? Qt::ItemIsUserCheckable : Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            if (absent) late->setCheckState(Qt::Unchecked);
+        }
+    }
+    _update_counts();
+}
+
+int StudentAbsencesTab::_absent_rows() const {
+    int n = 0;
+    for (int r = 0; r < table->rowCount(); ++r) n += _ticked(r, COL_ABSENT) ? 1 : 0;
+    return n;
+}
+
+int StudentAbsencesTab::_late_rows() const {
+    int n = 0;
+    for (int r = 0; r < table->rowCount(); ++r) n += _ticked(r, COL_LATE) ? 1 : 0;
+    return n;
+}
+
+void StudentAbsencesTab::_update_counts() {
+    const int total = table->rowCount();
+    const int absent = _absent_rows();
+    const int late = _late_rows();
+    chip_total->set(total);
+    chip_absent->set(absent);
+    chip_late->set(late);
+    chip_present->set(total - absent - late);
+}
+
+void StudentAbsencesTab::clear_absences() {
+    // Signals stay on: each unticked cell runs the coupling of its row.
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (auto* item = table->item(r, COL_ABSENT)) item->setCheckState(Qt::Unchecked);
+}
+
+void StudentAbsencesTab::save() {
+    if (!occurrence_id) return;
+    // The rows shown are the lines read for this occurrence (a failed read
+    // empties both).
+    if (table->rowCount() != static_cast<int>(lines.size())) return;
+    as::Marks marks;
+    marks.reserve(lines.size());
+    for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
+        const bool absent = _ticked(r, COL_ABSENT);
+        QString statut = QStringLiteral("PRESENT");
+        if (absent)
+            statut = _ticked(r, COL_JUSTIFIED) ? QStringLiteral("JUSTIFIE") : QStringLiteral("ABSENT");
+        else if (_ticked(r, COL_LATE))
+            statut = QStringLiteral("RETARD");
+        const auto* remark = qobject_cast<QLineEdit*>(table->cellWidget(r, COL_REMARK));
+        marks.emplace_back(lines[static_cast<std::size_t>(r)].inscription_id,
+                           as::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});
+    }
+    const Id occ = *occurrence_id;
+    const auto changed = components::run_service(
+        this, [&](db::Session& s) { return as::save_attendance(s, ctx.actor, occ, marks); },
+        QStringLiteral("attendance.saved"));
+    if (changed && *changed > 0) load_sheet();
+}
+
+void StudentAbsencesTab::print_sheet() {
+    if (!occurrence_id) return;
+    // Will ask for "feuille_absences.pdf", write the stored roll call with the
+    // attendance sheet document (print_pdf) and open it; the button stays
+    // disabled until that document exists.
+}
+
+}  // namespace darsova::ui::attendance

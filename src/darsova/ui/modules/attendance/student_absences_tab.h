@@ -1,0 +1,80 @@
+#pragma once
+// The roll-call tab: one dated occurrence of a group's weekly session. The user
+// picks the group, the day and the session; the tab opens (or creates, planned)
+// the occurrence, lists its students and lets the user tick the absent
+// (justified or not) and late ones with a remark each; every student left
+// unticked is saved present, all in one save. Keyboard: the arrows move through
+// the list, the space bar ticks the current cell, Enter in a remark goes to the
+// next student.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/services/attendance_service.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/attendance/stat_chip.h"
+
+namespace darsova::ui::attendance {
+
+class StudentAbsencesTab : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int COL_ABSENT = 2;
+    static constexpr int COL_JUSTIFIED = 3;
+    static constexpr int COL_LATE = 4;
+    static constexpr int COL_REMARK = 5;
+
+    explicit StudentAbsencesTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Lists the groups again, then the day's sessions, and reopens the chosen
+    // session.
+    void refresh();
+    // The chosen group's weekly sessions on the chosen day; opens the chosen one.
+    void load_sessions();
+    // Obtains the occurrence of the chosen session on the chosen day and shows
+    // its roll call.
+    void open_session();
+    // Reads and shows the roll call of occurrence_id. A failed read empties the
+    // tab, so that a save can never send the rows of the roll call shown before
+    // for another occurrence.
+    void load_sheet();
+    // Unticks every absent cell (late marks and remarks stay); nothing is
+    // written.
+    void clear_absences();
+    // Saves every row of the open roll call (unticked rows as present).
+    void save();
+    // Writes the stored roll call of the occurrence to a PDF and opens it.
+    void print_sheet();
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> occurrence_id;
+    std::vector<services::attendance_service::SheetLine> lines;
+    QComboBox* group = nullptr;
+    QDateEdit* day = nullptr;
+    QComboBox* session = nullptr;
+    QLabel* header = nullptr;
+    StatChip* chip_total = nullptr;
+    StatChip* chip_present = nullptr;
+    StatChip* chip_absent = nullptr;
+    StatChip* chip_late = nullptr;
+    QTableWidget* table = nullptr;
+    QPushButton* btn_none = nullptr;
+    QPushButton* btn_print = nullptr;
+    QPushButton* btn_save = nullptr;
+
+  private:
+    void _clear(const QString& message);
+    void _item_changed(QTableWidgetItem* item);
+    int _absent_rows() const;
+    int _late_rows() const;
+    void _update_counts();
+    bool _ticked(int row, int column) const;
+};
+
+}  // namespace darsova::ui::attendance

@@ -1,0 +1,62 @@
+// The attendance page: registered under its navigation key, three tabs, only the tab made current
+// reloads, and the window's own reloads pass it by.
+#include "darsova/ui/modules/attendance/attendance_page.h"
+
+#include <gtest/gtest.h>
+
+#include "attendance_support.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/attendance/student_absences_tab.h"
+#include "darsova/ui/modules/attendance/teacher_absences_tab.h"
+#include "darsova/ui/page_registry.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::attendance::AttendancePage;
+using ui::attendance::StudentAbsencesTab;
+using ui::components::ScriptedPrompts;
+
+class AttendancePageTest : public AttendanceScreenTest {};
+
+TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnReactivation) {
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    std::unique_ptr<QWidget> built(ui::page_factories().at(QStringLiteral("attendance"))(ctx));
+    auto* page = qobject_cast<AttendancePage*>(built.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->auto_refresh());
+    EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
+    ASSERT_EQ(page->tabs->count(), 3);
+    EXPECT_EQ(page->tabs->widget(0), page->students);
+    EXPECT_EQ(page->tabs->widget(1), page->teachers);
+    EXPECT_EQ(page->tabs->tabText(2), i18n::tr("attendance.tab_search"));
+    EXPECT_EQ(page->tabs->currentIndex(), 0);
+}
+
+TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDropped) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    AttendancePage page(ctx);
+    auto* roll = page.students;
+    roll->day->setDate(kMonday);
+    roll->group->setCurrentIndex(roll->group->findData(QVariant::fromValue<qlonglong>(grp)));
+    roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
+
+    const Id newcomer = teacher("yassir");
+    EXPECT_EQ(page.teachers->teacher_ids.size(), 1u);  // built before the newcomer
+    page.tabs->setCurrentWidget(page.teachers);
+    EXPECT_EQ(page.teachers->teacher_ids, (std::vector<Id>{prof, newcomer}));
+    // The roll call was not read meanwhile: its tick is still there.
+    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
+
+    page.tabs->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
+    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(count_rows("PRESENCES"), 0);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+}  // namespace
+}  // namespace darsova::testing

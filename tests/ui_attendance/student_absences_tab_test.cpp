@@ -1,0 +1,248 @@
+// The roll-call tab: a roll call taken through the widgets and stored, the coupling of the tick
+// boxes and the counters, the read-only roll calls, and a failed read that must leave nothing to
+// save.
+#include "darsova/ui/modules/attendance/student_absences_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "attendance_support.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::attendance::StudentAbsencesTab;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using Tab = StudentAbsencesTab;
+
+class StudentAbsencesTabTest : public AttendanceScreenTest {
+  protected:
+    // Chooses the fixture's group and a day; the tab opens the day's first session.
+    static void open(Tab& tab, Id group_id, QDate day) {
+        tab.day->setDate(day);
+        tab.group->setCurrentIndex(tab.group->findData(QVariant::fromValue<qlonglong>(group_id)));
+    }
+    static bool ticked(const Tab& tab, int row, int column) {
+        return tab.table->item(row, column)->checkState() == Qt::Checked;
+    }
+    static bool enabled(const Tab& tab, int row, int column) {
+        return tab.table->item(row, column)->flags().testFlag(Qt::ItemIsEnabled);
+    }
+    // The user's click on a tick box.
+    static void click(Tab& tab, int row, int column) {
+        auto* item = tab.table->item(row, column);
+        ASSERT_TRUE(item->flags().testFlag(Qt::ItemIsEnabled));
+        item->setCheckState(ticked(tab, row, column) ? Qt::Unchecked : Qt::Checked);
+    }
+    static QLineEdit* remark(const Tab& tab, int row) {
+        return qobject_cast<QLineEdit*>(tab.table->cellWidget(row, Tab::COL_REMARK));
+    }
+    static QStringList counters(const Tab& tab) {
+        return {tab.chip_total->value->text(), tab.chip_present->value->text(), tab.chip_late->value->text(),
+                tab.chip_absent->value->text()};
+    }
+    // Stored marks of an occurrence, by student name: "status|remark".
+    std::map<QString, QString> stored(Id occurrence_id) {
+        std::map<QString, QString> out;
+        for (const auto& line : sheet(occurrence_id))
+            out[line.nom] = line.statut.value_or(QStringLiteral("-")) + '|' + line.remarque;
+        return out;
+    }
+};
+
+TEST_F(StudentAbsencesTabTest, StartsWithNothingChosenAndAGroupWithoutSessionThatDaySaysSo) {
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(counters(tab), QStringList(4, QStringLiteral("—")));
+    EXPECT_FALSE(tab.session->isEnabled());
+    for (auto* b : {tab.btn_none, tab.btn_print, tab.btn_save}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(tab.group->itemText(0), i18n::tr("attendance.choose_group"));
+
+    open(tab, grp, kToday);  // a Wednesday: the group meets on Mondays
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.no_group_session"));
+    EXPECT_FALSE(tab.session->isEnabled());
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAgain) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    enrol_named(grp, "Chraibi", "Sara");
+    enrol_named(grp, "Daoudi", "Yassine");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    open(tab, grp, kMonday);
+    ASSERT_TRUE(tab.occurrence_id);
+    ASSERT_EQ(tab.table->rowCount(), 4);
+    EXPECT_TRUE(tab.session->itemText(0).contains(QStringLiteral("09:00-10:30")));
+    EXPECT_TRUE(tab.header->text().contains(QStringLiteral("14/10/2024")));
+    EXPECT_EQ(counters(tab), (QStringList{"4", "4", "0", "0"}));
+
+    click(tab, 0, Tab::COL_ABSENT);
+    click(tab, 1, Tab::COL_ABSENT);
+    click(tab, 1, Tab::COL_JUSTIFIED);
+    click(tab, 2, Tab::COL_LATE);
+    remark(tab, 2)->setText(QStringLiteral("  bus en retard  "));
+    EXPECT_EQ(counters(tab), (QStringList{"4", "1", "1", "2"}));
+    tab.btn_save->click();
+
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
+    EXPECT_EQ(stored(*tab.occurrence_id),
+              (std::map<QString, QString>{{"Alami Aya", "ABSENT|"},
+                                          {"Bennani Omar", "JUSTIFIE|"},
+                                          {"Chraibi Sara", "RETARD|bus en retard"},
+                                          {"Daoudi Yassine", "PRESENT|"}}));
+    // Read again after the save: the remark comes back trimmed, the ticks as stored.
+    EXPECT_EQ(remark(tab, 2)->text(), QStringLiteral("bus en retard"));
+    EXPECT_TRUE(ticked(tab, 1, Tab::COL_JUSTIFIED));
+    EXPECT_EQ(
+        read([&](db::Session& s) { return db::get<models::SeanceRealisee>(s, *tab.occurrence_id); }).statut,
+        QStringLiteral("REALISEE"));
+
+    // Saving again unchanged says so and reads nothing again: the field is the same widget.
+    QLineEdit* before = remark(tab, 0);
+    tab.btn_save->click();
+    EXPECT_EQ(prompts.count(PromptKind::Info), 2);
+    EXPECT_EQ(remark(tab, 0), before);
+}
+
+TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStudent) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.show();
+    open(tab, grp, kMonday);
+    const auto press = [&](QWidget* w, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(w, &event);
+    };
+    press(tab.table, Qt::Key_Down);
+    press(tab.table, Qt::Key_Space);
+    EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
+    EXPECT_TRUE(ticked(tab, 1, Tab::COL_ABSENT));
+    EXPECT_EQ(tab.chip_absent->value->text(), QStringLiteral("1"));
+    // Enter after a remark goes back to the list on the next student.
+    emit remark(tab, 0)->returnPressed();
+    EXPECT_EQ(tab.table->currentRow(), 1);
+    EXPECT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+}
+
+TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLateOnes) {
+    const Id a = enrol_named(grp, "Alami", "Aya");
+    const Id b = enrol_named(grp, "Bennani", "Omar");
+    const Id c = enrol_named(grp, "Chraibi", "Sara");
+    const Id occ = occurrence().id;
+    save(occ,
+         {{a, {"ABSENT", std::nullopt}}, {b, {"JUSTIFIE", std::nullopt}}, {c, {"RETARD", std::nullopt}}});
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    open(tab, grp, kMonday);
+    EXPECT_EQ(counters(tab), (QStringList{"3", "0", "1", "2"}));
+    EXPECT_FALSE(enabled(tab, 0, Tab::COL_LATE));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+
+    click(tab, 2, Tab::COL_ABSENT);  // the late student was in fact absent
+    EXPECT_FALSE(ticked(tab, 2, Tab::COL_LATE));
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_LATE));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+    click(tab, 2, Tab::COL_ABSENT);
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
+    click(tab, 2, Tab::COL_LATE);
+
+    tab.btn_none->click();
+    for (int r : {0, 1}) {
+        EXPECT_FALSE(ticked(tab, r, Tab::COL_ABSENT));
+        EXPECT_FALSE(ticked(tab, r, Tab::COL_JUSTIFIED));
+        EXPECT_FALSE(enabled(tab, r, Tab::COL_JUSTIFIED));
+        EXPECT_TRUE(enabled(tab, r, Tab::COL_LATE));
+    }
+    EXPECT_TRUE(ticked(tab, 2, Tab::COL_LATE));
+    EXPECT_EQ(counters(tab), (QStringList{"3", "2", "1", "0"}));
+    EXPECT_EQ(stored(occ)["Alami Aya"], QStringLiteral("ABSENT|"));  // nothing written yet
+}
+
+TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly) {
+    enrol_named(grp, "Alami", "Aya");
+    const Id cancelled = occurrence(kMonday.addDays(-7)).id;
+    write([&](db::Session& s) { as::set_occurrence_status(s, full, cancelled, "ANNULEE"); });
+    const struct {
+        const char* what;
+        QDate day;
+        std::set<QString> permissions;
+        bool cancelled;
+    } cases[] = {
+        {"cancelled", kMonday.addDays(-7), kAttendancePermissions, true},
+        {"future", kNextMonday, kAttendancePermissions, false},
+        {"no presences.saisir", kMonday, {"presences.voir", "documents.voir"}, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompts prompts;
+        auto ctx = context(c.permissions);
+        Tab tab(ctx);
+        open(tab, grp, c.day);
+        ASSERT_EQ(tab.table->rowCount(), 1) << c.what;
+        EXPECT_EQ(tab.header->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
+        EXPECT_FALSE(tab.btn_save->isEnabled()) << c.what;
+        EXPECT_FALSE(tab.btn_none->isEnabled()) << c.what;
+        for (int col : {Tab::COL_ABSENT, Tab::COL_JUSTIFIED, Tab::COL_LATE})
+            EXPECT_FALSE(enabled(tab, 0, col)) << c.what;
+        EXPECT_FALSE(remark(tab, 0)->isEnabled()) << c.what;
+        EXPECT_TRUE(prompts.calls().empty()) << c.what;
+    }
+    // Opening a future day still created its planned occurrence.
+    EXPECT_EQ(read([&](db::Session& s) {
+                  return s.scalar<QString>("SELECT statut FROM SEANCES_REALISEES WHERE date_seance = ?",
+                                           kNextMonday);
+              }).value_or(QString()),
+              QStringLiteral("PREVUE"));
+}
+
+TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothing) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    open(tab, grp, kMonday);
+    click(tab, 0, Tab::COL_ABSENT);  // ticked for 14 October, not saved
+
+    hide_table("PRESENCES");
+    tab.day->setDate(kMonday.addDays(-7));  // another occurrence, whose roll call cannot be read
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_FALSE(tab.occurrence_id);
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(tab.chip_total->value->text(), QStringLiteral("—"));
+    restore_table("PRESENCES");
+
+    tab.save();  // even when reached without the button
+    tab.btn_save->click();
+    EXPECT_EQ(count_rows("PRESENCES"), 0);
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+    EXPECT_EQ(
+        read([&](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM SEANCES_REALISEES WHERE statut = 'REALISEE'");
+        }).value_or(-1),
+        0);
+}
+
+}  // namespace
+}  // namespace darsova::testing
