@@ -49,13 +49,7 @@ AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id,
 }
 
 Decimal advance_imputed(db::Session& s, Id advance_id) {
-    // Summed in whole cents: no binary fraction of the stored amounts reaches the total.
-    return Decimal::from_mantissa(
-        s.scalar<long long>("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM "
-                            "\"IMPUTATIONS_AVANCES_CHAUFFEURS\" WHERE avance_id = ?",
-                            advance_id)
-            .value_or(0),
-        2);
+    return _sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "avance_id", advance_id);
 }
 
 Decimal advance_balance(db::Session& s, Id advance_id) {

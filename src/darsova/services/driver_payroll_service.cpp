@@ -46,24 +46,23 @@ void void_computation(db::Session& s, PeriodePaieChauffeur& p) {
     db::update(s, p);
 }
 
-// What is charged to and paid for a month, summed in whole cents so that no binary fraction of
-// the stored amounts reaches the total: every imputation, and the "VALIDE" settlements only.
+// What is charged to a month (every imputation) and paid for it ("VALIDE" settlements only).
 Decimal imputed_to_period(db::Session& s, Id period_id) {
-    return Decimal::from_mantissa(
-        s.scalar<long long>("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM "
-                            "\"IMPUTATIONS_AVANCES_CHAUFFEURS\" WHERE periode_id = ?",
-                            period_id)
-            .value_or(0),
-        2);
+    return _sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "periode_id", period_id);
 }
 Decimal paid_for_period(db::Session& s, Id period_id) {
-    return Decimal::from_mantissa(
-        s.scalar<long long>("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM "
-                            "\"REGLEMENTS_CHAUFFEURS\" WHERE periode_id = ? AND "
-                            "statut = 'VALIDE'",
-                            period_id)
-            .value_or(0),
-        2);
+    return _sum_montant(s, "REGLEMENTS_CHAUFFEURS", "periode_id", period_id, " AND statut = 'VALIDE'");
+}
+
+// One row of a month's closing history.
+void add_closure(db::Session& s, const Actor& actor, Id period_id, const char* action,
+                 const std::optional<QString>& justification) {
+    models::CloturePaieChauffeur c;
+    c.periode_id = period_id;
+    c.action = QString::fromLatin1(action);
+    c.utilisateur_id = actor.id;
+    c.justification = justification;
+    db::insert(s, c);
 }
 
 Json element_json(const ElementPaieChauffeur& e) {
@@ -84,6 +83,12 @@ void _open(const PeriodePaieChauffeur& p) {
 PeriodePaieChauffeur _period(db::Session& s, Id period_id) {
     if (auto p = db::find<PeriodePaieChauffeur>(s, period_id)) return std::move(*p);
     _nf(kPeriods, period_id);
+}
+
+Decimal _sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
+    const std::string sql = std::string("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"") + table +
+                            "\" WHERE " + key + " = ?" + extra;
+    return Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2);
 }
 
 models::ModePaiement _active_mode(db::Session& s, Id mode_id) {
@@ -338,12 +343,7 @@ void close_period(db::Session& s, const Actor& actor, Id period_id,
     if (!period.net_du) throw BusinessError(QStringLiteral("errors.period_not_computed"));
     period.statut = kClosed;
     db::update(s, period);
-    models::CloturePaieChauffeur c;
-    c.periode_id = period.id;
-    c.action = QStringLiteral("CLOTURE");
-    c.utilisateur_id = actor.id;
-    c.justification = justification;
-    db::insert(s, c);
+    add_closure(s, actor, period.id, "CLOTURE", justification);
     audit(s, actor, QStringLiteral("CLOTURE_PAIE"), kPeriods, period.id,
           Json{{"mois", period.mois}, {"net_du", *period.net_du}});
 }
@@ -357,12 +357,7 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id,
     if (period.statut != kClosed) throw BusinessError(QStringLiteral("errors.period_not_closed"));
     period.statut = QStringLiteral("OUVERTE");
     db::update(s, period);
-    models::CloturePaieChauffeur c;
-    c.periode_id = period.id;
-    c.action = QStringLiteral("REOUVERTURE");
-    c.utilisateur_id = actor.id;
-    c.justification = reason;
-    db::insert(s, c);
+    add_closure(s, actor, period.id, "REOUVERTURE", reason);
     audit(s, actor, QStringLiteral("REOUVERTURE_PAIE"), kPeriods, period.id,
           Json{{"mois", period.mois}, {"motif", *justification}});
 }

@@ -44,6 +44,10 @@ models::PeriodePaieChauffeur _period(db::Session& s, Id period_id);
 // The payment mode of an advance or a settlement: _nf on "MODES_PAIEMENT" when missing, and
 // "errors.payment_mode_inactive" when withdrawn, as the cash desk refuses it.
 models::ModePaiement _active_mode(db::Session& s, Id mode_id);
+// The sum of `montant` over the rows of `table` (a program constant) whose `key` column equals id
+// and that `extra` (SQL text, may be empty) also selects; summed in whole cents so that no binary
+// fraction of the stored amounts reaches the total.
+Decimal _sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
 
 // ---- Salary history ---------------------------------------------------------------------------
 
