@@ -65,9 +65,10 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         if (!median && type != "iteration") continue;
         const double time = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
         (median ? out.medians : out.runs)[base].push_back(time);
-        for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "floor_limit",
-                                    "p99_ms", "no_growth"})
-            if (b.contains(counter)) out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
+        for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms",
+                                    "floor_limit", "p99_ms", "no_growth"})
+            if (b.contains(counter))
+                out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
         if (b.contains("label") && !b.at("label").get<std::string>().empty())
             out.labels[base] = b.at("label").get<std::string>();
     }

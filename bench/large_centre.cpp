@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "centre_year.h"
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/models.h"
@@ -205,6 +206,7 @@ class Generator {
         structure();
         families();
         timeline();
+        add_year_of_classes(YearShape{shape_.scale, shape_.seed}, clock, actor_, progress_);
         clock_ = nullptr;
     }
 
@@ -619,6 +621,12 @@ CentreCounts count_rows(db::Session& s) {
     c.cancelled_payments = count("SELECT COUNT(*) FROM \"PAIEMENTS\" WHERE statut <> 'VALIDE'");
     c.allocations = count("SELECT COUNT(*) FROM \"AFFECTATIONS_PAIEMENTS\"");
     c.audit_records = count("SELECT COUNT(*) FROM \"JOURNAL_AUDIT\"");
+    c.held_sessions = count("SELECT COUNT(*) FROM \"SEANCES_REALISEES\" WHERE statut = 'REALISEE'");
+    c.marks = count("SELECT COUNT(*) FROM \"PRESENCES\"");
+    c.evaluations = count("SELECT COUNT(*) FROM \"EVALUATIONS\"");
+    c.scores = count("SELECT COUNT(*) FROM \"NOTES\"");
+    c.teacher_calculations = count("SELECT COUNT(*) FROM \"CALCULS_REMUNERATION_ENSEIGNANTS\"");
+    c.driver_months = count("SELECT COUNT(*) FROM \"PERIODES_PAIE_CHAUFFEURS\"");
     return c;
 }
 

@@ -39,6 +39,12 @@ struct CentreCounts {
     long long cancelled_payments = 0;
     long long allocations = 0;
     long long audit_records = 0;
+    long long held_sessions = 0;
+    long long marks = 0;
+    long long evaluations = 0;
+    long long scores = 0;
+    long long teacher_calculations = 0;
+    long long driver_months = 0;
 };
 
 // The school year of every generated centre (September to June) and the day on which the

@@ -1,0 +1,307 @@
+#include "centre_year.h"
+
+#include <QDate>
+#include <QTime>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/services/attendance_service.h"
+#include "darsova/services/common.h"
+#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_settlements.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
+#include "darsova/services/teacher_pay_settlements.h"
+#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/timetable_service.h"
+#include "large_centre.h"
+
+namespace darsova::bench {
+namespace {
+
+namespace att = services::attendance_service;
+namespace tt = services::timetable_service;
+namespace tp = services::teacher_payroll_service;
+namespace dp = services::driver_payroll_service;
+using Id = std::int64_t;
+
+template <class Fn>
+auto write(Fn&& fn) {
+    return db::session_scope(db::Write, std::forward<Fn>(fn));
+}
+template <class Fn>
+auto read(Fn&& fn) {
+    return db::session_scope(db::Read, std::forward<Fn>(fn));
+}
+
+// A small generator of its own (splitmix64), so that this phase draws the same numbers whatever
+// the earlier phases drew.
+class Draw {
+  public:
+    explicit Draw(std::uint64_t seed) : x_(seed ^ 0x5DEECE66DULL) {}
+    std::uint64_t next() {
+        std::uint64_t z = (x_ += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    // True `percent` times in a hundred.
+    bool chance(int percent) { return static_cast<int>(next() % 100) < percent; }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+
+  private:
+    std::uint64_t x_;
+};
+
+// Weekday slots of two hours: Monday to Saturday, five starting hours.
+constexpr std::array<int, 5> kStartHours = {8, 10, 14, 16, 18};
+constexpr int kCombos = 6 * static_cast<int>(kStartHours.size());
+constexpr int kPayTeachers = 60;
+constexpr int kDrivers = 30;
+
+class Year {
+  public:
+    Year(const YearShape& shape, clock::FixedClock& clock, const services::Actor& actor,
+         const std::function<void(const QString&)>& progress)
+        : shape_(shape), clock_(clock), actor_(actor), progress_(progress), draw_(shape.seed) {}
+
+    void run() {
+        read([&](db::Session& s) {
+            cash_ =
+                s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'").value_or(0);
+            transfer_ = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'VIREMENT'")
+                            .value_or(cash_);
+        });
+        weekly_slots();
+        conventions();
+        drivers();
+        const auto months = services::common::iter_months(year_start(), observation_day());
+        std::size_t month = 0;
+        for (QDate day = year_start(); day < observation_day(); day = day.addDays(1)) {
+            roll_calls(day);
+            // The pay of a month is worked on the first day of the next one.
+            if (day.addDays(1).month() != day.month()) pay_month(months[month++], day.addDays(1));
+        }
+        // The observation month is computed but neither settled nor closed.
+        pay_month(months.back(), observation_day(), false);
+        say(QStringLiteral("%1 held sessions, %2 marks").arg(held_).arg(marks_));
+    }
+
+  private:
+    void say(const QString& line) {
+        if (progress_) progress_(line);
+    }
+    void at(const QDate& day, const QTime& time) { clock_.set(QDateTime(day, time)); }
+    // The bank reference of a pay transfer.
+    static QString reference(const QString& mois, Id who) {
+        return QStringLiteral("VIR-%1-%2").arg(mois).arg(who);
+    }
+
+    // Two slots a week for every group, at combinations of day and hour that no other slot of
+    // its room or teacher holds (the timetable refuses clashes: the next combination is tried).
+    void weekly_slots() {
+        std::vector<std::pair<Id, Id>> groups;  // group, room
+        read([&](db::Session& s) {
+            s.each("SELECT id, COALESCE(salle_id, 0) FROM \"GROUPES_SCOLAIRES\" ORDER BY id",
+                   [&](const db::Statement& st) {
+                       groups.emplace_back(st.column_int64(0), st.column_int64(1));
+                   });
+        });
+        at(QDate(2024, 8, 26), QTime(9, 0));
+        std::size_t made = 0;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            int used_day = -1;
+            for (int slot = 0; slot < 2; ++slot) {
+                const int first = static_cast<int>((g * 7 + static_cast<std::size_t>(slot) * 17) % kCombos);
+                for (int k = 0; k < kCombos; ++k) {
+                    const int combo = (first + k) % kCombos;
+                    const int day = 1 + combo / static_cast<int>(kStartHours.size());
+                    if (day == used_day) continue;
+                    const QTime start(kStartHours[static_cast<std::size_t>(combo) % kStartHours.size()], 0);
+                    try {
+                        write([&](db::Session& s) {
+                            tt::save_session(s, actor_, groups[g].first, groups[g].second, day, start,
+                                             start.addSecs(2 * 3600), year_start(), year_end());
+                        });
+                        used_day = day;
+                        ++made;
+                        break;
+                    } catch (const BusinessError&) {
+                        // a clash with another slot of the room or the teacher: next combination
+                    }
+                }
+            }
+        }
+        say(QStringLiteral("%1 weekly slots").arg(made));
+    }
+
+    // The roll call of every slot held that day, at the end of the slot; one in a hundred is
+    // cancelled (the teacher is away). A slot with no student enrolled yet is left alone.
+    void roll_calls(const QDate& day) {
+        const auto held_today = read([&](db::Session& s) { return tt::sessions_on(s, day); });
+        for (const auto& slot : held_today) {
+            at(day, slot.heure_fin.addSecs(-300));
+            clock_.advance_secs(draw_.below(240));
+            const bool cancel = draw_.chance(1);
+            write([&](db::Session& s) {
+                if (att::enrolled_on(s, slot.groupe_id, day).empty()) return;
+                const auto occurrence = att::get_occurrence(s, actor_, slot.id, day);
+                if (cancel) {
+                    att::set_occurrence_status(s, actor_, occurrence.id, QStringLiteral("ANNULEE"),
+                                               std::nullopt, QStringLiteral("Enseignant absent"));
+                    return;
+                }
+                att::Marks marks;
+                for (const auto& line : att::attendance_sheet(s, occurrence.id)) {
+                    const int roll = draw_.below(100);
+                    att::Mark mark;
+                    mark.statut = roll < 90   ? QStringLiteral("PRESENT")
+                                  : roll < 95 ? QStringLiteral("ABSENT")
+                                  : roll < 98 ? QStringLiteral("RETARD")
+                                              : QStringLiteral("JUSTIFIE");
+                    if (roll >= 95 && roll < 98)
+                        mark.remarque = QStringLiteral("%1 min").arg(5 + draw_.below(20));
+                    marks.emplace_back(line.inscription_id, mark);
+                }
+                marks_ += att::save_attendance(s, actor_, occurrence.id, marks);
+                ++held_;
+            });
+        }
+    }
+
+    // The first 60 teachers (times the scale) paid by percentage, by the hour and by the month,
+    // in turn, from the year's first day.
+    void conventions() {
+        read([&](db::Session& s) {
+            s.each("SELECT id FROM \"ENSEIGNANTS\" ORDER BY id LIMIT " +
+                       std::to_string(kPayTeachers * shape_.scale),
+                   [&](const db::Statement& st) { teachers_.push_back(st.column_int64(0)); });
+        });
+        at(QDate(2024, 8, 30), QTime(11, 0));
+        for (std::size_t t = 0; t < teachers_.size(); ++t) {
+            clock_.advance_secs(60);
+            write([&](db::Session& s) {
+                tp::ConventionOptions options;
+                switch (t % 3) {
+                    case 0:
+                        options.rate = Decimal(35 + static_cast<int>(t % 4) * 5);
+                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("POURCENTAGE"),
+                                            year_start(), options);
+                        break;
+                    case 1:
+                        options.hourly = Decimal(80 + static_cast<int>(t % 5) * 10);
+                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("HEURE"), year_start(),
+                                            options);
+                        break;
+                    default:
+                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("MENSUEL"), year_start(),
+                                            options);
+                        tp::set_monthly_salary(s, actor_, teachers_[t],
+                                               Decimal(4000 + static_cast<int>(t % 6) * 250), year_start());
+                }
+            });
+        }
+        say(QStringLiteral("%1 teacher pay conventions").arg(teachers_.size()));
+    }
+
+    // 30 drivers (times the scale) with their base salary from the year's first day. Drivers are
+    // written directly: the program has no driver records service yet.
+    void drivers() {
+        at(QDate(2024, 8, 30), QTime(15, 0));
+        const int count = kDrivers * shape_.scale;
+        for (int n = 0; n < count; ++n) {
+            clock_.advance_secs(60);
+            drivers_.push_back(write([&](db::Session& s) {
+                models::Chauffeur c;
+                c.code = QStringLiteral("CH-%1").arg(n + 1, 4, 10, QLatin1Char('0'));
+                c.nom = QStringLiteral("Chauffeur %1").arg(n + 1);
+                c.prenom = QStringLiteral("Karim");
+                c.cin = QStringLiteral("CD%1").arg(100000 + n);
+                c.telephone = QStringLiteral("0661%1").arg(100000 + n);
+                c.date_recrutement = QDate(2023, 9, 1);
+                db::insert(s, c);
+                dp::set_salary(s, actor_, c.id, Decimal(3000 + (n % 5) * 200), year_start());
+                return c.id;
+            }));
+        }
+        say(QStringLiteral("%1 drivers").arg(drivers_.size()));
+    }
+
+    // A month's pay, worked on `day`: the hours of the hourly teachers validated, every teacher's
+    // and driver's month computed, then (unless it is the observation month) an advance for one
+    // in five, the rest settled and the month closed.
+    void pay_month(const QString& mois, const QDate& day, bool settle = true) {
+        at(day, QTime(10, 0));
+        for (std::size_t t = 0; t < teachers_.size(); ++t) {
+            clock_.advance_secs(90);
+            write([&](db::Session& s) {
+                const Id teacher = teachers_[t];
+                if (t % 3 == 1) {
+                    std::vector<Id> ids;
+                    for (const auto& o : tp::pending_hours(s, teacher, mois)) ids.push_back(o.id);
+                    if (!ids.empty()) tp::validate_hours(s, actor_, ids);
+                }
+                const auto period = tp::get_period(s, actor_, teacher, mois);
+                tp::compute_period(s, actor_, period.id);
+                if (!settle) return;
+                if (t % 5 == 0)
+                    tp::record_advance(s, actor_, teacher, Decimal(300), cash_, day, QStringLiteral("Avance"),
+                                       period.id);
+                const auto rest = tp::summary(s, period.id).reste();
+                if (rest > Decimal(0))
+                    tp::record_payment(s, actor_, period.id, rest, transfer_, day, reference(mois, teacher));
+                tp::close_period(s, actor_, period.id);
+            });
+        }
+        for (std::size_t n = 0; n < drivers_.size(); ++n) {
+            clock_.advance_secs(90);
+            write([&](db::Session& s) {
+                const auto period = dp::get_period(s, actor_, drivers_[n], mois);
+                dp::add_element(s, actor_, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
+                                Decimal(150));
+                if (n % 4 == 0)
+                    dp::add_element(s, actor_, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
+                                    Decimal::from_mantissa(3550, 2));
+                dp::compute_period(s, actor_, period.id);
+                if (!settle) return;
+                if (n % 5 == 0) {
+                    const auto advance = dp::record_advance(s, actor_, drivers_[n], Decimal(400), cash_, day);
+                    dp::impute_advance(s, actor_, advance.id, period.id, Decimal(400));
+                }
+                const auto rest = dp::summary(s, period.id).reste();
+                if (rest > Decimal(0))
+                    dp::record_payment(s, actor_, period.id, rest, transfer_, day,
+                                       reference(mois, drivers_[n]));
+                dp::close_period(s, actor_, period.id);
+            });
+        }
+    }
+
+    YearShape shape_;
+    clock::FixedClock& clock_;
+    services::Actor actor_;
+    std::function<void(const QString&)> progress_;
+    Draw draw_;
+    Id cash_ = 0;
+    Id transfer_ = 0;
+    std::vector<Id> teachers_;
+    std::vector<Id> drivers_;
+    long long held_ = 0;
+    long long marks_ = 0;
+};
+
+}  // namespace
+
+void add_year_of_classes(const YearShape& shape, clock::FixedClock& clock, const services::Actor& actor,
+                         const std::function<void(const QString&)>& progress) {
+    Year(shape, clock, actor, progress).run();
+}
+
+}  // namespace darsova::bench

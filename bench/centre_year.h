@@ -1,0 +1,25 @@
+#pragma once
+// The classes and the pay of a generated centre's year, added after its enrolments and payments,
+// through the program's own services: two weekly slots per group, the roll call of every slot
+// held from the day its first students came to the observation day (about 1,000 held sessions a
+// month on the large centre), a few cancelled sessions, a monthly test per group with its scores,
+// the pay conventions of 60 teachers (by percentage, by the hour and by the month) with every
+// month of the year computed, and 30 drivers with a year of pay.
+#include <QString>
+#include <functional>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/services/security.h"
+
+namespace darsova::bench {
+
+struct YearShape {
+    int scale = 1;
+    unsigned long long seed = 0;
+};
+
+// Runs in the database of the current engine, moving `clock` through the year.
+void add_year_of_classes(const YearShape& shape, clock::FixedClock& clock, const services::Actor& actor,
+                         const std::function<void(const QString&)>& progress);
+
+}  // namespace darsova::bench
