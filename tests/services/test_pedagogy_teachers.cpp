@@ -127,6 +127,22 @@ TEST_F(PedagogyTeachersTest, StatusRules) {
     EXPECT_EQ(business_error([&] { set_status(t, "actif"); }).key(), "errors.invalid_status");
 }
 
+// A status stored by an older version stays through an edit that leaves it as it was; it is
+// never taken as a new status.
+TEST_F(PedagogyTeachersTest, StoredStatusOutsideTheListIsKeptUnchanged) {
+    const Id t = save(data()).id;
+    write([&](db::Session& s) { s.exec("UPDATE ENSEIGNANTS SET statut = 'RETRAITE' WHERE id = ?", t); });
+    save(data("autre", QStringLiteral("RETRAITE")), t);
+    save(data("autre"), t);
+    EXPECT_EQ(row<models::Enseignant>(t).statut, "RETRAITE");
+    EXPECT_EQ(row<models::Enseignant>(t).nom, "autre");
+    const Id other = save(data()).id;
+    EXPECT_EQ(business_error([&] { save(data("x", QStringLiteral("RETRAITE")), other); }).key(),
+              "errors.invalid_status");
+    save(data("autre", QStringLiteral("ACTIF")), t);
+    EXPECT_EQ(row<models::Enseignant>(t).statut, "ACTIF");
+}
+
 TEST_F(PedagogyTeachersTest, SubjectAndLevelLinksAreReplaced) {
     const Id math = subject("Mathématiques", "Math");
     const Id phys = subject("Physique", "Phys");

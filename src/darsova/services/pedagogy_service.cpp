@@ -454,7 +454,10 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
 
     QString status = (data.statut && !data.statut->isEmpty()) ? *data.statut : teacher.statut;
     if (status.isEmpty()) status = QStringLiteral("ACTIF");
-    if (!is_teacher_status(status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+    // A stored status this version does not offer is kept when the edit leaves it as it was.
+    const bool unchanged = teacher_id && status == teacher.statut;
+    if (!unchanged && !is_teacher_status(status))
+        throw BusinessError(QStringLiteral("errors.invalid_status"));
     if (teacher_id && status == QLatin1String("ARCHIVE") && _active_groups(s, *teacher_id) != 0)
         throw BusinessError(QStringLiteral("errors.teacher_has_active_groups"));
     const QString status_before = teacher.statut;

@@ -119,7 +119,8 @@ inline constexpr std::array<const char*, 10> TEACHER_FIELDS = {
 
 // The values of the teacher form. A field left empty (nullopt) is cleared on the teacher;
 // nom_latin is ignored (it always equals the family name); statut nullopt or empty keeps the
-// current status ("ACTIF" for a new teacher).
+// current status ("ACTIF" for a new teacher); a new status must be one of TEACHER_STATUSES, while
+// a stored status outside the list is kept when an edit leaves it unchanged.
 struct TeacherData {
     std::optional<QString> nom;
     std::optional<QString> prenom;

@@ -8,6 +8,7 @@
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/students_page.h"
+#include "darsova/ui/modules/teachers/teachers_page.h"
 
 namespace darsova::ui {
 
@@ -38,6 +39,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("attendance")] = [](components::AppContext& ctx) {
         return new attendance::AttendancePage(ctx);
+    };
+    factories[QStringLiteral("teachers")] = [](components::AppContext& ctx) {
+        return new teachers::TeachersPage(ctx);
     };
     return factories;
 }

@@ -1,0 +1,84 @@
+#pragma once
+// The modal form in which a teacher is created or changed: identity and contact, start date,
+// status, availability and notes, the subjects and levels taught, and the pay mode in force. One
+// press of Save writes everything in one write transaction; the dialog is accepted only after the
+// commit, with teacher_id then holding the saved teacher.
+//
+// What the form does not show it does not change: the CIN of a user without
+// "enseignants.donnees_sensibles", the links to subjects and levels no longer offered (inactive),
+// an empty start date, a status outside the offered list. When the teacher could not be read,
+// Save stays disabled, so a half-read teacher is never written back.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::teachers {
+
+class TeacherForm : public QDialog {
+    Q_OBJECT
+  public:
+    TeacherForm(components::AppContext& ctx, std::optional<std::int64_t> teacher_id = std::nullopt,
+                QWidget* parent = nullptr);
+
+    // The stored teacher, as the form loads it.
+    struct Record {
+        models::Enseignant teacher;
+        std::vector<std::int64_t> matieres;
+        std::vector<std::int64_t> niveaux;
+    };
+    Record _load(db::Session& s) const;
+    // The teacher fields as the widgets hold them (texts as typed; the service trims them). The
+    // CIN is left out for a user who may not see it; the save keeps the stored one then.
+    services::pedagogy_service::TeacherData data() const;
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> teacher_id;
+    // "nom", "prenom", "cin", "telephone", "adresse", "specialite".
+    std::map<QString, QLineEdit*> f;
+    QLabel* cin_label = nullptr;
+    QDateEdit* date_debut = nullptr;
+    QComboBox* status = nullptr;
+    QPlainTextEdit* dispo = nullptr;
+    QPlainTextEdit* info = nullptr;
+    QLabel* preview = nullptr;
+    bool can_pay = false;
+    QComboBox* pay_mode = nullptr;
+    components::AmountField* pay_value = nullptr;
+    QLabel* pay_value_label = nullptr;
+    QDateEdit* pay_start = nullptr;
+    QListWidget* subjects = nullptr;
+    QListWidget* levels = nullptr;
+    // The pay shown once loading was over: (mode, value).
+    std::pair<QString, Decimal> initial_pay;
+    QPushButton* save_button = nullptr;
+
+  public slots:
+    void _pay_mode_changed();
+    void _update_preview();
+    void _save();
+
+  private:
+    QWidget* build_form();
+    QWidget* build_lists(const std::optional<Record>& record);
+    void fill(const Record& record);
+
+    // The user may see and edit the CIN.
+    bool sees_cin_ = false;
+};
+
+}  // namespace darsova::ui::teachers

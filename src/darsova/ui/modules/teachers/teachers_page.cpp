@@ -1,0 +1,303 @@
+#include "darsova/ui/modules/teachers/teachers_page.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/timetable_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/teachers/teacher_form.h"
+#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
+
+namespace darsova::ui::teachers {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace gs = services::group_service;
+namespace ts = services::timetable_service;
+
+QStringList translated(std::initializer_list<const char*> keys) {
+    QStringList out;
+    for (const char* key : keys) out << i18n::tr(key);
+    return out;
+}
+
+QStringList list_headers(bool with_cin) {
+    QStringList out =
+        translated({"students.code", "students.last_name", "students.first_name", "teachers.pay_mode"});
+    if (with_cin) out << i18n::tr("parents.cin");
+    out << translated({"students.phone", "teachers.subjects", "common.status"});
+    return out;
+}
+
+i18n::Value cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return *text;
+}
+
+// Case and accents of letters aside where Unicode folds them; fields apart, so that a search
+// never matches across two of them.
+QString haystack(const models::Enseignant& t) {
+    return QStringList{t.code, t.nom, t.prenom, t.telephone.value_or(QString())}
+        .join(QChar('\n'))
+        .toCaseFolded();
+}
+
+QString status_text(const QString& code) {
+    return i18n::tr(QStringLiteral("status.") + code);
+}
+
+QPushButton* action(const QString& text, const char* name, bool enabled) {
+    auto* b = named(new QPushButton(text), name);
+    b->setEnabled(enabled);
+    return b;
+}
+
+struct Detail {
+    std::vector<components::TableRow> groups;
+    std::vector<components::TableRow> sessions;
+};
+
+}  // namespace
+
+TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    const auto can = [this](const char* permission) {
+        return ctx.actor.can(QString::fromLatin1(permission));
+    };
+    auto* layout = new QVBoxLayout(this);
+
+    btn_new = components::primary_button(i18n::tr("teachers.new"));
+    btn_new->setEnabled(can("enseignants.gerer"));
+    layout->addWidget(components::page_header(i18n::tr("nav.teachers"), {btn_new}));
+
+    auto* filters = new QHBoxLayout;
+    search = named(new QLineEdit, "teachers_search");
+    search->setPlaceholderText(i18n::tr("teachers.search_hint"));
+    search->setClearButtonEnabled(true);
+    status = named(new QComboBox, "teachers_status");
+    std::vector<components::ComboItem> statuses;
+    for (const char* code : services::pedagogy_service::TEACHER_STATUSES)
+        statuses.push_back({i18n::tr(QStringLiteral("status.") + code), QString::fromLatin1(code)});
+    components::fill_combo(status, statuses, i18n::tr("common.all"), QStringLiteral("ACTIF"));
+    filters->addWidget(search, 1);
+    filters->addWidget(status);
+    layout->addLayout(filters);
+
+    auto* split = named(new QSplitter(Qt::Vertical), "teachers_split");
+    split->setChildrenCollapsible(false);
+    table =
+        named(new components::DataTable(list_headers(can("enseignants.donnees_sensibles")), nullptr, false),
+              "teachers_table");
+    split->addWidget(table);
+    detail = named(new QTabWidget, "teachers_detail");
+    t_groups =
+        named(new components::DataTable(translated({"groups.name", "registrations.level", "groups.enrolled",
+                                                    "groups.capacity", "common.status"}),
+                                        nullptr, false),
+              "teachers_groups");
+    t_sched = named(new components::DataTable(translated({"timetable.day", "timetable.start", "timetable.end",
+                                                          "groups.name", "pedagogy.room"}),
+                                              nullptr, false),
+                    "teachers_timetable");
+    detail->addTab(t_groups, i18n::tr("teachers.tab_groups"));
+    detail->addTab(t_sched, i18n::tr("teachers.tab_timetable"));
+    split->addWidget(detail);
+    layout->addWidget(split, 1);
+
+    btn_edit = action(i18n::tr("common.edit"), "teachers_edit", can("enseignants.gerer"));
+    btn_export = action(i18n::tr("common.export_excel"), "teachers_export", can("documents.exporter"));
+    auto* actions = new QWidget;
+    auto* flow = new components::FlowLayout(actions);
+    flow->setContentsMargins(0, 0, 0, 0);
+    flow->addWidget(btn_edit);
+    flow->addWidget(btn_export);
+    layout->addWidget(actions);
+
+    // The search narrows the rows already read; the status is a filter of the read itself.
+    connect(search, &QLineEdit::textChanged, this, [this] {
+        components::guarded(this, [this] {
+            apply_search();
+            follow_selection();
+        });
+    });
+    connect(status, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!filling_) components::guarded(this, [this] { follow_selection(); });
+    });
+    connect(table->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { edit(); }); });
+    connect(btn_new, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { new_teacher(); }); });
+    connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
+    connect(btn_export, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { export_list(); }); });
+
+    refresh();
+}
+
+void TeachersPage::refresh() {
+    const bool with_cin = ctx.actor.can(QStringLiteral("enseignants.donnees_sensibles"));
+    const QVariant wanted = status->currentData();
+    const auto read = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const auto teachers = wanted.isValid()
+                                      ? db::select<models::Enseignant>(s, "WHERE statut = ? ORDER BY nom, id",
+                                                                       wanted.toString())
+                                      : db::select<models::Enseignant>(s, "ORDER BY nom, id");
+            const auto modes = pay_modes_in_force(s, clock::today());
+            std::map<Id, QStringList> abbreviations;
+            s.each(
+                "SELECT em.enseignant_id, m.abreviation FROM \"ENSEIGNANTS_MATIERES\" em "
+                "JOIN \"MATIERES\" m ON m.id = em.matiere_id ORDER BY m.abreviation, m.id",
+                [&](const db::Statement& st) { abbreviations[st.column_int64(0)] << st.column_text(1); });
+
+            // The fixed texts once, not once per row.
+            std::map<QString, QString> mode_texts, status_texts;
+            const auto text_of = [](std::map<QString, QString>& cache, const QString& code, auto translate) {
+                auto it = cache.find(code);
+                if (it == cache.end()) it = cache.emplace(code, translate(code)).first;
+                return it->second;
+            };
+            std::vector<Listed> out;
+            out.reserve(teachers.size());
+            for (const auto& t : teachers) {
+                std::vector<i18n::Value> cells{t.code, t.nom, t.prenom};
+                const auto mode = modes.find(t.id);
+                cells.push_back(mode != modes.end()
+                                    ? i18n::Value(text_of(mode_texts, mode->second, pay_mode_text))
+                                    : i18n::Value());
+                if (with_cin) cells.push_back(cell(t.cin));
+                cells.push_back(cell(t.telephone));
+                const auto subjects = abbreviations.find(t.id);
+                cells.push_back(subjects != abbreviations.end()
+                                    ? i18n::Value(subjects->second.join(QStringLiteral(", ")))
+                                    : i18n::Value());
+                cells.push_back(text_of(status_texts, t.statut, status_text));
+                out.push_back({components::TableRow(t.id, std::move(cells)), haystack(t)});
+            }
+            return out;
+        },
+        this);
+    if (read) listed_ = std::move(*read);
+    apply_search();
+    load_detail();
+}
+
+void TeachersPage::apply_search() {
+    const QString needle = search->text().trimmed().toCaseFolded();
+    std::vector<components::TableRow> rows;
+    rows.reserve(listed_.size());
+    for (const auto& l : listed_)
+        if (needle.isEmpty() || l.haystack.contains(needle)) rows.push_back(l.row);
+    components::BusyCursor busy;
+    filling_ = true;
+    table->set_rows(rows);
+    filling_ = false;
+}
+
+void TeachersPage::follow_selection() {
+    const QVariant id = table->selected_id();
+    const std::optional<Id> current = id.isValid() ? std::optional<Id>(id.toLongLong()) : std::nullopt;
+    if (current != detail_of_) load_detail();
+}
+
+void TeachersPage::load_detail() {
+    const QVariant selected = table->selected_id();
+    if (!selected.isValid()) {
+        detail_of_.reset();
+        t_groups->set_rows({});
+        t_sched->set_rows({});
+        return;
+    }
+    const Id id = selected.toLongLong();
+    const auto read = components::query(
+        [&](db::Session& s) {
+            Detail out;
+            std::map<Id, QString> level_codes, rooms, group_names;
+            for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id"))
+                level_codes.emplace(n.id, n.code);
+            for (const auto& r : db::select<models::Salle>(s, "ORDER BY id")) rooms.emplace(r.id, r.nom);
+
+            gs::GroupFilter groups;
+            groups.annee_id = ctx.year_id;
+            groups.enseignant_id = id;
+            for (const auto& g : gs::list_groups(s, groups)) {
+                group_names.emplace(g.id, g.nom_affiche);
+                const auto info = gs::capacity_info(s, g);
+                const auto level = level_codes.find(g.niveau_id);
+                out.groups.emplace_back(
+                    g.id, std::vector<i18n::Value>{
+                              g.nom_affiche,
+                              level != level_codes.end() ? i18n::Value(level->second) : i18n::Value(),
+                              static_cast<long long>(info.enrolled),
+                              static_cast<long long>(info.capacity),
+                              i18n::tr(QStringLiteral("status.") + info.status),
+                          });
+            }
+
+            ts::SessionFilter sessions;
+            sessions.teacher_id = id;
+            sessions.annee_id = ctx.year_id;
+            for (const auto& seance : ts::list_sessions(s, sessions)) {
+                auto name = group_names.find(seance.groupe_id);
+                if (name == group_names.end())  // an archived group, or one with another teacher
+                    name = group_names
+                               .emplace(seance.groupe_id,
+                                        db::get<models::GroupeScolaire>(s, seance.groupe_id).nom_affiche)
+                               .first;
+                const auto room = rooms.find(seance.salle_id);
+                const bool known_day = seance.jour >= 1 && seance.jour <= static_cast<long long>(DAYS.size());
+                out.sessions.emplace_back(
+                    seance.id, std::vector<i18n::Value>{
+                                   known_day ? i18n::Value(i18n::tr(DAYS[seance.jour - 1])) : i18n::Value(),
+                                   seance.heure_debut.toString(QStringLiteral("HH:mm")),
+                                   seance.heure_fin.toString(QStringLiteral("HH:mm")),
+                                   name->second,
+                                   room != rooms.end() ? i18n::Value(room->second) : i18n::Value(),
+                               });
+            }
+            return out;
+        },
+        this);
+    if (!read) return;  // shown; both tables keep their rows
+    detail_of_ = id;
+    t_groups->set_rows(read->groups);
+    t_sched->set_rows(read->sessions);
+}
+
+void TeachersPage::new_teacher() {
+    TeacherForm form(ctx, std::nullopt, this);
+    if (form.exec() != QDialog::Accepted) return;
+    refresh();
+    if (form.teacher_id) table->select_id(*form.teacher_id);
+}
+
+void TeachersPage::edit() {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) return;
+    if (!ctx.actor.can(QStringLiteral("enseignants.gerer"))) return;  // a double click without the right
+    TeacherForm form(ctx, id.toLongLong(), this);
+    if (form.exec() == QDialog::Accepted) refresh();
+}
+
+void TeachersPage::export_list() {
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("ENSEIGNANTS"),
+                                  QStringLiteral("enseignants.xlsx"), i18n::tr("nav.teachers"));
+}
+
+}  // namespace darsova::ui::teachers

@@ -1,0 +1,210 @@
+// The teacher form: what a new teacher starts with, what an edit sends, and what it keeps of the
+// stored teacher that the form cannot show or that the user did not change.
+#include "darsova/ui/modules/teachers/teacher_form.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/teachers/check_list.h"
+#include "teachers_support.h"
+
+namespace darsova::testing::teachers_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::teachers::TeacherForm;
+namespace ps = services::pedagogy_service;
+
+class TeacherFormTest : public TeacherScreenTest {
+  protected:
+    static void tick(QListWidget* list, Id id, bool on) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == id)
+                list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    static std::set<Id> listed(const QListWidget* list) { return ui::teachers::listed_ids(list); }
+};
+
+TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id math = add_subject("Mathématiques", "Math");
+    const Id l1 = add_level("1AC", 1);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    EXPECT_EQ(form.windowTitle(), i18n::tr("teachers.new"));
+    EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
+    EXPECT_EQ(form.date_debut->date(), QDate(2026, 3, 10));
+    EXPECT_TRUE(ui::teachers::checked_ids(form.subjects).empty());
+    EXPECT_TRUE(form.preview->text().isEmpty());
+    EXPECT_EQ(form.subjects->item(0)->text(), QStringLiteral("Mathématiques (Math)"));
+    EXPECT_EQ(form.levels->item(0)->text(), QStringLiteral("1AC — 1AC fr"));
+
+    form.f["nom"]->setText("Alami");
+    form.f["prenom"]->setText("Sara");
+    form.f["telephone"]->setText("0611");
+    form.f["cin"]->setText("AB123");
+    tick(form.subjects, math, true);
+    tick(form.levels, l1, true);
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_TRUE(form.teacher_id);
+    const auto t = teacher(*form.teacher_id);
+    EXPECT_EQ(t.nom + t.prenom + *t.cin, QStringLiteral("AlamiSaraAB123"));
+    EXPECT_EQ(t.date_debut, std::optional<QDate>(QDate(2026, 3, 10)));
+    EXPECT_EQ(subject_links(t.id), std::vector<Id>{math});
+    EXPECT_EQ(level_links(t.id), std::vector<Id>{l1});
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(TeacherFormTest, GroupNamePreviewFollowsTheFamilyName) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    struct Case {
+        QString typed, shown;
+    };
+    const QString arabic = QStringLiteral("العلوي  الحسني");
+    for (const Case& c :
+         {Case{"  el   alami ", QStringLiteral("Groupe A – … – … – EL ALAMI")},
+          Case{arabic, QStringLiteral("Groupe A – … – … – العلوي الحسني")}, Case{"   ", ""}}) {
+        form.f["nom"]->setText(c.typed);
+        EXPECT_EQ(form.preview->text(), c.shown) << c.typed.toStdString();
+    }
+}
+
+// The CIN follows "enseignants.donnees_sensibles": hidden without it, and then never sent, so the
+// stored number stays whatever else the edit changes.
+TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
+    struct Case {
+        bool sensitive;
+        QString typed;
+        std::optional<QString> stored_after;
+    };
+    for (const Case& c :
+         {Case{false, "", QStringLiteral("AB123")}, Case{false, "ZZ9", QStringLiteral("AB123")},
+          Case{true, "CD456", QStringLiteral("CD456")}, Case{true, "", QString()}}) {
+        ps::TeacherData d;
+        d.cin = QStringLiteral("AB123");
+        const Id id = add_teacher("Alami", "Sara", d);
+        ScriptedPrompts prompts;
+        auto ctx = context(c.sensitive ? every_permission()
+                                       : every_permission_but({"enseignants.donnees_sensibles"}));
+        TeacherForm form(ctx, id);
+        EXPECT_EQ(form.f["cin"]->isHidden(), !c.sensitive);
+        EXPECT_EQ(form.cin_label->isHidden(), !c.sensitive);
+        EXPECT_EQ(form.f["cin"]->text(), c.sensitive ? QStringLiteral("AB123") : QString());
+        form.f["cin"]->setText(c.typed);  // what a hidden field holds is not sent either
+        form.f["prenom"]->setText("Salma");
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted) << c.sensitive;
+        EXPECT_EQ(teacher(id).prenom, QStringLiteral("Salma"));
+        EXPECT_EQ(teacher(id).cin, c.stored_after) << c.sensitive << ' ' << c.typed.toStdString();
+    }
+}
+
+TEST_F(TeacherFormTest, LinksToInactiveSubjectsAndLevelsSurviveAnEdit) {
+    const Id math = add_subject("Mathématiques", "Math");
+    const Id latin = add_subject("Latin", "Lat");
+    const Id l1 = add_level("1AC", 1);
+    const Id old = add_level("CE6", 2);
+    const Id t = add_teacher("Alami", "Sara", {}, {math, latin}, {l1, old});
+    write([&](db::Session& s) {
+        s.exec("UPDATE MATIERES SET actif = 0 WHERE id = ?", latin);
+        s.exec("UPDATE NIVEAUX SET actif = 0 WHERE id = ?", old);
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx, t);
+    EXPECT_EQ(listed(form.subjects), std::set<Id>{math});
+    EXPECT_EQ(listed(form.levels), std::set<Id>{l1});
+    tick(form.subjects, math, false);  // the shown links follow the ticks
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(subject_links(t), std::vector<Id>{latin});
+    EXPECT_EQ(level_links(t), (std::vector<Id>{l1, old}));
+}
+
+// An edit of another field leaves the start date and the status as stored, even when the form
+// offers neither (no date, a status of an older version).
+TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id t = add_teacher("Alami", "Sara");
+    exec("UPDATE ENSEIGNANTS SET statut = 'RETRAITE', date_debut = NULL");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    {
+        TeacherForm form(ctx, t);
+        EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("RETRAITE"));
+        EXPECT_EQ(form.date_debut->date(), form.date_debut->minimumDate());  // shown blank
+        form.f["adresse"]->setText("Rabat");
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    auto stored = teacher(t);
+    EXPECT_EQ(stored.statut, QStringLiteral("RETRAITE"));
+    EXPECT_EQ(stored.date_debut, std::nullopt);
+    EXPECT_EQ(stored.adresse, std::optional<QString>(QStringLiteral("Rabat")));
+
+    // What the user does change is saved.
+    TeacherForm form(ctx, t);
+    form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
+    form.date_debut->setDate(QDate(2025, 9, 1));
+    form.save_button->click();
+    stored = teacher(t);
+    EXPECT_EQ(stored.statut, QStringLiteral("CONGE"));
+    EXPECT_EQ(stored.date_debut, std::optional<QDate>(QDate(2025, 9, 1)));
+}
+
+TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
+    const Id t = add_teacher("Alami", "Sara");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    exec("ALTER TABLE ENSEIGNANTS_NIVEAUX RENAME TO GONE");
+    {
+        TeacherForm form(ctx, t);
+        EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+        EXPECT_FALSE(form.save_button->isEnabled());
+        form.f["nom"]->setText("Autre");
+        form.f["prenom"]->setText("Nom");
+        form.f["telephone"]->setText("0700");
+        form.save_button->click();
+        emit form.save_button->clicked();  // even a forced click writes nothing
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
+    exec("ALTER TABLE GONE RENAME TO ENSEIGNANTS_NIVEAUX");
+    EXPECT_EQ(teacher(t).nom, QStringLiteral("Alami"));
+
+    // A teacher that no longer exists is a failed read too.
+    TeacherForm gone(ctx, t + 100);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
+    EXPECT_FALSE(gone.save_button->isEnabled());
+}
+
+TEST_F(TeacherFormTest, RefusedSaveKeepsTheDialogOpenWithWhatWasTyped) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    form.f["nom"]->setText("Alami");
+    form.f["prenom"]->setText("Sara");
+    form.save_button->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              QStringList{i18n::tr("errors.field_required",
+                                   {{QStringLiteral("field"), QStringLiteral("telephone")}})});
+    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Alami"));
+    EXPECT_FALSE(form.teacher_id);
+    EXPECT_EQ(read([](db::Session& s) {
+                  return s.scalar<long long>("SELECT COUNT(*) FROM ENSEIGNANTS").value_or(0);
+              }),
+              0);
+}
+
+}  // namespace
+}  // namespace darsova::testing::teachers_ui
