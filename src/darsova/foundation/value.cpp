@@ -33,12 +33,12 @@ QString float_text(double v) {
             if (digits.size() <= whole_len) {
                 out += digits + std::string(whole_len - digits.size(), '0') + ".0";
             } else {
-                out += digits.substr(0, whole_len) + "." + digits.substr(whole_len);
+                out.append(digits, 0, whole_len).append(1, '.').append(digits, whole_len);
             }
         }
     } else {
         out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
+        if (digits.size() > 1) out.append(1, '.').append(digits, 1);
         const int mag = std::abs(exponent);
         out += exponent < 0 ? "e-" : "e+";
         if (mag < 10) out += '0';
