@@ -67,14 +67,18 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
     for (const auto& g : group_rates_of(s, conv.id)) group_rates[g.groupe_id] = g.taux_pourcentage;
     const Decimal general = conv.taux_pourcentage.value_or(Decimal(0));
 
-    // One query for the whole base: the teacher of each due's group on the first day is decided
-    // inside it, never by a query per group, student or due.
+    // One query for the whole base: the groups the teacher held on the first day are decided
+    // inside it, once per group, and their dues are then reached through their registrations;
+    // never a query per group, student or due. MATERIALIZED and CROSS JOIN keep that order: left
+    // to itself the planner starts from the month's dues and decides the teacher once per due.
     static const std::string sql =
-        "SELECT " + due_columns() +
-        ", ig.eleve_id, ig.groupe_id FROM ECHEANCES e JOIN INSCRIPTIONS_GROUPES ig "
-        "ON ig.id = e.inscription_groupe_id WHERE e.categorie = 'SCOLARITE' AND "
-        "e.mois = ? AND e.annulee = 0 AND " +
-        teacher_on_day_sql("ig.groupe_id") + " = ?";
+        "WITH held(groupe_id) AS MATERIALIZED (SELECT g0.id FROM GROUPES_SCOLAIRES g0 WHERE " +
+        teacher_on_day_sql("g0.id") + " = ?) SELECT " + due_columns() +
+        ", ig.eleve_id, ig.groupe_id FROM held CROSS JOIN INSCRIPTIONS_GROUPES ig ON ig.groupe_id = "
+        "held.groupe_id "
+        "CROSS JOIN ECHEANCES e ON e.inscription_groupe_id = ig.id WHERE e.categorie = 'SCOLARITE' AND "
+        "e.mois = ? "
+        "AND e.annulee = 0";
     std::vector<PercentageLine> lines;
     s.each(
         sql,
@@ -89,7 +93,7 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
             line.rate = own != group_rates.end() ? own->second : general;
             lines.push_back(std::move(line));
         },
-        mois, first, first, teacher_id);
+        first, first, teacher_id, mois);
     return lines;
 }
 
