@@ -37,9 +37,7 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
             if (tab.teacher_ids[static_cast<std::size_t>(r)] == teacher_id) return r;
         return -1;
     }
-    static QComboBox* cell(const Tab& tab, int row, int column) {
-        return qobject_cast<QComboBox*>(tab.table->cellWidget(row, column));
-    }
+    static QComboBox* cell(const Tab& tab, int row, int column) { return tab.cell_combo(row, column); }
     static QStringList chips(const Tab& tab) {
         return {tab.chip_absent->value->text(), tab.chip_justified->value->text(),
                 tab.chip_unjustified->value->text()};
@@ -61,14 +59,15 @@ TEST_F(TeacherAbsencesTabTest, AbsencesEnteredThroughTheWidgetsAreStoredWithThei
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.show();  // the view shows the widgets of its cells when it lays them out
     ASSERT_EQ(tab.teacher_ids, (std::vector<Id>{prof, other}));  // archived teachers are not listed
     EXPECT_EQ(tab.table->item(0, 2)->text(), QStringLiteral("Math, PC"));
     EXPECT_EQ(tab.table->item(1, 2)->text(), QString());
     EXPECT_EQ(chips(tab), (QStringList{"0", "0", "0"}));
-    EXPECT_TRUE(cell(tab, 0, Tab::COL_JUSTIFIED)->isHidden());
+    EXPECT_FALSE(cell(tab, 0, Tab::COL_JUSTIFIED)->isVisible());
 
     tab.table->item(0, Tab::COL_ABSENT)->setCheckState(Qt::Checked);
-    EXPECT_FALSE(cell(tab, 0, Tab::COL_JUSTIFIED)->isHidden());
+    EXPECT_TRUE(cell(tab, 0, Tab::COL_JUSTIFIED)->isVisible());
     EXPECT_EQ(chips(tab), (QStringList{"1", "0", "1"}));
     cell(tab, 0, Tab::COL_JUSTIFIED)->setCurrentIndex(1);
     EXPECT_EQ(chips(tab), (QStringList{"1", "1", "0"}));
@@ -84,7 +83,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesEnteredThroughTheWidgetsAreStoredWithThei
     // Unticking hides the fields and removes the absence; ticking again before saving shows them.
     const int r = row_of(tab, other);
     tab.table->item(r, Tab::COL_ABSENT)->setCheckState(Qt::Unchecked);
-    EXPECT_TRUE(cell(tab, r, Tab::COL_REASON)->isHidden());
+    EXPECT_FALSE(cell(tab, r, Tab::COL_REASON)->isVisible());
     tab.btn_save->click();
     EXPECT_EQ(stored(kToday).count(other), 0u);
     EXPECT_EQ(stored(kToday).count(prof), 1u);
@@ -107,13 +106,14 @@ TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnl
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         Tab tab(ctx);
+        tab.show();
         tab.day->setDate(c.day);
         EXPECT_FALSE(tab.editable) << c.what;
         EXPECT_FALSE(tab.btn_save->isEnabled()) << c.what;
         for (int r = 0; r < tab.table->rowCount(); ++r) {
             EXPECT_FALSE(tab.table->item(r, Tab::COL_ABSENT)->flags().testFlag(Qt::ItemIsEnabled)) << c.what;
-            EXPECT_TRUE(cell(tab, r, Tab::COL_JUSTIFIED)->isHidden()) << c.what;
-            EXPECT_TRUE(cell(tab, r, Tab::COL_REASON)->isHidden()) << c.what;
+            EXPECT_FALSE(cell(tab, r, Tab::COL_JUSTIFIED)->isVisible()) << c.what;
+            EXPECT_FALSE(cell(tab, r, Tab::COL_REASON)->isVisible()) << c.what;
         }
         EXPECT_EQ(chips(tab), c.chips) << c.what;
     }

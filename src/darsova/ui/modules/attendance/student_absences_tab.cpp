@@ -60,6 +60,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     group->setMinimumWidth(260);
     session = named(new QComboBox, "attendance_session");
     session->setMinimumWidth(200);
+    for (auto* combo : {group, session}) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     // The group's signal is connected before the navigator exists, whose date
     // field calls load_sessions too.
     connect(group, &QComboBox::currentIndexChanged, this,
@@ -207,13 +208,17 @@ void StudentAbsencesTab::load_sheet() {
 
     lines = sheet->lines;
     const bool cancelled = sheet->statut == QLatin1String("ANNULEE");
-    header->setText(cancelled ? i18n::tr("attendance.session_cancelled")
-                              : i18n::tr("attendance.sheet_header",
-                                         {{QStringLiteral("group"), sheet->group},
-                                          {QStringLiteral("teacher"), sheet->teacher},
-                                          {QStringLiteral("room"), sheet->room},
-                                          {QStringLiteral("date"), components::fmt_date(sheet->date)},
-                                          {QStringLiteral("n"), static_cast<long long>(lines.size())}}));
+    // The line begins with the group's Latin name: a leading right-to-left mark keeps it an
+    // Arabic sentence in Arabic.
+    const QString start = i18n::is_rtl() ? QString(QChar(0x200F)) : QString();
+    header->setText(start + (cancelled
+                                 ? i18n::tr("attendance.session_cancelled")
+                                 : i18n::tr("attendance.sheet_header",
+                                            {{QStringLiteral("group"), sheet->group},
+                                             {QStringLiteral("teacher"), sheet->teacher},
+                                             {QStringLiteral("room"), sheet->room},
+                                             {QStringLiteral("date"), components::fmt_date(sheet->date)},
+                                             {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
     const bool editable =
         !cancelled && sheet->date <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
     btn_save->setEnabled(editable);

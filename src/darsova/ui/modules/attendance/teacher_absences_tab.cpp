@@ -127,6 +127,21 @@ QComboBox* TeacherAbsencesTab::_reason_combo(const QString& text, bool visible) 
     return combo;
 }
 
+QWidget* TeacherAbsencesTab::_in_cell(QComboBox* combo) {
+    // The view shows every widget it places in a cell whenever it lays them out: the field is
+    // shown or hidden inside a holder that the view keeps visible.
+    auto* holder = new QWidget;
+    auto* layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(combo);
+    return holder;
+}
+
+QComboBox* TeacherAbsencesTab::cell_combo(int row, int column) const {
+    const QWidget* holder = table->cellWidget(row, column);
+    return holder ? holder->findChild<QComboBox*>() : nullptr;
+}
+
 void TeacherAbsencesTab::refresh() {
     const QDate d = components::pydate(day->date());
     const auto rows = components::query(
@@ -168,11 +183,8 @@ void TeacherAbsencesTab::refresh() {
             const bool on = editable && absent;
             auto* justif = _justif_combo(absent && row.absence->justifiee, on);
             auto* reason = _reason_combo(absent ? row.absence->motif.value_or(QString()) : QString(), on);
-            table->setCellWidget(r, COL_JUSTIFIED, justif);
-            table->setCellWidget(r, COL_REASON, reason);
-            // Placing a widget in a cell shows it: the visibility is applied again once placed.
-            justif->setVisible(on);
-            reason->setVisible(on);
+            table->setCellWidget(r, COL_JUSTIFIED, _in_cell(justif));
+            table->setCellWidget(r, COL_REASON, _in_cell(reason));
         }
     }
     _update_counts();
@@ -188,7 +200,7 @@ void TeacherAbsencesTab::_item_changed(QTableWidgetItem* item) {
         const bool on = editable && item->checkState() == Qt::Checked;
         // Hidden, not reset: ticking the row again shows what it held.
         for (const int column : {COL_JUSTIFIED, COL_REASON})
-            if (auto* w = table->cellWidget(item->row(), column)) w->setVisible(on);
+            if (auto* w = cell_combo(item->row(), column)) w->setVisible(on);
     }
     _update_counts();
 }
@@ -198,8 +210,7 @@ void TeacherAbsencesTab::_update_counts() {
     for (int r = 0; r < table->rowCount(); ++r) {
         if (!_absent(r)) continue;
         ++absent;
-        if (const auto* combo = qobject_cast<QComboBox*>(table->cellWidget(r, COL_JUSTIFIED));
-            combo && combo->currentData().toBool())
+        if (const auto* combo = cell_combo(r, COL_JUSTIFIED); combo && combo->currentData().toBool())
             ++justified;
     }
     chip_absent->set(absent);
@@ -216,8 +227,8 @@ void TeacherAbsencesTab::save() {
         as::TeacherMark mark;
         if (_absent(r)) {
             mark.absent = true;
-            const auto* justif = qobject_cast<QComboBox*>(table->cellWidget(r, COL_JUSTIFIED));
-            const auto* reason = qobject_cast<QComboBox*>(table->cellWidget(r, COL_REASON));
+            const auto* justif = cell_combo(r, COL_JUSTIFIED);
+            const auto* reason = cell_combo(r, COL_REASON);
             mark.justified = justif && justif->currentData().toBool();
             mark.reason = reason ? reason->currentText() : QString();
         } else {

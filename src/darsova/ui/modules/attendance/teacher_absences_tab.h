@@ -32,6 +32,8 @@ class TeacherAbsencesTab : public QWidget {
     void refresh();
     // Sends the marks of every listed teacher for the day.
     void save();
+    // The justification selector or the reason field of a row (COL_JUSTIFIED, COL_REASON).
+    QComboBox* cell_combo(int row, int column) const;
 
     components::AppContext& ctx;
     std::vector<std::int64_t> teacher_ids;
@@ -46,6 +48,7 @@ class TeacherAbsencesTab : public QWidget {
   private:
     QComboBox* _justif_combo(bool justified, bool visible);
     QComboBox* _reason_combo(const QString& text, bool visible);
+    static QWidget* _in_cell(QComboBox* combo);
     void _item_changed(QTableWidgetItem* item);
     void _update_counts();
     bool _absent(int row) const;
