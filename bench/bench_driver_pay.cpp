@@ -1,7 +1,8 @@
-// Driver pay on the opened centre, rows of darsova_bench: 30 drivers are added to the copy once
-// per process, each with a base salary, and a year of pay made through the services (two pay
-// elements a month, the month computed, an advance charged to it and a settlement, the months
-// before the current one closed). Then:
+// Driver pay on the opened centre, rows of darsova_bench. The generated centre's drivers (30 per
+// scale unit, with a year of pay) are measured; a centre generated without them gets 30 drivers on
+// its copy, once per process, each with a year of pay made through the services (two pay elements
+// a month, the month computed, an advance charged to it and a settlement, the months before the
+// current one closed). Then:
 //   "driver_month_compute"  one driver's current month computed again, as the pay tab's button
 //                           does it (one write transaction);
 //   "driver_month_overview" the current month for every driver, as the pay tab loads it (one
@@ -45,6 +46,8 @@ Id add_driver(db::Session& s, int n) {
     return c.id;
 }
 
+// The centre's own drivers when its generator gave them a year of pay; otherwise (a centre
+// generated without drivers) 30 drivers with a year of pay added to the copy.
 const DriverPay& driver_pay() {
     static const DriverPay pay = [] {
         const auto& actor = centre().actor;
@@ -53,6 +56,14 @@ const DriverPay& driver_pay() {
         DriverPay out;
         out.current_month = months.back();
         db::session_scope(db::Write, [&](db::Session& s) {
+            const auto paid = s.scalar<long long>(
+                "SELECT MIN(chauffeur_id) FROM \"PERIODES_PAIE_CHAUFFEURS\" WHERE mois = ? AND net_du IS NOT "
+                "NULL",
+                out.current_month);
+            if (paid) {
+                out.current_period = dp::get_period(s, actor, *paid, out.current_month).id;
+                return;
+            }
             for (int n = 0; n < kDrivers; ++n) {
                 const Id driver = add_driver(s, n);
                 const QDate start = services::common::month_bounds(months.front()).first;
@@ -100,9 +111,8 @@ void BM_DriverMonthOverview(benchmark::State& state) {
         rows = db::session_scope(
             db::Write, [&](db::Session& s) { return dp::month_overview(s, centre().actor, mois).size(); });
     }
-    state.SetLabel("driver pay month overview (30 drivers)");
+    state.SetLabel("driver pay month overview");
     state.counters["target_ms"] = 50;
-    state.counters["no_growth"] = 1;
     state.counters["rows"] = static_cast<double>(rows);
 }
 
