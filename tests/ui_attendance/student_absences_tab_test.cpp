@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "attendance_support.h"
 #include "darsova/i18n/translation.h"
@@ -242,6 +244,34 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
             return s.scalar<long long>("SELECT COUNT(*) FROM SEANCES_REALISEES WHERE statut = 'REALISEE'");
         }).value_or(-1),
         0);
+}
+
+TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithTheRight) {
+    const Id a = enrol_named(grp, "Alami", "Aya");
+    save(occurrence().id, {{a, {"ABSENT", std::nullopt}}});
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    open(tab, grp, kNextMonday);  // a future roll call is read-only but prints
+    EXPECT_TRUE(tab.btn_print->isEnabled());
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    open(tab, grp, kMonday);
+    prompts.answer_file(std::nullopt);
+    tab.btn_print->click();  // cancelled: nothing written or opened
+    QTemporaryDir dir;
+    const QString path = dir.filePath("feuille.pdf");
+    prompts.answer_file(path);
+    tab.btn_print->click();
+    ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("feuille_absences.pdf"));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
+
+    auto without = context({"presences.voir", "presences.saisir"});
+    Tab other(without);
+    open(other, grp, kMonday);
+    EXPECT_FALSE(other.btn_print->isEnabled());
+    EXPECT_TRUE(other.btn_save->isEnabled());
 }
 
 }  // namespace

@@ -10,10 +10,12 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/pedagogy_reports.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/timetable_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/attendance_cells.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
@@ -30,8 +32,7 @@ namespace as = services::attendance_service;
 const QString DASH = QStringLiteral("—");
 const QString SEPARATOR = QStringLiteral(" — ");
 
-// What the header and the editable flag need of an occurrence, read with its
-// roll call.
+// What the header and the editable flag need of an occurrence, read with its roll call.
 struct Sheet {
     QString statut;
     QString group;
@@ -61,8 +62,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     session = named(new QComboBox, "attendance_session");
     session->setMinimumWidth(200);
     for (auto* combo : {group, session}) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    // The group's signal is connected before the navigator exists, whose date
-    // field calls load_sessions too.
+    // The group's signal is connected before the navigator exists, whose date field calls load_sessions too.
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { load_sessions(); }); });
     auto [nav, date_field] =
@@ -122,8 +122,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
 }
 
 void StudentAbsencesTab::refresh() {
-    // The active year is read now: the pedagogy page may have changed it since
-    // the last refresh.
+    // The active year is read now: the pedagogy page may have changed it since the last refresh.
     services::group_service::GroupFilter filter;
     filter.annee_id = ctx.year_id;
     const auto items = components::query([&](db::Session& s) {
@@ -175,8 +174,7 @@ void StudentAbsencesTab::open_session() {
     const auto seance_id = id_of(session);
     if (!seance_id) return;
     const QDate date = components::pydate(day->date());
-    // A write: the occurrence is created planned the first time it is opened,
-    // whatever the date.
+    // A write: the occurrence is created planned the first time it is opened, whatever the date.
     const auto opened = components::run_service(
         this, [&](db::Session& s) { return as::get_occurrence(s, ctx.actor, *seance_id, date).id; });
     if (!opened) return _clear(i18n::tr("attendance.students_hint"));
@@ -202,14 +200,13 @@ void StudentAbsencesTab::load_sheet() {
             return out;
         },
         this);
-    // The table may still hold another occurrence's rows: never leave them under
-    // this one.
+    // The table may still hold another occurrence's rows: never leave them under this one.
     if (!sheet) return _clear(i18n::tr("attendance.students_hint"));
 
     lines = sheet->lines;
     const bool cancelled = sheet->statut == QLatin1String("ANNULEE");
-    // The line begins with the group's Latin name: a leading right-to-left mark keeps it an
-    // Arabic sentence in Arabic.
+    // The line begins with the group's Latin name: a leading right-to-left mark keeps it an Arabic sentence
+    // in Arabic.
     const QString start = i18n::is_rtl() ? QString(QChar(0x200F)) : QString();
     header->setText(start + (cancelled
                                  ? i18n::tr("attendance.session_cancelled")
@@ -223,9 +220,8 @@ void StudentAbsencesTab::load_sheet() {
         !cancelled && sheet->date <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
     btn_save->setEnabled(editable);
     btn_none->setEnabled(editable);
-    // The attendance sheet document is not built yet: printing stays disabled
-    // until it is.
-    btn_print->setEnabled(false);
+    // Any open roll call prints, read-only ones included.
+    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")));
 
     {
         const QSignalBlocker blocker(table);
@@ -243,16 +239,14 @@ void StudentAbsencesTab::load_sheet() {
             table->setItem(r, COL_LATE, _check_item(st == QLatin1String("RETARD"), editable && !absent));
             auto* remark = new QLineEdit(line.remarque);
             remark->setEnabled(editable);
-            // Enter after a remark goes back to the list, on the next student's
-            // absent cell.
+            // Enter after a remark goes back to the list, on the next student's absent cell.
             connect(remark, &QLineEdit::returnPressed, table, [this, r] {
                 if (r + 1 < table->rowCount()) table->setCurrentCell(r + 1, COL_ABSENT);
                 table->setFocus();
             });
             table->setCellWidget(r, COL_REMARK, remark);
         }
-        // Keyboard roll call: the current cell starts on the first student's absent
-        // tick.
+        // Keyboard roll call: the current cell starts on the first student's absent tick.
         if (!lines.empty() && editable) table->setCurrentCell(0, COL_ABSENT);
     }
     _update_counts();
@@ -325,8 +319,7 @@ void StudentAbsencesTab::clear_absences() {
 
 void StudentAbsencesTab::save() {
     if (!occurrence_id) return;
-    // The rows shown are the lines read for this occurrence (a failed read
-    // empties both).
+    // The rows shown are the lines read for this occurrence (a failed read empties both).
     if (table->rowCount() != static_cast<int>(lines.size())) return;
     as::Marks marks;
     marks.reserve(lines.size());
@@ -350,9 +343,12 @@ void StudentAbsencesTab::save() {
 
 void StudentAbsencesTab::print_sheet() {
     if (!occurrence_id) return;
-    // Will ask for "feuille_absences.pdf", write the stored roll call with the
-    // attendance sheet document (print_pdf) and open it; the button stays
-    // disabled until that document exists.
+    const Id occ = *occurrence_id;
+    // The roll call as stored: ticks not saved yet are not printed.
+    components::print_pdf(this, i18n::tr("attendance.print_sheet"), QStringLiteral("feuille_absences.pdf"),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::pedagogy_reports::attendance_sheet_pdf(s, occ, path, ctx.actor);
+                          });
 }
 
 }  // namespace darsova::ui::attendance

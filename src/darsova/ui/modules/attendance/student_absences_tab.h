@@ -1,11 +1,9 @@
 #pragma once
-// The roll-call tab: one dated occurrence of a group's weekly session. The user
-// picks the group, the day and the session; the tab opens (or creates, planned)
-// the occurrence, lists its students and lets the user tick the absent
-// (justified or not) and late ones with a remark each; every student left
-// unticked is saved present, all in one save. Keyboard: the arrows move through
-// the list, the space bar ticks the current cell, Enter in a remark goes to the
-// next student.
+// The roll-call tab: one dated occurrence of a group's weekly session. The user picks the group, the day and
+// the session; the tab opens (or creates, planned) the occurrence, lists its students and lets the user tick
+// the absent (justified or not) and late ones with a remark each; every student left unticked is saved
+// present, all in one save. Keyboard: the arrows move through the list, the space bar ticks the current cell,
+// Enter in a remark goes to the next student.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -32,20 +30,16 @@ class StudentAbsencesTab : public QWidget {
 
     explicit StudentAbsencesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Lists the groups again, then the day's sessions, and reopens the chosen
-    // session.
+    // Lists the groups again, then the day's sessions, and reopens the chosen session.
     void refresh();
     // The chosen group's weekly sessions on the chosen day; opens the chosen one.
     void load_sessions();
-    // Obtains the occurrence of the chosen session on the chosen day and shows
-    // its roll call.
+    // Obtains the occurrence of the chosen session on the chosen day and shows its roll call.
     void open_session();
-    // Reads and shows the roll call of occurrence_id. A failed read empties the
-    // tab, so that a save can never send the rows of the roll call shown before
-    // for another occurrence.
+    // Reads and shows the roll call of occurrence_id. A failed read empties the tab, so that a save can never
+    // send the rows of the roll call shown before for another occurrence.
     void load_sheet();
-    // Unticks every absent cell (late marks and remarks stay); nothing is
-    // written.
+    // Unticks every absent cell (late marks and remarks stay); nothing is written.
     void clear_absences();
     // Saves every row of the open roll call (unticked rows as present).
     void save();

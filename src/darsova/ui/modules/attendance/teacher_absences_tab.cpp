@@ -75,8 +75,7 @@ TeacherAbsencesTab::TeacherAbsencesTab(components::AppContext& context, QWidget*
         components::guarded(this, [this, item] { _item_changed(item); });
     });
     {
-        // The justification column keeps one width, wide enough for the selector
-        // and its title.
+        // The justification column keeps one width, wide enough for the selector and its title.
         const std::unique_ptr<QComboBox> probe(_justif_combo(false, true));
         probe->ensurePolished();
         const int title =
@@ -114,8 +113,7 @@ QComboBox* TeacherAbsencesTab::_justif_combo(bool justified, bool visible) {
 QComboBox* TeacherAbsencesTab::_reason_combo(const QString& text, bool visible) {
     auto* combo = new QComboBox;
     combo->setEditable(true);
-    // Absolute sides: the text starts where the reader's eye starts, in either
-    // language.
+    // Absolute sides: the text starts where the reader's eye starts, in either language.
     combo->lineEdit()->setAlignment((i18n::is_rtl() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute |
                                     Qt::AlignVCenter);
     combo->addItem(QString());
@@ -128,8 +126,8 @@ QComboBox* TeacherAbsencesTab::_reason_combo(const QString& text, bool visible) 
 }
 
 QWidget* TeacherAbsencesTab::_in_cell(QComboBox* combo) {
-    // The view shows every widget it places in a cell whenever it lays them out: the field is
-    // shown or hidden inside a holder that the view keeps visible.
+    // The view shows every widget it places in a cell whenever it lays them out: the field is shown or hidden
+    // inside a holder that the view keeps visible.
     auto* holder = new QWidget;
     auto* layout = new QHBoxLayout(holder);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -161,8 +159,7 @@ void TeacherAbsencesTab::refresh() {
         },
         this);
     read_ok_ = rows.has_value();
-    // Nothing read, nothing to save: saving an empty day would report a success
-    // that recorded nothing.
+    // Nothing read, nothing to save: saving an empty day would report a success that recorded nothing.
     editable = read_ok_ && d <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
     btn_save->setEnabled(editable);
 

@@ -1,9 +1,8 @@
 #pragma once
-// The teacher-absence tab: one row per teacher not archived, for one day.
-// Ticking a teacher absent shows a justification selector and a reason field (a
-// proposed reason or any typed text) on the row; one save records, changes and
-// removes the day's absences of every listed teacher. Three chips count what
-// stands on screen, saved or not.
+// The teacher-absence tab: one row per teacher not archived, for one day. Ticking a teacher absent shows a
+// justification selector and a reason field (a proposed reason or any typed text) on the row; one save
+// records, changes and removes the day's absences of every listed teacher. Three chips count what stands on
+// screen, saved or not.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
@@ -26,9 +25,8 @@ class TeacherAbsencesTab : public QWidget {
 
     explicit TeacherAbsencesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Reloads the rows of the chosen day. After a failed read (shown) the tab
-    // holds no row and offers no save: a save with nothing read would record
-    // nothing and report success.
+    // Reloads the rows of the chosen day. After a failed read (shown) the tab holds no row and offers no
+    // save: a save with nothing read would record nothing and report success.
     void refresh();
     // Sends the marks of every listed teacher for the day.
     void save();
