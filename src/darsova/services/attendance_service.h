@@ -78,4 +78,5 @@ int unresolved_past_sessions(db::Session& s, std::optional<Id> year_id, const QD
 
 }  // namespace darsova::services::attendance_service
 
+#include "darsova/services/attendance_history.h"
 #include "darsova/services/teacher_absences.h"

@@ -1,0 +1,198 @@
+// Attendance history over a period: the listed marks and their filters, the counts with the
+// attendance rate, each student's absences and the parents to warn.
+#include <gtest/gtest.h>
+
+#include "test_attendance_fixture.h"
+
+namespace darsova::testing {
+namespace {
+
+class AttendanceHistoryTest : public AttendanceTest {
+  protected:
+    // Saves one roll call on the Monday `day` giving each enrolment its status.
+    void take(const QDate& day, const std::vector<std::pair<Id, QString>>& marks) {
+        as::Marks m;
+        for (const auto& [id, status] : marks) m.push_back({id, {status, std::nullopt}});
+        save(occurrence(day).id, m);
+    }
+    Id student_of(Id enrolment) { return row<models::InscriptionGroupe>(enrolment).eleve_id; }
+    Id link_parent(Id eleve_id, const QString& nom, std::optional<QString> phone, bool main_contact,
+                   bool guardian) {
+        return write([&](db::Session& s) {
+            models::Parent p;
+            p.code = QStringLiteral("PA-%1").arg(++parents_);
+            p.nom = nom;
+            p.prenom = QStringLiteral("P");
+            p.telephone = phone;
+            db::insert(s, p);
+            models::EleveParent l;
+            l.eleve_id = eleve_id;
+            l.parent_id = p.id;
+            l.type_relation = QStringLiteral("PERE");
+            l.contact_principal = main_contact;
+            l.responsable_financier = guardian;
+            db::insert(s, l);
+            return l.id;
+        });
+    }
+    std::vector<std::pair<QString, int>> stats(std::optional<Id> group = std::nullopt,
+                                               std::optional<Id> eleve = std::nullopt) {
+        return read([&](db::Session& s) { return as::attendance_stats(s, kSlotFrom, kToday, group, eleve); });
+    }
+    std::vector<as::ParentAlert> alerts(int threshold) {
+        return read([&](db::Session& s) { return as::parent_alerts(s, threshold, kSlotFrom, kToday); });
+    }
+    int parents_ = 0;
+};
+
+using Stats = std::vector<std::pair<QString, int>>;
+
+TEST(AttendanceRate, WholePercentHalfToEven) {
+    const struct {
+        int attended, total, rate;
+    } cases[] = {{1, 8, 12}, {3, 8, 38}, {1, 200, 0}, {8, 8, 100},
+                 {0, 8, 0},  {0, 0, 0},  {5, 8, 62},  {2, 3, 67}};
+    for (const auto& c : cases)
+        EXPECT_EQ(as::attendance_rate(c.attended, c.total), c.rate) << c.attended << "/" << c.total;
+}
+
+TEST_F(AttendanceHistoryTest, EmptyPeriodGivesZerosAndEmptyLists) {
+    EXPECT_EQ(
+        stats(),
+        (Stats{{"PRESENT", 0}, {"ABSENT", 0}, {"RETARD", 0}, {"JUSTIFIE", 0}, {"TOTAL", 0}, {"TAUX", 0}}));
+    read([&](db::Session& s) {
+        EXPECT_TRUE(as::search_attendance(s, kSlotFrom, kToday).empty());
+        EXPECT_TRUE(as::absence_counts(s, kSlotFrom, kToday).empty());
+        EXPECT_TRUE(as::parent_alerts(s, 1, kSlotFrom, kToday).empty());
+    });
+}
+
+TEST_F(AttendanceHistoryTest, StatsCountEveryMarkWithTheRate) {
+    std::vector<Id> ids;
+    for (int i = 0; i < 8; ++i) ids.push_back(enrol_named(grp, "Eleve", QString::number(i), kSlotFrom));
+    std::vector<std::pair<Id, QString>> marks;
+    for (int i = 0; i < 8; ++i)
+        marks.push_back({ids[i], i < 2 ? "PRESENT" : i == 2 ? "RETARD" : i < 6 ? "ABSENT" : "JUSTIFIE"});
+    take(kMonday, marks);
+    EXPECT_EQ(
+        stats(),
+        (Stats{{"PRESENT", 2}, {"ABSENT", 3}, {"RETARD", 1}, {"JUSTIFIE", 2}, {"TOTAL", 8}, {"TAUX", 38}}));
+    EXPECT_EQ(
+        stats(std::nullopt, student_of(ids[2])),
+        (Stats{{"PRESENT", 0}, {"ABSENT", 0}, {"RETARD", 1}, {"JUSTIFIE", 0}, {"TOTAL", 1}, {"TAUX", 100}}));
+    const Id other = group(annee, niveau, math, prof);
+    EXPECT_EQ(stats(other).back(), (std::pair<QString, int>{"TAUX", 0}));
+}
+
+TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
+    const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
+    const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);
+    take(kMonday.addDays(-7), {{a, "ABSENT"}, {b, "PRESENT"}});
+    take(kMonday, {{a, "RETARD"}, {b, "JUSTIFIE"}});
+    // The group was renamed since: the history shows the name recorded at enrolment.
+    const QString recorded = row<models::InscriptionGroupe>(a).nom_groupe_inscription;
+    write([&](db::Session& s) {
+        auto g = db::get<models::GroupeScolaire>(s, grp);
+        g.nom_affiche = QStringLiteral("Nouveau nom");
+        db::update(s, g);
+    });
+
+    const auto search = [&](QDate from, QDate to, std::optional<Id> group, std::vector<QString> statuses,
+                            std::optional<Id> eleve) {
+        return read([&](db::Session& s) {
+            std::vector<std::pair<QDate, QString>> out;
+            for (const auto& r : as::search_attendance(s, from, to, group, statuses, eleve)) {
+                EXPECT_EQ(r.groupe, recorded);
+                out.emplace_back(r.date, r.nom + " " + r.statut);
+            }
+            return out;
+        });
+    };
+    using Rows = std::vector<std::pair<QDate, QString>>;
+    const QDate before = kMonday.addDays(-7);
+    const std::vector<QString> def = as::HISTORY_STATUSES;
+    const std::vector<QString> all(as::STATUSES.begin(), as::STATUSES.end());
+    auto rows = search(kSlotFrom, kToday, std::nullopt, def, std::nullopt);
+    ASSERT_EQ(rows.size(), 3u);  // "PRESENT" left out by default
+    EXPECT_EQ(rows[0].first, kMonday);
+    EXPECT_EQ(rows[1].first, kMonday);
+    EXPECT_EQ(rows[2], (std::pair<QDate, QString>{before, "Alami Adam ABSENT"}));
+    EXPECT_EQ(search(kSlotFrom, kToday, grp, all, student_of(b)),
+              (Rows{{kMonday, "Bennani Sara JUSTIFIE"}, {before, "Bennani Sara PRESENT"}}));
+    EXPECT_EQ(search(kMonday, kMonday, std::nullopt, {"RETARD"}, std::nullopt),
+              (Rows{{kMonday, "Alami Adam RETARD"}}));
+    EXPECT_EQ(search(kSlotFrom, kToday, std::nullopt, {}, std::nullopt), Rows{});
+    EXPECT_EQ(search(kToday, kSlotFrom, std::nullopt, all, std::nullopt), Rows{});
+    EXPECT_EQ(search(kSlotFrom, kToday, group(annee, niveau, math, prof), all, std::nullopt), Rows{});
+}
+
+TEST_F(AttendanceHistoryTest, AbsencesCountAbsentAndJustifiedOnly) {
+    const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
+    const QStringList statuses = {"ABSENT", "ABSENT", "ABSENT", "JUSTIFIE", "JUSTIFIE", "RETARD", "RETARD"};
+    for (int week = 0; week < statuses.size(); ++week)
+        take(kSlotFrom.addDays(7 * week), {{a, statuses[week]}});
+    const auto counts = read([&](db::Session& s) { return as::absence_counts(s, kSlotFrom, kToday); });
+    EXPECT_EQ(counts, (std::map<Id, int>{{student_of(a), 5}}));
+}
+
+TEST_F(AttendanceHistoryTest, ParentAlertsThresholdParentChoiceAndOrder) {
+    // Absences per student: 3, 3, 2, 3 (inactive), 3 (no parent).
+    const Id zed = enrol_named(grp, "Zed", "Anna", kSlotFrom);
+    const Id ali = enrol_named(grp, "ali", "Bob", kSlotFrom);
+    const Id few = enrol_named(grp, "Few", "Cat", kSlotFrom);
+    const Id gone = enrol_named(grp, "Gone", "Dan", kSlotFrom);
+    const Id lone = enrol_named(grp, "Lone", "Eve", kSlotFrom);
+    for (int week = 0; week < 3; ++week)
+        take(kSlotFrom.addDays(7 * week), {{zed, "ABSENT"},
+                                           {ali, "JUSTIFIE"},
+                                           {few, week < 2 ? "ABSENT" : "PRESENT"},
+                                           {gone, "ABSENT"},
+                                           {lone, "ABSENT"}});
+    write([&](db::Session& s) {
+        auto e = db::get<models::Eleve>(s, student_of(gone));
+        e.statut = QStringLiteral("ARCHIVE");
+        db::update(s, e);
+    });
+    // Zed: an older financial guardian and a newer main contact. ali: two plain links, the older wins.
+    link_parent(student_of(zed), "Tuteur", QStringLiteral("0611"), false, true);
+    link_parent(student_of(zed), "Contact", QStringLiteral("0622"), true, false);
+    link_parent(student_of(ali), "Ancien", std::nullopt, false, false);
+    link_parent(student_of(ali), "Recent", QStringLiteral("0633"), false, false);
+
+    EXPECT_TRUE(alerts(0).empty());
+    EXPECT_TRUE(alerts(-1).empty());
+    const auto got = alerts(3);
+    std::vector<std::tuple<QString, int, QString, QString>> rows;
+    for (const auto& a : got) rows.emplace_back(a.eleve, a.absences, a.parent, a.telephone);
+    // Equal counts by name in character order: upper case before lower case.
+    EXPECT_EQ(
+        rows,
+        (std::vector<std::tuple<QString, int, QString, QString>>{
+            {"Lone Eve", 3, "", ""}, {"Zed Anna", 3, "Contact P", "0622"}, {"ali Bob", 3, "Ancien P", ""}}));
+    EXPECT_EQ(alerts(2).front().absences, 3);
+    EXPECT_EQ(alerts(2).back().eleve, "Few Cat");
+}
+
+TEST_F(AttendanceHistoryTest, ReadsTakeTheSameQueriesWhateverTheNumberOfStudents) {
+    const auto statements = [&](int students) {
+        std::vector<std::pair<Id, QString>> marks;
+        for (int i = 0; i < students; ++i) {
+            const Id e = enrol_named(grp, "N" + QString::number(students), QString::number(i), kSlotFrom);
+            link_parent(student_of(e), "Parent", std::nullopt, true, false);
+            marks.push_back({e, "ABSENT"});
+        }
+        take(kSlotFrom.addDays(7 * students), marks);
+        return read([&](db::Session& s) {
+            s.scalar<long long>("SELECT 1");
+            StatementCounter counter(s);
+            as::parent_alerts(s, 1, kSlotFrom, kToday);
+            as::search_attendance(s, kSlotFrom, kToday);
+            as::attendance_stats(s, kSlotFrom, kToday);
+            return counter.count();
+        });
+    };
+    EXPECT_EQ(statements(1), statements(6));
+}
+
+}  // namespace
+}  // namespace darsova::testing
