@@ -8,6 +8,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/page_registry.h"
 #include "payroll_support.h"
 
@@ -59,8 +60,7 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
         auto ctx = context(every_permission_but(c.left_out));
         ExpensesPage page(ctx);
         EXPECT_EQ(titles(page), c.expected);
-        EXPECT_EQ(page.teachers != nullptr || page.teacher_stand_in != nullptr,
-                  !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
+        EXPECT_EQ(page.teachers != nullptr, !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
         EXPECT_EQ(page.drivers != nullptr, !c.left_out.count(QStringLiteral("paie_chauffeurs.voir")));
     }
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -76,6 +76,7 @@ TEST_F(ExpensesPageTest, TabsNotInThisBuildAreDisabledAndSaySo) {
     for (const auto& [code, tab] : page.staff_wrappers)
         EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(tab)));
     EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(page.drivers)));
+    EXPECT_TRUE(page.tabs->isTabEnabled(page.tabs->indexOf(page.teachers)));
 }
 
 TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {

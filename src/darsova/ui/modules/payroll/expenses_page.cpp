@@ -11,6 +11,7 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
@@ -62,8 +63,8 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
         add_pending(stand_in, category.title);
     }
     if (ctx.actor.can(QStringLiteral("paie_enseignants.voir"))) {
-        teacher_stand_in = pending_tab();
-        add_pending(teacher_stand_in, "payroll.tab_teachers");
+        teachers = new TeacherPayTab(ctx);
+        tabs->addTab(teachers, i18n::tr("payroll.tab_teachers"));
     }
     if (ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
         drivers = pending_tab();

@@ -31,7 +31,6 @@ class ExpensesPage : public QWidget, public Page {
     // Salaried-staff category code -> the tab standing for that category, in the table's order.
     std::map<QString, QWidget*> staff_wrappers;
     TeacherPayTab* teachers = nullptr;
-    QWidget* teacher_stand_in = nullptr;
     QWidget* drivers = nullptr;
 
   public slots:

@@ -1,0 +1,692 @@
+#include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/payroll_reports.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/modules/payroll/group_rates.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+namespace darsova::ui::payroll {
+
+namespace {
+
+using components::ComboItem;
+using components::FormRow;
+using components::TableRow;
+using Id = std::int64_t;
+namespace tps = services::teacher_payroll_service;
+namespace m = models;
+
+const QString DASH = QStringLiteral("\u2014");
+const QString SEP = QStringLiteral(" \u2014 ");
+
+QStringList translated(std::initializer_list<const char*> keys) {
+    QStringList out;
+    for (const char* k : keys) out << i18n::tr(k);
+    return out;
+}
+
+QString mode_label(const QString& code) {
+    return i18n::tr(QStringLiteral("payroll.mode_%1").arg(code));
+}
+
+QString str(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+// "?, ?, ?" for n parameters.
+std::string marks(std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
+    return out;
+}
+
+// Rows of `Entity` whose identifier is among ids, by identifier, in one query.
+template <class Entity>
+std::map<Id, Entity> by_ids(db::Session& s, const std::set<Id>& ids) {
+    std::map<Id, Entity> out;
+    if (ids.empty()) return out;
+    const std::vector<db::SqlValue> args(ids.begin(), ids.end());
+    for (auto& e : db::select_bound<Entity>(s, " WHERE id IN (" + marks(ids.size()) + ")", args))
+        out.emplace(e.id, std::move(e));
+    return out;
+}
+
+// What one load of the detail panel read, cells ready.
+struct Detail {
+    std::optional<m::ConventionRemunerationEnseignant> convention;
+    std::optional<m::CalculRemunerationEnseignant> calc;
+    std::optional<m::PeriodeRemunerationEnseignant> period;
+    std::vector<TableRow> detail_rows, pay_rows, adv_rows;
+};
+
+// The computation line of a current computation, from what it froze (its own mode and snapshot).
+QString calc_line(const m::CalculRemunerationEnseignant& calc) {
+    const auto snap = calc.snapshot();  // throws on a computation that cannot be described
+    QString detail;
+    if (calc.mode == u"POURCENTAGE") {
+        detail = i18n::tr("payroll.calc_pct", {{"base", components::fmt_money(calc.assiette)},
+                                               {"rate", snap.taux ? snap.taux->to_qstring() : QString()}});
+    } else if (calc.mode == u"HEURE") {
+        detail = i18n::tr("payroll.calc_hours",
+                          {{"hours", calc.heures ? calc.heures->quantize(2).to_qstring() : QString()},
+                           {"rate", components::fmt_money(calc.taux_ou_tarif)}});
+    } else if (calc.mode == u"MENSUEL") {
+        detail = i18n::tr(
+            "payroll.calc_monthly",
+            {{"amount", components::fmt_money(snap.salaire.value_or(Decimal::from_mantissa(0, 2)))}});
+    } else {
+        throw std::runtime_error("unknown pay mode in a computation: " + calc.mode.toStdString());
+    }
+    return i18n::tr("payroll.calc_line",
+                    {{"detail", detail},
+                     {"primes", components::fmt_money(snap.primes)},
+                     {"indemn", components::fmt_money(snap.indemnites)},
+                     {"retenues", components::fmt_money(snap.retenues)},
+                     {"total", components::fmt_money(calc.montant_calcule)},
+                     {"date", calc.calcule_le.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
+}
+
+}  // namespace
+
+TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
+    : PayTab(context,
+             translated({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
+                         "payroll.paid", "payroll.rest", "common.status"}),
+             parent) {
+    auto* calc_tab = new QWidget;
+    auto* calc_layout = new QVBoxLayout(calc_tab);
+    calc_layout->setContentsMargins(0, 0, 0, 0);
+    calc_info = new QLabel;
+    calc_info->setObjectName(QStringLiteral("Info"));
+    calc_info->setWordWrap(true);
+    t_detail =
+        new components::DataTable(translated({"nav.students", "groups.name", "payroll.collected",
+                                              "payroll.rate", "payroll.amount", "payroll.regularisation"}),
+                                  nullptr, false);
+    calc_layout->addWidget(calc_info);
+    calc_layout->addWidget(t_detail, 1);
+    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    t_pay = new components::DataTable(
+        translated({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
+        nullptr, false);
+    detail_tabs->addTab(t_pay, i18n::tr("payroll.tab_payments"));
+    t_adv = new components::DataTable(
+        translated({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr, false);
+    detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
+
+    const QString manage = QStringLiteral("paie_enseignants.gerer");
+    const QString docs = QStringLiteral("documents.voir");
+    validate_hours_btn =
+        bar_button(QStringLiteral("payroll.validate_hours"),
+                   QStringLiteral("paie_enseignants.valider_heures"), [this] { validate_hours(); });
+    validate_hours_btn->hide();
+    set_bar({
+        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
+        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
+        validate_hours_btn,
+        bar_button(
+            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
+        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
+        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
+        bar_button(
+            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
+        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
+        bar_button(QStringLiteral("payroll.close"), QStringLiteral("paie_enseignants.cloturer"),
+                   [this] { close_month(); }),
+        bar_button(
+            QStringLiteral("payroll.reopen"), QStringLiteral("paie_enseignants.reouvrir"),
+            [this] { reopen(); }, true),
+    });
+    // After the frame's own connection: the detail is loaded first, then the button follows.
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { components::guarded(this, [this] { _sync_actions(); }); });
+    refresh();
+}
+
+// ---- The month table ----------------------------------------------------------------------------
+
+void TeacherPayTab::refresh() {
+    const auto chosen = mois();
+    if (!chosen) return;
+    struct Loaded {
+        std::vector<TableRow> rows;
+        Decimal total;
+    };
+    const auto loaded = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        Loaded out;
+        out.total = services::payroll_common::ZERO;
+        for (const auto& [teacher, sum] : tps::month_overview(s, ctx.actor, *chosen)) {
+            if (sum.calcule) out.total += *sum.calcule;
+            out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
+                                                  teacher.nom_complet(),
+                                                  sum.mode ? mode_label(*sum.mode) : DASH,
+                                                  sum.calcule ? components::fmt_money(*sum.calcule) : DASH,
+                                                  components::fmt_money(sum.avances),
+                                                  components::fmt_money(sum.paye),
+                                                  components::fmt_money(sum.reste()),
+                                                  _status(sum.statut),
+                                              });
+        }
+        return out;
+    });
+    if (loaded) {
+        table->set_rows(loaded->rows);
+        totals->setText(
+            i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(loaded->total)},
+                                                {"n", static_cast<long long>(loaded->rows.size())}}));
+        shown_month_ = chosen;
+    } else if (shown_month_ != chosen) {
+        // Another month's figures must not stand under this month's name.
+        table->set_rows({});
+        totals->clear();
+        shown_month_.reset();
+    }
+    load_detail();
+    _sync_actions();
+}
+
+void TeacherPayTab::_sync_actions() {
+    const QVariant id = table->selected_id();
+    const auto chosen = mois();
+    if (!id.isValid() || !chosen) {
+        validate_hours_btn->hide();
+        return;
+    }
+    const Id tid = id.toLongLong();
+    const auto hourly = components::query(
+        [&](db::Session& s) {
+            const auto c = tps::convention_for_month(s, tid, *chosen);
+            return c && c->mode == u"HEURE";
+        },
+        this);
+    validate_hours_btn->setVisible(hourly == true);
+}
+
+Id TeacherPayTab::_period_id(db::Session& s, Id teacher_id) {
+    return tps::get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
+}
+
+void TeacherPayTab::month_state() {
+    const QString month_key = mois().value_or(QString());
+    components::print_pdf(
+        this, i18n::tr("payroll.month_state"), QStringLiteral("remunerations_%1.pdf").arg(month_key),
+        [&](db::Session& s, const QString& path) {
+            return reports::payroll_reports::teachers_month_state_pdf(s, month_key, path, ctx.actor);
+        });
+}
+
+void TeacherPayTab::refresh_and_select(Id teacher_id) {
+    refresh();
+    table->select_id(teacher_id);
+}
+
+// ---- The detail panel ---------------------------------------------------------------------------
+
+void TeacherPayTab::clear_detail(const QString& line) {
+    t_detail->set_rows({});
+    t_pay->set_rows({});
+    t_adv->set_rows({});
+    calc_info->setText(line);
+}
+
+void TeacherPayTab::load_detail() {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        clear_detail(i18n::tr("payroll.select_person"));
+        return;
+    }
+    const Id tid = id.toLongLong();
+    const QString month_key = mois().value_or(QString());
+    std::optional<Detail> read;
+    try {
+        read = components::query(
+            [&](db::Session& s) {
+                Detail d;
+                d.period = db::select_one<m::PeriodeRemunerationEnseignant>(
+                    s, " WHERE enseignant_id = ? AND mois = ?", tid, month_key);
+                d.convention = tps::convention_for_month(s, tid, month_key);
+                std::vector<m::DetailPourcentageEnseignant> lines;
+                std::vector<m::ReglementEnseignant> settlements;
+                if (d.period) {
+                    d.calc = tps::current_calc(s, d.period->id);
+                    lines = tps::percentage_details(s, d.period->id);
+                    settlements =
+                        db::select<m::ReglementEnseignant>(s, " WHERE periode_id = ?", d.period->id);
+                }
+                const auto advances =
+                    db::select<m::AvanceEnseignant>(s, " WHERE enseignant_id = ? AND statut = 'VALIDE'", tid);
+
+                // The names and months the rows show, each kind read once.
+                std::set<Id> students, groups, modes, periods;
+                for (const auto& l : lines) {
+                    students.insert(l.eleve_id);
+                    groups.insert(l.groupe_id);
+                }
+                for (const auto& r : settlements) modes.insert(r.mode_paiement_id);
+                for (const auto& a : advances)
+                    if (a.periode_imputation_id) periods.insert(*a.periode_imputation_id);
+                const auto student_rows = by_ids<m::Eleve>(s, students);
+                const auto group_rows = by_ids<m::GroupeScolaire>(s, groups);
+                const auto mode_rows = by_ids<m::ModePaiement>(s, modes);
+                const auto period_rows = by_ids<m::PeriodeRemunerationEnseignant>(s, periods);
+
+                const QString yes = i18n::tr("common.yes");
+                for (const auto& l : lines) {
+                    const auto st = student_rows.find(l.eleve_id);
+                    const auto gr = group_rows.find(l.groupe_id);
+                    d.detail_rows.emplace_back(
+                        l.id, std::vector<i18n::Value>{
+                                  st != student_rows.end() ? st->second.nom_complet() : QString(),
+                                  gr != group_rows.end() ? gr->second.nom_affiche : QString(),
+                                  components::fmt_money(l.montant_encaisse),
+                                  l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
+                                  components::fmt_money(l.montant_remuneration),
+                                  l.regularisation ? yes : QString(),
+                              });
+                }
+                for (const auto& r : settlements) {
+                    const auto mode = mode_rows.find(r.mode_paiement_id);
+                    d.pay_rows.emplace_back(
+                        r.id, std::vector<i18n::Value>{
+                                  components::fmt_date(r.date_reglement),
+                                  components::fmt_money(r.montant),
+                                  mode != mode_rows.end()
+                                      ? i18n::label(mode->second.libelle_fr, mode->second.libelle_ar)
+                                      : QString(),
+                                  r.reference.value_or(QString()),
+                                  i18n::tr(QStringLiteral("status.%1").arg(r.statut)),
+                              });
+                }
+                const QString not_imputed = i18n::tr("payroll.not_imputed");
+                for (const auto& a : advances) {
+                    QString imputed = not_imputed;
+                    if (a.periode_imputation_id) {
+                        const auto p = period_rows.find(*a.periode_imputation_id);
+                        imputed = p != period_rows.end() ? p->second.mois : QString();
+                    }
+                    d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
+                                                      components::fmt_date(a.date_avance),
+                                                      components::fmt_money(a.montant),
+                                                      a.motif.value_or(QString()),
+                                                      imputed,
+                                                  });
+                }
+                return d;
+            },
+            this, true);
+    } catch (const components::QueryFailed&) {
+        // Shown once by query; what stood here belongs to the previous selection.
+        clear_detail(QString());
+        throw;
+    }
+
+    t_detail->set_rows(read->detail_rows);
+    t_pay->set_rows(read->pay_rows);
+    t_adv->set_rows(read->adv_rows);
+    if (!read->convention) {
+        calc_info->setText(i18n::tr("payroll.no_convention"));
+    } else if (!read->calc) {
+        calc_info->setText(i18n::tr("payroll.convention_line",
+                                    {{"mode", mode_label(read->convention->mode)},
+                                     {"since", components::fmt_date(read->convention->date_debut)}}) +
+                           SEP + i18n::tr("payroll.not_computed"));
+    } else {
+        calc_info->setText(calc_line(*read->calc));
+    }
+}
+
+// ---- Hours validation ---------------------------------------------------------------------------
+
+void TeacherPayTab::validate_hours() {
+    const auto tid = selected();
+    if (!tid) return;
+    const QString month_key = mois().value_or(QString());
+    // Read with this tab as parent: a failed read is shown as such, not as "nothing to validate".
+    const auto pending = components::query(
+        [&](db::Session& s) {
+            const auto occurrences = tps::pending_hours(s, *tid, month_key);
+            std::set<Id> slot_ids;
+            for (const auto& o : occurrences) slot_ids.insert(o.seance_id);
+            const auto slot_rows = by_ids<m::Seance>(s, slot_ids);
+            std::set<Id> groups;
+            for (const auto& entry : slot_rows) groups.insert(entry.second.groupe_id);
+            const auto group_rows = by_ids<m::GroupeScolaire>(s, groups);
+            std::vector<ComboItem> out;
+            for (const auto& o : occurrences) {
+                QString group;
+                if (const auto sl = slot_rows.find(o.seance_id); sl != slot_rows.end())
+                    if (const auto g = group_rows.find(sl->second.groupe_id); g != group_rows.end())
+                        group = g->second.nom_affiche;
+                out.push_back({components::fmt_date(o.date_seance) + SEP + group + SEP +
+                                   QString::number(o.duree_minutes) + QStringLiteral(" min (") +
+                                   i18n::tr(QStringLiteral("attendance.occ_%1").arg(o.statut)) +
+                                   QLatin1Char(')'),
+                               QVariant::fromValue<qlonglong>(o.id)});
+            }
+            return out;
+        },
+        this);
+    if (!pending) return;
+    if (pending->empty()) {
+        components::prompts().info(this, i18n::tr("payroll.no_pending_hours"));
+        return;
+    }
+
+    QDialog dlg(this);
+    dlg.setWindowTitle(i18n::tr("payroll.validate_hours"));
+    components::fit_dialog(&dlg, 520);
+    auto* layout = new QVBoxLayout(&dlg);
+    auto* hint = new QLabel(i18n::tr("payroll.validate_hint"));
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    auto* list = new QListWidget;
+    list->setObjectName(QStringLiteral("pending_hours"));
+    for (const auto& item : *pending) {
+        auto* it = new QListWidgetItem(item.text, list);
+        it->setData(Qt::UserRole, item.data);
+        it->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        it->setCheckState(Qt::Checked);
+    }
+    layout->addWidget(list);
+    auto* box = new QDialogButtonBox;
+    box->addButton(i18n::tr("payroll.validate"), QDialogButtonBox::AcceptRole);
+    box->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
+    connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    layout->addWidget(box);
+    if (dlg.exec() != QDialog::Accepted) return;
+
+    std::vector<Id> ticked;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            ticked.push_back(list->item(i)->data(Qt::UserRole).toLongLong());
+    const auto validated = components::run_service(
+        this, [&](db::Session& s) { return tps::validate_hours(s, ctx.actor, ticked); });
+    if (!validated) return;
+    components::prompts().info(
+        this, i18n::tr("payroll.hours_validated", {{"n", static_cast<long long>(*validated)}}));
+    refresh();
+}
+
+// ---- Adjustments, computation and advances ------------------------------------------------------
+
+void TeacherPayTab::adjustments() {
+    const auto tid = selected();
+    if (!tid) return;
+    const QString month_key = mois().value_or(QString());
+    // A read opens nothing: a month not opened yet shows the totals it will open with. Required,
+    // so that a failed read is shown and the form is not filled with made-up figures.
+    const auto period = components::query(
+        [&](db::Session& s) {
+            auto p = db::select_one<m::PeriodeRemunerationEnseignant>(
+                s, " WHERE enseignant_id = ? AND mois = ?", *tid, month_key);
+            return p.value_or(m::PeriodeRemunerationEnseignant{});
+        },
+        this, true);
+    const auto v = components::ask(
+        this, i18n::tr("payroll.adjustments"),
+        {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), period->primes.to_qstring()),
+         FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"),
+                 period->indemnites.to_qstring()),
+         FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"),
+                 period->retenues.to_qstring())});
+    if (!v) return;
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        tps::set_adjustments(s, ctx.actor, _period_id(s, *tid), v->value(str("primes")).toString(),
+                             v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
+    });
+    if (saved) refresh();
+}
+
+void TeacherPayTab::compute() {
+    const auto tid = selected();
+    if (!tid) return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, _period_id(s, *tid)).id; });
+    if (done) refresh_and_select(*tid);
+}
+
+void TeacherPayTab::impute() {
+    const auto tid = selected();
+    if (!tid) return;
+    const auto open = components::query(
+        [&](db::Session& s) {
+            std::vector<ComboItem> out;
+            for (const auto& a : db::select<m::AvanceEnseignant>(
+                     s, " WHERE enseignant_id = ? AND statut = 'VALIDE' AND periode_imputation_id IS NULL",
+                     *tid)) {
+                QString text = components::fmt_date(a.date_avance) + SEP + components::fmt_money(a.montant);
+                if (a.motif && !a.motif->isEmpty())
+                    text += QStringLiteral(" (") + *a.motif + QLatin1Char(')');
+                out.push_back({text, QVariant::fromValue<qlonglong>(a.id)});
+            }
+            return out;
+        },
+        this);
+    if (!open) return;  // shown as a failed read, not as "no advance"
+    if (open->empty()) {
+        components::prompts().info(this, i18n::tr("payroll.no_open_advance"));
+        return;
+    }
+    const auto v =
+        components::ask(this, i18n::tr("payroll.impute"),
+                        {FormRow(str("adv"), i18n::tr("payroll.advance"), str("combo"), QVariant(), *open)});
+    if (!v) return;
+    const Id advance_id = v->value(str("adv")).toLongLong();
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, _period_id(s, *tid)); },
+        QStringLiteral("common.saved"));
+    if (done) refresh_and_select(*tid);
+}
+
+void TeacherPayTab::advance() {
+    const auto tid = selected();
+    if (!tid) return;
+    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    if (!modes) return;
+    const auto v =
+        components::ask(this, i18n::tr("payroll.advance"),
+                        {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
+                         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+                         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
+                         FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString()),
+                         FormRow(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true)});
+    if (!v) return;
+    const QVariant mode = v->value(str("mode"));
+    const QString reason = v->value(str("reason")).toString();
+    const bool impute_now = v->value(str("impute")).toBool();
+    const auto done = components::run_service(
+        this,
+        [&](db::Session& s) {
+            // Looked up (and opened) first, as the month the advance is charged to.
+            const std::optional<Id> period =
+                impute_now ? std::optional<Id>(_period_id(s, *tid)) : std::nullopt;
+            return tps::record_advance(s, ctx.actor, *tid, v->value(str("amount")).toString(),
+                                       mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
+                                       reason, period)
+                .id;
+        },
+        QStringLiteral("common.saved"));
+    if (done) refresh_and_select(*tid);
+}
+
+// ---- Settlements, closing, reopening and payslip ------------------------------------------------
+
+void TeacherPayTab::pay() {
+    const auto tid = selected();
+    if (!tid) return;
+    const QString month_key = mois().value_or(QString());
+    // Read only: a month not opened yet has nothing computed and nothing to pay.
+    const auto rest = components::query(
+        [&](db::Session& s) {
+            const auto p = db::select_one<m::PeriodeRemunerationEnseignant>(
+                s, " WHERE enseignant_id = ? AND mois = ?", *tid, month_key);
+            return p ? tps::summary(s, p->id).reste() : services::payroll_common::ZERO;
+        },
+        this);
+    if (!rest) return;
+    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    if (!modes) return;
+    const Decimal proposed = rest->sign() > 0 ? *rest : services::payroll_common::ZERO;
+    const auto v = components::ask(
+        this, i18n::tr("payroll.pay"),
+        {FormRow(str("info"), QString(), str("info"),
+                 i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(*rest)}})),
+         FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
+         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
+         FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString())});
+    if (!v) return;
+    const QVariant mode = v->value(str("mode"));
+    const auto done = components::run_service(
+        this,
+        [&](db::Session& s) {
+            return tps::record_payment(s, ctx.actor, _period_id(s, *tid), v->value(str("amount")).toString(),
+                                       mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
+                                       v->value(str("ref")).toString())
+                .id;
+        },
+        QStringLiteral("common.saved"));
+    if (done) refresh_and_select(*tid);
+}
+
+void TeacherPayTab::close_month() {
+    const auto tid = selected();
+    if (!tid) return;
+    if (!components::confirm(this,
+                             i18n::tr("payroll.confirm_close", {{"month", mois().value_or(QString())}})))
+        return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { tps::close_period(s, ctx.actor, _period_id(s, *tid)); });
+    if (done) refresh();
+}
+
+void TeacherPayTab::reopen() {
+    const auto tid = selected();
+    if (!tid) return;
+    const auto why =
+        components::prompts().get_text(this, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
+    if (!why) return;
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { tps::reopen_period(s, ctx.actor, _period_id(s, *tid), *why); });
+    if (done) refresh();
+}
+
+void TeacherPayTab::payslip() {
+    const auto tid = selected();
+    if (!tid) return;
+    components::print_pdf(this, i18n::tr("payroll.payslip"),
+                          QStringLiteral("remuneration_%1_%2.pdf").arg(*tid).arg(mois().value_or(QString())),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::payroll_reports::teacher_statement_pdf(s, _period_id(s, *tid),
+                                                                                     path, ctx.actor);
+                          });
+}
+
+// ---- Pay terms ----------------------------------------------------------------------------------
+
+void TeacherPayTab::convention() {
+    const auto tid = selected();
+    if (!tid) return;
+    // Logged only: without the list the hint names no group and no per-group rate is offered.
+    const auto groups = components::query([&](db::Session& s) {
+                            std::vector<ComboItem> out;
+                            for (const auto& g : db::select<m::GroupeScolaire>(
+                                     s, " WHERE enseignant_id = ? AND statut_admin = 'ACTIF'", *tid))
+                                out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
+                            return out;
+                        }).value_or(std::vector<ComboItem>{});
+    std::vector<ComboItem> mode_items;
+    for (const char* code : tps::MODES) mode_items.push_back({mode_label(str(code)), str(code)});
+    QString hint = i18n::tr("payroll.convention_hint");
+    if (!groups.empty()) {
+        QStringList names;
+        for (const auto& g : groups) names << g.text;
+        hint += QLatin1Char('\n') +
+                i18n::tr("payroll.groups_of_teacher", {{"groups", names.join(QStringLiteral(", "))}});
+    }
+    const QDate today = clock::today();
+    const auto v =
+        components::ask(this, i18n::tr("payroll.convention"),
+                        {FormRow(str("mode"), i18n::tr("payroll.mode"), str("combo"), QVariant(), mode_items),
+                         FormRow(str("start"), i18n::tr("payroll.effective"), str("date"),
+                                 QDate(today.year(), today.month(), 1)),
+                         FormRow(str("rate"), i18n::tr("payroll.rate_pct"), str("number"), 0),
+                         FormRow(str("hourly"), i18n::tr("payroll.hourly_rate"), str("money"), 0),
+                         FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString()),
+                         FormRow(str("info"), QString(), str("info"), hint)});
+    if (!v) return;
+    const QString mode = v->value(str("mode")).toString();
+    const auto saved = components::run_service(
+        this,
+        [&](db::Session& s) {
+            tps::ConventionOptions o;
+            o.rate = v->value(str("rate")).toString();
+            o.hourly = v->value(str("hourly")).toString();
+            o.reference = v->value(str("ref")).toString();
+            return tps::save_convention(s, ctx.actor, *tid, mode, v->value(str("start")).toDate(), o).id;
+        },
+        QStringLiteral("common.saved"));
+    if (!saved) return;
+    refresh();
+    if (mode == u"POURCENTAGE" && !groups.empty() &&
+        components::confirm(this, i18n::tr("payroll.ask_group_rates")))
+        _group_rates(*tid, *v, groups);
+}
+
+void TeacherPayTab::_group_rates(Id tid, const components::FieldValues& v,
+                                 const std::vector<ComboItem>& groups) {
+    GroupRates rates;
+    const double proposed = v.value(str("rate")).toString().toDouble();
+    for (const auto& g : groups) {
+        const auto rate = components::prompts().get_double(this, i18n::tr("payroll.group_rate"), g.text,
+                                                           proposed, 0, 100, 2);
+        if (!rate) return;  // nothing written: the convention stays without per-group rates
+        rates.emplace_back(g.data.toLongLong(), QString::number(*rate, 'f', 2));
+    }
+    const auto written = components::run_service(
+        this, [&](db::Session& s) { return _replace_with_group_rates(s, ctx.actor, tid, v, rates); });
+    // "Saved" only when rates were written: finding no convention to carry them is not a success.
+    if (written == true) components::prompts().info(this, i18n::tr("common.saved"));
+    refresh();
+}
+
+void TeacherPayTab::monthly_salary() {
+    const auto tid = selected();
+    if (!tid) return;
+    const QDate today = clock::today();
+    const auto v = components::ask(this, i18n::tr("payroll.monthly_salary"),
+                                   {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
+                                    FormRow(str("start"), i18n::tr("payroll.effective"), str("date"),
+                                            QDate(today.year(), today.month(), 1))});
+    if (!v) return;
+    const auto saved = components::run_service(
+        this,
+        [&](db::Session& s) {
+            return tps::set_monthly_salary(s, ctx.actor, *tid, v->value(str("amount")).toString(),
+                                           v->value(str("start")).toDate())
+                .id;
+        },
+        QStringLiteral("common.saved"));
+    if (saved) refresh();
+}
+
+}  // namespace darsova::ui::payroll
