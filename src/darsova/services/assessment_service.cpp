@@ -1,0 +1,148 @@
+#include "darsova/services/assessment_service.h"
+
+#include <map>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/attendance_queries.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
+
+namespace darsova::services::assessment_service {
+
+using audit_service::audit;
+
+namespace {
+
+const QString kManage = QStringLiteral("evaluations.gerer");
+
+bool given(const std::optional<Id>& id) {
+    return id && *id != 0;
+}
+
+bool is_blank_score(const i18n::Value& raw) {
+    return raw.is_none() || (raw.is_text() && raw.text().isEmpty());
+}
+
+}  // namespace
+
+Decimal _dec(const i18n::Value& v) {
+    std::optional<Decimal> parsed;
+    if (!v.is_none()) parsed = Decimal::parse(v.text().replace(QLatin1Char(','), QLatin1Char('.')));
+    // Beyond what a score column holds, no rounding to the hundredth is meaningful: refused alike.
+    if (!parsed || parsed->abs() > common::MAX_AMOUNT)
+        throw BusinessError(QStringLiteral("errors.invalid_score"), {{QStringLiteral("value"), v}});
+    return *parsed;
+}
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_id, const QString& titre,
+                                   const QDate& eval_date, const i18n::Value& note_max,
+                                   const i18n::Value& coefficient, std::optional<Id> evaluation_id) {
+    actor.require(kManage);
+    if (!db::find<models::GroupeScolaire>(s, group_id)) _nf(QStringLiteral("GROUPES_SCOLAIRES"), group_id);
+    const Decimal nm = _dec(note_max);
+    const Decimal coef = _dec(coefficient);
+    if (nm <= Decimal(0) || coef <= Decimal(0))
+        throw BusinessError(QStringLiteral("errors.score_max_positive"));
+
+    const bool editing = given(evaluation_id);
+    models::Evaluation ev;
+    if (editing) {
+        auto stored = db::find<models::Evaluation>(s, *evaluation_id);
+        if (!stored) _nf(QStringLiteral("EVALUATIONS"), *evaluation_id);
+        ev = std::move(*stored);
+        std::optional<Decimal> top;
+        for (const auto& n :
+             db::select<models::Note>(s, "WHERE evaluation_id = ? AND note IS NOT NULL", ev.id))
+            if (!top || *n.note > *top) top = n.note;
+        if (top && nm < *top)
+            throw BusinessError(QStringLiteral("errors.score_max_below_notes"),
+                                {{QStringLiteral("top"), *top}});
+    } else {
+        ev.groupe_id = group_id;
+        ev.matiere_id = db::get<models::GroupeScolaire>(s, group_id).matiere_id;
+    }
+    const QString title = common::require_text(titre, QStringLiteral("titre"));
+
+    ev.titre = title;
+    ev.date_evaluation = eval_date;
+    ev.note_maximale = nm;
+    ev.coefficient = coef;
+    if (editing)
+        db::update(s, ev);
+    else
+        db::insert(s, ev);
+    // The evaluation's own group, whatever group the caller named: an edit never moves it.
+    const auto own_group = db::get<models::GroupeScolaire>(s, ev.groupe_id);
+    audit(s, actor, editing ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"),
+          QStringLiteral("EVALUATIONS"), ev.id, Json{{"groupe", own_group.nom_affiche}, {"titre", ev.titre}});
+    return ev;
+}
+
+int save_scores(db::Session& s, const Actor& actor, Id evaluation_id, const Scores& scores) {
+    actor.require(kManage);
+    const auto ev = db::find<models::Evaluation>(s, evaluation_id);
+    if (!ev) _nf(QStringLiteral("EVALUATIONS"), evaluation_id);
+
+    std::set<Id> allowed;
+    for (const auto& row : attendance_service::detail::enrolments_on(s, ev->groupe_id, ev->date_evaluation))
+        allowed.insert(row.enrolment.id);
+    std::map<Id, models::Note> existing;
+    for (auto& n : db::select<models::Note>(s, "WHERE evaluation_id = ?", evaluation_id))
+        existing.emplace(n.inscription_groupe_id, std::move(n));
+
+    int changed = 0;
+    for (const auto& [ig_id, raw] : scores) {
+        if (!allowed.count(ig_id)) throw BusinessError(QStringLiteral("errors.student_not_in_group"));
+        std::optional<Decimal> value;
+        if (!is_blank_score(raw)) value = _dec(raw).quantize(2);
+        if (value && (*value < Decimal(0) || *value > ev->note_maximale))
+            throw BusinessError(QStringLiteral("errors.score_out_of_range"),
+                                {{QStringLiteral("max"), ev->note_maximale}});
+
+        const auto it = existing.find(ig_id);
+        if (it == existing.end()) {
+            models::Note n;
+            n.evaluation_id = evaluation_id;
+            n.inscription_groupe_id = ig_id;
+            n.note = value;
+            db::insert(s, n);
+            existing.emplace(ig_id, std::move(n));
+            ++changed;
+            continue;
+        }
+        models::Note& n = it->second;
+        if (n.note == value) continue;  // numeric equality: 15.5 equals 15.50
+        audit(s, actor, QStringLiteral("MODIFICATION_NOTE"), QStringLiteral("NOTES"), n.id,
+              Json{{"avant", n.note}, {"apres", value}});
+        n.note = value;
+        db::update(s, n);
+        ++changed;
+    }
+    audit(s, actor, QStringLiteral("SAISIE_NOTES"), QStringLiteral("EVALUATIONS"), evaluation_id,
+          Json{{"lignes", changed}});
+    return changed;
+}
+
+std::vector<models::Evaluation> list_evaluations(db::Session& s, std::optional<Id> group_id,
+                                                 std::optional<Id> annee_id) {
+    std::string where = "WHERE 1 = 1";
+    std::vector<db::SqlValue> args;
+    if (given(group_id)) {
+        where += " AND groupe_id = ?";
+        args.push_back(db::to_sql(*group_id));
+    }
+    if (given(annee_id)) {
+        where += " AND groupe_id IN (SELECT id FROM \"GROUPES_SCOLAIRES\" WHERE annee_id = ?)";
+        args.push_back(db::to_sql(*annee_id));
+    }
+    return db::select_bound<models::Evaluation>(s, where + " ORDER BY date_evaluation DESC", args);
+}
+
+}  // namespace darsova::services::assessment_service
