@@ -6,6 +6,8 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "darsova/foundation/clock.h"
@@ -47,13 +49,16 @@ class PayTabTest : public PayrollScreenTest {
     static std::vector<QHBoxLayout*> bars(PayTab& tab) {
         std::vector<QHBoxLayout*> out;
         auto* main = static_cast<QVBoxLayout*>(tab.layout());
-        for (int i = 4; i < main->count(); ++i)
-            out.push_back(qobject_cast<QHBoxLayout*>(main->itemAt(i)->layout()));
+        for (int i = 4; i < main->count(); ++i) {
+            auto* strip = qobject_cast<QScrollArea*>(main->itemAt(i)->widget());
+            out.push_back(strip ? qobject_cast<QHBoxLayout*>(strip->widget()->layout()) : nullptr);
+        }
         return out;
     }
     // One letter per item of a bar: B a button, | a separator, s a spacing, ~ the stretch.
     static QString shape(QHBoxLayout* bar) {
         QString out;
+        if (!bar) return QStringLiteral("no bar");
         for (int i = 0; i < bar->count(); ++i) {
             QLayoutItem* item = bar->itemAt(i);
             if (auto* f = qobject_cast<QFrame*>(item->widget()); f && f->frameShape() == QFrame::VLine)
@@ -193,6 +198,25 @@ TEST_F(PayTabTest, LooseActionsGoToTheFirstRowOnlyForRowOne) {
             row);
     EXPECT_EQ(tab.actions->count(), 1);
     EXPECT_EQ(tab.actions2->count(), 2);
+}
+
+TEST_F(PayTabTest, ANarrowTabScrollsTheBarRatherThanCuttingCaptions) {
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    std::vector<QPushButton*> buttons;
+    for (const char* key : {"payroll.adjustments", "payroll.impute", "payroll.month_state", "payroll.reopen",
+                            "payroll.validate_hours", "payroll.payslip"})
+        buttons.push_back(
+            tab.bar_button(QString::fromLatin1(key), QStringLiteral("paie_enseignants.voir"), [] {}));
+    tab.set_bar(buttons);
+    tab.resize(320, 500);
+    tab.show();
+    settle();
+    for (auto* b : buttons) EXPECT_GE(b->width(), b->sizeHint().width()) << b->text().toStdString();
+    auto* strip = qobject_cast<QScrollArea*>(static_cast<QVBoxLayout*>(tab.layout())->itemAt(4)->widget());
+    ASSERT_NE(strip, nullptr);
+    EXPECT_TRUE(strip->horizontalScrollBar()->isVisible());
+    EXPECT_GE(strip->viewport()->height(), buttons[0]->height());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 // reopened, with the statuses the table shows, the rows stored and the audit records written.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -126,6 +130,36 @@ TEST_F(TeacherTabTest, PaymentsBeyondWhatRemainsAreRefusedAndNothingIsStored) {
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(audits("REGLEMENT_ENSEIGNANT"), 0);
     EXPECT_EQ(row_of(tab, prof)[6], st("NON_PAYE"));
+}
+
+TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened) {
+    monthly(prof, "3000");
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    auto perms = teacher_pay::kPayPermissions;
+    perms.insert(QStringLiteral("documents.voir"));
+    auto ctx = context(perms);
+    TeacherPayTab tab(ctx);
+    tab.table->select_id(prof);
+    prompts.answer_file(std::nullopt);  // cancelled: nothing written
+    tab.button("payroll.payslip")->click();
+    const QString slip = dir.filePath(QStringLiteral("bulletin.pdf"));
+    prompts.answer_file(slip);
+    tab.button("payroll.payslip")->click();
+    const QString state = dir.filePath(QStringLiteral("etat.pdf"));
+    prompts.answer_file(state);
+    tab.button("payroll.month_state")->click();
+
+    const auto asked = prompts.calls(PromptKind::SaveFile);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("remuneration_%1_2025-03.pdf").arg(prof));
+    EXPECT_EQ(asked[0].extra, QStringLiteral("PDF (*.pdf)"));
+    EXPECT_EQ(asked[2].text, QStringLiteral("remunerations_2025-03.pdf"));
+    EXPECT_TRUE(QFile::exists(slip));
+    EXPECT_TRUE(QFile::exists(state));
+    EXPECT_EQ(prompts.texts(PromptKind::OpenUrl),
+              (QStringList{QUrl::fromLocalFile(slip).toString(), QUrl::fromLocalFile(state).toString()}));
+    EXPECT_EQ(audits("IMPRESSION"), 2);
 }
 
 }  // namespace

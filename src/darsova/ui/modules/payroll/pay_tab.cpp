@@ -3,8 +3,12 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
@@ -19,6 +23,37 @@ namespace {
 
 // The dynamic property that keeps a button's caption key, so that button() finds it.
 constexpr const char* KEY_PROPERTY = "payroll_key";
+
+// The frameless strip that holds one bar. The bar never wraps and its buttons never shrink below
+// their caption: when the tab is narrower than the bar, the strip scrolls sideways, and only then
+// grows by the height of its scroll bar.
+class BarStrip : public QScrollArea {
+  public:
+    explicit BarStrip(QWidget* bar) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        bar->setAutoFillBackground(false);
+        setWidget(bar);
+        viewport()->setAutoFillBackground(false);
+        fit();
+    }
+
+  protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QScrollArea::resizeEvent(e);
+        fit();
+    }
+
+  private:
+    void fit() {
+        int h = widget()->sizeHint().height();
+        if (widget()->minimumSizeHint().width() > width()) h += horizontalScrollBar()->sizeHint().height();
+        if (h != height()) setFixedHeight(h);
+    }
+};
 
 }  // namespace
 
@@ -82,7 +117,8 @@ QPushButton* PayTab::bar_button(const QString& key, const QString& perm, std::fu
 }
 
 void PayTab::set_bar(const std::vector<QPushButton*>& buttons) {
-    auto* bar = new QHBoxLayout;
+    auto* strip = new QWidget;
+    auto* bar = new QHBoxLayout(strip);
     bar->setSpacing(4);
     bar->setContentsMargins(0, 6, 0, 6);
     for (QPushButton* b : buttons) {
@@ -94,12 +130,14 @@ void PayTab::set_bar(const std::vector<QPushButton*>& buttons) {
             bar->addWidget(line);
             bar->addSpacing(2);
         } else {
+            // Never narrower than its caption.
+            b->setMinimumWidth(std::max(b->minimumWidth(), b->sizeHint().width()));
             bar->addWidget(b);
         }
     }
     // Keeps the buttons together at the leading edge (the right one in Arabic).
     bar->addStretch(1);
-    layout_->addLayout(bar);
+    layout_->addWidget(new BarStrip(strip));
 }
 
 QPushButton* PayTab::add_action(const QString& key, const QString& perm, std::function<void()> fn,

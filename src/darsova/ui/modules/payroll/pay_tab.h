@@ -41,7 +41,8 @@ class PayTab : public QWidget, public Page {
     QPushButton* bar_button(const QString& key, const QString& perm, std::function<void()> fn,
                             bool danger = false, bool primary = false);
     // Lays the buttons in order on one new bar at the bottom of the frame; a nullptr item draws a
-    // vertical separator. The bar never wraps and keeps its buttons at the leading edge.
+    // vertical separator. The bar never wraps and keeps its buttons at the leading edge; no button
+    // gets narrower than its caption (a tab narrower than the bar scrolls it sideways).
     void set_bar(const std::vector<QPushButton*>& buttons);
     // A plainer button (no size or cursor of its own) placed at once in `actions` for row 1, in
     // `actions2` for any other row.
