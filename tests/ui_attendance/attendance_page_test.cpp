@@ -7,6 +7,7 @@
 #include "attendance_support.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/modules/attendance/teacher_absences_tab.h"
 #include "darsova/ui/page_registry.h"
@@ -31,6 +32,7 @@ TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnRe
     ASSERT_EQ(page->tabs->count(), 3);
     EXPECT_EQ(page->tabs->widget(0), page->students);
     EXPECT_EQ(page->tabs->widget(1), page->teachers);
+    EXPECT_EQ(page->tabs->widget(2), page->search);
     EXPECT_EQ(page->tabs->tabText(2), i18n::tr("attendance.tab_search"));
     EXPECT_EQ(page->tabs->currentIndex(), 0);
 }

@@ -11,6 +11,7 @@
 
 namespace darsova::ui::attendance {
 
+class SearchTab;
 class StudentAbsencesTab;
 class TeacherAbsencesTab;
 
@@ -26,7 +27,7 @@ class AttendancePage : public QWidget, public Page {
     QTabWidget* tabs = nullptr;
     StudentAbsencesTab* students = nullptr;
     TeacherAbsencesTab* teachers = nullptr;
-    QWidget* search = nullptr;
+    SearchTab* search = nullptr;
 };
 
 }  // namespace darsova::ui::attendance

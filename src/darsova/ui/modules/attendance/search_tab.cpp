@@ -1,0 +1,284 @@
+#include "darsova/ui/modules/attendance/search_tab.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/attendance_service.h"
+#include "darsova/services/group_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/attendance/day_nav.h"
+#include "darsova/ui/modules/attendance/teacher_subjects.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::ui::attendance {
+
+namespace {
+
+using components::named;
+using components::TableRow;
+using Id = std::int64_t;
+namespace as = services::attendance_service;
+
+const char* const STUDENT_COLUMNS[] = {"common.date", "students.code", "nav.students",
+                                       "groups.name", "common.status", "attendance.remark"};
+const char* const TEACHER_COLUMNS[] = {"common.date",
+                                       "students.code",
+                                       "attendance.teacher_col",
+                                       "attendance.subjects_col",
+                                       "attendance.justification",
+                                       "attendance.reason"};
+
+QStringList titles(const char* const (&keys)[6]) {
+    QStringList out;
+    for (const char* key : keys) out << i18n::tr(key);
+    return out;
+}
+
+std::optional<Id> id_of(const QComboBox* combo) {
+    const QVariant data = combo->currentData();
+    if (!data.isValid()) return std::nullopt;
+    return data.toLongLong();
+}
+
+i18n::Value cell(const QString& text) {
+    if (text.isEmpty()) return {};
+    return text;
+}
+
+struct StudentResult {
+    std::vector<TableRow> rows;
+    std::map<QString, int> stats;
+    long long matching = 0;  // marks of the chosen statuses in the period, shown or not
+};
+
+}  // namespace
+
+SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+
+    auto* filters = new components::Card;
+    auto* flow = new components::FlowLayout(filters);
+    flow->setContentsMargins(12, 8, 12, 8);
+    kind = named(new QComboBox, "search_kind");
+    components::fill_combo(kind, {{i18n::tr("attendance.type_students"), QStringLiteral("E")},
+                                  {i18n::tr("attendance.type_teachers"), QStringLiteral("T")}});
+    d1 = named(finance::date_edit(components::qdate().addDays(-30)), "search_from");
+    d2 = named(finance::date_edit(components::qdate()), "search_to");
+    for (auto* field : {d1, d2}) _fit_date(field);
+    group = named(new QComboBox, "search_group");
+    group->setMinimumWidth(220);
+    teacher = named(new QComboBox, "search_teacher");
+    teacher->setMinimumWidth(220);
+    status = named(new QComboBox, "search_status");
+    std::vector<components::ComboItem> statuses{{i18n::tr("attendance.absences_all"), QStringLiteral("ABS")}};
+    for (const QString& code : as::STATUSES) statuses.push_back({i18n::tr("attendance." + code), code});
+    statuses.push_back({i18n::tr("common.all"), QStringLiteral("ALL")});
+    components::fill_combo(status, statuses);
+    btn_search = components::primary_button(i18n::tr("common.search"));
+    flow->addWidget(new QLabel(i18n::tr("attendance.search_type")));
+    flow->addWidget(kind);
+    flow->addWidget(new QLabel(i18n::tr("finance.from")));
+    flow->addWidget(d1);
+    flow->addWidget(new QLabel(i18n::tr("finance.to")));
+    flow->addWidget(d2);
+    for (QWidget* w : std::initializer_list<QWidget*>{group, teacher, status, btn_search}) flow->addWidget(w);
+    layout->addWidget(filters);
+    connect(kind, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { _kind_changed(); }); });
+    connect(btn_search, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+
+    auto* chip_row = new QHBoxLayout;
+    for (const char* color : {theme::ACCENT, theme::DANGER, theme::WARNING, theme::SUCCESS, theme::PRIMARY}) {
+        chips.push_back(new StatChip(QString(), QString::fromLatin1(color)));
+        chip_row->addWidget(chips.back());
+    }
+    chip_row->addStretch();
+    layout->addLayout(chip_row);
+
+    capped = named(new QLabel, "search_capped");
+    capped->setObjectName(QStringLiteral("Muted"));
+    capped->setWordWrap(true);
+    capped->hide();
+    layout->addWidget(capped);
+
+    table = named(new components::DataTable(QStringList(6, QString())), "search_table");
+    layout->addWidget(table, 1);
+
+    auto* actions = new QWidget;
+    auto* action_row = new components::FlowLayout(actions);
+    action_row->setContentsMargins(0, 0, 0, 0);
+    btn_export = named(new QPushButton(i18n::tr("common.export_excel")), "search_export");
+    btn_export->setEnabled(ctx.actor.can(QStringLiteral("documents.exporter")));
+    action_row->addWidget(btn_export);
+    connect(btn_export, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { export_rows(); }); });
+    layout->addWidget(actions);
+
+    _kind_changed();
+}
+
+bool SearchTab::students_kind() const {
+    return kind->currentData().toString() == QLatin1String("E");
+}
+
+void SearchTab::_kind_changed() {
+    const bool students = students_kind();
+    group->setVisible(students);
+    status->setVisible(students);
+    teacher->setVisible(!students);
+    const QStringList headers = titles(students ? STUDENT_COLUMNS : TEACHER_COLUMNS);
+    table->headers = headers;
+    table->model->setHorizontalHeaderLabels(headers);
+    refresh();
+}
+
+void SearchTab::refresh() {
+    // The lists are read without a parent: a failure is only logged and leaves the "all" entry.
+    services::group_service::GroupFilter filter;
+    filter.annee_id = ctx.year_id;
+    const auto groups = components::query([&](db::Session& s) {
+        std::vector<components::ComboItem> out;
+        for (const auto& g : services::group_service::list_groups(s, filter))
+            out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
+        return out;
+    });
+    components::fill_combo(group, groups.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("attendance.all_groups"));
+    const auto teachers = components::query([](db::Session& s) {
+        std::vector<components::ComboItem> out;
+        for (const auto& t : db::select<models::Enseignant>(s, "ORDER BY nom"))
+            out.push_back({t.nom_complet(), QVariant::fromValue<qlonglong>(t.id)});
+        return out;
+    });
+    components::fill_combo(teacher, teachers.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("attendance.all_teachers"));
+    if (students_kind())
+        search_students();
+    else
+        search_teachers();
+}
+
+void SearchTab::search_teachers() {
+    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const auto teacher_id = id_of(teacher);
+    struct Result {
+        std::vector<TableRow> rows;
+        long long justified = 0;
+        std::set<Id> teachers;
+    };
+    const auto read = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
+            const auto subjects = subjects_by_teacher(s);
+            Result out;
+            for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
+                const auto sub = subjects.find(t.id);
+                out.rows.emplace_back(a.id, std::vector<i18n::Value>{
+                                                components::fmt_date(a.date_absence), t.code, t.nom_complet(),
+                                                sub != subjects.end() ? cell(sub->second) : i18n::Value(),
+                                                a.justifiee ? yes : no, cell(a.motif.value_or(QString()))});
+                out.justified += a.justifiee ? 1 : 0;
+                out.teachers.insert(t.id);
+            }
+            return out;
+        },
+        this);
+    // A failed read empties the result: its chips then count nothing.
+    const Result result = read.value_or(Result{});
+    capped->hide();
+    table->set_rows(result.rows);
+    const auto n = static_cast<long long>(result.rows.size());
+    _set_chips({{i18n::tr("attendance.absent_col"), QString::number(n)},
+                {i18n::tr("attendance.unjustified"), QString::number(n - result.justified)},
+                {i18n::tr("attendance.justified"), QString::number(result.justified)},
+                {i18n::tr("attendance.teachers_concerned"), QString::number(result.teachers.size())}});
+}
+
+void SearchTab::search_students() {
+    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const auto group_id = id_of(group);
+    const QString wanted = status->currentData().toString();
+    std::vector<QString> marks;
+    if (wanted == QLatin1String("ABS"))
+        marks = {QStringLiteral("ABSENT"), QStringLiteral("RETARD"), QStringLiteral("JUSTIFIE")};
+    else if (wanted == QLatin1String("ALL"))
+        marks.assign(as::STATUSES.begin(), as::STATUSES.end());
+    else
+        marks = {wanted};
+
+    const auto read = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            StudentResult out;
+            for (const auto& [key, n] : as::attendance_stats(s, start, end, group_id)) out.stats[key] = n;
+            for (const QString& code : marks) out.matching += out.stats[code];
+            const auto found = as::search_attendance(s, start, end, group_id, marks);
+            std::map<QString, QString> labels;
+            for (const QString& code : as::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
+            // The newest marks first, at most MAX_ROWS of them: the statistics count the rest.
+            const std::size_t shown = std::min(found.size(), static_cast<std::size_t>(MAX_ROWS));
+            out.rows.reserve(shown);
+            for (std::size_t i = 0; i < shown; ++i) {
+                const auto& r = found[i];
+                const auto label = labels.find(r.statut);
+                out.rows.emplace_back(
+                    r.presence_id, std::vector<i18n::Value>{
+                                       components::fmt_date(r.date), r.code, r.nom, cell(r.groupe),
+                                       label != labels.end() ? label->second : r.statut, cell(r.remarque)});
+            }
+            return out;
+        },
+        this);
+    // A failed read (shown) leaves the table and the chips as they were.
+    if (!read) return;
+    {
+        components::BusyCursor busy;
+        table->set_rows(read->rows);
+    }
+    const auto shown = static_cast<long long>(read->rows.size());
+    capped->setVisible(read->matching > shown);
+    if (read->matching > shown)
+        capped->setText(i18n::tr("attendance.results_capped", {{QStringLiteral("total"), read->matching},
+                                                               {QStringLiteral("shown"), shown}}));
+    auto stat = [&](const char* key) {
+        const auto it = read->stats.find(QString::fromLatin1(key));
+        return QString::number(it != read->stats.end() ? it->second : 0);
+    };
+    const QString rate = i18n::ltr(stat("TAUX") + QStringLiteral(" %"));
+    _set_chips({{i18n::tr("attendance.chip_marks"), stat("TOTAL")},
+                {i18n::tr("attendance.ABSENT"), stat("ABSENT")},
+                {i18n::tr("attendance.RETARD"), stat("RETARD")},
+                {i18n::tr("attendance.JUSTIFIE"), stat("JUSTIFIE")},
+                {i18n::tr("statistics.rate"), rate}});
+}
+
+void SearchTab::_set_chips(const std::vector<std::pair<QString, QString>>& items) {
+    for (std::size_t i = 0; i < chips.size(); ++i) {
+        const auto item = i < items.size() ? items[i] : std::pair<QString, QString>{};
+        chips[i]->setVisible(!item.first.isEmpty());
+        chips[i]->set_caption(item.first);
+        chips[i]->set(item.second);
+    }
+}
+
+void SearchTab::export_rows() {
+    components::export_shown_rows(
+        this, ctx.actor, *table,
+        students_kind() ? QStringLiteral("PRESENCES") : QStringLiteral("ABSENCES_ENSEIGNANTS"),
+        QStringLiteral("absences.xlsx"), i18n::tr("nav.attendance"));
+}
+
+}  // namespace darsova::ui::attendance
