@@ -10,6 +10,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/common.h"
 #include "darsova/services/driver_advances.h"
@@ -27,6 +28,7 @@ namespace darsova::bench {
 namespace {
 
 namespace att = services::attendance_service;
+namespace as = services::assessment_service;
 namespace tt = services::timetable_service;
 namespace tp = services::teacher_payroll_service;
 namespace dp = services::driver_payroll_service;
@@ -91,7 +93,11 @@ class Year {
         }
         // The observation month is computed but neither settled nor closed.
         pay_month(months.back(), observation_day(), false);
-        say(QStringLiteral("%1 held sessions, %2 marks").arg(held_).arg(marks_));
+        say(QStringLiteral("%1 held sessions, %2 marks, %3 tests, %4 scores")
+                .arg(held_)
+                .arg(marks_)
+                .arg(evaluations_)
+                .arg(scores_));
     }
 
   private:
@@ -172,6 +178,23 @@ class Year {
                 }
                 marks_ += att::save_attendance(s, actor_, occurrence.id, marks);
                 ++held_;
+                // One test a month for each group, in its first session after the 14th.
+                const QString mois = services::common::month_key(day);
+                if (day.day() < 15 || tested_[slot.groupe_id] == mois) return;
+                tested_[slot.groupe_id] = mois;
+                const auto evaluation =
+                    as::save_evaluation(s, actor_, slot.groupe_id, QStringLiteral("Contrôle de %1").arg(mois),
+                                        day, 20, 1 + static_cast<int>(tested_.size() % 2));
+                as::Scores scores;
+                for (const auto& [enrolment, mark] : marks) {
+                    if (mark.statut == QLatin1String("ABSENT") || mark.statut == QLatin1String("JUSTIFIE")) {
+                        scores.emplace_back(enrolment, i18n::Value());
+                        continue;
+                    }
+                    scores.emplace_back(enrolment, Decimal::from_mantissa(600 + 50 * draw_.below(29), 2));
+                }
+                scores_ += as::save_scores(s, actor_, evaluation.id, scores);
+                ++evaluations_;
             });
         }
     }
@@ -295,6 +318,9 @@ class Year {
     std::vector<Id> drivers_;
     long long held_ = 0;
     long long marks_ = 0;
+    long long evaluations_ = 0;
+    long long scores_ = 0;
+    std::map<Id, QString> tested_;  // group -> month of its last test
 };
 
 }  // namespace
