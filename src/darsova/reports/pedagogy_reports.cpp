@@ -7,6 +7,7 @@
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/audit_service.h"
 
@@ -26,7 +27,18 @@ QString hours(const m::Seance& se) {
            se.heure_fin.toString(QStringLiteral("HH:mm"));
 }
 
+// The score out of the evaluation's maximum (15.50 / 20.00), or the absent text.
+QString score_cell(const std::optional<Decimal>& score, const m::Evaluation& ev) {
+    if (!score) return tr("assessments.absent");
+    return _n(score) + QStringLiteral(" / ") + _n(ev.note_maximale);
+}
+
 }  // namespace
+
+QString _n(const std::optional<Decimal>& v) {
+    if (!v) return kDash;
+    return v->quantize(2).to_qstring();
+}
 
 QString _d(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return QString();
@@ -74,6 +86,83 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
     services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
                                    QStringLiteral("SEANCES_REALISEES"), occurrence.id,
                                    Json{{"document", "feuille_presence"}});
+    return path;
+}
+
+QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const QString& path,
+                               const services::Actor& actor) {
+    actor.require(QStringLiteral("documents.voir"));
+    const auto results = services::assessment_service::evaluation_results(s, evaluation_id);
+    const auto& ev = results.evaluation;
+    const auto group = db::get<m::GroupeScolaire>(s, ev.groupe_id);
+    // The group's subject, not one stored on the evaluation.
+    const auto subject = db::get<m::Matiere>(s, group.matiere_id);
+
+    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.evaluation_results"));
+    const std::vector<std::pair<Value, Value>> identity = {
+        {tr("assessments.title_col"), ev.titre},
+        {tr("groups.name"), group.nom_affiche},
+        {tr("groups.subject"), i18n::label(subject.libelle_fr, subject.libelle_ar)},
+        {tr("common.date"), _d(ev.date_evaluation)},
+        {tr("assessments.max_score"), _n(ev.note_maximale)},
+        {tr("assessments.coefficient"), _n(ev.coefficient)},
+        {tr("assessments.average"), _n(results.average)},
+        {tr("assessments.min_max"), _n(results.minimum) + QStringLiteral(" / ") + _n(results.maximum)},
+    };
+    story.push_back(pdf_base::kv_table(identity));
+    story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(5)));
+
+    std::vector<Row> rows;
+    int n = 0;
+    for (const auto& r : results.rows)
+        rows.push_back({QString::number(++n), r.code, r.nom, score_cell(r.note, ev)});
+    if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString()});
+    story.push_back(pdf_base::data_table(
+        {QStringLiteral("#"), tr("students.code"), tr("nav.students"), tr("assessments.score")}, rows));
+
+    pdf_base::build(path, std::move(story));
+    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("EVALUATIONS"),
+                                   ev.id, Json{{"document", "resultats"}});
+    return path;
+}
+
+QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
+                       const QString& path, const services::Actor& actor) {
+    actor.require(QStringLiteral("documents.voir"));
+    const auto student = db::get<m::Eleve>(s, eleve_id);
+    const auto st = pdf_base::styles();
+
+    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.transcript"));
+    story.push_back(pdf_base::kv_table(
+        {{tr("nav.students"), student.nom_complet()}, {tr("students.code"), student.code}}));
+
+    const auto entries = services::assessment_service::student_transcript(s, eleve_id, annee_id);
+    if (entries.empty())
+        story.push_back(
+            std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("assessments.no_scores")), st.normal));
+    for (const auto& entry : entries) {
+        const auto group = db::get<m::GroupeScolaire>(s, entry.enrolment.groupe_id);
+        const auto subject = db::get<m::Matiere>(s, group.matiere_id);
+        story.push_back(std::make_unique<pdf_base::Paragraph>(
+            pdf_base::esc(i18n::label(subject.libelle_fr, subject.libelle_ar) + QStringLiteral(" \u2014 ") +
+                          entry.enrolment.nom_groupe_inscription),
+            st.h2));
+        std::vector<Row> rows;
+        for (const auto& [ev, score] : entry.lines)
+            rows.push_back({_d(ev.date_evaluation), ev.titre, score_cell(score, ev), _n(ev.coefficient)});
+        if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString()});
+        story.push_back(pdf_base::data_table({tr("common.date"), tr("assessments.title_col"),
+                                              tr("assessments.score"), tr("assessments.coefficient")},
+                                             rows));
+        story.push_back(std::make_unique<pdf_base::Paragraph>(
+            QStringLiteral("<b>") + pdf_base::esc(tr("assessments.average")) + QStringLiteral(" : ") +
+                pdf_base::esc(_n(entry.average)) + QStringLiteral(" / 20</b>"),
+            st.normal));
+    }
+
+    pdf_base::build(path, std::move(story));
+    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
+                                   student.id, Json{{"document", "releve"}});
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/foundation/decimal.h"
 #include "darsova/services/security.h"
 
 namespace darsova::db {
@@ -22,7 +23,21 @@ namespace darsova::reports::pedagogy_reports {
 QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const QString& path,
                              const services::Actor& actor);
 
+// "documents.voir", then the evaluation's identity with its average and lowest / highest score and
+// one row per student enrolled on its date with the score out of the maximum; audited on
+// "EVALUATIONS" with {"document": "resultats"}. Returns path.
+QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const QString& path,
+                               const services::Actor& actor);
+
+// "documents.voir", then the student's identity and, per group enrolment (of one school year when
+// annee_id is given, none or 0: every year), its scores and its average out of 20; audited on
+// "ELEVES" with {"document": "releve"}. Returns path.
+QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
+                       const QString& path, const services::Actor& actor);
+
 // DD/MM/YYYY in every language; empty for an invalid or absent date.
 QString _d(const std::optional<QDate>& d);
+// Two decimals after a point, no separator, in every language; an em dash for none.
+QString _n(const std::optional<Decimal>& v);
 
 }  // namespace darsova::reports::pedagogy_reports
