@@ -1,5 +1,8 @@
 #include "darsova/database/engine.h"
 
+#include <exception>
+#include <iterator>
+
 #include "darsova/config.h"
 #include "darsova/database/sql_functions.h"
 
@@ -179,6 +182,10 @@ Session::Session(std::shared_ptr<Engine> engine, bool write) : engine_(std::move
 }
 
 Session::~Session() {
+    try {
+        finish(false);
+    } catch (...) {
+    }
     if (begun_) {
         begun_ = false;
         try {
@@ -233,30 +240,65 @@ void Session::require_outermost(const char* what) const {
 
 void Session::commit() {
     require_outermost("commit");
-    if (!begun_) return;
+    if (!begun_) {
+        finish(true);
+        return;
+    }
     if (broken_) {
         rollback();
         transaction_lost("a failed nested unit could not be undone; the whole transaction was rolled back");
     }
     if (sqlite3_get_autocommit(conn_->handle())) {
         begun_ = false;
+        finish(false);
         transaction_lost("the session's transaction was rolled back by the database after an error");
     }
-    conn_->exec("COMMIT");
+    conn_->exec("COMMIT");  // on failure the transaction is still open: the caller rolls back
     begun_ = false;
+    finish(true);
 }
 
 void Session::rollback() {
     require_outermost("rollback");
-    if (!begun_) return;
+    if (!begun_) {
+        finish(false);
+        return;
+    }
     begun_ = false;
     broken_ = false;
-    if (!sqlite3_get_autocommit(conn_->handle())) conn_->exec("ROLLBACK");
+    try {
+        if (!sqlite3_get_autocommit(conn_->handle())) conn_->exec("ROLLBACK");
+    } catch (...) {
+        finish(false);
+        throw;
+    }
+    finish(false);
+}
+
+void Session::on_end(std::function<void(bool committed)> fn) {
+    on_end_.push_back(std::move(fn));
+}
+
+void Session::finish(bool committed, std::size_t from) {
+    if (from >= on_end_.size()) return;
+    // Taken out first: a handler that registers another must not see the list change under it.
+    std::vector<std::function<void(bool)>> handlers(std::make_move_iterator(on_end_.begin() + from),
+                                                    std::make_move_iterator(on_end_.end()));
+    on_end_.erase(on_end_.begin() + from, on_end_.end());
+    std::exception_ptr first;
+    for (auto it = handlers.rbegin(); it != handlers.rend(); ++it) {
+        try {
+            (*it)(committed);
+        } catch (...) {
+            if (committed && !first) first = std::current_exception();
+        }
+    }
+    if (first) std::rethrow_exception(first);
 }
 
 // ---- Savepoint ---------------------------------------------------------------------------------
 
-Savepoint::Savepoint(Session& s) : s_(s) {
+Savepoint::Savepoint(Session& s) : s_(s), handlers_(s.on_end_.size()) {
     s_.begin();
     name_ = "darsova_scope_" + std::to_string(s_.joined_ + 1);
     s_.conn_->exec("SAVEPOINT " + name_);
@@ -272,6 +314,8 @@ void Savepoint::release() {
 Savepoint::~Savepoint() {
     if (!open_) return;
     --s_.joined_;
+    // What the scope's handlers were for is undone with it (or with the whole transaction).
+    s_.finish(false, handlers_);
     sqlite3* db = s_.conn_->handle();
     if (sqlite3_get_autocommit(db)) return;  // the database already dropped the whole transaction
     try {

@@ -167,16 +167,27 @@ class Session {
     void rollback();
     Connection& connection();
 
+    // For work outside the database (a file written for a row) that must follow the
+    // transaction's fate: fn(true) runs once the transaction is committed, fn(false) once it is
+    // rolled back or dropped, or once the joined scope that was open when fn was registered is
+    // rolled back. Each fn runs exactly once, the latest registered first. A failing fn(true)
+    // does not stop the others; commit() then throws the first failure, the transaction being
+    // already committed. Failures of fn(false) are swallowed (it cleans up).
+    void on_end(std::function<void(bool committed)> fn);
+
   private:
     friend class Savepoint;
     void begin();
     void require_outermost(const char* what) const;
+    // Runs and forgets the end handlers registered from index `from` on.
+    void finish(bool committed, std::size_t from = 0);
     std::shared_ptr<Engine> engine_;  // kept alive until the session ends, even across init_engine
     std::unique_ptr<Connection> conn_;
     bool write_;
     bool begun_ = false;
     int joined_ = 0;       // joined scopes open on this session
     bool broken_ = false;  // a failed joined scope could not be undone: never commit
+    std::vector<std::function<void(bool)>> on_end_;
 };
 
 // A scope joined to the session already open on the thread: a SAVEPOINT inside its transaction,
@@ -193,6 +204,7 @@ class Savepoint {
   private:
     Session& s_;
     std::string name_;
+    std::size_t handlers_;  // end handlers registered before the scope: not its own
     bool open_ = true;
 };
 
