@@ -97,6 +97,8 @@ TEST(PdfText, NumbersAreIsolatedBeforeLayout) {
          u8("الرصيد ") + LRI + "-120,00" + PDI + u8(" ثم ") + LRI + "01/09/2024" + PDI + u8(" و 7"),
          Qt::RightToLeft},
         {u8("القسم 3-A"), u8("القسم 3-A"), Qt::RightToLeft},
+        {u8("وصل أداء رقم RC-2025-000001"), u8("وصل أداء رقم ") + LRI + "RC-2025-000001" + PDI,
+         Qt::RightToLeft},
         {"Total 12 500", "Total 12 500", Qt::LeftToRight},
         {u8("Nom: محمد"), u8("Nom: محمد"), Qt::LeftToRight},
         {"2024", "2024", Qt::LeftToRight},

@@ -32,6 +32,17 @@ const QRegularExpression& number_run() {
 }
 
 // Only a run with a sign or a separator needs protecting: plain digits are one run already.
+// Where a code that ends in the number run at `start` begins ("RC-2025-000001"): isolating only
+// its digits would let the letters drift to the other side of them in a right-to-left line.
+qsizetype code_start(const QString& text, qsizetype start, qsizetype floor) {
+    const auto latin = [](QChar c) { return c.unicode() < 0x80 && c.isLetterOrNumber(); };
+    const auto joiner = [](QChar c) { return c == u'-' || c == u'_' || c == u'/' || c == u'.'; };
+    qsizetype from = start;
+    while (from > floor && (latin(text[from - 1]) || joiner(text[from - 1]))) --from;
+    while (from < start && !latin(text[from])) ++from;  // a leading joiner stays outside
+    return from;
+}
+
 bool needs_isolate(QStringView run) {
     return std::any_of(run.begin(), run.end(), [](QChar c) { return !c.isDigit(); });
 }
@@ -227,7 +238,10 @@ LaidOutLine laid_out_line(const MarkupLine& line) {
     } else {
         for (auto it = number_run().globalMatch(line.text); it.hasNext();) {
             const auto g = it.next();
-            if (needs_isolate(g.capturedView())) spans.emplace_back(g.capturedStart(), g.capturedEnd());
+            if (needs_isolate(g.capturedView()))
+                spans.emplace_back(
+                    code_start(line.text, g.capturedStart(), spans.empty() ? 0 : spans.back().second),
+                    g.capturedEnd());
         }
     }
     if (spans.empty()) return out;

@@ -1,0 +1,94 @@
+#pragma once
+// The finance documents: a payment's receipt as a PDF file and as HTML for the print dialog, the
+// unpaid dues statement and the receipts statement of a period. Each PDF demands "finances.voir",
+// is laid out by the document frame and adds one "IMPRESSION" audit record to the caller's write
+// transaction once its file is written. Nothing here commits.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/models.h"
+#include "darsova/foundation/value.h"
+#include "darsova/reports/pdf_table.h"
+#include "darsova/services/finance_service.h"
+#include "darsova/services/security.h"
+
+namespace darsova::db {
+class Session;
+}
+
+namespace darsova::reports::finance_reports {
+
+// ---- Receipt -----------------------------------------------------------------------------------
+
+// Writes the receipt of a payment, valid or cancelled, as a PDF at `path` and adds the audit
+// record "IMPRESSION" on "PAIEMENTS" ({"document": "recu"}) to `s`. Returns `path`.
+//
+// The file follows the transaction: it is written under a temporary name beside `path` and put in
+// place only when `s` commits; when `s` (or the joined scope the call runs in) is rolled back,
+// the temporary file is removed and nothing appears at `path`. So a receipt file exists only for
+// a payment whose records are committed. The cash desk therefore calls it inside the write
+// transaction (run_service) and uses the file only once that transaction has returned:
+//
+//     const auto written = run_service(parent, [&](db::Session& s) {
+//         return finance_reports::receipt_pdf(s, payment_id, finance_reports::receipt_path(num), actor);
+//     });
+//     if (written) /* the file is at *written now */;
+//
+// Without "finances.voir": PermissionDenied before anything is read. A file that cannot be written
+// throws before the audit record. A failure to put the file in place at commit makes the commit
+// throw (the records stay committed, the old file at `path`, if any, is kept).
+QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path,
+                    const services::Actor& actor);
+
+// The same receipt as one HTML document for Qt's rich-text printing. Demands no permission and
+// writes nothing. A cancelled payment's receipt carries the cancellation notice, as the PDF does.
+QString receipt_html(db::Session& s, std::int64_t payment_id);
+
+// "recu_" + the receipt number + ".pdf", every character other than a letter, a digit, "-" and "_"
+// replaced by "_" (the number's prefix is a setting: it must not lead outside the folder).
+QString receipt_file_name(const QString& numero_recu);
+// The receipt's preview file: the folder "recus" of the data directory (created when missing) and
+// receipt_file_name().
+QString receipt_path(const QString& numero_recu);
+
+// ---- Statements --------------------------------------------------------------------------------
+
+// The unpaid dues of unpaid_list(filters) as a PDF with their total; the audit record
+// "IMPRESSION" on "ECHEANCES" with {"document": "impayes", "lignes": rows}. Returns `path`.
+QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& actor,
+                   const services::finance_service::UnpaidFilter& filters = {});
+
+// The receipts statement of start..end (summary, then by mode, category, subject and day); the
+// audit record "IMPRESSION" on "PAIEMENTS" with {"document": "recettes", "du": start, "au": end}.
+// Returns `path`.
+QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
+                     const services::Actor& actor);
+
+// ---- What the documents share ------------------------------------------------------------------
+
+// The frame's amount text: "1 500,50 DH"; empty for none.
+QString _m(const i18n::Value& v);
+// DD/MM/YYYY in every language; empty for none or an invalid date.
+QString _d(const std::optional<QDate>& d);
+// "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month
+// joined by one hyphen comes back unchanged.
+QString _month_text(const QString& mois);
+// The subject's label (current language) for a due of a group enrolment, else the due's label.
+QString _echeance_label(db::Session& s, const models::Echeance& e);
+
+// The receipt's information grid: one row per (label, value), the label bold on a pale fill;
+// columns of 60 % and 40 % of the portrait width, the label on the left in French and on the
+// right in Arabic.
+std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs);
+// The frame's total box.
+std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount);
+// A vertical space of `px` pixels in the HTML receipt (a one-cell table: Qt ignores the height of
+// an empty block).
+QString _gap(int px);
+
+}  // namespace darsova::reports::finance_reports

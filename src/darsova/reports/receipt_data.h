@@ -1,0 +1,37 @@
+#pragma once
+// What a payment's receipt shows, read once for both of its forms (PDF and HTML), with the texts
+// that depend on the language already chosen.
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+#include "darsova/database/models.h"
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::db {
+class Session;
+}
+
+namespace darsova::reports::receipt_data {
+
+struct Line {
+    QString student;    // the full name of the student who owes the due (a parent's child)
+    QString mois;       // the due's month key as stored
+    QString categorie;  // the due's category code
+    QString label;      // _echeance_label of the due
+    Decimal amount;     // the part of the payment given to the due
+};
+
+struct Receipt {
+    models::Paiement payment;
+    QString payer;            // student text, " — ", parent text; each "name code" ("code name" in Arabic)
+    QString mode;             // the mode's label in the current language
+    QString cashier;          // empty when the user row is missing
+    std::vector<Line> lines;  // in allocation order
+    bool cancelled() const { return payment.statut == QLatin1String("ANNULE"); }
+};
+
+// The payment (NotFound when it does not exist) and everything its receipt shows.
+Receipt load(db::Session& s, std::int64_t payment_id);
+
+}  // namespace darsova::reports::receipt_data
