@@ -101,8 +101,8 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     QString detail;
     for (const auto& line : r.lines) {
         detail += QStringLiteral("<tr>");
-        for (const QString& text : {line.student, line.mois, tr("finance.cat_" + line.categorie), line.label,
-                                    i18n::ltr(_m(line.amount))})
+        for (const QString& text :
+             {line.student, line.mois, _category(line.categorie), line.label, i18n::ltr(_m(line.amount))})
             detail += QStringLiteral("<td align='center'>") + h(text) + QStringLiteral("</td>");
         detail += QStringLiteral("</tr>");
     }

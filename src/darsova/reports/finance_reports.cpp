@@ -91,6 +91,11 @@ QString _month_text(const QString& mois) {
     return tr(QStringLiteral("months.%1").arg(month)) + QLatin1Char(' ') + parts[0];
 }
 
+QString _category(const QString& code) {
+    static const QString prefix = QStringLiteral("finance.cat_");  // one key per code of CATEGORIES
+    return tr(prefix + code);
+}
+
 QString _echeance_label(db::Session& s, const m::Echeance& e) {
     if (!e.inscription_groupe_id) return e.libelle;
     const auto ig = db::get<m::InscriptionGroupe>(s, *e.inscription_groupe_id);
@@ -175,8 +180,8 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
 
     std::vector<pdf_base::Row> rows;
     for (const auto& line : r.lines)
-        rows.push_back({line.student, _month_text(line.mois), tr("finance.cat_" + line.categorie), line.label,
-                        _m(line.amount)});
+        rows.push_back(
+            {line.student, _month_text(line.mois), _category(line.categorie), line.label, _m(line.amount)});
     flow.push_back(pdf_base::data_table({tr("students.student_col"), tr("finance.month"),
                                          tr("finance.category"), tr("finance.label"), tr("finance.amount")},
                                         rows));

@@ -78,6 +78,8 @@ QString _d(const std::optional<QDate>& d);
 // "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month
 // joined by one hyphen comes back unchanged.
 QString _month_text(const QString& mois);
+// The translated name of a due category code ("finance.cat_" + code).
+QString _category(const QString& code);
 // The subject's label (current language) for a due of a group enrolment, else the due's label.
 QString _echeance_label(db::Session& s, const models::Echeance& e);
 
