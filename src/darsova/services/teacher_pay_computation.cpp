@@ -70,14 +70,16 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
     // One query for the whole base: the groups the teacher held on the first day are decided
     // inside it, once per group, and their dues are then reached through their registrations;
     // never a query per group, student or due. MATERIALIZED and CROSS JOIN keep that order: left
-    // to itself the planner starts from the month's dues and decides the teacher once per due.
+    // to itself the planner starts from the month's dues and decides the teacher once per due. The
+    // unary plus keeps the (month, category) index off the dues: each registration's few dues are
+    // reached through their registration, not by walking the whole month's dues for each one.
     static const std::string sql =
         "WITH held(groupe_id) AS MATERIALIZED (SELECT g0.id FROM GROUPES_SCOLAIRES g0 WHERE " +
         teacher_on_day_sql("g0.id") + " = ?) SELECT " + due_columns() +
         ", ig.eleve_id, ig.groupe_id FROM held CROSS JOIN INSCRIPTIONS_GROUPES ig ON ig.groupe_id = "
         "held.groupe_id "
-        "CROSS JOIN ECHEANCES e ON e.inscription_groupe_id = ig.id WHERE e.categorie = 'SCOLARITE' AND "
-        "e.mois = ? "
+        "CROSS JOIN ECHEANCES e ON e.inscription_groupe_id = ig.id WHERE +e.categorie = 'SCOLARITE' AND "
+        "+e.mois = ? "
         "AND e.annulee = 0";
     std::vector<PercentageLine> lines;
     s.each(
