@@ -11,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/teachers/check_list.h"
+#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
@@ -29,6 +30,11 @@ class TeacherFormTest : public TeacherScreenTest {
                 list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
     }
     static std::set<Id> listed(const QListWidget* list) { return ui::teachers::listed_ids(list); }
+    // Teachers managed by someone who does not set pay: the pay rows play no part.
+    ui::components::AppContext manager(std::set<QString> without = {}) {
+        without.insert(QStringLiteral("paie_enseignants.gerer"));
+        return context(every_permission_but(without));
+    }
 };
 
 TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
@@ -39,6 +45,9 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     auto ctx = context(every_permission());
     TeacherForm form(ctx);
     EXPECT_EQ(form.windowTitle(), i18n::tr("teachers.new"));
+    EXPECT_EQ(form.pay_mode->currentIndex(), 0);
+    EXPECT_TRUE(form.pay_value->isHidden());
+    EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));
     EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
     EXPECT_EQ(form.date_debut->date(), QDate(2026, 3, 10));
     EXPECT_TRUE(ui::teachers::checked_ids(form.subjects).empty());
@@ -52,6 +61,12 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     form.f["cin"]->setText("AB123");
     tick(form.subjects, math, true);
     tick(form.levels, l1, true);
+    form.save_button->click();  // the pay mode is required of a user who sets pay
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.pay_mode_required")});
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    prompts.reset();
+    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    form.pay_value->set_amount(Decimal::from_string("12.5"));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     ASSERT_TRUE(form.teacher_id);
@@ -60,6 +75,11 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     EXPECT_EQ(t.date_debut, std::optional<QDate>(QDate(2026, 3, 10)));
     EXPECT_EQ(subject_links(t.id), std::vector<Id>{math});
     EXPECT_EQ(level_links(t.id), std::vector<Id>{l1});
+    const auto pay = read([&](db::Session& s) { return ui::teachers::current_pay(s, t.id); });
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->mode, QStringLiteral("POURCENTAGE"));
+    EXPECT_EQ(pay->value, Decimal::from_string("12.5"));
+    EXPECT_EQ(pay->start, QDate(2026, 3, 10));
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -94,8 +114,7 @@ TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
         d.cin = QStringLiteral("AB123");
         const Id id = add_teacher("Alami", "Sara", d);
         ScriptedPrompts prompts;
-        auto ctx = context(c.sensitive ? every_permission()
-                                       : every_permission_but({"enseignants.donnees_sensibles"}));
+        auto ctx = c.sensitive ? manager() : manager({"enseignants.donnees_sensibles"});
         TeacherForm form(ctx, id);
         EXPECT_EQ(form.f["cin"]->isHidden(), !c.sensitive);
         EXPECT_EQ(form.cin_label->isHidden(), !c.sensitive);
@@ -103,7 +122,9 @@ TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
         form.f["cin"]->setText(c.typed);  // what a hidden field holds is not sent either
         form.f["prenom"]->setText("Salma");
         form.save_button->click();
-        ASSERT_EQ(form.result(), QDialog::Accepted) << c.sensitive;
+        ASSERT_EQ(form.result(), QDialog::Accepted)
+            << c.sensitive << prompts.texts(PromptKind::Warn).join(' ').toStdString()
+            << prompts.texts(PromptKind::Critical).join(' ').toStdString();
         EXPECT_EQ(teacher(id).prenom, QStringLiteral("Salma"));
         EXPECT_EQ(teacher(id).cin, c.stored_after) << c.sensitive << ' ' << c.typed.toStdString();
     }
@@ -120,7 +141,7 @@ TEST_F(TeacherFormTest, LinksToInactiveSubjectsAndLevelsSurviveAnEdit) {
         s.exec("UPDATE NIVEAUX SET actif = 0 WHERE id = ?", old);
     });
     ScriptedPrompts prompts;
-    auto ctx = context(every_permission());
+    auto ctx = manager();
     TeacherForm form(ctx, t);
     EXPECT_EQ(listed(form.subjects), std::set<Id>{math});
     EXPECT_EQ(listed(form.levels), std::set<Id>{l1});
@@ -138,7 +159,7 @@ TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
     const Id t = add_teacher("Alami", "Sara");
     exec("UPDATE ENSEIGNANTS SET statut = 'RETRAITE', date_debut = NULL");
     ScriptedPrompts prompts;
-    auto ctx = context(every_permission());
+    auto ctx = manager();
     {
         TeacherForm form(ctx, t);
         EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("RETRAITE"));
@@ -165,7 +186,7 @@ TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
 TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
     const Id t = add_teacher("Alami", "Sara");
     ScriptedPrompts prompts;
-    auto ctx = context(every_permission());
+    auto ctx = manager();
     exec("ALTER TABLE ENSEIGNANTS_NIVEAUX RENAME TO GONE");
     {
         TeacherForm form(ctx, t);
@@ -189,7 +210,7 @@ TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
 
 TEST_F(TeacherFormTest, RefusedSaveKeepsTheDialogOpenWithWhatWasTyped) {
     ScriptedPrompts prompts;
-    auto ctx = context(every_permission());
+    auto ctx = manager();
     TeacherForm form(ctx);
     form.f["nom"]->setText("Alami");
     form.f["prenom"]->setText("Sara");
@@ -204,6 +225,113 @@ TEST_F(TeacherFormTest, RefusedSaveKeepsTheDialogOpenWithWhatWasTyped) {
                   return s.scalar<long long>("SELECT COUNT(*) FROM ENSEIGNANTS").value_or(0);
               }),
               0);
+}
+
+TEST_F(TeacherFormTest, ValueRowFollowsTheModeAndThePercentageIsCappedAt100) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    const auto choose = [&](const char* mode) {
+        form.pay_mode->setCurrentIndex(mode ? form.pay_mode->findData(QString::fromLatin1(mode)) : 0);
+    };
+    choose("MENSUEL");
+    form.pay_value->set_amount(Decimal(4500));
+    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_MENSUEL"));
+    choose("POURCENTAGE");
+    EXPECT_EQ(form.pay_value->amount(), Decimal(100));
+    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_POURCENTAGE"));
+    choose("HEURE");
+    EXPECT_EQ(form.pay_value->maximum(), 1'000'000);
+    EXPECT_FALSE(form.pay_value->isHidden());
+    choose(nullptr);
+    EXPECT_TRUE(form.pay_value->isHidden());
+    EXPECT_TRUE(form.pay_value_label->isHidden());
+}
+
+TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    TeacherForm form(ctx, t);
+    EXPECT_EQ(form.pay_mode->currentData().toString(), QStringLiteral("HEURE"));
+    EXPECT_EQ(form.pay_value->amount(), Decimal(80));
+    EXPECT_EQ(form.pay_start->date(), QDate(2025, 9, 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.pay_mode, form.pay_value, form.pay_start})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(form.pay_mode->toolTip(), i18n::tr("teachers.pay_no_permission"));
+    form.pay_value->set_amount(Decimal(95));  // even changed by a program, never written
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(read([](db::Session& s) {
+                  return s.scalar<long long>("SELECT COUNT(*) FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS")
+                      .value_or(0);
+              }),
+              1);
+
+    TeacherForm fresh(ctx);  // a new teacher saves without any pay mode
+    fresh.f["nom"]->setText("Bennani");
+    fresh.f["prenom"]->setText("Kamal");
+    fresh.f["telephone"]->setText("0700");
+    fresh.save_button->click();
+    EXPECT_EQ(fresh.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Only a change of the mode or of the value writes pay, from the date shown; the date alone, or a
+// value changed and changed back, writes nothing.
+TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    const auto conventions = [&] {
+        return read([&](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS")
+                .value_or(0);
+        });
+    };
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    {
+        TeacherForm form(ctx, t);
+        form.pay_start->setDate(QDate(2026, 1, 1));
+        form.pay_value->set_amount(Decimal(90));
+        EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));  // a change proposes today
+        form.pay_value->set_amount(Decimal(80));
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(conventions(), 1);
+    {
+        TeacherForm form(ctx, t);
+        form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("MENSUEL")));
+        form.pay_value->set_amount(Decimal(4200));
+        form.pay_start->setDate(QDate(2026, 3, 1));
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    const auto pay = read([&](db::Session& s) { return ui::teachers::current_pay(s, t); });
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->mode, QStringLiteral("MENSUEL"));
+    EXPECT_EQ(pay->value, Decimal(4200));
+    EXPECT_EQ(pay->start, QDate(2026, 3, 1));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(TeacherFormTest, RefusedPayChangeLeavesTheTeacherUnchangedAndTheDialogOpen) {
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx, t);
+    form.f["nom"]->setText("Berrada");
+    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    form.pay_value->set_amount(Decimal(0));
+    form.save_button->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.rate_range")});
+    EXPECT_EQ(teacher(t).nom, QStringLiteral("Alami"));
+    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Berrada"));
 }
 
 }  // namespace

@@ -169,12 +169,16 @@ TEST_F(TeachersPageTest, NewTeacherSavedInTheFormIsSelected) {
         form->f["nom"]->setText("BERRADA");
         form->f["prenom"]->setText("Omar");
         form->f["telephone"]->setText("0655");
+        form->pay_mode->setCurrentIndex(form->pay_mode->findData(QStringLiteral("HEURE")));
+        form->pay_value->set_amount(Decimal(80));
         form->save_button->click();
+        if (form->result() != QDialog::Accepted) form->reject();  // never left open
     });
     page.btn_new->click();
     EXPECT_EQ(names(page), (QStringList{"ALAMI Sara", "BERRADA Omar"}));
     ASSERT_TRUE(page.table->selected_id().isValid());
     EXPECT_EQ(teacher(page.table->selected_id().toLongLong()).nom, QStringLiteral("BERRADA"));
+    EXPECT_EQ(rows(page.table)[1][3], i18n::tr("teachers.pay_HEURE"));
 }
 
 TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing) {

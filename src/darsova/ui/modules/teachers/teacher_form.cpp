@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "darsova/database/base.h"
@@ -97,6 +98,12 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     if (read_failed) save_button->setEnabled(false);
     if (record) fill(*record);
     initial_pay = {pay_mode->currentData().toString(), pay_value->amount()};
+    if (record && record->pay) {
+        // A change of the pay in force proposes today as its date; the user may pick another.
+        const auto today = [this] { pay_start->setDate(components::qdate()); };
+        connect(pay_mode, &QComboBox::currentIndexChanged, this, today);
+        connect(pay_value, &QDoubleSpinBox::valueChanged, this, today);
+    }
     _pay_mode_changed();
     _update_preview();
 }
@@ -166,10 +173,13 @@ QWidget* TeacherForm::build_form() {
     form->addRow(pay_value_label, pay_value);
     form->addRow(i18n::tr("teachers.pay_start"), pay_start);
 
-    // The pay services that store a pay mode are not part of this build yet: the pay rows stay
-    // visibly disabled and the form writes no pay.
-    can_pay = false;
-    for (QWidget* w : std::initializer_list<QWidget*>{pay_mode, pay_value, pay_start}) w->setEnabled(false);
+    can_pay = ctx.actor.can(QStringLiteral("paie_enseignants.gerer"));
+    if (!can_pay) {
+        // The pay in force is still shown; this user never changes it.
+        for (QWidget* w : std::initializer_list<QWidget*>{pay_mode, pay_value, pay_start})
+            w->setEnabled(false);
+        pay_mode->setToolTip(i18n::tr("teachers.pay_no_permission"));
+    }
     return page;
 }
 
@@ -206,7 +216,7 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
 TeacherForm::Record TeacherForm::_load(db::Session& s) const {
     // NotFound when the teacher is gone: a failed read, so Save stays disabled.
     Record out{db::get<models::Enseignant>(s, *teacher_id), ps::teacher_subject_ids(s, *teacher_id),
-               ps::teacher_level_ids(s, *teacher_id)};
+               ps::teacher_level_ids(s, *teacher_id), current_pay(s, *teacher_id)};
     return out;
 }
 
@@ -229,6 +239,12 @@ void TeacherForm::fill(const Record& record) {
     status->setCurrentIndex(i);
     dispo->setPlainText(t.disponibilites.value_or(QString()));
     info->setPlainText(t.informations.value_or(QString()));
+    if (record.pay) {
+        // The mode first: it sets the value's range.
+        pay_mode->setCurrentIndex(std::max(0, pay_mode->findData(record.pay->mode)));
+        pay_value->set_amount(record.pay->value);
+        pay_start->setDate(record.pay->start);
+    }
 }
 
 void TeacherForm::_pay_mode_changed() {
@@ -272,6 +288,15 @@ services::pedagogy_service::TeacherData TeacherForm::data() const {
 void TeacherForm::_save() {
     if (!save_button->isEnabled()) return;
     const ps::TeacherData shown = data();
+    const QString mode = pay_mode->currentData().toString();
+    const Decimal value = pay_value->amount();
+    // Without the pay right the pay is never changed here.
+    const bool pay_changed = can_pay && std::make_pair(mode, value) != initial_pay;
+    if (can_pay && mode.isEmpty()) {
+        components::prompts().warn(this, i18n::tr("errors.pay_mode_required"));
+        return;
+    }
+    const QDate start = pay_start->date();
     const std::vector<Id> subject_ids = checked_ids(subjects), level_ids = checked_ids(levels);
     const std::set<Id> listed_subjects = listed_ids(subjects), listed_levels = listed_ids(levels);
     const auto saved = components::run_service(this, [&](db::Session& s) {
@@ -284,7 +309,10 @@ void TeacherForm::_save() {
                 with_unlisted(subject_ids, ps::teacher_subject_ids(s, *teacher_id), listed_subjects);
             level_links = with_unlisted(level_ids, ps::teacher_level_ids(s, *teacher_id), listed_levels);
         }
-        return ps::save_teacher(s, ctx.actor, d, subject_links, level_links, teacher_id).id;
+        const Id saved_id = ps::save_teacher(s, ctx.actor, d, subject_links, level_links, teacher_id).id;
+        // In the same transaction: a refused pay change leaves the teacher as it was too.
+        if (pay_changed) save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
+        return saved_id;
     });
     if (!saved) return;  // refused or failed, already shown: everything stays as typed
     teacher_id = *saved;

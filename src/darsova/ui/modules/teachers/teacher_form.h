@@ -26,6 +26,7 @@
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
 
 namespace darsova::ui::teachers {
 
@@ -40,6 +41,7 @@ class TeacherForm : public QDialog {
         models::Enseignant teacher;
         std::vector<std::int64_t> matieres;
         std::vector<std::int64_t> niveaux;
+        std::optional<PayInForce> pay;  // in force today
     };
     Record _load(db::Session& s) const;
     // The teacher fields as the widgets hold them (texts as typed; the service trims them). The

@@ -6,11 +6,33 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/services/security.h"
 
 namespace darsova::ui::teachers {
+
+// The pay in force: the convention's mode, its value (the rate, the hourly rate, or the monthly
+// salary that governs the month, 0 without one) and the convention's start.
+struct PayInForce {
+    QString mode;
+    Decimal value;
+    QDate start;
+};
+
+// The pay in force during the month of `day` (today when none), or none without a convention.
+std::optional<PayInForce> current_pay(db::Session& s, std::int64_t teacher_id,
+                                      const std::optional<QDate>& day = std::nullopt);
+
+// Stores a mode chosen in the teacher form from `start`, through the pay services (which demand
+// "paie_enseignants.gerer" and refuse what they refuse): a new convention for a percentage or an
+// hourly rate; for the monthly mode a new salary row, preceded by a new monthly convention unless
+// the convention of the month of `start` is already monthly and started by then.
+void save_pay_mode(db::Session& s, const services::Actor& actor, std::int64_t teacher_id, const QString& mode,
+                   const Decimal& value, const QDate& start);
 
 // The pay mode code as the teacher screens show it ("teachers.pay_" and the code).
 QString pay_mode_text(const QString& mode);
