@@ -45,9 +45,9 @@ QString reserve_temporary(const QString& path) {
     return tmp.fileName();
 }
 
-// Writes the story at a temporary name and has the session put it at `path` when it commits, or
-// remove it when it does not.
-void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story) {
+}  // namespace
+
+void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story) {
     const QString tmp = reserve_temporary(path);
     try {
         pdf_base::build(tmp, std::move(story));
@@ -64,12 +64,11 @@ void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story
         std::filesystem::rename(fs_path(tmp), fs_path(path), ec);  // replaces an older file at once
         if (ec) {
             QFile::remove(tmp);
-            throw std::runtime_error("cannot put the receipt at " + path.toStdString() + ": " + ec.message());
+            throw std::runtime_error("cannot put the document at " + path.toStdString() + ": " +
+                                     ec.message());
         }
     });
 }
-
-}  // namespace
 
 // ---- What the documents share ------------------------------------------------------------------
 
@@ -202,7 +201,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     flow.push_back(space_mm(14));
     flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.signature")), st.normal));
 
-    build_with_transaction(s, path, std::move(flow));
+    _build_with_transaction(s, path, std::move(flow));
     // Only a document that was written is journalled; if this fails, the rollback removes the file.
     services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"), p.id,
                                    Json{{"document", "recu"}});

@@ -13,6 +13,7 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/value.h"
+#include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/security.h"
@@ -57,6 +58,8 @@ QString receipt_file_name(const QString& numero_recu);
 QString receipt_path(const QString& numero_recu);
 
 // ---- Statements --------------------------------------------------------------------------------
+// Their files follow the transaction as the receipt's does: a statement exists only when its
+// journal record is committed.
 
 // The unpaid dues of unpaid_list(filters) as a PDF with their total; the audit record
 // "IMPRESSION" on "ECHEANCES" with {"document": "impayes", "lignes": rows}. Returns `path`.
@@ -89,6 +92,10 @@ QString _echeance_label(db::Session& s, const models::Echeance& e);
 std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs);
 // The frame's total box.
 std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount);
+// Writes the document under a temporary name beside `path` and has the session put it at `path`
+// once it commits, or remove it when it is rolled back (see receipt_pdf). Throws when the
+// temporary file cannot be written, leaving nothing behind.
+void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story);
 // A vertical space of `px` pixels in the HTML receipt (a one-cell table: Qt ignores the height of
 // an empty block).
 QString _gap(int px);
