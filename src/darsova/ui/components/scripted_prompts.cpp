@@ -1,5 +1,6 @@
 #include "darsova/ui/components/scripted_prompts.h"
 
+#include <QPrinter>
 #include <utility>
 
 #include "darsova/i18n/translation.h"
@@ -49,7 +50,11 @@ ScriptedPrompts& ScriptedPrompts::answer_form_cancel() {
     return answer_form([](QuickForm&) { return false; });
 }
 ScriptedPrompts& ScriptedPrompts::answer_print(bool accepted) {
-    prints_.push_back(accepted);
+    prints_.push_back(accepted ? std::optional<QString>(QString()) : std::nullopt);
+    return *this;
+}
+ScriptedPrompts& ScriptedPrompts::answer_print_to(const QString& pdf_path) {
+    prints_.push_back(pdf_path);
     return *this;
 }
 
@@ -196,9 +201,14 @@ std::optional<FieldValues> ScriptedPrompts::quick_form(QWidget* parent, const QS
     return form.values();
 }
 
-bool ScriptedPrompts::print_dialog(QWidget* parent, QPrinter&) {
-    record(PromptKind::Print, parent, {}, {});
-    return take_flag(prints_);
+bool ScriptedPrompts::print_dialog(QWidget* parent, QPrinter& printer) {
+    record(PromptKind::Print, parent, {}, {}, printer.pageLayout().pageSize().key());
+    const auto answer = take(prints_);
+    if (answer && !answer->isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*answer);
+    }
+    return answer.has_value();
 }
 
 bool ScriptedPrompts::open_url(const QUrl& url) {

@@ -45,7 +45,8 @@ struct PromptCall {
     // url for OpenUrl.
     QString text;
     // The filter of a file dialog; the initial text of a text input; "value [minimum, maximum]" of
-    // a number input; the confirm text of a quick form.
+    // a number input; the confirm text of a quick form; the page size a print dialog opens on
+    // ("A4").
     QString extra;
     QStringList items;  // entries of an item input; keys of a quick form's rows
 };
@@ -72,6 +73,9 @@ class ScriptedPrompts : public Prompts {
     ScriptedPrompts& answer_form_defaults();
     ScriptedPrompts& answer_form_cancel();
     ScriptedPrompts& answer_print(bool accepted);
+    // Accepts the print dialog with its printer writing a PDF at pdf_path, as a user printing to a
+    // file does, so that a test can read what was printed.
+    ScriptedPrompts& answer_print_to(const QString& pdf_path);
 
     const std::vector<PromptCall>& calls() const { return calls_; }
     std::vector<PromptCall> calls(PromptKind kind) const;
@@ -124,7 +128,7 @@ class ScriptedPrompts : public Prompts {
     std::deque<std::optional<double>> doubles_;
     std::deque<std::optional<QString>> items_;
     std::deque<std::function<bool(QuickForm&)>> forms_;
-    std::deque<bool> prints_;
+    std::deque<std::optional<QString>> prints_;  // accepted: a PDF path, or empty for the printer as set
 };
 
 }  // namespace darsova::ui::components
