@@ -26,15 +26,11 @@ class CashActionsTest : public FinanceScreenTest {
         nov = due(sara, "2024-11", "100");
         dec = due(sara, "2024-12", "80");
     }
-    std::vector<models::Paiement> payments() {
-        return read([](db::Session& s) { return db::select<models::Paiement>(s, "ORDER BY id"); });
-    }
     std::vector<models::AffectationPaiement> allocations_of(Id payment) {
         return read([&](db::Session& s) {
             return db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", payment);
         });
     }
-    static QString money(const char* amount) { return ui::components::fmt_money(billing::dec(amount)); }
 
     Id sara = 0, oct = 0, nov = 0, dec = 0;
 };
@@ -76,6 +72,7 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     tab.received->set_amount(billing::dec("500"));
     tab.btn_auto->click();
     EXPECT_EQ(tab.total->text(), money("280"));
+    tab.print_after->setChecked(false);  // the receipt number is said instead of previewed
 
     prompts.answer_confirm(true);
     tab.btn_pay->click();
@@ -131,6 +128,7 @@ TEST_F(CashActionsTest, AParentsPaymentCarriesTheFormAsTyped) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
     tab.select_payer("P", father);
+    tab.print_after->setChecked(false);
     tab.mode->setCurrentIndex(tab.mode->findText(QStringLiteral("Chèque")));
     tick(tab, 0, true);
 

@@ -25,7 +25,6 @@ class CashDeskTest : public FinanceScreenTest {
     static void choose(CashTab& tab, const QString& kind, Id id) {
         tab.payer->setCurrentIndex(tab.payer->findData(PayerRef{kind, id}.data()));
     }
-    static QString money(const char* amount) { return ui::components::fmt_money(billing::dec(amount)); }
 };
 
 TEST_F(CashDeskTest, OpensOnTheActiveStudentsWithNoPayerChosen) {

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 
+#include "darsova/ui/components/widgets.h"
+
 namespace darsova::testing {
 
 namespace {
@@ -10,6 +12,10 @@ namespace {
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_finance");
 
 }  // namespace
+
+QString FinanceScreenTest::money(const char* amount) {
+    return ui::components::fmt_money(billing::dec(amount));
+}
 
 QStringList FinanceScreenTest::amounts(const ui::finance::CashTab& tab) {
     QStringList out;

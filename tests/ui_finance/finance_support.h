@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <set>
 
+#include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -30,6 +31,13 @@ class FinanceScreenTest : public billing::MoneyTest {
         o.allocations = billing::ps::Allocations{{due_id, amount}};
         pay(amount, o);
     }
+
+    // The payments stored, in order.
+    std::vector<models::Paiement> payments() {
+        return read([](db::Session& s) { return db::select<models::Paiement>(s, "ORDER BY id"); });
+    }
+    // The amount as the screens show it ("280,00 DH").
+    static QString money(const char* amount);
 
     // The amounts of the rows' fields ("100.00"), and which rows are ticked.
     static QStringList amounts(const ui::finance::CashTab& tab);

@@ -10,6 +10,7 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/student_service.h"
@@ -17,6 +18,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/receipt_dialog.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 
@@ -32,8 +34,7 @@ namespace ss = services::student_service;
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
 const QString kDash = QStringLiteral(" \u2014 ");
-// Codes are shown through their keys: the prefix followed by the code.
-const QString kCategoryKey = QStringLiteral("finance.cat_");
+// Status codes are shown through their keys: the prefix followed by the code.
 const QString kDueStatusKey = QStringLiteral("finance.st_");
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
@@ -90,7 +91,7 @@ CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(par
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(build_payer_row());
 
-    balance = named(new QLabel, "cash_balance");
+    balance = new QLabel;
     balance->setObjectName(QStringLiteral("Info"));  // the theme's information style
     balance->setWordWrap(true);
     layout->addWidget(balance);
@@ -185,10 +186,7 @@ QWidget* CashTab::build_payment_card() {
     btn_pay = components::primary_button(i18n::tr("finance.collect"));
     btn_pay->setEnabled(ctx.actor.can(QStringLiteral("finances.encaisser")));
     print_after = named(new QCheckBox(i18n::tr("finance.print_receipt_after")), "cash_print_after");
-    // The receipt preview is not available yet: the box stays unticked and disabled until it is,
-    // and a collection says its receipt number.
-    print_after->setChecked(false);
-    print_after->setEnabled(false);
+    print_after->setChecked(true);
 
     grid->addWidget(caption("finance.amount_received"), 0, 0);
     grid->addWidget(received, 0, 1);
@@ -318,7 +316,7 @@ void CashTab::load_dues() {
             const auto name = got.names.find(e.eleve_id);
             const QString cells[] = {name != got.names.end() ? name->second : QString(),
                                      e.mois,
-                                     i18n::tr(kCategoryKey + e.categorie),
+                                     reports::finance_reports::_category(e.categorie),
                                      e.libelle,
                                      components::fmt_money(e.montant_net),
                                      components::fmt_money(e.montant_paye),
@@ -457,6 +455,13 @@ void CashTab::collect() {
     load_dues();
     const auto number =
         components::query([&](db::Session& s) { return db::get<models::Paiement>(s, *paid).numero_recu; });
+    if (print_after->isChecked()) {
+        // Built in its own transaction, once the payment is committed; a failed build is said by
+        // the preview itself and the payment stays recorded.
+        components::ReceiptPreviewDialog preview(ctx, *paid, this);
+        if (preview.ready) preview.exec();
+        return;
+    }
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 

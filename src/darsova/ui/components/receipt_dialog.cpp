@@ -1,0 +1,133 @@
+#include "darsova/ui/components/receipt_dialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSize>
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+#include "darsova/config.h"
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/reports/pdf_page.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/prompts.h"
+
+namespace darsova::ui::components {
+
+namespace fr = reports::finance_reports;
+
+namespace {
+
+// Copies `from` to exactly `to`, replacing what is there; the file system's own words on failure.
+std::optional<QString> copy_file(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) return source.errorString();
+    const QByteArray bytes = source.readAll();
+    QSaveFile target(to);
+    if (!target.open(QIODevice::WriteOnly)) return target.errorString();
+    if (target.write(bytes) != bytes.size() || !target.commit()) return target.errorString();
+    return std::nullopt;
+}
+
+}  // namespace
+
+void set_receipt_page(QPrinter& printer) {
+    printer.setPageSize(
+        QPageSize(reports::pdf_base::paper_code() == QLatin1String("A5") ? QPageSize::A5 : QPageSize::A4));
+}
+
+ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id, QWidget* parent)
+    : QDialog(parent), ctx(context), payment_id(id) {
+    const auto number =
+        query([&](db::Session& s) { return db::get<models::Paiement>(s, payment_id).numero_recu; }, this);
+    num = number ? *number : QString::number(payment_id);
+    const QString title = i18n::tr("receipt_preview.title", {{QStringLiteral("n"), num}});
+    setWindowTitle(title);
+    resize(780, 880);
+    setMinimumSize(560, 600);
+
+    pdf_path = fr::receipt_path(num);
+    // The file appears at pdf_path only once this transaction has committed.
+    ready = run_service(this, [&](db::Session& s) {
+                BusyCursor busy;
+                return fr::receipt_pdf(s, payment_id, pdf_path, ctx.actor);
+            }).has_value();
+    if (!ready) return;
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(14, 12, 14, 12);
+    layout->setSpacing(10);
+    auto* header = new QHBoxLayout;
+    auto* label = new QLabel(title);
+    label->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: 700; color: #1F4E79;"));
+    btn_save = new QPushButton(i18n::tr("receipt_preview.save"));
+    btn_save->setObjectName(QStringLiteral("receipt_save"));
+    btn_save->setStyleSheet(QStringLiteral(
+        "QPushButton { background: white; border: 1px solid #C9D3DE; border-radius: 6px; padding: 6px 22px; "
+        "font-weight: 600; } QPushButton:hover { background: #F4F6F9; }"));
+    btn_print = new QPushButton(i18n::tr("receipt_preview.print"));
+    btn_print->setObjectName(QStringLiteral("receipt_print"));
+    btn_print->setStyleSheet(
+        QStringLiteral("QPushButton { background: #2563A8; color: white; border: none; border-radius: 6px; "
+                       "padding: 6px 26px; "
+                       "font-weight: 600; } QPushButton:hover { background: #1F4E79; }"));
+    for (QPushButton* b : {btn_save, btn_print}) {
+        b->setMinimumHeight(36);
+        b->setCursor(Qt::PointingHandCursor);
+        b->setAutoDefault(false);  // Enter prints or copies nothing by itself
+    }
+    header->addWidget(label);
+    header->addStretch(1);
+    header->addWidget(btn_save);
+    header->addWidget(btn_print);
+    layout->addLayout(header);
+
+    doc = new QPdfDocument(this);
+    doc->load(pdf_path);  // an unreadable preview leaves the view empty; the buttons still work
+    view = new QPdfView(this);
+    view->setDocument(doc);
+    view->setPageMode(QPdfView::PageMode::SinglePage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+    view->setStyleSheet(QStringLiteral("background: #E9EDF2;"));
+    layout->addWidget(view, 1);
+
+    connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_copy(); }); });
+    connect(btn_print, &QPushButton::clicked, this, [this] { guarded(this, [this] { print_receipt(); }); });
+}
+
+void ReceiptPreviewDialog::save_copy() {
+    const QString folder = QDir(config::data_dir()).filePath(QStringLiteral("exports"));
+    QDir().mkpath(folder);
+    const auto path =
+        prompts().save_file(this, i18n::tr("receipt_preview.save"),
+                            QDir(folder).filePath(fr::receipt_file_name(num)), QStringLiteral("PDF (*.pdf)"));
+    if (!path || path->isEmpty()) return;
+    if (const auto failure = copy_file(pdf_path, *path)) {
+        prompts().warn(this, *failure);
+        return;
+    }
+    prompts().info(this, i18n::tr("receipt_preview.saved", {{QStringLiteral("path"), *path}}));
+}
+
+void ReceiptPreviewDialog::print_receipt() {
+    const auto html = query([&](db::Session& s) { return fr::receipt_html(s, payment_id); }, this);
+    if (!html) return;
+    QPrinter printer(QPrinter::HighResolution);
+    set_receipt_page(printer);  // before the dialog, which opens on it
+    if (!prompts().print_dialog(this, printer)) return;
+    QTextDocument text;
+    text.setHtml(*html);
+    text.print(&printer);
+}
+
+}  // namespace darsova::ui::components
