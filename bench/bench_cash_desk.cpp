@@ -1,0 +1,125 @@
+// The cash desk on a generated centre, linked into darsova_bench_pages:
+// cash_desk_payer_keystroke: one keystroke of the payer search with a family chosen, which runs
+// the search and reloads that family's open dues, names and balance into the table (one amount
+// field per due); cash_desk_collect_with_receipt: one collection as the cashier makes it, from the
+// click on collect (confirmation answered yes) to the receipt preview up, with the payment
+// committed and its receipt PDF built and loaded; the preview is closed untimed. Each collection
+// pays 1.00 on the family's oldest due, in the benchmark's private copy of the centre.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <optional>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/finance/cash_tab.h"
+
+namespace darsova::bench {
+
+namespace {
+
+using ui::finance::CashTab;
+
+// The family with the most open dues, and its name as the search finds it.
+std::pair<Id, QString> busiest_family() {
+    return db::session_scope(db::Read, [](db::Session& s) {
+        Id best = centre().families.empty() ? 0 : centre().families.front();
+        QString name;
+        s.each(
+            "SELECT p.id, p.nom FROM \"PARENTS\" p JOIN \"ELEVES_PARENTS\" l ON l.parent_id = p.id JOIN "
+            "\"ECHEANCES\" e ON e.eleve_id = l.eleve_id WHERE e.annulee = 0 AND e.montant_paye < "
+            "e.montant_net "
+            "GROUP BY p.id ORDER BY COUNT(*) DESC, p.id LIMIT 1",
+            [&](const db::Statement& row) {
+                best = row.column_int64(0);
+                name = row.column_text(1);
+            });
+        return std::pair<Id, QString>{best, name};
+    });
+}
+
+void BM_CashDeskPayerKeystroke(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    const auto [family, name] = busiest_family();
+    CashTab tab(ctx);
+    tab.show();
+    tab.select_payer(QStringLiteral("P"), family);
+    // The last keys of the family's name, typed and erased: the family stays listed and chosen.
+    const QString texts[] = {name.chopped(2), name.chopped(1), name};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        tab.search->setText(texts[i++ % std::size(texts)]);
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel("cash desk: one payer search keystroke with the family's open dues");
+    state.counters["target_ms"] = 20;
+    state.counters["dues"] = static_cast<double>(tab.dues.size());
+    if (tab.dues.empty()) state.SkipWithError("the family has no open due");
+    if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
+}
+
+void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    const Id family = busiest_family().first;
+    CashTab tab(ctx);
+    tab.show();
+    tab.select_payer(QStringLiteral("P"), family);
+    std::optional<double> shown_ms;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (tab.dues.empty()) {
+            state.SkipWithError("the family has no open due left");
+            break;
+        }
+        tab._spin(0)->set_amount(Decimal(1));
+        prompts.answer_confirm(true);
+        // The preview is closed as soon as it is up; the time until then is the collection's.
+        bool closed = false;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!modal || closed) return;
+            state.PauseTiming();
+            closed = true;
+            modal->reject();
+        });
+        closer.start();
+        state.ResumeTiming();
+        tab.collect();
+        if (!closed) {
+            state.SkipWithError("no receipt preview was shown");
+            break;
+        }
+        state.ResumeTiming();
+    }
+    state.SetLabel("cash desk: one payment collected, its receipt PDF built and previewed");
+    state.counters["target_ms"] = 50;
+    state.counters["no_growth"] = 1;  // one family's payment, whatever the centre's size
+    if (prompts.calls().size() != prompts.calls(ui::components::PromptKind::Confirm).size())
+        state.SkipWithError("the cash desk reported a failure");
+}
+
+}  // namespace
+
+BENCHMARK(BM_CashDeskPayerKeystroke)
+    ->Name("cash_desk_payer_keystroke")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(10);
+BENCHMARK(BM_CashDeskCollectWithReceipt)
+    ->Name("cash_desk_collect_with_receipt")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4);
+
+}  // namespace darsova::bench
