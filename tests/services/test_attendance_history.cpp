@@ -126,6 +126,27 @@ TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
     EXPECT_EQ(search(kSlotFrom, kToday, group(annee, niveau, math, prof), all, std::nullopt), Rows{});
 }
 
+TEST_F(AttendanceHistoryTest, ALimitKeepsTheNewestMarks) {
+    const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
+    const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);
+    take(kMonday.addDays(-14), {{a, "ABSENT"}, {b, "ABSENT"}});
+    take(kMonday.addDays(-7), {{a, "ABSENT"}, {b, "PRESENT"}});
+    take(kMonday, {{a, "RETARD"}, {b, "PRESENT"}});
+    const auto dates = [&](std::optional<int> limit) {
+        return read([&](db::Session& s) {
+            std::vector<QDate> out;
+            for (const auto& r : as::search_attendance(s, kSlotFrom, kToday, std::nullopt,
+                                                       as::HISTORY_STATUSES, std::nullopt, limit))
+                out.push_back(r.date);
+            return out;
+        });
+    };
+    EXPECT_EQ(dates(2), (std::vector<QDate>{kMonday, kMonday.addDays(-7)}));
+    EXPECT_EQ(dates(10).size(), 4u);
+    EXPECT_TRUE(dates(0).empty());
+    EXPECT_EQ(dates(std::nullopt).size(), 4u);
+}
+
 TEST_F(AttendanceHistoryTest, AbsencesCountAbsentAndJustifiedOnly) {
     const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
     const QStringList statuses = {"ABSENT", "ABSENT", "ABSENT", "JUSTIFIE", "JUSTIFIE", "RETARD", "RETARD"};

@@ -52,13 +52,15 @@ void bind_period(db::Statement& st, const QDate& start, const QDate& end,
 std::vector<AbsenceRow> search_attendance(db::Session& s, const QDate& start, const QDate& end,
                                           std::optional<std::int64_t> group_id,
                                           const std::vector<QString>& statuses,
-                                          std::optional<std::int64_t> eleve_id) {
+                                          std::optional<std::int64_t> eleve_id, std::optional<int> limit) {
+    // With a limit the date index is walked from the newest day and stops early.
     auto st = s.prepare(
         std::string(
             "SELECT p.id, sr.date_seance, ig.eleve_id, e.code, e.nom, e.prenom, ig.nom_groupe_inscription, "
             "p.statut, p.remarque") +
         kMarksJoin + " JOIN \"ELEVES\" e ON e.id = ig.eleve_id" +
-        period_filter(given(group_id), given(eleve_id)) + " ORDER BY sr.date_seance DESC");
+        period_filter(given(group_id), given(eleve_id)) + " ORDER BY sr.date_seance DESC" +
+        (limit ? " LIMIT " + std::to_string(std::max(*limit, 0)) : std::string()));
     bind_period(st, start, end, statuses, group_id, eleve_id);
     std::vector<AbsenceRow> out;
     while (st.step()) {
@@ -78,10 +80,23 @@ int attendance_rate(int attended, int total) {
 std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDate& start, const QDate& end,
                                                       std::optional<std::int64_t> group_id,
                                                       std::optional<std::int64_t> eleve_id) {
-    const std::vector<QString> all(STATUSES.begin(), STATUSES.end());
-    auto st = s.prepare(std::string("SELECT p.statut, COUNT(*)") + kMarksJoin +
-                        period_filter(given(group_id), given(eleve_id)) + " GROUP BY p.statut");
-    bind_period(st, start, end, all, group_id, eleve_id);
+    // Every mark of the period is counted, so the status filter and, without a group or student
+    // filter, the enrolments are left out of the join: over a year of marks that halves the read.
+    // Codes outside STATUSES cannot be stored, and are not added up below.
+    const bool by_enrolment = given(group_id) || given(eleve_id);
+    std::string sql =
+        "SELECT p.statut, COUNT(*) FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = "
+        "p.seance_realisee_id";
+    if (by_enrolment) sql += " JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
+    sql += " WHERE sr.date_seance BETWEEN ? AND ?";
+    if (given(group_id)) sql += " AND ig.groupe_id = ?";
+    if (given(eleve_id)) sql += " AND ig.eleve_id = ?";
+    auto st = s.prepare(sql + " GROUP BY p.statut");
+    int i = 1;
+    st.bind(i++, db::to_sql(start));
+    st.bind(i++, db::to_sql(end));
+    if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
+    if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
     std::map<QString, int> counts;
     while (st.step()) counts[st.column_text(0)] = static_cast<int>(st.column_int64(1));
 

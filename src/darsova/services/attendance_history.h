@@ -44,11 +44,14 @@ struct ParentAlert {
 };
 
 // The marks of the period (both dates included) whose status is among `statuses` (none listed:
-// nothing), of one group and/or one student when given (none or 0: all), newest date first.
+// nothing), of one group and/or one student when given (none or 0: all), newest date first; only
+// the `limit` newest when a limit is given (a year of a centre's marks runs to six figures, more
+// than a screen lists).
 std::vector<AbsenceRow> search_attendance(db::Session& s, const QDate& start, const QDate& end,
                                           std::optional<std::int64_t> group_id = std::nullopt,
                                           const std::vector<QString>& statuses = HISTORY_STATUSES,
-                                          std::optional<std::int64_t> eleve_id = std::nullopt);
+                                          std::optional<std::int64_t> eleve_id = std::nullopt,
+                                          std::optional<int> limit = std::nullopt);
 
 // Counts of every mark of the period: each status of STATUSES in order, then "TOTAL", then "TAUX",
 // the whole percentage of present and late marks (an exact half to the even neighbour; 0 when

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <map>
 #include <set>
 
@@ -225,14 +224,12 @@ void SearchTab::search_students() {
             StudentResult out;
             for (const auto& [key, n] : as::attendance_stats(s, start, end, group_id)) out.stats[key] = n;
             for (const QString& code : marks) out.matching += out.stats[code];
-            const auto found = as::search_attendance(s, start, end, group_id, marks);
+            // The newest marks first, at most MAX_ROWS of them: the statistics count the rest.
+            const auto found = as::search_attendance(s, start, end, group_id, marks, std::nullopt, MAX_ROWS);
             std::map<QString, QString> labels;
             for (const QString& code : as::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
-            // The newest marks first, at most MAX_ROWS of them: the statistics count the rest.
-            const std::size_t shown = std::min(found.size(), static_cast<std::size_t>(MAX_ROWS));
-            out.rows.reserve(shown);
-            for (std::size_t i = 0; i < shown; ++i) {
-                const auto& r = found[i];
+            out.rows.reserve(found.size());
+            for (const auto& r : found) {
                 const auto label = labels.find(r.statut);
                 out.rows.emplace_back(
                     r.presence_id, std::vector<i18n::Value>{
