@@ -27,7 +27,8 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     EXPECT_EQ(page.tabs->tabText(3), tr("finance.tab_receipts"));
     EXPECT_EQ(page.tabs->currentWidget(), page.cash);
     // Tabs not available yet are in their places, disabled.
-    for (int i = 1; i < 4; ++i) EXPECT_FALSE(page.tabs->isTabEnabled(i)) << i;
+    EXPECT_TRUE(page.tabs->isTabEnabled(1));
+    for (int i = 2; i < 4; ++i) EXPECT_FALSE(page.tabs->isTabEnabled(i)) << i;
 
     const auto factories = ui::page_factories();
     ASSERT_TRUE(factories.count(QStringLiteral("finance")));

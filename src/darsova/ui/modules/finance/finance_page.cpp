@@ -6,6 +6,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
+#include "darsova/ui/modules/finance/payments_journal_tab.h"
 
 namespace darsova::ui::finance {
 
@@ -32,14 +33,14 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
     tabs = components::named(new QTabWidget, "finance_tabs");
 
     cash = new CashTab(ctx);
-    payments = pending_tab();
+    payments = new PaymentsTab(ctx);
     unpaid = pending_tab();
     receipts = pending_tab();
     tabs->addTab(cash, i18n::tr("finance.tab_cash"));
     tabs->addTab(payments, i18n::tr("finance.tab_payments"));
     tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
     tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
-    for (QWidget* pending : {payments, unpaid, receipts}) tabs->setTabEnabled(tabs->indexOf(pending), false);
+    for (QWidget* pending : {unpaid, receipts}) tabs->setTabEnabled(tabs->indexOf(pending), false);
 
     // Connected last: adding the tabs reloads nothing.
     connect(tabs, &QTabWidget::currentChanged, this,

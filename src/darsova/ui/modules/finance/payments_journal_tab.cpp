@@ -1,0 +1,211 @@
+#include "darsova/ui/modules/finance/payments_journal_tab.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <map>
+#include <set>
+
+#include "darsova/config.h"
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/json.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance_service.h"
+#include "darsova/services/payment_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
+
+namespace darsova::ui::finance {
+
+namespace {
+
+using components::named;
+namespace m = models;
+
+// The rows of one entity named by a set of identifiers, in one statement however many there are.
+template <class Entity>
+std::map<std::int64_t, Entity> rows_by_id(db::Session& s, const std::set<std::int64_t>& ids) {
+    std::map<std::int64_t, Entity> out;
+    if (ids.empty()) return out;
+    for (auto& e : db::select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(ids)))
+        out.emplace(e.id, std::move(e));
+    return out;
+}
+
+template <class Map>
+QString name_in(const Map& rows, std::int64_t id) {
+    const auto it = rows.find(id);
+    return it == rows.end() ? QString() : it->second.nom_complet();
+}
+
+struct Listing {
+    std::vector<components::TableRow> rows;
+    Decimal total = services::finance_service::ZERO;
+};
+
+}  // namespace
+
+PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    const QDate today = clock::today();
+    d1 = named(date_edit(QDate(today.year(), today.month(), 1)), "payments_from");
+    d2 = named(date_edit(today), "payments_to");
+    status = named(new QComboBox, "payments_status");
+    components::fill_combo(status,
+                           {{i18n::tr("status.VALIDE"), QStringLiteral("VALIDE")},
+                            {i18n::tr("status.ANNULE"), QStringLiteral("ANNULE")}},
+                           i18n::tr("common.all"));
+    text = named(new QLineEdit, "payments_search");
+    text->setPlaceholderText(i18n::tr("finance.payments_search"));
+    auto* search = named(new QPushButton(i18n::tr("common.search")), "payments_search_button");
+    connect(search, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    filters->addWidget(new QLabel(i18n::tr("finance.from")));
+    filters->addWidget(d1);
+    filters->addWidget(new QLabel(i18n::tr("finance.to")));
+    filters->addWidget(d2);
+    filters->addWidget(status);
+    filters->addWidget(text, 1);
+    filters->addWidget(search);
+    layout->addLayout(filters);
+
+    table = named(new components::DataTable(
+                      {i18n::tr("finance.receipt"), i18n::tr("common.date"), i18n::tr("finance.payer"),
+                       i18n::tr("finance.amount"), i18n::tr("finance.mode"), i18n::tr("finance.reference"),
+                       i18n::tr("finance.cashier"), i18n::tr("common.status"), i18n::tr("common.reason")},
+                      nullptr, false),
+                  "payments_table");
+    layout->addWidget(table, 1);
+    total = new QLabel;
+    total->setObjectName(QStringLiteral("Info"));
+    layout->addWidget(total);
+
+    auto* actions = new QWidget;
+    auto* row = new components::FlowLayout(actions);
+    const auto button = [&](const char* key, const char* name, const char* permission,
+                            void (PaymentsTab::*slot)()) {
+        auto* b = named(new QPushButton(i18n::tr(key)), name);
+        b->setEnabled(ctx.actor.can(QString::fromLatin1(permission)));
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
+        row->addWidget(b);
+        return b;
+    };
+    btn_reprint = button("finance.reprint", "payments_reprint", "finances.voir", &PaymentsTab::reprint);
+    btn_cancel = button("finance.cancel_payment", "payments_cancel", "finances.annuler_paiement",
+                        &PaymentsTab::cancel);
+    btn_export =
+        button("common.export_excel", "payments_export", "documents.exporter", &PaymentsTab::export_rows);
+    btn_cancel->setObjectName(QStringLiteral("Danger"));  // the theme's style for destructive actions
+    layout->addWidget(actions);
+    refresh();
+}
+
+void PaymentsTab::refresh() {
+    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QVariant wanted = status->currentData();
+    const std::optional<QString> st =
+        wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt;
+    const QString typed = text->text();
+    auto listing = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const auto payments = services::finance_service::list_payments(s, start, end, st, typed);
+            std::set<std::int64_t> students, parents, modes, users;
+            for (const auto& p : payments) {
+                if (p.eleve_id) students.insert(*p.eleve_id);
+                if (p.parent_id) parents.insert(*p.parent_id);
+                modes.insert(p.mode_paiement_id);
+                users.insert(p.utilisateur_id);
+            }
+            const auto student_rows = rows_by_id<m::Eleve>(s, students);
+            const auto parent_rows = rows_by_id<m::Parent>(s, parents);
+            const auto mode_rows = rows_by_id<m::ModePaiement>(s, modes);
+            const auto user_rows = rows_by_id<m::Utilisateur>(s, users);
+            std::map<QString, QString> status_texts;
+            Listing out;
+            out.rows.reserve(payments.size());
+            for (const auto& p : payments) {
+                QString payer = p.eleve_id ? name_in(student_rows, *p.eleve_id) : QString();
+                if (p.parent_id) {
+                    const QString parent_name = name_in(parent_rows, *p.parent_id);
+                    payer = payer.isEmpty() ? parent_name : payer + QStringLiteral(" / ") + parent_name;
+                }
+                if (p.statut == QLatin1String("VALIDE")) out.total += p.montant;
+                const auto mode = mode_rows.find(p.mode_paiement_id);
+                const auto user = user_rows.find(p.utilisateur_id);
+                auto status_text = status_texts.find(p.statut);
+                if (status_text == status_texts.end())
+                    status_text =
+                        status_texts.emplace(p.statut, i18n::tr(QStringLiteral("status.") + p.statut)).first;
+                out.rows.emplace_back(QVariant::fromValue<qlonglong>(p.id),
+                                      std::vector<i18n::Value>{
+                                          p.numero_recu, components::fmt_date(p.date_paiement), payer,
+                                          components::fmt_money(p.montant),
+                                          mode == mode_rows.end()
+                                              ? QString()
+                                              : i18n::label(mode->second.libelle_fr, mode->second.libelle_ar),
+                                          p.reference.value_or(QString()),
+                                          user == user_rows.end() ? QString() : user->second.nom_complet,
+                                          status_text->second, p.motif_annulation.value_or(QString())});
+            }
+            return out;
+        },
+        this);
+    if (!listing) return;  // shown by query; the table keeps what it showed
+    table->set_rows(listing->rows);
+    total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(listing->total)}}));
+}
+
+void PaymentsTab::reprint() {
+    const QVariant pid = table->selected_id();
+    if (!pid.isValid()) return;
+    const auto number = components::query(
+        [&](db::Session& s) { return db::get<m::Paiement>(s, pid.toLongLong()).numero_recu; }, this);
+    if (!number) return;
+    const QString exports = QDir(config::data_dir()).filePath(QStringLiteral("exports"));
+    QDir().mkpath(exports);
+    components::print_pdf(this, i18n::tr("reports.receipt"),
+                          QDir(exports).filePath(reports::finance_reports::receipt_file_name(*number)),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::finance_reports::receipt_pdf(s, pid.toLongLong(), path,
+                                                                           ctx.actor);
+                          });
+}
+
+void PaymentsTab::cancel() {
+    const QVariant pid = table->selected_id();
+    if (!pid.isValid()) return;
+    const auto payment =
+        components::query([&](db::Session& s) { return db::get<m::Paiement>(s, pid.toLongLong()); });
+    if (!payment) return;
+    const auto reason =
+        components::prompts().get_text(this, i18n::tr("finance.cancel_payment"), i18n::tr("common.reason"));
+    if (!reason) return;
+    if (!components::confirm(this, i18n::tr("finance.confirm_cancel_payment",
+                                            {{"receipt", payment->numero_recu},
+                                             {"amount", components::fmt_money(payment->montant)}})))
+        return;
+    // The service checks the right, the reason and the payment's status.
+    const auto done = components::run_service(
+        this,
+        [&](db::Session& s) {
+            services::payment_service::cancel_payment(s, ctx.actor, pid.toLongLong(), *reason);
+        },
+        QStringLiteral("finance.payment_cancelled"));
+    if (done) refresh();
+}
+
+void PaymentsTab::export_rows() {
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("PAIEMENTS"),
+                                  QStringLiteral("paiements.xlsx"), i18n::tr("finance.tab_payments"));
+}
+
+}  // namespace darsova::ui::finance
