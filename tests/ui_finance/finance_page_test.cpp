@@ -28,7 +28,8 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     EXPECT_EQ(page.tabs->currentWidget(), page.cash);
     // Tabs not available yet are in their places, disabled.
     EXPECT_TRUE(page.tabs->isTabEnabled(1));
-    for (int i = 2; i < 4; ++i) EXPECT_FALSE(page.tabs->isTabEnabled(i)) << i;
+    EXPECT_FALSE(page.tabs->isTabEnabled(2));
+    EXPECT_TRUE(page.tabs->isTabEnabled(3));
 
     const auto factories = ui::page_factories();
     ASSERT_TRUE(factories.count(QStringLiteral("finance")));

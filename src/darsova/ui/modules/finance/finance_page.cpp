@@ -7,6 +7,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
+#include "darsova/ui/modules/finance/receipts_statement_tab.h"
 
 namespace darsova::ui::finance {
 
@@ -35,12 +36,12 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
     cash = new CashTab(ctx);
     payments = new PaymentsTab(ctx);
     unpaid = pending_tab();
-    receipts = pending_tab();
+    receipts = new ReceiptsTab(ctx);
     tabs->addTab(cash, i18n::tr("finance.tab_cash"));
     tabs->addTab(payments, i18n::tr("finance.tab_payments"));
     tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
     tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
-    for (QWidget* pending : {unpaid, receipts}) tabs->setTabEnabled(tabs->indexOf(pending), false);
+    for (QWidget* pending : {unpaid}) tabs->setTabEnabled(tabs->indexOf(pending), false);
 
     // Connected last: adding the tabs reloads nothing.
     connect(tabs, &QTabWidget::currentChanged, this,
