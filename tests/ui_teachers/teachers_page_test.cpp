@@ -241,6 +241,20 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
     }
 }
 
+TEST_F(TeachersPageTest, TelephoneKeepsItsOrderInArabicAndIsExportedWithoutMarks) {
+    teacher_with_phone("ALAMI", "Sara", "+212 600 112233");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission_but({"enseignants.donnees_sensibles"}));
+    struct Language {
+        Language() { i18n::set_language(QStringLiteral("ar")); }
+        ~Language() { i18n::set_language(QStringLiteral("fr")); }
+    } arabic;
+    TeachersPage page(ctx);
+    const QString shown = page.table->view->model()->index(0, 4).data().toString();
+    EXPECT_EQ(shown, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
+    EXPECT_EQ(rows(page.table)[0][4], QStringLiteral("+212 600 112233"));
+}
+
 TEST_F(TeachersPageTest, RegisteredUnderTheTeachersKey) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());

@@ -11,6 +11,7 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/naming.h"
 #include "darsova/ui/components/date_fields.h"
@@ -41,6 +42,8 @@ QDateEdit* date_field(const char* name) {
     auto* field = named(new QDateEdit, name);
     field->setCalendarPopup(true);
     components::ltr_date(field);
+    // The size hint leaves out the drop-down arrow of the theme: the year would be cut.
+    field->setMinimumWidth(field->sizeHint().width() + 40);
     return field;
 }
 
@@ -153,7 +156,8 @@ QWidget* TeacherForm::build_form() {
 
     preview = new QLabel;
     preview->setObjectName(QStringLiteral("Muted"));
-    preview->setWordWrap(true);
+    // One line: a wrapped label is clipped by the form row it sits in.
+    preview->setWordWrap(false);
     form->addRow(i18n::tr("teachers.group_name_preview"), preview);
     connect(f["nom"], &QLineEdit::textChanged, this, [this] { _update_preview(); });
 
@@ -262,8 +266,9 @@ void TeacherForm::_update_preview() {
         return;
     }
     try {
-        preview->setText(QStringLiteral("Groupe A – … – … – ") +
-                         services::naming::teacher_display_name(name));
+        // A group name reads left to right in Arabic too.
+        preview->setText(i18n::bidi_cell(QStringLiteral("Groupe A – … – … – ") +
+                                         services::naming::teacher_display_name(name)));
     } catch (const BusinessError& e) {
         preview->setText(e.message());
     }

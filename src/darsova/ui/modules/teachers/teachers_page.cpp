@@ -8,6 +8,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"
@@ -182,7 +183,9 @@ void TeachersPage::refresh() {
                                     ? i18n::Value(text_of(mode_texts, mode->second, pay_mode_text))
                                     : i18n::Value());
                 if (with_cin) cells.push_back(cell(t.cin));
-                cells.push_back(cell(t.telephone));
+                // A number with blanks and a leading "+" keeps its order in Arabic.
+                cells.push_back(t.telephone && !t.telephone->isEmpty() ? i18n::Value(i18n::ltr(*t.telephone))
+                                                                       : i18n::Value());
                 const auto subjects = abbreviations.find(t.id);
                 cells.push_back(subjects != abbreviations.end()
                                     ? i18n::Value(subjects->second.join(QStringLiteral(", ")))
