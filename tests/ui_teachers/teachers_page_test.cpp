@@ -255,6 +255,20 @@ TEST_F(TeachersPageTest, TelephoneKeepsItsOrderInArabicAndIsExportedWithoutMarks
     EXPECT_EQ(rows(page.table)[0][4], QStringLiteral("+212 600 112233"));
 }
 
+TEST_F(TeachersPageTest, FailedListReadIsShownOnceAndKeepsTheRows) {
+    teacher_with_phone("ALAMI", "Sara", "0622");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeachersPage page(ctx);
+    exec("ALTER TABLE MATIERES RENAME TO GONE");
+    page.status->setCurrentIndex(0);  // every status: a read of the list, which fails
+    exec("ALTER TABLE GONE RENAME TO MATIERES");
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(names(page), QStringList{"ALAMI Sara"});
+    page.search->setText("zzz");  // the rows kept are still searched
+    EXPECT_TRUE(names(page).isEmpty());
+}
+
 TEST_F(TeachersPageTest, RegisteredUnderTheTeachersKey) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
