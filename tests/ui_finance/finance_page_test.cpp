@@ -26,10 +26,7 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     EXPECT_EQ(page.tabs->tabText(2), tr("finance.tab_unpaid"));
     EXPECT_EQ(page.tabs->tabText(3), tr("finance.tab_receipts"));
     EXPECT_EQ(page.tabs->currentWidget(), page.cash);
-    // Tabs not available yet are in their places, disabled.
-    EXPECT_TRUE(page.tabs->isTabEnabled(1));
-    EXPECT_FALSE(page.tabs->isTabEnabled(2));
-    EXPECT_TRUE(page.tabs->isTabEnabled(3));
+    for (int i = 1; i < 4; ++i) EXPECT_TRUE(page.tabs->isTabEnabled(i)) << i;
 
     const auto factories = ui::page_factories();
     ASSERT_TRUE(factories.count(QStringLiteral("finance")));

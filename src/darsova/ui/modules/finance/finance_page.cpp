@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/finance/finance_page.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
@@ -8,24 +7,9 @@
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "darsova/ui/modules/finance/receipts_statement_tab.h"
+#include "darsova/ui/modules/finance/unpaid_tab.h"
 
 namespace darsova::ui::finance {
-
-namespace {
-
-// The place of a tab that is not available yet: said plainly, and its tab is disabled.
-QWidget* pending_tab() {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    auto* info = new QLabel(i18n::tr("common.module_pending"));
-    info->setObjectName(QStringLiteral("Muted"));
-    info->setWordWrap(true);
-    layout->addWidget(info);
-    layout->addStretch(1);
-    return w;
-}
-
-}  // namespace
 
 FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     setObjectName(QStringLiteral("Page"));
@@ -35,13 +19,12 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
 
     cash = new CashTab(ctx);
     payments = new PaymentsTab(ctx);
-    unpaid = pending_tab();
+    unpaid = new UnpaidTab(ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); });
     receipts = new ReceiptsTab(ctx);
     tabs->addTab(cash, i18n::tr("finance.tab_cash"));
     tabs->addTab(payments, i18n::tr("finance.tab_payments"));
     tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
     tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
-    for (QWidget* pending : {unpaid}) tabs->setTabEnabled(tabs->indexOf(pending), false);
 
     // Connected last: adding the tabs reloads nothing.
     connect(tabs, &QTabWidget::currentChanged, this,

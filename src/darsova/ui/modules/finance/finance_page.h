@@ -31,7 +31,6 @@ class FinancePage : public QWidget, public Page {
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
     CashTab* cash = nullptr;
-    // Tabs not built yet stand as disabled placeholders in their places.
     QWidget* payments = nullptr;
     QWidget* unpaid = nullptr;
     QWidget* receipts = nullptr;

@@ -1,0 +1,238 @@
+#include "darsova/ui/modules/finance/unpaid_tab.h"
+
+#include <QHBoxLayout>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <set>
+
+#include "darsova/database/base.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/services/billing_service.h"
+#include "darsova/services/common.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/services/whatsapp_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::finance {
+
+namespace {
+
+using components::named;
+using i18n::Value;
+namespace fs = services::finance_service;
+namespace wa = services::whatsapp_service;
+
+// A due's status is shown through its key: the prefix followed by the code.
+const QString kDueStatusKey = QStringLiteral("finance.st_");
+
+std::optional<QString> text_data(const QComboBox* combo) {
+    const QVariant v = combo->currentData();
+    if (!v.isValid() || v.toString().isEmpty()) return std::nullopt;
+    return v.toString();
+}
+
+// What a message needs of one due, as the list reads it now.
+struct DueMessage {
+    QString name, phone, mois, amount, due;
+};
+
+}  // namespace
+
+UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidget* parent)
+    : QWidget(parent), ctx(context), on_collect(std::move(collect_cb)) {
+    auto* layout = new QVBoxLayout(this);
+    auto* bar = new QHBoxLayout;
+    year = named(new QComboBox, "unpaid_year");
+    cat = named(new QComboBox, "unpaid_category");
+    month = named(new QComboBox, "unpaid_month");
+
+    // Every year, newest first; a failed read leaves the list empty (logged only).
+    const auto years = components::query([](db::Session& s) {
+        std::vector<components::ComboItem> items;
+        for (const auto& y : db::select<models::AnneeScolaire>(s, " ORDER BY date_debut DESC"))
+            items.push_back({y.libelle, QVariant::fromValue<qlonglong>(y.id)});
+        return items;
+    });
+    components::fill_combo(year, years.value_or(std::vector<components::ComboItem>{}), std::nullopt,
+                           ctx.year_id ? QVariant::fromValue<qlonglong>(*ctx.year_id) : QVariant());
+    std::vector<components::ComboItem> categories;
+    for (const char* code : services::billing_service::CATEGORIES)
+        categories.push_back(
+            {reports::finance_reports::_category(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    components::fill_combo(cat, categories, i18n::tr("finance.all_categories"));
+    late = named(new QCheckBox(i18n::tr("finance.late_only")), "unpaid_late");
+
+    const auto reload = [this] { components::guarded(this, [this] { refresh(); }); };
+    connect(year, &QComboBox::currentIndexChanged, this,
+            [this] { components::guarded(this, [this] { _months(); }); });
+    connect(cat, &QComboBox::currentIndexChanged, this, reload);
+    connect(month, &QComboBox::currentIndexChanged, this, reload);
+    connect(late, &QCheckBox::toggled, this, reload);
+    bar->addWidget(year);
+    bar->addWidget(cat);
+    bar->addWidget(month);
+    bar->addWidget(late);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    QStringList headers;
+    for (const char* key : {"students.code", "nav.students", "finance.parent", "students.phone",
+                            "finance.month", "finance.category", "finance.label", "finance.net",
+                            "finance.paid", "finance.rest", "finance.due_date", "common.status"})
+        headers << i18n::tr(key);
+    table = named(new components::DataTable(headers), "unpaid_table");
+    layout->addWidget(table, 1);
+    summary = new QLabel;
+    summary->setObjectName(QStringLiteral("Alert"));
+    layout->addWidget(summary);
+
+    auto* actions = new QWidget;
+    auto* row = new components::FlowLayout(actions);
+    const auto button = [&](const char* key, const char* name, bool enabled, std::function<void()> slot) {
+        auto* b = named(new QPushButton(i18n::tr(key)), name);
+        b->setEnabled(enabled);
+        connect(b, &QPushButton::clicked, this, [this, slot] { components::guarded(this, slot); });
+        row->addWidget(b);
+        return b;
+    };
+    btn_collect = button("finance.collect_for_student", "unpaid_collect",
+                         ctx.actor.can(QStringLiteral("finances.encaisser")), [this] { collect(); });
+    btn_late_message =
+        button("whatsapp.button", "unpaid_whatsapp", true, [this] { whatsapp(QStringLiteral("late")); });
+    btn_reminder = button("whatsapp.reminder", "unpaid_reminder", true,
+                          [this] { whatsapp(QStringLiteral("reminder")); });
+    btn_late_message->setToolTip(i18n::tr("whatsapp.button_hint"));
+    btn_reminder->setToolTip(i18n::tr("whatsapp.button_hint"));
+    btn_pdf = button("finance.print_unpaid", "unpaid_pdf", ctx.actor.can(QStringLiteral("documents.voir")),
+                     [this] { pdf(); });
+    btn_export = button("common.export_excel", "unpaid_export",
+                        ctx.actor.can(QStringLiteral("documents.exporter")), [this] { export_rows(); });
+    layout->addWidget(actions);
+    _months();
+}
+
+fs::UnpaidFilter UnpaidTab::filters() const {
+    fs::UnpaidFilter f;
+    if (const QVariant y = year->currentData(); y.isValid()) f.annee_id = y.toLongLong();
+    f.categorie = text_data(cat);
+    f.mois = text_data(month);
+    f.late_only = late->isChecked();
+    return f;
+}
+
+void UnpaidTab::_months() {
+    std::vector<components::ComboItem> keys;
+    if (const QVariant y = year->currentData(); y.isValid()) {
+        const auto found = components::query(
+            [&](db::Session& s) { return db::find<models::AnneeScolaire>(s, y.toLongLong()); });
+        if (found && *found)
+            for (const QString& key : services::common::iter_months((*found)->date_debut, (*found)->date_fin))
+                keys.push_back({key, key});
+    }
+    components::fill_combo(month, keys, i18n::tr("finance.all_months"));  // keeps the month when listed
+    refresh();
+}
+
+void UnpaidTab::refresh() {
+    const auto f = filters();
+    const auto rows = components::query(
+                          [&](db::Session& s) {
+                              components::BusyCursor busy;
+                              return fs::unpaid_list(s, f);
+                          },
+                          this)
+                          .value_or(std::vector<fs::UnpaidRow>{});
+    _eleves.clear();
+    std::vector<components::TableRow> shown;
+    shown.reserve(rows.size());
+    Decimal total = fs::ZERO;
+    std::set<std::int64_t> students;
+    std::map<QString, QString> statuses;
+    for (const auto& r : rows) {
+        _eleves.emplace(r.echeance_id, r.eleve_id);
+        students.insert(r.eleve_id);
+        total += r.reste;
+        auto st = statuses.find(r.statut);
+        if (st == statuses.end()) st = statuses.emplace(r.statut, i18n::tr(kDueStatusKey + r.statut)).first;
+        shown.emplace_back(QVariant::fromValue<qlonglong>(r.echeance_id),
+                           std::vector<Value>{r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
+                                              reports::finance_reports::_category(r.categorie), r.libelle,
+                                              components::fmt_money(r.net), components::fmt_money(r.paye),
+                                              components::fmt_money(r.reste),
+                                              components::fmt_date(r.date_limite), st->second});
+    }
+    table->set_rows(shown);
+    summary->setText(
+        i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
+                                            {"n", static_cast<long long>(rows.size())},
+                                            {"students", static_cast<long long>(students.size())}}));
+}
+
+void UnpaidTab::collect() {
+    const QVariant rid = table->selected_id();
+    if (!rid.isValid()) return;
+    const auto it = _eleves.find(rid.toLongLong());
+    if (it != _eleves.end() && on_collect) on_collect(QStringLiteral("E"), it->second);
+}
+
+void UnpaidTab::whatsapp(const QString& kind) {
+    if (!table->view->currentIndex().isValid()) {
+        components::prompts().info(this, i18n::tr("finance.select_due"));
+        return;
+    }
+    const std::int64_t rid = table->selected_id().toLongLong();
+    const auto student = _eleves.find(rid);
+    if (student == _eleves.end()) return;
+    // The due as it stands now under the same filters, read among its own student's dues only: a
+    // message never re-reads the whole list.
+    auto f = filters();
+    f.eleve_ids = std::vector<std::int64_t>{student->second};
+    const auto found = components::query(
+        [&](db::Session& s) -> std::optional<DueMessage> {
+            for (const auto& r : fs::unpaid_list(s, f))
+                if (r.echeance_id == rid)
+                    return DueMessage{r.eleve_nom, r.telephone, r.mois, components::fmt_money(r.reste),
+                                      components::fmt_date(r.date_limite)};
+            return std::nullopt;
+        },
+        this);
+    const QString centre = components::query(
+                               [](db::Session& s) {
+                                   const auto info = services::settings_service::centre_info(s);
+                                   const auto it = info.find(QStringLiteral("nom"));
+                                   return it == info.end() ? QString() : it->second;
+                               },
+                               this)
+                               .value_or(QString());
+    if (!found || !*found) return;  // paid, cancelled or filtered out since the list was read
+    const DueMessage& m = **found;
+    const QString text = kind == QLatin1String("reminder")
+                             ? wa::month_start_text(m.name, m.mois, m.amount, m.due, centre)
+                             : wa::late_payment_text(m.name, m.amount, m.mois, centre);
+    const auto url = wa::link(m.phone, text);  // on the messaging service's own https address
+    if (!url) {
+        components::prompts().warn(this, i18n::tr("whatsapp.no_phone"));
+        return;
+    }
+    components::prompts().open_url(QUrl(*url, QUrl::StrictMode));
+}
+
+void UnpaidTab::pdf() {
+    const auto f = filters();
+    components::print_pdf(this, i18n::tr("finance.print_unpaid"), QStringLiteral("impayes.pdf"),
+                          [&](db::Session& s, const QString& path) {
+                              return reports::finance_reports::unpaid_pdf(s, path, ctx.actor, f);
+                          });
+}
+
+void UnpaidTab::export_rows() {
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("ECHEANCES"),
+                                  QStringLiteral("impayes.xlsx"), i18n::tr("finance.tab_unpaid"));
+}
+
+}  // namespace darsova::ui::finance

@@ -1,0 +1,60 @@
+#pragma once
+// The unpaid dues, third tab of the finance page: every due neither cancelled nor fully paid,
+// narrowed by school year, category, month and lateness, with the total outstanding; the selected
+// due's student taken to the cash desk, a late-payment or reminder message prepared for WhatsApp
+// (the user sends it), the statement printed and the list exported as shown.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "darsova/services/finance_service.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::finance {
+
+class UnpaidTab : public QWidget {
+    Q_OBJECT
+  public:
+    // Called with "E" and the student of the selected due.
+    using Collect = std::function<void(const QString& kind, std::int64_t pid)>;
+
+    UnpaidTab(components::AppContext& ctx, Collect on_collect, QWidget* parent = nullptr);
+
+    // The four filters of the list and of the statement; the reference date is today.
+    services::finance_service::UnpaidFilter filters() const;
+
+    components::AppContext& ctx;
+    Collect on_collect;
+    QComboBox* year = nullptr;   // data: the year's id
+    QComboBox* cat = nullptr;    // data: a category code; none on the first item
+    QComboBox* month = nullptr;  // data: a month key; none on the first item
+    QCheckBox* late = nullptr;
+    components::DataTable* table = nullptr;  // row identifier: the due's id
+    QLabel* summary = nullptr;
+    QPushButton* btn_collect = nullptr;
+    QPushButton* btn_late_message = nullptr;
+    QPushButton* btn_reminder = nullptr;
+    QPushButton* btn_pdf = nullptr;
+    QPushButton* btn_export = nullptr;
+    // Due -> student, for the rows of the last load.
+    std::map<std::int64_t, std::int64_t> _eleves;
+
+  public slots:
+    // Rebuilds the month list for the selected year, then reloads.
+    void _months();
+    void refresh();
+    void collect();
+    // "reminder" prepares the payment-date reminder; anything else the late-payment message.
+    void whatsapp(const QString& kind = QStringLiteral("late"));
+    void pdf();
+    void export_rows();
+};
+
+}  // namespace darsova::ui::finance
