@@ -217,6 +217,20 @@ TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly
               QStringLiteral("PREVUE"));
 }
 
+TEST_F(StudentAbsencesTabTest, ARefusedOccurrenceIsSaidOnceAndLeavesTheSessionChoiceToPickAnother) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context({"presences.saisir"});  // may not open a session: "presences.voir" is missing
+    Tab tab(ctx);
+    open(tab, grp, kMonday);
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_TRUE(tab.session->isEnabled());
+    EXPECT_EQ(tab.session->count(), 1);
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
+}
+
 TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothing) {
     enrol_named(grp, "Alami", "Aya");
     enrol_named(grp, "Bennani", "Omar");
