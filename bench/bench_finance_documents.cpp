@@ -1,0 +1,211 @@
+// The finance documents and lists on a generated centre, linked into darsova_bench_pages:
+// - receipt_pdf: the receipt of the payment with the most allocations, built, journalled and
+//   committed (its file put in place), against receipt_pdf_floor: the same texts drawn with raw
+//   QPdfWriter (one drawText each, fixed widths, texts read beforehand);
+// - receipts_pdf_month: the receipts statement of the month with the most payments, against
+//   receipts_pdf_month_floor, drawn the same way from the report read beforehand;
+// - payments_journal_year: the payments journal tab reloaded for the whole school year;
+// - unpaid_tab_refresh: the unpaid dues tab reloaded with its default filters (the active year).
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+
+#include "centre_fixture.h"
+#include "darsova/database/base.h"
+#include "darsova/database/engine.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/reports/receipt_data.h"
+#include "darsova/services/finance_service.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/finance/payments_journal_tab.h"
+#include "darsova/ui/modules/finance/unpaid_tab.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace fr = reports::finance_reports;
+namespace pdf = reports::pdf_base;
+namespace fs = services::finance_service;
+
+QTemporaryDir& out_dir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+Id busiest_payment() {
+    return db::session_scope(db::Read, [](db::Session& s) {
+        return s
+            .scalar<long long>(
+                "SELECT paiement_id FROM \"AFFECTATIONS_PAIEMENTS\" GROUP BY paiement_id ORDER BY COUNT(*) "
+                "DESC, "
+                "paiement_id LIMIT 1")
+            .value_or(0);
+    });
+}
+
+// First and last day of the month with the most payments.
+std::pair<QDate, QDate> busiest_month() {
+    const QString key = db::session_scope(db::Read, [](db::Session& s) {
+        return s
+            .scalar<QString>(
+                "SELECT substr(date_paiement, 1, 7) FROM \"PAIEMENTS\" GROUP BY 1 ORDER BY COUNT(*) DESC "
+                "LIMIT 1")
+            .value_or(QStringLiteral("2024-10"));
+    });
+    const QDate first = QDate::fromString(key + QStringLiteral("-01"), Qt::ISODate);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+std::pair<QDate, QDate> school_year() {
+    return db::session_scope(db::Read, [](db::Session& s) {
+        const auto y = db::get<models::AnneeScolaire>(s, centre().year_id);
+        return std::pair<QDate, QDate>{y.date_debut, y.date_fin};
+    });
+}
+
+// Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
+// texts costs at least.
+void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines) {
+    pdf::_register_fonts();
+    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
+    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    const double left = pdf::mm(10), row_h = 14, bottom = pdf::mm(287);
+    double y = pdf::mm(10);
+    p.setFont(bold);
+    p.drawText(QRectF(left, y, pdf::mm(190), row_h), Qt::AlignCenter, title);
+    p.setFont(font);
+    for (const auto& cells : lines) {
+        y += row_h;
+        if (y > bottom) {
+            writer.newPage();
+            y = pdf::mm(10);
+        }
+        const double width = pdf::mm(190) / std::max<qsizetype>(1, cells.size());
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            p.drawText(QRectF(left + c * width, y, width, row_h), Qt::AlignCenter | Qt::TextWordWrap,
+                       cells[c]);
+    }
+}
+
+void BM_ReceiptPdf(benchmark::State& state) {
+    const Id pid = busiest_payment();
+    const QString path = out_dir().filePath(QStringLiteral("recu.pdf"));
+    for (auto _ : state)
+        db::session_scope(db::Write, [&](db::Session& s) { fr::receipt_pdf(s, pid, path, centre().actor); });
+    state.SetLabel("receipt PDF of the payment with the most allocations, journalled and committed");
+    state.counters["floor_limit"] = 3;
+    state.counters["no_growth"] = 1;  // one payment, whatever the centre's size
+}
+
+void BM_ReceiptPdfFloor(benchmark::State& state) {
+    const Id pid = busiest_payment();
+    std::vector<QStringList> lines;
+    QString title;
+    db::session_scope(db::Read, [&](db::Session& s) {
+        const auto r = reports::receipt_data::load(s, pid);
+        title = i18n::tr("reports.receipt_title", {{"n", r.payment.numero_recu}});
+        lines = {{i18n::tr("common.date"), fr::_d(r.payment.date_paiement)},
+                 {i18n::tr("finance.payer"), r.payer},
+                 {i18n::tr("finance.mode"), r.mode},
+                 {i18n::tr("finance.cashier"), r.cashier}};
+        for (const auto& l : r.lines)
+            lines.push_back({l.student, l.mois, l.categorie, l.label, fr::_m(l.amount)});
+        lines.push_back({i18n::tr("finance.total"), fr::_m(r.payment.montant)});
+    });
+    const QString path = out_dir().filePath(QStringLiteral("recu_floor.pdf"));
+    for (auto _ : state) draw_floor(path, title, lines);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void BM_ReceiptsPdfMonth(benchmark::State& state) {
+    const auto [start, end] = busiest_month();
+    const QString path = out_dir().filePath(QStringLiteral("recettes.pdf"));
+    for (auto _ : state)
+        db::session_scope(db::Write,
+                          [&](db::Session& s) { fr::receipts_pdf(s, start, end, path, centre().actor); });
+    state.SetLabel("receipts statement PDF of the busiest month");
+    state.counters["floor_limit"] = 3;
+}
+
+void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
+    const auto [start, end] = busiest_month();
+    std::vector<QStringList> lines;
+    const auto report =
+        db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
+    lines.push_back({i18n::tr("finance.total"), fr::_m(report.total)});
+    lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
+    lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
+    for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject})
+        for (const auto& [k, v] : *section) lines.push_back({k, fr::_m(v)});
+    for (const auto& [d, v] : report.by_day) lines.push_back({fr::_d(d), fr::_m(v)});
+    const QString path = out_dir().filePath(QStringLiteral("recettes_floor.pdf"));
+    const QString title = i18n::tr("reports.receipts", {{"start", fr::_d(start)}, {"end", fr::_d(end)}});
+    for (auto _ : state) draw_floor(path, title, lines);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void BM_PaymentsJournalYear(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    ui::finance::PaymentsTab tab(ctx);
+    const auto [start, end] = school_year();
+    tab.d1->setDate(start);
+    tab.d2->setDate(end);
+    for (auto _ : state) tab.refresh();
+    state.SetLabel("payments journal reloaded for the whole school year");
+    state.counters["target_ms"] = 150;
+    state.counters["rows"] = static_cast<double>(tab.table->model->rowCount());
+    if (!prompts.calls().empty()) state.SkipWithError("the journal reported a failure");
+}
+
+void BM_UnpaidTabRefresh(benchmark::State& state) {
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    ui::finance::UnpaidTab tab(ctx, {});
+    for (auto _ : state) tab.refresh();
+    state.SetLabel("unpaid dues tab reloaded for the active year");
+    state.counters["target_ms"] = 150;
+    state.counters["rows"] = static_cast<double>(tab._eleves.size());
+    if (!prompts.calls().empty()) state.SkipWithError("the unpaid list reported a failure");
+}
+
+}  // namespace
+
+BENCHMARK(BM_ReceiptPdf)->Name("receipt_pdf")->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
+BENCHMARK(BM_ReceiptPdfFloor)
+    ->Name("receipt_pdf_floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(10);
+BENCHMARK(BM_ReceiptsPdfMonth)
+    ->Name("receipts_pdf_month")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4);
+BENCHMARK(BM_ReceiptsPdfMonthFloor)
+    ->Name("receipts_pdf_month_floor")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4);
+BENCHMARK(BM_PaymentsJournalYear)
+    ->Name("payments_journal_year")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4);
+BENCHMARK(BM_UnpaidTabRefresh)
+    ->Name("unpaid_tab_refresh")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(4);
+
+}  // namespace darsova::bench
