@@ -135,6 +135,23 @@ TEST_F(StudentsPageTest, ActionsOnNoRowDoNothing) {
     EXPECT_TRUE(prompts.calls().empty());
 }
 
+// A number with blanks and a leading "+" would be reordered by an Arabic line: the cell keeps it
+// left to right, and what is exported carries no direction mark.
+TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
+    ss::StudentData data;
+    data.telephone = std::optional<QString>(QStringLiteral("+212 600 112233"));
+    add_student("Zahid", "Zineb", data);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    i18n::set_language(QStringLiteral("ar"));
+    StudentsPage page(ctx);
+    const QString on_screen = page.table->view->model()->index(0, 6).data().toString();
+    const QString exported = shown(page)[0][6];
+    i18n::set_language(QStringLiteral("fr"));
+    EXPECT_EQ(on_screen, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
+    EXPECT_EQ(exported, QStringLiteral("+212 600 112233"));
+}
+
 TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     ss::StudentData older;
     older.date_naissance = std::optional<QDate>(QDate(2010, 1, 1));

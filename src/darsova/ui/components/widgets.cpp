@@ -13,6 +13,16 @@
 
 namespace darsova::ui::components {
 
+i18n::Value text_cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return *text;
+}
+
+i18n::Value phone_cell(const std::optional<QString>& phone) {
+    if (!phone || phone->isEmpty()) return {};
+    return i18n::ltr(*phone);
+}
+
 QString fmt_money(const i18n::Value& v) {
     return services::currency::format_amount(v);
 }

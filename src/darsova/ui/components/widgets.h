@@ -24,6 +24,12 @@ struct ComboItem {
     QVariant data;
 };
 
+// A list cell of an optional text: none for no text or an empty one (sorted and exported empty).
+i18n::Value text_cell(const std::optional<QString>& text);
+// A list cell of a telephone number: its blanks and leading "+" keep their order in Arabic (the
+// export leaves the direction marks out).
+i18n::Value phone_cell(const std::optional<QString>& phone);
+
 // The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
 // The widget with its object name set (tests and later pages find widgets by name).

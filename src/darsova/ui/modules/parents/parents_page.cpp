@@ -30,11 +30,6 @@ QStringList keys(std::initializer_list<const char*> list) {
     return out;
 }
 
-i18n::Value cell(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return {};
-    return *text;
-}
-
 std::vector<i18n::Value> figures(const pay::Balance& b) {
     return {components::fmt_money(b.total_net), components::fmt_money(b.total_paid),
             components::fmt_money(b.outstanding()), components::fmt_money(b.total_late)};
@@ -153,9 +148,10 @@ void ParentsPage::refresh() {
             out.reserve(found.size());
             for (const auto& p : found) {
                 const auto n = counts.find(p.id);
-                out.emplace_back(
-                    p.id, std::vector<i18n::Value>{cell(p.cin), p.nom_complet(), cell(p.telephone),
-                                                   cell(p.profession), n != counts.end() ? n->second : 0});
+                out.emplace_back(p.id, std::vector<i18n::Value>{components::text_cell(p.cin), p.nom_complet(),
+                                                                components::phone_cell(p.telephone),
+                                                                components::text_cell(p.profession),
+                                                                n != counts.end() ? n->second : 0});
             }
             return out;
         },

@@ -33,11 +33,6 @@ namespace rs = services::registration_service;
 
 constexpr int STEPS = 5;
 
-i18n::Value cell(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return {};
-    return *text;
-}
-
 QVariant id_data(Id id) {
     return QVariant::fromValue<qlonglong>(id);
 }
@@ -260,9 +255,10 @@ void RegistrationWizard::search_students() {
         std::vector<components::TableRow> out;
         for (const auto& e : services::student_service::search_students(s, filter)) {
             const auto d = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
-            out.emplace_back(
-                e.id, std::vector<i18n::Value>{e.code, e.nom, e.prenom, cell(e.telephone),
-                                               d != districts.end() ? cell(d->second) : i18n::Value()});
+            out.emplace_back(e.id,
+                             std::vector<i18n::Value>{
+                                 e.code, e.nom, e.prenom, components::phone_cell(e.telephone),
+                                 d != districts.end() ? components::text_cell(d->second) : i18n::Value()});
         }
         return out;
     });

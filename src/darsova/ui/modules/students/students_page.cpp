@@ -46,11 +46,6 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
     return b;
 }
 
-i18n::Value cell(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return {};
-    return *text;
-}
-
 }  // namespace
 
 StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
@@ -177,18 +172,19 @@ void StudentsPage::refresh() {
                 if (st == statuses.end()) st = statuses.emplace(e.statut, status_label(e.statut)).first;
                 const auto cin = cins.find(e.id);
                 const auto district = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
-                out.emplace_back(e.id,
-                                 std::vector<i18n::Value>{
-                                     e.code,
-                                     cin != cins.end() ? cell(cin->second) : i18n::Value(),
-                                     e.nom,
-                                     e.prenom,
-                                     e.sexe == QLatin1String("M") ? male : female,
-                                     cell(components::fmt_date(e.date_naissance)),
-                                     cell(e.telephone),
-                                     district != districts.end() ? cell(district->second) : i18n::Value(),
-                                     st->second,
-                                 });
+                out.emplace_back(
+                    e.id,
+                    std::vector<i18n::Value>{
+                        e.code,
+                        cin != cins.end() ? components::text_cell(cin->second) : i18n::Value(),
+                        e.nom,
+                        e.prenom,
+                        e.sexe == QLatin1String("M") ? male : female,
+                        components::text_cell(components::fmt_date(e.date_naissance)),
+                        components::phone_cell(e.telephone),
+                        district != districts.end() ? components::text_cell(district->second) : i18n::Value(),
+                        st->second,
+                    });
             }
             return out;
         },

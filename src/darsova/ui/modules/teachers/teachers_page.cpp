@@ -8,7 +8,6 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"
@@ -41,11 +40,6 @@ QStringList list_headers(bool with_cin) {
     if (with_cin) out << i18n::tr("parents.cin");
     out << translated({"students.phone", "teachers.subjects", "common.status"});
     return out;
-}
-
-i18n::Value cell(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return {};
-    return *text;
 }
 
 // Case and accents of letters aside where Unicode folds them; fields apart, so that a search
@@ -182,10 +176,8 @@ void TeachersPage::refresh() {
                 cells.push_back(mode != modes.end()
                                     ? i18n::Value(text_of(mode_texts, mode->second, pay_mode_text))
                                     : i18n::Value());
-                if (with_cin) cells.push_back(cell(t.cin));
-                // A number with blanks and a leading "+" keeps its order in Arabic.
-                cells.push_back(t.telephone && !t.telephone->isEmpty() ? i18n::Value(i18n::ltr(*t.telephone))
-                                                                       : i18n::Value());
+                if (with_cin) cells.push_back(components::text_cell(t.cin));
+                cells.push_back(components::phone_cell(t.telephone));
                 const auto subjects = abbreviations.find(t.id);
                 cells.push_back(subjects != abbreviations.end()
                                     ? i18n::Value(subjects->second.join(QStringLiteral(", ")))
