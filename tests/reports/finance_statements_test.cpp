@@ -3,7 +3,6 @@
 // transaction, and the receipts statement reading a fixed number of statements whatever the
 // period holds.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +14,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
+#include "support/statement_count.h"
 
 namespace darsova {
 namespace {
@@ -28,14 +28,7 @@ QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-void expect_in_order(const QString& text, const QStringList& parts) {
-    qsizetype at = 0;
-    for (const auto& part : parts) {
-        const auto found = text.indexOf(part, at);
-        EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString();
-        if (found >= 0) at = found + part.size();
-    }
-}
+using testing::expect_in_order;
 
 class FinanceStatementTest : public testing::billing::MoneyTest {
   protected:
@@ -190,19 +183,10 @@ TEST_F(FinanceStatementTest, TheReceiptsStatementReadsAFixedNumberOfStatements) 
             enrol(pupil_id, {math_a, phys_a});
             pay("600.00", by_student(pupil_id, QDate(2025, 1, 10)));
         }
-        return write([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");  // the connection is open from here
-            int count = 0;
-            sqlite3_trace_v2(
-                s.connection().handle(), SQLITE_TRACE_STMT,
-                [](unsigned, void* ctx, void*, void*) {
-                    ++*static_cast<int*>(ctx);
-                    return 0;
-                },
-                &count);
-            fr::receipts_pdf(s, QDate(2025, 1, 1), QDate(2025, 1, 31), dir_.filePath("e.pdf"), printer);
-            sqlite3_trace_v2(s.connection().handle(), 0, nullptr, nullptr);
-            return count;
+        return testing::statements_run([&] {
+            write([&](db::Session& s) {
+                fr::receipts_pdf(s, QDate(2025, 1, 1), QDate(2025, 1, 31), dir_.filePath("e.pdf"), printer);
+            });
         });
     };
     const int few = statements_for(1);

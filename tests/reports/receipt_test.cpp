@@ -25,6 +25,7 @@ namespace {
 namespace fr = reports::finance_reports;
 using testing::Id;
 namespace ps = services::payment_service;
+using testing::expect_in_order;
 
 QString u8(const char* s) {
     return QString::fromUtf8(s);
@@ -73,14 +74,6 @@ class ReceiptTest : public testing::billing::MoneyTest {
     }
     QString html(Id payment_id) {
         return read([&](db::Session& s) { return fr::receipt_html(s, payment_id); });
-    }
-    static void expect_in_order(const QString& text, const QStringList& parts) {
-        qsizetype at = 0;
-        for (const auto& part : parts) {
-            const auto found = text.indexOf(part, at);
-            EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString();
-            if (found >= 0) at = found + part.size();
-        }
     }
     // What the folder holds besides the files the test names.
     QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }

@@ -30,6 +30,15 @@ QByteArray run_tool(const QString& program, const QStringList& args) {
     return p.readAllStandardOutput();
 }
 
+void expect_in_order(const QString& text, const QStringList& parts) {
+    qsizetype at = 0;
+    for (const auto& part : parts) {
+        const auto found = text.indexOf(part, at);
+        EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString();
+        if (found >= 0) at = found + part.size();
+    }
+}
+
 QString pdf_text(const QString& pdf, bool layout) {
     QStringList args = {"-enc", "UTF-8"};
     if (layout) args << "-layout";

@@ -11,6 +11,9 @@
 
 namespace darsova::testing {
 
+// Each part found in the text after the one before it; a test failure names the first missing.
+void expect_in_order(const QString& text, const QStringList& parts);
+
 // Creates the process's QGuiApplication on first call (offscreen in the tests).
 void ensure_gui();
 

@@ -4,7 +4,6 @@
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing {
 namespace {
@@ -152,22 +152,7 @@ TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
 TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
     auto c = cashier();
     PaymentsTab tab(c);
-    const auto statements = [&] {
-        return write([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");
-            int count = 0;
-            sqlite3_trace_v2(
-                s.connection().handle(), SQLITE_TRACE_STMT,
-                [](unsigned, void* n, void*, void*) {
-                    ++*static_cast<int*>(n);
-                    return 0;
-                },
-                &count);
-            tab.refresh();  // its read joins this session
-            sqlite3_trace_v2(s.connection().handle(), 0, nullptr, nullptr);
-            return count;
-        });
-    };
+    const auto statements = [&] { return statements_run([&] { tab.refresh(); }); };
     const int two = statements();
     for (int i = 0; i < 10; ++i) {
         const Id e = pupil("Eleve", QString("N%1").arg(i));

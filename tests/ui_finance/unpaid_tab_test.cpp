@@ -5,7 +5,6 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,6 +13,7 @@
 #include "darsova/services/whatsapp_service.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing {
 namespace {
@@ -123,20 +123,7 @@ TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
     const auto statements = [&] {
         tab.refresh();
         tab.table->select_id(sara_feb);
-        return write([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");
-            int count = 0;
-            sqlite3_trace_v2(
-                s.connection().handle(), SQLITE_TRACE_STMT,
-                [](unsigned, void* n, void*, void*) {
-                    ++*static_cast<int*>(n);
-                    return 0;
-                },
-                &count);
-            tab.whatsapp(QStringLiteral("reminder"));
-            sqlite3_trace_v2(s.connection().handle(), 0, nullptr, nullptr);
-            return count;
-        });
+        return statements_run([&] { tab.whatsapp(QStringLiteral("reminder")); });
     };
     const int few = statements();
     for (int i = 0; i < 15; ++i) due(pupil("Eleve", QString("N%1").arg(i)), "2025-01", "10.00");
