@@ -32,16 +32,9 @@ class AttendanceSheetTest : public testing::AttendanceTest {
         last_file = file;
         return testing::pdf_text(file).simplified();
     }
-    // The last print's lines as laid out on the page, each with its spaces collapsed.
-    QStringList lines() const {
-        QStringList out;
-        for (const auto& line : testing::pdf_text(last_file, true).split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty()) out << line.simplified();
-        return out;
-    }
     // The table of the last print: its header line, its rows and the signature line that follows.
     QStringList table() const {
-        const QStringList all = lines();
+        const QStringList all = testing::pdf_lines(last_file);
         const auto from = all.indexOf(QStringLiteral("# Code Élèves Statut Remarque"));
         if (from < 0) return all;
         QStringList out;
@@ -50,15 +43,6 @@ class AttendanceSheetTest : public testing::AttendanceTest {
             if (all[i].startsWith(QStringLiteral("Signature"))) break;
         }
         return out;
-    }
-    static void expect_in_order(const QString& text, const QStringList& parts) {
-        qsizetype at = 0;
-        for (const auto& part : parts) {
-            const auto found = text.indexOf(part, at);
-            EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString() << "\n"
-                                << text.toStdString();
-            if (found >= 0) at = found + part.size();
-        }
     }
     services::Actor printer;
     QString last_file;
@@ -79,9 +63,10 @@ TEST_F(AttendanceSheetTest, IdentityOfAReplacedWednesdayOccurrence) {
     const Id substitute = teacher("Remplaçant");
     write([&](db::Session& s) { testing::as::set_occurrence_status(s, full, occ, "REMPLACEE", substitute); });
     const QString text = print(occ);
-    expect_in_order(text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche,
-                           "Enseignant", "Remplaçant Ilan", "Salle", "Salle 1", "Date", "Mercredi 05/03/2025",
-                           "Emploi du temps", "08:30-10:00"});
+    testing::expect_in_order(
+        text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche, "Enseignant",
+               "Remplaçant Ilan", "Salle", "Salle 1", "Date", "Mercredi 05/03/2025", "Emploi du temps",
+               "08:30-10:00"});
     EXPECT_FALSE(text.contains("kéltis"));
 }
 

@@ -45,13 +45,10 @@ class EvaluationDocumentsTest : public testing::AttendanceTest {
     void score(Id evaluation_id, const ev::Scores& values) {
         write([&](db::Session& s) { ev::save_scores(s, full, evaluation_id, values); });
     }
-    // The printed lines, each with its spaces collapsed. The font's "ffi" ligature reads back as a
-    // space.
-    QStringList lines(const QString& file) {
-        QStringList out;
-        for (const auto& line : testing::pdf_text(file, true).split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                out << line.simplified().replace(QStringLiteral("Coe cient"), QStringLiteral("Coefficient"));
+    // The printed lines. The font's "ffi" ligature reads back as a space.
+    static QStringList lines(const QString& file) {
+        QStringList out = testing::pdf_lines(file);
+        out.replaceInStrings(QStringLiteral("Coe cient"), QStringLiteral("Coefficient"));
         return out;
     }
     QStringList results(Id evaluation_id) {

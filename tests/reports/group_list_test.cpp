@@ -16,6 +16,7 @@ namespace darsova {
 namespace {
 
 using reports::group_reports::group_list_pdf;
+using testing::expect_in_order;
 using testing::Id;
 namespace rs = services::registration_service;
 
@@ -64,16 +65,6 @@ class GroupListTest : public testing::billing::MoneyTest {
                 QString::number(group_id));
         });
     }
-    static void expect_in_order(const QString& text, const QStringList& parts) {
-        qsizetype at = 0;
-        for (const auto& part : parts) {
-            const auto found = text.indexOf(part, at);
-            EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString() << "\n"
-                                << text.toStdString();
-            if (found >= 0) at = found + part.size();
-        }
-    }
-
     services::Actor printer;
     QTemporaryDir dir_;
 };

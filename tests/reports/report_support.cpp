@@ -45,6 +45,23 @@ QString pdf_text(const QString& pdf, bool layout) {
     return QString::fromUtf8(run_tool("pdftotext", args << pdf << "-"));
 }
 
+QStringList pdf_lines(const QString& pdf) {
+    QStringList out;
+    for (const auto& line : pdf_text(pdf, true).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) out << line.simplified();
+    return out;
+}
+
+void expect_in_order(const QString& text, const QStringList& parts) {
+    qsizetype at = 0;
+    for (const auto& part : parts) {
+        const auto found = text.indexOf(part, at);
+        EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString() << "\n"
+                            << text.toStdString();
+        if (found >= 0) at = found + part.size();
+    }
+}
+
 namespace {
 
 QString pdfinfo(const QString& pdf, int page) {

@@ -40,11 +40,6 @@ QString _n(const std::optional<Decimal>& v) {
     return v->quantize(2).to_qstring();
 }
 
-QString _d(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return QString();
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
-}
-
 QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const QString& path,
                              const services::Actor& actor) {
     actor.require(QStringLiteral("documents.voir"));

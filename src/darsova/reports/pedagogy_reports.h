@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/reports/student_reports.h"
 #include "darsova/services/security.h"
 
 namespace darsova::db {
@@ -35,8 +36,8 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
 QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
                        const QString& path, const services::Actor& actor);
 
-// DD/MM/YYYY in every language; empty for an invalid or absent date.
-QString _d(const std::optional<QDate>& d);
+// DD/MM/YYYY in every language; empty for an invalid or absent date: the student sheet's form.
+using student_reports::_d;
 // Two decimals after a point, no separator, in every language; an em dash for none.
 QString _n(const std::optional<Decimal>& v);
 
