@@ -1,6 +1,9 @@
 // Builds a large centre for the benchmarks:
 //   darsova_generate_centre --out FOLDER [--scale N] [--seed S]
 // FOLDER becomes a data folder (DARSOVA_DATA_DIR) holding darsova.db.
+//   darsova_generate_centre --upgrade FOLDER
+// brings a centre generated earlier to the program's newest schema, in place, so that the
+// benchmarks' copies of it do not each build the newer indexes again.
 #include <QString>
 #include <chrono>
 #include <cstdio>
@@ -13,7 +16,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: darsova_generate_centre --out FOLDER [--scale N] [--seed S]\n");
+    std::fprintf(stderr,
+                 "usage: darsova_generate_centre --out FOLDER [--scale N] [--seed S]\n"
+                 "       darsova_generate_centre --upgrade FOLDER\n");
     return 2;
 }
 
@@ -26,6 +31,15 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
         const std::string value = argv[++i];
+        if (arg == "--upgrade") {
+            try {
+                darsova::bench::upgrade_centre(QString::fromStdString(value));
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "upgrade failed: %s\n", e.what());
+                return 1;
+            }
+            return 0;
+        }
         if (arg == "--out")
             out = QString::fromStdString(value);
         else if (arg == "--scale")

@@ -5,7 +5,8 @@
 #   bench/interleave.sh PROGRAM CENTRE_X1 CENTRE_X5 OUT_FOLDER [ROUNDS]
 # Writes OUT_FOLDER/x1/<benchmark>-<round>.json and OUT_FOLDER/x5/...; darsova_bench_report takes
 # each folder as one set of results (medians over every repetition found). Extra environment for
-# the program passes through (QT_QPA_PLATFORM for the screens).
+# the program passes through (QT_QPA_PLATFORM for the screens); DARSOVA_BENCH_MIN_TIME sets the
+# least time Google Benchmark spends on one repetition of a benchmark (default 0.1 s).
 set -euo pipefail
 program="$1"
 x1="$2"
@@ -24,6 +25,7 @@ for name in "${names[@]}"; do
       centre="$x1"
       [ "$scale" = 5 ] && centre="$x5"
       "$program" --centre="$centre" --benchmark_filter="^${name}(/|\$)" --benchmark_format=json \
+        --benchmark_min_time="${DARSOVA_BENCH_MIN_TIME:-0.1}" \
         > "$out/x$scale/$name-$round.json" 2>>"$log"
     done
   done

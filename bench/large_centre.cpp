@@ -630,6 +630,15 @@ CentreCounts count_rows(db::Session& s) {
     return c;
 }
 
+void upgrade_centre(const QString& folder) {
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    if (!QFileInfo::exists(QDir(absolute).filePath(QStringLiteral("darsova.db"))))
+        throw std::runtime_error("no database in " + absolute.toStdString());
+    qputenv("DARSOVA_DATA_DIR", absolute.toUtf8());
+    db::bootstrap(config::database_url());
+    db::get_engine().dispose();
+}
+
 CentreCounts generate_centre(const QString& folder, const CentreShape& shape,
                              const std::function<void(const QString&)>& progress) {
     if (shape.scale < 1) throw std::invalid_argument("the scale of a centre is at least 1");

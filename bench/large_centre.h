@@ -63,6 +63,9 @@ inline constexpr const char* ADMIN_PASSWORD = "centre-2024-2025";
 CentreCounts generate_centre(const QString& folder, const CentreShape& shape,
                              const std::function<void(const QString&)>& progress = {});
 
+// Brings the centre generated in `folder` to the newest schema, in place, and closes the engine.
+void upgrade_centre(const QString& folder);
+
 // The row counts of the database the session reads.
 CentreCounts count_rows(db::Session& s);
 
