@@ -52,16 +52,6 @@ QStringList pdf_lines(const QString& pdf) {
     return out;
 }
 
-void expect_in_order(const QString& text, const QStringList& parts) {
-    qsizetype at = 0;
-    for (const auto& part : parts) {
-        const auto found = text.indexOf(part, at);
-        EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString() << "\n"
-                            << text.toStdString();
-        if (found >= 0) at = found + part.size();
-    }
-}
-
 namespace {
 
 QString pdfinfo(const QString& pdf, int page) {

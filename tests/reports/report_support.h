@@ -25,8 +25,6 @@ QByteArray run_tool(const QString& program, const QStringList& args);
 QString pdf_text(const QString& pdf, bool layout = false);
 // The lines of pdftotext -layout that hold something, each with its runs of spaces collapsed.
 QStringList pdf_lines(const QString& pdf);
-// Fails the test unless every part is found in `text`, each after the one before.
-void expect_in_order(const QString& text, const QStringList& parts);
 int pdf_pages(const QString& pdf);
 // Page size in points of a page, from pdfinfo.
 QSizeF pdf_page_size(const QString& pdf, int page = 1);
