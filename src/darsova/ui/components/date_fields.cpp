@@ -79,6 +79,10 @@ QDateTimeEdit* ltr_date_field(QDateTimeEdit* field, const QString& fmt) {
     const bool rtl_app = qApp && QApplication::layoutDirection() == Qt::RightToLeft;
     field->setAlignment((rtl_app ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
     if (field->calendarPopup() && field->calendarWidget()) setup_calendar(field->calendarWidget());
+    // The size hint counts the text, the frame and the arrow, not the room the style sheet gives
+    // the text beside the arrow (8 + 32 px): without it the year's last digit is hidden.
+    field->ensurePolished();
+    field->setMinimumWidth(field->sizeHint().width() + 40);
     return field;
 }
 

@@ -25,7 +25,8 @@ QString combo_styles(bool rtl, const QString& arrow = QStringLiteral("#1F4E79"),
                      const QString& selection = QStringLiteral("#D6EAF8"));
 
 // Makes the field left to right with the display format, aligned at the start of the line of the
-// application's direction; sets up its calendar pop-up when the pop-up is already switched on.
+// application's direction, and wide enough for the whole date; sets up its calendar pop-up when
+// the pop-up is already switched on.
 QDateTimeEdit* ltr_date_field(QDateTimeEdit* field, const QString& fmt);
 template <class Field>
 Field* ltr_date(Field* field, const QString& fmt = QStringLiteral("dd/MM/yyyy")) {

@@ -11,14 +11,6 @@
 
 namespace darsova::ui::attendance {
 
-void _fit_date(QDateEdit* field) {
-    // The size hint leaves out the room that the style sheet gives the pop-up arrow, which then
-    // hides the year's last digit.
-    field->ensurePolished();
-    // The hint counts the text, the frame and the arrow, not the sheet's text margins (8 + 32 px).
-    field->setMinimumWidth(field->sizeHint().width() + 40);
-}
-
 std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(const QDate&)> on_change) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
@@ -36,7 +28,6 @@ std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(cons
 
     auto* day = finance::date_edit(components::qdate());
     day->setObjectName(QStringLiteral("day_date"));
-    _fit_date(day);
 
     QObject::connect(previous, &QPushButton::clicked, day, [day] { day->setDate(day->date().addDays(-1)); });
     QObject::connect(next, &QPushButton::clicked, day, [day] { day->setDate(day->date().addDays(1)); });

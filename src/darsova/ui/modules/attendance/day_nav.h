@@ -17,7 +17,4 @@ namespace darsova::ui::attendance {
 // nothing.
 std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(const QDate&)> on_change);
 
-// Widens a date field enough to show the whole date beside its pop-up arrow.
-void _fit_date(QDateEdit* field);
-
 }  // namespace darsova::ui::attendance

@@ -74,7 +74,6 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
                                   {i18n::tr("attendance.type_teachers"), QStringLiteral("T")}});
     d1 = named(finance::date_edit(components::qdate().addDays(-30)), "search_from");
     d2 = named(finance::date_edit(components::qdate()), "search_to");
-    for (auto* field : {d1, d2}) _fit_date(field);
     group = named(new QComboBox, "search_group");
     group->setMinimumWidth(220);
     teacher = named(new QComboBox, "search_teacher");

@@ -42,8 +42,6 @@ QDateEdit* date_field(const char* name) {
     auto* field = named(new QDateEdit, name);
     field->setCalendarPopup(true);
     components::ltr_date(field);
-    // The size hint leaves out the drop-down arrow of the theme: the year would be cut.
-    field->setMinimumWidth(field->sizeHint().width() + 40);
     return field;
 }
 
