@@ -174,12 +174,11 @@ TEST_F(ResultsTest, ReadsTakeTheSameQueriesWhateverTheGroupSize) {
         ev::Scores values;
         for (int i = 0; i < students; ++i) values.push_back({enrol_named(g, "N", QString::number(i)), "10"});
         score(e, values);
-        return read([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");
-            StatementCounter counter(s);
-            ev::evaluation_results(s, e);
-            ev::group_averages(s, g);
-            return counter.count();
+        return statements_run([&] {
+            read([&](db::Session& s) {
+                ev::evaluation_results(s, e);
+                ev::group_averages(s, g);
+            });
         });
     };
     EXPECT_EQ(statements(1), statements(8));

@@ -2,12 +2,11 @@
 // One group with a Monday slot from 09:00 to 10:30 over the school year, named students enrolled
 // in it, and a fixed "today" (Wednesday 16 October 2024), shared by the attendance and
 // assessment tests.
-#include <sqlite3.h>
-
 #include <memory>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/services/attendance_service.h"
+#include "support/statement_count.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {
@@ -101,29 +100,6 @@ class AttendanceTest : public StructureTest {
   private:
     std::unique_ptr<clock::FixedClock> clock_;
     int named_ = 0;
-};
-
-// Counts the statements a session runs while it lives (reads must not grow with the group).
-class StatementCounter {
-  public:
-    explicit StatementCounter(db::Session& s) : db_(s.connection().handle()) {
-        sqlite3_trace_v2(db_, SQLITE_TRACE_STMT, &StatementCounter::on_statement, this);
-    }
-    ~StatementCounter() { sqlite3_trace_v2(db_, 0, nullptr, nullptr); }
-    int count() const { return count_; }
-    // Statements that would change the database (transaction control excluded).
-    int writes() const { return writes_; }
-
-  private:
-    static int on_statement(unsigned, void* self, void* stmt, void*) {
-        auto* me = static_cast<StatementCounter*>(self);
-        ++me->count_;
-        if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++me->writes_;
-        return 0;
-    }
-    sqlite3* db_;
-    int count_ = 0;
-    int writes_ = 0;
 };
 
 }  // namespace darsova::testing

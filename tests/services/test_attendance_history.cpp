@@ -203,13 +203,12 @@ TEST_F(AttendanceHistoryTest, ReadsTakeTheSameQueriesWhateverTheNumberOfStudents
             marks.push_back({e, "ABSENT"});
         }
         take(kSlotFrom.addDays(7 * students), marks);
-        return read([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");
-            StatementCounter counter(s);
-            as::parent_alerts(s, 1, kSlotFrom, kToday);
-            as::search_attendance(s, kSlotFrom, kToday);
-            as::attendance_stats(s, kSlotFrom, kToday);
-            return counter.count();
+        return statements_run([&] {
+            read([&](db::Session& s) {
+                as::parent_alerts(s, 1, kSlotFrom, kToday);
+                as::search_attendance(s, kSlotFrom, kToday);
+                as::attendance_stats(s, kSlotFrom, kToday);
+            });
         });
     };
     EXPECT_EQ(statements(1), statements(6));

@@ -268,11 +268,7 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
     save(small_occ, {{lone, m("ABSENT")}});
 
     const auto statements = [&](Id occ) {
-        return read([&](db::Session& s) {
-            StatementCounter counter(s);
-            as::attendance_sheet(s, occ);
-            return counter.count();
-        });
+        return statements_run([&] { read([&](db::Session& s) { as::attendance_sheet(s, occ); }); });
     };
     EXPECT_EQ(statements(big_occ), statements(small_occ));
 }
@@ -280,12 +276,7 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
 TEST_F(RollCallTest, OnlyOpeningAnOccurrenceWrites) {
     const Id a = enrol_named(grp, "Alami", "Adam");
     const auto writes = [&](auto&& fn) {
-        return write([&](db::Session& s) {
-            s.scalar<long long>("SELECT 1");  // the transaction is open before counting
-            StatementCounter counter(s);
-            fn(s);
-            return counter.writes();
-        });
+        return statements_counted([&] { write([&](db::Session& s) { fn(s); }); }).written;
     };
     // The first view creates the occurrence (so screens open it in a write session)...
     EXPECT_EQ(writes([&](db::Session& s) { as::get_occurrence(s, full, slot, kMonday); }), 1);
