@@ -46,6 +46,9 @@ AmountField::AmountField(QWidget* parent) : QDoubleSpinBox(parent), exact_(Decim
     setDecimals(2);
     setRange(0, services::common::MAX_AMOUNT.to_double());
     setSuffix(u' ' + services::currency::symbol());
+    // Amounts are typed, never stepped: no arrows, whose room would hide the end of the amount in
+    // the narrow cells of a table.
+    setButtonSymbols(QAbstractSpinBox::NoButtons);
     // Digits read left to right in both languages, at the start of the line of the application.
     setLayoutDirection(Qt::LeftToRight);
     const bool rtl_app = qApp && QApplication::layoutDirection() == Qt::RightToLeft;
