@@ -150,6 +150,8 @@ const StoredBilling& stored_billing() {
 // Empties the billing tables inside the session's transaction (rolled back afterwards), so that
 // the year can be billed again from nothing.
 void clear_billing(db::Session& s) {
+    // Teacher pay by percentage keeps the dues it was computed on.
+    s.exec("DELETE FROM \"DETAILS_POURCENTAGE_ENSEIGNANTS\"");
     s.exec("DELETE FROM \"AFFECTATIONS_PAIEMENTS\"");
     s.exec("DELETE FROM \"PAIEMENTS\"");
     s.exec("DELETE FROM \"ECHEANCES\"");

@@ -14,6 +14,7 @@ x5="$3"
 out="$4"
 rounds="${5:-1}"
 
+failed=0
 rm -rf "$out"
 mkdir -p "$out/x1" "$out/x5"
 log="$out/run.log"
@@ -24,9 +25,15 @@ for name in "${names[@]}"; do
     for scale in 1 5; do
       centre="$x1"
       [ "$scale" = 5 ] && centre="$x5"
-      "$program" --centre="$centre" --benchmark_filter="^${name}(/|\$)" --benchmark_format=json \
+      # A benchmark that fails is reported and the others still run; the exit code says so.
+      if ! "$program" --centre="$centre" --benchmark_filter="^${name}(/|\$)" --benchmark_format=json \
         --benchmark_min_time="${DARSOVA_BENCH_MIN_TIME:-0.1}" \
-        > "$out/x$scale/$name-$round.json" 2>>"$log"
+        > "$out/x$scale/$name-$round.json" 2>>"$log"; then
+        echo "$(basename "$program"): $name failed on the x$scale centre (see $log)" >&2
+        rm -f "$out/x$scale/$name-$round.json"
+        failed=1
+      fi
     done
   done
 done
+exit "$failed"

@@ -26,6 +26,7 @@ cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DD
 cmake --build "$build" -j "$(nproc)"
 
 results="$build/bench-results"
+failures=0
 mkdir -p "$cache" "$results"
 for scale in 1 5; do
   centre="$cache/centre-x$scale-seed$seed"
@@ -46,7 +47,7 @@ x5="$cache/centre-x5-seed$seed"
 
 for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup; do
   echo "Running $program on the two centres, alternately..."
-  "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$rounds"
+  "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$rounds" || failures=1
 done
 
 # The peak memory of one process running every benchmark of the program once (as GNU time reports
@@ -92,5 +93,11 @@ done
 export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json"
 
 echo
+status=0
 "$build/bin/darsova_bench_report" "$results/darsova_bench/x1" "$results/darsova_bench/x5" \
-  "$results/darsova_bench_table/x1" "$results/darsova_bench_table/x5"
+  "$results/darsova_bench_table/x1" "$results/darsova_bench_table/x5" || status=$?
+if [ "$failures" != 0 ]; then
+  echo "Some benchmarks failed to run: see the logs in $results." >&2
+  [ "$status" = 0 ] && status=1
+fi
+exit "$status"
