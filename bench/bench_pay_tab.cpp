@@ -1,0 +1,92 @@
+// The teachers' pay tab on the large centre, registered in darsova_bench_pages:
+// pay_tab_teachers_month: one reload of the month table (the month overview in its write
+// transaction, the rows and the totals, then the selected teacher's detail) for 60 teachers paid
+// that month. The setup, done once per process through the teacher pay services, gives 60 teachers
+// a dated monthly convention and salary from the school year's start and computes half of their
+// months, so that the table mixes computed and open months; the first load (which opens the
+// months) is left out of the timing.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <memory>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace tps = services::teacher_payroll_service;
+
+constexpr int TEACHERS = 60;
+
+// Gives TEACHERS teachers without any convention a monthly one, once; returns how many teachers
+// have a convention in force in the month.
+long long prepare_teachers(const QString& mois) {
+    static long long paid = -1;
+    if (paid >= 0) return paid;
+    paid = db::session_scope(db::Write, [&](db::Session& s) {
+        const auto year = db::get<models::AnneeScolaire>(s, centre().year_id);
+        const auto teachers = db::select<models::Enseignant>(
+            s,
+            " WHERE statut <> 'ARCHIVE' AND id NOT IN (SELECT enseignant_id FROM "
+            "\"CONVENTIONS_REMUNERATION_ENSEIGNANTS\") ORDER BY id LIMIT ?",
+            TEACHERS);
+        int n = 0;
+        for (const auto& t : teachers) {
+            tps::save_convention(s, centre().actor, t.id, QStringLiteral("MENSUEL"), year.date_debut);
+            tps::set_monthly_salary(s, centre().actor, t.id, QString::number(2000 + 50 * n), year.date_debut);
+            if (n++ % 2 == 0)
+                tps::compute_period(s, centre().actor, tps::get_period(s, centre().actor, t.id, mois).id);
+        }
+        long long in_force = 0;
+        for (const auto& t : db::select<models::Enseignant>(s, " WHERE statut <> 'ARCHIVE'"))
+            if (tps::convention_for_month(s, t.id, mois)) ++in_force;
+        return in_force;
+    });
+    return paid;
+}
+
+void BM_PayTabTeachersMonth(benchmark::State& state) {
+    const QString mois = services::common::month_key(clock::today());
+    const long long in_force = prepare_teachers(mois);
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::components::ScriptedPrompts prompts;
+    ui::payroll::TeacherPayTab tab(ctx);  // the first load opens the months
+    tab.show();
+    const auto first = tab.table->model->rowCount() > 0 ? tab.table->model->id(0) : QVariant();
+    if (first.isValid()) tab.table->select_id(first);
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        tab.refresh();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetLabel("teachers' pay tab: a month of 60 teachers reloaded");
+    state.counters["target_ms"] = 100;
+    state.counters["no_growth"] = 1;  // the same 60 teachers on either centre
+    state.counters["rows"] = tab.table->model->rowCount();
+    state.counters["in_force"] = static_cast<double>(in_force);
+    if (tab.table->model->rowCount() < TEACHERS) state.SkipWithError("fewer than 60 teachers listed");
+    if (prompts.calls().size()) state.SkipWithError("the tab reported a failure");
+}
+
+}  // namespace
+
+BENCHMARK(BM_PayTabTeachersMonth)
+    ->Name("pay_tab_teachers_month")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->Iterations(10);
+
+}  // namespace darsova::bench
