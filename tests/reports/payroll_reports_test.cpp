@@ -16,6 +16,7 @@
 namespace darsova {
 namespace {
 
+using testing::expect_in_order;
 using testing::Id;
 namespace pr = reports::payroll_reports;
 namespace tp = services::teacher_payroll_service;
@@ -33,15 +34,6 @@ class PayrollReportsTest : public testing::teacher_pay::TeacherPayTest {
         return read([&](db::Session& s) {
             return db::select<models::JournalAudit>(s, " WHERE action = 'IMPRESSION' ORDER BY id");
         });
-    }
-    static void expect_in_order(const QString& text, const QStringList& parts) {
-        qsizetype at = 0;
-        for (const auto& part : parts) {
-            const auto found = text.indexOf(part, at);
-            EXPECT_GE(found, 0) << "missing or out of order: " << part.toStdString() << "\n"
-                                << text.toStdString();
-            if (found >= 0) at = found + part.size();
-        }
     }
     QTemporaryDir dir_;
 };
