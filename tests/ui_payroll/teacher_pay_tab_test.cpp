@@ -256,5 +256,35 @@ TEST_F(TeacherTabTest, ThePageReloadsTheTeachersTabOnlyWhileItIsOnScreen) {
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
+TEST_F(TeacherTabTest, APercentageMonthListsItsLinesWithTheRateInEveryLanguage) {
+    percent(prof, "12.5");
+    const Id sara = pupil("Alaoui", "Sara");
+    enrol(sara, {math_a});  // the month's tuition due comes with the enrolment
+    const Id p = period(prof, "2025-03");
+    compute(p);
+    const QString group =
+        read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, math_a).nom_affiche; });
+    ScriptedPrompts prompts;
+    auto ctx = context(teacher_pay::kPayPermissions);
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(lang));
+        TeacherPayTab tab(ctx);
+        tab.table->select_id(prof);
+        const auto lines = rows(*tab.t_detail);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0][0], QStringLiteral("Alaoui Sara"));
+        EXPECT_EQ(lines[0][1], group);
+        EXPECT_EQ(lines[0][3], QStringLiteral("12.50 %"));
+        EXPECT_EQ(lines[0][5], QString());
+        const auto calc =
+            read([&](db::Session& s) { return *services::teacher_payroll_service::current_calc(s, p); });
+        EXPECT_TRUE(tab.calc_info->text().startsWith(i18n::tr(
+            "payroll.calc_pct",
+            {{"base", ui::components::fmt_money(calc.assiette)}, {"rate", QStringLiteral("12.50")}})));
+    }
+    i18n::set_language(QStringLiteral("fr"));
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
 }  // namespace
 }  // namespace darsova::testing
