@@ -49,10 +49,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     EXPECT_EQ(tab.table->selected_id().toLongLong(), prof);
 
     // A first part of the pay, then the rest as the form proposes it.
-    prompts.answer_form([](QuickForm& f) {
-        static_cast<AmountField*>(f.widget("amount"))->set_amount(Decimal::from_string("1000"));
-        return true;
-    });
+    prompts.answer_form(with_amount("amount", "1000"));
     tab.button("payroll.pay")->click();
     EXPECT_EQ(row_of(tab, prof)[6], st("PARTIEL"));
     EXPECT_EQ(row_of(tab, prof)[5], ui::components::fmt_money(Decimal::from_string("2000")));
@@ -113,19 +110,13 @@ TEST_F(TeacherTabTest, PaymentsBeyondWhatRemainsAreRefusedAndNothingIsStored) {
     TeacherPayTab tab(ctx);
     tab.table->select_id(prof);
     // Not computed: the form proposes 0 and any amount is refused as not computed.
-    prompts.answer_form([](QuickForm& f) {
-        static_cast<AmountField*>(f.widget("amount"))->set_amount(Decimal::from_string("10"));
-        return true;
-    });
+    prompts.answer_form(with_amount("amount", "10"));
     tab.button("payroll.pay")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.period_not_computed")});
 
     tab.button("payroll.compute")->click();
     prompts.reset();
-    prompts.answer_form([](QuickForm& f) {
-        static_cast<AmountField*>(f.widget("amount"))->set_amount(Decimal::from_string("1500.01"));
-        return true;
-    });
+    prompts.answer_form(with_amount("amount", "1500.01"));
     tab.button("payroll.pay")->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(audits("REGLEMENT_ENSEIGNANT"), 0);

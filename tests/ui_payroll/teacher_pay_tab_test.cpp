@@ -232,11 +232,7 @@ TEST_F(TeacherTabTest, AnAdvanceOfZeroOrChargedToAClosedMonthIsNotRecorded) {
     tab.button("payroll.compute")->click();
     prompts.answer_confirm(true);
     tab.button("payroll.close")->click();
-    prompts.answer_form([](ui::components::QuickForm& f) {
-        static_cast<ui::components::AmountField*>(f.widget("amount"))
-            ->set_amount(Decimal::from_string("100"));
-        return true;
-    });
+    prompts.answer_form(with_amount("amount", "100"));
     tab.button("payroll.advance")->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 2);
     EXPECT_EQ(

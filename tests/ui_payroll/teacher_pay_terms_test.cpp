@@ -195,10 +195,7 @@ TEST_F(TeacherTermsTest, PerGroupRatesAreAllOrNothing) {
         auto ctx = context(teacher_pay::kPayPermissions);
         TeacherPayTab tab(ctx);
         tab.table->select_id(t);
-        prompts.answer_form([](QuickForm& f) {
-            static_cast<AmountField*>(f.widget("rate"))->set_amount(Decimal::from_string("10"));
-            return true;
-        });
+        prompts.answer_form(with_amount("rate", "10"));
         prompts.answer_confirm(true);
         for (const auto& a : c.answers) prompts.answer_double(a);
         tab.convention();
@@ -222,10 +219,7 @@ TEST_F(TeacherTermsTest, ARefusedConventionAsksNothingMoreAndAMonthlySalaryIsGro
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
     tab.table->select_id(prof);
-    prompts.answer_form([](QuickForm& f) {
-        static_cast<AmountField*>(f.widget("rate"))->set_amount(Decimal::from_string("10"));
-        return true;
-    });
+    prompts.answer_form(with_amount("rate", "10"));
     tab.convention();  // starts 2025-03-01, before the latest convention
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.convention_not_after_previous")});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);

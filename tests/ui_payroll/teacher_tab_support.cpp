@@ -1,5 +1,6 @@
 #include "teacher_tab_support.h"
 
+#include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/table_model.h"
 
 namespace darsova::testing {
@@ -16,6 +17,15 @@ void TeacherTabTest::TearDown() {
 
 ui::components::AppContext TeacherTabTest::context(const std::set<QString>& permissions) {
     return {actor_with(permissions), std::nullopt};
+}
+
+std::function<bool(ui::components::QuickForm&)> TeacherTabTest::with_amount(const char* key,
+                                                                            const char* amount) {
+    return [key, amount](ui::components::QuickForm& f) {
+        static_cast<ui::components::AmountField*>(f.widget(QString::fromLatin1(key)))
+            ->set_amount(Decimal::from_string(amount));
+        return true;
+    };
 }
 
 QStringList TeacherTabTest::row_of(const ui::payroll::TeacherPayTab& tab, Id teacher_id) {

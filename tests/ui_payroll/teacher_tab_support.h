@@ -3,10 +3,12 @@
 // groups, builders for conventions, salaries, months, dues and held sessions) seen from the
 // teachers' pay tab, on 28 March 2025 at 09:05, so that the tab opens on "2025-03".
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <set>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "services/test_teacher_pay_fixture.h"
@@ -21,6 +23,8 @@ class TeacherTabTest : public teacher_pay::TeacherPayTest {
 
     // A context acting with exactly these permissions (the user is stored).
     ui::components::AppContext context(const std::set<QString>& permissions);
+    // A quick-form answer that types `amount` in the amount field `key` and confirms.
+    static std::function<bool(ui::components::QuickForm&)> with_amount(const char* key, const char* amount);
     // The cells of the teacher's row of the month table; empty when the teacher is not listed.
     static QStringList row_of(const ui::payroll::TeacherPayTab& tab, Id teacher_id);
     // The shown rows of a table, in order.
