@@ -95,7 +95,8 @@ TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {
 
     set_transport(false);
     set_staff(true, false, false);
-    page.apply_staff_visibility();
+    // As the window calls it after the settings are saved: by name.
+    ASSERT_TRUE(QMetaObject::invokeMethod(&page, "apply_staff_visibility"));
     EXPECT_EQ(shown(page),
               tr_all({"expenses.tab_expenses", "expenses.tab_security", "payroll.tab_teachers"}));
     EXPECT_EQ(titles(page).size(), 6);  // hidden tabs stay built
