@@ -108,7 +108,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
 
     pdf_base::Story story =
         pdf_base::header_flowables(s, tr("reports.teacher_statement", {{"month", period.mois}}));
-    story.push_back(pdf_base::kv_table({{tr("nav.teachers"), teacher.nom_complet()},
+    story.push_back(pdf_base::kv_table({{tr("groups.teacher"), teacher.nom_complet()},
                                         {tr("payroll.month"), period.mois},
                                         {tr("common.status"), status_label(sum.statut)}}));
     spacer(story);
