@@ -1,6 +1,9 @@
 #include "darsova/ui/components/widgets.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,6 +13,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
+#include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::components {
 
@@ -90,6 +94,23 @@ QWidget* page_header(const QString& title, std::initializer_list<QWidget*> widge
     row->addStretch(1);
     for (QWidget* w : widgets) row->addWidget(w);
     return header;
+}
+
+QPushButton* save_cancel_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> on_save) {
+    auto* buttons = new QDialogButtonBox;
+    auto* save = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
+    save->setObjectName(QStringLiteral("Primary"));
+    auto* cancel = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    layout->addWidget(buttons);
+    for (auto* b : dialog->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog,
+                     [dialog, on_save = std::move(on_save)] { guarded(dialog, on_save); });
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    return save;
 }
 
 }  // namespace darsova::ui::components

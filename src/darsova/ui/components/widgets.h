@@ -7,13 +7,16 @@
 #include <QFrame>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <vector>
 
 #include "darsova/foundation/value.h"
 
+class QBoxLayout;
 class QComboBox;
+class QDialog;
 class QPushButton;
 
 namespace darsova::ui::components {
@@ -51,6 +54,11 @@ QDate pydate(const QDate& q);
 
 // A new parentless push button named "Primary", with the pointing-hand cursor.
 QPushButton* primary_button(const QString& text);
+// The Save and Cancel bar of a form dialog, added to `layout`: Save is the primary button and runs
+// `on_save` inside guarded(), Cancel (named "cancel") rejects the dialog. No button of the dialog
+// built so far is a default button, so Enter finishes a field (or runs that field's own action)
+// and never saves a half-typed form. Add it last. Returns Save.
+QPushButton* save_cancel_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> on_save);
 
 // Refills the combo with signals blocked, so no change is ever signalled: an optional first entry
 // `empty` without data, then the items (group names kept left to right in Arabic). The entry whose

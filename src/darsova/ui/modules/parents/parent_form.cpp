@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/parents/parent_form.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -53,20 +52,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
     form->addRow(i18n::tr("students.info"), info);
     layout->addLayout(form);
 
-    auto* buttons = new QDialogButtonBox;
-    save_button = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
-    save_button->setObjectName(QStringLiteral("Primary"));
-    auto* cancel = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    // Enter finishes a field; it never saves a half-typed form.
-    for (auto* b : {save_button, cancel}) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { components::guarded(this, [this] { save(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
 
     load();
 }

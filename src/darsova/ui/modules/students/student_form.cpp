@@ -46,20 +46,7 @@ StudentForm::StudentForm(components::AppContext& context, std::optional<std::int
     _build_student_tab();
     _build_guardian_tab();
 
-    buttons = new QDialogButtonBox;
-    save_button = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
-    save_button->setObjectName(QStringLiteral("Primary"));
-    auto* cancel = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    // Enter runs the CIN lookup and finishes typing in a field; it must not save a half-typed form.
-    for (auto* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { components::guarded(this, [this] { _save(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    save_button = components::save_cancel_bar(this, layout, [this] { _save(); });
 
     if (eleve_id) _load();
     _apply_transport_feature();

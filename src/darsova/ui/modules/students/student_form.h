@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,7 +58,6 @@ class StudentForm : public QDialog {
     QPushButton* browse = nullptr;
     QPlainTextEdit* info = nullptr;
     GuardianBox* guardian = nullptr;
-    QDialogButtonBox* buttons = nullptr;
     QPushButton* save_button = nullptr;
 
   public slots:

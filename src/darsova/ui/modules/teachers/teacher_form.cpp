@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/teachers/teacher_form.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -80,20 +79,7 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     row->addWidget(build_lists(record), 2);
     layout->addWidget(components::scrollable(content), 1);
 
-    auto* buttons = new QDialogButtonBox;
-    save_button = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
-    save_button->setObjectName(QStringLiteral("Primary"));
-    auto* cancel = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    // Enter finishes a field; it must not save a half-typed form.
-    for (auto* b : findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { components::guarded(this, [this] { _save(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    save_button = components::save_cancel_bar(this, layout, [this] { _save(); });
 
     // The read failed (and was shown): saving what the form holds would overwrite the teacher.
     if (read_failed) save_button->setEnabled(false);
