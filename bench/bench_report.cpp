@@ -13,6 +13,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -56,7 +57,12 @@ struct Samples {
 void read_file(const std::filesystem::path& path, Samples& out) {
     std::ifstream in(path);
     if (!in) throw std::runtime_error("cannot read " + path.string());
-    const Json doc = Json::parse(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    // Google Benchmark writes NaN and infinities (the spread of a constant counter), which JSON has
+    // no word for: they are read as null and left out.
+    static const std::regex not_a_number(R"(:\s*-?(NaN|nan|inf|Infinity))");
+    const Json doc = Json::parse(std::regex_replace(text.str(), not_a_number, ": null"));
     for (const auto& b : doc.at("benchmarks")) {
         const std::string name = b.at("name").get<std::string>();
         const std::string base = name.substr(0, name.find('/'));
@@ -67,7 +73,7 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         (median ? out.medians : out.runs)[base].push_back(time);
         for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms",
                                     "floor_limit", "p99_ms", "no_growth"})
-            if (b.contains(counter))
+            if (b.contains(counter) && b.at(counter).is_number())
                 out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
         if (b.contains("label") && !b.at("label").get<std::string>().empty())
             out.labels[base] = b.at("label").get<std::string>();
@@ -292,12 +298,8 @@ int main(int argc, char** argv) {
                         lines.push_back({operation, "x1", ms(m1),
                                          fmt("<= %.0fx floor", *limit) + " (" + ms(f1) + ")", m1 / f1, *limit,
                                          false});
-                        if (has5 && r5->median_ms.count(key + "_floor")) {
-                            const double f5 = r5->median_ms.at(key + "_floor");
-                            lines.push_back({operation, "x5", ms(m5),
-                                             fmt("<= %.0fx floor", *limit) + " (" + ms(f5) + ")", m5 / f5,
-                                             *limit, false});
-                        }
+                        // On the five-times centre the floor draws the same lines while the document
+                        // reads five times the data: its growth line is what is asked there.
                     }
                     if (has5 && counter(r1, "no_growth").value_or(0) == 0) scaling(operation, m1, m5, ms(m5));
                 }

@@ -57,6 +57,7 @@ for scale in 1 5; do
   [ "$scale" = 5 ] && centre="$x5"
   echo "Measuring the peak memory on the x$scale centre..."
   /usr/bin/time -v "$build/bin/darsova_bench" --centre="$centre" --benchmark_filter='-raw_insert' \
+    --benchmark_min_time="${DARSOVA_BENCH_MIN_TIME:-0.1}" \
     > /dev/null 2> "$results/memory-x$scale.log"
   kb="$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$results/memory-x$scale.log")"
   printf '{"benchmarks": [{"name": "peak_memory", "run_type": "iteration", "real_time": 0, "time_unit": "ms", "peak_rss_mb": %s}]}\n' \

@@ -31,10 +31,18 @@ now_ns() { date +%s%N; }
 one_start() {
   local t0 pid t1
   t0="$(now_ns)"
-  DISPLAY="$display" DARSOVA_DATA_DIR="$work" "$program" >/dev/null 2>&1 &
+  # A real window on the virtual display, whatever platform the caller chose for its own tests.
+  QT_QPA_PLATFORM=xcb DISPLAY="$display" DARSOVA_DATA_DIR="$work" "$program" >/dev/null 2>&1 &
   pid=$!
+  local waited=0
   until DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
     kill -0 "$pid" 2>/dev/null || { echo "the program ended before showing a window" >&2; exit 1; }
+    waited=$((waited + 1))
+    if [ "$waited" -gt 15000 ]; then
+      kill "$pid" 2>/dev/null
+      echo "no window after 30 s" >&2
+      exit 1
+    fi
     sleep 0.002
   done
   t1="$(now_ns)"
