@@ -289,5 +289,36 @@ TEST_F(DriverPayComputationTest, OverviewListsDriversBySurnameAndOpensTheMissing
               "errors.permission_denied");
 }
 
+// The table reads every month's charges and payments at once: each line must still be the month's
+// own summary (an advance charged, a valid and a cancelled settlement, another month's payment).
+TEST_F(DriverPayComputationTest, OverviewFiguresAreEachMonthsOwnSummary) {
+    const Id a = driver("Alami", "Ali");
+    const Id b = driver("Bennani", "Badr");
+    const Id march_a = computed_month("1000", a);
+    const Id march_b = computed_month("1200", b);
+    impute(advance(a, "300"), march_a, "200");
+    pay(march_a, "500");
+    const Id cancelled = pay(march_b, "400");
+    write([&](db::Session& s) { dp::cancel_payment(s, actor, cancelled, QStringLiteral("erreur")); });
+    pay(march_b, "100");
+    const Id april_b = write([&](db::Session& s) { return dp::get_period(s, actor, b, "2025-04").id; });
+    compute(april_b);
+    pay(april_b, "50");
+
+    const auto list = write([&](db::Session& s) { return dp::month_overview(s, actor, "2025-03"); });
+    ASSERT_EQ(list.size(), 2u);
+    for (const auto& [d, line] : list) {
+        const auto own = summary(line.period_id);
+        EXPECT_EQ(line.avances, own.avances) << d.nom.toStdString();
+        EXPECT_EQ(line.paye, own.paye) << d.nom.toStdString();
+        EXPECT_EQ(line.statut, own.statut) << d.nom.toStdString();
+        EXPECT_EQ(line.net_du, own.net_du) << d.nom.toStdString();
+    }
+    EXPECT_EQ(list[0].second.avances, Decimal::from_mantissa(20000, 2));
+    EXPECT_EQ(list[0].second.paye, Decimal::from_mantissa(50000, 2));
+    EXPECT_EQ(list[1].second.avances, Decimal::from_mantissa(0, 2));
+    EXPECT_EQ(list[1].second.paye, Decimal::from_mantissa(10000, 2));
+}
+
 }  // namespace
 }  // namespace darsova::testing::driver_pay

@@ -1,5 +1,6 @@
 #include "darsova/services/driver_payroll_service.h"
 
+#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -317,8 +318,9 @@ Decimal DriverPaySummary::cout_employeur() const {
     return base.value_or(ZERO) + primes + indemnites + cot_patronales;
 }
 
-DriverPaySummary summary(db::Session& s, Id period_id) {
-    const auto p = _period(s, period_id);
+namespace {
+
+DriverPaySummary summary_of(const PeriodePaieChauffeur& p, const Decimal& avances, const Decimal& paye) {
     DriverPaySummary out;
     out.period_id = p.id;
     out.mois = p.mois;
@@ -329,10 +331,17 @@ DriverPaySummary summary(db::Session& s, Id period_id) {
     out.cot_salariales = money(p.cotisations_salariales);
     out.cot_patronales = money(p.cotisations_patronales);
     if (p.net_du) out.net_du = money(*p.net_du);
-    out.avances = imputed_to_period(s, p.id);
-    out.paye = paid_for_period(s, p.id);
+    out.avances = avances;
+    out.paye = paye;
     out.statut = payroll_common::payment_status(out.net_du, out.avances, out.paye, p.statut == kClosed);
     return out;
+}
+
+}  // namespace
+
+DriverPaySummary summary(db::Session& s, Id period_id) {
+    const auto p = _period(s, period_id);
+    return summary_of(p, imputed_to_period(s, p.id), paid_for_period(s, p.id));
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
@@ -366,15 +375,41 @@ std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& 
                                                                    const QString& mois) {
     require_write_session(s, "month_overview");
     actor.require(QStringLiteral("paie_chauffeurs.voir"));
-    std::vector<std::pair<Chauffeur, DriverPaySummary>> out;
-    for (auto& driver : db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
-        auto period =
-            db::select_one<PeriodePaieChauffeur>(s, "WHERE chauffeur_id = ? AND mois = ?", driver.id, mois);
-        if (!period) {
+    // The month of every driver, then what is charged and paid to the month's periods, read once
+    // for the whole table: the number of statements does not grow with the drivers.
+    std::map<Id, PeriodePaieChauffeur> periods;
+    for (auto& p : db::select<PeriodePaieChauffeur>(s, "WHERE mois = ?", mois))
+        periods.emplace(p.chauffeur_id, std::move(p));
+    auto drivers = db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom");
+    std::vector<std::pair<Chauffeur, Id>> listed;  // driver, key of its period in `periods`
+    for (auto& driver : drivers) {
+        if (!periods.count(driver.id)) {
             if (!salary_for_month(s, driver.id, mois)) continue;
-            period = get_period(s, actor, driver.id, mois);
+            periods.emplace(driver.id, get_period(s, actor, driver.id, mois));
         }
-        out.emplace_back(std::move(driver), summary(s, period->id));
+        const Id key = driver.id;
+        listed.emplace_back(std::move(driver), key);
+    }
+    const auto sums = [&](const char* table, const char* extra) {
+        std::map<Id, long long> cents;
+        s.each(
+            std::string("SELECT x.periode_id, SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"") + table +
+                "\" x JOIN \"PERIODES_PAIE_CHAUFFEURS\" p ON p.id = x.periode_id WHERE p.mois = ?" + extra +
+                " GROUP BY x.periode_id",
+            [&](const db::Statement& st) { cents[st.column_int64(0)] = st.column_int64(1); }, mois);
+        return cents;
+    };
+    const auto imputed = sums("IMPUTATIONS_AVANCES_CHAUFFEURS", "");
+    const auto paid = sums("REGLEMENTS_CHAUFFEURS", " AND x.statut = 'VALIDE'");
+    const auto of = [](const std::map<Id, long long>& cents, Id period_id) {
+        const auto it = cents.find(period_id);
+        return Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2);
+    };
+    std::vector<std::pair<Chauffeur, DriverPaySummary>> out;
+    out.reserve(listed.size());
+    for (auto& [driver, key] : listed) {
+        const auto& p = periods.at(key);
+        out.emplace_back(std::move(driver), summary_of(p, of(imputed, p.id), of(paid, p.id)));
     }
     return out;
 }
