@@ -3,7 +3,8 @@
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <set>
+#include <map>
+#include <unordered_set>
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
@@ -147,11 +148,14 @@ void UnpaidTab::refresh() {
                           },
                           this)
                           .value_or(std::vector<fs::UnpaidRow>{});
+    // Hashed, sized once: the whole year's dues of a large centre pass through here.
     _eleves.clear();
+    _eleves.reserve(rows.size());
     std::vector<components::TableRow> shown;
     shown.reserve(rows.size());
     Decimal total = fs::ZERO;
-    std::set<std::int64_t> students;
+    std::unordered_set<std::int64_t> students;
+    students.reserve(rows.size());
     std::map<QString, QString> statuses;
     for (const auto& r : rows) {
         _eleves.emplace(r.echeance_id, r.eleve_id);

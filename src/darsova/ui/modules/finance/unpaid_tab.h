@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <unordered_map>
 
 #include "darsova/services/finance_service.h"
 #include "darsova/ui/components/data_table.h"
@@ -44,7 +44,7 @@ class UnpaidTab : public QWidget {
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_export = nullptr;
     // Due -> student, for the rows of the last load.
-    std::map<std::int64_t, std::int64_t> _eleves;
+    std::unordered_map<std::int64_t, std::int64_t> _eleves;
 
   public slots:
     // Rebuilds the month list for the selected year, then reloads.
