@@ -158,7 +158,30 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     }
     where += " ORDER BY date_limite, eleve_id";
 
-    const auto dues = select_bound<Echeance>(s, where, args);
+    // Only the columns the list shows: the whole year's unpaid dues pass through here, and reading
+    // every column (time stamps included) of each cost more than the list itself.
+    std::vector<Echeance> dues;
+    {
+        auto st = s.prepare(
+            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite, annulee "
+            "FROM \"ECHEANCES\" " +
+            where);
+        for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+        while (st.step()) {
+            Echeance due;
+            due.id = st.column_int64(0);
+            due.eleve_id = st.column_int64(1);
+            due.mois = st.column_text(2);
+            due.categorie = st.column_text(3);
+            due.libelle = st.column_text(4);
+            // As the mapper reads a money column: to the cent.
+            due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
+            due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
+            due.date_limite = db::from_sql<QDate>(st, 7);
+            due.annulee = st.column_int64(8) != 0;
+            dues.push_back(std::move(due));
+        }
+    }
 
     // The students of the listed dues and their financial guardians, read in three queries for
     // the whole list rather than per student.
