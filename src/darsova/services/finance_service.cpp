@@ -294,50 +294,32 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         },
         start, end);
 
-    // What the valid payments allocated to each due, then the dues with their category and, for
-    // the dues of a group enrolment, the group's subject: two queries rather than reads per
-    // payment and per due. The dues are read in identifier order, so a year's statement walks the
-    // dues table once instead of jumping in it for every allocation. Sums are exact, so gathering
-    // a due's allocations first changes no total.
-    const std::string valid_allocations =
+    // What the valid payments allocated, each with its due's category and, for the dues of a group
+    // enrolment, the group's subject: one pass over the period's allocations rather than reads per
+    // payment and per due. The planner would reach dues and enrolments through their wide rows:
+    // the narrow indexes named here hold the few columns read. Sums are exact, so the order in
+    // which the parts are added changes no total.
+    s.each(
+        "SELECT a.echeance_id, a.montant, e.id, e.categorie, e.inscription_groupe_id, ig.id, ig.groupe_id,"
+        " g.id, g.matiere_id"
         " FROM \"AFFECTATIONS_PAIEMENTS\" a JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id"
-        " WHERE p.date_paiement >= ?1 AND p.date_paiement <= ?2 AND p.statut = 'VALIDE'";
-    std::unordered_map<Id, Decimal> allocated;
-    s.each(
-        "SELECT a.echeance_id, a.montant" + valid_allocations,
-        [&](const db::Statement& st) {
-            const Decimal part = amount_at(st, 1);
-            const auto [it, added] = allocated.emplace(st.column_int64(0), part);
-            if (!added) it->second += part;
-        },
-        start, end);
-    std::size_t dues_found = 0;
-    s.each(
-        "SELECT e.id, e.categorie, e.inscription_groupe_id, ig.id, ig.groupe_id, g.id, g.matiere_id"
-        " FROM \"ECHEANCES\" e"
-        " LEFT JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = e.inscription_groupe_id"
+        " LEFT JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = a.echeance_id"
+        " LEFT JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
+        " ON ig.id = e.inscription_groupe_id"
         " LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id"
-        " WHERE e.id IN (SELECT a.echeance_id" +
-            valid_allocations + ") ORDER BY e.id",
+        " WHERE p.date_paiement >= ? AND p.date_paiement <= ? AND p.statut = 'VALIDE'",
         [&](const db::Statement& st) {
-            const auto it = allocated.find(st.column_int64(0));
-            if (it == allocated.end()) return;
-            ++dues_found;
-            const Decimal& part = it->second;
-            add(report.by_category, st.column_text(1), part);
-            if (st.is_null(2)) return;
-            if (st.is_null(3)) throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(2));
-            if (st.is_null(5)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(4));
-            const auto& subject = subjects.get(s, st.column_int64(6));
+            // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
+            if (st.is_null(2)) throw NotFound(kDues, st.column_int64(0));
+            const Decimal part = amount_at(st, 1);
+            add(report.by_category, st.column_text(3), part);
+            if (st.is_null(4)) return;
+            if (st.is_null(5)) throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(4));
+            if (st.is_null(7)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(6));
+            const auto& subject = subjects.get(s, st.column_int64(8));
             add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, part);
         },
         start, end);
-    if (dues_found != allocated.size()) {
-        // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
-        for (const auto& [due_id, part] : allocated)
-            if (!s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE id = ?", due_id))
-                throw NotFound(kDues, due_id);
-    }
     return report;
 }
 
