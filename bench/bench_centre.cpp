@@ -29,6 +29,7 @@
 #include "darsova/services/student_service.h"
 #include "declared_row.h"
 #include "large_centre.h"
+#include "sessions.h"
 
 namespace darsova::bench {
 
@@ -37,15 +38,6 @@ namespace {
 namespace ps = services::payment_service;
 namespace fs = services::finance_service;
 namespace ss = services::student_service;
-
-template <class Fn>
-auto read(Fn&& fn) {
-    return db::session_scope(db::Read, std::forward<Fn>(fn));
-}
-template <class Fn>
-auto write(Fn&& fn) {
-    return db::session_scope(db::Write, std::forward<Fn>(fn));
-}
 
 // ---- Start-up -----------------------------------------------------------------------------------
 

@@ -23,6 +23,7 @@
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/services/timetable_service.h"
 #include "large_centre.h"
+#include "sessions.h"
 
 namespace darsova::bench {
 namespace {
@@ -33,15 +34,6 @@ namespace tt = services::timetable_service;
 namespace tp = services::teacher_payroll_service;
 namespace dp = services::driver_payroll_service;
 using Id = std::int64_t;
-
-template <class Fn>
-auto write(Fn&& fn) {
-    return db::session_scope(db::Write, std::forward<Fn>(fn));
-}
-template <class Fn>
-auto read(Fn&& fn) {
-    return db::session_scope(db::Read, std::forward<Fn>(fn));
-}
 
 // A small generator of its own (splitmix64), so that this phase draws the same numbers whatever
 // the earlier phases drew.

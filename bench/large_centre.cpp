@@ -25,6 +25,7 @@
 #include "darsova/services/registration_service.h"
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"
+#include "sessions.h"
 
 namespace darsova::bench {
 
@@ -137,15 +138,6 @@ std::vector<int> apportion(int total, const std::vector<int>& weights) {
     std::sort(remainders.begin(), remainders.end());
     for (std::size_t k = 0; given < total; ++k, ++given) ++parts[remainders[k % remainders.size()].second];
     return parts;
-}
-
-template <class Fn>
-auto write(Fn&& fn) {
-    return db::session_scope(db::Write, std::forward<Fn>(fn));
-}
-template <class Fn>
-auto read(Fn&& fn) {
-    return db::session_scope(db::Read, std::forward<Fn>(fn));
 }
 
 struct Level {
