@@ -113,4 +113,13 @@ QPushButton* save_cancel_bar(QDialog* dialog, QBoxLayout* layout, std::function<
     return save;
 }
 
+QWidget* labelled(const QString& label, QWidget* field) {
+    auto* pair = new QWidget;
+    auto* row = new QHBoxLayout(pair);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(new QLabel(label));
+    row->addWidget(field, 1);
+    return pair;
+}
+
 }  // namespace darsova::ui::components

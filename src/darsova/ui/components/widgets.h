@@ -18,6 +18,7 @@ class QBoxLayout;
 class QComboBox;
 class QDialog;
 class QPushButton;
+class QWidget;
 
 namespace darsova::ui::components {
 
@@ -54,6 +55,9 @@ QDate pydate(const QDate& q);
 
 // A new parentless push button named "Primary", with the pointing-hand cursor.
 QPushButton* primary_button(const QString& text);
+// A label and its field kept together as one item of a flow row (a row that wraps would otherwise
+// leave the label at the end of one line and its field at the start of the next).
+QWidget* labelled(const QString& label, QWidget* field);
 // The Save and Cancel bar of a form dialog, added to `layout`: Save is the primary button and runs
 // `on_save` inside guarded(), Cancel (named "cancel") rejects the dialog. No button of the dialog
 // built so far is a default button, so Enter finishes a field (or runs that field's own action)

@@ -70,11 +70,9 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     day = date_field;
     connect(session, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { open_session(); }); });
-    flow->addWidget(new QLabel(i18n::tr("attendance.group")));
-    flow->addWidget(group);
+    flow->addWidget(components::labelled(i18n::tr("attendance.group"), group));
     flow->addWidget(nav);
-    flow->addWidget(new QLabel(i18n::tr("attendance.session")));
-    flow->addWidget(session);
+    flow->addWidget(components::labelled(i18n::tr("attendance.session"), session));
     layout->addWidget(filters);
 
     header = new QLabel(i18n::tr("attendance.students_hint"));
