@@ -74,10 +74,12 @@ void BM_StudentsPageOpen(benchmark::State& state) {
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
-void BM_StudentsPageKeystroke(benchmark::State& state) {
+// One refresh of a list page per keystroke of "ben" typed into its search field.
+template <class Page>
+void page_keystroke(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    StudentsPage page(ctx);
+    Page page(ctx);
     page.show();
     const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
     std::size_t i = 0;
@@ -121,21 +123,6 @@ void page_open(benchmark::State& state) {
         state.PauseTiming();
         page.reset();
         state.ResumeTiming();
-    }
-    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
-}
-
-void BM_ParentsPageSearch(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::components::ScriptedPrompts prompts;
-    ui::parents::ParentsPage page(ctx);
-    page.show();
-    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        page.search->setText(texts[i++ % std::size(texts)]);
-        page.refresh();
-        settle(state);
     }
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
@@ -328,10 +315,10 @@ void register_all() {
         int iterations;
     } rows[] = {
         {"students_page_open", BM_StudentsPageOpen, 4},
-        {"students_page_keystroke", BM_StudentsPageKeystroke, 10},
+        {"students_page_keystroke", page_keystroke<StudentsPage>, 10},
         {"registrations_page_open", page_open<ui::registrations::RegistrationsPage>, 4},
         {"parents_page_open", page_open<ui::parents::ParentsPage>, 4},
-        {"parents_page_search", BM_ParentsPageSearch, 10},
+        {"parents_page_search", page_keystroke<ui::parents::ParentsPage>, 10},
         {"wizard_student_search", BM_WizardStudentSearch, 10},
         {"enrol_two_subjects", BM_EnrolTwoSubjects, 4},
         {"student_file_open", BM_StudentFileOpen, 4},

@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
 #include "darsova/reports/pdf_base.h"
+#include "document_fixture.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
 
@@ -24,18 +25,8 @@ QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-class GroupListTest : public testing::billing::MoneyTest {
+class GroupListTest : public testing::DocumentTest {
   protected:
-    void SetUp() override {
-        testing::ensure_gui();
-        MoneyTest::SetUp();
-        printer = actor_with({"documents.voir"});
-    }
-    void TearDown() override {
-        i18n::set_language("fr");
-        MoneyTest::TearDown();
-    }
-
     void slot(Id group_id, int day, QTime start, QTime end, bool active = true) {
         const Id salle = room(QStringLiteral("Salle %1%2").arg(day).arg(start.hour()));
         write([&](db::Session& s) {
@@ -65,7 +56,6 @@ class GroupListTest : public testing::billing::MoneyTest {
                 QString::number(group_id));
         });
     }
-    services::Actor printer;
     QTemporaryDir dir_;
 };
 

@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/student_reports.h"
+#include "document_fixture.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
 
@@ -25,18 +26,8 @@ QString u8(const char* s) {
     return QString::fromUtf8(s);
 }
 
-class StudentSheetTest : public testing::billing::MoneyTest {
+class StudentSheetTest : public testing::DocumentTest {
   protected:
-    void SetUp() override {
-        testing::ensure_gui();
-        MoneyTest::SetUp();
-        printer = actor_with({"documents.voir"});
-    }
-    void TearDown() override {
-        i18n::set_language("fr");
-        MoneyTest::TearDown();
-    }
-
     // Fields set on a student written by pupil().
     void set(Id eleve_id, const std::function<void(models::Eleve&)>& change) {
         write([&](db::Session& s) {
@@ -66,7 +57,6 @@ class StudentSheetTest : public testing::billing::MoneyTest {
         }
     }
 
-    services::Actor printer;
     QTemporaryDir dir_;
 };
 
