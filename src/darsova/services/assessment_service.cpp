@@ -45,7 +45,8 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
                                    const QDate& eval_date, const i18n::Value& note_max,
                                    const i18n::Value& coefficient, std::optional<Id> evaluation_id) {
     actor.require(kManage);
-    if (!db::find<models::GroupeScolaire>(s, group_id)) _nf(QStringLiteral("GROUPES_SCOLAIRES"), group_id);
+    const auto group = db::find<models::GroupeScolaire>(s, group_id);
+    if (!group) _nf(QStringLiteral("GROUPES_SCOLAIRES"), group_id);
     const Decimal nm = _dec(note_max);
     const Decimal coef = _dec(coefficient);
     if (nm <= Decimal(0) || coef <= Decimal(0))
@@ -66,7 +67,7 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
                                 {{QStringLiteral("top"), *top}});
     } else {
         ev.groupe_id = group_id;
-        ev.matiere_id = db::get<models::GroupeScolaire>(s, group_id).matiere_id;
+        ev.matiere_id = group->matiere_id;
     }
     const QString title = common::require_text(titre, QStringLiteral("titre"));
 
@@ -79,9 +80,11 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
     else
         db::insert(s, ev);
     // The evaluation's own group, whatever group the caller named: an edit never moves it.
-    const auto own_group = db::get<models::GroupeScolaire>(s, ev.groupe_id);
+    const QString group_name = ev.groupe_id == group->id
+                                   ? group->nom_affiche
+                                   : db::get<models::GroupeScolaire>(s, ev.groupe_id).nom_affiche;
     audit(s, actor, editing ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"),
-          QStringLiteral("EVALUATIONS"), ev.id, Json{{"groupe", own_group.nom_affiche}, {"titre", ev.titre}});
+          QStringLiteral("EVALUATIONS"), ev.id, Json{{"groupe", group_name}, {"titre", ev.titre}});
     return ev;
 }
 
