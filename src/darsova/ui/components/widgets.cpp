@@ -5,9 +5,11 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QTableWidget>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
@@ -71,6 +73,14 @@ void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items, const std
         }
     }
     if (combo->count() > 0) combo->setCurrentIndex(index);
+}
+
+void pick_rows_grid(QTableWidget* table) {
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
 }
 
 QString accent_card_style(const QString& color) {

@@ -18,6 +18,7 @@ class QBoxLayout;
 class QComboBox;
 class QDialog;
 class QPushButton;
+class QTableWidget;
 class QWidget;
 
 namespace darsova::ui::components {
@@ -70,6 +71,10 @@ QPushButton* save_cancel_bar(QDialog* dialog, QBoxLayout* layout, std::function<
 // else the first entry.
 void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items,
                 const std::optional<QString>& empty = std::nullopt, const QVariant& keep = {});
+
+// Sets up a grid of rows picked whole, one at a time, and never typed into: no row numbers,
+// columns as wide as their contents.
+void pick_rows_grid(QTableWidget* table);
 
 // Style sheet of an indicator card: a 4 px bar of `color` on the edge where reading starts.
 QString accent_card_style(const QString& color);

@@ -100,11 +100,7 @@ CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(par
     QStringList headers;
     for (const char* key : COLS) headers << (*key ? i18n::tr(key) : QString());
     table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    components::pick_rows_grid(table);
     table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     connect(table, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { components::guarded(this, [&] { _check_changed(item); }); });

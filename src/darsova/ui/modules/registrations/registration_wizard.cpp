@@ -494,11 +494,7 @@ void RegistrationWizard::fill_groups() {
         auto* table = new QTableWidget(int(block->rows.size()), int(headers.size()));
         table->setObjectName(QStringLiteral("groups_%1").arg(mid));
         table->setHorizontalHeaderLabels(headers);
-        table->verticalHeader()->hide();
-        table->setSelectionBehavior(QAbstractItemView::SelectRows);
-        table->setSelectionMode(QAbstractItemView::SingleSelection);
-        table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        components::pick_rows_grid(table);
         table->horizontalHeader()->setStretchLastSection(true);
         const auto chosen = choice.find(mid);
         for (int r = 0; r < int(block->rows.size()); ++r) {
