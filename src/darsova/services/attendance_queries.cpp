@@ -4,6 +4,13 @@
 
 namespace darsova::services::attendance_service::detail {
 
+std::optional<QString> clean_text(const std::optional<QString>& text) {
+    if (!text) return std::nullopt;
+    QString out = text->trimmed();
+    if (out.isEmpty()) return std::nullopt;
+    return out;
+}
+
 std::vector<EnrolledStudent> enrolments_on(db::Session& s, std::int64_t group_id, const QDate& day) {
     static const std::string sql =
         "SELECT " + qualified_columns<models::InscriptionGroupe>("ig") +

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,5 +49,9 @@ struct EnrolledStudent {
 // either still "ACTIVE" or ended (an enrolment closed without an end date counts on no day).
 // Ordered by family name then given name in character-code order; ties keep the stored order.
 std::vector<EnrolledStudent> enrolments_on(db::Session& s, std::int64_t group_id, const QDate& day);
+
+// A free text as stored (a roll call remark, an absence reason): trimmed, and none when nothing is
+// left.
+std::optional<QString> clean_text(const std::optional<QString>& text);
 
 }  // namespace darsova::services::attendance_service::detail

@@ -26,14 +26,6 @@ bool is_status(const QString& code) {
     return std::find(STATUSES.begin(), STATUSES.end(), code) != STATUSES.end();
 }
 
-// A remark as stored: trimmed, and none when nothing is left.
-std::optional<QString> clean_remark(const std::optional<QString>& text) {
-    if (!text) return std::nullopt;
-    QString out = text->trimmed();
-    if (out.isEmpty()) return std::nullopt;
-    return out;
-}
-
 // The occurrence and the group of its slot, in one read.
 std::pair<models::SeanceRealisee, Id> occurrence_and_group(db::Session& s, Id occurrence_id) {
     auto st = s.prepare("SELECT " + detail::qualified_columns<models::SeanceRealisee>("sr") +
@@ -128,7 +120,7 @@ int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const 
     for (const auto& [enrolment_id, mark] : marks) {
         if (!is_status(mark.statut)) throw BusinessError(QStringLiteral("errors.invalid_status"));
         if (!allowed.count(enrolment_id)) throw BusinessError(QStringLiteral("errors.student_not_in_group"));
-        const auto remark = clean_remark(mark.remarque);
+        const auto remark = detail::clean_text(mark.remarque);
 
         const auto it = saved.find(enrolment_id);
         if (it == saved.end()) {
@@ -143,7 +135,7 @@ int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const 
             continue;
         }
         models::Presence& p = it->second;
-        const auto stored_remark = clean_remark(p.remarque);
+        const auto stored_remark = detail::clean_text(p.remarque);
         if (p.statut == mark.statut && stored_remark == remark) continue;
         actor.require(kChange);
         audit(s, actor, QStringLiteral("MODIFICATION_PRESENCE"), QStringLiteral("PRESENCES"), p.id,

@@ -24,8 +24,7 @@ int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, 
     auto existing = teacher_absences_on(s, day);
     int count = 0;
     for (const auto& [teacher_id, mark] : marks) {
-        std::optional<QString> reason;
-        if (mark.reason && !mark.reason->trimmed().isEmpty()) reason = mark.reason->trimmed();
+        const auto reason = detail::clean_text(mark.reason);
         const auto it = existing.find(teacher_id);
         if (mark.absent && it == existing.end()) {
             if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
