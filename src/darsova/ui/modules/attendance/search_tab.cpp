@@ -92,10 +92,15 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     flow->addWidget(d2);
     for (QWidget* w : std::initializer_list<QWidget*>{group, teacher, status, btn_search}) flow->addWidget(w);
     layout->addWidget(filters);
-    connect(kind, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { _kind_changed(); }); });
+    connect(kind, &QComboBox::currentIndexChanged, this, [this] {
+        components::guarded(this, [this] {
+            _kind_changed();
+            search();
+        });
+    });
+    // A search reads only the result: the lists were read with the page.
     connect(btn_search, &QPushButton::clicked, this,
-            [this] { components::guarded(this, [this] { refresh(); }); });
+            [this] { components::guarded(this, [this] { search(); }); });
 
     auto* chip_row = new QHBoxLayout;
     for (const char* color : {theme::ACCENT, theme::DANGER, theme::WARNING, theme::SUCCESS, theme::PRIMARY}) {
@@ -125,6 +130,7 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(actions);
 
     _kind_changed();
+    refresh();
 }
 
 bool SearchTab::students_kind() const {
@@ -139,7 +145,6 @@ void SearchTab::_kind_changed() {
     const QStringList headers = titles(students ? STUDENT_COLUMNS : TEACHER_COLUMNS);
     table->headers = headers;
     table->model->setHorizontalHeaderLabels(headers);
-    refresh();
 }
 
 void SearchTab::refresh() {
@@ -162,6 +167,10 @@ void SearchTab::refresh() {
     });
     components::fill_combo(teacher, teachers.value_or(std::vector<components::ComboItem>{}),
                            i18n::tr("attendance.all_teachers"));
+    search();
+}
+
+void SearchTab::search() {
     if (students_kind())
         search_students();
     else

@@ -46,6 +46,8 @@ class SearchTab : public QWidget {
   private:
     bool students_kind() const;
     void _kind_changed();
+    // The result of the current kind and filters.
+    void search();
     void _set_chips(const std::vector<std::pair<QString, QString>>& items);
     void search_students();
     void search_teachers();
