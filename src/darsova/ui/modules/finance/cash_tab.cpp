@@ -449,8 +449,6 @@ void CashTab::collect() {
     remark->clear();
     received->set_amount(Decimal::from_mantissa(0, 2));
     load_dues();
-    const auto number =
-        components::query([&](db::Session& s) { return db::get<models::Paiement>(s, *paid).numero_recu; });
     if (print_after->isChecked()) {
         // Built in its own transaction, once the payment is committed; a failed build is said by
         // the preview itself and the payment stays recorded.
@@ -458,6 +456,8 @@ void CashTab::collect() {
         if (preview.ready) preview.exec();
         return;
     }
+    const auto number =
+        components::query([&](db::Session& s) { return db::get<models::Paiement>(s, *paid).numero_recu; });
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 
