@@ -1,17 +1,14 @@
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <map>
 #include <set>
 
-#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/finance_reports.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -20,6 +17,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
+#include "darsova/ui/modules/finance/receipt_printing.h"
 
 namespace darsova::ui::finance {
 
@@ -167,17 +165,7 @@ void PaymentsTab::refresh() {
 void PaymentsTab::reprint() {
     const QVariant pid = table->selected_id();
     if (!pid.isValid()) return;
-    const auto number = components::query(
-        [&](db::Session& s) { return db::get<m::Paiement>(s, pid.toLongLong()).numero_recu; }, this);
-    if (!number) return;
-    const QString exports = QDir(config::data_dir()).filePath(QStringLiteral("exports"));
-    QDir().mkpath(exports);
-    components::print_pdf(this, i18n::tr("reports.receipt"),
-                          QDir(exports).filePath(reports::finance_reports::receipt_file_name(*number)),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::finance_reports::receipt_pdf(s, pid.toLongLong(), path,
-                                                                           ctx.actor);
-                          });
+    print_receipt(this, ctx, pid.toLongLong());
 }
 
 void PaymentsTab::cancel() {
