@@ -171,6 +171,13 @@ QString tr(const QString& key, const Params& params) {
     return fill(text, values).value_or(text);
 }
 
+QStringList tr_all(std::initializer_list<const char*> keys) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(keys.size()));
+    for (const char* key : keys) out << tr(key);
+    return out;
+}
+
 QString label(const QString& fr, const QString& ar) {
     return language() == QLatin1String("ar") && !ar.isEmpty() ? ar : fr;
 }

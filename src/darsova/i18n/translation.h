@@ -3,6 +3,8 @@
 // left), the two catalogues read on first need from <resources>/i18n/<lang>.json and kept for the
 // life of the process, lookup with fallback to French then to the key, and {name} placeholders.
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -25,6 +27,9 @@ QString tr(const QString& key, const Params& params = {});
 inline QString tr(const char* key, const Params& params = {}) {
     return tr(QString::fromUtf8(key), params);
 }
+
+// The texts of keys, in order (column titles and the like).
+QStringList tr_all(std::initializer_list<const char*> keys);
 
 // The label of a reference row in the current language: `ar` when Arabic is current and `ar` is
 // not empty, else `fr` (callers pass the row's libelle_fr/libelle_ar or nom_fr/nom_ar).

@@ -33,12 +33,6 @@ QString status_label(const QString& code) {
     return tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
-QStringList titles(std::initializer_list<const char*> keys) {
-    QStringList out;
-    for (const char* k : keys) out << tr(k);
-    return out;
-}
-
 QString day_text(const QDate& d) {
     return d.toString(QStringLiteral("dd/MM/yyyy"));
 }
@@ -87,10 +81,10 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
         rows.push_back({DASH, QString(), QString(), QString(), QString(), QString(), QString()});
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.teachers_state", {{"month", mois}}));
-    story.push_back(
-        pdf_base::data_table(titles({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
-                                     "payroll.paid", "payroll.rest", "common.status"}),
-                             rows));
+    story.push_back(pdf_base::data_table(
+        i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances", "payroll.paid",
+                      "payroll.rest", "common.status"}),
+        rows));
     pdf_base::build(path, std::move(story));
     // Only a document that was written is journalled.
     services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, {},
@@ -129,9 +123,10 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
                                 l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
                                 pdf_base::pdf_amount(l.montant_remuneration)});
             }
-            story.push_back(pdf_base::data_table(titles({"nav.students", "groups.name", "payroll.collected",
-                                                         "payroll.rate", "payroll.amount"}),
-                                                 rows));
+            story.push_back(
+                pdf_base::data_table(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
+                                                   "payroll.rate", "payroll.amount"}),
+                                     rows));
         }
     } else {
         story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("payroll.not_computed")),
@@ -147,7 +142,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
             {day_text(a.date_avance), pdf_base::pdf_amount(a.montant), a.motif.value_or(QString())});
     if (advances.empty()) advances.push_back({DASH, QString(), QString()});
     story.push_back(
-        pdf_base::data_table(titles({"common.date", "payroll.amount", "common.reason"}), advances));
+        pdf_base::data_table(i18n::tr_all({"common.date", "payroll.amount", "common.reason"}), advances));
     spacer(story);
 
     heading(story, tr("payroll.tab_payments"));
@@ -159,7 +154,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
                                tr(QStringLiteral("status.%1").arg(r.statut))});
     if (settlements.empty()) settlements.push_back({DASH, QString(), QString(), QString()});
     story.push_back(pdf_base::data_table(
-        titles({"common.date", "payroll.amount", "finance.reference", "common.status"}), settlements));
+        i18n::tr_all({"common.date", "payroll.amount", "finance.reference", "common.status"}), settlements));
     spacer(story);
 
     story.push_back(pdf_base::total_box(tr("payroll.rest"), pdf_base::pdf_amount(sum.reste())));

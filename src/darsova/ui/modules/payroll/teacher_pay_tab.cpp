@@ -36,12 +36,6 @@ namespace m = models;
 const QString DASH = QStringLiteral("\u2014");
 const QString SEP = QStringLiteral(" \u2014 ");
 
-QStringList translated(std::initializer_list<const char*> keys) {
-    QStringList out;
-    for (const char* k : keys) out << i18n::tr(k);
-    return out;
-}
-
 QString mode_label(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.mode_%1").arg(code));
 }
@@ -107,8 +101,8 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
 
 TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     : PayTab(context,
-             translated({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
-                         "payroll.paid", "payroll.rest", "common.status"}),
+             i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
+                           "payroll.paid", "payroll.rest", "common.status"}),
              parent) {
     auto* calc_tab = new QWidget;
     auto* calc_layout = new QVBoxLayout(calc_tab);
@@ -117,18 +111,19 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     calc_info->setObjectName(QStringLiteral("Info"));
     calc_info->setWordWrap(true);
     t_detail =
-        new components::DataTable(translated({"nav.students", "groups.name", "payroll.collected",
-                                              "payroll.rate", "payroll.amount", "payroll.regularisation"}),
+        new components::DataTable(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
+                                                "payroll.rate", "payroll.amount", "payroll.regularisation"}),
                                   nullptr, false);
     calc_layout->addWidget(calc_info);
     calc_layout->addWidget(t_detail, 1);
     detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
     t_pay = new components::DataTable(
-        translated({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
+        i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
         nullptr, false);
     detail_tabs->addTab(t_pay, i18n::tr("payroll.tab_payments"));
     t_adv = new components::DataTable(
-        translated({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr, false);
+        i18n::tr_all({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr,
+        false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
 
     const QString manage = QStringLiteral("paie_enseignants.gerer");

@@ -28,17 +28,11 @@ using Id = std::int64_t;
 namespace gs = services::group_service;
 namespace ts = services::timetable_service;
 
-QStringList translated(std::initializer_list<const char*> keys) {
-    QStringList out;
-    for (const char* key : keys) out << i18n::tr(key);
-    return out;
-}
-
 QStringList list_headers(bool with_cin) {
     QStringList out =
-        translated({"students.code", "students.last_name", "students.first_name", "teachers.pay_mode"});
+        i18n::tr_all({"students.code", "students.last_name", "students.first_name", "teachers.pay_mode"});
     if (with_cin) out << i18n::tr("parents.cin");
-    out << translated({"students.phone", "teachers.subjects", "common.status"});
+    out << i18n::tr_all({"students.phone", "teachers.subjects", "common.status"});
     return out;
 }
 
@@ -99,12 +93,12 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     split->addWidget(table);
     detail = named(new QTabWidget, "teachers_detail");
     t_groups =
-        named(new components::DataTable(translated({"groups.name", "registrations.level", "groups.enrolled",
-                                                    "groups.capacity", "common.status"}),
+        named(new components::DataTable(i18n::tr_all({"groups.name", "registrations.level", "groups.enrolled",
+                                                      "groups.capacity", "common.status"}),
                                         nullptr, false),
               "teachers_groups");
-    t_sched = named(new components::DataTable(translated({"timetable.day", "timetable.start", "timetable.end",
-                                                          "groups.name", "pedagogy.room"}),
+    t_sched = named(new components::DataTable(i18n::tr_all({"timetable.day", "timetable.start",
+                                                            "timetable.end", "groups.name", "pedagogy.room"}),
                                               nullptr, false),
                     "teachers_timetable");
     detail->addTab(t_groups, i18n::tr("teachers.tab_groups"));
