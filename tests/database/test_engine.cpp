@@ -7,6 +7,7 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/migrate.h"
+#include "darsova/database/text_pool.h"
 #include "darsova/foundation/errors.h"
 #include "support/test_database.h"
 
@@ -27,6 +28,24 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
         EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);  // NORMAL
         EXPECT_EQ(s.scalar<long long>("PRAGMA busy_timeout"), 5000);
+    });
+}
+
+TEST_F(EngineTest, TextPoolReadsEachDistinctTextOnce) {
+    db::session_scope(db::Read, [](db::Session& s) {
+        db::TextPool pool;
+        auto st = s.prepare(std::string(
+            "SELECT column1 FROM (VALUES ('Mathématiques'), ('رياضيات'), ('Mathématiques'), (NULL), "
+            "('Math'))"));
+        std::vector<QString> read;
+        while (st.step()) read.push_back(pool.text(st, 0));
+        ASSERT_EQ(read.size(), 5u);
+        EXPECT_EQ(read[0], QStringLiteral("Mathématiques"));
+        EXPECT_EQ(read[1], QStringLiteral("رياضيات"));
+        EXPECT_EQ(read[2], read[0]);
+        EXPECT_EQ(read[2].constData(), read[0].constData());  // one string, shared
+        EXPECT_TRUE(read[3].isEmpty());                       // NULL reads as the empty text
+        EXPECT_EQ(read[4], QStringLiteral("Math"));           // a prefix is another text
     });
 }
 

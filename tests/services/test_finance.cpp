@@ -310,7 +310,7 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     const Id s3_sep = due(s3, "2024-09", "70");
     const Id s3_oct = due(s3, "2024-10", "80");
     pay_on(s1, s1_sep, "40");
-    pay_on(s3, s3_oct, "80");
+    const auto s3_paid = pay_on(s3, s3_oct, "80");
     cancel_due(s3_sep);
 
     const auto list = [&](const fs::UnpaidFilter& f) {
@@ -349,6 +349,7 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
          {s1_sep, s2_sep, s1_oct}},
         {"category", filter(std::nullopt, QStringLiteral("TRANSPORT")), {s2_sep}},
         {"month", filter(std::nullopt, {}, QStringLiteral("2024-10")), {s1_oct}},
+        {"this year", filter(annee), {s1_sep, s2_sep, s1_oct}},
         {"other year", filter(annee + 1), {}},
         {"students", filter(std::nullopt, {}, {}, false, std::vector<Id>{s1, s3}), {s1_sep, s1_oct}},
         {"no students", filter(std::nullopt, {}, {}, false, std::vector<Id>{}), {}},
@@ -364,6 +365,9 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].parent, "Sans Tel");
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].telephone, "");
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s3})).size(), 0u);
+    // A cancelled payment puts the due it paid back on the list, in its place.
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, s3_paid.id, "erreur"); });
+    EXPECT_EQ(ids(filter(annee)), (std::vector<Id>{s1_sep, s2_sep, s1_oct, s3_oct}));
 }
 
 // ---- Payments journal and receipts statement --------------------------------------------------
@@ -496,6 +500,24 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
     EXPECT_EQ(reversed.total, dec("0"));
     EXPECT_EQ(reversed.cancelled_count, 0);
     EXPECT_TRUE(reversed.by_mode.empty() && reversed.by_category.empty() && reversed.by_subject.empty());
+}
+
+TEST_F(FinanceTest, ReceiptsStatementCountsEveryPartOfADuePaidInInstalments) {
+    const Id eleve = pupil();
+    enrol(eleve, {math_a});
+    Id sep = 0;
+    for (const auto& d : dues_of(eleve))
+        if (d.mois == QLatin1String("2024-09") && d.categorie == QLatin1String("SCOLARITE")) sep = d.id;
+    ASSERT_NE(sep, 0);
+    pay_on(eleve, sep, "100", QDate(2025, 1, 10));
+    pay_on(eleve, sep, "150", QDate(2025, 1, 11));
+    pay_on(eleve, sep, "25", QDate(2025, 1, 12));
+
+    const auto report =
+        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 10), QDate(2025, 1, 11)); });
+    EXPECT_EQ(report.total, dec("250"));
+    EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec("250")}}));
+    EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec("250")}}));
 }
 
 }  // namespace

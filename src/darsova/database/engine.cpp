@@ -72,6 +72,12 @@ QString Statement::column_text(int col) const {
     return QString::fromUtf8(text, sqlite3_column_bytes(stmt_, col));
 }
 
+std::string_view Statement::column_utf8(int col) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    if (!text) return {};
+    return {text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))};
+}
+
 SqlValue Statement::column_value(int col) const {
     switch (sqlite3_column_type(stmt_, col)) {
         case SQLITE_NULL:

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -53,6 +54,8 @@ class Statement {
     long long column_int64(int col) const;
     double column_double(int col) const;
     QString column_text(int col) const;
+    // The stored UTF-8 bytes of a text column, valid until the next step; empty for NULL.
+    std::string_view column_utf8(int col) const;
     int column_type(int col) const;
     SqlValue column_value(int col) const;
     template <class T>

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <charconv>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -26,12 +27,19 @@ inline void to_json(Json& j, const Decimal& d) {
 }
 
 // A list of identifiers as one JSON array text, bound as a single SQL parameter and read back
-// with json_each(?), so that a list of any length is one statement.
+// with json_each(?), so that a list of any length is one statement. Written digit by digit: lists
+// of tens of thousands of identifiers pass through here.
 template <class Ids>
 QString json_ids(const Ids& ids) {
-    Json array = Json::array();
-    for (const auto id : ids) array.push_back(static_cast<long long>(id));
-    return json_line_q(array);
+    std::string out = "[";
+    char digits[24];
+    for (const auto id : ids) {
+        if (out.size() > 1) out += ',';
+        const auto end = std::to_chars(digits, digits + sizeof digits, static_cast<long long>(id)).ptr;
+        out.append(digits, end);
+    }
+    out += ']';
+    return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
 QString iso_date(const QDate& d);

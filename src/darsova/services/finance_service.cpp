@@ -1,11 +1,13 @@
 #include "darsova/services/finance_service.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "darsova/database/sql_functions.h"
+#include "darsova/database/text_pool.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -33,20 +35,6 @@ QString required_reason(const QString& reason) {
 }
 
 using db::select_bound;
-
-// Reads rows by identifier once per call.
-template <class M>
-class RowCache {
-  public:
-    const M& get(db::Session& s, Id id) {
-        auto it = rows_.find(id);
-        if (it == rows_.end()) it = rows_.emplace(id, db::get<M>(s, id)).first;
-        return it->second;
-    }
-
-  private:
-    std::unordered_map<Id, M> rows_;
-};
 
 // The link that names a student's financial guardian among its links in identifier order: the
 // first marked financial guardian, else the first marked main contact, else the first one.
@@ -132,7 +120,9 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     std::string where = "WHERE annulee = 0 AND montant_paye < montant_net";
     std::vector<db::SqlValue> args;
     if (filter.annee_id && *filter.annee_id != 0) {
-        where += " AND annee_id = ?";
+        // "+" keeps the planner off the year's index: a year holds most dues, and reading them
+        // through the index of the dues still owed gives them in the list's order without a sort.
+        where += " AND +annee_id = ?";
         args.push_back(db::to_sql(*filter.annee_id));
     }
     if (filter.categorie && !filter.categorie->isEmpty()) {
@@ -158,74 +148,92 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     }
     where += " ORDER BY date_limite, eleve_id";
 
-    // Only the columns the list shows: the whole year's unpaid dues pass through here, and reading
-    // every column (time stamps included) of each cost more than the list itself.
-    std::vector<Echeance> dues;
+    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
+    // here. The texts that repeat from due to due are read once each, and the rows are made as
+    // they are read; their students' columns are filled in below.
+    std::vector<UnpaidRow> out;
     {
+        db::TextPool texts;
+        Echeance due;  // the due being read, for its amounts' rules
         auto st = s.prepare(
-            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite, annulee "
+            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
             "FROM \"ECHEANCES\" " +
             where);
         for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
         while (st.step()) {
-            Echeance due;
-            due.id = st.column_int64(0);
-            due.eleve_id = st.column_int64(1);
-            due.mois = st.column_text(2);
-            due.categorie = st.column_text(3);
-            due.libelle = st.column_text(4);
             // As the mapper reads a money column: to the cent.
             due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
             due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
             due.date_limite = db::from_sql<QDate>(st, 7);
-            due.annulee = st.column_int64(8) != 0;
-            dues.push_back(std::move(due));
+            UnpaidRow row;
+            row.echeance_id = st.column_int64(0);
+            row.eleve_id = st.column_int64(1);
+            row.mois = texts.text(st, 2);
+            row.categorie = texts.text(st, 3);
+            row.libelle = texts.text(st, 4);
+            row.net = money(due.montant_net);
+            row.paye = money(due.montant_paye);
+            row.reste = due.reste();
+            row.date_limite = due.date_limite;
+            row.statut = due.statut(today);
+            out.push_back(std::move(row));
         }
     }
 
     // The students of the listed dues and their financial guardians, read in three queries for
-    // the whole list rather than per student.
-    std::set<Id> student_ids;
-    for (const auto& due : dues) student_ids.insert(due.eleve_id);
+    // the whole list rather than per student; each student's texts are made once and shared by
+    // every due of theirs.
+    std::vector<Id> student_ids;
+    student_ids.reserve(out.size());
+    for (const auto& row : out) student_ids.push_back(row.eleve_id);
+    std::sort(student_ids.begin(), student_ids.end());
+    student_ids.erase(std::unique(student_ids.begin(), student_ids.end()), student_ids.end());
     const QString ids = json_ids(student_ids);
-    std::unordered_map<Id, models::Eleve> students;
-    for (auto& e : db::select<models::Eleve>(s, "WHERE id IN (SELECT value FROM json_each(?))", ids))
-        students.emplace(e.id, std::move(e));
     std::unordered_map<Id, std::vector<models::EleveParent>> links;
     for (auto& l : db::select<models::EleveParent>(
              s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY id", ids))
         links[l.eleve_id].push_back(std::move(l));
     std::unordered_map<Id, Id> guardian_of;
-    std::set<Id> parent_ids;
+    std::vector<Id> parent_ids;
     for (const auto& [eleve_id, held] : links) {
         const Id parent_id = guardian_link(held)->parent_id;
         guardian_of.emplace(eleve_id, parent_id);
-        parent_ids.insert(parent_id);
+        parent_ids.push_back(parent_id);
     }
+    std::sort(parent_ids.begin(), parent_ids.end());
+    parent_ids.erase(std::unique(parent_ids.begin(), parent_ids.end()), parent_ids.end());
     std::unordered_map<Id, models::Parent> parents;
     for (auto& p :
          db::select<models::Parent>(s, "WHERE id IN (SELECT value FROM json_each(?))", json_ids(parent_ids)))
         parents.emplace(p.id, std::move(p));
 
-    std::vector<UnpaidRow> out;
-    out.reserve(dues.size());
-    for (const auto& due : dues) {
-        const auto student = students.find(due.eleve_id);
-        if (student == students.end()) throw NotFound(QStringLiteral("ELEVES"), due.eleve_id);
+    struct Student {
+        QString code, nom, parent, telephone;
+    };
+    std::unordered_map<Id, Student> students;
+    students.reserve(student_ids.size());
+    for (const auto& e : db::select<models::Eleve>(s, "WHERE id IN (SELECT value FROM json_each(?))", ids)) {
         const models::Parent* guardian = nullptr;
-        if (const auto g = guardian_of.find(due.eleve_id); g != guardian_of.end()) {
+        if (const auto g = guardian_of.find(e.id); g != guardian_of.end()) {
             const auto p = parents.find(g->second);
             if (p != parents.end()) guardian = &p->second;
         }
         QString phone;
         if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
             phone = *guardian->telephone;
-        else if (student->second.telephone && !student->second.telephone->isEmpty())
-            phone = *student->second.telephone;
-        out.push_back(UnpaidRow{due.id, due.eleve_id, student->second.code, student->second.nom_complet(),
-                                guardian ? guardian->nom_complet() : QString(), phone, due.mois,
-                                due.categorie, due.libelle, money(due.montant_net), money(due.montant_paye),
-                                due.reste(), due.date_limite, due.statut(today)});
+        else if (e.telephone && !e.telephone->isEmpty())
+            phone = *e.telephone;
+        students.emplace(
+            e.id, Student{e.code, e.nom_complet(), guardian ? guardian->nom_complet() : QString(), phone});
+    }
+    for (auto& row : out) {
+        const auto student = students.find(row.eleve_id);
+        if (student == students.end()) throw NotFound(QStringLiteral("ELEVES"), row.eleve_id);
+        const Student& who = student->second;
+        row.eleve_code = who.code;
+        row.eleve_nom = who.nom;
+        row.parent = who.parent;
+        row.telephone = who.telephone;
     }
     return out;
 }
@@ -262,7 +270,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     ReceiptsReport report;
     report.start = start;
     report.end = end;
-    RowCache<models::Matiere> subjects;
+    db::TextPool texts;  // mode codes and categories: a few values over thousands of rows
     const auto add = [](auto& map, const auto& key, const Decimal& amount) {
         auto it = map.find(key);
         if (it == map.end())
@@ -289,37 +297,86 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             ++report.count;
             const Decimal amount = amount_at(st, 1);
             report.total += amount;
-            add(report.by_mode, st.column_text(4), amount);
+            add(report.by_mode, texts.text(st, 4), amount);
             add(report.by_day, st.get<QDate>(2), amount);
         },
         start, end);
 
-    // What the valid payments allocated, each with its due's category and, for the dues of a group
-    // enrolment, the group's subject: one pass over the period's allocations rather than reads per
-    // payment and per due. The planner would reach dues and enrolments through their wide rows:
-    // the narrow indexes named here hold the few columns read. Sums are exact, so the order in
-    // which the parts are added changes no total.
+    // What the valid payments allocated, by due category and, for the dues of a group enrolment,
+    // by the group's subject. The allocations are summed by due, then their dues, enrolments and
+    // groups are read in identifier order (neighbouring rows, rather than one look-up in the whole
+    // table per allocation); the narrow indexes named here hold the few columns read. Sums are
+    // exact, so the order in which the parts are added changes no total.
+    std::vector<std::pair<Id, Decimal>> by_due;
     s.each(
-        "SELECT a.echeance_id, a.montant, e.id, e.categorie, e.inscription_groupe_id, ig.id, ig.groupe_id,"
-        " g.id, g.matiere_id"
-        " FROM \"AFFECTATIONS_PAIEMENTS\" a JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id"
-        " LEFT JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = a.echeance_id"
-        " LEFT JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
-        " ON ig.id = e.inscription_groupe_id"
-        " LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id"
+        "SELECT a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
+        " JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id"
         " WHERE p.date_paiement >= ? AND p.date_paiement <= ? AND p.statut = 'VALIDE'",
+        [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); }, start,
+        end);
+    // Summed by due, in identifier order.
+    std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < by_due.size(); ++i) {
+        if (kept > 0 && by_due[kept - 1].first == by_due[i].first)
+            by_due[kept - 1].second += by_due[i].second;
+        else
+            by_due[kept++] = by_due[i];
+    }
+    by_due.resize(kept);
+    std::vector<Id> due_ids;
+    due_ids.reserve(by_due.size());
+    for (const auto& [id, amount] : by_due) due_ids.push_back(id);
+
+    // The identifiers are walked in order as the outer loop, each due found by its key.
+    std::unordered_map<Id, Decimal> by_enrolment;
+    std::size_t found = 0;
+    s.each(
+        "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
+        " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
         [&](const db::Statement& st) {
-            // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
-            if (st.is_null(2)) throw NotFound(kDues, st.column_int64(0));
-            const Decimal part = amount_at(st, 1);
-            add(report.by_category, st.column_text(3), part);
-            if (st.is_null(4)) return;
-            if (st.is_null(5)) throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), st.column_int64(4));
-            if (st.is_null(7)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(6));
-            const auto& subject = subjects.get(s, st.column_int64(8));
-            add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, part);
+            const Id id = st.column_int64(0);
+            const auto due = std::lower_bound(by_due.begin(), by_due.end(), id,
+                                              [](const auto& x, Id key) { return x.first < key; });
+            if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
+            ++found;
+            add(report.by_category, texts.text(st, 1), due->second);
+            if (!st.is_null(2)) add(by_enrolment, st.column_int64(2), due->second);
         },
-        start, end);
+        json_ids(due_ids));
+    if (found != due_ids.size()) {
+        // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
+        for (const Id id : due_ids)
+            if (!s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE id = ?", id))
+                throw NotFound(kDues, id);
+    }
+
+    std::vector<Id> enrolment_ids;
+    enrolment_ids.reserve(by_enrolment.size());
+    for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
+    std::sort(enrolment_ids.begin(), enrolment_ids.end());
+    std::unordered_map<Id, Decimal> by_subject_id;
+    s.each(
+        "SELECT ig.id, ig.groupe_id, g.id, g.matiere_id"
+        " FROM json_each(?) j CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY "
+        "ix_inscriptions_groupes_id_groupe"
+        " ON ig.id = j.value LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id",
+        [&](const db::Statement& st) {
+            if (st.is_null(2)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(1));
+            // Each enrolment's sum is taken once; what is left was not found.
+            auto part = by_enrolment.extract(st.column_int64(0));
+            add(by_subject_id, st.column_int64(3), part.mapped());
+        },
+        json_ids(enrolment_ids));
+    if (!by_enrolment.empty()) {
+        // An enrolment gone (the foreign key forbids it): the lowest one is named.
+        const Id missing = std::min_element(by_enrolment.begin(), by_enrolment.end())->first;
+        throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), missing);
+    }
+    for (const auto& [matiere_id, amount] : by_subject_id) {
+        const auto subject = db::get<models::Matiere>(s, matiere_id);
+        add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, amount);
+    }
     return report;
 }
 
