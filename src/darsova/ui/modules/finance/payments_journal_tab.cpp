@@ -12,6 +12,7 @@
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -127,7 +128,10 @@ void PaymentsTab::refresh() {
             const auto parent_rows = rows_by_id<m::Parent>(s, parents);
             const auto mode_rows = rows_by_id<m::ModePaiement>(s, modes);
             const auto user_rows = rows_by_id<m::Utilisateur>(s, users);
-            std::map<QString, QString> status_texts;
+            components::CellTexts texts;
+            const auto status_text = [](const QString& code) {
+                return i18n::tr(QStringLiteral("status.") + code);
+            };
             Listing out;
             out.rows.reserve(payments.size());
             for (const auto& p : payments) {
@@ -139,20 +143,16 @@ void PaymentsTab::refresh() {
                 if (p.statut == QLatin1String("VALIDE")) out.total += p.montant;
                 const auto mode = mode_rows.find(p.mode_paiement_id);
                 const auto user = user_rows.find(p.utilisateur_id);
-                auto status_text = status_texts.find(p.statut);
-                if (status_text == status_texts.end())
-                    status_text =
-                        status_texts.emplace(p.statut, i18n::tr(QStringLiteral("status.") + p.statut)).first;
-                out.rows.emplace_back(QVariant::fromValue<qlonglong>(p.id),
-                                      std::vector<i18n::Value>{
-                                          p.numero_recu, components::fmt_date(p.date_paiement), payer,
-                                          components::fmt_money(p.montant),
-                                          mode == mode_rows.end()
-                                              ? QString()
-                                              : i18n::label(mode->second.libelle_fr, mode->second.libelle_ar),
-                                          p.reference.value_or(QString()),
-                                          user == user_rows.end() ? QString() : user->second.nom_complet,
-                                          status_text->second, p.motif_annulation.value_or(QString())});
+                out.rows.emplace_back(
+                    QVariant::fromValue<qlonglong>(p.id),
+                    std::vector<i18n::Value>{
+                        p.numero_recu, texts.date(p.date_paiement), payer, texts.money(p.montant),
+                        mode == mode_rows.end()
+                            ? QString()
+                            : i18n::label(mode->second.libelle_fr, mode->second.libelle_ar),
+                        p.reference.value_or(QString()),
+                        user == user_rows.end() ? QString() : user->second.nom_complet,
+                        texts.text(p.statut, status_text), p.motif_annulation.value_or(QString())});
             }
             return out;
         },

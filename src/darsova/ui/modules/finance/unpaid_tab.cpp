@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <map>
 #include <unordered_set>
 
 #include "darsova/database/base.h"
@@ -14,6 +13,7 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/services/whatsapp_service.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -156,19 +156,18 @@ void UnpaidTab::refresh() {
     Decimal total = fs::ZERO;
     std::unordered_set<std::int64_t> students;
     students.reserve(rows.size());
-    std::map<QString, QString> statuses;
+    components::CellTexts texts, statuses;  // categories and statuses are coded apart
+    const auto category = [](const QString& code) { return reports::finance_reports::_category(code); };
+    const auto status = [](const QString& code) { return i18n::tr(kDueStatusKey + code); };
     for (const auto& r : rows) {
         _eleves.emplace(r.echeance_id, r.eleve_id);
         students.insert(r.eleve_id);
         total += r.reste;
-        auto st = statuses.find(r.statut);
-        if (st == statuses.end()) st = statuses.emplace(r.statut, i18n::tr(kDueStatusKey + r.statut)).first;
         shown.emplace_back(QVariant::fromValue<qlonglong>(r.echeance_id),
                            std::vector<Value>{r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
-                                              reports::finance_reports::_category(r.categorie), r.libelle,
-                                              components::fmt_money(r.net), components::fmt_money(r.paye),
-                                              components::fmt_money(r.reste),
-                                              components::fmt_date(r.date_limite), st->second});
+                                              texts.text(r.categorie, category), r.libelle,
+                                              texts.money(r.net), texts.money(r.paye), texts.money(r.reste),
+                                              texts.date(r.date_limite), statuses.text(r.statut, status)});
     }
     table->set_rows(shown);
     summary->setText(

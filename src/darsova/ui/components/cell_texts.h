@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <map>
+
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::ui::components {
+
+// The texts of a long list's cells made once per distinct value: a year's list of tens of thousands
+// of rows holds a few dozen amounts, dates and codes, and every row then shares their one text
+// instead of formatting and keeping its own. One filling of a list at a time: the active currency
+// and language are read when a value is first seen.
+class CellTexts {
+  public:
+    // As fmt_money and fmt_date.
+    const QString& money(const Decimal& amount);
+    const QString& date(const QDate& day);
+    // Any other text of a key, made by make(key) the first time the key is seen.
+    template <class Make>
+    const QString& text(const QString& key, Make make) {
+        auto it = texts_.find(key);
+        if (it == texts_.end()) it = texts_.emplace(key, make(key)).first;
+        return it->second;
+    }
+
+  private:
+    std::map<Decimal, QString> money_;
+    std::map<QDate, QString> dates_;
+    std::map<QString, QString> texts_;
+};
+
+}  // namespace darsova::ui::components
