@@ -146,94 +146,125 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         }
         where += ")";
     }
-    where += " ORDER BY date_limite, eleve_id";
-
-    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
-    // here. The texts that repeat from due to due are read once each, and the rows are made as
-    // they are read; their students' columns are filled in below.
-    std::vector<UnpaidRow> out;
-    {
-        db::TextPool texts;
-        Echeance due;  // the due being read, for its amounts' rules
-        auto st = s.prepare(
-            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
-            "FROM \"ECHEANCES\" " +
-            where);
+    const auto bound = [&](const std::string& sql) {
+        auto st = s.prepare(sql);
         for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
-        while (st.step()) {
-            // As the mapper reads a money column: to the cent.
-            due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
-            due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
-            due.date_limite = db::from_sql<QDate>(st, 7);
-            UnpaidRow row;
-            row.echeance_id = st.column_int64(0);
-            row.eleve_id = st.column_int64(1);
-            row.mois = texts.text(st, 2);
-            row.categorie = texts.text(st, 3);
-            row.libelle = texts.text(st, 4);
-            row.net = money(due.montant_net);
-            row.paye = money(due.montant_paye);
-            row.reste = due.reste();
-            row.date_limite = due.date_limite;
-            row.statut = due.statut(today);
-            out.push_back(std::move(row));
-        }
-    }
+        return st;
+    };
 
-    // The students of the listed dues and their financial guardians, read in three queries for
-    // the whole list rather than per student; each student's texts are made once and shared by
-    // every due of theirs.
-    std::vector<Id> student_ids;
-    student_ids.reserve(out.size());
-    for (const auto& row : out) student_ids.push_back(row.eleve_id);
-    std::sort(student_ids.begin(), student_ids.end());
-    student_ids.erase(std::unique(student_ids.begin(), student_ids.end()), student_ids.end());
-    const QString ids = json_ids(student_ids);
-    std::unordered_map<Id, std::vector<models::EleveParent>> links;
-    for (auto& l : db::select<models::EleveParent>(
-             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY id", ids))
-        links[l.eleve_id].push_back(std::move(l));
-    std::unordered_map<Id, Id> guardian_of;
-    std::vector<Id> parent_ids;
-    for (const auto& [eleve_id, held] : links) {
-        const Id parent_id = guardian_link(held)->parent_id;
-        guardian_of.emplace(eleve_id, parent_id);
-        parent_ids.push_back(parent_id);
-    }
-    std::sort(parent_ids.begin(), parent_ids.end());
-    parent_ids.erase(std::unique(parent_ids.begin(), parent_ids.end()), parent_ids.end());
-    std::unordered_map<Id, models::Parent> parents;
-    for (auto& p :
-         db::select<models::Parent>(s, "WHERE id IN (SELECT value FROM json_each(?))", json_ids(parent_ids)))
-        parents.emplace(p.id, std::move(p));
-
+    // The students of the listed dues with their links and linked guardians, in one query walked
+    // in student then link order, before the dues: only the columns shown are read, and each
+    // student's texts are made once and shared by every due of theirs.
     struct Student {
         QString code, nom, parent, telephone;
     };
-    std::unordered_map<Id, Student> students;
-    students.reserve(student_ids.size());
-    for (const auto& e : db::select<models::Eleve>(s, "WHERE id IN (SELECT value FROM json_each(?))", ids)) {
-        const models::Parent* guardian = nullptr;
-        if (const auto g = guardian_of.find(e.id); g != guardian_of.end()) {
-            const auto p = parents.find(g->second);
-            if (p != parents.end()) guardian = &p->second;
+    struct Guardian {
+        bool exists = false;
+        QString nom;
+        std::optional<QString> telephone;
+    };
+    std::vector<std::pair<Id, Student>> students;  // in identifier order
+    {
+        models::Eleve student;
+        std::vector<models::EleveParent> links;
+        std::vector<Guardian> guardians;  // beside links, one each
+        const auto keep_student = [&] {
+            const models::EleveParent* link = guardian_link(links);
+            const Guardian* guardian =
+                link ? &guardians[static_cast<std::size_t>(link - links.data())] : nullptr;
+            if (guardian && !guardian->exists) guardian = nullptr;
+            QString phone;
+            if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
+                phone = *guardian->telephone;
+            else if (student.telephone && !student.telephone->isEmpty())
+                phone = *student.telephone;
+            students.emplace_back(student.id, Student{student.code, student.nom_complet(),
+                                                      guardian ? guardian->nom : QString(), phone});
+        };
+        auto st = bound(
+            "SELECT e.id, e.code, e.nom, e.prenom, e.telephone, l.id, l.parent_id, l.responsable_financier,"
+            " l.contact_principal, p.id, p.nom, p.prenom, p.telephone"
+            " FROM \"ELEVES\" e LEFT JOIN \"ELEVES_PARENTS\" l ON l.eleve_id = e.id"
+            " LEFT JOIN \"PARENTS\" p ON p.id = l.parent_id"
+            " WHERE e.id IN (SELECT eleve_id FROM \"ECHEANCES\" " +
+            where + ") ORDER BY e.id, l.id");
+        while (st.step()) {
+            const Id id = st.column_int64(0);
+            if (id != student.id) {
+                if (student.id != 0) keep_student();
+                student.id = id;
+                student.code = st.column_text(1);
+                student.nom = st.column_text(2);
+                student.prenom = st.column_text(3);
+                student.telephone = st.get<std::optional<QString>>(4);
+                links.clear();
+                guardians.clear();
+            }
+            if (st.is_null(5)) continue;  // no link
+            models::EleveParent link;
+            link.id = st.column_int64(5);
+            link.eleve_id = id;
+            link.parent_id = st.column_int64(6);
+            link.responsable_financier = st.column_int64(7) != 0;
+            link.contact_principal = st.column_int64(8) != 0;
+            links.push_back(std::move(link));
+            Guardian guardian;
+            if (!st.is_null(9)) {
+                models::Parent parent;
+                parent.nom = st.column_text(10);
+                parent.prenom = st.column_text(11);
+                guardian = Guardian{true, parent.nom_complet(), st.get<std::optional<QString>>(12)};
+            }
+            guardians.push_back(std::move(guardian));
         }
-        QString phone;
-        if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
-            phone = *guardian->telephone;
-        else if (e.telephone && !e.telephone->isEmpty())
-            phone = *e.telephone;
-        students.emplace(
-            e.id, Student{e.code, e.nom_complet(), guardian ? guardian->nom_complet() : QString(), phone});
+        if (student.id != 0) keep_student();
     }
-    for (auto& row : out) {
-        const auto student = students.find(row.eleve_id);
-        if (student == students.end()) throw NotFound(QStringLiteral("ELEVES"), row.eleve_id);
-        const Student& who = student->second;
-        row.eleve_code = who.code;
-        row.eleve_nom = who.nom;
-        row.parent = who.parent;
-        row.telephone = who.telephone;
+
+    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
+    // here. They are counted first (the index alone), so that the rows are never moved while the
+    // list grows; the texts that repeat from due to due are read once each.
+    std::vector<UnpaidRow> out;
+    {
+        auto count = bound("SELECT COUNT(*) FROM \"ECHEANCES\" " + where);
+        if (count.step()) out.reserve(static_cast<std::size_t>(count.column_int64(0)));
+    }
+    db::TextPool texts;
+    Echeance due;  // the due being read, for its amounts' rules
+    auto next_student = students.begin();
+    auto st = bound(
+        "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
+        "FROM \"ECHEANCES\" " +
+        where + " ORDER BY date_limite, eleve_id");
+    while (st.step()) {
+        // As the mapper reads a money column: to the cent.
+        due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
+        due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
+        due.date_limite = db::from_sql<QDate>(st, 7);
+        UnpaidRow row;
+        row.echeance_id = st.column_int64(0);
+        row.eleve_id = st.column_int64(1);
+        // The dues of one due date come in student order: the search starts where the last one
+        // ended, and goes back to the start when the ids start again.
+        if (next_student == students.end() || next_student->first > row.eleve_id)
+            next_student = students.begin();
+        const auto student = std::lower_bound(next_student, students.end(), row.eleve_id,
+                                              [](const auto& entry, Id id) { return entry.first < id; });
+        if (student == students.end() || student->first != row.eleve_id)
+            throw NotFound(QStringLiteral("ELEVES"), row.eleve_id);
+        next_student = student;
+        row.eleve_code = student->second.code;
+        row.eleve_nom = student->second.nom;
+        row.parent = student->second.parent;
+        row.telephone = student->second.telephone;
+        row.mois = texts.text(st, 2);
+        row.categorie = texts.text(st, 3);
+        row.libelle = texts.text(st, 4);
+        row.net = money(due.montant_net);
+        row.paye = money(due.montant_paye);
+        row.reste = due.reste();
+        row.date_limite = due.date_limite;
+        row.statut = due.statut(today);
+        out.push_back(std::move(row));
     }
     return out;
 }
