@@ -218,12 +218,16 @@ std::vector<Entity> select(Session& s, const std::string& tail, const A&... args
     return out;
 }
 
-// As select(), with the parameters given as a list (for IN (...) lists built at run time).
+// As select(), with the parameters given as a list (for IN (...) lists built at run time). A list
+// that can hold tens of thousands of rows gives the number it expects (a count of the same rows),
+// so that the rows are not moved again and again while the list grows.
 template <class Entity>
-std::vector<Entity> select_bound(Session& s, const std::string& tail, const std::vector<SqlValue>& args) {
+std::vector<Entity> select_bound(Session& s, const std::string& tail, const std::vector<SqlValue>& args,
+                                 std::size_t expected = 0) {
     auto st = s.prepare(select_sql<Entity>() + tail);
     for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
     std::vector<Entity> out;
+    out.reserve(expected);
     while (st.step()) out.push_back(read_row<Entity>(st));
     return out;
 }

@@ -292,8 +292,11 @@ std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, 
             " OR parent_id IN (SELECT id FROM \"PARENTS\" WHERE dv_fold(nom) LIKE ?))";
         for (int i = 0; i < 6; ++i) args.push_back(pattern);
     }
+    auto count = s.prepare("SELECT COUNT(*) FROM \"PAIEMENTS\" " + where);
+    for (size_t i = 0; i < args.size(); ++i) count.bind(static_cast<int>(i + 1), args[i]);
+    const std::size_t expected = count.step() ? static_cast<std::size_t>(count.column_int64(0)) : 0;
     where += " ORDER BY date_paiement DESC, id DESC";
-    return select_bound<models::Paiement>(s, where, args);
+    return select_bound<models::Paiement>(s, where, args, expected);
 }
 
 ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& end,

@@ -2,8 +2,10 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
-#include <set>
+#include <unordered_map>
+#include <vector>
 
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
@@ -27,9 +29,10 @@ namespace {
 using components::named;
 namespace m = models;
 
-// The rows of one entity named by a set of identifiers, in one statement however many there are.
+// The rows of one entity named by a list of identifiers (sorted, each once), in one statement
+// however many there are.
 template <class Entity>
-std::map<std::int64_t, Entity> rows_by_id(db::Session& s, const std::set<std::int64_t>& ids) {
+std::map<std::int64_t, Entity> rows_by_id(db::Session& s, const std::vector<std::int64_t>& ids) {
     std::map<std::int64_t, Entity> out;
     if (ids.empty()) return out;
     for (auto& e : db::select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(ids)))
@@ -37,10 +40,24 @@ std::map<std::int64_t, Entity> rows_by_id(db::Session& s, const std::set<std::in
     return out;
 }
 
-template <class Map>
-QString name_in(const Map& rows, std::int64_t id) {
-    const auto it = rows.find(id);
-    return it == rows.end() ? QString() : it->second.nom_complet();
+// The full names of those rows, each made once and shared by every payment naming it.
+template <class Entity>
+std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, const std::vector<std::int64_t>& ids) {
+    std::unordered_map<std::int64_t, QString> out;
+    for (const auto& [id, e] : rows_by_id<Entity>(s, ids)) out.emplace(id, e.nom_complet());
+    return out;
+}
+
+QString name_in(const std::unordered_map<std::int64_t, QString>& names, std::int64_t id) {
+    const auto it = names.find(id);
+    return it == names.end() ? QString() : it->second;
+}
+
+// The identifiers sorted, each once.
+std::vector<std::int64_t> distinct(std::vector<std::int64_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    return ids;
 }
 
 struct Listing {
@@ -117,17 +134,17 @@ void PaymentsTab::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             const auto payments = services::finance_service::list_payments(s, start, end, st, typed);
-            std::set<std::int64_t> students, parents, modes, users;
+            std::vector<std::int64_t> students, parents, modes, users;
             for (const auto& p : payments) {
-                if (p.eleve_id) students.insert(*p.eleve_id);
-                if (p.parent_id) parents.insert(*p.parent_id);
-                modes.insert(p.mode_paiement_id);
-                users.insert(p.utilisateur_id);
+                if (p.eleve_id) students.push_back(*p.eleve_id);
+                if (p.parent_id) parents.push_back(*p.parent_id);
+                modes.push_back(p.mode_paiement_id);
+                users.push_back(p.utilisateur_id);
             }
-            const auto student_rows = rows_by_id<m::Eleve>(s, students);
-            const auto parent_rows = rows_by_id<m::Parent>(s, parents);
-            const auto mode_rows = rows_by_id<m::ModePaiement>(s, modes);
-            const auto user_rows = rows_by_id<m::Utilisateur>(s, users);
+            const auto student_rows = names_by_id<m::Eleve>(s, distinct(std::move(students)));
+            const auto parent_rows = names_by_id<m::Parent>(s, distinct(std::move(parents)));
+            const auto mode_rows = rows_by_id<m::ModePaiement>(s, distinct(std::move(modes)));
+            const auto user_rows = rows_by_id<m::Utilisateur>(s, distinct(std::move(users)));
             components::CellTexts texts;
             const auto status_text = [](const QString& code) {
                 return i18n::tr(QStringLiteral("status.") + code);
