@@ -1,6 +1,7 @@
 #include "centre_fixture.h"
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -42,6 +43,11 @@ void open_centre(const QString& folder) {
     if (!st.folder->isValid()) throw std::runtime_error("cannot create a temporary folder");
     const QString copy = QDir(st.folder->path()).filePath(QStringLiteral("darsova.db"));
     if (!QFile::copy(source, copy)) throw std::runtime_error("cannot copy " + source.toStdString());
+    // The copy is on disk before anything is timed: the system would otherwise write the five-times
+    // centre's few hundred MB back while the first benchmarks run, slowing them and not the others.
+    QFile written(copy);
+    if (!written.open(QIODevice::ReadWrite) || ::fsync(written.handle()) != 0)
+        throw std::runtime_error("cannot write the copy of " + source.toStdString() + " to disk");
     qputenv("DARSOVA_DATA_DIR", st.folder->path().toUtf8());
     st.clock = std::make_unique<clock::FixedClock>(QDateTime(observation_day(), QTime(10, 0)));
 

@@ -8,14 +8,15 @@
 #   bench/run.sh                 build, generate when needed, run, print
 # Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
 # DARSOVA_BENCH_CACHE (generated centres, default <build folder>/centres), DARSOVA_BENCH_SEED,
-# DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 1).
+# DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 3: a growth line is
+# the ratio of two medians, each over every round).
 # Exits with 1 when a target is missed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${DARSOVA_BENCH_BUILD:-$root/build-bench}"
 cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
 seed="${DARSOVA_BENCH_SEED:-20240901}"
-rounds="${DARSOVA_BENCH_ROUNDS:-1}"
+rounds="${DARSOVA_BENCH_ROUNDS:-3}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 # A virtual display and a window finder for the start-up of the real program; GNU time for the

@@ -1,7 +1,6 @@
 #include "darsova/services/finance_service.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -240,7 +239,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
         due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
         due.date_limite = db::from_sql<QDate>(st, 7);
-        UnpaidRow row;
+        UnpaidRow& row = out.emplace_back();  // made in place: the list is sized already
         row.echeance_id = st.column_int64(0);
         row.eleve_id = st.column_int64(1);
         // The dues of one due date come in student order: the search starts where the last one
@@ -264,7 +263,6 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         row.reste = due.reste();
         row.date_limite = due.date_limite;
         row.statut = due.statut(today);
-        out.push_back(std::move(row));
     }
     return out;
 }
@@ -391,9 +389,8 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     std::sort(enrolment_ids.begin(), enrolment_ids.end());
     std::unordered_map<Id, Decimal> by_subject_id;
     s.each(
-        "SELECT ig.id, ig.groupe_id, g.id, g.matiere_id"
-        " FROM json_each(?) j CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY "
-        "ix_inscriptions_groupes_id_groupe"
+        "SELECT ig.id, ig.groupe_id, g.id, g.matiere_id FROM json_each(?) j"
+        " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
         " ON ig.id = j.value LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id",
         [&](const db::Statement& st) {
             if (st.is_null(2)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(1));
