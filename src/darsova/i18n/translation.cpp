@@ -171,7 +171,7 @@ QString tr(const QString& key, const Params& params) {
     return fill(text, values).value_or(text);
 }
 
-QStringList tr_all(std::initializer_list<const char*> keys) {
+QStringList tr_all(std::span<const char* const> keys) {
     QStringList out;
     out.reserve(static_cast<qsizetype>(keys.size()));
     for (const char* key : keys) out << tr(key);

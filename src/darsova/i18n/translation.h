@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <initializer_list>
 #include <set>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,10 @@ inline QString tr(const char* key, const Params& params = {}) {
 }
 
 // The texts of keys, in order (column titles and the like).
-QStringList tr_all(std::initializer_list<const char*> keys);
+QStringList tr_all(std::span<const char* const> keys);
+inline QStringList tr_all(std::initializer_list<const char*> keys) {
+    return tr_all(std::span<const char* const>(keys.begin(), keys.size()));
+}
 
 // The label of a reference row in the current language: `ar` when Arabic is current and `ar` is
 // not empty, else `fr` (callers pass the row's libelle_fr/libelle_ar or nom_fr/nom_ar).

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <map>
 #include <set>
+#include <span>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
@@ -37,12 +38,6 @@ const char* const TEACHER_COLUMNS[] = {"common.date",
                                        "attendance.subjects_col",
                                        "attendance.justification",
                                        "attendance.reason"};
-
-QStringList titles(const char* const (&keys)[6]) {
-    QStringList out;
-    for (const char* key : keys) out << i18n::tr(key);
-    return out;
-}
 
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();
@@ -142,7 +137,8 @@ void SearchTab::_kind_changed() {
     group->setVisible(students);
     status->setVisible(students);
     teacher->setVisible(!students);
-    const QStringList headers = titles(students ? STUDENT_COLUMNS : TEACHER_COLUMNS);
+    const QStringList headers =
+        i18n::tr_all(students ? std::span(STUDENT_COLUMNS) : std::span(TEACHER_COLUMNS));
     table->headers = headers;
     table->model->setHorizontalHeaderLabels(headers);
 }

@@ -81,12 +81,11 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    QStringList headers;
-    for (const char* key : {"students.code", "nav.students", "finance.parent", "students.phone",
-                            "finance.month", "finance.category", "finance.label", "finance.net",
-                            "finance.paid", "finance.rest", "finance.due_date", "common.status"})
-        headers << i18n::tr(key);
-    table = named(new components::DataTable(headers), "unpaid_table");
+    table = named(new components::DataTable(
+                      i18n::tr_all({"students.code", "nav.students", "finance.parent", "students.phone",
+                                    "finance.month", "finance.category", "finance.label", "finance.net",
+                                    "finance.paid", "finance.rest", "finance.due_date", "common.status"})),
+                  "unpaid_table");
     layout->addWidget(table, 1);
     summary = new QLabel;
     summary->setObjectName(QStringLiteral("Alert"));

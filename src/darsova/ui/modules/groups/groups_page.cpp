@@ -37,12 +37,6 @@ const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrat
 constexpr long long CAPACITY_LIMIT = 500;
 const char* const STATES[] = {"OUVERT", "COMPLET", "FERME", "ARCHIVE"};
 
-QStringList keys_to_headers(std::initializer_list<const char*> keys) {
-    QStringList out;
-    for (const char* key : keys) out << i18n::tr(key);
-    return out;
-}
-
 std::optional<Id> id_of(const QVariant& data) {
     if (!data.isValid()) return std::nullopt;
     return data.toLongLong();
@@ -81,9 +75,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
 
     auto* splitter = new QSplitter(Qt::Vertical);
     splitter->setChildrenCollapsible(false);
-    QStringList headers;
-    for (const char* key : COLUMNS) headers << i18n::tr(key);
-    table = new components::DataTable(headers);
+    table = new components::DataTable(i18n::tr_all(COLUMNS));
     table->setObjectName(QStringLiteral("groups_table"));
     splitter->addWidget(table);
     auto* lower = new QWidget;
@@ -103,13 +95,12 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     info_row->addWidget(fill);
     lower_layout->addLayout(info_row);
     auto* tables_row = new QHBoxLayout;
-    members =
-        new components::DataTable(keys_to_headers({"students.code", "students.last_name",
-                                                   "students.first_name", "common.start", "groups.fee"}),
-                                  nullptr, false);
+    members = new components::DataTable(i18n::tr_all({"students.code", "students.last_name",
+                                                      "students.first_name", "common.start", "groups.fee"}),
+                                        nullptr, false);
     members->setObjectName(QStringLiteral("groups_members"));
     history = new components::DataTable(
-        keys_to_headers({"groups.teacher", "groups.name", "common.start", "common.end"}), nullptr, false);
+        i18n::tr_all({"groups.teacher", "groups.name", "common.start", "common.end"}), nullptr, false);
     history->setObjectName(QStringLiteral("groups_history"));
     tables_row->addWidget(members, 3);
     tables_row->addWidget(history, 2);

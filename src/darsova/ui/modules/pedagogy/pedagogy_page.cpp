@@ -102,10 +102,9 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
                    Decimal::parse(d[QStringLiteral("fee")].toString()).value_or(Decimal(0)), id)
             .id;
     };
-    QStringList columns;
-    for (const char* key : {"registrations.year", "common.start", "common.end", "common.status",
-                            "pedagogy.due_day", "pedagogy.registration_fee", "pedagogy.active"})
-        columns << i18n::tr(key);
+    const QStringList columns =
+        i18n::tr_all({"registrations.year", "common.start", "common.end", "common.status", "pedagogy.due_day",
+                      "pedagogy.registration_fee", "pedagogy.active"});
     // The fee field spans the whole amount column, so a stored fee is never narrowed on save.
     std::vector<Field> fields{
         Field(QStringLiteral("libelle"), i18n::tr("registrations.year"), QStringLiteral("text"), true),

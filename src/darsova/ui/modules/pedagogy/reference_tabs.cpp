@@ -21,12 +21,6 @@ using components::TableRow;
 using Id = std::int64_t;
 namespace ps = services::pedagogy_service;
 
-QStringList headers(std::initializer_list<const char*> keys) {
-    QStringList out;
-    for (const char* key : keys) out << i18n::tr(key);
-    return out;
-}
-
 Field text(const char* key, const char* label, bool required = true) {
     return Field(QString::fromUtf8(key), i18n::tr(label), QStringLiteral("text"), required);
 }
@@ -86,8 +80,8 @@ RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
                               flag(d))
             .id;
     };
-    return new RefTab(headers({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.order",
-                               "pedagogy.active"}),
+    return new RefTab(i18n::tr_all({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",
+                                    "pedagogy.order", "pedagogy.active"}),
                       {text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"),
                        text("ar", "pedagogy.label_ar"), order_field(), active_box()},
                       rows, item, save, can_edit);
@@ -130,8 +124,8 @@ RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
             .id;
     };
     return new RefTab(
-        headers({"pedagogy.code", "pedagogy.cycle", "pedagogy.label_fr", "pedagogy.label_ar",
-                 "pedagogy.order", "pedagogy.active"}),
+        i18n::tr_all({"pedagogy.code", "pedagogy.cycle", "pedagogy.label_fr", "pedagogy.label_ar",
+                      "pedagogy.order", "pedagogy.active"}),
         {Field(QStringLiteral("cycle"), i18n::tr("pedagogy.cycle"), QStringLiteral("combo"), true, cycles),
          text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
          order_field(), active_box()},
@@ -155,7 +149,7 @@ RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
         return ps::save_subject(s, actor, txt(d, "fr"), txt(d, "ar"), txt(d, "abbr"), id, flag(d)).id;
     };
     return new RefTab(
-        headers({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.abbreviation", "pedagogy.active"}),
+        i18n::tr_all({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.abbreviation", "pedagogy.active"}),
         {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
          text("abbr", "pedagogy.abbreviation"), active_box()},
         rows, item, save, can_edit);
@@ -176,7 +170,7 @@ RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
         return ps::save_room(s, actor, txt(d, "nom"), num(d, "cap"), id, flag(d)).id;
     };
-    return new RefTab(headers({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
+    return new RefTab(i18n::tr_all({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
                       {text("nom", "pedagogy.room"),
                        Field(QStringLiteral("cap"), i18n::tr("pedagogy.capacity"), QStringLiteral("int"),
                              false, {}, 1, 500, 20),
@@ -210,7 +204,7 @@ RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
         return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
     };
     return new RefTab(
-        headers({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.transport_fee", "pedagogy.active"}),
+        i18n::tr_all({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.transport_fee", "pedagogy.active"}),
         {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar", false),
          Field(QStringLiteral("fee"), i18n::tr("pedagogy.transport_fee"), QStringLiteral("money"), false, {},
                0, widest_amount(), QStringLiteral("0.00")),

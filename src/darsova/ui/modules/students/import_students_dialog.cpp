@@ -28,12 +28,6 @@ constexpr const char* COLUMNS[] = {"students.import_line", "students.last_name",
                                    "students.sex",         "students.birthdate",    "students.district",
                                    "students.transport",   "students.import_status"};
 
-QStringList column_titles() {
-    QStringList out;
-    for (const char* key : COLUMNS) out << i18n::tr(key);
-    return out;
-}
-
 // A refusal of the whole file is the user's to fix (wrong columns, wrong format), not a fault of
 // the program: it comes back as its message, to be shown as a warning, rather than as a failure.
 using FileRead = std::variant<std::vector<imp::ImportRow>, QString>;
@@ -72,7 +66,7 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     summary->setWordWrap(true);
     lay->addWidget(summary);
 
-    table = new components::DataTable(column_titles(), nullptr, false);
+    table = new components::DataTable(i18n::tr_all(COLUMNS), nullptr, false);
     table->setObjectName(QStringLiteral("ImportPreview"));
     lay->addWidget(table, 1);
     // The reasons of a refused line can be longer than their column: the current line's are

@@ -33,12 +33,6 @@ const char* const COLUMNS[] = {
     "students.sex",  "students.birthdate",      "students.phone",     "students.district",
     "common.status"};
 
-QStringList headers() {
-    QStringList out;
-    for (const char* key : COLUMNS) out << i18n::tr(key);
-    return out;
-}
-
 // A plain button, enabled only for an actor holding `permission` (set once, never hidden).
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
@@ -61,7 +55,7 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.students"), {btn_import, btn_new}));
     layout->addWidget(build_filters());
-    table = named(new components::DataTable(headers(), nullptr, false), "students_table");
+    table = named(new components::DataTable(i18n::tr_all(COLUMNS), nullptr, false), "students_table");
     layout->addWidget(table, 1);
     layout->addWidget(build_actions());
 
