@@ -111,6 +111,31 @@ TEST_F(ToolkitTable, EveryCellCarriesTheKeyOfItsValue) {
     }
 }
 
+// Rows handed over (their texts moved in) show and sort as rows the caller keeps.
+TEST_F(ToolkitTable, RowsHandedOverShowAndSortAsRowsKept) {
+    const auto cases = key_cases();
+    std::vector<TableRow> rows;
+    for (const auto& c : cases) rows.push_back({1, {c.input, QStringLiteral("Groupe Maths 1")}});
+    const auto cells = [&] {
+        std::vector<QVariant> out;
+        for (int r = 0; r < table.model->rowCount(); ++r)
+            for (int c = 0; c < 2; ++c)
+                for (int role : {int(Qt::DisplayRole), SORT_ROLE})
+                    out.push_back(table.model->index(r, c).data(role));
+        return out;
+    };
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        table.set_rows(rows);
+        const auto kept = cells();
+        table.set_rows(std::vector<TableRow>(rows));
+        i18n::set_language(QStringLiteral("fr"));
+        EXPECT_EQ(cells(), kept);
+        EXPECT_EQ(kept.size(), cases.size() * 4);
+    }
+}
+
 TEST_F(ToolkitTable, ASortedColumnFollowsTheNewValuesOfARefill) {
     fill();
     sort_by(2, Qt::AscendingOrder);

@@ -56,7 +56,12 @@ QString clock_text(const QTime& t) {
 
 }  // namespace
 
-QString Value::text() const {
+QString Value::text() && {
+    if (auto* s = std::get_if<QString>(&v_)) return std::move(*s);
+    return std::as_const(*this).text();
+}
+
+QString Value::text() const& {
     return std::visit(
         [](const auto& v) -> QString {
             using T = std::decay_t<decltype(v)>;

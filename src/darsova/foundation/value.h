@@ -29,6 +29,7 @@ class Value {
     Value(double v) : v_(v) {}
     Value(const Decimal& v) : v_(v) {}
     Value(const QString& v) : v_(v) {}
+    Value(QString&& v) : v_(std::move(v)) {}
     Value(const char* v) : v_(QString::fromUtf8(v)) {}
     Value(const QDate& v) : v_(v) {}
     Value(const QDateTime& v) : v_(v) {}
@@ -46,7 +47,9 @@ class Value {
     // (1500.00), floating point in its shortest form, dates YYYY-MM-DD, date-times
     // "YYYY-MM-DD HH:MM:SS" (plus ".ffffff" when not on the second), booleans True/False,
     // none as "None".
-    QString text() const;
+    QString text() const&;
+    // The same, the text of a text value moved out rather than shared.
+    QString text() &&;
     // As a technical description shows it: texts in single quotes, everything else as text().
     QString repr() const;
 

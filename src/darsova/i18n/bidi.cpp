@@ -49,6 +49,10 @@ QString bidi_cell(const QString& text) {
     return is_rtl() && is_group_name(text) ? wrap(text) : text;
 }
 
+QString bidi_cell(QString&& text) {
+    return is_rtl() && is_group_name(text) ? wrap(text) : std::move(text);
+}
+
 QString ltr(const QString& text) {
     return is_rtl() ? wrap(text) : text;
 }

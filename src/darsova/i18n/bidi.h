@@ -26,6 +26,7 @@ QString isolate(const Value& value);
 // A table cell or list item: a group name is wrapped while the language is right to left; any
 // other text is returned unchanged.
 QString bidi_cell(const QString& text);
+QString bidi_cell(QString&& text);
 
 // A left-to-right fragment placed into a sentence: wrapped while the language is right to left
 // (the empty text too), the plain text form otherwise.

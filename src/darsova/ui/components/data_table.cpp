@@ -58,6 +58,14 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
 }
 
 void DataTable::set_rows(const std::vector<TableRow>& rows) {
+    refill([&] { model->set_rows(rows); });
+}
+
+void DataTable::set_rows(std::vector<TableRow>&& rows) {
+    refill([&] { model->set_rows(std::move(rows)); });
+}
+
+void DataTable::refill(const std::function<void()>& fill) {
     const QVariant current = selected_id();
     view->setUpdatesEnabled(false);
     {
@@ -67,7 +75,7 @@ void DataTable::set_rows(const std::vector<TableRow>& rows) {
             ~Repaint() { v->setUpdatesEnabled(true); }
         } repaint{view};
         // One model reset; the proxy then sorts once by the column chosen, if any.
-        model->set_rows(rows);
+        fill();
         view->resizeColumnsToContents();
     }
     _update_empty();

@@ -11,6 +11,7 @@
 #include <QVariant>
 #include <QWidget>
 #include <concepts>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -26,6 +27,7 @@ class DataTable : public QWidget {
     // Replaces all rows; the current record stays current (and scrolled into view) when it is still
     // shown. Sort column and filter stay in force.
     void set_rows(const std::vector<TableRow>& rows);
+    void set_rows(std::vector<TableRow>&& rows);  // the texts moved in
     // The identifier of the current row; an invalid QVariant when there is none.
     QVariant selected_id() const;
     // Makes the first shown row with this identifier current and selected, and scrolls to it.
@@ -50,6 +52,10 @@ class DataTable : public QWidget {
   public slots:
     // Places the notice over the viewport and shows it exactly when no row is shown.
     void _update_empty();
+
+  private:
+    // Both forms of set_rows around the model's own filling.
+    void refill(const std::function<void()>& fill);
 };
 
 }  // namespace darsova::ui::components

@@ -78,6 +78,16 @@ TableModel::TableModel(QStringList titles, QObject* parent)
 }
 
 void TableModel::set_rows(const std::vector<TableRow>& rows) {
+    fill(rows);
+}
+
+void TableModel::set_rows(std::vector<TableRow>&& rows) {
+    fill(rows);
+}
+
+template <class Rows>
+void TableModel::fill(Rows& rows) {
+    constexpr bool move = !std::is_const_v<Rows>;
     // As many columns as titles, or as the widest row.
     int columns = static_cast<int>(titles_.size());
     for (const auto& row : rows) columns = std::max(columns, static_cast<int>(row.values.size()));
@@ -91,16 +101,21 @@ void TableModel::set_rows(const std::vector<TableRow>& rows) {
     widths_.clear();
     widths_.reserve(rows.size());
     auto cell = cells_.begin();
-    for (const auto& row : rows) {
+    for (auto& row : rows) {
         ids_.push_back(row.id);
         widths_.push_back(static_cast<int>(row.values.size()));
         auto c = cell;
-        for (const auto& value : row.values) {
+        for (auto& value : row.values) {
             if (const auto n = number_key(value)) {
                 c->number = *n;
                 c->is_number = true;
             }
-            if (!value.is_none()) c->text = i18n::bidi_cell(value.text());
+            if (!value.is_none()) {
+                if constexpr (move)
+                    c->text = i18n::bidi_cell(std::move(value).text());
+                else
+                    c->text = i18n::bidi_cell(value.text());
+            }
             ++c;
         }
         cell += columns;

@@ -49,6 +49,9 @@ class TableModel : public QAbstractTableModel {
 
     // Replaces every row (a model reset). Texts of groups are kept left to right in Arabic.
     void set_rows(const std::vector<TableRow>& rows);
+    // The same, the rows' texts moved in rather than shared (a list of tens of thousands of rows
+    // then touches each text once).
+    void set_rows(std::vector<TableRow>&& rows);
     void setHorizontalHeaderLabels(const QStringList& titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -71,6 +74,9 @@ class TableModel : public QAbstractTableModel {
         bool is_number = false;
     };
     bool exists(int row, int column) const;
+    // Both forms of set_rows: Rows is const or not, the texts copied or moved.
+    template <class Rows>
+    void fill(Rows& rows);
 
     QStringList titles_;
     int columns_ = 0;

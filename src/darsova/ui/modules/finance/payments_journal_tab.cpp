@@ -175,7 +175,7 @@ void PaymentsTab::refresh() {
         },
         this);
     if (!listing) return;  // shown by query; the table keeps what it showed
-    table->set_rows(listing->rows);
+    table->set_rows(std::move(listing->rows));
     total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(listing->total)}}));
 }
 

@@ -168,7 +168,7 @@ void UnpaidTab::refresh() {
                                               texts.money(r.net), texts.money(r.paye), texts.money(r.reste),
                                               texts.date(r.date_limite), statuses.text(r.statut, status)});
     }
-    table->set_rows(shown);
+    table->set_rows(std::move(shown));
     summary->setText(
         i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
                                             {"n", static_cast<long long>(rows.size())},
