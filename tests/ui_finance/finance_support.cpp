@@ -36,6 +36,12 @@ QStringList FinanceScreenTest::column(const ui::finance::CashTab& tab, int col) 
     return out;
 }
 
+QStringList FinanceScreenTest::column(const ui::components::DataTable& table, int col) {
+    QStringList out;
+    for (const auto& row : table.rows_for_export().second) out << row.at(col);
+    return out;
+}
+
 void FinanceScreenTest::tick(ui::finance::CashTab& tab, int row, bool on) {
     tab.table->item(row, 0)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
 }

@@ -9,6 +9,7 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
@@ -44,6 +45,8 @@ class FinanceScreenTest : public billing::MoneyTest {
     static std::vector<bool> ticks(const ui::finance::CashTab& tab);
     // The text of one column, row by row.
     static QStringList column(const ui::finance::CashTab& tab, int col);
+    // The same for a list, as shown (direction marks removed).
+    static QStringList column(const ui::components::DataTable& table, int col);
     static void tick(ui::finance::CashTab& tab, int row, bool on);
     // Replaces the field's number key by key, as typed, then presses Enter.
     static void type(ui::components::AmountField& field, const QString& text);

@@ -21,12 +21,6 @@ using ui::components::PromptKind;
 using ui::finance::PaymentsTab;
 namespace ps = billing::ps;
 
-QStringList column_of(const PaymentsTab& tab, int col) {
-    QStringList out;
-    for (const auto& row : tab.table->rows_for_export().second) out << row.at(col);
-    return out;
-}
-
 class PaymentsJournalTest : public FinanceScreenTest {
   protected:
     ui::components::AppContext cashier() {
@@ -60,9 +54,9 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
     EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
     EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
     EXPECT_EQ(tab.status->currentText(), tr("common.all"));
-    EXPECT_EQ(column_of(tab, 2), (QStringList{"Bennani Karim", "Alaoui Sara"})) << "newest first";
-    EXPECT_EQ(column_of(tab, 5), (QStringList{"", "CHQ-1"}));
-    EXPECT_EQ(column_of(tab, 7), (QStringList{tr("status.VALIDE"), tr("status.VALIDE")}));
+    EXPECT_EQ(column(*tab.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"})) << "newest first";
+    EXPECT_EQ(column(*tab.table, 5), (QStringList{"", "CHQ-1"}));
+    EXPECT_EQ(column(*tab.table, 7), (QStringList{tr("status.VALIDE"), tr("status.VALIDE")}));
     EXPECT_EQ(tab.total->text(),
               tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(170))}}));
 
@@ -73,7 +67,7 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
         db::update(s, p);
     });
     tab.refresh();
-    EXPECT_EQ(column_of(tab, 2).first(), "Bennani Omar / Bennani Karim");
+    EXPECT_EQ(column(*tab.table, 2).first(), "Bennani Omar / Bennani Karim");
 }
 
 // Acceptance: a cancellation from the journal lowers the dues' paid amounts.
@@ -88,8 +82,8 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.payment_cancelled")});
     EXPECT_EQ(tab.table->selected_id().toLongLong(), first) << "the row stays selected";
-    EXPECT_EQ(column_of(tab, 7).last(), tr("status.ANNULE"));
-    EXPECT_EQ(column_of(tab, 8).last(), QString::fromUtf8("Chèque refusé"));
+    EXPECT_EQ(column(*tab.table, 7).last(), tr("status.ANNULE"));
+    EXPECT_EQ(column(*tab.table, 8).last(), QString::fromUtf8("Chèque refusé"));
     EXPECT_EQ(tab.total->text(),
               tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(70))}}));
 

@@ -23,12 +23,6 @@ using ui::components::fmt_money;
 using ui::components::PromptKind;
 using ui::finance::UnpaidTab;
 
-QStringList column_of(const UnpaidTab& tab, int col) {
-    QStringList out;
-    for (const auto& row : tab.table->rows_for_export().second) out << row.at(col);
-    return out;
-}
-
 class UnpaidTabTest : public FinanceScreenTest {
   protected:
     // Sara owes two dues (one late), Omar one, due on the 5th of their months; today is 10 January.
@@ -59,18 +53,18 @@ TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
     ASSERT_EQ(tab.month->count(), 11) << "all months, then September to June";
     EXPECT_EQ(tab.month->itemText(1), "2024-09");
     EXPECT_EQ(tab.month->itemText(10), "2025-06");
-    EXPECT_EQ(column_of(tab, 0), (QStringList{"EL-000001", "EL-000001", "EL-000002"}));
+    EXPECT_EQ(column(*tab.table, 0), (QStringList{"EL-000001", "EL-000001", "EL-000002"}));
     EXPECT_EQ(tab.summary->text(),
               tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(230))}, {"n", 3}, {"students", 2}}));
 
     tab.late->setChecked(true);  // only the due of December is late
-    EXPECT_EQ(column_of(tab, 4), QStringList{"2024-12"});
+    EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
     tab.late->setChecked(false);
     tab.cat->setCurrentIndex(tab.cat->findData(QStringLiteral("TRANSPORT")));
-    EXPECT_EQ(column_of(tab, 5), QStringList{tr("finance.cat_TRANSPORT")});
+    EXPECT_EQ(column(*tab.table, 5), QStringList{tr("finance.cat_TRANSPORT")});
     tab.cat->setCurrentIndex(0);
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
-    EXPECT_EQ(column_of(tab, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
+    EXPECT_EQ(column(*tab.table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
 }
 
 TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {

@@ -26,7 +26,10 @@
 #include <QDateTime>
 #include <QString>
 #include <QTime>
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -36,6 +39,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
 
 namespace darsova::db {
 
@@ -229,6 +233,20 @@ std::vector<Entity> select_bound(Session& s, const std::string& tail, const std:
     std::vector<Entity> out;
     out.reserve(expected);
     while (st.step()) out.push_back(read_row<Entity>(st));
+    return out;
+}
+
+// The rows of these identifiers (any list of integers, repeats allowed: each is asked for once),
+// by identifier, in one statement however many there are.
+template <class Entity, class Ids>
+std::map<std::int64_t, Entity> select_by_ids(Session& s, const Ids& ids) {
+    std::vector<std::int64_t> wanted(std::begin(ids), std::end(ids));
+    std::sort(wanted.begin(), wanted.end());
+    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    std::map<std::int64_t, Entity> out;
+    if (wanted.empty()) return out;
+    for (auto& e : select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(wanted)))
+        out.emplace(e.id, std::move(e));
     return out;
 }
 

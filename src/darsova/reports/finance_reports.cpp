@@ -95,6 +95,13 @@ QString _category(const QString& code) {
     return tr(prefix + code);
 }
 
+std::map<QString, QString> _mode_labels(db::Session& s) {
+    std::map<QString, QString> out;
+    for (const auto& m : db::select<models::ModePaiement>(s, ""))
+        out.emplace(m.code, i18n::label(m.libelle_fr, m.libelle_ar));
+    return out;
+}
+
 QString _echeance_label(db::Session& s, const m::Echeance& e) {
     if (!e.inscription_groupe_id) return e.libelle;
     const auto ig = db::get<m::InscriptionGroupe>(s, *e.inscription_groupe_id);

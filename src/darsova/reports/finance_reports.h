@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -83,6 +84,9 @@ QString _d(const std::optional<QDate>& d);
 QString _month_text(const QString& mois);
 // The translated name of a due category code ("finance.cat_" + code).
 QString _category(const QString& code);
+// The label (current language) of every payment mode by its code, active or not: a period may hold
+// payments in a mode withdrawn since.
+std::map<QString, QString> _mode_labels(db::Session& s);
 // The subject's label (current language) for a due of a group enrolment, else the due's label.
 QString _echeance_label(db::Session& s, const models::Echeance& e);
 

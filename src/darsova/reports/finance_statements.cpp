@@ -87,10 +87,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
                             {tr("finance.payments_count"), QString::number(report.count)},
                             {tr("finance.cancelled_count"), QString::number(report.cancelled_count)}}));
 
-    // Every mode, active or not: a period may hold payments in a mode withdrawn since.
-    std::map<QString, QString> mode_labels;
-    for (const auto& m : db::select<models::ModePaiement>(s, ""))
-        mode_labels.emplace(m.code, i18n::label(m.libelle_fr, m.libelle_ar));
+    const auto mode_labels = _mode_labels(s);
     std::vector<std::pair<QString, Decimal>> by_mode, by_category, by_subject, by_day;
     for (const auto& [code, amount] : report.by_mode) {
         const auto it = mode_labels.find(code);

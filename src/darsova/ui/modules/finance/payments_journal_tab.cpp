@@ -29,35 +29,17 @@ namespace {
 using components::named;
 namespace m = models;
 
-// The rows of one entity named by a list of identifiers (sorted, each once), in one statement
-// however many there are.
-template <class Entity>
-std::map<std::int64_t, Entity> rows_by_id(db::Session& s, const std::vector<std::int64_t>& ids) {
-    std::map<std::int64_t, Entity> out;
-    if (ids.empty()) return out;
-    for (auto& e : db::select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(ids)))
-        out.emplace(e.id, std::move(e));
-    return out;
-}
-
 // The full names of those rows, each made once and shared by every payment naming it.
 template <class Entity>
 std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, const std::vector<std::int64_t>& ids) {
     std::unordered_map<std::int64_t, QString> out;
-    for (const auto& [id, e] : rows_by_id<Entity>(s, ids)) out.emplace(id, e.nom_complet());
+    for (const auto& [id, e] : db::select_by_ids<Entity>(s, ids)) out.emplace(id, e.nom_complet());
     return out;
 }
 
 QString name_in(const std::unordered_map<std::int64_t, QString>& names, std::int64_t id) {
     const auto it = names.find(id);
     return it == names.end() ? QString() : it->second;
-}
-
-// The identifiers sorted, each once.
-std::vector<std::int64_t> distinct(std::vector<std::int64_t> ids) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    return ids;
 }
 
 struct Listing {
@@ -92,12 +74,12 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     filters->addWidget(search);
     layout->addLayout(filters);
 
-    table = named(new components::DataTable(
-                      {i18n::tr("finance.receipt"), i18n::tr("common.date"), i18n::tr("finance.payer"),
-                       i18n::tr("finance.amount"), i18n::tr("finance.mode"), i18n::tr("finance.reference"),
-                       i18n::tr("finance.cashier"), i18n::tr("common.status"), i18n::tr("common.reason")},
-                      nullptr, false),
-                  "payments_table");
+    table = named(
+        new components::DataTable(
+            i18n::tr_all({"finance.receipt", "common.date", "finance.payer", "finance.amount", "finance.mode",
+                          "finance.reference", "finance.cashier", "common.status", "common.reason"}),
+            nullptr, false),
+        "payments_table");
     layout->addWidget(table, 1);
     total = new QLabel;
     total->setObjectName(QStringLiteral("Info"));
@@ -141,10 +123,10 @@ void PaymentsTab::refresh() {
                 modes.push_back(p.mode_paiement_id);
                 users.push_back(p.utilisateur_id);
             }
-            const auto student_rows = names_by_id<m::Eleve>(s, distinct(std::move(students)));
-            const auto parent_rows = names_by_id<m::Parent>(s, distinct(std::move(parents)));
-            const auto mode_rows = rows_by_id<m::ModePaiement>(s, distinct(std::move(modes)));
-            const auto user_rows = rows_by_id<m::Utilisateur>(s, distinct(std::move(users)));
+            const auto student_rows = names_by_id<m::Eleve>(s, students);
+            const auto parent_rows = names_by_id<m::Parent>(s, parents);
+            const auto mode_rows = db::select_by_ids<m::ModePaiement>(s, modes);
+            const auto user_rows = db::select_by_ids<m::Utilisateur>(s, users);
             components::CellTexts texts;
             const auto status_text = [](const QString& code) {
                 return i18n::tr(QStringLiteral("status.") + code);

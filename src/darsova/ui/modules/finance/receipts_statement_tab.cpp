@@ -88,8 +88,7 @@ void ReceiptsTab::refresh() {
             out.report = fs::receipts_report(s, start, end, [](const models::Matiere& m) {
                 return i18n::label(m.libelle_fr, m.libelle_ar);
             });
-            for (const auto& m : db::select<models::ModePaiement>(s, ""))
-                out.mode_labels.emplace(m.code, i18n::label(m.libelle_fr, m.libelle_ar));
+            out.mode_labels = reports::finance_reports::_mode_labels(s);
             return out;
         },
         this);

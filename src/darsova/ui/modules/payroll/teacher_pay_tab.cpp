@@ -44,24 +44,6 @@ QString str(const char* s) {
     return QString::fromLatin1(s);
 }
 
-// "?, ?, ?" for n parameters.
-std::string marks(std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
-    return out;
-}
-
-// Rows of `Entity` whose identifier is among ids, by identifier, in one query.
-template <class Entity>
-std::map<Id, Entity> by_ids(db::Session& s, const std::set<Id>& ids) {
-    std::map<Id, Entity> out;
-    if (ids.empty()) return out;
-    const std::vector<db::SqlValue> args(ids.begin(), ids.end());
-    for (auto& e : db::select_bound<Entity>(s, " WHERE id IN (" + marks(ids.size()) + ")", args))
-        out.emplace(e.id, std::move(e));
-    return out;
-}
-
 // What one load of the detail panel read, cells ready.
 struct Detail {
     std::optional<m::ConventionRemunerationEnseignant> convention;
@@ -278,10 +260,10 @@ void TeacherPayTab::load_detail() {
                 for (const auto& r : settlements) modes.insert(r.mode_paiement_id);
                 for (const auto& a : advances)
                     if (a.periode_imputation_id) periods.insert(*a.periode_imputation_id);
-                const auto student_rows = by_ids<m::Eleve>(s, students);
-                const auto group_rows = by_ids<m::GroupeScolaire>(s, groups);
-                const auto mode_rows = by_ids<m::ModePaiement>(s, modes);
-                const auto period_rows = by_ids<m::PeriodeRemunerationEnseignant>(s, periods);
+                const auto student_rows = db::select_by_ids<m::Eleve>(s, students);
+                const auto group_rows = db::select_by_ids<m::GroupeScolaire>(s, groups);
+                const auto mode_rows = db::select_by_ids<m::ModePaiement>(s, modes);
+                const auto period_rows = db::select_by_ids<m::PeriodeRemunerationEnseignant>(s, periods);
 
                 const QString yes = i18n::tr("common.yes");
                 for (const auto& l : lines) {
@@ -360,10 +342,10 @@ void TeacherPayTab::validate_hours() {
             const auto occurrences = tps::pending_hours(s, *tid, month_key);
             std::set<Id> slot_ids;
             for (const auto& o : occurrences) slot_ids.insert(o.seance_id);
-            const auto slot_rows = by_ids<m::Seance>(s, slot_ids);
+            const auto slot_rows = db::select_by_ids<m::Seance>(s, slot_ids);
             std::set<Id> groups;
             for (const auto& entry : slot_rows) groups.insert(entry.second.groupe_id);
-            const auto group_rows = by_ids<m::GroupeScolaire>(s, groups);
+            const auto group_rows = db::select_by_ids<m::GroupeScolaire>(s, groups);
             std::vector<ComboItem> out;
             for (const auto& o : occurrences) {
                 QString group;
