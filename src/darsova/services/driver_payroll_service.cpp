@@ -380,15 +380,13 @@ std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& 
     std::map<Id, PeriodePaieChauffeur> periods;
     for (auto& p : db::select<PeriodePaieChauffeur>(s, "WHERE mois = ?", mois))
         periods.emplace(p.chauffeur_id, std::move(p));
-    auto drivers = db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom");
-    std::vector<std::pair<Chauffeur, Id>> listed;  // driver, key of its period in `periods`
-    for (auto& driver : drivers) {
+    std::vector<Chauffeur> listed;  // each with its period in `periods`
+    for (auto& driver : db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
         if (!periods.count(driver.id)) {
             if (!salary_for_month(s, driver.id, mois)) continue;
             periods.emplace(driver.id, get_period(s, actor, driver.id, mois));
         }
-        const Id key = driver.id;
-        listed.emplace_back(std::move(driver), key);
+        listed.push_back(std::move(driver));
     }
     const auto sums = [&](const char* table, const char* extra) {
         std::map<Id, long long> cents;
@@ -407,8 +405,8 @@ std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& 
     };
     std::vector<std::pair<Chauffeur, DriverPaySummary>> out;
     out.reserve(listed.size());
-    for (auto& [driver, key] : listed) {
-        const auto& p = periods.at(key);
+    for (auto& driver : listed) {
+        const auto& p = periods.at(driver.id);
         out.emplace_back(std::move(driver), summary_of(p, of(imputed, p.id), of(paid, p.id)));
     }
     return out;

@@ -45,11 +45,6 @@ std::optional<Id> id_of(const QComboBox* combo) {
     return data.toLongLong();
 }
 
-i18n::Value cell(const QString& text) {
-    if (text.isEmpty()) return {};
-    return text;
-}
-
 struct StudentResult {
     std::vector<TableRow> rows;
     std::map<QString, int> stats;
@@ -189,10 +184,11 @@ void SearchTab::search_teachers() {
             Result out;
             for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
                 const auto sub = subjects.find(t.id);
-                out.rows.emplace_back(a.id, std::vector<i18n::Value>{
-                                                components::fmt_date(a.date_absence), t.code, t.nom_complet(),
-                                                sub != subjects.end() ? cell(sub->second) : i18n::Value(),
-                                                a.justifiee ? yes : no, cell(a.motif.value_or(QString()))});
+                out.rows.emplace_back(
+                    a.id, std::vector<i18n::Value>{
+                              components::fmt_date(a.date_absence), t.code, t.nom_complet(),
+                              sub != subjects.end() ? components::text_cell(sub->second) : i18n::Value(),
+                              a.justifiee ? yes : no, components::text_cell(a.motif)});
                 out.justified += a.justifiee ? 1 : 0;
                 out.teachers.insert(t.id);
             }
@@ -236,9 +232,10 @@ void SearchTab::search_students() {
             for (const auto& r : found) {
                 const auto label = labels.find(r.statut);
                 out.rows.emplace_back(
-                    r.presence_id, std::vector<i18n::Value>{
-                                       components::fmt_date(r.date), r.code, r.nom, cell(r.groupe),
-                                       label != labels.end() ? label->second : r.statut, cell(r.remarque)});
+                    r.presence_id, std::vector<i18n::Value>{components::fmt_date(r.date), r.code, r.nom,
+                                                            components::text_cell(r.groupe),
+                                                            label != labels.end() ? label->second : r.statut,
+                                                            components::text_cell(r.remarque)});
             }
             return out;
         },

@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
@@ -127,7 +128,10 @@ void RegistrationsPage::refresh() {
             for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
             const auto groups = services::registration_service::year_active_enrollments(s, annee);
 
-            std::map<QString, QString> statuses;
+            components::CellTexts statuses;
+            const auto status_text = [](const QString& code) {
+                return i18n::tr(QStringLiteral("status.") + code);
+            };
             std::vector<components::TableRow> out;
             out.reserve(regs.size());
             for (const auto& r : regs) {
@@ -135,15 +139,12 @@ void RegistrationsPage::refresh() {
                 QStringList names;
                 if (const auto g = groups.find(r.id); g != groups.end())
                     for (const auto& ig : g->second) names << ig.nom_groupe_inscription;
-                auto st = statuses.find(r.statut);
-                if (st == statuses.end())
-                    st = statuses.emplace(r.statut, i18n::tr(QStringLiteral("status.") + r.statut)).first;
                 const auto lv = levels.find(r.niveau_id);
                 out.emplace_back(r.eleve_id,
-                                 std::vector<i18n::Value>{e.code, e.nom, e.prenom,
-                                                          lv != levels.end() ? lv->second : QString(),
-                                                          components::fmt_date(r.date_inscription),
-                                                          names.join(QStringLiteral(", ")), st->second});
+                                 std::vector<i18n::Value>{
+                                     e.code, e.nom, e.prenom, lv != levels.end() ? lv->second : QString(),
+                                     components::fmt_date(r.date_inscription),
+                                     names.join(QStringLiteral(", ")), statuses.text(r.statut, status_text)});
             }
             return out;
         },

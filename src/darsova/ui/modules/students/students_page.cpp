@@ -10,6 +10,7 @@
 #include "darsova/reports/student_reports.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
@@ -158,12 +159,10 @@ void StudentsPage::refresh() {
 
             // The fixed texts once, not once per row.
             const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
-            std::map<QString, QString> statuses;
+            components::CellTexts statuses;
             std::vector<components::TableRow> out;
             out.reserve(found.size());
             for (const auto& e : found) {
-                auto st = statuses.find(e.statut);
-                if (st == statuses.end()) st = statuses.emplace(e.statut, status_label(e.statut)).first;
                 const auto cin = cins.find(e.id);
                 const auto district = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
                 out.emplace_back(
@@ -177,7 +176,7 @@ void StudentsPage::refresh() {
                         components::text_cell(components::fmt_date(e.date_naissance)),
                         components::phone_cell(e.telephone),
                         district != districts.end() ? components::text_cell(district->second) : i18n::Value(),
-                        st->second,
+                        statuses.text(e.statut, status_label),
                     });
             }
             return out;
