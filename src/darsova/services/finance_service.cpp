@@ -290,9 +290,14 @@ std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, 
             " OR parent_id IN (SELECT id FROM \"PARENTS\" WHERE dv_fold(nom) LIKE ?))";
         for (int i = 0; i < 6; ++i) args.push_back(pattern);
     }
-    auto count = s.prepare("SELECT COUNT(*) FROM \"PAIEMENTS\" " + where);
-    for (size_t i = 0; i < args.size(); ++i) count.bind(static_cast<int>(i + 1), args[i]);
-    const std::size_t expected = count.step() ? static_cast<std::size_t>(count.column_int64(0)) : 0;
+    // A period's whole journal is counted first (its date index alone) so that its list is sized
+    // once; a search is not: counting would fold every payment's texts twice.
+    std::size_t expected = 0;
+    if (needle.isEmpty()) {
+        auto count = s.prepare("SELECT COUNT(*) FROM \"PAIEMENTS\" " + where);
+        for (size_t i = 0; i < args.size(); ++i) count.bind(static_cast<int>(i + 1), args[i]);
+        if (count.step()) expected = static_cast<std::size_t>(count.column_int64(0));
+    }
     where += " ORDER BY date_paiement DESC, id DESC";
     return select_bound<models::Paiement>(s, where, args, expected);
 }
