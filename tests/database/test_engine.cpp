@@ -28,6 +28,7 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
         EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);  // NORMAL
         EXPECT_EQ(s.scalar<long long>("PRAGMA busy_timeout"), 5000);
+        EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -16384);  // 16 MB
     });
 }
 

@@ -106,6 +106,9 @@ Connection::Connection(const QString& path)
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
     exec("PRAGMA busy_timeout=5000");
+    // 16 MB of pages kept per connection (the default keeps 2 MB): the lists of a whole centre
+    // (a year's unpaid dues, its payments) read more than that, and each read fetched them again.
+    exec("PRAGMA cache_size=-16384");
     register_sql_functions(handle());
 }
 

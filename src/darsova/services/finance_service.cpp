@@ -151,9 +151,50 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         return st;
     };
 
-    // The students of the listed dues with their links and linked guardians, in one query walked
-    // in student then link order, before the dues: only the columns shown are read, and each
-    // student's texts are made once and shared by every due of theirs.
+    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
+    // here, in one walk of the index of the dues still owed. They are counted first (the index
+    // alone), so that the rows are made in place and never moved; the texts that repeat from due
+    // to due are read once each. The student's columns are filled once their students are read.
+    std::vector<UnpaidRow> out;
+    std::vector<Id> student_ids;  // beside the rows: the rows are too large to walk again for them
+    {
+        auto count = bound("SELECT COUNT(*) FROM \"ECHEANCES\" " + where);
+        if (count.step()) out.reserve(static_cast<std::size_t>(count.column_int64(0)));
+    }
+    student_ids.reserve(out.capacity());
+    {
+        db::TextPool texts;
+        Echeance due;  // the due being read, for its amounts' rules
+        auto st = bound(
+            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
+            "FROM \"ECHEANCES\" " +
+            where + " ORDER BY date_limite, eleve_id");
+        while (st.step()) {
+            // As the mapper reads a money column: to the cent.
+            due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
+            due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
+            due.date_limite = db::from_sql<QDate>(st, 7);
+            UnpaidRow& row = out.emplace_back();
+            row.echeance_id = st.column_int64(0);
+            row.eleve_id = st.column_int64(1);
+            student_ids.push_back(row.eleve_id);
+            row.mois = texts.text(st, 2);
+            row.categorie = texts.text(st, 3);
+            row.libelle = texts.text(st, 4);
+            row.net = money(due.montant_net);
+            row.paye = money(due.montant_paye);
+            row.reste = due.reste();
+            row.date_limite = due.date_limite;
+            row.statut = due.statut(today);
+        }
+    }
+    if (out.empty()) return out;
+
+    // Their students with their links and linked guardians, in one query walked in student then
+    // link order: only the columns shown are read, and each student's texts are made once and
+    // shared by every due of theirs.
+    std::sort(student_ids.begin(), student_ids.end());
+    student_ids.erase(std::unique(student_ids.begin(), student_ids.end()), student_ids.end());
     struct Student {
         QString code, nom, parent, telephone;
     };
@@ -163,6 +204,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         std::optional<QString> telephone;
     };
     std::vector<std::pair<Id, Student>> students;  // in identifier order
+    students.reserve(student_ids.size());
     {
         models::Eleve student;
         std::vector<models::EleveParent> links;
@@ -180,13 +222,13 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
             students.emplace_back(student.id, Student{student.code, student.nom_complet(),
                                                       guardian ? guardian->nom : QString(), phone});
         };
-        auto st = bound(
+        auto st = s.prepare(std::string(
             "SELECT e.id, e.code, e.nom, e.prenom, e.telephone, l.id, l.parent_id, l.responsable_financier,"
             " l.contact_principal, p.id, p.nom, p.prenom, p.telephone"
             " FROM \"ELEVES\" e LEFT JOIN \"ELEVES_PARENTS\" l ON l.eleve_id = e.id"
             " LEFT JOIN \"PARENTS\" p ON p.id = l.parent_id"
-            " WHERE e.id IN (SELECT eleve_id FROM \"ECHEANCES\" " +
-            where + ") ORDER BY e.id, l.id");
+            " WHERE e.id IN (SELECT value FROM json_each(?)) ORDER BY e.id, l.id"));
+        st.bind(1, db::to_sql(json_ids(student_ids)));
         while (st.step()) {
             const Id id = st.column_int64(0);
             if (id != student.id) {
@@ -219,31 +261,10 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         if (student.id != 0) keep_student();
     }
 
-    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
-    // here. They are counted first (the index alone), so that the rows are never moved while the
-    // list grows; the texts that repeat from due to due are read once each.
-    std::vector<UnpaidRow> out;
-    {
-        auto count = bound("SELECT COUNT(*) FROM \"ECHEANCES\" " + where);
-        if (count.step()) out.reserve(static_cast<std::size_t>(count.column_int64(0)));
-    }
-    db::TextPool texts;
-    Echeance due;  // the due being read, for its amounts' rules
+    // The dues of one due date come in student order: each search starts where the last one
+    // ended, and goes back to the start when the identifiers start again.
     auto next_student = students.begin();
-    auto st = bound(
-        "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
-        "FROM \"ECHEANCES\" " +
-        where + " ORDER BY date_limite, eleve_id");
-    while (st.step()) {
-        // As the mapper reads a money column: to the cent.
-        due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
-        due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
-        due.date_limite = db::from_sql<QDate>(st, 7);
-        UnpaidRow& row = out.emplace_back();  // made in place: the list is sized already
-        row.echeance_id = st.column_int64(0);
-        row.eleve_id = st.column_int64(1);
-        // The dues of one due date come in student order: the search starts where the last one
-        // ended, and goes back to the start when the ids start again.
+    for (UnpaidRow& row : out) {
         if (next_student == students.end() || next_student->first > row.eleve_id)
             next_student = students.begin();
         const auto student = std::lower_bound(next_student, students.end(), row.eleve_id,
@@ -255,14 +276,6 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         row.eleve_nom = student->second.nom;
         row.parent = student->second.parent;
         row.telephone = student->second.telephone;
-        row.mois = texts.text(st, 2);
-        row.categorie = texts.text(st, 3);
-        row.libelle = texts.text(st, 4);
-        row.net = money(due.montant_net);
-        row.paye = money(due.montant_paye);
-        row.reste = due.reste();
-        row.date_limite = due.date_limite;
-        row.statut = due.statut(today);
     }
     return out;
 }
