@@ -1,8 +1,10 @@
 // The shipped catalogues: both languages hold the same keys, every text is non-empty, and the
 // placeholders of a key name the same parameters in both languages.
 #include <gtest/gtest.h>
+#include <unicode/ubidi.h>
 
 #include <QRegularExpression>
+#include <map>
 #include <set>
 
 #include "darsova/config.h"
@@ -102,6 +104,68 @@ TEST_F(Catalog, TextsAreFilledAndNameTheSameParameters) {
             i18n::set_language(lang);
             const QString filled = i18n::strip_bidi(i18n::tr(key, params));
             EXPECT_TRUE(placeholders(filled).empty()) << lang << ": " << filled.toStdString();
+        }
+    }
+}
+
+// The text as a screen shows it from left to right, by the Unicode bidirectional algorithm in a
+// right-to-left paragraph.
+QString visual_rtl(const QString& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    UBiDi* bidi = ubidi_open();
+    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()),
+                  UBIDI_RTL, nullptr, &status);
+    QString out(text.size(), QChar());
+    const int32_t n =
+        ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
+                             UBIDI_REMOVE_BIDI_CONTROLS, &status);
+    ubidi_close(bidi);
+    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+    out.truncate(n);
+    return out;
+}
+
+// Left-to-right values (amounts, numbers, codes, Latin names) given as parameters are kept apart
+// by the marks around each one only when an Arabic word stands between them: separated by
+// punctuation alone, two of them would join into one left-to-right run and read in the wrong
+// order ("Reste : 3 — 1 630,50 DH échéances"). Every Arabic text must show its values in the
+// order it names them, read from right to left.
+TEST_F(Catalog, ArabicTextsShowLeftToRightValuesInTheirOrder) {
+    // Values meant to read as one left-to-right unit (a time range, seats taken of a group's
+    // size), and line numbers followed by reasons that are always Arabic sentences.
+    const std::set<QString> apart = {"errors.conflict_group",       "errors.conflict_room",
+                                     "errors.conflict_teacher",     "groups.full_message",
+                                     "groups.detail_line",          "errors.import_line_failed",
+                                     "students.import_line_reasons"};
+    i18n::set_language("ar");
+    for (const auto& key : i18n::all_keys("ar")) {
+        if (apart.count(key)) continue;
+        const auto ph = placeholders(raw("ar", key));
+        // Each parameter as a distinct Latin value, in the order the text names them.
+        std::map<QString, QString> value;
+        std::vector<QString> order;
+        i18n::Params params;
+        std::set<QString> counts;
+        for (const auto& p : ph) {
+            if (!p.noun.isEmpty() && counts.insert(p.name).second) params.emplace_back(p.name, 3);
+        }
+        for (const auto& p : ph) {
+            if (counts.count(p.name) || value.count(p.name)) continue;  // counts are written in words
+            const QString v = QStringLiteral("V%1x").arg(value.size());
+            value.emplace(p.name, v);
+            order.push_back(v);
+            params.emplace_back(p.name, v);
+        }
+        if (order.size() < 2) continue;
+        // Line by line: a message may end with the centre's name on a line of its own.
+        for (const QString& line : i18n::tr(key, params).split(u'\n')) {
+            const QString shown = visual_rtl(line);
+            for (std::size_t i = 1; i < order.size(); ++i) {
+                if (!line.contains(order[i]) || !line.contains(order[i - 1])) continue;
+                // Read from the right: each value stands to the left of the one before it.
+                EXPECT_LT(shown.indexOf(order[i]), shown.indexOf(order[i - 1]))
+                    << key.toStdString() << ": " << shown.toStdString();
+            }
         }
     }
 }
