@@ -8,15 +8,15 @@
 #   bench/run.sh                 build, generate when needed, run, print
 # Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
 # DARSOVA_BENCH_CACHE (generated centres, default <build folder>/centres), DARSOVA_BENCH_SEED,
-# DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 3: a growth line is
-# the ratio of two medians, each over every round).
+# DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 5, at most 3 for the
+# backup: a growth line is the ratio of two medians, each over every round).
 # Exits with 1 when a target is missed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${DARSOVA_BENCH_BUILD:-$root/build-bench}"
 cache="${DARSOVA_BENCH_CACHE:-$build/centres}"
 seed="${DARSOVA_BENCH_SEED:-20240901}"
-rounds="${DARSOVA_BENCH_ROUNDS:-3}"
+rounds="${DARSOVA_BENCH_ROUNDS:-5}"
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 
 # A virtual display and a window finder for the start-up of the real program; GNU time for the
@@ -48,7 +48,11 @@ x5="$cache/centre-x5-seed$seed"
 
 for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup; do
   echo "Running $program on the two centres, alternately..."
-  "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$rounds" || failures=1
+  n="$rounds"
+  # The backup's rows stand far from their targets, and each of its processes first writes a few
+  # hundred MB of attachments: three rounds at most.
+  [ "$program" = darsova_bench_backup ] && [ "$n" -gt 3 ] && n=3
+  "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$n" || failures=1
 done
 
 # The peak memory of one process running every benchmark of the program once (as GNU time reports

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "darsova/database/base.h"
@@ -29,11 +30,25 @@ namespace {
 using components::named;
 namespace m = models;
 
-// The full names of those rows, each made once and shared by every payment naming it.
+// The full names of those rows, each made once and shared by every payment naming it. Only the
+// two name columns are read: a large centre's journal names thousands of students.
 template <class Entity>
-std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, const std::vector<std::int64_t>& ids) {
+std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, std::vector<std::int64_t> ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     std::unordered_map<std::int64_t, QString> out;
-    for (const auto& [id, e] : db::select_by_ids<Entity>(s, ids)) out.emplace(id, e.nom_complet());
+    if (ids.empty()) return out;
+    out.reserve(ids.size());
+    Entity row;  // for the one rule of a full name
+    s.each(
+        std::string("SELECT id, nom, prenom FROM \"") + Entity::table +
+            "\" WHERE id IN (SELECT value FROM json_each(?))",
+        [&](const db::Statement& st) {
+            row.nom = st.column_text(1);
+            row.prenom = st.column_text(2);
+            out.emplace(st.column_int64(0), row.nom_complet());
+        },
+        json_ids(ids));
     return out;
 }
 
@@ -123,8 +138,8 @@ void PaymentsTab::refresh() {
                 modes.push_back(p.mode_paiement_id);
                 users.push_back(p.utilisateur_id);
             }
-            const auto student_rows = names_by_id<m::Eleve>(s, students);
-            const auto parent_rows = names_by_id<m::Parent>(s, parents);
+            const auto student_rows = names_by_id<m::Eleve>(s, std::move(students));
+            const auto parent_rows = names_by_id<m::Parent>(s, std::move(parents));
             const auto mode_rows = db::select_by_ids<m::ModePaiement>(s, modes);
             const auto user_rows = db::select_by_ids<m::Utilisateur>(s, users);
             components::CellTexts texts;
