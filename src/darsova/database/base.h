@@ -222,14 +222,27 @@ std::vector<Entity> select(Session& s, const std::string& tail, const A&... args
     return out;
 }
 
+// A statement with its parameters given as a list, bound in order (for WHERE clauses built at run
+// time).
+inline Statement prepare_bound(Session& s, const std::string& sql, const std::vector<SqlValue>& args) {
+    auto st = s.prepare(sql);
+    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+    return st;
+}
+
+// Identifiers in increasing order, each once.
+inline void sort_unique(std::vector<std::int64_t>& ids) {
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+}
+
 // As select(), with the parameters given as a list (for IN (...) lists built at run time). A list
 // that can hold tens of thousands of rows gives the number it expects (a count of the same rows),
 // so that the rows are not moved again and again while the list grows.
 template <class Entity>
 std::vector<Entity> select_bound(Session& s, const std::string& tail, const std::vector<SqlValue>& args,
                                  std::size_t expected = 0) {
-    auto st = s.prepare(select_sql<Entity>() + tail);
-    for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
+    auto st = prepare_bound(s, select_sql<Entity>() + tail, args);
     std::vector<Entity> out;
     out.reserve(expected);
     while (st.step()) out.push_back(read_row<Entity>(st));
@@ -241,8 +254,7 @@ std::vector<Entity> select_bound(Session& s, const std::string& tail, const std:
 template <class Entity, class Ids>
 std::map<std::int64_t, Entity> select_by_ids(Session& s, const Ids& ids) {
     std::vector<std::int64_t> wanted(std::begin(ids), std::end(ids));
-    std::sort(wanted.begin(), wanted.end());
-    wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
+    sort_unique(wanted);
     std::map<std::int64_t, Entity> out;
     if (wanted.empty()) return out;
     for (auto& e : select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(wanted)))

@@ -145,11 +145,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         }
         where += ")";
     }
-    const auto bound = [&](const std::string& sql) {
-        auto st = s.prepare(sql);
-        for (size_t i = 0; i < args.size(); ++i) st.bind(static_cast<int>(i + 1), args[i]);
-        return st;
-    };
+    const auto bound = [&](const std::string& sql) { return db::prepare_bound(s, sql, args); };
 
     // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
     // here, in one walk of the index of the dues still owed. They are counted first (the index
@@ -193,8 +189,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // Their students with their links and linked guardians, in one query walked in student then
     // link order: only the columns shown are read, and each student's texts are made once and
     // shared by every due of theirs.
-    std::sort(student_ids.begin(), student_ids.end());
-    student_ids.erase(std::unique(student_ids.begin(), student_ids.end()), student_ids.end());
+    db::sort_unique(student_ids);
     struct Student {
         QString code, nom, parent, telephone;
     };
@@ -307,8 +302,7 @@ std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, 
     // once; a search is not: counting would fold every payment's texts twice.
     std::size_t expected = 0;
     if (needle.isEmpty()) {
-        auto count = s.prepare("SELECT COUNT(*) FROM \"PAIEMENTS\" " + where);
-        for (size_t i = 0; i < args.size(); ++i) count.bind(static_cast<int>(i + 1), args[i]);
+        auto count = db::prepare_bound(s, "SELECT COUNT(*) FROM \"PAIEMENTS\" " + where, args);
         if (count.step()) expected = static_cast<std::size_t>(count.column_int64(0));
     }
     where += " ORDER BY date_paiement DESC, id DESC";

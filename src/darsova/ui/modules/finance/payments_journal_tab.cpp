@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <utility>
@@ -34,8 +33,7 @@ namespace m = models;
 // two name columns are read: a large centre's journal names thousands of students.
 template <class Entity>
 std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, std::vector<std::int64_t> ids) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    db::sort_unique(ids);
     std::unordered_map<std::int64_t, QString> out;
     if (ids.empty()) return out;
     out.reserve(ids.size());
