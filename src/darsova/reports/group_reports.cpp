@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <vector>
 
 #include "darsova/database/base.h"
@@ -45,20 +44,10 @@ std::vector<Row> member_rows(db::Session& s, std::int64_t group_id) {
     const auto members = services::group_service::group_members(s, group_id);
     std::vector<std::int64_t> ids;
     for (const auto& ig : members) ids.push_back(ig.eleve_id);
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::vector<m::Eleve> students;
-    if (!ids.empty()) {
-        std::string in;
-        for (std::size_t i = 0; i < ids.size(); ++i) in += i ? ", ?" : "?";
-        const std::vector<db::SqlValue> args(ids.begin(), ids.end());
-        students = db::select_bound<m::Eleve>(s, " WHERE id IN (" + in + ")", args);
-    }
-    std::map<std::int64_t, const m::Eleve*> by_id;
-    for (const auto& e : students) by_id.emplace(e.id, &e);
+    const auto students = db::select_by_ids<m::Eleve>(s, ids);
 
     std::vector<const m::Eleve*> listed;
-    for (const auto& ig : members) listed.push_back(by_id.at(ig.eleve_id));
+    for (const auto& ig : members) listed.push_back(&students.at(ig.eleve_id));
     std::stable_sort(listed.begin(), listed.end(), [](const m::Eleve* a, const m::Eleve* b) {
         if (a->nom != b->nom) return name_before(a->nom, b->nom);
         return name_before(a->prenom, b->prenom);

@@ -1,7 +1,5 @@
 #include "darsova/reports/student_reports.h"
 
-#include <algorithm>
-#include <map>
 #include <vector>
 
 #include "darsova/database/base.h"
@@ -23,25 +21,6 @@ namespace m = models;
 
 const QString DASH = QStringLiteral("\u2014");
 
-// "?, ?, ?" for an IN list, and its bound values.
-std::string placeholders(std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out += i ? ", ?" : "?";
-    return out;
-}
-
-template <class Entity>
-std::map<std::int64_t, Entity> by_ids(db::Session& s, std::vector<std::int64_t> ids) {
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-    std::map<std::int64_t, Entity> out;
-    if (ids.empty()) return out;
-    std::vector<db::SqlValue> args(ids.begin(), ids.end());
-    for (auto& e : db::select_bound<Entity>(s, " WHERE id IN (" + placeholders(ids.size()) + ")", args))
-        out.emplace(e.id, std::move(e));
-    return out;
-}
-
 QString health_text(const m::Eleve& e, const services::Actor& actor) {
     if (!e.souffre_maladie) return tr("students.no_health_issue");
     QString text = tr("common.yes");
@@ -61,7 +40,7 @@ std::vector<Row> parent_rows(db::Session& s, std::int64_t eleve_id) {
     const auto links = db::select<m::EleveParent>(s, " WHERE eleve_id = ? ORDER BY id", eleve_id);
     std::vector<std::int64_t> ids;
     for (const auto& l : links) ids.push_back(l.parent_id);
-    const auto parents = by_ids<m::Parent>(s, ids);
+    const auto parents = db::select_by_ids<m::Parent>(s, ids);
     std::vector<Row> rows;
     for (const auto& l : links) {
         const auto& p = parents.at(l.parent_id);
@@ -75,10 +54,10 @@ std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
     const auto enrolments = services::registration_service::student_enrollments(s, eleve_id);
     std::vector<std::int64_t> group_ids;
     for (const auto& ig : enrolments) group_ids.push_back(ig.groupe_id);
-    const auto groups = by_ids<m::GroupeScolaire>(s, group_ids);
+    const auto groups = db::select_by_ids<m::GroupeScolaire>(s, group_ids);
     std::vector<std::int64_t> subject_ids;
     for (const auto& [id, g] : groups) subject_ids.push_back(g.matiere_id);
-    const auto subjects = by_ids<m::Matiere>(s, subject_ids);
+    const auto subjects = db::select_by_ids<m::Matiere>(s, subject_ids);
     std::vector<Row> rows;
     for (const auto& ig : enrolments) {
         const auto& subject = subjects.at(groups.at(ig.groupe_id).matiere_id);
