@@ -42,6 +42,18 @@ QString fmt_date(const std::optional<QDate>& d) {
     return d->toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+QString fmt_time(const QTime& t) {
+    return t.isValid() ? t.toString(QStringLiteral("HH:mm")) : QString();
+}
+
+QString fmt_datetime(const QDateTime& t) {
+    return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+}
+
+QString fmt_time_range(const QTime& start, const QTime& end) {
+    return i18n::ltr(fmt_time(start) + QLatin1Char('-') + fmt_time(end));
+}
+
 QDate qdate(const std::optional<QDate>& d) {
     if (d && d->isValid()) return *d;
     return clock::today();

@@ -4,8 +4,10 @@
 // their selection, cards and page headers. Their look comes from the theme's style sheet, by
 // object name ("Card", "Primary", "PageTitle").
 #include <QDate>
+#include <QDateTime>
 #include <QFrame>
 #include <QString>
+#include <QTime>
 #include <QVariant>
 #include <functional>
 #include <initializer_list>
@@ -49,6 +51,12 @@ W* named(W* w, const char* name) {
 QString required_label(const QString& label);
 // "dd/MM/yyyy" in both languages; the empty text for none (or an invalid date).
 QString fmt_date(const std::optional<QDate>& d);
+// "HH:mm"; the empty text for an invalid time.
+QString fmt_time(const QTime& t);
+// "dd/MM/yyyy HH:mm"; the empty text for an invalid moment.
+QString fmt_datetime(const QDateTime& t);
+// "HH:mm-HH:mm", a session's hours, kept left to right in Arabic text.
+QString fmt_time_range(const QTime& start, const QTime& end);
 // The date for a date field: the same date, or today (from the program's clock) for none.
 QDate qdate(const std::optional<QDate>& d = std::nullopt);
 // The date held by a date field.

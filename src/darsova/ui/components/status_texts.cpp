@@ -1,0 +1,15 @@
+#include "darsova/ui/components/status_texts.h"
+
+#include "darsova/i18n/translation.h"
+
+namespace darsova::ui::components {
+
+QString status_text(const QString& code) {
+    return i18n::tr(QStringLiteral("status.") + code);
+}
+
+QString pay_status_text(const QString& code) {
+    return i18n::tr(QStringLiteral("payroll.st_") + code);
+}
+
+}  // namespace darsova::ui::components

@@ -1,0 +1,118 @@
+// Screens reach the database only through services: no file under ui/ includes the mapper or the
+// statement layer, calls the mapper, runs a statement or holds SQL text. Their reads are service
+// readers returning rows ready to show; their rules and writes are service functions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Finding {
+    std::string file;
+    int line = 0;
+    std::string text;
+};
+
+// What a screen must not hold, line by line.
+const std::vector<std::regex>& forbidden() {
+    static const std::vector<std::regex> patterns = {
+        std::regex(R"re(#\s*include\s*"darsova/database/(base|sql_value|sqlite_handle|text_pool)\.h")re"),
+        std::regex(
+            R"re(\bdb::(select|select_one|select_bound|select_by_ids|prepare_bound|get|find|insert|update|remove)\b)re"),
+        std::regex(R"re(\bs\.(scalar|each|exec|prepare)\s*(<[^>]*>)?\s*\()re"),
+        std::regex(R"re("[^"]*\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|WHERE|ORDER BY|GROUP BY)\b)re"),
+    };
+    return patterns;
+}
+
+std::vector<Finding> database_use(const fs::path& root) {
+    std::vector<Finding> out;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        const auto ext = entry.path().extension();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        int number = 0;
+        while (std::getline(in, line)) {
+            ++number;
+            for (const auto& pattern : forbidden()) {
+                if (std::regex_search(line, pattern)) {
+                    out.push_back({fs::relative(entry.path(), root).generic_string(), number, line});
+                    break;
+                }
+            }
+        }
+    }
+    return out;
+}
+
+// Screens whose reads and rules still have to move into services. The list only shrinks: a file
+// named here that no longer reads the database directly fails the test until it is taken off.
+const std::set<std::string>& not_moved_yet() {
+    static const std::set<std::string> files = {
+#include "ui_reads_pending.inc"
+    };
+    return files;
+}
+
+}  // namespace
+
+TEST(UiReads, ScreensReachTheDatabaseOnlyThroughServices) {
+    const fs::path root = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova" / "ui";
+    ASSERT_TRUE(fs::is_directory(root));
+    std::string found;
+    std::set<std::string> offenders;
+    for (const auto& f : database_use(root)) {
+        offenders.insert(f.file);
+        if (!not_moved_yet().count(f.file))
+            found += f.file + ":" + std::to_string(f.line) + ": " + f.text + "\n";
+    }
+    EXPECT_TRUE(found.empty()) << found;
+    std::string stale;
+    for (const auto& file : not_moved_yet())
+        if (!offenders.count(file)) stale += file + "\n";
+    EXPECT_TRUE(stale.empty()) << "no longer reading the database directly, take off the list:\n" << stale;
+}
+
+TEST(UiReads, TheCheckCatchesEachKindOfDatabaseUse) {
+    const fs::path root = fs::temp_directory_path() / "darsova_ui_reads_probe";
+    fs::remove_all(root);
+    fs::create_directories(root);
+    const std::vector<std::string> bad = {
+        "#include \"darsova/database/base.h\"",
+        "#include \"darsova/database/sqlite_handle.h\"",
+        "auto e = db::get<models::Eleve>(s, id);",
+        "const auto rows = db::select<models::Groupe>(s, \"WHERE statut = ?\", code);",
+        "s.each(\"PRAGMA x\", [](auto&) {});",
+        "const char* sql = \"SELECT id FROM ELEVES\";",
+    };
+    const std::vector<std::string> good = {
+        "#include \"darsova/database/engine.h\"",
+        "#include \"darsova/database/models/students.h\"",
+        "if (dialog.exec() != QDialog::Accepted) return;",
+        "run_service(this, [&](db::Session& s) { return save(s, ctx.actor, d); });",
+        "tr(\"students.select_row\");",
+        "table->select_id(id);",
+    };
+    for (std::size_t i = 0; i < bad.size(); ++i)
+        std::ofstream(root / ("bad" + std::to_string(i) + ".cpp")) << bad[i] << "\n";
+    std::ofstream(root / "good.cpp") << [&] {
+        std::string all;
+        for (const auto& g : good) all += g + "\n";
+        return all;
+    }();
+    const auto found = database_use(root);
+    fs::remove_all(root);
+    EXPECT_EQ(found.size(), bad.size());
+    EXPECT_TRUE(
+        std::none_of(found.begin(), found.end(), [](const Finding& f) { return f.file == "good.cpp"; }));
+}

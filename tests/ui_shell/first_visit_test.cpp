@@ -1,0 +1,49 @@
+// A page is built without reading and reads on its first show: the first visit of every page of
+// the navigation runs the statements of one refresh, no more (a page of tabs reads the tab in
+// front only).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+
+#include "darsova/ui/page.h"
+#include "darsova/ui/page_registry.h"
+#include "shell_support.h"
+#include "support/statement_count.h"
+
+namespace darsova::testing {
+namespace {
+
+// Pages still reading more on their first visit than a refresh does. The list only shrinks: a page
+// named here whose first visit reads what a refresh reads fails the test until it is taken off.
+const std::set<QString>& not_moved_yet() {
+    static const std::set<QString> keys = {
+#include "first_visit_pending.inc"
+    };
+    return keys;
+}
+
+class FirstVisitTest : public ShellDatabaseTest {};
+
+TEST_F(FirstVisitTest, TheFirstVisitReadsWhatOneRefreshReads) {
+    ui::components::AppContext ctx{actor_with(all_permissions()), std::nullopt};
+    for (const auto& [key, factory] : ui::page_factories()) {
+        SCOPED_TRACE(key.toStdString());
+        std::unique_ptr<QWidget> page;
+        // What the window does on the first visit: build the page, then refresh it once.
+        const int first = statements_run([&] {
+            page.reset(factory(ctx));
+            if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
+        });
+        const int again = statements_run([&] {
+            if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
+        });
+        if (not_moved_yet().count(key))
+            EXPECT_NE(first, again) << "reads like one refresh now: take it off the list";
+        else
+            EXPECT_EQ(first, again);
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing
