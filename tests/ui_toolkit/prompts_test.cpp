@@ -81,6 +81,22 @@ TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
     }
 }
 
+TEST(ToolkitQtPrompts, AMessageBoxButtonSpeaksTheUsersLanguage) {
+    QtPrompts real;
+    for (const char* language : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(language));
+        QStringList buttons;
+        when_modal([&](QWidget* box) {
+            for (auto* b : box->findChildren<QPushButton*>()) buttons << b->text();
+            box->close();
+        });
+        real.warn(nullptr, QStringLiteral("Attention"));
+        EXPECT_EQ(buttons, QStringList{i18n::tr("common.ok")}) << language;
+    }
+    i18n::set_language(QStringLiteral("fr"));
+    EXPECT_NE(i18n::tr("common.ok"), QStringLiteral("common.ok"));
+}
+
 TEST(ToolkitScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {
     ScriptedPrompts scripted;
     EXPECT_EQ(&prompts(), &scripted);

@@ -25,18 +25,26 @@ std::optional<QString> chosen(const QString& path) {
     return path;
 }
 
+// A message with its one button in the user's language (the standard box says "OK" in every
+// language).
+void message(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box(icon, title(), text, QMessageBox::NoButton, parent);
+    box.addButton(i18n::tr("common.ok"), QMessageBox::AcceptRole);
+    box.exec();
+}
+
 }  // namespace
 
 void QtPrompts::info(QWidget* parent, const QString& text) {
-    QMessageBox::information(parent, title(), text);
+    message(parent, QMessageBox::Information, text);
 }
 
 void QtPrompts::warn(QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, title(), text);
+    message(parent, QMessageBox::Warning, text);
 }
 
 void QtPrompts::critical(QWidget* parent, const QString& text) {
-    QMessageBox::critical(parent, title(), text);
+    message(parent, QMessageBox::Critical, text);
 }
 
 bool QtPrompts::confirm(QWidget* parent, const QString& text) {
