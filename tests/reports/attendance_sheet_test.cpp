@@ -51,7 +51,8 @@ class AttendanceSheetTest : public testing::AttendanceTest {
 };
 
 TEST_F(AttendanceSheetTest, IdentityOfAReplacedWednesdayOccurrence) {
-    // A Wednesday 5 March 2025 from 08:30 to 10:00, given by a replacement teacher.
+    // A Wednesday 9 October 2024 (a past day: only a session that took place is replaced) from
+    // 08:30 to 10:00, given by a replacement teacher.
     write([&](db::Session& s) {
         auto se = db::get<models::Seance>(s, slot);
         se.jour = 3;
@@ -59,13 +60,13 @@ TEST_F(AttendanceSheetTest, IdentityOfAReplacedWednesdayOccurrence) {
         se.heure_fin = QTime(10, 0);
         db::update(s, se);
     });
-    const Id occ = occurrence(QDate(2025, 3, 5)).id;
+    const Id occ = occurrence(QDate(2024, 10, 9)).id;
     const Id substitute = teacher("Remplaçant");
     write([&](db::Session& s) { testing::as::set_occurrence_status(s, full, occ, "REMPLACEE", substitute); });
     const QString text = print(occ);
     testing::expect_in_order(
         text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche, "Enseignant",
-               "Remplaçant Ilan", "Salle", "Salle 1", "Date", "Mercredi 05/03/2025", "Emploi du temps",
+               "Remplaçant Ilan", "Salle", "Salle 1", "Date", "Mercredi 09/10/2024", "Emploi du temps",
                "08:30-10:00"});
     EXPECT_FALSE(text.contains("kéltis"));
 }

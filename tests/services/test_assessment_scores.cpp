@@ -138,6 +138,11 @@ TEST_F(ScoresTest, EvaluationRefusalsInOrder) {
          [&] { save_ev(grp, "", "17.99", 1, e); },
          "errors.score_max_below_notes",
          {{"top", "18.00"}}},
+        {"empty date", [&] { save_ev(grp, "C2", 20, 1, std::nullopt, QDate()); }, "errors.invalid_date", {}},
+        {"impossible date of an edit",
+         [&] { save_ev(grp, "C1", 18, 1, e, QDate(2024, 2, 30)); },
+         "errors.invalid_date",
+         {}},
         {"title last", [&] { save_ev(grp, "  ", 18, 1, e); }, "errors.field_required", {{"field", "titre"}}},
     };
     for (const auto& c : cases) {
@@ -145,6 +150,8 @@ TEST_F(ScoresTest, EvaluationRefusalsInOrder) {
         EXPECT_EQ(err.key(), c.key) << c.name;
         EXPECT_EQ(param_texts(err), c.params) << c.name;
     }
+    EXPECT_EQ(count_rows("EVALUATIONS"), 1);
+    EXPECT_EQ(row<models::Evaluation>(e).date_evaluation, kEvalDate);
     EXPECT_EQ(save_ev(grp, "C1", 18, 1, e).note_maximale, Decimal(18));  // equal to the best score
 }
 

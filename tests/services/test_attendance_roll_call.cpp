@@ -2,6 +2,8 @@
 // count on a day and in which order, and how a roll call is saved, refused and journalled.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
@@ -89,6 +91,17 @@ TEST_F(RollCallTest, OccurrenceRefusalsInOrder) {
     occurrence();  // exists already: deactivating the slot still refuses it
     write([&](db::Session& s) { services::timetable_service::deactivate_session(s, actor, slot); });
     EXPECT_EQ(business_error([&] { occurrence(); }).key(), "errors.session_not_on_date");
+}
+
+// Opening on first view writes: a read session is refused at once, also for an occurrence that
+// exists already, rather than only on the day one happens to be missing.
+TEST_F(RollCallTest, OpeningAnOccurrenceNeedsAWriteSessionEvenWhenItExists) {
+    occurrence(kMonday);
+    for (const QDate& day : {kMonday, kMonday.addDays(-7)})
+        EXPECT_THROW(read([&](db::Session& s) { return as::get_occurrence(s, full, slot, day); }),
+                     std::logic_error)
+            << day.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(count_rows("SEANCES_REALISEES"), 1);
 }
 
 TEST_F(RollCallTest, EnrolmentsThatCountOnTheDay) {

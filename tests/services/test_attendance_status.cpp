@@ -82,15 +82,22 @@ TEST_F(OccurrenceStatusTest, RefusalsInOrder) {
     EXPECT_EQ(set(held, "PREVUE").statut, "PREVUE");
 }
 
-TEST_F(OccurrenceStatusTest, FutureOccurrenceCannotBeDeclaredHeld) {
-    // Teacher pay counts held occurrences: an occurrence that has not taken place is not one.
+TEST_F(OccurrenceStatusTest, FutureOccurrenceCannotBeDeclaredHeldOrReplaced) {
+    // Teacher pay counts held and replaced occurrences: one that has not taken place is neither.
     const Id future = occurrence(kNextMonday).id;
-    EXPECT_EQ(business_error([&] { set(future, "REALISEE"); }).key(), "errors.session_future");
-    EXPECT_EQ(row<models::SeanceRealisee>(future).statut, "PREVUE");
-    EXPECT_EQ(set(future, "REMPLACEE", teacher("vorane")).statut, "REMPLACEE");
+    const Id substitute = teacher("vorane");
+    for (const char* status : {"REALISEE", "REMPLACEE"}) {
+        EXPECT_EQ(business_error([&] { set(future, status, substitute); }).key(), "errors.session_future")
+            << status;
+        const auto stored = row<models::SeanceRealisee>(future);
+        EXPECT_EQ(stored.statut, "PREVUE") << status;
+        EXPECT_EQ(stored.enseignant_id, prof) << status;
+    }
+    EXPECT_TRUE(journal("SEANCES_REALISEES").empty());
     EXPECT_EQ(set(future, "ANNULEE").statut, "ANNULEE");
     EXPECT_EQ(set(future, "PREVUE").statut, "PREVUE");
     EXPECT_EQ(set(occurrence(kMonday).id, "REALISEE").statut, "REALISEE");  // a past day is fine
+    EXPECT_EQ(set(occurrence(kMonday).id, "REMPLACEE", substitute).enseignant_id, substitute);
 }
 
 TEST_F(OccurrenceStatusTest, UnresolvedPastSessionsCountsPlannedDaysBeforeToday) {

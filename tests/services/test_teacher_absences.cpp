@@ -82,6 +82,9 @@ TEST_F(TeacherAbsenceTest, RefusalsInOrder) {
     EXPECT_EQ(param_texts(business_error([&] { save_day(kNextMonday, {}, &viewer); })),
               (Pairs{{"permission", "presences.saisir"}}));
     EXPECT_EQ(business_error([&] { save_day(kToday.addDays(1), {}); }).key(), "errors.attendance_future");
+    // An empty or impossible date never reaches the table (its date column is required).
+    for (const QDate& bad : {QDate(), QDate(2024, 2, 30)})
+        EXPECT_EQ(business_error([&] { save_day(bad, {{prof, absent()}}); }).key(), "errors.invalid_date");
     EXPECT_EQ(save_day(kToday, {{prof, absent()}}), 1);  // today is accepted
     const auto e = business_error([&] { save_day(kMonday, {{prof, absent()}, {99999, absent()}}); });
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "ENSEIGNANTS"}, {"id", "99999"}}));

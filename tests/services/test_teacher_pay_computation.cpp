@@ -271,6 +271,40 @@ TEST_F(TeacherPayComputationTest, RecomputingBelowWhatWasSettledIsRefused) {
     EXPECT_EQ(compute(p).montant_calcule.to_string(), "4000.00");
 }
 
+// An advance imputed to the month was handed over like a settlement: the floor is what was
+// advanced and paid together, so a recomputation never leaves the month owing money back while
+// shown as paid.
+TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
+    monthly(prof, "4500");
+    const Id p = period(prof, "2024-10");
+    compute(p);
+    const Id cash = mode();
+    write([&](db::Session& s) {
+        tp::record_advance(s, actor, prof, QString("500"), cash, QDate(2024, 10, 10), {}, p);
+    });
+    settle(p, "4000");
+    salary(prof, "4370", QDate(2024, 10, 15));
+    auto e = business_error([&] { compute(p); });
+    EXPECT_EQ(e.key(), "errors.recompute_below_settled");
+    EXPECT_EQ(param_texts(e), (Pairs{{"settled", "4500.00"}}));
+    EXPECT_FALSE(current(p).has_value());
+    adjust(p, "130");
+    EXPECT_EQ(compute(p).montant_calcule.to_string(), "4500.00");
+    const auto done = read([&](db::Session& s) { return tp::summary(s, p); });
+    EXPECT_EQ(done.reste().to_string(), "0.00");
+    EXPECT_EQ(done.statut, "PAYE");
+
+    // Advances alone set the floor too.
+    const Id q = period(prof, "2024-11");
+    compute(q);
+    write([&](db::Session& s) {
+        tp::record_advance(s, actor, prof, QString("200"), cash, QDate(2024, 11, 2), {}, q);
+    });
+    salary(prof, "150", QDate(2024, 11, 20));
+    e = business_error([&] { compute(q); });
+    EXPECT_EQ(param_texts(e), (Pairs{{"settled", "200.00"}}));
+}
+
 TEST_F(TeacherPayComputationTest, ComputingNeedsThePermission) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
     EXPECT_EQ(business_error([&] { write([&](db::Session& s) { tp::compute_period(s, viewer, 1); }); }).key(),

@@ -2,6 +2,7 @@
 // its refusals, and the hourly months a late validation sends back to be computed.
 #include <gtest/gtest.h>
 
+#include "darsova/foundation/clock.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {
@@ -104,6 +105,29 @@ TEST_F(TeacherPayHoursTest, ReplacedSessionIsPaidToTheReplacingTeacher) {
     EXPECT_EQ(pending(other, "2024-10"), std::vector<Id>{o});
     validate({o});
     EXPECT_EQ(validated().at(0).enseignant_id, other);
+}
+
+// A session dated after today has not taken place, whatever status it carries (one declared
+// before the attendance services refused it, or with the clock set back): it is neither listed
+// nor validated until its day comes.
+TEST_F(TeacherPayHoursTest, SessionsAfterTodayAreNeitherListedNorValidated) {
+    const Id other = teacher("Chraibi");
+    const Id past = occurrence(prof, QDate(2024, 10, 2), 60);
+    const Id held = occurrence(prof, QDate(2024, 10, 3), 60);
+    const Id replaced = occurrence(prof, QDate(2024, 10, 3), 120, "REMPLACEE", other);
+    clock::FixedClock clock(clock::wall(QDate(2024, 10, 2), QTime(18, 0)));
+    EXPECT_EQ(pending(prof, "2024-10"), std::vector<Id>{past});
+    EXPECT_TRUE(pending(other, "2024-10").empty());
+    for (const Id future : {held, replaced}) {
+        EXPECT_EQ(business_error([&] { validate({past, future}); }).key(), "errors.session_future");
+        EXPECT_TRUE(validated().empty());
+        EXPECT_FALSE(row<models::SeanceRealisee>(future).validee_paie);
+    }
+
+    clock.set(clock::wall(QDate(2024, 10, 3), QTime(8, 0)));  // their day has come
+    EXPECT_EQ(pending(prof, "2024-10"), (std::vector<Id>{past, held}));
+    EXPECT_EQ(pending(other, "2024-10"), std::vector<Id>{replaced});
+    EXPECT_EQ(validate({past, held, replaced}), 3);
 }
 
 // Hours validated after an hourly month was computed: the month goes back to be computed and

@@ -2,6 +2,7 @@
 // the current calculation, and the closed month that refuses changes.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 
 #include "test_teacher_pay_fixture.h"
@@ -49,6 +50,66 @@ TEST_F(TeacherPayPeriodTest, OpeningAMonthNeedsAWriteSessionEvenWhenItExists) {
                      std::logic_error)
             << mois;
     EXPECT_EQ(count("PERIODES_REMUNERATION_ENSEIGNANTS"), 1);
+}
+
+// A month that is no month ("2025-13") is refused where it comes in, before it is stored or
+// turned into dates: a stored one would only fail later, far from its cause.
+TEST_F(TeacherPayPeriodTest, EveryEntryTakingAMonthRefusesAnInvalidOne) {
+    monthly(prof, "3000");
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> call;
+    } entries[] = {
+        {"get_period", [&](const QString& m) { period(prof, m); }},
+        {"month_overview",
+         [&](const QString& m) { write([&](db::Session& s) { tp::month_overview(s, actor, m); }); }},
+        {"pending_hours",
+         [&](const QString& m) { read([&](db::Session& s) { tp::pending_hours(s, prof, m); }); }},
+        {"convention_for_month",
+         [&](const QString& m) { read([&](db::Session& s) { tp::convention_for_month(s, prof, m); }); }},
+        {"salary_for_month",
+         [&](const QString& m) { read([&](db::Session& s) { tp::salary_for_month(s, prof, m); }); }},
+    };
+    for (const auto& entry : entries)
+        for (const char* bad : {"2025-13", "2025-00", "2025-1", "", "abc"}) {
+            const auto e = business_error([&] { entry.call(QString(bad)); });
+            EXPECT_EQ(e.key(), "errors.invalid_month") << entry.name << " " << bad;
+            EXPECT_EQ(param_texts(e), (Pairs{{"value", bad}})) << entry.name << " " << bad;
+        }
+    EXPECT_EQ(count("PERIODES_REMUNERATION_ENSEIGNANTS"), 0);
+}
+
+// The same for the dates the pay services take: an empty or impossible date never reaches a
+// required date column.
+TEST_F(TeacherPayPeriodTest, EveryEntryTakingADateRefusesAnInvalidOne) {
+    const Id p = period(prof, "2024-10");
+    computed(p, "MENSUEL", "1000");
+    const Id cash = mode();
+    const auto rows = [&] {
+        return count("CONVENTIONS_REMUNERATION_ENSEIGNANTS") + count("HISTORIQUE_SALAIRES_ENSEIGNANTS") +
+               count("AVANCES_ENSEIGNANTS") + count("REGLEMENTS_ENSEIGNANTS");
+    };
+    const auto before = rows();
+    const struct {
+        const char* name;
+        std::function<void(const QDate&)> call;
+    } entries[] = {
+        {"save_convention", [&](const QDate& d) { convention(prof, "MENSUEL", d); }},
+        {"set_monthly_salary", [&](const QDate& d) { salary(prof, "3000", d); }},
+        {"record_advance",
+         [&](const QDate& d) {
+             write([&](db::Session& s) { tp::record_advance(s, actor, prof, QString("100"), cash, d); });
+         }},
+        {"record_payment",
+         [&](const QDate& d) {
+             write([&](db::Session& s) { tp::record_payment(s, actor, p, QString("100"), cash, d); });
+         }},
+    };
+    for (const auto& entry : entries)
+        for (const QDate& bad : {QDate(), QDate(2024, 2, 30)})
+            EXPECT_EQ(business_error([&] { entry.call(bad); }).key(), "errors.invalid_date")
+                << entry.name << " " << bad.toString(Qt::ISODate).toStdString();
+    EXPECT_EQ(rows(), before);
 }
 
 TEST_F(TeacherPayPeriodTest, AdjustmentsAreReadAsAmountsAndNeverNegative) {

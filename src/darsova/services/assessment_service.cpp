@@ -69,6 +69,7 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
         ev.groupe_id = group_id;
         ev.matiere_id = group->matiere_id;
     }
+    common::require_date(eval_date);
     const QString title = common::require_text(titre, QStringLiteral("titre"));
 
     ev.titre = title;

@@ -33,6 +33,7 @@ Decimal _dec(const i18n::Value& v);
 
 // Creates (evaluation_id none or 0) or edits an evaluation; "evaluations.gerer". An edit keeps the
 // evaluation in its own group and subject; its maximum may not fall below the best score entered.
+// An empty or invalid date is refused with "errors.invalid_date".
 models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_id, const QString& titre,
                                    const QDate& eval_date, const i18n::Value& note_max = 20,
                                    const i18n::Value& coefficient = 1,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
@@ -60,6 +61,8 @@ void _nf(const QString& entity, Id id_) {
 
 models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id seance_id, const QDate& day) {
     actor.require(kView);
+    if (!s.is_write())
+        throw std::logic_error("get_occurrence opens the occurrence on first view: it needs a write session");
     const auto slot = db::find<models::Seance>(s, seance_id);
     if (!slot) _nf(QStringLiteral("SEANCES"), seance_id);
     // Judged before the lookup: an existing occurrence of a slot moved or closed since is refused too.

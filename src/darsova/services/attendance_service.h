@@ -51,7 +51,9 @@ int _minutes(const models::Seance& se);
 [[noreturn]] void _nf(const QString& entity, Id id_);
 
 // The occurrence of the slot on that day, created "PREVUE" (with the slot's teacher and length)
-// when missing. "presences.voir". May add a row: call it in a write session.
+// when missing. "presences.voir". May add a row, so the caller must pass a write session, also
+// when the occurrence exists (a read session is refused at once with std::logic_error, rather
+// than only on the first view of a day).
 models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id seance_id, const QDate& day);
 
 // The group's enrolments that count on that day, by student family name then given name (plain
@@ -66,7 +68,8 @@ std::vector<SheetLine> attendance_sheet(db::Session& s, Id occurrence_id);
 // "presences.modifier" for every changed mark. Never deletes a mark.
 int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const Marks& marks);
 
-// Declares an occurrence held, replaced, cancelled or planned again. "emplois.gerer".
+// Declares an occurrence held, replaced, cancelled or planned again. "emplois.gerer". An
+// occurrence dated after today can be neither held nor replaced ("errors.session_future").
 models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor, Id occurrence_id,
                                              const QString& statut,
                                              std::optional<Id> replacement_teacher_id = std::nullopt,

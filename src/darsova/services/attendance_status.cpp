@@ -21,9 +21,10 @@ models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor,
     auto occurrence = db::find<models::SeanceRealisee>(s, occurrence_id);
     if (!occurrence) _nf(QStringLiteral("SEANCES_REALISEES"), occurrence_id);
     if (occurrence->validee_paie) throw BusinessError(QStringLiteral("errors.occurrence_paid"));
-    // Teacher pay counts held occurrences: one that has not happened yet cannot be declared held.
-    // Replacing or cancelling ahead of time stays possible.
-    if (statut == QLatin1String("REALISEE") && occurrence->date_seance > clock::today())
+    // Teacher pay counts held and replaced occurrences: one that has not happened yet can be
+    // neither. Cancelling ahead of time stays possible.
+    if ((statut == QLatin1String("REALISEE") || statut == QLatin1String("REMPLACEE")) &&
+        occurrence->date_seance > clock::today())
         throw BusinessError(QStringLiteral("errors.session_future"));
     if (statut == QLatin1String("ANNULEE") &&
         s.scalar<long long>("SELECT 1 FROM \"PRESENCES\" WHERE seance_realisee_id = ? LIMIT 1",

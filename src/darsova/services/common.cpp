@@ -190,12 +190,17 @@ QDate due_date(const QString& mois, int day) {
 
 QString require_month_key(const QString& mois) {
     const auto digit = [&](qsizetype i) { return mois[i] >= u'0' && mois[i] <= u'9'; };
-    const bool shaped = mois.size() == 7 && mois[4] == u'-' && digit(0) && digit(1) && digit(2) &&
-                        digit(3) && digit(5) && digit(6);
+    const bool shaped = mois.size() == 7 && mois[4] == u'-' && digit(0) && digit(1) && digit(2) && digit(3) &&
+                        digit(5) && digit(6);
     const int month = shaped ? (mois[5].unicode() - u'0') * 10 + (mois[6].unicode() - u'0') : 0;
     if (month < 1 || month > 12 || (shaped && mois.left(4) == QLatin1String("0000")))
         throw BusinessError(QStringLiteral("errors.invalid_month"), {{QStringLiteral("value"), mois}});
     return mois;
+}
+
+QDate require_date(const QDate& day) {
+    if (!day.isValid()) throw BusinessError(QStringLiteral("errors.invalid_date"));
+    return day;
 }
 
 QString require_text(const std::optional<QString>& value, const QString& field) {

@@ -59,6 +59,9 @@ QDate due_date(const QString& mois, int day);
 // 12. Anything else ("2024-9", "2024-13", "abc") raises "errors.invalid_month" with `value`: a
 // stored month must sort in calendar order among the others.
 QString require_month_key(const QString& mois);
+// `day` itself when it is a valid date; a null or invalid date (an empty date field) raises
+// "errors.invalid_date" before it can reach a NOT NULL date column.
+QDate require_date(const QDate& day);
 
 // The text stripped of white space at both ends; "errors.field_required" with `field` when nothing
 // is left (an absent value counts as empty).

@@ -7,6 +7,7 @@
 #include "darsova/services/attendance_queries.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
 
 namespace darsova::services::attendance_service {
 
@@ -19,6 +20,7 @@ std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Sessio
 
 int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, const TeacherMarks& marks) {
     actor.require(QStringLiteral("presences.saisir"));
+    common::require_date(day);
     if (day > clock::today()) throw BusinessError(QStringLiteral("errors.attendance_future"));
 
     auto existing = teacher_absences_on(s, day);

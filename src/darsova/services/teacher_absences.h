@@ -35,8 +35,9 @@ struct TeacherAbsence {
 std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Session& s, const QDate& day);
 
 // Records, changes and removes the day's absences; returns the number of rows created, changed or
-// removed. "presences.saisir"; removing a recorded absence also "presences.modifier". A future day
-// is refused. One "ABSENCES_ENSEIGNANTS" audit record per save, also when nothing changed.
+// removed. "presences.saisir"; removing a recorded absence also "presences.modifier". An invalid
+// day ("errors.invalid_date") and a future day are refused. One "ABSENCES_ENSEIGNANTS" audit
+// record per save, also when nothing changed.
 int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, const TeacherMarks& marks);
 
 // The absences between the two dates (both included), of one teacher when teacher_id is given

@@ -45,14 +45,6 @@ std::string due_columns() {
     return out;
 }
 
-Decimal valid_settlements(db::Session& s, Id period_id) {
-    Decimal total = ZERO;
-    s.each(
-        "SELECT montant FROM REGLEMENTS_ENSEIGNANTS WHERE periode_id = ? AND statut = 'VALIDE'",
-        [&](const db::Statement& st) { total += st.get<Decimal>(0); }, period_id);
-    return common::money(total);
-}
-
 }  // namespace
 
 std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& day) {
@@ -164,8 +156,8 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
     const Decimal indemnites = common::money(p.indemnites);
     const Decimal retenues = common::money(p.retenues);
     const Decimal total = mode_amount + primes + indemnites - retenues;
-    // What was already paid for the month cannot be taken back by a lower computation.
-    const Decimal settled = valid_settlements(s, p.id);
+    // What was already advanced and paid for the month cannot be taken back by a lower computation.
+    const Decimal settled = _settled(s, p.id);
     if (settled > ZERO && total < settled)
         throw BusinessError(QStringLiteral("errors.recompute_below_settled"), {{"settled", settled}});
 

@@ -30,8 +30,9 @@ struct PercentageLine {
 };
 
 // Computes the month; "paie_enseignants.gerer". Refused for a closed month, a month without
-// convention (or, in the monthly mode, without salary), and a total below what the month's valid
-// settlements already paid ("errors.recompute_below_settled").
+// convention (or, in the monthly mode, without salary), and a total below what the month was
+// already given, its imputed advances and valid settlements together
+// ("errors.recompute_below_settled").
 models::CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id);
 
 // The group's teacher on that day: the assignment covering it with the latest start, else the

@@ -63,7 +63,7 @@ void require_teacher(db::Session& s, Id teacher_id) {
 // The history rows of the teacher that cover at least one day of the month, latest start first.
 template <class Row>
 std::optional<Row> row_for_month(db::Session& s, Id teacher_id, const QString& mois) {
-    const auto [first, last] = common::month_bounds(mois);
+    const auto [first, last] = common::month_bounds(common::require_month_key(mois));
     return db::select_one<Row>(s,
                                "WHERE enseignant_id = ? AND date_debut <= ? AND (date_fin IS NULL OR "
                                "date_fin >= ?) ORDER BY date_debut DESC LIMIT 1",
@@ -88,6 +88,7 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
                                                  const ConventionOptions& options) {
     actor.require(kManage);
     require_teacher(s, teacher_id);
+    common::require_date(start);
     if (std::none_of(MODES.begin(), MODES.end(), [&](const char* m) { return mode == QLatin1String(m); }))
         throw BusinessError(QStringLiteral("errors.invalid_pay_mode"));
     std::optional<Decimal> rate, hourly;
@@ -144,6 +145,7 @@ HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& acto
                                                const QString& nature) {
     actor.require(kManage);
     require_teacher(s, teacher_id);
+    common::require_date(start);
     const Decimal salary = common::positive_money(amount);
     auto previous = db::select<HistoriqueSalaireEnseignant>(
         s, "WHERE enseignant_id = ? ORDER BY date_debut, id", teacher_id);

@@ -49,7 +49,9 @@ models::HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Act
                                                        const i18n::Value& amount, const QDate& start,
                                                        const QString& nature = QStringLiteral("BRUT"));
 
-// The convention, or salary row, that governs month `mois` of the teacher, or none.
+// The convention, or salary row, that governs month `mois` of the teacher, or none. An invalid
+// month key: "errors.invalid_month". The writers above refuse an invalid start date with
+// "errors.invalid_date".
 std::optional<models::ConventionRemunerationEnseignant> convention_for_month(db::Session& s, Id teacher_id,
                                                                              const QString& mois);
 std::optional<models::HistoriqueSalaireEnseignant> salary_for_month(db::Session& s, Id teacher_id,

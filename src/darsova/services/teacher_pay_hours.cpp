@@ -1,10 +1,12 @@
 #include "darsova/services/teacher_pay_hours.h"
 
+#include <algorithm>
 #include <set>
 #include <utility>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -22,7 +24,9 @@ bool held(const SeanceRealisee& o) {
 }  // namespace
 
 std::vector<SeanceRealisee> pending_hours(db::Session& s, Id teacher_id, const QString& mois) {
-    const auto [first, last] = common::month_bounds(mois);
+    const auto [first, month_end] = common::month_bounds(common::require_month_key(mois));
+    // A session dated after today has not taken place, whatever its status says.
+    const QDate last = std::min(month_end, clock::today());
     return db::select<SeanceRealisee>(s,
                                       "WHERE enseignant_id = ? AND date_seance BETWEEN ? AND ? AND statut IN "
                                       "('REALISEE', 'REMPLACEE') AND validee_paie = 0 ORDER BY date_seance",
@@ -42,6 +46,7 @@ int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& oc
                 QStringLiteral("errors.occurrence_not_done"),
                 {{QStringLiteral("date"), o.date_seance.toString(QStringLiteral("dd/MM/yyyy"))}});
         if (o.validee_paie) continue;
+        if (o.date_seance > clock::today()) throw BusinessError(QStringLiteral("errors.session_future"));
         const QString mois = common::month_key(o.date_seance);
         if (s.scalar<long long>("SELECT 1 FROM PERIODES_REMUNERATION_ENSEIGNANTS WHERE enseignant_id = ? AND "
                                 "mois = ? AND statut = 'CLOTUREE'",

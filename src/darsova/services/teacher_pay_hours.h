@@ -14,13 +14,14 @@ namespace darsova::services::teacher_payroll_service {
 
 using Id = std::int64_t;
 
-// The teacher's held or replaced sessions of the month not validated yet, by day. Reads only.
+// The teacher's held or replaced sessions of the month not validated yet, by day, up to today (a
+// later one has not taken place). An invalid month key: "errors.invalid_month". Reads only.
 std::vector<models::SeanceRealisee> pending_hours(db::Session& s, Id teacher_id, const QString& mois);
 
 // Validates the sessions (in the order given; one already validated is skipped) and returns how
 // many this call validated; "paie_enseignants.valider_heures". A session not held is refused, so
-// is one in a closed month of its teacher. A computed hourly month that gains hours goes back to
-// be computed.
+// is one dated after today ("errors.session_future") and one in a closed month of its teacher. A
+// computed hourly month that gains hours goes back to be computed.
 int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& occurrence_ids);
 
 }  // namespace darsova::services::teacher_payroll_service

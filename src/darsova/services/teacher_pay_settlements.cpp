@@ -46,6 +46,18 @@ Decimal sum_amounts(db::Session& s, const std::string& sql, Id period_id) {
     return common::money(total);
 }
 
+Decimal imputed_advances(db::Session& s, Id period_id) {
+    return sum_amounts(
+        s, "SELECT montant FROM AVANCES_ENSEIGNANTS WHERE periode_imputation_id = ? AND statut = 'VALIDE'",
+        period_id);
+}
+
+Decimal valid_payments(db::Session& s, Id period_id) {
+    return sum_amounts(
+        s, "SELECT montant FROM REGLEMENTS_ENSEIGNANTS WHERE periode_id = ? AND statut = 'VALIDE'",
+        period_id);
+}
+
 void journal_closing(db::Session& s, const Actor& actor, Id period_id, const QString& action,
                      const std::optional<QString>& justification) {
     models::ClotureRemunerationEnseignant row;
@@ -68,6 +80,7 @@ models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id t
                                         const std::optional<Id>& period_id) {
     actor.require(kManage);
     if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
+    if (when) common::require_date(*when);
     usable_mode(s, mode_id);
     AvanceEnseignant a;
     a.enseignant_id = teacher_id;
@@ -115,6 +128,7 @@ models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, I
     const auto p = period_or_nf(s, period_id);
     _open(p);
     if (!current_calc(s, p.id)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
+    if (when) common::require_date(*when);
     const Decimal value = common::positive_money(amount);
     const Decimal rest = summary(s, p.id).reste().quantize(2);
     if (value > rest) throw BusinessError(QStringLiteral("errors.payment_exceeds_rest"), {{"rest", rest}});
@@ -154,14 +168,15 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     audit_service::audit(s, actor, QStringLiteral("ANNULATION_REGLEMENT"), kPeriods, r.periode_id, details);
 }
 
+Decimal _settled(db::Session& s, Id period_id) {
+    return imputed_advances(s, period_id) + valid_payments(s, period_id);
+}
+
 TeacherPaySummary summary(db::Session& s, Id period_id) {
     const auto p = db::get<PeriodeRemunerationEnseignant>(s, period_id);
     const auto calc = current_calc(s, p.id);
-    const Decimal avances = sum_amounts(
-        s, "SELECT montant FROM AVANCES_ENSEIGNANTS WHERE periode_imputation_id = ? AND statut = 'VALIDE'",
-        p.id);
-    const Decimal paye = sum_amounts(
-        s, "SELECT montant FROM REGLEMENTS_ENSEIGNANTS WHERE periode_id = ? AND statut = 'VALIDE'", p.id);
+    const Decimal avances = imputed_advances(s, p.id);
+    const Decimal paye = valid_payments(s, p.id);
     std::optional<Decimal> calcule;
     std::optional<QString> mode;
     if (calc) {
@@ -208,6 +223,7 @@ std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db:
     actor.require(QStringLiteral("paie_enseignants.voir"));
     if (!s.is_write())
         throw std::logic_error("month_overview opens missing months: it needs a write session");
+    common::require_month_key(mois);
     std::vector<std::pair<models::Enseignant, TeacherPaySummary>> out;
     for (auto& t : db::select<models::Enseignant>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
         auto p = db::select_one<PeriodeRemunerationEnseignant>(s, "WHERE enseignant_id = ? AND mois = ?",

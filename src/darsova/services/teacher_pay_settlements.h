@@ -35,7 +35,8 @@ struct TeacherPaySummary {
 };
 
 // Records an advance to the teacher, imputed at once to `period_id` when given;
-// "paie_enseignants.gerer". An inactive payment mode is refused, as at the cash desk.
+// "paie_enseignants.gerer". An inactive payment mode is refused, as at the cash desk; a date given
+// but invalid, with "errors.invalid_date".
 models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id teacher_id,
                                         const i18n::Value& amount, Id mode_id,
                                         const std::optional<QDate>& when = std::nullopt,
@@ -47,7 +48,8 @@ models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id t
 void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period_id);
 
 // Settles a computed month that is not closed, up to what remains due; "paie_enseignants.gerer".
-// An inactive payment mode is refused, as at the cash desk.
+// An inactive payment mode is refused, as at the cash desk; a date given but invalid, with
+// "errors.invalid_date".
 models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, Id period_id,
                                            const i18n::Value& amount, Id mode_id,
                                            const std::optional<QDate>& when = std::nullopt,
@@ -56,6 +58,10 @@ models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, I
 // Cancels a valid settlement of a month that is not closed, with its reason;
 // "paie_enseignants.gerer".
 void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QString& reason);
+
+// What the month was already given: the valid advances imputed to it plus its valid settlements,
+// as summary() counts them.
+Decimal _settled(db::Session& s, Id period_id);
 
 // The summary of an existing month. Reads only; no permission.
 TeacherPaySummary summary(db::Session& s, Id period_id);
@@ -69,7 +75,7 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id, const QStri
 // The teachers not archived, by name, each with the summary of their month; a teacher without a
 // month and without a convention for it is left out, one with a convention gets the month
 // opened. "paie_enseignants.voir". Opens months: the caller passes a write session (a read
-// session is refused at once with std::logic_error).
+// session is refused at once with std::logic_error). An invalid month key: "errors.invalid_month".
 std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db::Session& s,
                                                                              const Actor& actor,
                                                                              const QString& mois);

@@ -27,6 +27,7 @@ PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id 
     actor.require(QStringLiteral("paie_enseignants.voir"));
     if (!s.is_write())
         throw std::logic_error("get_period opens the month on first view: it needs a write session");
+    common::require_month_key(mois);
     if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
     if (auto p = db::select_one<PeriodeRemunerationEnseignant>(s, "WHERE enseignant_id = ? AND mois = ?",
                                                                teacher_id, mois))

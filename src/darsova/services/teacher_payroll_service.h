@@ -26,7 +26,8 @@ using Id = std::int64_t;
 // The teacher's pay month, created "OUVERTE" (totals 0.00) the first time it is asked for;
 // "paie_enseignants.voir". Opening writes, so the caller must pass a write session, also when
 // the month already exists (a read session is refused at once with std::logic_error, rather
-// than only on the first view of a month).
+// than only on the first view of a month). An invalid month key: "errors.invalid_month", before
+// anything is stored.
 models::PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id teacher_id,
                                                  const QString& mois);
 
