@@ -1,6 +1,8 @@
 #include "darsova/database/sqlite_handle.h"
 
 #include <QFile>
+#include <algorithm>
+#include <thread>
 
 namespace darsova::db {
 
@@ -32,6 +34,53 @@ StatementHandle prepare_handle(sqlite3* db, const std::string& sql, unsigned pre
     StatementHandle st(raw);
     if (rc != SQLITE_OK) throw_error(db, rc, " in: " + sql);
     return st;
+}
+
+FairLockWait::FairLockWait(LockPatience patience) : patience_(patience), random_(std::random_device{}()) {}
+
+void FairLockWait::install(sqlite3* db) {
+    db_ = db;
+    sqlite3_busy_handler(db, &FairLockWait::on_busy, this);
+}
+
+int FairLockWait::on_busy(void* self, int count) {
+    return static_cast<FairLockWait*>(self)->wait_more(count) ? 1 : 0;
+}
+
+unsigned FairLockWait::data_version() const {
+    unsigned version = 0;
+    sqlite3_file_control(db_, "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
+}
+
+bool FairLockWait::wait_more(int count) {
+    using namespace std::chrono;
+    const auto now = steady_clock::now();
+    const unsigned version = data_version();
+    if (count == 0) {  // a new wait
+        started_ = progressed_ = now;
+        version_ = version;
+        gave_up_.clear();
+    } else if (version != version_) {
+        progressed_ = now;
+        version_ = version;
+    }
+    const auto idle = now - progressed_;
+    const auto waited = now - started_;
+    if (idle >= patience_.without_progress) {
+        gave_up_ = "no other transaction was committed for " +
+                   std::to_string(duration_cast<milliseconds>(idle).count()) + " ms";
+        return false;
+    }
+    if (waited >= patience_.overall) {
+        gave_up_ = "waited " + std::to_string(duration_cast<milliseconds>(waited).count()) +
+                   " ms while other transactions were committed";
+        return false;
+    }
+    const auto left = std::min(patience_.without_progress - idle, patience_.overall - waited);
+    const microseconds nap{std::uniform_int_distribution<int>(100, 2000)(random_)};
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(nap, left));
+    return true;
 }
 
 }  // namespace darsova::db

@@ -5,7 +5,9 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <chrono>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -41,6 +43,51 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // Opens path with the given open flags, extended result codes on and the given busy time-out;
 // nothing else is set up. The handle is closed again when opening fails.
 SqliteHandle open_handle(const QString& path, int flags, int busy_ms);
+
+// How long a connection waits for a lock that other connections hold.
+struct LockPatience {
+    // Given up when no other transaction was committed for this long while waiting: one
+    // transaction holds the lock (the 5,000 ms busy time-out, counted from the last progress).
+    std::chrono::milliseconds without_progress{5000};
+    // Given up after this long in any case, even while others commit.
+    std::chrono::milliseconds overall{30000};
+};
+
+// A fair wait for a lock, installed as a connection's busy handler in place of SQLite's busy
+// time-out. SQLite's own handler sleeps ever longer (100 ms at a time after the first 300 ms),
+// while a busy writer takes the lock again within microseconds of its commit: a waiter among
+// writers that follow each other closely slept through every free instant and failed after
+// 5 s, though no transaction held the lock for more than a few milliseconds. Here a waiter tries
+// again after a short random sleep (0.1 to 2 ms, so that waiters do not wake in step), and its
+// patience is renewed whenever another connection commits: it waits its turn as long as the
+// others make progress, fails as before when one transaction keeps the lock for 5 s, and fails
+// in any case after the overall patience. Other connections commit where this one can see it:
+// every retry starts a new read of the database, which moves the connection's data version on.
+class FairLockWait {
+  public:
+    explicit FairLockWait(LockPatience patience = {});
+    FairLockWait(const FairLockWait&) = delete;
+    FairLockWait& operator=(const FairLockWait&) = delete;
+
+    // Becomes db's busy handler (replacing its busy time-out); must outlive db's use.
+    void install(sqlite3* db);
+    const LockPatience& patience() const { return patience_; }
+    void set_patience(const LockPatience& patience) { patience_ = patience; }
+    // Why the last wait that gave up did so, for the error message ("" when none gave up).
+    const std::string& gave_up() const { return gave_up_; }
+
+  private:
+    static int on_busy(void* self, int count);
+    bool wait_more(int count);
+    unsigned data_version() const;
+
+    sqlite3* db_ = nullptr;
+    LockPatience patience_;
+    std::chrono::steady_clock::time_point started_, progressed_;
+    unsigned version_ = 0;
+    std::string gave_up_;
+    std::minstd_rand random_;
+};
 
 // Prepares the first statement of sql; prep_flags as sqlite3_prepare_v3 takes them
 // (SQLITE_PREPARE_PERSISTENT for a statement kept for reuse).
