@@ -103,7 +103,7 @@ Connection::Connection(const QString& path)
     // db_, which closes the handle.
     // The fair wait replaces the 5,000 ms busy time-out that open_handle set: the same patience
     // for a lock that one transaction keeps, renewed while other writers make progress.
-    lock_wait_.install(handle());
+    lock_wait_.install(handle(), path + QStringLiteral("-writers"));
     // The driver runs in autocommit mode: transactions begin only with the session's BEGIN.
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA journal_mode=WAL");
@@ -226,13 +226,18 @@ void Session::begin() {
         return;
     }
     try {
-        connection().exec(write_ ? "BEGIN IMMEDIATE" : "BEGIN");
+        if (write_) {
+            const auto turn = connection().lock_wait().take_turn();
+            conn_->exec("BEGIN IMMEDIATE");
+        } else {
+            connection().exec("BEGIN");
+        }
     } catch (const DatabaseError& e) {
-        if (!e.is_busy() || conn_->lock_gave_up().empty()) throw;
+        if (!e.is_busy() || conn_->lock_wait().gave_up().empty()) throw;
         // "database is locked" alone does not say whether one transaction kept the lock or the
         // wait outlasted its overall patience.
         throw DatabaseError(e.code(), e.extended_code(),
-                            std::string(e.what()) + " (" + conn_->lock_gave_up() + ")");
+                            std::string(e.what()) + " (" + conn_->lock_wait().gave_up() + ")");
     }
     begun_ = true;
 }

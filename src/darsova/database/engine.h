@@ -91,8 +91,8 @@ class Connection {
     // How long a statement waits for a lock that other connections hold before it fails.
     const LockPatience& lock_patience() const { return lock_wait_.patience(); }
     void set_lock_patience(const LockPatience& patience) { lock_wait_.set_patience(patience); }
-    // Why the last wait for a lock gave up ("" when none did).
-    const std::string& lock_gave_up() const { return lock_wait_.gave_up(); }
+    // The wait for locks held by others: its line of writers, why its last wait gave up.
+    const FairLockWait& lock_wait() const { return lock_wait_; }
 
   private:
     friend class Statement;

@@ -1,7 +1,12 @@
 #include "darsova/database/sqlite_handle.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <thread>
 
 namespace darsova::db {
@@ -38,9 +43,27 @@ StatementHandle prepare_handle(sqlite3* db, const std::string& sql, unsigned pre
 
 FairLockWait::FairLockWait(LockPatience patience) : patience_(patience), random_(std::random_device{}()) {}
 
-void FairLockWait::install(sqlite3* db) {
+FairLockWait::~FairLockWait() {
+    if (turn_fd_ >= 0) ::close(turn_fd_);
+}
+
+void FairLockWait::install(sqlite3* db, const QString& turn_file) {
     db_ = db;
     sqlite3_busy_handler(db, &FairLockWait::on_busy, this);
+    if (turn_fd_ < 0 && !turn_file.isEmpty())
+        turn_fd_ = ::open(QFile::encodeName(turn_file).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+FairLockWait::Turn::Turn(int fd) : fd_(fd) {
+    // Each connection has a file description of its own: its flock excludes the other
+    // connections of this process as well as those of other processes.
+    while (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) fd_ = -1;  // no line: the busy handler alone waits
+    }
+}
+
+FairLockWait::Turn::~Turn() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
 }
 
 int FairLockWait::on_busy(void* self, int count) {
@@ -78,7 +101,7 @@ bool FairLockWait::wait_more(int count) {
         return false;
     }
     const auto left = std::min(patience_.without_progress - idle, patience_.overall - waited);
-    const microseconds nap{std::uniform_int_distribution<int>(100, 2000)(random_)};
+    const microseconds nap{std::uniform_int_distribution<int>(50, 500)(random_)};
     std::this_thread::sleep_for(std::min<steady_clock::duration>(nap, left));
     return true;
 }

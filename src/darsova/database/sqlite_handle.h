@@ -57,20 +57,41 @@ struct LockPatience {
 // time-out. SQLite's own handler sleeps ever longer (100 ms at a time after the first 300 ms),
 // while a busy writer takes the lock again within microseconds of its commit: a waiter among
 // writers that follow each other closely slept through every free instant and failed after
-// 5 s, though no transaction held the lock for more than a few milliseconds. Here a waiter tries
-// again after a short random sleep (0.1 to 2 ms, so that waiters do not wake in step), and its
-// patience is renewed whenever another connection commits: it waits its turn as long as the
-// others make progress, fails as before when one transaction keeps the lock for 5 s, and fails
-// in any case after the overall patience. Other connections commit where this one can see it:
-// every retry starts a new read of the database, which moves the connection's data version on.
+// 5 s, though no transaction held the lock for more than a few milliseconds.
+//
+// Two parts. The writers of every process line up for the write lock (take_turn): the first in
+// line alone tries for it, the others sleep in the kernel on a lock of the file beside the
+// database, and a writer that has just committed lines up behind them instead of taking the lock
+// again at once. The kernel drops that file lock with its process, so a writer that dies leaves
+// no one stuck. The one in front tries again after a short random sleep (0.05 to 0.5 ms), and its
+// patience is renewed whenever another connection commits: it waits as long as the others make
+// progress, fails as before when one transaction keeps the lock for 5 s, and fails in any case
+// after the overall patience. Commits of other connections show in this one's data version: every
+// retry starts a new read of the database.
 class FairLockWait {
   public:
     explicit FairLockWait(LockPatience patience = {});
+    ~FairLockWait();
     FairLockWait(const FairLockWait&) = delete;
     FairLockWait& operator=(const FairLockWait&) = delete;
 
-    // Becomes db's busy handler (replacing its busy time-out); must outlive db's use.
-    void install(sqlite3* db);
+    // Becomes db's busy handler (replacing its busy time-out); must outlive db's use. The line of
+    // writers is kept on the file turn_file (created when missing; without it, no line).
+    void install(sqlite3* db, const QString& turn_file);
+
+    // A place at the head of the line of writers, held while alive: taken before the write lock
+    // is asked for, given up as soon as it is granted or refused.
+    class Turn {
+      public:
+        explicit Turn(int fd);
+        ~Turn();
+        Turn(const Turn&) = delete;
+        Turn& operator=(const Turn&) = delete;
+
+      private:
+        int fd_;
+    };
+    [[nodiscard]] Turn take_turn() const { return Turn(turn_fd_); }
     const LockPatience& patience() const { return patience_; }
     void set_patience(const LockPatience& patience) { patience_ = patience; }
     // Why the last wait that gave up did so, for the error message ("" when none gave up).
@@ -82,6 +103,7 @@ class FairLockWait {
     unsigned data_version() const;
 
     sqlite3* db_ = nullptr;
+    int turn_fd_ = -1;
     LockPatience patience_;
     std::chrono::steady_clock::time_point started_, progressed_;
     unsigned version_ = 0;
