@@ -9,7 +9,8 @@
 # Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
 # DARSOVA_BENCH_CACHE (generated centres, default <build folder>/centres), DARSOVA_BENCH_SEED,
 # DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 5, at most 3 for the
-# backup: a growth line is the ratio of two medians, each over every round).
+# backup: a growth line is the ratio of two medians, each over every round),
+# DARSOVA_BENCH_WRITERS_SECONDS (length of the four writers' run, default 60).
 # Exits with 1 when a target is missed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -89,6 +90,15 @@ for rows in 1 2; do
 done
 export DARSOVA_BENCH_DOCUMENTS
 
+# Four writer processes on one database for a minute (DARSOVA_BENCH_WRITERS_SECONDS): every write
+# lands; the row is the longest wait for the write lock.
+echo "Running four writers on one database..."
+if ! "$build/bin/darsova_bench_writers" --seconds="${DARSOVA_BENCH_WRITERS_SECONDS:-60}" \
+  --benchmark_format=json > "$results/writers.json" 2> "$results/writers.log"; then
+  echo "darsova_bench_writers failed (see $results/writers.log)" >&2
+  failures=1
+fi
+
 # The screens' fixed targets are read from the large centre's runs; every row a benchmark declares
 # itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
 export DARSOVA_BENCH_PAGES="$results/darsova_bench_pages/x1"
@@ -96,7 +106,7 @@ rows=""
 for program in darsova_bench darsova_bench_pages darsova_bench_backup; do
   rows+="$results/$program/x1:$results/$program/x5 "
 done
-export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json"
+export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json $results/writers.json"
 
 echo
 status=0

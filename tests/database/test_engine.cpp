@@ -27,7 +27,9 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
         EXPECT_EQ(s.scalar<QString>("PRAGMA journal_mode"), QString("wal"));
         EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
         EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);  // NORMAL
-        EXPECT_EQ(s.scalar<long long>("PRAGMA busy_timeout"), 5000);
+        // The 5,000 ms busy time-out, now the fair wait's patience for a lock that one
+        // transaction keeps (the busy_timeout pragma reads 0 with a handler of our own).
+        EXPECT_EQ(s.connection().lock_patience().without_progress, std::chrono::milliseconds(5000));
         EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -16384);  // 16 MB
     });
 }

@@ -101,11 +101,13 @@ Connection::Connection(const QString& path)
     : db_(open_handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 5000)), serial_(++next_serial) {
     // From here on a failure (a file that is not a database fails at the first pragma) unwinds
     // db_, which closes the handle.
+    // The fair wait replaces the 5,000 ms busy time-out that open_handle set: the same patience
+    // for a lock that one transaction keeps, renewed while other writers make progress.
+    lock_wait_.install(handle(), path + QStringLiteral("-writers"));
     // The driver runs in autocommit mode: transactions begin only with the session's BEGIN.
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
-    exec("PRAGMA busy_timeout=5000");
     // 16 MB of pages kept per connection (the default keeps 2 MB): the lists of a whole centre
     // (a year's unpaid dues, its payments) read more than that, and each read fetched them again.
     exec("PRAGMA cache_size=-16384");
@@ -223,7 +225,20 @@ void Session::begin() {
             transaction_lost("the session's transaction was rolled back by the database after an error");
         return;
     }
-    connection().exec(write_ ? "BEGIN IMMEDIATE" : "BEGIN");
+    try {
+        if (write_) {
+            const auto turn = connection().lock_wait().take_turn();
+            conn_->exec("BEGIN IMMEDIATE");
+        } else {
+            connection().exec("BEGIN");
+        }
+    } catch (const DatabaseError& e) {
+        if (!e.is_busy() || conn_->lock_wait().gave_up().empty()) throw;
+        // "database is locked" alone does not say whether one transaction kept the lock or the
+        // wait outlasted its overall patience.
+        throw DatabaseError(e.code(), e.extended_code(),
+                            std::string(e.what()) + " (" + conn_->lock_wait().gave_up() + ")");
+    }
     begun_ = true;
 }
 

@@ -71,8 +71,8 @@ class Statement {
     sqlite3_stmt* stmt_;
 };
 
-// One SQLite connection with the program's set-up (foreign keys, WAL, synchronous NORMAL, busy
-// time-out) and a cache of prepared statements.
+// One SQLite connection with the program's set-up (foreign keys, WAL, synchronous NORMAL, a fair
+// wait for locks held by others: FairLockWait) and a cache of prepared statements.
 class Connection {
   public:
     // Throws DatabaseError when the file cannot be opened or set up (the handle is closed again).
@@ -88,10 +88,16 @@ class Connection {
     int serial() const { return serial_; }
     // Statements waiting in the cache (those in use are not counted).
     std::size_t cached_statements() const { return cache_.size(); }
+    // How long a statement waits for a lock that other connections hold before it fails.
+    const LockPatience& lock_patience() const { return lock_wait_.patience(); }
+    void set_lock_patience(const LockPatience& patience) { lock_wait_.set_patience(patience); }
+    // The wait for locks held by others: its line of writers, why its last wait gave up.
+    const FairLockWait& lock_wait() const { return lock_wait_; }
 
   private:
     friend class Statement;
     void give_back(StatementCache::node_type entry) noexcept;
+    FairLockWait lock_wait_;  // before db_: outlives the handle that calls it
     SqliteHandle db_;
     StatementCache cache_;  // after db_: finalized before the handle closes
     int serial_;
