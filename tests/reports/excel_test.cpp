@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "darsova/i18n/translation.h"
 #include "report_support.h"
+#include "support/test_database.h"
 
 namespace darsova {
 namespace {
@@ -66,6 +68,24 @@ TEST_F(ExcelTest, CellTextRule) {
     // Never cut inside a surrogate pair.
     const QString emoji = QString(32766, 'x') + QString::fromUtf8("😀");
     EXPECT_EQ(excel::_cell_text(emoji).size(), 32766);
+}
+
+// A control character in front must not hide a formula from the guard: it is dropped first.
+TEST_F(ExcelTest, ControlCharactersInFrontDoNotHideAFormula) {
+    const struct {
+        QString text, stored;
+    } cases[] = {
+        {QChar(0x01) + QString("=SUM(A1)"), "'=SUM(A1)"}, {QString(QChar(0x1F)) + QChar(0x02) + "+1", "'+1"},
+        {QString(QChar(0x0B)) + u8("\u200f-5"), "'-5"},   {u8("\u200e") + QChar(0x07) + "@x", "'@x"},
+        {QChar(0x03) + QString("\t=1"), "'\t=1"},         {QChar(0x01) + QString("a=b"), "a=b"}};
+    std::vector<Row> rows;
+    for (const auto& c : cases) {
+        EXPECT_EQ(excel::_cell_text(c.text), c.stored) << c.stored.toStdString();
+        rows.push_back({c.text});
+    }
+    const auto sheet = export_and_read("T", {"Valeur"}, rows);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(sheet.cells.at(QString("A%1").arg(i + 2)).text, cases[i].stored) << i;
 }
 
 TEST_F(ExcelTest, LongTextsAndControlCharactersNeverFailTheExport) {
@@ -153,6 +173,58 @@ TEST_F(ExcelTest, RefusalsLeaveNothingBehind) {
     const auto sheet = export_and_read("T", {"a"}, {{"x", "extra"}});
     EXPECT_EQ(sheet.cells.at("B2").text, "extra");
     EXPECT_EQ(sheet.autofilter, "A1:B2");
+}
+
+// Every file under `root` but the database's own.
+QStringList files_under(const QString& root) {
+    QStringList out;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString relative = QDir(root).relativeFilePath(it.next());
+        if (!relative.startsWith("darsova.db")) out << relative;
+    }
+    out.sort();
+    return out;
+}
+
+class ExcelJournalTest : public testing::DatabaseTest {};
+
+// The fault: the workbook was written before its journal record, so a record that could not be
+// written ("database is locked") left a file that no record accounts for.
+TEST_F(ExcelJournalTest, TheWorkbookAppearsOnlyOnceItsRecordIsCommitted) {
+    const auto actor = write([](db::Session& s) { return testing::make_actor(s, {"documents.exporter"}); });
+    const QString file = QDir(data_->path()).filePath("exports/liste.xlsx");
+    const auto exported = [&](db::Session& s) {
+        return excel::export_table(s, actor, "ELEVES", file, "Liste", {"Nom"}, {{QString("Sara")}});
+    };
+    const auto records = [&] {
+        return *read([](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'EXPORT'");
+        });
+    };
+
+    write([](db::Session& s) {
+        s.exec(
+            "CREATE TRIGGER journal_locked BEFORE INSERT ON \"JOURNAL_AUDIT\" "
+            "BEGIN SELECT RAISE(ABORT, 'database is locked'); END");
+    });
+    EXPECT_THROW(write(exported), std::exception);
+    EXPECT_EQ(files_under(data_->path()).join(", ").toStdString(), "");
+    write([](db::Session& s) { s.exec("DROP TRIGGER journal_locked"); });
+
+    EXPECT_THROW(write([&](db::Session& s) {
+                     exported(s);
+                     EXPECT_FALSE(QFile::exists(file)) << "not before the commit";
+                     throw std::runtime_error("the caller's transaction fails afterwards");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(files_under(data_->path()).join(", ").toStdString(), "");
+    EXPECT_EQ(records(), 0);
+
+    EXPECT_EQ(write(exported), file);
+    EXPECT_EQ(files_under(data_->path()).join(", ").toStdString(), "exports/liste.xlsx");
+    EXPECT_EQ(testing::read_sheet(file).cells.at("A2").text, "Sara");
+    EXPECT_EQ(records(), 1);
 }
 
 }  // namespace

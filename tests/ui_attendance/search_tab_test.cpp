@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include "attendance_support.h"
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -193,7 +195,8 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     const QString path = dir.filePath("absences.xlsx");
     prompts.answer_file(path);
     tab.btn_export->click();
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("absences.xlsx"));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/absences.xlsx")));
     const auto cells = services::xlsx_reader::read_first_sheet(path);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0][2], i18n::tr("nav.students"));

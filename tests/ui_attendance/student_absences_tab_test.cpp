@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTemporaryDir>
 
 #include "attendance_support.h"
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 
@@ -277,7 +279,8 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
     prompts.answer_file(path);
     tab.btn_print->click();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("feuille_absences.pdf"));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/feuille_absences.pdf")));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
@@ -126,7 +128,8 @@ TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
     prompts.answer_file(file);
     tab.btn_export->click();
     EXPECT_TRUE(QFile::exists(file));
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, "paiements.xlsx");
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/paiements.xlsx")));
     EXPECT_EQ(*read([](db::Session& s) {
         return s.scalar<long long>(
             "SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'EXPORT' AND entite = 'PAIEMENTS'");

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
@@ -80,7 +82,8 @@ TEST_F(ReceiptsTabTest, PrintWritesTheStatementOfTheDatesShownAndOpensIt) {
     prompts.answer_file(file);
     tab.btn_print->click();
     ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, "etat_recettes.pdf");
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/etat_recettes.pdf")));
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_EQ(*read([](db::Session& s) {

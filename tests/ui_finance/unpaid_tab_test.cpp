@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/whatsapp_service.h"
 #include "darsova/ui/components/widgets.h"
@@ -142,7 +144,8 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
     prompts.answer_file(dir.filePath("impayes.xlsx"));
     tab.btn_export->click();
     EXPECT_TRUE(QFile::exists(dir.filePath("impayes.xlsx")));
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text, "impayes.xlsx");
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/impayes.xlsx")));
     EXPECT_EQ(*read([](db::Session& s) {
         return s.scalar<QString>(
             "SELECT details FROM \"JOURNAL_AUDIT\" WHERE action = 'EXPORT' AND entite = 'ECHEANCES'");

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
@@ -248,7 +250,8 @@ TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
     prompts.answer_file(path);
     page.btn_print->click();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text, QStringLiteral("groupe_%1.pdf").arg(gid));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/groupe_%1.pdf").arg(gid)));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'IMPRESSION' "
@@ -266,7 +269,8 @@ TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {
     GroupsPage page(ctx);
     prompts.answer_file(path);
     page.btn_export->click();
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("groupes.xlsx"));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/groupes.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
 }

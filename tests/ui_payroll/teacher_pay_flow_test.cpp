@@ -2,10 +2,12 @@
 // reopened, with the statuses the table shows, the rows stored and the audit records written.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -134,8 +136,9 @@ TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened)
     tab.table->select_id(prof);
     prompts.answer_file(std::nullopt);  // cancelled: nothing written
     tab.button("payroll.payslip")->click();
-    const QString slip = dir.filePath(QStringLiteral("bulletin.pdf"));
-    prompts.answer_file(slip);
+    // A name typed with another suffix gets the document's own: the file is a PDF and opened as one.
+    const QString slip = dir.filePath(QStringLiteral("bulletin.bat")) + QStringLiteral(".pdf");
+    prompts.answer_file(dir.filePath(QStringLiteral("bulletin.bat")));
     tab.button("payroll.payslip")->click();
     const QString state = dir.filePath(QStringLiteral("etat.pdf"));
     prompts.answer_file(state);
@@ -143,9 +146,13 @@ TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened)
 
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 3u);
-    EXPECT_EQ(asked[0].text, QStringLiteral("remuneration_%1_2025-03.pdf").arg(prof));
+    // Proposed in the exports folder, under the teacher's name rather than an internal number.
+    const QDir exports(QDir(config::data_dir()).filePath(QStringLiteral("exports")));
+    EXPECT_EQ(asked[0].text,
+              exports.filePath(QStringLiteral("remuneration_%1_2025-03.pdf").arg(row_of(tab, prof)[0])));
     EXPECT_EQ(asked[0].extra, QStringLiteral("PDF (*.pdf)"));
-    EXPECT_EQ(asked[2].text, QStringLiteral("remunerations_2025-03.pdf"));
+    EXPECT_EQ(asked[2].text, exports.filePath(QStringLiteral("remunerations_2025-03.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("bulletin.bat"))));
     EXPECT_TRUE(QFile::exists(slip));
     EXPECT_TRUE(QFile::exists(state));
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl),

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
@@ -166,7 +168,8 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     prompts.answer_file(path);
     page.btn_export->click();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("eleves.xlsx"));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/eleves.xlsx")));
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.export_done", {{"path", path}})});
     const auto cells = services::xlsx_reader::read_first_sheet(path);
     ASSERT_EQ(cells.size(), 3u);
@@ -190,7 +193,8 @@ TEST_F(StudentsPageTest, SheetIsSuggestedByIdentifierWrittenAndOpened) {
     prompts.answer_file(path);
     page.btn_print->click();
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
-    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("fiche_eleve_%1.pdf").arg(id));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/fiche_eleve_%1.pdf").arg(id)));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
 }

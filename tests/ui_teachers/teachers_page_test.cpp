@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 
+#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
@@ -231,7 +233,8 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         prompts.answer_file(path);
         page.btn_export->click();
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
-        EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text, QStringLiteral("enseignants.xlsx"));
+        EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+                  QDir(config::data_dir()).filePath(QStringLiteral("exports/enseignants.xlsx")));
         const auto cells = services::xlsx_reader::read_first_sheet(path);
         ASSERT_EQ(cells.size(), 2u);  // the header and the one row shown
         EXPECT_EQ(cells[0].size(), c.columns);

@@ -2,6 +2,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/migrate.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/database/seed.h"
 
 namespace darsova::db {
@@ -16,6 +17,8 @@ void bootstrap(const QString& url, bool with_curriculum) {
         seed_reference_data(s);
         if (with_curriculum) seed_moroccan_curriculum(s);
     });
+    // Documents a crash caught between their record's commit and their move into place.
+    session_scope(Read, [](Session& s) { recover_pending_files(s); });
 }
 
 }  // namespace darsova::db

@@ -11,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "darsova/database/pending_files.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_service.h"
@@ -136,8 +137,10 @@ void write_value(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const i18n::Value&
 
 QString _cell_text(const QString& text) {
     QString s = i18n::strip_bidi(text);
-    if (!s.isEmpty() && QStringView(u"=+-@\t\r").contains(s.front())) s.prepend(u'\'');
+    // Dropped before the guard looks at the first character, or "\x01=SUM(A1)" would pass as text
+    // and be stored as a formula.
     s.removeIf([](QChar c) { return dropped_control(c.unicode()); });
+    if (!s.isEmpty() && QStringView(u"=+-@\t\r").contains(s.front())) s.prepend(u'\'');
     return cut(std::move(s), MAX_CELL_TEXT);
 }
 
@@ -170,8 +173,10 @@ int column_width(const QString& header, const std::vector<Row>& rows, std::size_
     return static_cast<int>(std::min<qsizetype>(60, std::max<qsizetype>(8, longest + 2)));
 }
 
-QString export_table(const services::Actor& actor, const QString& path, const QString& title,
-                     const QStringList& headers, const std::vector<Row>& rows) {
+namespace {
+
+// Refuses what no sheet can hold, before anything is written.
+void check_table(const services::Actor& actor, const QStringList& headers, const std::vector<Row>& rows) {
     actor.require(QStringLiteral("documents.exporter"));
     std::size_t columns = static_cast<std::size_t>(headers.size());
     for (const auto& row : rows) {
@@ -181,13 +186,16 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
     }
     if (columns > LXW_COL_MAX) throw std::invalid_argument("too many columns for a sheet");
     if (rows.size() >= LXW_ROW_MAX) throw std::invalid_argument("too many rows for a sheet");
+}
 
-    const QFileInfo target(path);
-    PartFile part(target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.part").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128))));
+// The whole workbook at `file`.
+void write_workbook(const QString& file, const QString& title, const QStringList& headers,
+                    const std::vector<Row>& rows) {
+    std::size_t columns = static_cast<std::size_t>(headers.size());
+    for (const auto& row : rows) columns = std::max(columns, row.size());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
-    Workbook wb(workbook_new_opt(QFile::encodeName(part.path()).constData(), &options));
+    Workbook wb(workbook_new_opt(QFile::encodeName(file).constData(), &options));
     if (!wb) throw std::runtime_error("cannot create the workbook");
     const QByteArray name = sheet_name(title).toUtf8();
     check(workbook_validate_sheet_name(wb.get(), name.constData()), "sheet name");
@@ -213,6 +221,17 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
             write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), rows[r][c], f);
 
     check(workbook_close(wb.release()), "cannot write the workbook");
+}
+
+}  // namespace
+
+QString export_table(const services::Actor& actor, const QString& path, const QString& title,
+                     const QStringList& headers, const std::vector<Row>& rows) {
+    check_table(actor, headers, rows);
+    const QFileInfo target(path);
+    PartFile part(target.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.part").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128))));
+    write_workbook(part.path(), title, headers, rows);
     if (QFile::exists(path) && !QFile::remove(path))
         throw std::runtime_error("cannot replace " + QDir::toNativeSeparators(path).toStdString());
     if (!QFile::rename(part.path(), path))
@@ -223,11 +242,15 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
 
 QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows) {
-    const QString written = export_table(actor, path, title, headers, rows);
-    services::audit_service::audit(
-        s, actor, QStringLiteral("EXPORT"), entity, {},
-        Json{{"fichier", QFileInfo(written).fileName()}, {"lignes", static_cast<long long>(rows.size())}});
-    return written;
+    check_table(actor, headers, rows);
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("EXPORT"), entity, {},
+                                           Json{{"fichier", QFileInfo(path).fileName()},
+                                                {"lignes", static_cast<long long>(rows.size())}});
+        });
+    return path;
 }
 
 }  // namespace darsova::reports::excel

@@ -25,15 +25,16 @@ using Row = std::vector<i18n::Value>;
 // std::runtime_error.
 QString export_table(const services::Actor& actor, const QString& path, const QString& title,
                      const QStringList& headers, const std::vector<Row>& rows);
-// The same, then the audit record "EXPORT" on `entity` (the upper-case table the rows come from)
+// The same with the audit record "EXPORT" on `entity` (the upper-case table the rows come from)
 // with the file's name and the row count, in the caller's session: screens export through this one,
-// so that every list leaving the program is journalled.
+// so that every list leaving the program is journalled. The workbook is written under a temporary
+// name and put at `path` only once `s` commits (db::write_for_record): no file without its record.
 QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows);
 
-// A text as a cell stores it: direction marks removed; an apostrophe in front when it starts with
-// "=", "+", "-", "@", a tab or a carriage return, so that no spreadsheet takes it for a formula;
-// control characters other than tab and line feed dropped; cut to 32,767 characters.
+// A text as a cell stores it: direction marks and control characters other than tab and line
+// feed dropped; then an apostrophe in front when it starts with "=", "+", "-", "@", a tab or a
+// carriage return, so that no spreadsheet takes it for a formula; cut to 32,767 characters.
 QString _cell_text(const QString& text);
 // The sheet's name: `title` ("Export" when empty) without \ / ? * : [ ] (each becomes "_"),
 // control characters or apostrophes at either end, cut to 31 characters.

@@ -3,13 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "darsova/config.h"
 #include "darsova/database/base.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
@@ -29,45 +27,12 @@ pdf_base::ElementPtr space_mm(double height) {
     return std::make_unique<pdf_base::Spacer>(0, mm(height));
 }
 
-std::filesystem::path fs_path(const QString& path) {
-    return std::filesystem::path(path.toStdU16String());
-}
-
-// An empty file under a name of its own beside `path`, for the document to be written into.
-QString reserve_temporary(const QString& path) {
-    const QFileInfo target(path);
-    QTemporaryFile tmp(target.absoluteDir().filePath(QStringLiteral(".") + target.fileName() +
-                                                     QStringLiteral(".XXXXXX.part")));
-    tmp.setAutoRemove(false);
-    if (!tmp.open())
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
-                                 tmp.errorString().toStdString());
-    return tmp.fileName();
-}
-
 }  // namespace
 
-void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story) {
-    const QString tmp = reserve_temporary(path);
-    try {
-        pdf_base::build(tmp, std::move(story));
-    } catch (...) {
-        QFile::remove(tmp);
-        throw;
-    }
-    s.on_end([tmp, path](bool committed) {
-        if (!committed) {
-            QFile::remove(tmp);
-            return;
-        }
-        std::error_code ec;
-        std::filesystem::rename(fs_path(tmp), fs_path(path), ec);  // replaces an older file at once
-        if (ec) {
-            QFile::remove(tmp);
-            throw std::runtime_error("cannot put the document at " + path.toStdString() + ": " +
-                                     ec.message());
-        }
-    });
+void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
+                             const std::function<void()>& record) {
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); }, record);
 }
 
 // ---- What the documents share ------------------------------------------------------------------
@@ -208,10 +173,10 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     flow.push_back(space_mm(14));
     flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.signature")), st.normal));
 
-    _build_with_transaction(s, path, std::move(flow));
-    // Only a document that was written is journalled; if this fails, the rollback removes the file.
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"), p.id,
-                                   Json{{"document", "recu"}});
+    _build_with_transaction(s, path, std::move(flow), [&] {
+        services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
+                                       p.id, Json{{"document", "recu"}});
+    });
     return path;
 }
 

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,7 +34,8 @@ namespace darsova::reports::finance_reports {
 // The file follows the transaction: it is written under a temporary name beside `path` and put in
 // place only when `s` commits; when `s` (or the joined scope the call runs in) is rolled back,
 // the temporary file is removed and nothing appears at `path`. So a receipt file exists only for
-// a payment whose records are committed. The cash desk therefore calls it inside the write
+// a payment whose records are committed; a crash between the commit and the move into place is
+// settled at the next start-up (db::recover_pending_files). The cash desk therefore calls it inside the write
 // transaction (run_service) and uses the file only once that transaction has returned:
 //
 //     const auto written = run_service(parent, [&](db::Session& s) {
@@ -96,10 +98,12 @@ QString _echeance_label(db::Session& s, const models::Echeance& e);
 std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs);
 // The frame's total box.
 std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount);
-// Writes the document under a temporary name beside `path` and has the session put it at `path`
-// once it commits, or remove it when it is rolled back (see receipt_pdf). Throws when the
-// temporary file cannot be written, leaving nothing behind.
-void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story);
+// Writes the document under a temporary name beside `path`, then record() adds its journal record
+// to `s`; the session puts the file at `path` once it commits, or removes it when it is rolled
+// back, and a crash in between is settled at the next start-up (db::write_for_record). Throws when
+// the document cannot be written or recorded, leaving nothing behind.
+void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
+                             const std::function<void()>& record);
 // A vertical space of `px` pixels in the HTML receipt (a one-cell table: Qt ignores the height of
 // an empty block).
 QString _gap(int px);

@@ -6,6 +6,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
@@ -103,10 +104,14 @@ QString group_list_pdf(db::Session& s, std::int64_t group_id, const QString& pat
                                           tr("students.first_name"), tr("students.phone")},
                                          member_rows(s, g.id)));
 
-    pdf_base::build(path, std::move(story));
-    // Only a document that was written is journalled.
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
-                                   QStringLiteral("GROUPES_SCOLAIRES"), g.id, Json{{"document", "liste"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
+                                           QStringLiteral("GROUPES_SCOLAIRES"), g.id,
+                                           Json{{"document", "liste"}});
+        });
     return path;
 }
 

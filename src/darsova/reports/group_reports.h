@@ -1,6 +1,7 @@
 #pragma once
 // The group list: one teaching group's identity, weekly timetable and active members as a PDF
-// file. Called by screens inside a write transaction, since it adds one audit record.
+// file. Called by screens inside a write transaction, since it adds one audit record; the file
+// reaches its path only when that transaction commits (db::write_for_record).
 #include <QString>
 #include <cstdint>
 

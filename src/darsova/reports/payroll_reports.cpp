@@ -6,6 +6,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
@@ -85,10 +86,13 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
         i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances", "payroll.paid",
                       "payroll.rest", "common.status"}),
         rows));
-    pdf_base::build(path, std::move(story));
-    // Only a document that was written is journalled.
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, {},
-                                   Json{{"document", "etat_mensuel"}, {"mois", mois.toStdString()}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, {},
+                                           Json{{"document", "etat_mensuel"}, {"mois", mois.toStdString()}});
+        });
     return path;
 }
 
@@ -158,9 +162,13 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
     spacer(story);
 
     story.push_back(pdf_base::total_box(tr("payroll.rest"), pdf_base::pdf_amount(sum.reste())));
-    pdf_base::build(path, std::move(story));
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, period_id,
-                                   Json{{"document", "etat"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, period_id,
+                                           Json{{"document", "etat"}});
+        });
     return path;
 }
 

@@ -2,7 +2,8 @@
 // The teacher pay documents written from the teachers' pay tab: the month's state of every teacher
 // paid that month, and one teacher's pay statement (payslip) of one month. Each is written inside
 // the caller's write session, adds its "IMPRESSION" audit record there once the file exists, and
-// returns the path.
+// returns the path. The file reaches the path only when that session commits
+// (db::write_for_record).
 #include <QString>
 #include <cstdint>
 

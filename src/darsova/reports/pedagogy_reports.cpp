@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/assessment_service.h"
@@ -77,10 +78,14 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
     story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.teacher_signature")),
                                                           pdf_base::styles().normal));
 
-    pdf_base::build(path, std::move(story));
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
-                                   QStringLiteral("SEANCES_REALISEES"), occurrence.id,
-                                   Json{{"document", "feuille_presence"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
+                                           QStringLiteral("SEANCES_REALISEES"), occurrence.id,
+                                           Json{{"document", "feuille_presence"}});
+        });
     return path;
 }
 
@@ -115,9 +120,14 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
     story.push_back(pdf_base::data_table(
         {QStringLiteral("#"), tr("students.code"), tr("nav.students"), tr("assessments.score")}, rows));
 
-    pdf_base::build(path, std::move(story));
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("EVALUATIONS"),
-                                   ev.id, Json{{"document", "resultats"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
+                                           QStringLiteral("EVALUATIONS"), ev.id,
+                                           Json{{"document", "resultats"}});
+        });
     return path;
 }
 
@@ -155,9 +165,13 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
             st.normal));
     }
 
-    pdf_base::build(path, std::move(story));
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
-                                   student.id, Json{{"document", "releve"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
+                                           student.id, Json{{"document", "releve"}});
+        });
     return path;
 }
 

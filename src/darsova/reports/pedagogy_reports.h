@@ -1,7 +1,8 @@
 #pragma once
 // The pedagogy documents: the attendance sheet of one dated occurrence, the results of one
 // evaluation and a student's transcript, as PDF files. Called by screens inside a write
-// transaction: each print adds one "IMPRESSION" audit record, only once its file is written.
+// transaction: each print adds one "IMPRESSION" audit record, only once its file is written; the
+// file reaches its path only when the transaction commits (db::write_for_record).
 #include <QDate>
 #include <QString>
 #include <cstdint>

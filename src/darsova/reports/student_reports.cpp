@@ -4,6 +4,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
@@ -121,10 +122,13 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
         {{_m(bal.total_net), _m(bal.total_paid), _m(bal.outstanding()), _m(bal.total_late)}}));
 
-    pdf_base::build(path, std::move(story));
-    // Only a document that was written is journalled.
-    services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), e.id,
-                                   Json{{"document", "fiche"}});
+    // The file is put at `path` only once its record is committed.
+    db::write_for_record(
+        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        [&] {
+            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
+                                           e.id, Json{{"document", "fiche"}});
+        });
     return path;
 }
 

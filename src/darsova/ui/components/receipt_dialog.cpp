@@ -1,6 +1,5 @@
 #include "darsova/ui/components/receipt_dialog.h"
 
-#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,13 +12,13 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 
 namespace darsova::ui::components {
@@ -106,12 +105,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
 }
 
 void ReceiptPreviewDialog::save_copy() {
-    const QString folder = QDir(config::data_dir()).filePath(QStringLiteral("exports"));
-    QDir().mkpath(folder);
     const auto path =
-        prompts().save_file(this, i18n::tr("receipt_preview.save"),
-                            QDir(folder).filePath(fr::receipt_file_name(num)), QStringLiteral("PDF (*.pdf)"));
-    if (!path || path->isEmpty()) return;
+        ask_save_path(this, i18n::tr("receipt_preview.save"), fr::receipt_file_name(num), DocumentType::Pdf);
+    if (!path) return;
     if (const auto failure = copy_file(pdf_path, *path)) {
         prompts().warn(this, *failure);
         return;

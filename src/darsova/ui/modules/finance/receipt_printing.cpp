@@ -1,16 +1,15 @@
 #include "darsova/ui/modules/finance/receipt_printing.h"
 
-#include <QDir>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-#include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/receipt_dialog.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
@@ -43,13 +42,10 @@ bool build_receipt(QWidget* parent, components::AppContext& ctx, std::int64_t pa
 void print_receipt(QWidget* parent, components::AppContext& ctx, std::int64_t payment_id) {
     // Logged only: without its number the receipt is proposed under the payment's identifier.
     const auto number = receipt_number(payment_id, nullptr);
-    const QString folder = QDir(config::data_dir()).filePath(QStringLiteral("exports"));
-    QDir().mkpath(folder);
-    const QString proposed =
-        QDir(folder).filePath(fr::receipt_file_name(number ? *number : QString::number(payment_id)));
-    const auto path = components::prompts().save_file(parent, i18n::tr("reports.receipt"), proposed,
-                                                      QStringLiteral("PDF (*.pdf)"));
-    if (!path || path->isEmpty()) return;
+    const auto path = components::ask_save_path(
+        parent, i18n::tr("reports.receipt"),
+        fr::receipt_file_name(number ? *number : QString::number(payment_id)), components::DocumentType::Pdf);
+    if (!path) return;
     if (build_receipt(parent, ctx, payment_id, *path)) open_file(*path);
 }
 

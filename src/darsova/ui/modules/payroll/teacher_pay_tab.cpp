@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <map>
 #include <set>
@@ -570,8 +571,11 @@ void TeacherPayTab::reopen() {
 void TeacherPayTab::payslip() {
     const auto tid = selected();
     if (!tid) return;
+    // Named after the teacher as the table shows them, not after an internal number.
+    const QModelIndex current = table->view->currentIndex();
+    const QString teacher = current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
     components::print_pdf(this, i18n::tr("payroll.payslip"),
-                          QStringLiteral("remuneration_%1_%2.pdf").arg(*tid).arg(mois().value_or(QString())),
+                          QStringLiteral("remuneration_%1_%2.pdf").arg(teacher, mois().value_or(QString())),
                           [&](db::Session& s, const QString& path) {
                               return reports::payroll_reports::teacher_statement_pdf(s, _period_id(s, *tid),
                                                                                      path, ctx.actor);

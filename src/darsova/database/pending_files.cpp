@@ -1,0 +1,256 @@
+#include "darsova/database/pending_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUuid>
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "darsova/config.h"
+#include "darsova/database/engine.h"
+
+namespace darsova::db {
+
+namespace {
+
+const char* const NOTES_FOLDER = "pending";
+const char* const NOTE_SUFFIX = ".pending";
+// The folders of the data folder where documents were written under temporary names before the
+// notes existed; their leftovers carry a random token of 6 letters or digits, or of 32 hex digits.
+const char* const DOCUMENT_FOLDERS[] = {"recus", "exports"};
+
+QString notes_folder() {
+    return QDir(config::data_dir()).filePath(QString::fromLatin1(NOTES_FOLDER));
+}
+
+// The database a note belongs to, as the notes store it.
+QString database_key() {
+    return QDir::cleanPath(QFileInfo(get_engine().path()).absoluteFilePath());
+}
+
+std::filesystem::path fs_path(const QString& path) {
+    return std::filesystem::path(path.toStdU16String());
+}
+
+// The complete file reaches the disk before the record that vouches for it is committed.
+void sync_file(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool write_all(int fd, const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += n;
+    }
+    return ::fdatasync(fd) == 0;
+}
+
+// One note, locked by its writer from its creation until it is settled.
+class Note {
+  public:
+    explicit Note(const QString& target) {
+        const QDir folder(notes_folder());
+        if (!folder.mkpath(QStringLiteral(".")))
+            throw std::runtime_error("cannot create the folder " + folder.path().toStdString());
+        target_ = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+        const QString token = QUuid::createUuid().toString(QUuid::Id128);
+        path_ = folder.filePath(token + QLatin1String(NOTE_SUFFIX));
+        temporary_ = temporary_name(target_, token);
+        fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd_ < 0) throw std::runtime_error("cannot write the note " + path_.toStdString());
+        ::flock(fd_, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
+        const QJsonObject first{{"base", database_key()}, {"cible", target_}};
+        if (!write_all(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
+            drop();
+            throw std::runtime_error("cannot write the note " + path_.toStdString());
+        }
+    }
+    ~Note() { drop(); }
+    Note(const Note&) = delete;
+    Note& operator=(const Note&) = delete;
+
+    const QString& temporary() const { return temporary_; }
+
+    // The record that proves the commit, and the size of the complete file.
+    void name_record(long long record_id, const QString& stamp, qint64 size) {
+        const QJsonObject second{{"journal", record_id}, {"horodatage", stamp}, {"taille", size}};
+        if (!write_all(fd_, QJsonDocument(second).toJson(QJsonDocument::Compact) + '\n'))
+            throw std::runtime_error("cannot write the note " + path_.toStdString());
+    }
+    // The temporary file goes first, then the note: a note never outlives what it accounts for.
+    void abandon() {
+        QFile::remove(temporary_);
+        drop();
+    }
+    void settle(bool committed) {
+        if (!committed) {
+            abandon();
+            return;
+        }
+        std::error_code ec;
+        std::filesystem::rename(fs_path(temporary_), fs_path(target_), ec);  // replaces an older file at once
+        if (ec) {
+            abandon();
+            throw std::runtime_error("cannot put the document at " + target_.toStdString() + ": " +
+                                     ec.message());
+        }
+        drop();
+    }
+
+  private:
+    void drop() {
+        if (fd_ < 0) return;
+        QFile::remove(path_);  // while still locked, so that no start-up reads it half-settled
+        ::close(fd_);
+        fd_ = -1;
+    }
+    QString target_, path_, temporary_;
+    int fd_ = -1;
+};
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+QJsonObject json_line(const QList<QByteArray>& lines, int n) {
+    if (n >= lines.size()) return {};
+    return QJsonDocument::fromJson(lines[n]).object();
+}
+
+// Settles one note left behind, unless its writer is still at work or it belongs to another
+// database.
+void settle_left_note(Session& s, const QString& note, const QString& token, const QString& base,
+                      Recovery& done) {
+    if (QFileInfo(note).isSymLink()) return;
+    const Fd fd(::open(QFile::encodeName(note).constData(), O_RDWR | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0) return;
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return;
+    QFile file;
+    if (!file.open(fd.get(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) return;
+    const QList<QByteArray> lines = file.readAll().split('\n');
+
+    const QJsonObject first = json_line(lines, 0);
+    const QString target = first.value(QLatin1String("cible")).toString();
+    if (!target.isEmpty() && first.value(QLatin1String("base")).toString() != base) return;
+    // Without a readable first line the note was cut while being written, before any file.
+    if (!target.isEmpty() && QFileInfo(target).isAbsolute()) {
+        const QString temporary = temporary_name(target, token);
+        const QJsonObject second = json_line(lines, 1);
+        bool committed = false;
+        if (second.contains(QLatin1String("journal"))) {
+            const auto stamp =
+                s.scalar<QString>("SELECT horodatage FROM \"JOURNAL_AUDIT\" WHERE id = ?",
+                                  static_cast<long long>(second.value(QLatin1String("journal")).toDouble()));
+            committed = stamp && *stamp == second.value(QLatin1String("horodatage")).toString();
+        }
+        const QFileInfo left(temporary);
+        if (left.exists() || left.isSymLink()) {
+            const bool complete =
+                left.isFile() && !left.isSymLink() &&
+                left.size() == static_cast<qint64>(second.value(QLatin1String("taille")).toDouble(-1));
+            std::error_code ec;
+            if (committed && complete) std::filesystem::rename(fs_path(temporary), fs_path(target), ec);
+            if (committed && complete && !ec) {
+                ++done.put_in_place;
+            } else {
+                QFile::remove(temporary);
+                ++done.removed;
+            }
+        }
+    }
+    QFile::remove(note);
+}
+
+// Temporary files of the program's own document folders that no note accounts for: left by a
+// crash of a version that kept no notes.
+void sweep_unnoted(const QDir& notes, Recovery& done) {
+    static const QRegularExpression left(
+        QStringLiteral("^\\..+\\.(pdf|xlsx)\\.([0-9A-Za-z]{6}|[0-9a-f]{32})\\.part$"));
+    for (const char* name : DOCUMENT_FOLDERS) {
+        const QDir folder(QDir(config::data_dir()).filePath(QString::fromLatin1(name)));
+        for (const QFileInfo& f : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const auto m = left.match(f.fileName());
+            if (!m.hasMatch()) continue;
+            if (notes.exists(m.captured(2) + QLatin1String(NOTE_SUFFIX))) continue;  // at work
+            if (QFile::remove(f.absoluteFilePath())) ++done.removed;
+        }
+    }
+}
+
+}  // namespace
+
+QString temporary_name(const QString& target, const QString& token) {
+    const QFileInfo t(target);
+    return t.absoluteDir().filePath(QLatin1Char('.') + t.fileName() + QLatin1Char('.') + token +
+                                    QStringLiteral(".part"));
+}
+
+void write_for_record(Session& s, const QString& target, const std::function<void(const QString&)>& write,
+                      const std::function<void()>& record) {
+    auto note = std::make_shared<Note>(target);
+    try {
+        {
+            QFile reserved(note->temporary());
+            if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                throw std::runtime_error("cannot write " + target.toStdString() + ": " +
+                                         reserved.errorString().toStdString());
+        }
+        write(note->temporary());
+        sync_file(note->temporary());
+        const qint64 size = QFileInfo(note->temporary()).size();
+        record();
+        const long long id = s.last_insert_id();
+        const auto stamp = s.scalar<QString>("SELECT horodatage FROM \"JOURNAL_AUDIT\" WHERE id = ?", id);
+        if (!stamp) throw std::logic_error("the document's record is not the last row inserted");
+        note->name_record(id, *stamp, size);
+    } catch (...) {
+        note->abandon();
+        throw;
+    }
+    s.on_end([note](bool committed) { note->settle(committed); });
+}
+
+Recovery recover_pending_files(Session& s) {
+    Recovery done;
+    const QDir notes(notes_folder());
+    static const QRegularExpression note_name(QStringLiteral("^([0-9a-f]{32})\\.pending$"));
+    if (notes.exists()) {
+        const QString base = database_key();
+        for (const QString& name : notes.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            const auto m = note_name.match(name);
+            if (m.hasMatch()) settle_left_note(s, notes.filePath(name), m.captured(1), base, done);
+        }
+    }
+    sweep_unnoted(notes, done);
+    return done;
+}
+
+}  // namespace darsova::db
