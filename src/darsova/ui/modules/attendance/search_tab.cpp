@@ -6,18 +6,15 @@
 #include <set>
 #include <span>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
-#include "darsova/services/group_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
-#include "darsova/ui/modules/attendance/teacher_subjects.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 #include "darsova/ui/theme.h"
 
@@ -29,6 +26,7 @@ using components::named;
 using components::TableRow;
 using Id = std::int64_t;
 namespace as = services::attendance_service;
+namespace ar = services::attendance_reads;
 
 const char* const STUDENT_COLUMNS[] = {"common.date", "students.code", "nav.students",
                                        "groups.name", "common.status", "attendance.remark"};
@@ -38,6 +36,13 @@ const char* const TEACHER_COLUMNS[] = {"common.date",
                                        "attendance.subjects_col",
                                        "attendance.justification",
                                        "attendance.reason"};
+
+// A remark or reason as typed. One that starts in Latin letters or digits keeps its order in an
+// Arabic line ("17 min", not "min 17"); an Arabic one is left as it is.
+i18n::Value remark_cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return text->isRightToLeft() ? *text : i18n::ltr(*text);
+}
 
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();
@@ -120,7 +125,6 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(actions);
 
     _kind_changed();
-    refresh();
 }
 
 bool SearchTab::students_kind() const {
@@ -140,24 +144,20 @@ void SearchTab::_kind_changed() {
 
 void SearchTab::refresh() {
     // The lists are read without a parent: a failure is only logged and leaves the "all" entry.
-    services::group_service::GroupFilter filter;
-    filter.annee_id = ctx.year_id;
-    const auto groups = components::query([&](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& g : services::group_service::list_groups(s, filter))
-            out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
+    struct Lists {
+        std::vector<components::ComboItem> groups, teachers;
+    };
+    const auto lists = components::query([&](db::Session& s) {
+        Lists out;
+        for (const auto& g : ar::groups(s, ctx.year_id))
+            out.groups.push_back({g.name, QVariant::fromValue<qlonglong>(g.id)});
+        for (const auto& t : ar::teachers(s, true))
+            out.teachers.push_back({t.name, QVariant::fromValue<qlonglong>(t.id)});
         return out;
     });
-    components::fill_combo(group, groups.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("attendance.all_groups"));
-    const auto teachers = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& t : db::select<models::Enseignant>(s, "ORDER BY nom"))
-            out.push_back({t.nom_complet(), QVariant::fromValue<qlonglong>(t.id)});
-        return out;
-    });
-    components::fill_combo(teacher, teachers.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("attendance.all_teachers"));
+    const Lists shown = lists.value_or(Lists{});
+    components::fill_combo(group, shown.groups, i18n::tr("attendance.all_groups"));
+    components::fill_combo(teacher, shown.teachers, i18n::tr("attendance.all_teachers"));
     search();
 }
 
@@ -180,7 +180,7 @@ void SearchTab::search_teachers() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
-            const auto subjects = subjects_by_teacher(s);
+            const auto subjects = ar::subjects_by_teacher(s);
             Result out;
             for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
                 const auto sub = subjects.find(t.id);
@@ -188,7 +188,7 @@ void SearchTab::search_teachers() {
                     a.id, std::vector<i18n::Value>{
                               components::fmt_date(a.date_absence), t.code, t.nom_complet(),
                               sub != subjects.end() ? components::text_cell(sub->second) : i18n::Value(),
-                              a.justifiee ? yes : no, components::text_cell(a.motif)});
+                              a.justifiee ? yes : no, remark_cell(a.motif)});
                 out.justified += a.justifiee ? 1 : 0;
                 out.teachers.insert(t.id);
             }
@@ -235,7 +235,7 @@ void SearchTab::search_students() {
                     r.presence_id, std::vector<i18n::Value>{components::fmt_date(r.date), r.code, r.nom,
                                                             components::text_cell(r.groupe),
                                                             label != labels.end() ? label->second : r.statut,
-                                                            components::text_cell(r.remarque)});
+                                                            remark_cell(r.remarque)});
             }
             return out;
         },

@@ -13,10 +13,11 @@
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::attendance {
 
-class SearchTab : public QWidget {
+class SearchTab : public QWidget, public Page {
     Q_OBJECT
   public:
     // The most rows one student search shows (and exports).
@@ -25,7 +26,7 @@ class SearchTab : public QWidget {
     explicit SearchTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
     // Reads the group and teacher lists again, then the result of the current kind and filters.
-    void refresh();
+    void refresh() override;
     // Writes the rows as shown to a workbook the user picks.
     void export_rows();
 
