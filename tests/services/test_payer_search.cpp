@@ -6,7 +6,7 @@
 #include "darsova/services/finance_reads.h"
 #include "test_student_fixture.h"
 
-namespace darsova::testing {
+namespace darsova::testing::students {
 namespace {
 
 namespace fr = services::finance_reads;
@@ -47,4 +47,4 @@ TEST_F(PayerSearchTest, EveryWordTypedIsFoundInTheFamilyOrTheGivenName) {
 }
 
 }  // namespace
-}  // namespace darsova::testing
+}  // namespace darsova::testing::students
