@@ -48,6 +48,7 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     const auto [family, name] = busiest_family();
     CashTab tab(ctx);
     tab.show();
+    tab.refresh();  // as the finance page does when the cash desk comes to the front
     tab.select_payer(QStringLiteral("P"), family);
     // The last keys of the family's name, typed and erased: the family stays listed and chosen.
     const QString texts[] = {name.chopped(2), name.chopped(1), name};
@@ -72,6 +73,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
     const Id family = busiest_family().first;
     CashTab tab(ctx);
     tab.show();
+    tab.refresh();  // as the finance page does when the cash desk comes to the front
     tab.select_payer(QStringLiteral("P"), family);
     std::optional<double> shown_ms;
     for (auto _ : state) {
@@ -80,7 +82,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
             state.SkipWithError("the family has no open due left");
             break;
         }
-        tab._spin(0)->set_amount(Decimal(1));
+        tab.spin(0)->set_amount(Decimal(1));
         prompts.answer_confirm(true);
         // The preview is closed as soon as it is up; the time until then is the collection's.
         bool closed = false;

@@ -42,13 +42,14 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     AttendancePage page(ctx);
+    page.refresh();
     auto* roll = page.students;
     roll->day->setDate(kMonday);
     roll->group->setCurrentIndex(roll->group->findData(QVariant::fromValue<qlonglong>(grp)));
     roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
 
     const Id newcomer = teacher("yassir");
-    EXPECT_EQ(page.teachers->teacher_ids.size(), 1u);  // built before the newcomer
+    EXPECT_TRUE(page.teachers->teacher_ids.empty());  // not read until it comes to the front
     page.tabs->setCurrentWidget(page.teachers);
     EXPECT_EQ(page.teachers->teacher_ids, (std::vector<Id>{prof, newcomer}));
     // The roll call was not read meanwhile: its tick is still there.

@@ -38,7 +38,7 @@ struct Nav {
     QWidget* row = nullptr;
     QDateEdit* day = nullptr;
     Nav() {
-        auto made = _day_nav(&owner, [this](const QDate& d) { calls.push_back(d); });
+        auto made = day_nav(&owner, [this](const QDate& d) { calls.push_back(d); });
         row = made.first;
         day = made.second;
     }
@@ -86,7 +86,7 @@ TEST(DayNavigator, InArabicThePreviousDayIsTheRightmostButtonAndTheDateStaysLeft
     Arabic arabic;
     QWidget window;
     window.setLayoutDirection(Qt::RightToLeft);
-    auto [row, day] = _day_nav(&window, [](const QDate&) {});
+    auto [row, day] = day_nav(&window, [](const QDate&) {});
     auto* layout = new QHBoxLayout(&window);
     layout->addWidget(row);
     window.resize(400, 40);
@@ -112,19 +112,19 @@ TEST(Cells, TickBoxCellsFollowTheirFlagsAndTextCellsCannotBeTicked) {
         {false, true, Qt::ItemIsUserCheckable | Qt::ItemIsEnabled},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<QTableWidgetItem> item(_check_item(c.checked, c.enabled));
+        std::unique_ptr<QTableWidgetItem> item(check_item(c.checked, c.enabled));
         EXPECT_EQ(item->flags(), c.flags);
         EXPECT_EQ(item->checkState(), c.checked ? Qt::Checked : Qt::Unchecked);
         EXPECT_TRUE(item->text().isEmpty());
     }
-    std::unique_ptr<QTableWidgetItem> text(_text_item(QStringLiteral("EL-1")));
+    std::unique_ptr<QTableWidgetItem> text(text_item(QStringLiteral("EL-1")));
     EXPECT_EQ(text->flags(), Qt::ItemIsEnabled);
     EXPECT_EQ(text->textAlignment(), int(Qt::AlignCenter));
     EXPECT_FALSE(text->data(Qt::CheckStateRole).isValid());
 }
 
 TEST(Cells, TheGridSelectsNothingEditsNothingAndTicksWithTheSpaceBar) {
-    std::unique_ptr<QTableWidget> table(_check_table({"A", "B"}));
+    std::unique_ptr<QTableWidget> table(check_table({"A", "B"}));
     EXPECT_EQ(table->rowCount(), 0);
     EXPECT_EQ(table->horizontalHeaderItem(1)->text(), QStringLiteral("B"));
     EXPECT_FALSE(table->verticalHeader()->isVisible());
@@ -135,9 +135,9 @@ TEST(Cells, TheGridSelectsNothingEditsNothingAndTicksWithTheSpaceBar) {
     EXPECT_EQ(table->minimumHeight(), 150);
 
     table->setRowCount(2);
-    table->setItem(0, 0, _text_item("x"));
-    table->setItem(0, 1, _check_item(false, true));
-    table->setItem(1, 1, _check_item(false, false));
+    table->setItem(0, 0, text_item("x"));
+    table->setItem(0, 1, check_item(false, true));
+    table->setItem(1, 1, check_item(false, false));
     table->show();
     table->setCurrentCell(0, 1);
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <map>
 
 #include "attendance_support.h"
 #include "darsova/config.h"
@@ -80,6 +81,7 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    tab.refresh();
     EXPECT_EQ(tab.table->headers[3], i18n::tr("groups.name"));
 
     // Both bounds included; the default filter leaves the present marks out, newest first.
@@ -123,6 +125,7 @@ TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidde
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    tab.refresh();
     tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("T")));
     EXPECT_TRUE(tab.group->isHidden());
     EXPECT_TRUE(tab.status->isHidden());
@@ -150,6 +153,7 @@ TEST_F(SearchTabTest, AYearOfMarksIsReadInAFixedNumberOfQueriesAndTheTableShowsT
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    tab.refresh();
     sqlite3* handle = read([](db::Session& s) { return s.connection().handle(); });
     const auto statements = [&] {
         int n = 0;
@@ -189,6 +193,7 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     EXPECT_FALSE(none.btn_export->isEnabled());
     auto exporter = context({"presences.voir", "documents.exporter"});
     SearchTab tab(exporter);
+    tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
     tab.table->search->setText(QStringLiteral("Bennani"));
     QTemporaryDir dir;
@@ -205,6 +210,36 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.export_done", {{"path", path}})});
 }
 
+// "17 min" typed as a remark would read "min 17" in an Arabic line: the cell keeps the value and its
+// unit in order, an Arabic remark stays as typed, and the export carries no direction mark.
+TEST_F(SearchTabTest, ARemarkKeepsItsValueAndUnitInOrderInArabic) {
+    const Id a = enrol_named(grp, "Alami", "Aya");
+    const Id b = enrol_named(grp, "Bennani", "Omar");
+    save(occurrence(QDate(2024, 10, 7)).id,
+         {{a, as::Mark{QStringLiteral("RETARD"), QStringLiteral("17 min")}},
+          {b, as::Mark{QStringLiteral("ABSENT"), QStringLiteral("مريض")}}});
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    SearchTab tab(ctx);
+    tab.refresh();
+    search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
+
+    std::map<QString, QString> on_screen, exported;
+    const auto* model = tab.table->view->model();
+    for (int r = 0; r < model->rowCount(); ++r)
+        on_screen[model->index(r, 2).data().toString()] = model->index(r, 5).data().toString();
+    for (const auto& row : shown(tab)) exported[row[2]] = row[5];
+    EXPECT_EQ(on_screen, (std::map<QString, QString>{
+                             {"Alami Aya", QChar(0x202A) + QStringLiteral("17 min") + QChar(0x202C)},
+                             {"Bennani Omar", QStringLiteral("مريض")}}));
+    EXPECT_EQ(exported, (std::map<QString, QString>{{"Alami Aya", QStringLiteral("17 min")},
+                                                    {"Bennani Omar", QStringLiteral("مريض")}}));
+}
+
 TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchEmptiesIt) {
     const Id a = enrol_named(grp, "Alami", "Aya");
     roll_call(QDate(2024, 10, 7), {{a, "ABSENT"}});
@@ -214,6 +249,7 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     SearchTab tab(ctx);
+    tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
     hide_table("PRESENCES");
     tab.btn_search->click();

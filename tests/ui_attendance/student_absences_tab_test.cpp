@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -60,10 +61,38 @@ class StudentAbsencesTabTest : public AttendanceScreenTest {
     }
 };
 
+// A centre runs a hundred groups and more: typing any part of a name offers the groups holding it,
+// and the name typed whole chooses its group.
+TEST_F(StudentAbsencesTabTest, TheGroupListIsFoundByTypingAnyPartOfAName) {
+    const Id physics = subject("Physique", "PC");
+    pair(niveau, {physics});
+    const Id other = group(annee, niveau, physics, prof);
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    ASSERT_TRUE(tab.group->isEditable());
+    const QString name = tab.group->itemText(tab.group->findData(QVariant::fromValue<qlonglong>(other)));
+    ASSERT_TRUE(name.contains(QStringLiteral("Physique")));
+
+    auto* completer = tab.group->completer();
+    completer->setCompletionPrefix(QStringLiteral("hysiq"));
+    EXPECT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), name);
+
+    tab.group->lineEdit()->setText(name);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tab.group->lineEdit(), &enter);
+    EXPECT_EQ(tab.group->currentData().toLongLong(), other);
+    EXPECT_EQ(tab.group->count(), 3);  // nothing typed is added to the list
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 TEST_F(StudentAbsencesTabTest, StartsWithNothingChosenAndAGroupWithoutSessionThatDaySaysSo) {
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
     EXPECT_EQ(tab.table->rowCount(), 0);
     EXPECT_EQ(counters(tab), QStringList(4, QStringLiteral("—")));
@@ -87,6 +116,7 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     open(tab, grp, kMonday);
     ASSERT_TRUE(tab.occurrence_id);
     ASSERT_EQ(tab.table->rowCount(), 4);
@@ -128,6 +158,7 @@ TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStud
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     tab.show();
     open(tab, grp, kMonday);
     const auto press = [&](QWidget* w, int key) {
@@ -156,6 +187,7 @@ TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLate
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     open(tab, grp, kMonday);
     EXPECT_EQ(counters(tab), (QStringList{"3", "0", "1", "2"}));
     EXPECT_FALSE(enabled(tab, 0, Tab::COL_LATE));
@@ -201,6 +233,7 @@ TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         Tab tab(ctx);
+        tab.refresh();
         open(tab, grp, c.day);
         ASSERT_EQ(tab.table->rowCount(), 1) << c.what;
         EXPECT_EQ(tab.header->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
@@ -224,6 +257,7 @@ TEST_F(StudentAbsencesTabTest, ARefusedOccurrenceIsSaidOnceAndLeavesTheSessionCh
     ScriptedPrompts prompts;
     auto ctx = context({"presences.saisir"});  // may not open a session: "presences.voir" is missing
     Tab tab(ctx);
+    tab.refresh();
     open(tab, grp, kMonday);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
@@ -239,6 +273,7 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     open(tab, grp, kMonday);
     click(tab, 0, Tab::COL_ABSENT);  // ticked for 14 October, not saved
 
@@ -268,6 +303,7 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     open(tab, grp, kNextMonday);  // a future roll call is read-only but prints
     EXPECT_TRUE(tab.btn_print->isEnabled());
     EXPECT_FALSE(tab.btn_save->isEnabled());
@@ -286,6 +322,7 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
 
     auto without = context({"presences.voir", "presences.saisir"});
     Tab other(without);
+    other.refresh();
     open(other, grp, kMonday);
     EXPECT_FALSE(other.btn_print->isEnabled());
     EXPECT_TRUE(other.btn_save->isEnabled());

@@ -59,6 +59,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesEnteredThroughTheWidgetsAreStoredWithThei
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     tab.show();  // the view shows the widgets of its cells when it lays them out
     ASSERT_EQ(tab.teacher_ids, (std::vector<Id>{prof, other}));  // archived teachers are not listed
     EXPECT_EQ(tab.table->item(0, 2)->text(), QStringLiteral("Math, PC"));
@@ -106,6 +107,7 @@ TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnl
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         Tab tab(ctx);
+        tab.refresh();
         tab.show();
         tab.day->setDate(c.day);
         EXPECT_FALSE(tab.editable) << c.what;
@@ -126,6 +128,7 @@ TEST_F(TeacherAbsencesTabTest, AfterAFailedReadNoSaveIsOfferedAndNoneIsReportedD
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
+    tab.refresh();
     const long long journal_before = count_rows("JOURNAL_AUDIT");
     hide_table("ENSEIGNANTS_MATIERES");
     tab.day->setDate(kMonday);

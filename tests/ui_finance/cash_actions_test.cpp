@@ -53,6 +53,7 @@ TEST_F(CashActionsTest, TheAmountReceivedGoesToTheOldestDuesAndTheExcessIsSaid) 
     auto c = ctx(billing::kMoneyPermissions);
     for (const auto& k : cases) {
         CashTab tab(c);
+        tab.refresh();
         tab.select_payer("E", sara);
         tick(tab, 2, true);  // a tick beyond the amount received does not survive
         prompts.reset();
@@ -68,6 +69,7 @@ TEST_F(CashActionsTest, TheAmountReceivedGoesToTheOldestDuesAndTheExcessIsSaid) 
 TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNumber) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
     tab.received->set_amount(billing::dec("500"));
     tab.btn_auto->click();
@@ -99,8 +101,9 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
 TEST_F(CashActionsTest, SelectAllKeepsAPartialAmountAndClearUnticksEverything) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
-    type(*tab._spin(1), QStringLiteral("40"));
+    type(*tab.spin(1), QStringLiteral("40"));
 
     tab.btn_select_all->click();
     EXPECT_EQ(amounts(tab), (QStringList{"100.00", "40.00", "80.00"}));
@@ -114,6 +117,7 @@ TEST_F(CashActionsTest, SelectAllKeepsAPartialAmountAndClearUnticksEverything) {
 TEST_F(CashActionsTest, NothingAllocatedRecordsNothing) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
     tab.received->set_amount(billing::dec("100"));  // received but not allocated
     tab.btn_pay->click();
@@ -127,6 +131,7 @@ TEST_F(CashActionsTest, AParentsPaymentCarriesTheFormAsTyped) {
     link(sara, father);
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("P", father);
     tab.print_after->setChecked(false);
     tab.mode->setCurrentIndex(tab.mode->findText(QStringLiteral("Chèque")));
@@ -158,6 +163,7 @@ TEST_F(CashActionsTest, AParentsPaymentCarriesTheFormAsTyped) {
 TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
 
     // No current row: said, and no dialog follows.
@@ -196,6 +202,7 @@ TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
 TEST_F(CashActionsTest, ADueIsCancelledOnlyWithAReasonAYesAndNoPayment) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
     tab.table->setCurrentCell(1, 2);
 

@@ -34,6 +34,7 @@ TEST_F(CashDeskTest, OpensOnTheActiveStudentsWithNoPayerChosen) {
     write([&](db::Session& s) { s.exec("UPDATE \"ELEVES\" SET statut = 'ARCHIVE' WHERE id = ?", gone); });
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
 
     const QString dash = QStringLiteral(" \u2014 ");
     EXPECT_EQ(payer_texts(tab),
@@ -58,6 +59,7 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
     pay_due(sara, part, "30");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     choose(tab, "E", sara);
 
     ASSERT_EQ(tab.table->rowCount(), 3);  // the paid due is not open
@@ -83,7 +85,7 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
         tr("finance.balance_line",
            {{"net", money("530")}, {"paid", money("80")}, {"rest", money("450")}, {"late", money("150")}}));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00", "0.00"}));
-    EXPECT_EQ(tab._spin(1)->maximum(), 50.0);
+    EXPECT_EQ(tab.spin(1)->maximum(), 50.0);
 }
 
 TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
@@ -98,6 +100,7 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
     due(sara, "2024-12", "300");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
 
     tab.r_parent->setChecked(true);
     const QString dash = QStringLiteral(" \u2014 ");
@@ -123,6 +126,7 @@ TEST_F(CashDeskTest, TheSearchKeepsThePayerWhileItIsListedAndResetsTheRows) {
     due(sara, "2024-10", "100");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     choose(tab, "E", sara);
     tick(tab, 0, true);
 
@@ -145,6 +149,7 @@ TEST_F(CashDeskTest, SelectPayerListsAStudentOutsideTheSearch) {
     pupil("Alami", "Adam");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.r_parent->setChecked(true);
     tab.search->setText(QStringLiteral("x"));
 
@@ -170,6 +175,7 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
     due(sara, "2024-11", "1999.99");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
 
     tick(tab, 0, true);
@@ -179,15 +185,15 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
 
     // What a cashier types, in the French way, is the amount allocated.
-    type(*tab._spin(1), QStringLiteral("1 500,50"));
+    type(*tab.spin(1), QStringLiteral("1 500,50"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
     EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, QString>>{{tab.dues[1].id, "1500.50"}}));
     EXPECT_EQ(tab.total->text(), money("1500.50"));
     // More than the due's rest cannot be typed: the keystroke that would pass it is refused.
-    type(*tab._spin(1), QStringLiteral("2500"));
+    type(*tab.spin(1), QStringLiteral("2500"));
     EXPECT_EQ(amounts(tab)[1], QStringLiteral("250.00"));
     // 0 unticks.
-    type(*tab._spin(1), QStringLiteral("0"));
+    type(*tab.spin(1), QStringLiteral("0"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false}));
     EXPECT_EQ(tab.total->text(), money("0"));
 }
@@ -205,6 +211,7 @@ TEST_F(CashDeskTest, ButtonsFollowThePermissions) {
     for (const auto& k : cases) {
         auto c = ctx(every_permission_but(k.left_out));
         CashTab tab(c);
+        tab.refresh();
         EXPECT_EQ(tab.btn_pay->isEnabled(), k.collect);
         EXPECT_EQ(tab.btn_select_all->isEnabled(), k.collect);
         EXPECT_EQ(tab.btn_clear->isEnabled(), k.collect);
@@ -220,6 +227,7 @@ TEST_F(CashDeskTest, AFailedReadOfTheDuesIsShownOnceAndEmptiesTheTable) {
     due(sara, "2024-10", "100");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
+    tab.refresh();
     tab.select_payer("E", sara);
     ASSERT_EQ(tab.table->rowCount(), 1);
 

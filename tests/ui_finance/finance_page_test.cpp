@@ -20,6 +20,7 @@ class FinancePageTest : public FinanceScreenTest {};
 TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
+    page.refresh();
     ASSERT_EQ(page.tabs->count(), 4);
     EXPECT_EQ(page.tabs->tabText(0), tr("finance.tab_cash"));
     EXPECT_EQ(page.tabs->tabText(1), tr("finance.tab_payments"));
@@ -42,6 +43,7 @@ TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentTher
     due(omar, "2024-11", "70");
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
+    page.refresh();
     page.cash->select_payer("E", sara);
     tick(*page.cash, 0, true);
 
@@ -61,6 +63,7 @@ TEST_F(FinancePageTest, ComingBackToTheWindowKeepsTheAllocationBeingTyped) {
     // the window active again: the cash desk's ticks and amounts must not be reloaded away.
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
+    page.refresh();
     EXPECT_FALSE(page.auto_refresh());
 }
 

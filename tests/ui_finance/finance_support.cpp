@@ -19,7 +19,7 @@ QString FinanceScreenTest::money(const char* amount) {
 
 QStringList FinanceScreenTest::amounts(const ui::finance::CashTab& tab) {
     QStringList out;
-    for (int r = 0; r < tab.table->rowCount(); ++r) out << tab._spin(r)->amount_text();
+    for (int r = 0; r < tab.table->rowCount(); ++r) out << tab.spin(r)->amount_text();
     return out;
 }
 

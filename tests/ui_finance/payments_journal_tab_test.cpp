@@ -53,6 +53,7 @@ class PaymentsJournalTest : public FinanceScreenTest {
 TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheValidOnes) {
     auto c = cashier();
     PaymentsTab tab(c);
+    tab.refresh();
     EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
     EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
     EXPECT_EQ(tab.status->currentText(), tr("common.all"));
@@ -76,6 +77,7 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
 TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     auto c = cashier();
     PaymentsTab tab(c);
+    tab.refresh();
     tab.table->select_id(first);
     prompts.answer_text(QStringLiteral("Chèque refusé")).answer_confirm(true);
     tab.btn_cancel->click();
@@ -107,6 +109,7 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
 TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
     auto c = cashier();
     PaymentsTab tab(c);
+    tab.refresh();
     tab.btn_reprint->click();  // no row: nothing
     EXPECT_TRUE(prompts.calls().empty());
     QTemporaryDir dir;
@@ -123,6 +126,7 @@ TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
 TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
     auto c = cashier();
     PaymentsTab tab(c);
+    tab.refresh();
     QTemporaryDir dir;
     const QString file = dir.filePath("paiements.xlsx");
     prompts.answer_file(file);
@@ -140,6 +144,7 @@ TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
 TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
     auto c = ctx({"finances.voir"});
     PaymentsTab tab(c);
+    tab.refresh();
     EXPECT_TRUE(tab.btn_reprint->isEnabled());
     EXPECT_FALSE(tab.btn_cancel->isEnabled());
     EXPECT_FALSE(tab.btn_export->isEnabled());
@@ -149,6 +154,7 @@ TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
 TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
     auto c = cashier();
     PaymentsTab tab(c);
+    tab.refresh();
     const auto statements = [&] { return statements_run([&] { tab.refresh(); }); };
     const int two = statements();
     for (int i = 0; i < 10; ++i) {

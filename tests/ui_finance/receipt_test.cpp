@@ -73,6 +73,7 @@ class ReceiptTest : public FinanceScreenTest {
 TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
     auto c = ctx(every_permission());
     CashTab tab(c);
+    tab.refresh();
     ASSERT_TRUE(tab.print_after->isChecked());
     const QString copy = data_->path() + QStringLiteral("/copie.pdf");
     const QString printed = data_->path() + QStringLiteral("/imprime.pdf");
@@ -131,6 +132,7 @@ TEST_F(ReceiptTest, APaymentThatDoesNotCommitLeavesNoReceiptFile) {
     });
     auto c = ctx(every_permission());
     CashTab tab(c);
+    tab.refresh();
     collect_500(tab);
     EXPECT_TRUE(payments().empty());
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
@@ -147,6 +149,7 @@ TEST_F(ReceiptTest, AReceiptWhoseTransactionFailsLeavesNoFileAndNoPreview) {
     });
     auto c = ctx(every_permission());
     CashTab tab(c);
+    tab.refresh();
     collect_500(tab);
     ASSERT_EQ(payments().size(), 1u);  // the payment stays recorded
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
@@ -157,6 +160,7 @@ TEST_F(ReceiptTest, AReceiptWhoseTransactionFailsLeavesNoFileAndNoPreview) {
 TEST_F(ReceiptTest, WithoutTheRightToSeeFinancesThePaymentIsRecordedAndNoPreviewShows) {
     auto c = ctx(every_permission_but({"finances.voir"}));
     CashTab tab(c);
+    tab.refresh();
     collect_500(tab);
     ASSERT_EQ(payments().size(), 1u);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 2);  // the excess, then the refusal

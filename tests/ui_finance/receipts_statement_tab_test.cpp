@@ -35,6 +35,7 @@ class ReceiptsTabTest : public FinanceScreenTest {
 TEST_F(ReceiptsTabTest, AnEmptyPeriodShowsZerosAndEmptyTables) {
     auto c = viewer();
     ReceiptsTab tab(c);
+    tab.refresh();
     EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
     EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
     EXPECT_EQ(tab.summary->text(),
@@ -60,6 +61,7 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
 
     auto c = viewer();
     ReceiptsTab tab(c);
+    tab.refresh();
     EXPECT_EQ(tab.summary->text(), tr("finance.receipts_summary",
                                       {{"total", fmt_money(Decimal(300))}, {"n", 1}, {"cancelled", 1}}));
     EXPECT_EQ(shown(*tab.t_mode),
@@ -76,6 +78,7 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
 TEST_F(ReceiptsTabTest, PrintWritesTheStatementOfTheDatesShownAndOpensIt) {
     auto c = viewer();
     ReceiptsTab tab(c);
+    tab.refresh();
     tab.d1->setDate(QDate(2024, 12, 1));
     QTemporaryDir dir;
     const QString file = dir.filePath("etat.pdf");

@@ -51,6 +51,7 @@ class UnpaidTabTest : public FinanceScreenTest {
 TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
     auto c = all();
     UnpaidTab tab(c, record());
+    tab.refresh();
     EXPECT_EQ(tab.year->currentData().toLongLong(), annee);
     ASSERT_EQ(tab.month->count(), 11) << "all months, then September to June";
     EXPECT_EQ(tab.month->itemText(1), "2024-09");
@@ -78,6 +79,7 @@ TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
 
     auto full = all();
     UnpaidTab tab(full, record());
+    tab.refresh();
     tab.btn_collect->click();  // no row: nothing
     EXPECT_TRUE(collected.empty());
     tab.table->select_id(omar_feb);
@@ -88,6 +90,7 @@ TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
 TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
     auto c = all();
     UnpaidTab tab(c, record());
+    tab.refresh();
     tab.btn_late_message->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.select_due")});
 
@@ -116,6 +119,7 @@ TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
 TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
     auto c = all();
     UnpaidTab tab(c, record());
+    tab.refresh();
     const auto statements = [&] {
         tab.refresh();
         tab.table->select_id(sara_feb);
@@ -130,6 +134,7 @@ TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
 TEST_F(UnpaidTabTest, StatementAndExport) {
     auto c = all();
     UnpaidTab tab(c, record());
+    tab.refresh();
     tab.table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath("impayes.pdf"));

@@ -118,6 +118,21 @@ std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     return "?" + std::to_string(args.size());
 }
 
+// For a text of several words: " OR (...)" where every word is found in the family or the given
+// name, so that "Tazi Yas" finds Yassine Tazi; nothing for one word, which the whole-text clause
+// already covers.
+std::string every_word_in_name(std::vector<db::SqlValue>& args, const QString& text) {
+    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.size() < 2) return {};
+    std::string clause = " OR (";
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const std::string p = next_param(args, contains_pattern(words[i]));
+        if (i > 0) clause += " AND ";
+        clause += "(dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p + ")";
+    }
+    return clause + ")";
+}
+
 using db::select_bound;
 
 bool exists(db::Session& s, const char* table, Id id) {
@@ -273,7 +288,7 @@ std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) 
                  " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p +
                  " OR id IN (SELECT ep.eleve_id FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa"
                  " ON pa.id = ep.parent_id WHERE dv_fold(pa.cin) LIKE " +
-                 p + " OR dv_fold(pa.telephone) LIKE " + p + "))";
+                 p + " OR dv_fold(pa.telephone) LIKE " + p + ")" + every_word_in_name(args, text) + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(search.limit));
     return select_bound<Eleve>(s, where, args);
@@ -374,7 +389,7 @@ std::vector<Parent> search_parents(db::Session& s, const QString& text, int limi
         const std::string p = next_param(args, contains_pattern(trimmed));
         where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
                  " OR dv_fold(telephone) LIKE " + p + " OR dv_fold(cin) LIKE " + p +
-                 " OR dv_fold(code) LIKE " + p + ")";
+                 " OR dv_fold(code) LIKE " + p + every_word_in_name(args, trimmed) + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(limit));
     return select_bound<Parent>(s, where, args);

@@ -9,7 +9,7 @@ QString status_text(const QString& code) {
 }
 
 QString pay_status_text(const QString& code) {
-    return i18n::tr(QStringLiteral("payroll.st_") + code);
+    return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
 }  // namespace darsova::ui::components

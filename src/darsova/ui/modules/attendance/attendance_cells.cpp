@@ -6,21 +6,21 @@
 
 namespace darsova::ui::attendance {
 
-QTableWidgetItem* _text_item(const QString& text) {
+QTableWidgetItem* text_item(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setTextAlignment(Qt::AlignCenter);
     item->setFlags(Qt::ItemIsEnabled);
     return item;
 }
 
-QTableWidgetItem* _check_item(bool checked, bool enabled) {
+QTableWidgetItem* check_item(bool checked, bool enabled) {
     auto* item = new QTableWidgetItem;
     item->setFlags(enabled ? Qt::ItemIsUserCheckable | Qt::ItemIsEnabled : Qt::ItemIsUserCheckable);
     item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
     return item;
 }
 
-QTableWidget* _check_table(const QStringList& headers) {
+QTableWidget* check_table(const QStringList& headers) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
     table->setHorizontalHeaderLabels(headers);
     table->verticalHeader()->setVisible(false);

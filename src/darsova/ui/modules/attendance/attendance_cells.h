@@ -16,15 +16,15 @@ inline constexpr const char* TEACHER_REASONS[] = {"illness", "family", "leave", 
 
 // A cell showing `text` centred; enabled only, so it is drawn normally but cannot be selected,
 // edited or ticked.
-QTableWidgetItem* _text_item(const QString& text);
+QTableWidgetItem* text_item(const QString& text);
 
 // A tick-box cell without text, ticked when `checked`; the user can toggle it only when `enabled`
 // (otherwise it is drawn disabled). Never selectable or editable.
-QTableWidgetItem* _check_item(bool checked, bool enabled);
+QTableWidgetItem* check_item(bool checked, bool enabled);
 
 // An empty grid with these (translated) column titles: no row numbers, 36 px rows, alternating
 // colours, no selection, no editors, columns sized to their contents with the last one stretched.
 // Tick-box cells still toggle with a click, or with the space bar on the current cell.
-QTableWidget* _check_table(const QStringList& headers);
+QTableWidget* check_table(const QStringList& headers);
 
 }  // namespace darsova::ui::attendance

@@ -11,7 +11,7 @@
 
 namespace darsova::ui::attendance {
 
-std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(const QDate&)> on_change) {
+std::pair<QWidget*, QDateEdit*> day_nav(QWidget* owner, std::function<void(const QDate&)> on_change) {
     auto* row = new QWidget;
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);

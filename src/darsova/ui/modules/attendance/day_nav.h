@@ -15,6 +15,6 @@ namespace darsova::ui::attendance {
 // whose back and forward arrows the buttons show; they follow the layout direction, so in Arabic
 // the previous-day button sits at the right with its arrow pointing right. Building it calls
 // nothing.
-std::pair<QWidget*, QDateEdit*> _day_nav(QWidget* owner, std::function<void(const QDate&)> on_change);
+std::pair<QWidget*, QDateEdit*> day_nav(QWidget* owner, std::function<void(const QDate&)> on_change);
 
 }  // namespace darsova::ui::attendance

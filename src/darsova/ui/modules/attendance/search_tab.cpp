@@ -6,18 +6,15 @@
 #include <set>
 #include <span>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
-#include "darsova/services/group_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
-#include "darsova/ui/modules/attendance/teacher_subjects.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 #include "darsova/ui/theme.h"
 
@@ -29,6 +26,7 @@ using components::named;
 using components::TableRow;
 using Id = std::int64_t;
 namespace as = services::attendance_service;
+namespace ar = services::attendance_reads;
 
 const char* const STUDENT_COLUMNS[] = {"common.date", "students.code", "nav.students",
                                        "groups.name", "common.status", "attendance.remark"};
@@ -39,17 +37,93 @@ const char* const TEACHER_COLUMNS[] = {"common.date",
                                        "attendance.justification",
                                        "attendance.reason"};
 
+// A remark or reason as typed. One that starts in Latin letters or digits keeps its order in an
+// Arabic line ("17 min", not "min 17"); an Arabic one is left as it is.
+i18n::Value remark_cell(const std::optional<QString>& text) {
+    if (!text || text->isEmpty()) return {};
+    return text->isRightToLeft() ? *text : i18n::ltr(*text);
+}
+
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();
     if (!data.isValid()) return std::nullopt;
     return data.toLongLong();
 }
 
-struct StudentResult {
+}  // namespace
+
+// What a search of students asks.
+struct SearchTab::StudentQuery {
+    QDate start, end;
+    std::optional<Id> group_id;
+    std::vector<QString> marks;
+};
+
+struct SearchTab::StudentResult {
     std::vector<TableRow> rows;
     std::map<QString, int> stats;
     long long matching = 0;  // marks of the chosen statuses in the period, shown or not
 };
+
+struct SearchTab::TeacherResult {
+    std::vector<TableRow> rows;
+    long long justified = 0;
+    std::set<Id> teachers;
+};
+
+namespace {
+
+using StudentQuery = SearchTab::StudentQuery;
+using StudentResult = SearchTab::StudentResult;
+using TeacherResult = SearchTab::TeacherResult;
+
+StudentResult read_students(db::Session& s, const StudentQuery& q, int max_rows) {
+    components::BusyCursor busy;
+    StudentResult out;
+    for (const auto& [key, n] : as::attendance_stats(s, q.start, q.end, q.group_id)) out.stats[key] = n;
+    for (const QString& code : q.marks) out.matching += out.stats[code];
+    // The newest marks first, at most max_rows of them: the statistics count the rest.
+    const auto found = as::search_attendance(s, q.start, q.end, q.group_id, q.marks, std::nullopt, max_rows);
+    std::map<QString, QString> labels;
+    for (const QString& code : as::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
+    out.rows.reserve(found.size());
+    for (const auto& r : found) {
+        const auto label = labels.find(r.statut);
+        out.rows.emplace_back(
+            r.presence_id, std::vector<i18n::Value>{
+                               components::fmt_date(r.date), r.code, r.nom, components::text_cell(r.groupe),
+                               label != labels.end() ? label->second : r.statut, remark_cell(r.remarque)});
+    }
+    return out;
+}
+
+TeacherResult read_teachers(db::Session& s, const QDate& start, const QDate& end,
+                            std::optional<Id> teacher_id) {
+    components::BusyCursor busy;
+    const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
+    const auto subjects = ar::subjects_by_teacher(s);
+    TeacherResult out;
+    for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
+        const auto sub = subjects.find(t.id);
+        out.rows.emplace_back(a.id,
+                              std::vector<i18n::Value>{
+                                  components::fmt_date(a.date_absence), t.code, t.nom_complet(),
+                                  sub != subjects.end() ? components::text_cell(sub->second) : i18n::Value(),
+                                  a.justifiee ? yes : no, remark_cell(a.motif)});
+        out.justified += a.justifiee ? 1 : 0;
+        out.teachers.insert(t.id);
+    }
+    return out;
+}
+
+// The entry that stays chosen once the list is read again: the one chosen when still listed,
+// else none ("all"), as fill_combo keeps it.
+std::optional<Id> kept(std::optional<Id> chosen, const std::vector<components::ComboItem>& items) {
+    if (!chosen) return std::nullopt;
+    for (const auto& item : items)
+        if (item.data.toLongLong() == *chosen) return chosen;
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -120,7 +194,6 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(actions);
 
     _kind_changed();
-    refresh();
 }
 
 bool SearchTab::students_kind() const {
@@ -139,26 +212,40 @@ void SearchTab::_kind_changed() {
 }
 
 void SearchTab::refresh() {
-    // The lists are read without a parent: a failure is only logged and leaves the "all" entry.
-    services::group_service::GroupFilter filter;
-    filter.annee_id = ctx.year_id;
-    const auto groups = components::query([&](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& g : services::group_service::list_groups(s, filter))
-            out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
-        return out;
-    });
-    components::fill_combo(group, groups.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("attendance.all_groups"));
-    const auto teachers = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& t : db::select<models::Enseignant>(s, "ORDER BY nom"))
-            out.push_back({t.nom_complet(), QVariant::fromValue<qlonglong>(t.id)});
-        return out;
-    });
-    components::fill_combo(teacher, teachers.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("attendance.all_teachers"));
-    search();
+    // One read: the group and teacher lists, then the result of the kind shown with the entries
+    // that stay chosen once the lists are filled again.
+    const bool students = students_kind();
+    StudentQuery sq = student_query();
+    const auto teacher_id = id_of(teacher);
+    struct Read {
+        std::vector<components::ComboItem> groups, teachers;
+        std::optional<StudentResult> students;
+        std::optional<TeacherResult> teachers_result;
+    };
+    auto read = components::query(
+        [&](db::Session& s) {
+            Read r;
+            for (const auto& g : ar::groups(s, ctx.year_id))
+                r.groups.push_back({g.name, QVariant::fromValue<qlonglong>(g.id)});
+            for (const auto& t : ar::teachers(s, true))
+                r.teachers.push_back({t.name, QVariant::fromValue<qlonglong>(t.id)});
+            if (students) {
+                sq.group_id = kept(sq.group_id, r.groups);
+                r.students = read_students(s, sq, MAX_ROWS);
+            } else {
+                r.teachers_result = read_teachers(s, sq.start, sq.end, kept(teacher_id, r.teachers));
+            }
+            return r;
+        },
+        this);
+    if (read) {
+        components::fill_combo(group, read->groups, i18n::tr("attendance.all_groups"));
+        components::fill_combo(teacher, read->teachers, i18n::tr("attendance.all_teachers"));
+    }
+    if (students)
+        show_students(read ? std::move(read->students) : std::nullopt);
+    else
+        show_teachers(read ? std::move(read->teachers_result) : std::nullopt);
 }
 
 void SearchTab::search() {
@@ -168,35 +255,31 @@ void SearchTab::search() {
         search_teachers();
 }
 
+SearchTab::StudentQuery SearchTab::student_query() const {
+    StudentQuery q;
+    q.start = components::pydate(d1->date());
+    q.end = components::pydate(d2->date());
+    q.group_id = id_of(group);
+    const QString wanted = status->currentData().toString();
+    if (wanted == QLatin1String("ABS"))
+        q.marks = {QStringLiteral("ABSENT"), QStringLiteral("RETARD"), QStringLiteral("JUSTIFIE")};
+    else if (wanted == QLatin1String("ALL"))
+        q.marks.assign(as::STATUSES.begin(), as::STATUSES.end());
+    else
+        q.marks = {wanted};
+    return q;
+}
+
 void SearchTab::search_teachers() {
     const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
     const auto teacher_id = id_of(teacher);
-    struct Result {
-        std::vector<TableRow> rows;
-        long long justified = 0;
-        std::set<Id> teachers;
-    };
-    const auto read = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
-            const auto subjects = subjects_by_teacher(s);
-            Result out;
-            for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
-                const auto sub = subjects.find(t.id);
-                out.rows.emplace_back(
-                    a.id, std::vector<i18n::Value>{
-                              components::fmt_date(a.date_absence), t.code, t.nom_complet(),
-                              sub != subjects.end() ? components::text_cell(sub->second) : i18n::Value(),
-                              a.justifiee ? yes : no, components::text_cell(a.motif)});
-                out.justified += a.justifiee ? 1 : 0;
-                out.teachers.insert(t.id);
-            }
-            return out;
-        },
-        this);
+    show_teachers(
+        components::query([&](db::Session& s) { return read_teachers(s, start, end, teacher_id); }, this));
+}
+
+void SearchTab::show_teachers(std::optional<TeacherResult> read) {
     // A failed read empties the result: its chips then count nothing.
-    const Result result = read.value_or(Result{});
+    const TeacherResult result = read ? std::move(*read) : TeacherResult{};
     capped->hide();
     table->set_rows(result.rows);
     const auto n = static_cast<long long>(result.rows.size());
@@ -207,39 +290,11 @@ void SearchTab::search_teachers() {
 }
 
 void SearchTab::search_students() {
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
-    const auto group_id = id_of(group);
-    const QString wanted = status->currentData().toString();
-    std::vector<QString> marks;
-    if (wanted == QLatin1String("ABS"))
-        marks = {QStringLiteral("ABSENT"), QStringLiteral("RETARD"), QStringLiteral("JUSTIFIE")};
-    else if (wanted == QLatin1String("ALL"))
-        marks.assign(as::STATUSES.begin(), as::STATUSES.end());
-    else
-        marks = {wanted};
+    const StudentQuery q = student_query();
+    show_students(components::query([&](db::Session& s) { return read_students(s, q, MAX_ROWS); }, this));
+}
 
-    const auto read = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            StudentResult out;
-            for (const auto& [key, n] : as::attendance_stats(s, start, end, group_id)) out.stats[key] = n;
-            for (const QString& code : marks) out.matching += out.stats[code];
-            // The newest marks first, at most MAX_ROWS of them: the statistics count the rest.
-            const auto found = as::search_attendance(s, start, end, group_id, marks, std::nullopt, MAX_ROWS);
-            std::map<QString, QString> labels;
-            for (const QString& code : as::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
-            out.rows.reserve(found.size());
-            for (const auto& r : found) {
-                const auto label = labels.find(r.statut);
-                out.rows.emplace_back(
-                    r.presence_id, std::vector<i18n::Value>{components::fmt_date(r.date), r.code, r.nom,
-                                                            components::text_cell(r.groupe),
-                                                            label != labels.end() ? label->second : r.statut,
-                                                            components::text_cell(r.remarque)});
-            }
-            return out;
-        },
-        this);
+void SearchTab::show_students(std::optional<StudentResult> read) {
     // A failed read (shown) leaves the table and the chips as they were.
     if (!read) return;
     {

@@ -8,15 +8,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::attendance {
 
-class SearchTab : public QWidget {
+class SearchTab : public QWidget, public Page {
     Q_OBJECT
   public:
     // The most rows one student search shows (and exports).
@@ -25,7 +27,7 @@ class SearchTab : public QWidget {
     explicit SearchTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
     // Reads the group and teacher lists again, then the result of the current kind and filters.
-    void refresh();
+    void refresh() override;
     // Writes the rows as shown to a workbook the user picks.
     void export_rows();
 
@@ -43,14 +45,24 @@ class SearchTab : public QWidget {
     components::DataTable* table = nullptr;
     QPushButton* btn_export = nullptr;
 
+    // What one search asks and reads (defined with the tab's code).
+    struct StudentQuery;
+    struct StudentResult;
+    struct TeacherResult;
+
   private:
     bool students_kind() const;
     void _kind_changed();
-    // The result of the current kind and filters.
+    // The result of the current kind and filters, in one read.
     void search();
     void _set_chips(const std::vector<std::pair<QString, QString>>& items);
+    StudentQuery student_query() const;
     void search_students();
     void search_teachers();
+    // Show a result read; none after a failed read (shown), which keeps the students' result as it
+    // was and empties the teachers'.
+    void show_students(std::optional<StudentResult> read);
+    void show_teachers(std::optional<TeacherResult> read);
 };
 
 }  // namespace darsova::ui::attendance

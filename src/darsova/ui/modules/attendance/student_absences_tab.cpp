@@ -1,18 +1,16 @@
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/attendance_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -28,19 +26,10 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace as = services::attendance_service;
+namespace ar = services::attendance_reads;
 
 const QString DASH = QStringLiteral("—");
 const QString SEPARATOR = QStringLiteral(" — ");
-
-// What the header and the editable flag need of an occurrence, read with its roll call.
-struct Sheet {
-    QString statut;
-    QString group;
-    QString teacher;
-    QString room;
-    QDate date;
-    std::vector<as::SheetLine> lines;
-};
 
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();
@@ -62,11 +51,17 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     session = named(new QComboBox, "attendance_session");
     session->setMinimumWidth(200);
     for (auto* combo : {group, session}) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    // A centre runs a hundred groups and more: the list is found by typing any part of a name.
+    group->setEditable(true);
+    group->setInsertPolicy(QComboBox::NoInsert);
+    group->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    group->completer()->setFilterMode(Qt::MatchContains);
+    group->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     // The group's signal is connected before the navigator exists, whose date field calls load_sessions too.
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { load_sessions(); }); });
     auto [nav, date_field] =
-        _day_nav(this, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
+        day_nav(this, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
     day = date_field;
     connect(session, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { open_session(); }); });
@@ -89,10 +84,10 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     chips->addStretch();
     layout->addLayout(chips);
 
-    table = named(_check_table({i18n::tr("students.code"), i18n::tr("nav.students"),
-                                i18n::tr("attendance.absent_col"), i18n::tr("attendance.justified_col"),
-                                i18n::tr("attendance.late_col"), i18n::tr("attendance.remark")}),
-                  "attendance_table");
+    table = named(
+        check_table(i18n::tr_all({"students.code", "nav.students", "attendance.absent_col",
+                                  "attendance.justified_col", "attendance.late_col", "attendance.remark"})),
+        "attendance_table");
     connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         components::guarded(this, [this, item] { _item_changed(item); });
     });
@@ -116,22 +111,15 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     layout->addWidget(actions);
 
     _clear(i18n::tr("attendance.students_hint"));
-    refresh();
 }
 
 void StudentAbsencesTab::refresh() {
     // The active year is read now: the pedagogy page may have changed it since the last refresh.
-    services::group_service::GroupFilter filter;
-    filter.annee_id = ctx.year_id;
+    const auto year = ctx.year_id;
     const auto items = components::query([&](db::Session& s) {
-        std::map<Id, QString> levels;
-        for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
         std::vector<components::ComboItem> out;
-        for (const auto& g : services::group_service::list_groups(s, filter)) {
-            const auto level = levels.find(g.niveau_id);
-            out.push_back({g.nom_affiche + SEPARATOR + (level != levels.end() ? level->second : QString()),
-                           QVariant::fromValue<qlonglong>(g.id)});
-        }
+        for (const auto& g : ar::groups(s, year))
+            out.push_back({g.name + SEPARATOR + g.level, QVariant::fromValue<qlonglong>(g.id)});
         return out;
     });
     components::fill_combo(group, items.value_or(std::vector<components::ComboItem>{}),
@@ -145,18 +133,10 @@ void StudentAbsencesTab::load_sessions() {
     std::vector<components::ComboItem> items;
     if (group_id) {
         const auto read = components::query([&](db::Session& s) {
-            std::map<Id, QString> rooms;
-            for (const auto& r : db::select<models::Salle>(s, "ORDER BY id")) rooms.emplace(r.id, r.nom);
             std::vector<components::ComboItem> out;
-            for (const auto& se : services::timetable_service::sessions_on(s, date)) {
-                if (se.groupe_id != *group_id) continue;
-                const auto room = rooms.find(se.salle_id);
-                const QString range = se.heure_debut.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
-                                      se.heure_fin.toString(QStringLiteral("HH:mm"));
-                out.push_back(
-                    {i18n::ltr(range) + SEPARATOR + (room != rooms.end() ? room->second : QString()),
-                     QVariant::fromValue<qlonglong>(se.id)});
-            }
+            for (const auto& se : ar::group_sessions_on(s, *group_id, date))
+                out.push_back({components::fmt_time_range(se.start, se.end) + SEPARATOR + se.room,
+                               QVariant::fromValue<qlonglong>(se.id)});
             return out;
         });
         if (read) items = *read;
@@ -186,16 +166,7 @@ void StudentAbsencesTab::load_sheet() {
     const auto sheet = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto o = db::get<models::SeanceRealisee>(s, occ);
-            const auto se = db::get<models::Seance>(s, o.seance_id);
-            Sheet out;
-            out.statut = o.statut;
-            out.group = db::get<models::GroupeScolaire>(s, se.groupe_id).nom_affiche;
-            out.teacher = db::get<models::Enseignant>(s, o.enseignant_id).nom_complet();
-            out.room = db::get<models::Salle>(s, se.salle_id).nom;
-            out.date = o.date_seance;
-            out.lines = as::attendance_sheet(s, occ);
-            return out;
+            return ar::roll_call(s, occ);
         },
         this);
     // The table may still hold another occurrence's rows: never leave them under this one.
@@ -229,12 +200,11 @@ void StudentAbsencesTab::load_sheet() {
             const auto& line = lines[static_cast<std::size_t>(r)];
             const QString st = line.statut.value_or(QString());
             const bool absent = st == QLatin1String("ABSENT") || st == QLatin1String("JUSTIFIE");
-            table->setItem(r, 0, _text_item(line.code));
-            table->setItem(r, 1, _text_item(line.nom));
-            table->setItem(r, COL_ABSENT, _check_item(absent, editable));
-            table->setItem(r, COL_JUSTIFIED,
-                           _check_item(st == QLatin1String("JUSTIFIE"), editable && absent));
-            table->setItem(r, COL_LATE, _check_item(st == QLatin1String("RETARD"), editable && !absent));
+            table->setItem(r, 0, text_item(line.code));
+            table->setItem(r, 1, text_item(line.nom));
+            table->setItem(r, COL_ABSENT, check_item(absent, editable));
+            table->setItem(r, COL_JUSTIFIED, check_item(st == QLatin1String("JUSTIFIE"), editable && absent));
+            table->setItem(r, COL_LATE, check_item(st == QLatin1String("RETARD"), editable && !absent));
             auto* remark = new QLineEdit(line.remarque);
             remark->setEnabled(editable);
             // Enter after a remark goes back to the list, on the next student's absent cell.

@@ -3,7 +3,7 @@
 // the session; the tab opens (or creates, planned) the occurrence, lists its students and lets the user tick
 // the absent (justified or not) and late ones with a remark each; every student left unticked is saved
 // present, all in one save. Keyboard: the arrows move through the list, the space bar ticks the current cell,
-// Enter in a remark goes to the next student.
+// Enter in a remark goes to the next student. The group list is searched by typing any part of a name.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -17,10 +17,11 @@
 #include "darsova/services/attendance_service.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::attendance {
 
-class StudentAbsencesTab : public QWidget {
+class StudentAbsencesTab : public QWidget, public Page {
     Q_OBJECT
   public:
     static constexpr int COL_ABSENT = 2;
@@ -31,7 +32,7 @@ class StudentAbsencesTab : public QWidget {
     explicit StudentAbsencesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
     // Lists the groups again, then the day's sessions, and reopens the chosen session.
-    void refresh();
+    void refresh() override;
     // The chosen group's weekly sessions on the chosen day; opens the chosen one.
     void load_sessions();
     // Obtains the occurrence of the chosen session on the chosen day and shows its roll call.

@@ -12,17 +12,16 @@
 #include <memory>
 #include <optional>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/attendance_cells.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
-#include "darsova/ui/modules/attendance/teacher_subjects.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::attendance {
@@ -50,7 +49,7 @@ TeacherAbsencesTab::TeacherAbsencesTab(components::AppContext& context, QWidget*
     auto* bar = new components::Card;
     auto* bar_row = new QHBoxLayout(bar);
     auto [nav, date_field] =
-        _day_nav(this, [this](const QDate&) { components::guarded(this, [this] { refresh(); }); });
+        day_nav(this, [this](const QDate&) { components::guarded(this, [this] { refresh(); }); });
     day = date_field;
     auto* hint = new QLabel(i18n::tr("attendance.teachers_hint"));
     hint->setObjectName(QStringLiteral("Muted"));
@@ -67,10 +66,10 @@ TeacherAbsencesTab::TeacherAbsencesTab(components::AppContext& context, QWidget*
     chips->addStretch();
     layout->addLayout(chips);
 
-    table = named(_check_table({i18n::tr("students.code"), i18n::tr("attendance.teacher_col"),
-                                i18n::tr("attendance.subjects_col"), i18n::tr("attendance.absent_col"),
-                                i18n::tr("attendance.justification"), i18n::tr("attendance.reason")}),
-                  "teacher_absences_table");
+    table = named(
+        check_table(i18n::tr_all({"students.code", "attendance.teacher_col", "attendance.subjects_col",
+                                  "attendance.absent_col", "attendance.justification", "attendance.reason"})),
+        "teacher_absences_table");
     connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         components::guarded(this, [this, item] { _item_changed(item); });
     });
@@ -93,8 +92,6 @@ TeacherAbsencesTab::TeacherAbsencesTab(components::AppContext& context, QWidget*
     action_row->addWidget(btn_save);
     connect(btn_save, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { save(); }); });
     layout->addWidget(actions);
-
-    refresh();
 }
 
 QComboBox* TeacherAbsencesTab::_justif_combo(bool justified, bool visible) {
@@ -146,12 +143,9 @@ void TeacherAbsencesTab::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             const auto absences = as::teacher_absences_on(s, d);
-            const auto subjects = subjects_by_teacher(s);
             std::vector<TeacherRow> out;
-            for (const auto& t :
-                 db::select<models::Enseignant>(s, "WHERE statut != 'ARCHIVE' ORDER BY nom")) {
-                TeacherRow row{t.id, t.code, t.nom_complet(), {}, std::nullopt};
-                if (const auto sub = subjects.find(t.id); sub != subjects.end()) row.subjects = sub->second;
+            for (auto& t : services::attendance_reads::teachers(s, false)) {
+                TeacherRow row{t.id, t.code, t.name, t.subjects, std::nullopt};
                 if (const auto a = absences.find(t.id); a != absences.end()) row.absence = a->second;
                 out.push_back(std::move(row));
             }
@@ -172,11 +166,11 @@ void TeacherAbsencesTab::refresh() {
         for (int r = 0; r < static_cast<int>(shown.size()); ++r) {
             const auto& row = shown[static_cast<std::size_t>(r)];
             teacher_ids.push_back(row.id);
-            table->setItem(r, 0, _text_item(row.code));
-            table->setItem(r, 1, _text_item(row.nom));
-            table->setItem(r, 2, _text_item(row.subjects));
+            table->setItem(r, 0, text_item(row.code));
+            table->setItem(r, 1, text_item(row.nom));
+            table->setItem(r, 2, text_item(row.subjects));
             const bool absent = row.absence.has_value();
-            table->setItem(r, COL_ABSENT, _check_item(absent, editable));
+            table->setItem(r, COL_ABSENT, check_item(absent, editable));
             const bool on = editable && absent;
             auto* justif = _justif_combo(absent && row.absence->justifiee, on);
             auto* reason = _reason_combo(absent ? row.absence->motif.value_or(QString()) : QString(), on);

@@ -13,10 +13,11 @@
 
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::attendance {
 
-class TeacherAbsencesTab : public QWidget {
+class TeacherAbsencesTab : public QWidget, public Page {
     Q_OBJECT
   public:
     static constexpr int COL_ABSENT = 3;
@@ -27,7 +28,7 @@ class TeacherAbsencesTab : public QWidget {
 
     // Reloads the rows of the chosen day. After a failed read (shown) the tab holds no row and offers no
     // save: a save with nothing read would record nothing and report success.
-    void refresh();
+    void refresh() override;
     // Sends the marks of every listed teacher for the day.
     void save();
     // The justification selector or the reason field of a row (COL_JUSTIFIED, COL_REASON).

@@ -5,15 +5,16 @@
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
+#include <memory>
 
-#include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
-#include "darsova/services/student_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
@@ -29,11 +30,10 @@ namespace {
 using components::named;
 namespace fs = services::finance_service;
 namespace ps = services::payment_service;
-namespace ss = services::student_service;
+namespace fr = services::finance_reads;
 
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
-const QString kDash = QStringLiteral(" \u2014 ");
 // Status codes are shown through their keys: the prefix followed by the code.
 const QString kDueStatusKey = QStringLiteral("finance.st_");
 
@@ -42,19 +42,6 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
     b->setEnabled(enabled);
     return b;
 }
-
-// A parent as the payer list shows it; without telephone the parentheses stay empty.
-QString parent_item(const models::Parent& p) {
-    return p.code + kDash + p.nom_complet() + QStringLiteral(" (") + p.telephone.value_or(QString()) + u')';
-}
-
-// What one read of the dues gives: the dues in table order, the students' names and the balance
-// (none without payer).
-struct DuesRead {
-    std::vector<models::Echeance> dues;
-    std::map<std::int64_t, QString> names;
-    std::optional<ps::Balance> balance;
-};
 
 // The exact sum of the amounts of an allocation.
 Decimal total_of(const std::vector<std::pair<std::int64_t, QString>>& allocation) {
@@ -102,15 +89,22 @@ CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(par
     table->setHorizontalHeaderLabels(headers);
     components::pick_rows_grid(table);
     table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    // The amount fields stand in the cells: every row as tall as a field, and the column as wide as
+    // its widest field (fitting to the contents would leave the fields out and cut "DH" short).
+    table->horizontalHeader()->setSectionResizeMode(COL_AMOUNT, QHeaderView::Fixed);
+    {
+        const std::unique_ptr<components::AmountField> probe(money_spin());
+        probe->ensurePolished();
+        table->verticalHeader()->setMinimumSectionSize(probe->sizeHint().height());
+        table->verticalHeader()->setDefaultSectionSize(
+            std::max(table->verticalHeader()->defaultSectionSize(), probe->sizeHint().height()));
+    }
     connect(table, &QTableWidget::itemChanged, this,
             [this](QTableWidgetItem* item) { components::guarded(this, [&] { _check_changed(item); }); });
     layout->addWidget(table, 1);
 
     layout->addWidget(build_actions());
     layout->addWidget(build_payment_card());
-
-    fill_modes();
-    _search();
 }
 
 QWidget* CashTab::build_payer_row() {
@@ -207,37 +201,32 @@ QWidget* CashTab::build_payment_card() {
     return card;
 }
 
-void CashTab::fill_modes() {
-    // Logged only on failure: the list then stays empty and the service refuses the payment.
-    const auto modes = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> items;
-        for (const auto& m : db::select<models::ModePaiement>(s, "WHERE actif = 1 ORDER BY id"))
-            items.push_back({i18n::label(m.libelle_fr, m.libelle_ar), QVariant::fromValue<qlonglong>(m.id)});
-        return items;
-    });
-    components::fill_combo(mode, modes.value_or(std::vector<components::ComboItem>{}));
+void CashTab::_search() {
+    const PayerQuery wanted = payer_query();
+    const auto items = components::query(
+        [&](db::Session& s) { return fr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
+    fill_payers(items.value_or(std::vector<fr::Choice>{}), /*keep_unlisted=*/false);
+    load_dues();  // the refill signals no change of index
 }
 
-void CashTab::_search() {
-    const QString text = search->text();  // the services trim it
-    const bool students = r_student->isChecked();
-    const auto items = components::query([&](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        if (students) {
-            ss::StudentSearch filter;
-            filter.text = text;
-            filter.limit = kPayerLimit;
-            for (const auto& e : ss::search_students(s, filter))
-                out.push_back({e.code + kDash + e.nom_complet(), PayerRef{QStringLiteral("E"), e.id}.data()});
-        } else {
-            for (const auto& p : ss::search_parents(s, text, kPayerLimit))
-                out.push_back({parent_item(p), PayerRef{QStringLiteral("P"), p.id}.data()});
-        }
-        return out;
-    });
-    components::fill_combo(payer, items.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("finance.choose_payer"));
-    load_dues();  // the refill signals no change of index
+CashTab::PayerQuery CashTab::payer_query() const {
+    return {r_student->isChecked() ? QStringLiteral("E") : QStringLiteral("P"), search->text()};
+}
+
+void CashTab::fill_payers(const std::vector<fr::Choice>& choices, bool keep_unlisted) {
+    const QString kind = payer_query().kind;
+    const QVariant current = payer->currentData();
+    const QString current_text = payer->currentText();
+    std::vector<components::ComboItem> items;
+    items.reserve(choices.size());
+    for (const auto& c : choices) items.push_back({c.text, PayerRef{kind, c.id}.data()});
+    components::fill_combo(payer, items, i18n::tr("finance.choose_payer"));
+    // A payer chosen outside the search (select_payer) stays chosen across a reload.
+    if (keep_unlisted && current.isValid() && payer->findData(current) < 0) {
+        const QSignalBlocker blocked(payer);
+        payer->addItem(current_text, current);
+        payer->setCurrentIndex(payer->count() - 1);
+    }
 }
 
 void CashTab::select_payer(const QString& kind, Id pid) {
@@ -248,53 +237,59 @@ void CashTab::select_payer(const QString& kind, Id pid) {
     int index = payer->findData(wanted.data());
     if (index < 0) {
         // Outside the list (beyond the first payers, or not active): listed at the end.
-        const auto text = components::query([&](db::Session& s) {
-            if (kind == u"E") {
-                const auto e = db::get<models::Eleve>(s, pid);
-                return e.code + kDash + e.nom_complet();
-            }
-            const auto p = db::get<models::Parent>(s, pid);
-            return p.code + kDash + p.nom_complet();
-        });
+        const auto text = components::query([&](db::Session& s) { return fr::payer_text(s, kind, pid); });
         // A payer that cannot be read is not offered: no payer stays chosen, with no dues.
-        if (!text) {
+        if (!text || !*text) {
             payer->setCurrentIndex(0);
             return;
         }
-        payer->addItem(*text, wanted.data());
+        payer->addItem(**text, wanted.data());
         index = payer->count() - 1;
     }
     payer->setCurrentIndex(index);  // a change of index loads the dues
 }
 
-std::vector<CashTab::Id> CashTab::student_ids() const {
-    const auto who = PayerRef::from(payer->currentData());
-    if (!who) return {};
-    if (who->kind == u"E") return {who->id};
-    return components::query([&](db::Session& s) { return ps::parent_children_ids(s, who->id); })
-        .value_or(std::vector<Id>{});
-}
-
 void CashTab::refresh() {
-    load_dues();
-}
-
-void CashTab::load_dues() {
-    const auto ids = student_ids();
+    // One read: the modes, the payers of the search, and the current payer's dues.
+    const PayerQuery wanted = payer_query();
+    const auto who = PayerRef::from(payer->currentData());
     const QDate today = clock::today();  // once for the whole load
+    struct Read {
+        std::vector<fr::Choice> modes, payers;
+        fr::CashDues dues;
+    };
     auto read = components::query(
         [&](db::Session& s) {
-            DuesRead r;
-            if (ids.empty()) return r;
-            r.dues = ps::open_dues(s, ids);
-            for (const Id id : ids) r.names.emplace(id, db::get<models::Eleve>(s, id).nom_complet());
-            ps::BalanceFilter filter;
-            filter.today = today;
-            r.balance = ps::balance(s, ids, filter);
+            Read r;
+            r.modes = fr::active_modes(s);
+            r.payers = fr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
+            if (who) r.dues = fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
             return r;
         },
         this);
-    DuesRead got = read ? std::move(*read) : DuesRead{};
+    if (read) {
+        std::vector<components::ComboItem> modes;
+        for (const auto& m : read->modes) modes.push_back({m.text, QVariant::fromValue<qlonglong>(m.id)});
+        components::fill_combo(mode, modes);
+        fill_payers(read->payers, /*keep_unlisted=*/true);
+    }
+    // A failed read empties the dues: an allocation must never stand against rows not read again.
+    show_dues(read ? std::move(read->dues) : fr::CashDues{}, today);
+}
+
+void CashTab::load_dues() {
+    const auto who = PayerRef::from(payer->currentData());
+    const QDate today = clock::today();  // once for the whole load
+    auto read = components::query(
+        [&](db::Session& s) {
+            if (!who) return fr::CashDues{};
+            return fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
+        },
+        this);
+    show_dues(read ? std::move(*read) : fr::CashDues{}, today);
+}
+
+void CashTab::show_dues(fr::CashDues got, const QDate& today) {
     dues = std::move(got.dues);
 
     {
@@ -326,12 +321,13 @@ void CashTab::load_dues() {
                 table->setItem(r, c + 1, item);
             }
 
-            auto* spin = money_spin(e.reste().to_double());
-            connect(spin, &QDoubleSpinBox::valueChanged, this,
+            auto* field = money_spin(e.reste().to_double());
+            connect(field, &QDoubleSpinBox::valueChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
-            table->setCellWidget(r, COL_AMOUNT, spin);
+            table->setCellWidget(r, COL_AMOUNT, field);
         }
     }
+    fit_amount_column();
 
     if (got.balance) {
         const auto& b = *got.balance;
@@ -346,31 +342,42 @@ void CashTab::load_dues() {
     _update_total();
 }
 
-components::AmountField* CashTab::_spin(int row) const {
+void CashTab::fit_amount_column() {
+    int width = table->horizontalHeader()->sectionSizeHint(COL_AMOUNT);
+    for (int r = 0; r < table->rowCount(); ++r)
+        if (auto* field = spin(r)) {
+            field->ensurePolished();
+            width = std::max(width, field->sizeHint().width());
+            table->setRowHeight(r, std::max(table->rowHeight(r), field->sizeHint().height()));
+        }
+    table->setColumnWidth(COL_AMOUNT, width);
+}
+
+components::AmountField* CashTab::spin(int row) const {
     return qobject_cast<components::AmountField*>(table->cellWidget(row, COL_AMOUNT));
 }
 
 void CashTab::_check_changed(QTableWidgetItem* item) {
     if (!item || item->column() != COL_TICK || item->row() >= static_cast<int>(dues.size())) return;
-    auto* spin = _spin(item->row());
-    if (!spin) return;
+    auto* field = spin(item->row());
+    if (!field) return;
     {
         // The field's own change would come back here through _amount_changed.
-        const QSignalBlocker blocked(spin);
-        spin->set_amount(item->checkState() == Qt::Checked
-                             ? dues[static_cast<std::size_t>(item->row())].reste()
-                             : Decimal::from_mantissa(0, 2));
+        const QSignalBlocker blocked(field);
+        field->set_amount(item->checkState() == Qt::Checked
+                              ? dues[static_cast<std::size_t>(item->row())].reste()
+                              : Decimal::from_mantissa(0, 2));
     }
     _update_total();
 }
 
 void CashTab::_amount_changed(int row) {
     auto* tick = table->item(row, COL_TICK);
-    auto* spin = _spin(row);
-    if (!tick || !spin) return;
+    auto* field = spin(row);
+    if (!tick || !field) return;
     {
         const QSignalBlocker blocked(table);
-        tick->setCheckState(spin->amount().sign() > 0 ? Qt::Checked : Qt::Unchecked);
+        tick->setCheckState(field->amount().sign() > 0 ? Qt::Checked : Qt::Unchecked);
     }
     _update_total();
 }
@@ -378,9 +385,9 @@ void CashTab::_amount_changed(int row) {
 std::vector<std::pair<CashTab::Id, QString>> CashTab::allocations() const {
     std::vector<std::pair<Id, QString>> out;
     for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
-        const auto* spin = _spin(r);
-        if (spin && spin->amount().sign() > 0)
-            out.emplace_back(dues[static_cast<std::size_t>(r)].id, spin->amount_text());
+        const auto* field = spin(r);
+        if (field && field->amount().sign() > 0)
+            out.emplace_back(dues[static_cast<std::size_t>(r)].id, field->amount_text());
     }
     return out;
 }
@@ -406,7 +413,7 @@ void CashTab::auto_allocate() {
         const Decimal rest = dues[static_cast<std::size_t>(r)].reste();
         const Decimal part = remaining < rest ? remaining : rest;
         // With the field's signals on, so that its row is ticked or unticked to match.
-        if (auto* spin = _spin(r)) spin->set_amount(part);
+        if (auto* field = spin(r)) field->set_amount(part);
         remaining -= part;
     }
     if (remaining.sign() > 0)
@@ -431,8 +438,9 @@ void CashTab::collect() {
     ps::PaymentOptions options;
     options.pay_date = components::pydate(pay_date->date());
     ps::Allocations spread;
-    for (const auto& [id, part] : alloc) spread.emplace_back(i18n::Value(static_cast<long long>(id)), part);
-    options.allocations = spread;
+    spread.reserve(alloc.size());
+    for (const auto& [id, part] : alloc) spread.emplace_back(static_cast<long long>(id), part);
+    options.allocations = std::move(spread);
     if (who && who->kind == u"E") options.eleve_id = who->id;
     if (who && who->kind == u"P") options.parent_id = who->id;
     options.reference = reference->text();  // the service trims it and checks it against the mode
@@ -456,8 +464,7 @@ void CashTab::collect() {
         if (preview.ready) preview.exec();
         return;
     }
-    const auto number =
-        components::query([&](db::Session& s) { return db::get<models::Paiement>(s, *paid).numero_recu; });
+    const auto number = components::query([&](db::Session& s) { return fr::receipt_number(s, *paid); });
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 

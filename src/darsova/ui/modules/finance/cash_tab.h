@@ -26,8 +26,10 @@
 #include <vector>
 
 #include "darsova/database/models.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::finance {
 
@@ -41,7 +43,7 @@ struct PayerRef {
     static std::optional<PayerRef> from(const QVariant& data);
 };
 
-class CashTab : public QWidget {
+class CashTab : public QWidget, public Page {
     Q_OBJECT
   public:
     using Id = std::int64_t;
@@ -56,10 +58,8 @@ class CashTab : public QWidget {
     // Makes this payer current (kind "E" or "P"), listing it first when the search does not find
     // it, and loads its dues. A payer that cannot be read leaves no payer chosen.
     void select_payer(const QString& kind, Id pid);
-    // The students whose dues the current payer pays; empty without payer.
-    std::vector<Id> student_ids() const;
     // The amount field of a row, or none.
-    components::AmountField* _spin(int row) const;
+    components::AmountField* spin(int row) const;
     // Due identifier -> amount allocated as "1500.00", for the rows above 0, in table order.
     std::vector<std::pair<Id, QString>> allocations() const;
 
@@ -87,9 +87,14 @@ class CashTab : public QWidget {
     QCheckBox* print_after = nullptr;
     QPushButton* btn_pay = nullptr;
 
+    // Reads the payment modes, the payers of the search and the current payer's dues in one read
+    // (a payer chosen outside the search stays chosen); the rows come back unticked at 0. A failed
+    // read is shown once and leaves an empty table.
+    void refresh() override;
+    // The allocation being typed would be lost: coming back to the window reloads nothing.
+    bool auto_refresh() const override { return false; }
+
   public slots:
-    // Reloads the dues of the current payer (the search is not run again).
-    void refresh();
     // Reads the payer's open dues, names and balance in one read and rebuilds the rows, unticked
     // at 0; a failed read is shown once and leaves an empty table.
     void load_dues();
@@ -111,8 +116,18 @@ class CashTab : public QWidget {
     QWidget* build_payer_row();
     QWidget* build_actions();
     QWidget* build_payment_card();
-    void fill_modes();
+    struct PayerQuery {
+        QString kind;  // "E" or "P"
+        QString text;
+    };
+    PayerQuery payer_query() const;
+    // Runs the payer search (at most a fixed number of payers), then loads the dues.
     void _search();
+    // Refills the payer list (the payer chosen is kept when listed, or when keep_unlisted).
+    void fill_payers(const std::vector<services::finance_reads::Choice>& choices, bool keep_unlisted);
+    void show_dues(services::finance_reads::CashDues got, const QDate& today);
+    // Sizes the amount column and the rows to the amount fields they hold.
+    void fit_amount_column();
     void _check_changed(QTableWidgetItem* item);
     void _amount_changed(int row);
     void _update_total();

@@ -3,6 +3,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
@@ -26,20 +27,17 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
     tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
     tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
 
-    // Connected last: adding the tabs reloads nothing.
-    connect(tabs, &QTabWidget::currentChanged, this,
-            [this] { components::guarded(this, [this] { refresh(); }); });
+    // Connected last: adding the tabs reads nothing.
+    components::follow_tabs(this, tabs);
     layout->addWidget(tabs);
 }
 
 void FinancePage::refresh() {
-    QWidget* current = tabs->currentWidget();
-    if (current && current->metaObject()->indexOfMethod("refresh()") >= 0)
-        QMetaObject::invokeMethod(current, "refresh", Qt::DirectConnection);
+    components::refresh_current_tab(tabs);
 }
 
 bool FinancePage::auto_refresh() const {
-    return tabs->currentWidget() != cash;
+    return components::current_tab_auto_refresh(tabs);
 }
 
 void FinancePage::collect_for(const QString& kind, std::int64_t pid) {

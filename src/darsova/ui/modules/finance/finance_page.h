@@ -2,8 +2,7 @@
 // The finance page: the cash desk, the payments journal, the unpaid dues and the receipts statement
 // in four tabs. Only the tab on show is reloaded, when the page is refreshed and each time a tab
 // becomes current; the unpaid list's collect action comes to the cash desk through collect_for.
-//
-// A tab is reloaded through its public slot refresh(), when it has one.
+// Every tab is a Page: the page holds no reads of its own.
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdint>
@@ -14,6 +13,9 @@
 namespace darsova::ui::finance {
 
 class CashTab;
+class PaymentsTab;
+class ReceiptsTab;
+class UnpaidTab;
 
 class FinancePage : public QWidget, public Page {
     Q_OBJECT
@@ -22,8 +24,9 @@ class FinancePage : public QWidget, public Page {
 
     // Reloads the current tab only.
     void refresh() override;
-    // The cash desk holds the allocation being typed, which a reload would erase: while it is on
-    // show, coming back to the window (a message box closed included) reloads nothing.
+    // The tab in front's: the cash desk holds the allocation being typed, which a reload would
+    // erase; while it is on show, coming back to the window (a message box closed included)
+    // reloads nothing.
     bool auto_refresh() const override;
     // Shows the cash desk with this payer ("E" student, "P" parent) and its open dues.
     void collect_for(const QString& kind, std::int64_t pid);
@@ -31,9 +34,9 @@ class FinancePage : public QWidget, public Page {
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
     CashTab* cash = nullptr;
-    QWidget* payments = nullptr;
-    QWidget* unpaid = nullptr;
-    QWidget* receipts = nullptr;
+    PaymentsTab* payments = nullptr;
+    UnpaidTab* unpaid = nullptr;
+    ReceiptsTab* receipts = nullptr;
 };
 
 }  // namespace darsova::ui::finance

@@ -2,15 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <map>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -18,6 +15,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 #include "darsova/ui/modules/finance/receipt_printing.h"
@@ -27,33 +25,6 @@ namespace darsova::ui::finance {
 namespace {
 
 using components::named;
-namespace m = models;
-
-// The full names of those rows, each made once and shared by every payment naming it. Only the
-// two name columns are read: a large centre's journal names thousands of students.
-template <class Entity>
-std::unordered_map<std::int64_t, QString> names_by_id(db::Session& s, std::vector<std::int64_t> ids) {
-    db::sort_unique(ids);
-    std::unordered_map<std::int64_t, QString> out;
-    if (ids.empty()) return out;
-    out.reserve(ids.size());
-    Entity row;  // for the one rule of a full name
-    s.each(
-        std::string("SELECT id, nom, prenom FROM \"") + Entity::table +
-            "\" WHERE id IN (SELECT value FROM json_each(?))",
-        [&](const db::Statement& st) {
-            row.nom = st.column_text(1);
-            row.prenom = st.column_text(2);
-            out.emplace(st.column_int64(0), row.nom_complet());
-        },
-        json_ids(ids));
-    return out;
-}
-
-QString name_in(const std::unordered_map<std::int64_t, QString>& names, std::int64_t id) {
-    const auto it = names.find(id);
-    return it == names.end() ? QString() : it->second;
-}
 
 struct Listing {
     std::vector<components::TableRow> rows;
@@ -70,8 +41,8 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     d2 = named(date_edit(today), "payments_to");
     status = named(new QComboBox, "payments_status");
     components::fill_combo(status,
-                           {{i18n::tr("status.VALIDE"), QStringLiteral("VALIDE")},
-                            {i18n::tr("status.ANNULE"), QStringLiteral("ANNULE")}},
+                           {{components::status_text(QStringLiteral("VALIDE")), QStringLiteral("VALIDE")},
+                            {components::status_text(QStringLiteral("ANNULE")), QStringLiteral("ANNULE")}},
                            i18n::tr("common.all"));
     text = named(new QLineEdit, "payments_search");
     text->setPlaceholderText(i18n::tr("finance.payments_search"));
@@ -116,7 +87,6 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
         button("common.export_excel", "payments_export", "documents.exporter", &PaymentsTab::export_rows);
     btn_cancel->setObjectName(QStringLiteral("Danger"));  // the theme's style for destructive actions
     layout->addWidget(actions);
-    refresh();
 }
 
 void PaymentsTab::refresh() {
@@ -128,43 +98,17 @@ void PaymentsTab::refresh() {
     auto listing = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto payments = services::finance_service::list_payments(s, start, end, st, typed);
-            std::vector<std::int64_t> students, parents, modes, users;
-            for (const auto& p : payments) {
-                if (p.eleve_id) students.push_back(*p.eleve_id);
-                if (p.parent_id) parents.push_back(*p.parent_id);
-                modes.push_back(p.mode_paiement_id);
-                users.push_back(p.utilisateur_id);
-            }
-            const auto student_rows = names_by_id<m::Eleve>(s, std::move(students));
-            const auto parent_rows = names_by_id<m::Parent>(s, std::move(parents));
-            const auto mode_rows = db::select_by_ids<m::ModePaiement>(s, modes);
-            const auto user_rows = db::select_by_ids<m::Utilisateur>(s, users);
+            const auto payments = services::finance_reads::payments_journal(s, start, end, st, typed);
             components::CellTexts texts;
-            const auto status_text = [](const QString& code) {
-                return i18n::tr(QStringLiteral("status.") + code);
-            };
             Listing out;
             out.rows.reserve(payments.size());
             for (const auto& p : payments) {
-                QString payer = p.eleve_id ? name_in(student_rows, *p.eleve_id) : QString();
-                if (p.parent_id) {
-                    const QString parent_name = name_in(parent_rows, *p.parent_id);
-                    payer = payer.isEmpty() ? parent_name : payer + QStringLiteral(" / ") + parent_name;
-                }
-                if (p.statut == QLatin1String("VALIDE")) out.total += p.montant;
-                const auto mode = mode_rows.find(p.mode_paiement_id);
-                const auto user = user_rows.find(p.utilisateur_id);
+                if (p.status == QLatin1String("VALIDE")) out.total += p.amount;
                 out.rows.emplace_back(
                     QVariant::fromValue<qlonglong>(p.id),
-                    std::vector<i18n::Value>{
-                        p.numero_recu, texts.date(p.date_paiement), payer, texts.money(p.montant),
-                        mode == mode_rows.end()
-                            ? QString()
-                            : i18n::label(mode->second.libelle_fr, mode->second.libelle_ar),
-                        p.reference.value_or(QString()),
-                        user == user_rows.end() ? QString() : user->second.nom_complet,
-                        texts.text(p.statut, status_text), p.motif_annulation.value_or(QString())});
+                    std::vector<i18n::Value>{p.receipt, texts.date(p.date), p.payer, texts.money(p.amount),
+                                             p.mode, p.reference, p.cashier,
+                                             texts.text(p.status, components::status_text), p.reason});
             }
             return out;
         },
@@ -183,8 +127,8 @@ void PaymentsTab::reprint() {
 void PaymentsTab::cancel() {
     const QVariant pid = table->selected_id();
     if (!pid.isValid()) return;
-    const auto payment =
-        components::query([&](db::Session& s) { return db::get<m::Paiement>(s, pid.toLongLong()); });
+    const auto payment = components::query(
+        [&](db::Session& s) { return services::finance_reads::payment(s, pid.toLongLong()); });
     if (!payment) return;
     const auto reason =
         components::prompts().get_text(this, i18n::tr("finance.cancel_payment"), i18n::tr("common.reason"));

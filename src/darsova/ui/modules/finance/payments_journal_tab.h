@@ -12,10 +12,11 @@
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::finance {
 
-class PaymentsTab : public QWidget {
+class PaymentsTab : public QWidget, public Page {
     Q_OBJECT
   public:
     explicit PaymentsTab(components::AppContext& ctx, QWidget* parent = nullptr);
@@ -31,10 +32,11 @@ class PaymentsTab : public QWidget {
     QPushButton* btn_cancel = nullptr;
     QPushButton* btn_export = nullptr;
 
-  public slots:
     // One read for the whole period: the payments, then their students, parents, modes and
-    // cashiers each in one statement, whatever the number of rows.
-    void refresh();
+    // cashiers each in one statement, whatever the number of rows. A failed read keeps the rows.
+    void refresh() override;
+
+  public slots:
     void reprint();
     void cancel();
     void export_rows();

@@ -4,10 +4,9 @@
 #include <QPrinterInfo>
 #include <QTextDocument>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -22,7 +21,7 @@ namespace fr = reports::finance_reports;
 
 std::optional<QString> receipt_number(std::int64_t payment_id, QWidget* parent) {
     return components::query(
-        [&](db::Session& s) { return db::get<models::Paiement>(s, payment_id).numero_recu; }, parent);
+        [&](db::Session& s) { return services::finance_reads::receipt_number(s, payment_id); }, parent);
 }
 
 // Builds the receipt PDF at `path` in its own transaction; the file is there once this returns

@@ -5,7 +5,6 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
@@ -61,8 +60,8 @@ ReceiptsTab::ReceiptsTab(components::AppContext& context, QWidget* parent) : QWi
 
     auto* grid = new QGridLayout;
     const auto table = [&](const char* title, const char* first, const char* name, int i) {
-        auto* t = named(
-            new components::DataTable({i18n::tr(first), i18n::tr("finance.amount")}, nullptr, false), name);
+        auto* t =
+            named(new components::DataTable(i18n::tr_all({first, "finance.amount"}), nullptr, false), name);
         auto* box = new QVBoxLayout;
         auto* caption = new QLabel(i18n::tr(title));
         caption->setObjectName(QStringLiteral("PageTitle"));
@@ -76,7 +75,6 @@ ReceiptsTab::ReceiptsTab(components::AppContext& context, QWidget* parent) : QWi
     t_subj = table("finance.by_subject", "groups.subject", "receipts_by_subject", 2);
     t_day = table("finance.by_day", "common.date", "receipts_by_day", 3);
     layout->addLayout(grid, 1);
-    refresh();
 }
 
 void ReceiptsTab::refresh() {

@@ -10,10 +10,11 @@
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::finance {
 
-class ReceiptsTab : public QWidget {
+class ReceiptsTab : public QWidget, public Page {
     Q_OBJECT
   public:
     explicit ReceiptsTab(components::AppContext& ctx, QWidget* parent = nullptr);
@@ -28,8 +29,10 @@ class ReceiptsTab : public QWidget {
     components::DataTable* t_subj = nullptr;  // the subject's label
     components::DataTable* t_day = nullptr;   // the day, ISO
 
+    // One read of the period shown; a failed read keeps what was shown.
+    void refresh() override;
+
   public slots:
-    void refresh();
     void pdf();
 };
 

@@ -1,15 +1,17 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <unordered_set>
 
-#include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/services/billing_service.h"
-#include "darsova/services/common.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/whatsapp_service.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -27,6 +29,7 @@ using components::named;
 using i18n::Value;
 namespace fs = services::finance_service;
 namespace wa = services::whatsapp_service;
+namespace fr = services::finance_reads;
 
 // A due's status is shown through its key: the prefix followed by the code.
 const QString kDueStatusKey = QStringLiteral("finance.st_");
@@ -52,15 +55,6 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     cat = named(new QComboBox, "unpaid_category");
     month = named(new QComboBox, "unpaid_month");
 
-    // Every year, newest first; a failed read leaves the list empty (logged only).
-    const auto years = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> items;
-        for (const auto& y : db::select<models::AnneeScolaire>(s, " ORDER BY date_debut DESC"))
-            items.push_back({y.libelle, QVariant::fromValue<qlonglong>(y.id)});
-        return items;
-    });
-    components::fill_combo(year, years.value_or(std::vector<components::ComboItem>{}), std::nullopt,
-                           ctx.year_id ? QVariant::fromValue<qlonglong>(*ctx.year_id) : QVariant());
     std::vector<components::ComboItem> categories;
     for (const char* code : services::billing_service::CATEGORIES)
         categories.push_back(
@@ -69,8 +63,8 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     late = named(new QCheckBox(i18n::tr("finance.late_only")), "unpaid_late");
 
     const auto reload = [this] { components::guarded(this, [this] { refresh(); }); };
-    connect(year, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { _months(); }); });
+    // A change of year reads its months again with the list.
+    connect(year, &QComboBox::currentIndexChanged, this, reload);
     connect(cat, &QComboBox::currentIndexChanged, this, reload);
     connect(month, &QComboBox::currentIndexChanged, this, reload);
     connect(late, &QCheckBox::toggled, this, reload);
@@ -87,6 +81,8 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
                                     "finance.paid", "finance.rest", "finance.due_date", "common.status"})),
                   "unpaid_table");
     layout->addWidget(table, 1);
+    // A narrower window gives the text columns less room, never the amounts.
+    table->view->viewport()->installEventFilter(this);
     summary = new QLabel;
     summary->setObjectName(QStringLiteral("Alert"));
     layout->addWidget(summary);
@@ -113,7 +109,6 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     btn_export = button("common.export_excel", "unpaid_export",
                         ctx.actor.can(QStringLiteral("documents.exporter")), [this] { export_rows(); });
     layout->addWidget(actions);
-    _months();
 }
 
 fs::UnpaidFilter UnpaidTab::filters() const {
@@ -125,28 +120,46 @@ fs::UnpaidFilter UnpaidTab::filters() const {
     return f;
 }
 
-void UnpaidTab::_months() {
-    std::vector<components::ComboItem> keys;
-    if (const QVariant y = year->currentData(); y.isValid()) {
-        const auto found = components::query(
-            [&](db::Session& s) { return db::find<models::AnneeScolaire>(s, y.toLongLong()); });
-        if (found && *found)
-            for (const QString& key : services::common::iter_months((*found)->date_debut, (*found)->date_fin))
-                keys.push_back({key, key});
-    }
-    components::fill_combo(month, keys, i18n::tr("finance.all_months"));  // keeps the month when listed
-    refresh();
+void UnpaidTab::refresh() {
+    // The year shown, or the active one the first time.
+    QVariant wanted = year->currentData();
+    if (!wanted.isValid() && ctx.year_id) wanted = QVariant::fromValue<qlonglong>(*ctx.year_id);
+    auto f = filters();
+    struct Read {
+        std::vector<fr::Choice> years;
+        std::vector<QString> months;
+        std::optional<fr::Id> year_id;
+        std::vector<fs::UnpaidRow> rows;
+    };
+    auto read = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            Read r;
+            r.years = fr::school_years(s);
+            // The year the list will show: the one wanted when it is still there, else the newest.
+            for (const auto& y : r.years)
+                if (wanted.isValid() && y.id == wanted.toLongLong()) r.year_id = y.id;
+            if (!r.year_id && !r.years.empty()) r.year_id = r.years.front().id;
+            if (r.year_id) r.months = fr::year_months(s, *r.year_id);
+            f.annee_id = r.year_id;
+            // A month of another year filters nothing out of this one: left out.
+            if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end())
+                f.mois.reset();
+            r.rows = fs::unpaid_list(s, f);
+            return r;
+        },
+        this);
+    if (!read) return;  // shown by query; the tab keeps what it showed
+    std::vector<components::ComboItem> years, months;
+    for (const auto& y : read->years) years.push_back({y.text, QVariant::fromValue<qlonglong>(y.id)});
+    for (const QString& key : read->months) months.push_back({key, key});
+    components::fill_combo(year, years, std::nullopt,
+                           read->year_id ? QVariant::fromValue<qlonglong>(*read->year_id) : QVariant());
+    components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps the month when listed
+    show_rows(read->rows);
 }
 
-void UnpaidTab::refresh() {
-    const auto f = filters();
-    const auto rows = components::query(
-                          [&](db::Session& s) {
-                              components::BusyCursor busy;
-                              return fs::unpaid_list(s, f);
-                          },
-                          this)
-                          .value_or(std::vector<fs::UnpaidRow>{});
+void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
     // Hashed, sized once: the whole year's dues of a large centre pass through here.
     _eleves.clear();
     _eleves.reserve(rows.size());
@@ -169,10 +182,36 @@ void UnpaidTab::refresh() {
                                               texts.date(r.date_limite), statuses.text(r.statut, status)});
     }
     table->set_rows(std::move(shown));
+    fit_columns();
     summary->setText(
         i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
                                             {"n", static_cast<long long>(rows.size())},
                                             {"students", static_cast<long long>(students.size())}}));
+}
+
+bool UnpaidTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table->view->viewport() && event->type() == QEvent::Resize) fit_columns();
+    return QWidget::eventFilter(watched, event);
+}
+
+void UnpaidTab::fit_columns() {
+    // Fitted to their contents, the names and labels of a centre push the amounts out of view: the
+    // text columns give up width, each down to a floor and in proportion to what it holds above it.
+    constexpr int kTextColumns[] = {1, 2, 6, 5, 3};  // student, parent, label, category, telephone
+    constexpr int kFloor = 90;
+    auto* header = table->view->horizontalHeader();
+    int total = 0;
+    for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
+    const int excess = total - table->view->viewport()->width();
+    if (excess <= 0) return;
+    int spare = 0;
+    for (const int c : kTextColumns) spare += std::max(0, header->sectionSize(c) - kFloor);
+    if (spare <= 0) return;
+    for (const int c : kTextColumns) {
+        const int above = std::max(0, header->sectionSize(c) - kFloor);
+        const int cut = std::min(above, (excess * above + spare - 1) / spare);
+        if (cut > 0) header->resizeSection(c, header->sectionSize(c) - cut);
+    }
 }
 
 void UnpaidTab::collect() {

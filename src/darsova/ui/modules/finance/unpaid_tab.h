@@ -12,14 +12,16 @@
 #include <cstdint>
 #include <functional>
 #include <unordered_map>
+#include <vector>
 
 #include "darsova/services/finance_service.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::finance {
 
-class UnpaidTab : public QWidget {
+class UnpaidTab : public QWidget, public Page {
     Q_OBJECT
   public:
     // Called with "E" and the student of the selected due.
@@ -46,15 +48,24 @@ class UnpaidTab : public QWidget {
     // Due -> student, for the rows of the last load.
     std::unordered_map<std::int64_t, std::int64_t> _eleves;
 
+    // Reads the years, the months of the year shown (the active year the first time) and its dues
+    // in one read. A failed read keeps what was shown.
+    void refresh() override;
+
   public slots:
-    // Rebuilds the month list for the selected year, then reloads.
-    void _months();
-    void refresh();
     void collect();
     // "reminder" prepares the payment-date reminder; anything else the late-payment message.
     void whatsapp(const QString& kind = QStringLiteral("late"));
     void pdf();
     void export_rows();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // Narrows the text columns so that the whole list fits the view's width.
+    void fit_columns();
+    void show_rows(const std::vector<services::finance_service::UnpaidRow>& rows);
 };
 
 }  // namespace darsova::ui::finance

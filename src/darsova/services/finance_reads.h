@@ -1,0 +1,80 @@
+#pragma once
+// What the finance screens show, read in a fixed number of statements and ready to show: the cash
+// desk's payers, payment modes and dues with their students' names and balance, the payments
+// journal with its payers, modes and cashiers named, the school years and their months for the
+// unpaid dues, and a payment's receipt number.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/services/payment_service.h"
+
+namespace darsova::services::finance_reads {
+
+using Id = std::int64_t;
+
+// An entry of a list: its identifier and its text.
+struct Choice {
+    Id id = 0;
+    QString text;
+};
+
+// The active payment modes, in identifier order, named in the current language.
+std::vector<Choice> active_modes(db::Session& s);
+
+// The payers a cash desk search offers: students ("E") or active parents ("P") matching the text
+// (every word typed matching a family or given name, or the whole text as the search of students
+// or parents takes it), by name, at most `limit`. A student reads "code — name", a parent
+// "code — name (telephone)".
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit);
+
+// One payer's text as the search lists it, whatever its status; none when it does not exist.
+std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
+
+// The students whose dues a payer pays: the student alone, or every student linked to the parent.
+std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
+
+// The open dues of the students, oldest first, with each student's full name and their balance on
+// `today`. Empty (and no balance) without students.
+struct CashDues {
+    std::vector<models::Echeance> dues;
+    std::map<Id, QString> names;
+    std::optional<payment_service::Balance> balance;
+};
+CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);
+
+// One payment of the journal with what names it.
+struct JournalRow {
+    Id id = 0;
+    QString receipt;
+    QDate date;
+    QString payer;  // the student, the parent, or "student / parent"
+    Decimal amount;
+    QString mode;  // in the current language
+    QString reference;
+    QString cashier;
+    QString status;
+    QString reason;
+};
+// The payments of the period as list_payments gives them, their students, parents, modes and
+// cashiers each read in one statement, whatever the number of payments.
+std::vector<JournalRow> payments_journal(db::Session& s, const QDate& start, const QDate& end,
+                                         const std::optional<QString>& status, const QString& text);
+
+// The payment; NotFound when it does not exist.
+models::Paiement payment(db::Session& s, Id payment_id);
+// The payment's receipt number; NotFound when it does not exist.
+QString receipt_number(db::Session& s, Id payment_id);
+
+// Every school year, newest first, by its label.
+std::vector<Choice> school_years(db::Session& s);
+// The month keys ("2024-09") of the year, first to last; empty when the year does not exist.
+std::vector<QString> year_months(db::Session& s, Id year_id);
+
+}  // namespace darsova::services::finance_reads

@@ -1,0 +1,85 @@
+// The cash desk and the unpaid dues under the program's theme, at the window sizes the centre
+// uses: the amount fields fit their cells whole, and the unpaid amounts stay in view whatever the
+// length of the names beside them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+
+#include "darsova/ui/modules/finance/unpaid_tab.h"
+#include "darsova/ui/theme.h"
+#include "finance_support.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::finance::CashTab;
+using ui::finance::UnpaidTab;
+
+// Room the window keeps beside a page: the navigation, the page's margins and header.
+constexpr int kBesideWidth = 300;
+constexpr int kBesideHeight = 220;
+
+class FinanceLayoutTest : public FinanceScreenTest {
+  protected:
+    void SetUp() override {
+        FinanceScreenTest::SetUp();
+        ui::theme::apply_theme(*qApp);
+    }
+    void TearDown() override {
+        qApp->setStyleSheet(QString());
+        FinanceScreenTest::TearDown();
+    }
+};
+
+TEST_F(FinanceLayoutTest, TheAmountFieldsFitTheirCells) {
+    const Id sara = pupil("Alaoui", "Sara");
+    due(sara, "2024-10", "250");
+    due(sara, "2024-11", "12500.50");
+    auto c = ctx(billing::kMoneyPermissions);
+    CashTab tab(c);
+    tab.resize(1366 - kBesideWidth, 768 - kBesideHeight);
+    tab.show();
+    tab.refresh();
+    tab.select_payer("E", sara);
+    settle();
+    ASSERT_EQ(tab.table->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        SCOPED_TRACE(r);
+        const auto* field = tab.spin(r);
+        EXPECT_LE(field->sizeHint().width(), tab.table->columnWidth(CashTab::COL_AMOUNT));
+        EXPECT_LE(field->sizeHint().height(), tab.table->rowHeight(r));
+    }
+}
+
+TEST_F(FinanceLayoutTest, TheUnpaidAmountsStayInViewAtBothWindowSizes) {
+    for (int i = 0; i < 4; ++i) {
+        const Id e =
+            pupil("Benabdeljalil El Idrissi Ouazzani", QStringLiteral("Mohammed Amine Yassine %1").arg(i),
+                  QStringLiteral("+212 661 22 33 4%1").arg(i));
+        link(e,
+             guardian("Benabdeljalil El Idrissi Ouazzani", QStringLiteral("Abdelhamid Mustapha %1").arg(i)));
+        due(e, "2025-01", "12500.00", "SCOLARITE",
+            "Mathématiques et physique-chimie, deuxième année bac sciences");
+    }
+    auto permissions = billing::kMoneyPermissions;
+    permissions.insert({"finances.voir", "documents.voir", "documents.exporter"});
+    auto c = ctx(permissions);
+    for (const QSize window : {QSize(1600, 1000), QSize(1366, 768)}) {
+        SCOPED_TRACE(window.width());
+        UnpaidTab tab(c, [](const QString&, std::int64_t) {});
+        tab.resize(window.width() - kBesideWidth, window.height() - kBesideHeight);
+        tab.show();
+        tab.refresh();
+        settle();
+        ASSERT_EQ(tab.table->rows_for_export().second.size(), 4u);
+        const auto* header = tab.table->view->horizontalHeader();
+        for (const int col : {7, 8, 9})  // net, paid, rest
+            EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col),
+                      tab.table->view->viewport()->width())
+                << col;
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing
