@@ -42,6 +42,7 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
+#include "darsova/ui/page.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -118,6 +119,8 @@ void page_open(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     for (auto _ : state) {
         auto page = std::make_unique<Page>(ctx);
+        // What the window does on a visit: a page built without reading reads on its refresh.
+        if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
         page->show();
         settle(state);
         state.PauseTiming();
@@ -206,6 +209,7 @@ void BM_GroupDetailSelect(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
     ui::groups::GroupsPage page(ctx);
+    page.refresh();
     page.show();
     const auto [full, other] = fullest_group();
     for (auto _ : state) {

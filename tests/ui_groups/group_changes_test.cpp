@@ -64,6 +64,7 @@ TEST_F(GroupChangesTest, EditingOnlyTheRoomKeepsADearFeeAndNeedsNoFeePermission)
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    page.refresh();
     page.table->select_id(gid);
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
@@ -89,6 +90,7 @@ TEST_F(GroupChangesTest, AnInactiveRoomStaysTheGroupsRoomUntilAnotherIsPicked) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    page.refresh();
     page.table->select_id(gid);
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
@@ -107,6 +109,7 @@ TEST_F(GroupChangesTest, CapacityAndTeacherChangesGoThroughTheirServices) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer"), QStringLiteral("groupes.capacite")});
     GroupsPage page(ctx);
+    page.refresh();
     page.table->select_id(gid);
     prompts.answer_int(12);
     page.btn_capacity->click();
@@ -124,12 +127,57 @@ TEST_F(GroupChangesTest, ActionsWithoutACurrentGroupOnlySaySo) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     GroupsPage page(ctx);
+    page.refresh();
     page.state->setCurrentIndex(page.state->findData(QStringLiteral("COMPLET")));
     for (QPushButton* b :
          {page.btn_capacity, page.btn_teacher, page.btn_details, page.btn_toggle, page.btn_archive})
         b->click();
     EXPECT_EQ(prompts.count(PromptKind::Info), 5);
     EXPECT_EQ(prompts.pending(), 0);
+}
+
+// A refused write leaves the dialog open with what the user typed.
+TEST_F(GroupChangesTest, ARefusedDetailsSaveKeepsTheDialogAndTheTyping) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});  // no right to change fees
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    bool still_open = false;
+    Decimal kept;
+    QString remarks;
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fee->set_amount(Decimal::from_string("400.00"));
+        dialog->remarks->setText(QStringLiteral("Tableau neuf"));
+        dialog->save_button->click();
+        still_open = dialog->isVisible();
+        kept = dialog->fee->amount();
+        remarks = dialog->remarks->text();
+        dialog->reject();
+    });
+    page.btn_details->click();
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(kept, Decimal::from_string("400.00"));
+    EXPECT_EQ(remarks, QStringLiteral("Tableau neuf"));
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(group().tarif_mensuel, Decimal::from_string("150000.00"));
+    EXPECT_FALSE(group().remarques.has_value());
+}
+
+// Two teachers of the same name: the one picked is the one assigned.
+TEST_F(GroupChangesTest, ChangingToOneOfTwoNamesakesAssignsThatOne) {
+    const Id namesake = add_teacher(QStringLiteral("Bennani"));
+    const QString code = read([&](db::Session& s) { return db::get<models::Enseignant>(s, namesake).code; });
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    prompts.answer_item(QStringLiteral("Bennani Sara (%1)").arg(code)).answer_confirm(true);
+    page.btn_teacher->click();
+    EXPECT_EQ(group().enseignant_id, namesake);
 }
 
 }  // namespace

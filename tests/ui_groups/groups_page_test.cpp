@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/naming.h"
@@ -96,6 +98,7 @@ TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir")});
     GroupsPage page(ctx);
+    page.refresh();
 
     auto cells = [&](Id gid) {
         page.table->select_id(gid);
@@ -122,6 +125,7 @@ TEST_F(GroupsPageTest, DialogPreviewsTheFreeLetterAndStoresThatName) {
     auto ctx = context({QStringLiteral("groupes.gerer"), QStringLiteral("groupes.voir")});
     ctx.year_id = year;
     GroupsPage page(ctx);
+    page.refresh();
 
     QString previewed;
     when_modal([&](QWidget* w) {
@@ -179,6 +183,7 @@ TEST_F(GroupsPageTest, CloseAndReopenAskAReasonAndWriteOneStatusRecordEach) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    page.refresh();
     page.table->select_id(gid);
 
     prompts.answer_text(std::nullopt);
@@ -204,6 +209,7 @@ TEST_F(GroupsPageTest, ArchivedGroupLeavesTheListAndOnlyTheArchiveFilterShowsIt)
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);
+    page.refresh();
     page.table->select_id(gid);
     prompts.answer_confirm(true);
     page.btn_archive->click();
@@ -219,11 +225,13 @@ TEST_F(GroupsPageTest, ButtonsFollowPermissions) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.capacite"), QStringLiteral("documents.voir")});
     GroupsPage page(ctx);
+    page.refresh();
     for (QPushButton* b : {page.btn_new, page.btn_toggle, page.btn_archive, page.btn_export})
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
     EXPECT_TRUE(page.btn_print->isEnabled());
     auto viewer = context({QStringLiteral("groupes.voir")});
     GroupsPage bare(viewer);
+    bare.refresh();
     EXPECT_FALSE(bare.btn_print->isEnabled());
     for (QPushButton* b : {bare.btn_new, bare.btn_print}) EXPECT_FALSE(b->isHidden());
 }
@@ -235,6 +243,7 @@ TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.voir"), QStringLiteral("documents.voir")});
     GroupsPage page(ctx);
+    page.refresh();
 
     page.table->view->clearSelection();
     page.table->view->setCurrentIndex({});
@@ -267,12 +276,46 @@ TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("documents.exporter")});
     GroupsPage page(ctx);
+    page.refresh();
     prompts.answer_file(path);
     page.btn_export->click();
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/groupes.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(path));
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
+}
+
+// The fill bar reads like the line beside it, enrolled then capacity, in both languages, and
+// shows no figures without a group.
+TEST_F(GroupsPageTest, FillBarShowsEnrolledThenCapacityAndNothingWithoutAGroup) {
+    const Id gid = add_group(8);
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.voir")});
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(lang));
+        GroupsPage page(ctx);
+        page.refresh();
+        page.table->view->clearSelection();
+        page.table->view->setCurrentIndex({});
+        EXPECT_TRUE(page.fill->text().isEmpty()) << lang;
+        page.table->select_id(gid);
+        EXPECT_EQ(page.fill->text(), i18n::ltr(QStringLiteral("0 / 8"))) << lang;
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
+// The list keeps most of the height; the detail pane below it can be collapsed.
+TEST_F(GroupsPageTest, TheListKeepsMostOfTheHeight) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.voir")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.resize(1366, 768);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_GT(page.table->height(), 2 * page.splitter->widget(1)->height());
+    EXPECT_FALSE(page.splitter->isCollapsible(0));
+    EXPECT_TRUE(page.splitter->isCollapsible(1));
 }
 
 }  // namespace

@@ -41,6 +41,7 @@ TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("parametres.gerer"), QStringLiteral("pedagogie.gerer")});
     PedagogyPage page(ctx);
+    page.refresh();
 
     // Without a setting, the open year that starts last carries the star; newest first.
     EXPECT_EQ(cell(page.years->table, 0, 0), QStringLiteral("2025-2026"));
@@ -60,6 +61,7 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("parametres.gerer")});
     PedagogyPage page(ctx);
+    page.refresh();
     page.years->table->select_id(year);
 
     prompts.answer_confirm(false);
@@ -90,6 +92,7 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     ScriptedPrompts prompts;
     auto settings_only = context({QStringLiteral("parametres.gerer")});
     PedagogyPage a(settings_only);
+    a.refresh();
     EXPECT_FALSE(a.years->btn_save->isEnabled());
     EXPECT_FALSE(a.rooms->btn_new->isEnabled());
     EXPECT_FALSE(a.subject_levels->btn_save->isEnabled());
@@ -99,6 +102,7 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
 
     auto pedagogy_only = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage b(pedagogy_only);
+    b.refresh();
     EXPECT_TRUE(b.cycles->btn_save->isEnabled());
     EXPECT_TRUE(b.subject_levels->btn_save->isEnabled());
     EXPECT_FALSE(b.districts->btn_save->isEnabled());
@@ -123,9 +127,12 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     PedagogyPage page(ctx);
+    page.refresh();
 
+    page.tabs->setCurrentWidget(page.districts);
     page.districts->table->select_id(district);
     page.districts->btn_save->click();
+    page.tabs->setCurrentWidget(page.years);
     page.years->table->select_id(year);
     static_cast<QLineEdit*>(page.years->widgets.at(QStringLiteral("libelle")))
         ->setText(QStringLiteral("2025/2026"));
@@ -164,6 +171,7 @@ TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredV
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     SubjectLevelsTab tab(ctx);
+    tab.refresh();
     ASSERT_EQ(tab.table->rowCount(), 3);
     const int m = row_of_subject(tab, math), p = row_of_subject(tab, phys), v = row_of_subject(tab, svt);
     EXPECT_EQ(tab.table->item(m, 0)->checkState(), Qt::Checked);
@@ -203,10 +211,83 @@ TEST_F(SubjectLevelsTest, NoActiveLevelLeavesAnEmptyGridAndSaveDoesNothing) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     SubjectLevelsTab tab(ctx);
+    tab.refresh();
     EXPECT_EQ(tab.level->count(), 0);
     EXPECT_EQ(tab.table->rowCount(), 0);
     tab.btn_save->click();
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// A subject retired after it was paired is not in the grid: saving the level keeps its pairing.
+TEST_F(SubjectLevelsTest, SavingKeepsThePairingOfARetiredSubjectItDidNotShow) {
+    const auto level = add_level(add_cycle(QStringLiteral("COL")), QStringLiteral("1AC"), 1);
+    const auto math = add_subject(QStringLiteral("Mathématiques"), QStringLiteral("Math"));
+    const auto latin = add_subject(QStringLiteral("Latin"), QStringLiteral("LAT"));
+    add_pairing(math, level, Decimal::from_string("350.00"), 20);
+    add_pairing(latin, level, Decimal::from_string("120.00"), 12);
+    write([&](db::Session& s) {
+        return ps::save_subject(s, admin, QStringLiteral("Latin"), QStringLiteral("Latin"),
+                                QStringLiteral("LAT"), latin, false)
+            .id;
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("pedagogie.gerer")});
+    SubjectLevelsTab tab(ctx);
+    tab.refresh();
+    ASSERT_EQ(row_of_subject(tab, latin), -1);
+    tab.btn_save->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.saved")});
+    read([&](db::Session& s) {
+        const auto kept = db::select_one<models::MatiereNiveau>(s, "WHERE matiere_id = ?", latin);
+        EXPECT_TRUE(kept && kept->actif);
+        EXPECT_EQ(kept->tarif_mensuel, Decimal::from_string("120.00"));
+        EXPECT_EQ(kept->capacite_defaut, 12);
+        return 0;
+    });
+}
+
+// After a failed read the grid is empty and Save is disabled: it must not send an empty offer that
+// would retire every pairing of the level.
+TEST_F(SubjectLevelsTest, AFailedReadDisablesSave) {
+    const auto level = add_level(add_cycle(QStringLiteral("COL")), QStringLiteral("1AC"), 1);
+    const auto math = add_subject(QStringLiteral("Mathématiques"), QStringLiteral("Math"));
+    add_pairing(math, level, Decimal::from_string("350.00"), 20);
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("pedagogie.gerer")});
+    SubjectLevelsTab tab(ctx);
+    tab.refresh();
+    ASSERT_TRUE(tab.btn_save->isEnabled());
+    write([](db::Session& s) { s.exec("ALTER TABLE MATIERES_NIVEAUX RENAME TO GONE"); });
+    tab.load();
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO MATIERES_NIVEAUX"); });
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    tab.btn_save->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MATIERES_NIVEAUX WHERE actif = 1")), 1);
+    // A good read gives Save back.
+    tab.load();
+    EXPECT_TRUE(tab.btn_save->isEnabled());
+}
+
+// A room stored above the form's usual 500 seats is shown and saved as it is.
+TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
+    const auto room =
+        write([&](db::Session& s) { return ps::save_room(s, admin, QStringLiteral("Amphi"), 650).id; });
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("pedagogie.gerer")});
+    PedagogyPage page(ctx);
+    page.refresh();
+    page.tabs->setCurrentWidget(page.rooms);
+    page.rooms->table->select_id(room);
+    ASSERT_EQ(page.rooms->current_id, room);
+    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms->widgets.at(QStringLiteral("cap")))->value(), 650);
+    page.rooms->btn_save->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
+    EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Salle>(s, room).capacite; }), 650);
+    // A new row is offered the usual range again.
+    page.rooms->btn_new->click();
+    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms->widgets.at(QStringLiteral("cap")))->maximum(), 500);
 }
 
 }  // namespace

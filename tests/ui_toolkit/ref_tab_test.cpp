@@ -95,6 +95,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
                 {QStringLiteral("actif"), QStringLiteral("Actif"), QStringLiteral("bool")},
             },
             district_rows, district, save_district, true);
+        tab->refresh();  // what the page does when it shows the tab
     }
     void TearDown() override {
         tab.reset();
@@ -308,17 +309,19 @@ class ToolkitRefTabKinds : public darsova::testing::DatabaseTest {
   protected:
     std::unique_ptr<RefTab> make(std::vector<Field> fields, bool can_edit = true,
                                  std::vector<QPushButton*> extra = {}) {
-        return std::make_unique<RefTab>(
+        auto tab = std::make_unique<RefTab>(
             QStringList{QStringLiteral("Nom")}, std::move(fields),
             [](db::Session&) {
-                return std::vector<TableRow>{{1, {"un"}}};
+                return std::vector<TableRow>{{1, {"un"}}, {2, {"deux"}}};
             },
-            [](db::Session&, std::int64_t) {
-                return QVariantMap{{QStringLiteral("places"), 12},
+            [](db::Session&, std::int64_t id) {
+                return QVariantMap{{QStringLiteral("places"), id == 1 ? 12 : 650},
                                    {QStringLiteral("mode"), QStringLiteral("B")}};
             },
             [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, can_edit,
             extra);
+        tab->refresh();
+        return tab;
     }
     clock::FixedClock at{QDateTime(QDate(2025, 9, 1), QTime(9, 0))};
 };
@@ -355,6 +358,40 @@ TEST_F(ToolkitRefTabKinds, EachKindShowsItsDefaultAndGivesItsValue) {
     EXPECT_EQ(tab->data()["mode"], QVariant(QStringLiteral("B")));
     EXPECT_EQ(tab->data()["actif"], QVariant(true));
     EXPECT_EQ(tab->current_id, 1);
+}
+
+// A stored number beyond the field's usual range is shown and given as it is; a new row gets the
+// usual range back.
+TEST_F(ToolkitRefTabKinds, AStoredNumberBeyondTheRangeIsKeptAsItIs) {
+    auto tab = make({{"places", "Places", "int", false, {}, 1, 500}});
+    auto* box = static_cast<QSpinBox*>(tab->widgets.at(QStringLiteral("places")));
+    tab->table->select_id(2);
+    EXPECT_EQ(box->value(), 650);
+    EXPECT_EQ(tab->data()["places"], QVariant(650));
+    tab->table->select_id(1);
+    EXPECT_EQ(tab->data()["places"], QVariant(12));
+    tab->table->select_id(2);
+    tab->btn_new->click();
+    EXPECT_EQ(box->maximum(), 500);
+    EXPECT_EQ(tab->data()["places"], QVariant(1));
+}
+
+// Built without reading: the table is read by the first refresh.
+TEST_F(ToolkitRefTabKinds, ConstructionReadsNothing) {
+    int reads = 0;
+    RefTab tab(
+        QStringList{QStringLiteral("Nom")}, {{"places", "Places", "int"}},
+        [&reads](db::Session&) {
+            ++reads;
+            return std::vector<TableRow>{{1, {"un"}}};
+        },
+        [](db::Session&, std::int64_t) { return QVariantMap{}; },
+        [](db::Session&, std::optional<std::int64_t> id, const FieldValues&) { return id; }, true);
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(tab.table->model->rowCount(), 0);
+    tab.refresh();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(tab.table->model->rowCount(), 1);
 }
 
 TEST_F(ToolkitRefTabKinds, WithoutTheRightToEditOnlyTheButtonsAreDisabled) {

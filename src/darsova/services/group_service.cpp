@@ -196,6 +196,14 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::
     audit(s, actor, QStringLiteral("MODIFICATION"), kGroups, group_id);
 }
 
+void update_group_details(db::Session& s, const Actor& actor, Id group_id, const GroupDetailsChange& change) {
+    actor.require(kManage);
+    const auto g = db::get<models::GroupeScolaire>(s, group_id);
+    update_group_details(s, actor, group_id, change.salle_id ? *change.salle_id : g.salle_id,
+                         change.tarif ? *change.tarif : i18n::Value(g.tarif_mensuel),
+                         change.remarks ? *change.remarks : g.remarques);
+}
+
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason) {
     actor.require(kManage);

@@ -73,6 +73,14 @@ void update_capacity(db::Session& s, const Actor& actor, Id group_id, double cap
 // the fee changes. A blank fee is refused: 0 must be typed to make a group free.
 void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
                           const i18n::Value& tarif, const std::optional<QString>& remarks);
+// What a details form changed: a field left none keeps the stored value.
+struct GroupDetailsChange {
+    std::optional<std::optional<Id>> salle_id;
+    std::optional<i18n::Value> tarif;
+    std::optional<std::optional<QString>> remarks;
+};
+// update_group_details with the stored value of every field left out.
+void update_group_details(db::Session& s, const Actor& actor, Id group_id, const GroupDetailsChange& change);
 // "ACTIF", "FERME" or "ARCHIVE"; "groupes.gerer".
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason = QString());

@@ -308,8 +308,11 @@ models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& 
     return subject;
 }
 
-void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
-                        const std::vector<SubjectLevelEntry>& entries) {
+namespace {
+
+// Stores the entries; the level's other pairings are deactivated, only those of `shown` when given.
+void store_subject_levels(db::Session& s, const Actor& actor, Id niveau_id, const std::set<Id>* shown,
+                          const std::vector<SubjectLevelEntry>& entries) {
     actor.require(kManage);
     std::map<Id, models::MatiereNiveau> pairings;
     for (auto& p : db::select<models::MatiereNiveau>(s, "WHERE niveau_id = ?", niveau_id))
@@ -342,6 +345,7 @@ void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
     }
     for (auto& [matiere_id, pairing] : pairings) {
         if (listed.count(matiere_id)) continue;
+        if (shown && !shown->count(matiere_id)) continue;
         pairing.actif = false;
         db::update(s, pairing);
     }
@@ -349,6 +353,18 @@ void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
     for (const Id id : listed) subjects.push_back(id);  // std::set keeps them ascending
     audit(s, actor, QStringLiteral("ASSOCIATION_MATIERES"), QStringLiteral("NIVEAUX"), niveau_id,
           Json{{"matieres", subjects}});
+}
+
+}  // namespace
+
+void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
+                        const std::vector<SubjectLevelEntry>& entries) {
+    store_subject_levels(s, actor, niveau_id, nullptr, entries);
+}
+
+void set_shown_subject_levels(db::Session& s, const Actor& actor, Id niveau_id, const std::set<Id>& shown,
+                              const std::vector<SubjectLevelEntry>& entries) {
+    store_subject_levels(s, actor, niveau_id, &shown, entries);
 }
 
 std::vector<LevelSubject> subjects_for_level(db::Session& s, Id niveau_id) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -91,6 +92,11 @@ struct SubjectLevelEntry {
 // are deactivated, never deleted; "pedagogie.gerer".
 void set_subject_levels(db::Session& s, const Actor& actor, Id niveau_id,
                         const std::vector<SubjectLevelEntry>& entries);
+
+// set_subject_levels for a form that showed only some subjects (`shown`): the pairings of the
+// subjects it did not show stay as they are; those it showed and left out are deactivated.
+void set_shown_subject_levels(db::Session& s, const Actor& actor, Id niveau_id, const std::set<Id>& shown,
+                              const std::vector<SubjectLevelEntry>& entries);
 
 // An active pairing of an active subject, with that subject.
 struct LevelSubject {

@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
@@ -56,15 +57,18 @@ RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows 
     for (QPushButton* extra : extra_buttons) card_layout->addWidget(extra);
     card_layout->addStretch(1);
 
+    // The list takes the room the form does not need, so that its columns are not cut.
+    card->setMinimumWidth(380);
+    card->setMaximumWidth(460);
     splitter->addWidget(card);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
+    splitter->setChildrenCollapsible(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(splitter);
 
-    refresh();
     clear();
 }
 
@@ -72,6 +76,9 @@ QWidget* RefTab::_make_widget(const Field& field) {
     if (field.kind == u"int") {
         auto* box = new QSpinBox;
         box->setRange(static_cast<int>(field.minimum), static_cast<int>(field.maximum));
+        // Numbers are typed (the arrow keys and the wheel still step): the style sheet's frame
+        // leaves the step buttons too little room, and their arrows came out as broken lines.
+        box->setButtonSymbols(QAbstractSpinBox::NoButtons);
         return box;
     }
     if (field.kind == u"money") {
@@ -97,7 +104,15 @@ void RefTab::_set(const Field& field, const QVariant& value) {
             v = value.toInt();
         else if (field.default_value.isValid())
             v = field.default_value.toInt();
-        static_cast<QSpinBox*>(w)->setValue(v);
+        // A stored value beyond the usual range is shown as it is, so that saving the row
+        // unchanged stores it unchanged; a new row gets the usual range back.
+        auto* box = static_cast<QSpinBox*>(w);
+        const int low = static_cast<int>(field.minimum), high = static_cast<int>(field.maximum);
+        if (value.isValid())
+            box->setRange(std::min(low, v), std::max(high, v));
+        else
+            box->setRange(low, high);
+        box->setValue(v);
     } else if (field.kind == u"money") {
         static_cast<AmountField*>(w)->set_amount_from(value);
     } else if (field.kind == u"date") {

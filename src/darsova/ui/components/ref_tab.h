@@ -19,6 +19,7 @@
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/field_values.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/page.h"
 
 class QPushButton;
 
@@ -44,12 +45,13 @@ struct Field {
     QString kind;
     bool required;
     std::function<std::vector<ComboItem>(db::Session&)> items;  // entries of a "combo"
+    // The usual range; an "int" field widens it to show a stored value beyond it as it is.
     double minimum;
     double maximum;
     QVariant default_value;  // shown for a new row
 };
 
-class RefTab : public QWidget {
+class RefTab : public QWidget, public Page {
     Q_OBJECT
   public:
     using LoadRows = std::function<std::vector<TableRow>(db::Session&)>;
@@ -64,7 +66,7 @@ class RefTab : public QWidget {
            QWidget* parent = nullptr);
 
     // Refills the combos, then reloads the table.
-    void refresh();
+    void refresh() override;
     void refresh_combos();
     // Unbinds the form and shows a new row with the fields' defaults (the New button).
     void clear();

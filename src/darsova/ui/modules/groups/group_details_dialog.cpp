@@ -1,31 +1,33 @@
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
+#include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/services/group_service.h"
 
 namespace darsova::ui::groups {
 
-GroupDetailsDialog::GroupDetailsDialog(const models::GroupeScolaire& group,
+namespace gs = services::group_service;
+
+GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const models::GroupeScolaire& group,
                                        const std::vector<components::ComboItem>& rooms, QWidget* parent)
-    : QDialog(parent), stored_room_(group.salle_id) {
+    : QDialog(parent), ctx(ctx_), group_id_(group.id) {
     setWindowTitle(i18n::tr("groups.edit_details"));
-    auto* form = new QFormLayout(this);
-    room = new QComboBox;
-    room->setObjectName(QStringLiteral("salle"));
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    form->setVerticalSpacing(10);
+    room = components::named(new QComboBox, "salle");
     const QVariant keep =
         group.salle_id ? QVariant::fromValue(static_cast<qlonglong>(*group.salle_id)) : QVariant();
     components::fill_combo(room, rooms, i18n::tr("common.none"), keep);
     // fill_combo falls back to the first entry: make "none" current when the room is not offered.
     if (room->findData(keep) < 0) room->setCurrentIndex(0);
-    connect(room, &QComboBox::activated, this, [this] { room_picked_ = true; });
-    fee = new components::AmountField;
-    fee->setObjectName(QStringLiteral("tarif"));
+    fee = components::named(new components::AmountField, "tarif");
     fee->set_amount(group.tarif_mensuel);
-    remarks = new QLineEdit(group.remarques.value_or(QString()));
-    remarks->setObjectName(QStringLiteral("remarques"));
+    remarks = components::named(new QLineEdit(group.remarques.value_or(QString())), "remarques");
     auto* note = new QLabel(i18n::tr("groups.fee_change_note"));
     note->setObjectName(QStringLiteral("Muted"));
     note->setWordWrap(true);
@@ -33,30 +35,23 @@ GroupDetailsDialog::GroupDetailsDialog(const models::GroupeScolaire& group,
     form->addRow(i18n::tr("groups.fee"), fee);
     form->addRow(QString(), note);
     form->addRow(i18n::tr("groups.remarks"), remarks);
-    auto* buttons = new QDialogButtonBox;
-    save_button = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
-    save_button->setObjectName(QStringLiteral("Primary"));
-    save_button->setAutoDefault(false);
-    buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    form->addRow(buttons);
+    layout->addLayout(form);
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    state_.loaded({room, fee, remarks});
 }
 
-std::optional<std::int64_t> GroupDetailsDialog::chosen_room() const {
-    const QVariant data = room->currentData();
-    const bool offered =
-        stored_room_ && room->findData(QVariant::fromValue(static_cast<qlonglong>(*stored_room_))) >= 0;
-    // A stored room that is no longer offered is kept until the user picks an entry.
-    if (stored_room_ && !offered && !room_picked_) return stored_room_;
-    if (!data.isValid()) return std::nullopt;
-    return data.toLongLong();
-}
-
-std::optional<QString> GroupDetailsDialog::chosen_remarks() const {
+void GroupDetailsDialog::save() {
+    gs::GroupDetailsChange change;
+    const QVariant picked = room->currentData();
+    change.salle_id = state_.given(
+        room, picked.isValid() ? std::optional<std::int64_t>(picked.toLongLong()) : std::nullopt);
+    change.tarif = state_.given(fee, i18n::Value(fee->amount()));
     const QString text = remarks->text().trimmed();
-    if (text.isEmpty()) return std::nullopt;
-    return text;
+    change.remarks = state_.given(remarks, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { gs::update_group_details(s, ctx.actor, group_id_, change); });
+    if (!done) return;  // refused and shown: the dialog keeps what the user typed
+    accept();
 }
 
 }  // namespace darsova::ui::groups

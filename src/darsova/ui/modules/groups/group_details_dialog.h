@@ -1,16 +1,20 @@
 #pragma once
 // The dialog that edits a group's room, monthly fee and remarks. It shows what is stored as it
-// is: the fee field spans the whole amount column, and a stored room no longer offered (an
-// inactive room) stays the group's room unless the user picks another entry.
+// is (the fee field spans the whole amount column) and sends only what the user changed, so a
+// stored room no longer offered (an inactive room) stays the group's room unless the user picks
+// another entry. It writes itself and closes only after the commit: a refusal leaves it open with
+// what the user typed.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <cstdint>
-#include <optional>
+#include <vector>
 
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::groups {
@@ -18,22 +22,21 @@ namespace darsova::ui::groups {
 class GroupDetailsDialog : public QDialog {
     Q_OBJECT
   public:
-    GroupDetailsDialog(const models::GroupeScolaire& group, const std::vector<components::ComboItem>& rooms,
-                       QWidget* parent = nullptr);
+    GroupDetailsDialog(components::AppContext& ctx, const models::GroupeScolaire& group,
+                       const std::vector<components::ComboItem>& rooms, QWidget* parent = nullptr);
 
-    // The room to store: the entry the user picked, else the stored room.
-    std::optional<std::int64_t> chosen_room() const;
-    // The remarks trimmed, none when nothing is left.
-    std::optional<QString> chosen_remarks() const;
+    // Writes what changed; accepts the dialog once it is committed.
+    void save();
 
+    components::AppContext& ctx;
     QComboBox* room = nullptr;
     components::AmountField* fee = nullptr;
     QLineEdit* remarks = nullptr;
     QPushButton* save_button = nullptr;
 
   private:
-    std::optional<std::int64_t> stored_room_;
-    bool room_picked_ = false;
+    std::int64_t group_id_ = 0;
+    components::FormState state_;
 };
 
 }  // namespace darsova::ui::groups

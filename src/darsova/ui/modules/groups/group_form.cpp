@@ -1,19 +1,15 @@
 #include "darsova/ui/modules/groups/group_form.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
-#include <set>
 #include <variant>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/group_reads.h"
 #include "darsova/services/group_service.h"
-#include "darsova/services/naming.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -24,6 +20,7 @@ namespace {
 
 using Id = std::int64_t;
 namespace gs = services::group_service;
+namespace gr = services::group_reads;
 
 constexpr int CAPACITY_LIMIT = 500;
 const QString NO_NAME = QStringLiteral("\u2014");
@@ -36,6 +33,10 @@ std::optional<Id> id_of(const QComboBox* combo) {
 
 QVariant id_data(Id id) {
     return QVariant::fromValue(static_cast<qlonglong>(id));
+}
+
+std::vector<components::ComboItem> none_if_failed(const std::optional<std::vector<gr::Choice>>& read) {
+    return read ? combo_items(*read) : std::vector<components::ComboItem>{};
 }
 
 }  // namespace
@@ -79,31 +80,22 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     msg->setWordWrap(true);
     msg->hide();
     layout->addWidget(msg);
-    auto* buttons = new QDialogButtonBox;
-    btn_ok = buttons->addButton(i18n::tr("common.save"), QDialogButtonBox::AcceptRole);
-    btn_ok->setObjectName(QStringLiteral("Primary"));
-    btn_ok->setAutoDefault(false);
-    auto* cancel = buttons->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
-    cancel->setAutoDefault(false);
-    layout->addWidget(buttons);
+    btn_ok = components::save_cancel_bar(this, layout, [this] { save(); });
 
     struct Lists {
-        std::vector<components::ComboItem> years, levels, rooms;
+        std::vector<gr::Choice> years, levels, rooms;
     };
     const auto lists = components::query(
         [](db::Session& s) {
-            Lists l{years_items(s), levels_items(s), {}};
-            for (const auto& r : db::select<models::Salle>(s, "WHERE actif = 1 ORDER BY nom"))
-                l.rooms.push_back({r.nom, id_data(r.id)});
-            return l;
+            return Lists{gr::years(s), gr::active_levels(s), gr::active_rooms(s)};
         },
         this);
     if (!lists) return;
     ready = true;
-    components::fill_combo(year, lists->years, std::nullopt,
+    components::fill_combo(year, combo_items(lists->years), std::nullopt,
                            ctx.year_id ? id_data(*ctx.year_id) : QVariant());
-    components::fill_combo(level, lists->levels);
-    components::fill_combo(room, lists->rooms, i18n::tr("common.none"));
+    components::fill_combo(level, combo_items(lists->levels));
+    components::fill_combo(room, combo_items(lists->rooms), i18n::tr("common.none"));
 
     connect(level, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { level_changed(); }); });
@@ -113,17 +105,14 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
             [this] { components::guarded(this, [this] { update_name(); }); });
     connect(teacher, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { update_name(); }); });
-    connect(buttons, &QDialogButtonBox::accepted, this,
-            [this] { components::guarded(this, [this] { save(); }); });
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     level_changed();
 }
 
 void GroupForm::level_changed() {
     const auto level_id = id_of(level);
-    const auto items =
-        components::query([&](db::Session& s) { return subjects_for_level_items(s, level_id); });
-    components::fill_combo(subject, items.value_or(std::vector<components::ComboItem>{}));
+    components::fill_combo(subject, none_if_failed(components::query([&](db::Session& s) {
+                               return gr::subjects_for_level(s, level_id);
+                           })));
     subject_changed();
 }
 
@@ -131,41 +120,24 @@ void GroupForm::subject_changed() {
     const auto level_id = id_of(level);
     const auto subject_id = id_of(subject);
     struct Read {
-        std::optional<models::MatiereNiveau> pairing;
-        std::vector<components::ComboItem> teachers;
+        std::optional<gr::PairingDefaults> pairing;
+        std::vector<gr::Choice> teachers;
     };
     const auto read = components::query([&](db::Session& s) {
         Read r;
-        if (level_id && subject_id)
-            r.pairing = db::select_one<models::MatiereNiveau>(s, "WHERE niveau_id = ? AND matiere_id = ?",
-                                                              *level_id, *subject_id);
-        // A teacher who declares no subject (or no level) is a candidate for every one.
-        std::map<Id, std::set<Id>> subjects_of, levels_of;
-        s.each("SELECT enseignant_id, matiere_id FROM ENSEIGNANTS_MATIERES", [&](const db::Statement& st) {
-            subjects_of[st.get<long long>(0)].insert(st.get<long long>(1));
-        });
-        s.each("SELECT enseignant_id, niveau_id FROM ENSEIGNANTS_NIVEAUX", [&](const db::Statement& st) {
-            levels_of[st.get<long long>(0)].insert(st.get<long long>(1));
-        });
-        auto offers = [](const std::map<Id, std::set<Id>>& declared, Id teacher_id,
-                         std::optional<Id> wanted) {
-            const auto it = declared.find(teacher_id);
-            if (it == declared.end() || it->second.empty()) return true;
-            return wanted && it->second.count(*wanted) > 0;
-        };
-        for (const auto& t : db::select<models::Enseignant>(s, "WHERE statut = 'ACTIF' ORDER BY nom"))
-            if (offers(subjects_of, t.id, subject_id) && offers(levels_of, t.id, level_id))
-                r.teachers.push_back({t.nom_complet(), id_data(t.id)});
+        if (level_id && subject_id) r.pairing = gr::pairing_defaults(s, *level_id, *subject_id);
+        r.teachers = gr::teacher_candidates(s, level_id, subject_id);
         return r;
     });
-    components::fill_combo(teacher, read ? read->teachers : std::vector<components::ComboItem>{});
+    components::fill_combo(teacher,
+                           read ? combo_items(read->teachers) : std::vector<components::ComboItem>{});
     if (read && read->pairing) {
         // A default beyond the usual limit is proposed as it is stored, not cut down to it.
-        const long long wanted = std::max<long long>(read->pairing->capacite_defaut, 1);
+        const long long wanted = std::max<long long>(read->pairing->capacity, 1);
         capacity->setMaximum(static_cast<int>(std::min<long long>(std::max<long long>(wanted, CAPACITY_LIMIT),
                                                                   std::numeric_limits<int>::max())));
         capacity->setValue(static_cast<int>(std::min<long long>(wanted, capacity->maximum())));
-        fee->set_amount(read->pairing->tarif_mensuel);
+        fee->set_amount(read->pairing->fee);
     }
     update_name();
 }
@@ -190,16 +162,7 @@ void GroupForm::update_name() {
     using Preview = std::variant<QString, BusinessError>;
     const auto preview = components::query([&](db::Session& s) -> Preview {
         try {
-            std::set<QString> used;
-            for (const auto& g : db::select<models::GroupeScolaire>(
-                     s, "WHERE annee_id = ? AND niveau_id = ? AND matiere_id = ?", *year_id, *level_id,
-                     *subject_id))
-                used.insert(g.lettre);
-            const auto lvl = db::get<models::Niveau>(s, *level_id);
-            const auto sub = db::get<models::Matiere>(s, *subject_id);
-            const auto tch = db::get<models::Enseignant>(s, *teacher_id);
-            return services::naming::group_display_name(services::naming::next_free_letter(used), lvl.code,
-                                                        sub.libelle_fr, tch.nom);
+            return gr::preview_name(s, *year_id, *level_id, *subject_id, *teacher_id);
         } catch (const BusinessError& e) {
             return e;
         }

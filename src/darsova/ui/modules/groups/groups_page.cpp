@@ -6,18 +6,17 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <climits>
-#include <map>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
-#include "darsova/database/models/students.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
+#include "darsova/services/group_reads.h"
 #include "darsova/services/group_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
 #include "darsova/ui/modules/groups/group_details_dialog.h"
@@ -29,6 +28,7 @@ namespace {
 
 using Id = std::int64_t;
 namespace gs = services::group_service;
+namespace gr = services::group_reads;
 
 const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrations.level",
                                "groups.subject",   "groups.teacher",  "pedagogy.room",
@@ -42,12 +42,8 @@ std::optional<Id> id_of(const QVariant& data) {
     return data.toLongLong();
 }
 
-// Names by identifier of every row of a small table, read once per refresh.
-template <class Model, class Fn>
-std::map<Id, QString> names(db::Session& s, Fn&& name) {
-    std::map<Id, QString> out;
-    for (const auto& row : db::select<Model>(s, "")) out[row.id] = name(row);
-    return out;
+QVariant id_data(Id id) {
+    return QVariant::fromValue(static_cast<qlonglong>(id));
 }
 
 }  // namespace
@@ -73,8 +69,10 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     layout->addWidget(components::page_header(i18n::tr("nav.groups"), {btn_new}));
     layout->addWidget(build_filters());
 
-    auto* splitter = new QSplitter(Qt::Vertical);
-    splitter->setChildrenCollapsible(false);
+    // The list keeps most of the height; the detail pane below can be dragged smaller or larger,
+    // or collapsed to give the list the whole height.
+    splitter = new QSplitter(Qt::Vertical);
+    splitter->setObjectName(QStringLiteral("groups_splitter"));
     table = new components::DataTable(i18n::tr_all(COLUMNS));
     table->setObjectName(QStringLiteral("groups_table"));
     splitter->addWidget(table);
@@ -88,10 +86,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     info_row->addWidget(info, 1);
     fill = new QProgressBar;
     fill->setObjectName(QStringLiteral("groups_fill"));
-    fill->setFormat(QStringLiteral("%v / %m"));
     fill->setMaximumWidth(260);
-    fill->setRange(0, 1);
-    fill->setValue(0);
     info_row->addWidget(fill);
     lower_layout->addLayout(info_row);
     auto* tables_row = new QHBoxLayout;
@@ -106,48 +101,33 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     tables_row->addWidget(history, 2);
     lower_layout->addLayout(tables_row);
     splitter->addWidget(lower);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    splitter->setCollapsible(0, false);
+    splitter->setCollapsible(1, true);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({750, 250});
     layout->addWidget(splitter, 1);
     layout->addWidget(build_actions());
+    show_fill(std::nullopt);
 
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_detail(); }); });
-    level_changed();
 }
 
 QWidget* GroupsPage::build_filters() {
-    year = new QComboBox;
-    year->setObjectName(QStringLiteral("groups_year"));
-    level = new QComboBox;
-    level->setObjectName(QStringLiteral("groups_level"));
-    subject = new QComboBox;
-    subject->setObjectName(QStringLiteral("groups_subject"));
-    state = new QComboBox;
-    state->setObjectName(QStringLiteral("groups_state"));
-
-    using Lists = std::pair<std::vector<components::ComboItem>, std::vector<components::ComboItem>>;
-    const auto lists = components::query([](db::Session& s) {
-        return Lists{years_items(s), levels_items(s)};
-    });
-    const QVariant keep =
-        ctx.year_id ? QVariant::fromValue(static_cast<qlonglong>(*ctx.year_id)) : QVariant();
-    components::fill_combo(year, lists ? lists->first : std::vector<components::ComboItem>{}, std::nullopt,
-                           keep);
-    components::fill_combo(level, lists ? lists->second : std::vector<components::ComboItem>{},
-                           i18n::tr("groups.all_levels"));
+    year = components::named(new QComboBox, "groups_year");
+    level = components::named(new QComboBox, "groups_level");
+    subject = components::named(new QComboBox, "groups_subject");
+    state = components::named(new QComboBox, "groups_state");
+    // Filled on the first refresh, which reads the lists with the groups.
     std::vector<components::ComboItem> states;
     for (const char* code : STATES)
-        states.push_back(
-            {i18n::tr(QStringLiteral("status.") + QString::fromUtf8(code)), QString::fromUtf8(code)});
+        states.push_back({components::status_text(QString::fromUtf8(code)), QString::fromUtf8(code)});
     components::fill_combo(state, states, i18n::tr("common.all"));
 
     auto reload = [this] { components::guarded(this, [this] { refresh(); }); };
-    connect(level, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { level_changed(); }); });
-    connect(year, &QComboBox::currentIndexChanged, this, reload);
-    connect(subject, &QComboBox::currentIndexChanged, this, reload);
-    connect(state, &QComboBox::currentIndexChanged, this, reload);
+    for (QComboBox* combo : {year, level, subject, state})
+        connect(combo, &QComboBox::currentIndexChanged, this, reload);
 
     auto* box = new QWidget;
     auto* row = new QHBoxLayout(box);
@@ -180,66 +160,65 @@ QWidget* GroupsPage::build_actions() {
     return box;
 }
 
-void GroupsPage::level_changed() {
-    const auto level_id = id_of(level->currentData());
-    const auto items =
-        components::query([&](db::Session& s) { return subjects_for_level_items(s, level_id); });
-    components::fill_combo(subject, items.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("groups.all_subjects"));
-    refresh();
-}
-
 void GroupsPage::refresh() {
     const QVariant want_data = state->currentData();
     const QString want = want_data.isValid() ? want_data.toString() : QString();
-    gs::GroupFilter filter;
-    filter.annee_id = id_of(year->currentData());
-    filter.niveau_id = id_of(level->currentData());
-    filter.matiere_id = id_of(subject->currentData());
-    filter.include_archived = want == gs::ARCHIVE;
-    const auto rows = components::query(
+    // The year shown, else the active year on the first read.
+    const QVariant year_keep = year->count() > 0 ? year->currentData()
+                               : ctx.year_id     ? id_data(*ctx.year_id)
+                                                 : QVariant();
+    const auto level_id = id_of(level->currentData());
+    struct Read {
+        std::vector<gr::Choice> years, levels, subjects;
+        std::vector<components::TableRow> rows;
+    };
+    const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto groups = gs::list_groups(s, filter);
-            // Every count in one query, and every name once: never a read per group.
-            std::map<Id, long long> enrolled;
-            s.each(
-                "SELECT groupe_id, COUNT(*) FROM INSCRIPTIONS_GROUPES WHERE statut = 'ACTIVE' GROUP BY "
-                "groupe_id",
-                [&](const db::Statement& st) { enrolled[st.get<long long>(0)] = st.get<long long>(1); });
-            std::map<Id, QString> year_status;
-            for (const auto& y : db::select<models::AnneeScolaire>(s, "")) year_status[y.id] = y.statut;
-            const auto levels = names<models::Niveau>(s, [](const models::Niveau& n) { return n.code; });
-            const auto subjects = names<models::Matiere>(
-                s, [](const models::Matiere& m) { return i18n::label(m.libelle_fr, m.libelle_ar); });
-            const auto teachers =
-                names<models::Enseignant>(s, [](const models::Enseignant& e) { return e.nom_complet(); });
-            const auto rooms = names<models::Salle>(s, [](const models::Salle& r) { return r.nom; });
-            auto name_in = [](const std::map<Id, QString>& m, Id id) {
-                const auto it = m.find(id);
-                return it == m.end() ? QString() : it->second;
-            };
-            std::vector<components::TableRow> out;
-            for (const auto& g : groups) {
-                const long long count = enrolled.count(g.id) ? enrolled.at(g.id) : 0;
-                const QString status = gs::compute_status(g, name_in(year_status, g.annee_id), count);
-                if (!want.isEmpty() && status != want) continue;
-                const long long available = g.capacite_maximale > count ? g.capacite_maximale - count : 0;
-                out.emplace_back(
-                    g.id, std::vector<i18n::Value>{g.nom_affiche, g.code, name_in(levels, g.niveau_id),
-                                                   name_in(subjects, g.matiere_id),
-                                                   name_in(teachers, g.enseignant_id),
-                                                   g.salle_id ? name_in(rooms, *g.salle_id) : QString(),
-                                                   static_cast<long long>(g.capacite_maximale), count,
-                                                   available, fill_rate_text(count, g.capacite_maximale),
-                                                   components::fmt_money(g.tarif_mensuel),
-                                                   i18n::tr(QStringLiteral("status.") + status)});
-            }
-            return out;
+            Read r{gr::years(s), gr::active_levels(s), gr::subjects_for_level(s, level_id), {}};
+            gs::GroupFilter filter;
+            // The year the combo will show: the one kept when still listed, else the newest.
+            for (const auto& y : r.years)
+                if (year_keep.isValid() && y.id == year_keep.toLongLong()) filter.annee_id = y.id;
+            if (!filter.annee_id && !r.years.empty()) filter.annee_id = r.years.front().id;
+            filter.niveau_id = level_id;
+            // The subject shown, when the level (perhaps just changed) still offers it.
+            const auto subject_id = id_of(subject->currentData());
+            for (const auto& m : r.subjects)
+                if (subject_id && m.id == *subject_id) filter.matiere_id = m.id;
+            filter.include_archived = want == gs::ARCHIVE;
+            for (const auto& g : gr::group_rows(s, filter, want))
+                r.rows.emplace_back(
+                    g.id, std::vector<i18n::Value>{
+                              g.name, g.code, g.level, g.subject, g.teacher, g.room, g.capacity, g.enrolled,
+                              g.capacity > g.enrolled ? g.capacity - g.enrolled : 0LL,
+                              fill_rate_text(g.enrolled, g.capacity), components::fmt_money(g.fee),
+                              components::status_text(g.status)});
+            return r;
         },
         this);
-    if (rows) table->set_rows(*rows);
+    if (!read) return;  // shown; what stood stays
+    components::fill_combo(year, combo_items(read->years), std::nullopt, year_keep);
+    components::fill_combo(level, combo_items(read->levels), i18n::tr("groups.all_levels"));
+    components::fill_combo(subject, combo_items(read->subjects), i18n::tr("groups.all_subjects"));
+    table->set_rows(read->rows);
     load_detail();
+}
+
+void GroupsPage::show_fill(const std::optional<gs::GroupCapacity>& cap) {
+    if (!cap) {
+        // No group: an empty bar without figures.
+        fill->setRange(0, 1);
+        fill->setValue(0);
+        fill->setFormat(QString());
+        fill->setTextVisible(false);
+        return;
+    }
+    fill->setRange(0, static_cast<int>(std::max<long long>(cap->capacity, 1)));
+    fill->setValue(static_cast<int>(std::min(cap->enrolled, cap->capacity)));
+    // Enrolled then capacity, as the line beside it, kept in that order in Arabic.
+    fill->setFormat(i18n::ltr(QStringLiteral("%1 / %2").arg(cap->enrolled).arg(cap->capacity)));
+    fill->setTextVisible(true);
 }
 
 void GroupsPage::load_detail() {
@@ -248,49 +227,37 @@ void GroupsPage::load_detail() {
         members->set_rows({});
         history->set_rows({});
         info->setText(i18n::tr("groups.select_hint"));
-        fill->setRange(0, 1);
-        fill->setValue(0);
+        show_fill(std::nullopt);
         return;
     }
     struct Detail {
-        models::GroupeScolaire group;
+        QString name;
         gs::GroupCapacity capacity;
-        std::vector<components::TableRow> members;
-        std::vector<components::TableRow> history;
+        std::vector<components::TableRow> members, history;
     };
     const auto detail = components::query(
         [&](db::Session& s) {
-            Detail d;
-            d.group = db::get<models::GroupeScolaire>(s, *gid);
-            d.capacity = gs::capacity_info(s, d.group);
-            for (const auto& m : gs::group_members(s, *gid)) {
-                const auto e = db::get<models::Eleve>(s, m.eleve_id);
-                d.members.emplace_back(m.id, std::vector<i18n::Value>{
-                                                 e.code, e.nom, e.prenom, components::fmt_date(m.date_debut),
-                                                 components::fmt_money(m.tarif_mensuel)});
-            }
-            const auto teachers =
-                names<models::Enseignant>(s, [](const models::Enseignant& t) { return t.nom_complet(); });
-            for (const auto& h : db::select<models::HistoriqueAffectationEnseignant>(
-                     s, "WHERE groupe_id = ? ORDER BY date_debut DESC", *gid)) {
-                const auto it = teachers.find(h.enseignant_id);
-                d.history.emplace_back(
-                    h.id, std::vector<i18n::Value>{it == teachers.end() ? QString() : it->second,
-                                                   h.nom_groupe, components::fmt_date(h.date_debut),
-                                                   components::fmt_date(h.date_fin)});
-            }
-            return d;
+            const auto d = gr::group_detail(s, *gid);
+            Detail out{d.group.nom_affiche, d.capacity, {}, {}};
+            for (const auto& m : d.members)
+                out.members.emplace_back(
+                    m.id, std::vector<i18n::Value>{m.code, m.nom, m.prenom, components::fmt_date(m.start),
+                                                   components::fmt_money(m.fee)});
+            for (const auto& h : d.history)
+                out.history.emplace_back(
+                    h.id, std::vector<i18n::Value>{h.teacher, h.group_name, components::fmt_date(h.start),
+                                                   components::fmt_date(h.end)});
+            return out;
         },
         this);
     if (!detail) return;
     members->set_rows(detail->members);
     history->set_rows(detail->history);
     const auto& cap = detail->capacity;
-    fill->setRange(0, static_cast<int>(cap.capacity));
-    fill->setValue(static_cast<int>(std::min(cap.enrolled, cap.capacity)));
+    show_fill(cap);
     const bool full = cap.status == gs::COMPLET;
     info->setText(i18n::tr(full ? "groups.full_message" : "groups.detail_line",
-                           {{QStringLiteral("name"), detail->group.nom_affiche},
+                           {{QStringLiteral("name"), detail->name},
                             {QStringLiteral("enrolled"), cap.enrolled},
                             {QStringLiteral("max"), cap.capacity},
                             {QStringLiteral("available"), cap.available()}}));
@@ -316,11 +283,10 @@ void GroupsPage::new_group() {
 void GroupsPage::change_capacity() {
     const auto gid = selected();
     if (!gid) return;
-    const auto group =
-        components::query([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, *gid); });
-    if (!group) return;
+    const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
+    if (!group || !*group) return;
     // A stored capacity beyond the usual limit stays reachable: it is offered as it is.
-    const long long stored = group->capacite_maximale;
+    const long long stored = (*group)->capacite_maximale;
     const int maximum =
         static_cast<int>(std::min<long long>(std::max<long long>(stored, CAPACITY_LIMIT), INT_MAX));
     const auto value = components::prompts().get_int(
@@ -335,25 +301,19 @@ void GroupsPage::change_capacity() {
 void GroupsPage::change_teacher() {
     const auto gid = selected();
     if (!gid) return;
-    using Candidates = std::vector<std::pair<QString, Id>>;
-    const auto candidates = components::query([&](db::Session& s) {
-        const auto g = db::get<models::GroupeScolaire>(s, *gid);
-        Candidates out;
-        for (const auto& t : db::select<models::Enseignant>(
-                 s, "WHERE statut = 'ACTIF' AND id <> ? ORDER BY nom", g.enseignant_id))
-            out.emplace_back(t.nom_complet(), t.id);
-        return out;
-    });
+    const auto candidates =
+        components::query([&](db::Session& s) { return gr::replacement_teachers(s, *gid); });
     if (!candidates || candidates->empty()) return;
-    QStringList names_shown;
-    for (const auto& c : *candidates) names_shown << c.first;
+    // The labels are distinct (namesakes carry their code): the chosen one names one teacher.
+    QStringList labels;
+    for (const auto& c : *candidates) labels << c.label;
     const auto chosen = components::prompts().get_item(this, i18n::tr("groups.change_teacher"),
-                                                       i18n::tr("groups.teacher"), names_shown);
+                                                       i18n::tr("groups.teacher"), labels);
     if (!chosen) return;
-    const auto index = names_shown.indexOf(*chosen);
+    const auto index = labels.indexOf(*chosen);
     if (index < 0) return;
     if (!components::confirm(this, i18n::tr("groups.confirm_teacher"))) return;
-    const Id teacher_id = (*candidates)[static_cast<std::size_t>(index)].second;
+    const Id teacher_id = (*candidates)[static_cast<std::size_t>(index)].id;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::change_teacher(s, ctx.actor, *gid, teacher_id); });
     if (done) refresh();
@@ -362,31 +322,26 @@ void GroupsPage::change_teacher() {
 void GroupsPage::edit_details() {
     const auto gid = selected();
     if (!gid) return;
-    const auto group =
-        components::query([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, *gid); });
-    if (!group) return;
-    const auto rooms = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& r : db::select<models::Salle>(s, "WHERE actif = 1"))
-            out.push_back({r.nom, QVariant::fromValue(static_cast<qlonglong>(r.id))});
-        return out;
-    });
-    GroupDetailsDialog dialog(*group, rooms.value_or(std::vector<components::ComboItem>{}), this);
-    if (dialog.exec() != QDialog::Accepted) return;
-    const auto salle = dialog.chosen_room();
-    const Decimal fee = dialog.fee->amount();
-    const auto remarks = dialog.chosen_remarks();
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::update_group_details(s, ctx.actor, *gid, salle, fee, remarks); });
-    if (done) refresh();
+    struct Read {
+        std::optional<models::GroupeScolaire> group;
+        std::vector<gr::Choice> rooms;
+    };
+    const auto read = components::query(
+        [&](db::Session& s) {
+            return Read{gr::find_group(s, *gid), gr::active_rooms(s)};
+        },
+        this);
+    if (!read || !read->group) return;
+    GroupDetailsDialog dialog(ctx, *read->group, combo_items(read->rooms), this);
+    // The dialog writes and closes only once committed.
+    if (dialog.exec() == QDialog::Accepted) refresh();
 }
 
 void GroupsPage::toggle_close() {
     const auto gid = selected();
     if (!gid) return;
     // The stored status decides, not the status column.
-    const auto group =
-        components::query([&](db::Session& s) { return db::find<models::GroupeScolaire>(s, *gid); });
+    const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
     if (!group || !*group) return;
     const QString next =
         (*group)->statut_admin == u"FERME" ? QStringLiteral("ACTIF") : QStringLiteral("FERME");

@@ -1,17 +1,20 @@
 #pragma once
 // The groups page: the teaching groups of a school year with their fill, filtered by year, level,
 // subject and computed status; under the list the current group's fill, active members and
-// teacher history; the actions on the current group below. One refresh is one read session: the
-// groups, every group's active enrolment count and the names they show are read in a few queries
+// teacher history, in a pane the user can resize or collapse; the actions on the current group
+// below. The page is built without reading; one refresh is one read session: the filter lists,
+// the groups, every group's active enrolment count and the names they show, in a few statements
 // whatever the number of groups.
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
 
+#include "darsova/services/group_service.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -27,8 +30,8 @@ class GroupsPage : public QWidget, public Page {
   public:
     explicit GroupsPage(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Reads the list under the current filters (a failed read, shown, keeps the rows), then the
-    // detail of the current group.
+    // Reads the filter lists and the groups under the current filters (a failed read, shown, keeps
+    // what was shown), then the detail of the current group.
     void refresh() override;
     // Fills the lower pane for the current group, or shows the hint when there is none.
     void load_detail();
@@ -39,6 +42,7 @@ class GroupsPage : public QWidget, public Page {
     QComboBox* level = nullptr;
     QComboBox* subject = nullptr;
     QComboBox* state = nullptr;
+    QSplitter* splitter = nullptr;
     components::DataTable* table = nullptr;
     QProgressBar* fill = nullptr;
     QLabel* info = nullptr;
@@ -65,7 +69,8 @@ class GroupsPage : public QWidget, public Page {
     void export_list();
 
   private:
-    void level_changed();
+    // The fill bar of the current group: enrolled / capacity; empty without a group.
+    void show_fill(const std::optional<services::group_service::GroupCapacity>& capacity);
     QWidget* build_filters();
     QWidget* build_actions();
     // The current group; without one, says so ("groups.select_hint") and gives none.

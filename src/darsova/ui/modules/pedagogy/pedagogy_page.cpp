@@ -2,11 +2,12 @@
 
 #include <QVBoxLayout>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/pedagogy_service.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/pedagogy/reference_tabs.h"
 #include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
@@ -20,6 +21,7 @@ using components::FieldValues;
 using components::TableRow;
 using Id = std::int64_t;
 namespace ps = services::pedagogy_service;
+namespace pr = services::pedagogy_reads;
 
 std::optional<Id> selected(components::RefTab* tab) {
     const QVariant id = tab->table->selected_id();
@@ -67,27 +69,24 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     tabs->addTab(districts, i18n::tr("pedagogy.tab_districts"));
 
     // Connected last: adding the tabs reloads nothing.
-    connect(tabs, &QTabWidget::currentChanged, this,
-            [this] { components::guarded(this, [this] { tab_changed(); }); });
+    components::follow_tabs(this, tabs);
 }
 
 components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
     auto rows = [](db::Session& s) {
-        const auto active = ps::active_year(s);
         std::vector<TableRow> out;
-        for (const auto& y : db::select<models::AnneeScolaire>(s, "ORDER BY date_debut DESC")) {
-            const bool is_active = active && active->id == y.id;
+        for (const auto& [y, is_active] : pr::year_rows(s)) {
             out.emplace_back(
                 y.id, std::vector<i18n::Value>{
                           y.libelle, components::fmt_date(y.date_debut), components::fmt_date(y.date_fin),
-                          i18n::tr(QStringLiteral("status.") + y.statut),
-                          static_cast<long long>(y.jour_echeance), components::fmt_money(y.frais_inscription),
+                          components::status_text(y.statut), static_cast<long long>(y.jour_echeance),
+                          components::fmt_money(y.frais_inscription),
                           is_active ? QStringLiteral("\u2605") : QString()});
         }
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto y = db::get<models::AnneeScolaire>(s, id);
+        const auto y = pr::school_year(s, id);
         return QVariantMap{{"libelle", y.libelle},
                            {"start", y.date_debut},
                            {"end", y.date_fin},
@@ -119,15 +118,11 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
 }
 
 void PedagogyPage::refresh() {
-    tab_changed();
+    components::refresh_current_tab(tabs);
 }
 
-void PedagogyPage::tab_changed() {
-    QWidget* current = tabs->currentWidget();
-    if (auto* ref = qobject_cast<components::RefTab*>(current))
-        ref->refresh();
-    else if (auto* grid = qobject_cast<SubjectLevelsTab*>(current))
-        grid->refresh();
+bool PedagogyPage::auto_refresh() const {
+    return components::current_tab_auto_refresh(tabs);
 }
 
 void PedagogyPage::set_active() {
@@ -145,8 +140,7 @@ void PedagogyPage::toggle_year() {
     const auto id = selected(years);
     if (!id) return;
     // The stored status decides, not the list's cell, which may be out of date.
-    const auto year =
-        components::query([&](db::Session& s) { return db::find<models::AnneeScolaire>(s, *id); });
+    const auto year = components::query([&](db::Session& s) { return pr::find_school_year(s, *id); });
     if (!year || !*year) return;
     const bool closing = (*year)->statut == u"OUVERTE";
     const QString question =

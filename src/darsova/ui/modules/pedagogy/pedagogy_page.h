@@ -22,6 +22,7 @@ class PedagogyPage : public QWidget, public Page {
 
     // Reloads the tab on show; the others reload when they are shown.
     void refresh() override;
+    bool auto_refresh() const override;
 
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
@@ -42,7 +43,6 @@ class PedagogyPage : public QWidget, public Page {
     void toggle_year();
 
   private:
-    void tab_changed();
     components::RefTab* build_years_tab(bool can_edit);
 };
 

@@ -1,13 +1,12 @@
 #include "darsova/ui/modules/pedagogy/reference_tabs.h"
 
 #include <QStringList>
-#include <map>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/pedagogy_service.h"
 
 namespace darsova::ui::pedagogy {
@@ -20,6 +19,7 @@ using components::RefTab;
 using components::TableRow;
 using Id = std::int64_t;
 namespace ps = services::pedagogy_service;
+namespace pr = services::pedagogy_reads;
 
 Field text(const char* key, const char* label, bool required = true) {
     return Field(QString::fromUtf8(key), i18n::tr(label), QStringLiteral("text"), required);
@@ -61,14 +61,14 @@ QString yes_no(bool v) {
 RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
-        for (const auto& c : db::select<models::Cycle>(s, "ORDER BY ordre"))
+        for (const auto& c : pr::cycles(s))
             out.emplace_back(c.id,
                              std::vector<i18n::Value>{c.code, c.libelle_fr, c.libelle_ar,
                                                       static_cast<long long>(c.ordre), yes_no(c.actif)});
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto c = db::get<models::Cycle>(s, id);
+        const auto c = pr::cycle(s, id);
         return QVariantMap{{"code", c.code},
                            {"fr", c.libelle_fr},
                            {"ar", c.libelle_ar},
@@ -90,24 +90,20 @@ RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
 RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
     auto cycles = [](db::Session& s) {
         std::vector<components::ComboItem> out;
-        for (const auto& c : db::select<models::Cycle>(s, "ORDER BY ordre"))
-            out.push_back(
-                {i18n::label(c.libelle_fr, c.libelle_ar), QVariant::fromValue(static_cast<qlonglong>(c.id))});
+        for (const auto& c : pr::cycle_choices(s))
+            out.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
         return out;
     };
     auto rows = [](db::Session& s) {
-        std::map<Id, QString> cycle_names;
-        for (const auto& c : db::select<models::Cycle>(s, ""))
-            cycle_names[c.id] = i18n::label(c.libelle_fr, c.libelle_ar);
         std::vector<TableRow> out;
-        for (const auto& n : db::select<models::Niveau>(s, "ORDER BY ordre"))
-            out.emplace_back(
-                n.id, std::vector<i18n::Value>{n.code, cycle_names[n.cycle_id], n.libelle_fr, n.libelle_ar,
-                                               static_cast<long long>(n.ordre), yes_no(n.actif)});
+        for (const auto& [n, cycle] : pr::level_rows(s))
+            out.emplace_back(n.id,
+                             std::vector<i18n::Value>{n.code, cycle, n.libelle_fr, n.libelle_ar,
+                                                      static_cast<long long>(n.ordre), yes_no(n.actif)});
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto n = db::get<models::Niveau>(s, id);
+        const auto n = pr::level(s, id);
         return QVariantMap{{"cycle", static_cast<qlonglong>(n.cycle_id)},
                            {"code", n.code},
                            {"fr", n.libelle_fr},
@@ -135,13 +131,13 @@ RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
 RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
-        for (const auto& m : db::select<models::Matiere>(s, "ORDER BY libelle_fr"))
+        for (const auto& m : pr::subjects(s))
             out.emplace_back(
                 m.id, std::vector<i18n::Value>{m.libelle_fr, m.libelle_ar, m.abreviation, yes_no(m.actif)});
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto m = db::get<models::Matiere>(s, id);
+        const auto m = pr::subject(s, id);
         return QVariantMap{
             {"fr", m.libelle_fr}, {"ar", m.libelle_ar}, {"abbr", m.abreviation}, {"actif", m.actif}};
     };
@@ -158,13 +154,13 @@ RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
 RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
-        for (const auto& r : db::select<models::Salle>(s, "ORDER BY nom"))
+        for (const auto& r : pr::rooms(s))
             out.emplace_back(
                 r.id, std::vector<i18n::Value>{r.nom, static_cast<long long>(r.capacite), yes_no(r.actif)});
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto r = db::get<models::Salle>(s, id);
+        const auto r = pr::room(s, id);
         return QVariantMap{{"nom", r.nom}, {"cap", static_cast<qlonglong>(r.capacite)}, {"actif", r.actif}};
     };
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
@@ -181,7 +177,7 @@ RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
 RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
-        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY nom_fr")) {
+        for (const auto& q : pr::districts(s)) {
             // No fee, or a fee of zero, is no transport fee: the cell stays empty.
             const bool has_fee = q.tarif_transport && *q.tarif_transport > Decimal(0);
             out.emplace_back(
@@ -192,7 +188,7 @@ RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto q = db::get<models::Quartier>(s, id);
+        const auto q = pr::district(s, id);
         QVariantMap out{{"fr", q.nom_fr}, {"ar", q.nom_ar}, {"actif", q.actif}};
         if (q.tarif_transport) out.insert(QStringLiteral("fee"), q.tarif_transport->to_qstring());
         return out;

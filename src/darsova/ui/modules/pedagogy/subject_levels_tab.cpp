@@ -7,11 +7,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <set>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/group_reads.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/widgets.h"
@@ -22,16 +23,10 @@ namespace {
 
 using Id = std::int64_t;
 namespace ps = services::pedagogy_service;
+namespace pr = services::pedagogy_reads;
 
 constexpr int DEFAULT_CAPACITY = 20;
 constexpr int CAPACITY_LIMIT = 500;
-
-struct GridRow {
-    Id subject_id = 0;
-    QString label;
-    QString abbreviation;
-    std::optional<models::MatiereNiveau> pairing;
-};
 
 }  // namespace
 
@@ -65,47 +60,39 @@ SubjectLevelsTab::SubjectLevelsTab(components::AppContext& ctx_, QWidget* parent
     connect(level, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { load(); }); });
     connect(btn_save, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { save(); }); });
-    refresh();
 }
 
 void SubjectLevelsTab::refresh() {
-    const auto items = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> out;
-        for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre"))
-            out.push_back({n.code + QStringLiteral(" \u2014 ") + i18n::label(n.libelle_fr, n.libelle_ar),
-                           QVariant::fromValue(static_cast<qlonglong>(n.id))});
-        return out;
-    });
-    components::fill_combo(level, items.value_or(std::vector<components::ComboItem>{}));
+    const auto levels =
+        components::query([](db::Session& s) { return services::group_reads::active_levels(s); });
+    if (levels) {
+        std::vector<components::ComboItem> items;
+        for (const auto& l : *levels)
+            items.push_back({l.label, QVariant::fromValue(static_cast<qlonglong>(l.id))});
+        components::fill_combo(level, items);
+    }
     load();
 }
 
 void SubjectLevelsTab::load() {
     const QVariant chosen = level->currentData();
-    if (!chosen.isValid()) {
-        table->setRowCount(0);
+    // Save sends the whole grid: after a failed read it is disabled, so that it never sends an
+    // empty offer for the level (without a level it has nothing to send).
+    const bool may_save = ctx.actor.can(QStringLiteral("pedagogie.gerer"));
+    table->setRowCount(0);
+    btn_save->setEnabled(may_save);
+    if (!chosen.isValid()) return;
+    const Id level_id = chosen.toLongLong();
+    const auto read =
+        components::query([level_id](db::Session& s) { return pr::level_grid(s, level_id); }, this);
+    if (!read) {
+        btn_save->setEnabled(false);
         return;
     }
-    const Id level_id = chosen.toLongLong();
-    const auto read = components::query(
-        [level_id](db::Session& s) {
-            std::map<Id, models::MatiereNiveau> pairings;
-            for (auto& p : db::select<models::MatiereNiveau>(s, "WHERE niveau_id = ?", level_id))
-                pairings[p.matiere_id] = p;
-            std::vector<GridRow> out;
-            for (const auto& m : db::select<models::Matiere>(s, "WHERE actif = 1 ORDER BY libelle_fr")) {
-                GridRow r{m.id, i18n::label(m.libelle_fr, m.libelle_ar), m.abreviation, std::nullopt};
-                if (auto it = pairings.find(m.id); it != pairings.end()) r.pairing = it->second;
-                out.push_back(std::move(r));
-            }
-            return out;
-        },
-        this);
-    const std::vector<GridRow> rows = read.value_or(std::vector<GridRow>{});
-    table->setRowCount(0);
+    const std::vector<pr::GridRow>& rows = *read;
     table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const GridRow& r = rows[static_cast<std::size_t>(i)];
+        const pr::GridRow& r = rows[static_cast<std::size_t>(i)];
         auto* subject = new QTableWidgetItem(r.label);
         subject->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         subject->setCheckState(r.pairing && r.pairing->actif ? Qt::Checked : Qt::Unchecked);
@@ -134,9 +121,13 @@ void SubjectLevelsTab::save() {
     if (!chosen.isValid()) return;
     const Id level_id = chosen.toLongLong();
     std::vector<ps::SubjectLevelEntry> entries;
+    // The subjects shown; the pairings of the others (retired subjects) are kept as they are.
+    std::set<Id> shown;
     for (int i = 0; i < table->rowCount(); ++i) {
         const QTableWidgetItem* subject = table->item(i, 0);
-        if (!subject || subject->checkState() != Qt::Checked) continue;
+        if (!subject) continue;
+        shown.insert(subject->data(Qt::UserRole).toLongLong());
+        if (subject->checkState() != Qt::Checked) continue;
         ps::SubjectLevelEntry entry;
         entry.matiere_id = subject->data(Qt::UserRole).toLongLong();
         entry.fee = static_cast<components::AmountField*>(table->cellWidget(i, 2))->amount();
@@ -144,7 +135,7 @@ void SubjectLevelsTab::save() {
         entries.push_back(std::move(entry));
     }
     const auto done = components::run_service(
-        this, [&](db::Session& s) { ps::set_subject_levels(s, ctx.actor, level_id, entries); },
+        this, [&](db::Session& s) { ps::set_shown_subject_levels(s, ctx.actor, level_id, shown, entries); },
         QStringLiteral("common.saved"));
     if (done) load();
 }
