@@ -1,5 +1,6 @@
 #include "darsova/services/xlsx_reader.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QLocale>
@@ -49,6 +50,16 @@ class Package {
     Reader zip_;
     Limits limits_;
     std::uint64_t used_ = 0;
+};
+
+// A large part read through a device: the XML reader then decodes it block by block, where
+// given the bytes whole it would first decode them all into one text twice their size.
+struct Stream {
+    explicit Stream(QByteArray bytes) : data(std::move(bytes)), buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QByteArray data;
+    QBuffer buffer;
 };
 
 // The value of an attribute by its local name, whatever its prefix.
@@ -155,7 +166,8 @@ QString string_item(QXmlStreamReader& xml) {
 std::vector<QString> shared_strings(Package& pkg, const std::optional<QString>& part) {
     std::vector<QString> out;
     if (!part || !pkg.has(*part)) return out;
-    QXmlStreamReader xml(pkg.read(*part));
+    Stream stream(pkg.read(*part));
+    QXmlStreamReader xml(&stream.buffer);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
             out.push_back(string_item(xml));
@@ -233,7 +245,8 @@ QString cell_text(const Sheet& sheet, QStringView type, int style, const QString
 void rows_of(Package& pkg, const QString& part, const Sheet& sheet, Sink& sink) {
     bool row_has_cell = false;
     int next_column = 0;
-    QXmlStreamReader xml(pkg.read(part));
+    Stream stream(pkg.read(part));
+    QXmlStreamReader xml(&stream.buffer);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == u"row") {
