@@ -339,6 +339,9 @@ void register_import_benchmarks() {
         ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(5);
+    // Each reads 32 MB files for seconds and would lift the whole process's peak (a row of its
+    // own): run on request only, in a process of their own.
+    if (!qEnvironmentVariableIsSet("DARSOVA_BENCH_IMPORT_MEMORY")) return;
     benchmark::RegisterBenchmark("import_peak_memory_csv", BM_ImportPeakText)
         ->Unit(kMillisecond)
         ->UseRealTime()
