@@ -1,6 +1,9 @@
 // Reading and checking an import file: whole-file refusals, line numbers, the checks of each line
 // with their messages, districts, parents as the commit will meet them, and legacy encodings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
@@ -192,6 +195,35 @@ TEST_F(ImportReadTest, AFileBeyondTheLineOrCharacterCapIsRefused) {
         EXPECT_FALSE(e.message().contains(u'{')) << e.message().toStdString();
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory that runs out while a file the caps accept is read is a refusal in words, never a crash:
+// the read runs in a child process whose address space leaves it a few tens of megabytes.
+TEST_F(ImportReadTest, RunningOutOfMemoryIsARefusal) {
+    QString text = QStringLiteral("nom;prenom;sexe;adresse\n");
+    const QString address(800, u'r');
+    for (int i = 0; i < is::MAX_LINES; ++i) text += QStringLiteral("A;B;F;") + address + u'\n';
+    const QString path = csv(text);
+    text.clear();
+    const auto refused_in_words = [&] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) std::_Exit(2);
+        long vm_kb = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) vm_kb = line.mid(7).trimmed().split(' ').at(0).toLong();
+        const rlimit limit{static_cast<rlim_t>(vm_kb + (40 << 10)) << 10,
+                           static_cast<rlim_t>(vm_kb + (40 << 10)) << 10};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            preview(path);
+        } catch (const BusinessError& e) {
+            std::_Exit(e.key() == QLatin1String("errors.import_too_large") ? 0 : 3);
+        }
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(refused_in_words(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 // "_xHHHH_" in shared and inline strings is the workbook's escape of a character; "_x005F_"
 // escapes the underscore. A decoded control character is then refused like a typed one.
