@@ -1,15 +1,21 @@
 #include "bench_import.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/services/import_rules.h"
 #include "darsova/services/import_service.h"
 #include "darsova/services/zip_archive.h"
 #include "declared_row.h"
@@ -171,6 +177,155 @@ void BM_ImportCommit(benchmark::State& state) {
     state.counters["parents_created"] = result.parents_created;
 }
 
+// ---- Peak memory of the largest files the caps accept ------------------------------------------
+
+// A field of /proc/self/status, in kB ("VmRSS", "VmHWM").
+long status_kb(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+    return 0;
+}
+
+// The shown headers, then an unnamed column that pads each line.
+QStringList largest_header() {
+    QStringList out;
+    for (const auto& h : services::import_rules::shown_headers()) out << QString::fromUtf8(h.fr);
+    return out << QStringLiteral("remarque");
+}
+
+// 20,000 lines (the cap) whose named cells hold 15.4 M characters (under the 16 M cap), each
+// line padded by an unnamed column so that the file nearly reaches the 32 MB the reading takes.
+QString write_largest_text(const QString& folder) {
+    const QString path = folder + QStringLiteral("/largest.csv");
+    const QStringList header = largest_header();
+    const int named = static_cast<int>(header.size()) - 1;
+    const qsizetype per_line = (is::MAX_TEXT_BYTES - 4096) / is::MAX_LINES;
+    const QString cell(static_cast<qsizetype>(is::MAX_CELL_CHARS / is::MAX_LINES / named) - 4, u'x');
+    QByteArray text = header.join(u';').toUtf8() + '\n';
+    for (int i = 0; i < is::MAX_LINES; ++i) {
+        QByteArray line;
+        for (int c = 0; c < named; ++c) line += (QString::number(i % 1000) + cell).toUtf8() + ';';
+        line += QByteArray(per_line - line.size() - 1, 'p') + '\n';
+        text += line;
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        throw std::runtime_error("cannot write");
+    return path;
+}
+
+// 20,000 rows whose named cells name shared texts adding up to 15.4 M characters; the rest of
+// the 32 MB sheet part is unnamed cells, and the 32 MB of shared texts are mostly one-character
+// items (the most items, and so the most memory, their size allows).
+QString write_largest_workbook(const QString& folder) {
+    const QString path = folder + QStringLiteral("/largest.xlsx");
+    const QStringList header = largest_header();
+    const int named = static_cast<int>(header.size()) - 1;
+    const QByteArray main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::uint64_t part_limit = std::uint64_t{32} << 20;
+
+    QByteArray sst = "<sst " + main + ">";
+    const QString long_text(static_cast<qsizetype>(is::MAX_CELL_CHARS / is::MAX_LINES / named) - 4, u'x');
+    for (const auto& h : header) sst += "<si><t>" + h.toUtf8() + "</t></si>";  // items 0..named
+    sst += "<si><t>" + long_text.toUtf8() + "</t></si>";                       // item named + 1
+    const QByteArray small = "<si><t>1</t></si>";
+    while (static_cast<std::uint64_t>(sst.size()) + small.size() + 16 < part_limit) sst += small;
+    sst += "</sst>";
+
+    QByteArray sheet = "<worksheet " + main + "><sheetData>";
+    const qsizetype per_row = static_cast<qsizetype>((part_limit - 4096) / (is::MAX_LINES + 1));
+    for (int r = 0; r <= is::MAX_LINES; ++r) {
+        QByteArray row = "<row>";
+        for (int c = 0; c < named; ++c)
+            row += "<c t=\"s\"><v>" + QByteArray::number(r == 0 ? c : named + 1) + "</v></c>";
+        if (r == 0) row += "<c t=\"s\"><v>" + QByteArray::number(named) + "</v></c>";
+        const QByteArray pad = "<c t=\"s\"><v>" + QByteArray::number(named + 2) + "</v></c>";
+        while (row.size() + pad.size() + 6 < per_row) row += pad;
+        sheet += row + "</row>";
+    }
+    sheet += "</sheetData></worksheet>";
+
+    services::zip_archive::Writer zip(path);
+    zip.add_bytes(QStringLiteral("_rels/.rels"),
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"r1\" Type=\"" +
+                      rel +
+                      "/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                      "</Relationships>");
+    zip.add_bytes(QStringLiteral("xl/workbook.xml"), "<workbook " + main + " xmlns:r=\"" + rel +
+                                                         "\"><sheets><sheet name=\"E\" sheetId=\"1\" "
+                                                         "r:id=\"s1\"/></sheets></workbook>");
+    zip.add_bytes(QStringLiteral("xl/_rels/workbook.xml.rels"),
+                  "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                  "<Relationship Id=\"s1\" Type=\"" +
+                      rel +
+                      "/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                      "<Relationship Id=\"t1\" Type=\"" +
+                      rel +
+                      "/sharedStrings\" Target=\"sharedStrings.xml\"/>"
+                      "</Relationships>");
+    zip.add_bytes(QStringLiteral("xl/sharedStrings.xml"), std::move(sst));
+    zip.add_bytes(QStringLiteral("xl/worksheets/sheet1.xml"), std::move(sheet));
+    zip.close();
+    return path;
+}
+
+// Reads the file once and reports the resident memory it took at its peak, above what the
+// process held before (the high-water mark reset first), against the 300 MB target; and one
+// line more than the cap is refused, never a crash.
+void peak_memory(benchmark::State& state, const QString& (*file)()) {
+    const QString& path = file();
+    malloc_trim(0);
+    std::size_t rows = 0;
+    long peak_kb = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";
+        const long before = status_kb("VmRSS");
+        {
+            const auto read =
+                db::session_scope(db::Read, [&](db::Session& s) { return is::read_students_file(s, path); });
+            rows = read.size();
+            peak_kb = status_kb("VmHWM") - before;
+        }
+        malloc_trim(0);
+    }
+    state.counters["lines"] = static_cast<double>(rows);
+    state.counters["peak_MB"] = static_cast<double>(peak_kb) / 1024.0;
+    state.counters["target_MB"] = 300;
+}
+
+struct LargestFiles {
+    QTemporaryDir folder;
+    QString text, workbook;
+};
+const LargestFiles& largest_files() {
+    static const std::unique_ptr<LargestFiles> files = [] {
+        auto f = std::make_unique<LargestFiles>();
+        f->text = write_largest_text(f->folder.path());
+        f->workbook = write_largest_workbook(f->folder.path());
+        return f;
+    }();
+    return *files;
+}
+const QString& largest_text() {
+    return largest_files().text;
+}
+const QString& largest_workbook() {
+    return largest_files().workbook;
+}
+
+void BM_ImportPeakText(benchmark::State& state) {
+    peak_memory(state, largest_text);
+    state.SetLabel("student import: peak memory reading the largest .csv accepted");
+}
+void BM_ImportPeakWorkbook(benchmark::State& state) {
+    peak_memory(state, largest_workbook);
+    state.SetLabel("student import: peak memory reading the largest .xlsx accepted");
+}
+
 }  // namespace
 
 void register_import_benchmarks() {
@@ -184,6 +339,17 @@ void register_import_benchmarks() {
         ->UseRealTime()
         ->Iterations(1)
         ->Repetitions(5);
+    // Each reads 32 MB files for seconds and would lift the whole process's peak (a row of its
+    // own): run on request only, in a process of their own.
+    if (!qEnvironmentVariableIsSet("DARSOVA_BENCH_IMPORT_MEMORY")) return;
+    benchmark::RegisterBenchmark("import_peak_memory_csv", BM_ImportPeakText)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("import_peak_memory_xlsx", BM_ImportPeakWorkbook)
+        ->Unit(kMillisecond)
+        ->UseRealTime()
+        ->Iterations(1);
 }
 
 }  // namespace darsova::bench

@@ -121,6 +121,25 @@ TEST_F(ImportCommitTest, CommitDemandsTheRightEvenWithNothingToSave) {
 }
 
 TEST_F(ImportCommitTest, ARefusalOfTheStudentServiceNamesItsLineAndKeepsNothing) {
+    const auto rows =
+        preview(csv("nom;prenom;sexe\n"
+                    "Alaoui;Sara;F\n"
+                    "\n"
+                    "Bennani;Omar;M\n"));
+    // The line no longer passes the student service by the time of the commit.
+    auto changed = rows;
+    changed[1].data.prenom.clear();
+    const auto e = business_error([&] { commit(changed); });
+    EXPECT_EQ(e.key(), "errors.import_line_failed");
+    const auto params = param_texts(e);
+    ASSERT_FALSE(params.empty());
+    EXPECT_EQ(params[0], (std::pair<QString, QString>{"line", "3"}));
+    EXPECT_EQ(count("ELEVES"), 0);
+}
+
+// A missing right is the refusal it is everywhere else, naming the permission, not a fault of
+// the line that met it; nothing is kept.
+TEST_F(ImportCommitTest, AMissingPermissionIsRefusedAsSuchAndKeepsNothing) {
     // Read without an actor; committed by a user who may not create parents.
     const auto rows =
         preview(csv("nom;prenom;sexe;cin;nom_parent;prenom_parent;tel_parent\n"
@@ -130,10 +149,8 @@ TEST_F(ImportCommitTest, ARefusalOfTheStudentServiceNamesItsLineAndKeepsNothing)
     const auto clerk = actor_with({"eleves.creer", "parents.modifier"});
     const auto e =
         business_error([&] { write([&](db::Session& s) { is::commit_students(s, clerk, rows); }); });
-    EXPECT_EQ(e.key(), "errors.import_line_failed");
-    const auto params = param_texts(e);
-    ASSERT_FALSE(params.empty());
-    EXPECT_EQ(params[0], (std::pair<QString, QString>{"line", "3"}));
+    EXPECT_EQ(e.key(), "errors.permission_denied");
+    EXPECT_EQ(param_texts(e), (std::vector<std::pair<QString, QString>>{{"permission", "parents.creer"}}));
     EXPECT_EQ(count("ELEVES"), 0);
     EXPECT_EQ(count("PARENTS"), 0);
 }

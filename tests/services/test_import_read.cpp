@@ -1,9 +1,14 @@
 // Reading and checking an import file: whole-file refusals, line numbers, the checks of each line
 // with their messages, districts, parents as the commit will meet them, and legacy encodings.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/xlsx_reader.h"
 #include "test_import_fixture.h"
 
 namespace darsova::testing::students {
@@ -140,6 +145,170 @@ TEST_F(ImportReadTest, WorkbookCellsAreReadByTheirValue) {
     // A birth date typed as a plain number is unreadable; transport without district.
     EXPECT_EQ(reasons(rows[1]),
               (QStringList{"date de naissance illisible", "transport = oui : quartier obligatoire"}));
+}
+
+// A cell far to the right (column 1000 on every line, XFD in the header) is not kept: each line
+// keeps one value per field its header names, never a row as wide as its rightmost cell.
+TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
+    using namespace xlsx;
+    const auto far_right = [](std::vector<Cell> cells, int column, const QString& text) {
+        cells.resize(static_cast<std::size_t>(column) + 1);
+        cells.back() = xlsx::text(text);
+        return cells;
+    };
+    Workbook wb;
+    wb.sheets.push_back({far_right(far_right({text("nom"), text("prenom"), text("sexe")}, 999, "Remarque"),
+                                   16383, "nom_eleve"),
+                         far_right({text("Alaoui"), text("Sara"), text("F")}, 999, "x"),
+                         far_right({text("Bennani"), text("Omar"), text("M")}, 999, "y")});
+    const QString path = workbook(wb);
+    const auto table = is::_read_table(path);
+    EXPECT_EQ(table.fields, (std::vector<QString>{"nom", "prenom", "sexe"}));
+    ASSERT_EQ(table.rows.size(), 2u);
+    for (const auto& row : table.rows) EXPECT_EQ(row.values.size(), 3u);
+    const auto rows = preview(path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_TRUE(rows[1].ok());
+    EXPECT_EQ(rows[1].data.nom, "Bennani");
+
+    // A text line of a hundred thousand fields keeps its three named ones.
+    const auto wide = is::_read_table(csv("nom;prenom;sexe\nAlaoui;Sara;F" + QString(100000, u';') + "\n"));
+    ASSERT_EQ(wide.rows.size(), 1u);
+    EXPECT_EQ(wide.rows[0].values, (std::vector<QString>{"Alaoui", "Sara", "F"}));
+}
+
+// Whatever its size on disk, a file brings at most MAX_LINES lines and MAX_CELL_CHARS characters
+// in its named columns; beyond, the whole file is refused in words.
+TEST_F(ImportReadTest, AFileBeyondTheLineOrCharacterCapIsRefused) {
+    QString lines = QStringLiteral("nom;prenom;sexe\n");
+    for (int i = 0; i <= is::MAX_LINES; ++i) lines += QStringLiteral("A;B;F\n");
+    std::vector<QStringList> sheet = {{"nom", "prenom", "sexe"}};
+    for (int i = 0; i <= is::MAX_LINES; ++i) sheet.push_back({"A", "B", "F"});
+    // One long shared text named by many cells: small on disk, large once read.
+    const QString long_name = QString(1 << 20, u'A');
+    std::vector<QStringList> shared = {{"nom", "prenom"}};
+    for (qsizetype i = 0; i <= is::MAX_CELL_CHARS / long_name.size(); ++i) shared.push_back({long_name, "B"});
+    for (const QString& path : {csv(lines), workbook(xlsx::texts(sheet), "lignes.xlsx"),
+                                workbook(xlsx::texts(shared), "texte.xlsx")}) {
+        const auto e = business_error([&] { preview(path); });
+        EXPECT_EQ(e.key(), "errors.import_too_large") << path.toStdString();
+        EXPECT_FALSE(e.message().contains(u'{')) << e.message().toStdString();
+    }
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Memory that runs out while a file the caps accept is read is a refusal in words, never a crash:
+// the read runs in a child process whose address space leaves it a few tens of megabytes.
+TEST_F(ImportReadTest, RunningOutOfMemoryIsARefusal) {
+    QString text = QStringLiteral("nom;prenom;sexe;adresse\n");
+    const QString address(800, u'r');
+    for (int i = 0; i < is::MAX_LINES; ++i) text += QStringLiteral("A;B;F;") + address + u'\n';
+    const QString path = csv(text);
+    text.clear();
+    const auto refused_in_words = [&] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly)) std::_Exit(2);
+        long vm_kb = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:")) vm_kb = line.mid(7).trimmed().split(' ').at(0).toLong();
+        const rlimit limit{static_cast<rlim_t>(vm_kb + (40 << 10)) << 10,
+                           static_cast<rlim_t>(vm_kb + (40 << 10)) << 10};
+        setrlimit(RLIMIT_AS, &limit);
+        try {
+            preview(path);
+        } catch (const BusinessError& e) {
+            std::_Exit(e.key() == QLatin1String("errors.import_too_large") ? 0 : 3);
+        }
+        std::_Exit(4);
+    };
+    EXPECT_EXIT(refused_in_words(), ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+// "_xHHHH_" in shared and inline strings is the workbook's escape of a character; "_x005F_"
+// escapes the underscore. A decoded control character is then refused like a typed one.
+TEST_F(ImportReadTest, WorkbookEscapesAreDecoded) {
+    const struct {
+        const char* stored;
+        const char* read;
+    } cases[] = {{"BELL_x0007_AOUI", "BELL\aAOUI"},
+                 {"Ali_x005F_x0007_", "Ali_x0007_"},
+                 {"A_x0041__x00e9_", "AAé"},
+                 {"_x00_", "_x00_"},
+                 {"_X0041_", "_X0041_"},
+                 {"_x004G_", "_x004G_"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(services::xlsx_reader::decode_escapes(QString::fromUtf8(c.stored)),
+                  QString::fromUtf8(c.read))
+            << c.stored;
+
+    using namespace xlsx;
+    Workbook wb;
+    wb.sheets.push_back({{text("nom"), text("prenom"), text("sexe")},
+                         {text("BELL_x0007_AOUI"), text("Sara"), text("F")},
+                         {inline_text("Ben_x005F_x0007_"), inline_text("Om_x0061_r"), text("M")},
+                         {text("Alaoui"), inline_text("Li_x001B_na"), text("F")}});
+    const auto rows = preview(workbook(wb));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].data.nom, QStringLiteral("BELL\aAOUI"));
+    EXPECT_EQ(reasons(rows[0]), QStringList{"caractère de contrôle : nom"});
+    EXPECT_TRUE(rows[1].ok()) << reasons(rows[1]).join(" | ").toStdString();
+    EXPECT_EQ(rows[1].data.nom, "Ben_x0007_");
+    EXPECT_EQ(rows[1].data.prenom, "Omar");
+    EXPECT_EQ(reasons(rows[2]), QStringList{"caractère de contrôle : prenom"});
+}
+
+// Digits outside the Basic Multilingual Plane are digits, read whole: never a negative year.
+TEST_F(ImportReadTest, ABirthDateInWideDigitsIsReadAsItsDate) {
+    const auto rows =
+        preview(csv(QStringLiteral("nom;prenom;sexe;naissance\n"
+                                   "Alaoui;Sara;F;7/3/𝟗235\n"
+                                   "Bennani;Omar;M;𝟑/𝟓/𝟐𝟎𝟏𝟎\n")));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].data.date_naissance, QDate(9235, 3, 7));
+    EXPECT_EQ(reasons(rows[0]), QStringList{"date de naissance future"});
+    EXPECT_TRUE(rows[1].ok());
+    EXPECT_EQ(rows[1].data.date_naissance, QDate(2010, 5, 3));
+}
+
+// The Arabic dialog asks for النسب، الاسم، الجنس، تاريخ الازدياد…: a file with exactly those
+// headers is read, in either interface language.
+TEST_F(ImportReadTest, ArabicHeadersAreRead) {
+    const Id agdal = district("Agdal", "أكدال");
+    const QString text = QStringLiteral(
+        "النسب;الاسم;الجنس;تاريخ الازدياد;الهاتف;العنوان;الحي;النقل;المؤسسة;بطاقة ولي الأمر;نسب ولي الأمر;"
+        "اسم ولي الأمر;هاتف ولي الأمر;صلة القرابة\n"
+        "العلوي;سارة;أنثى;03/05/2010;0600000001;زنقة 5;أكدال;نعم;ابن خلدون;AB1;العلوي;كريم;0611111111;أم\n");
+    for (const char* lang : {"ar", "fr"}) {
+        i18n::set_language(QString::fromLatin1(lang));
+        const auto rows = preview(csv(text));
+        ASSERT_EQ(rows.size(), 1u) << lang;
+        EXPECT_TRUE(rows[0].ok()) << lang << reasons(rows[0]).join(" | ").toStdString();
+        const auto& d = rows[0].data;
+        EXPECT_EQ(d.nom, QStringLiteral("العلوي"));
+        EXPECT_EQ(d.prenom, QStringLiteral("سارة"));
+        EXPECT_EQ(d.sexe, QString("F"));
+        EXPECT_EQ(d.date_naissance, QDate(2010, 5, 3));
+        EXPECT_EQ(d.quartier_id, agdal);
+        EXPECT_TRUE(d.beneficie_transport);
+        EXPECT_EQ(d.etablissement_origine, QStringLiteral("ابن خلدون"));
+        ASSERT_TRUE(d.parent);
+        EXPECT_EQ(d.parent->relation, "MERE");
+        EXPECT_EQ(d.parent->telephone, "0611111111");
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
+// In Arabic, the refusal of a file's format keeps each extension left to right ("(.csv)", not
+// "(csv.)").
+TEST_F(ImportReadTest, TheFormatRefusalKeepsExtensionsLeftToRight) {
+    const auto e = business_error([&] { preview(csv("nom;prenom\nA;B\n", "eleves.xls")); });
+    i18n::set_language(QStringLiteral("ar"));
+    const QString shown = e.message();
+    i18n::set_language(QStringLiteral("fr"));
+    for (const char* ext : {".xlsx", ".csv"})
+        EXPECT_TRUE(shown.contains(QChar(i18n::LTR_OPEN) + QString::fromLatin1(ext))) << shown.toStdString();
+    EXPECT_TRUE(e.message().contains(QStringLiteral("(.csv, .txt)"))) << e.message().toStdString();
 }
 
 TEST_F(ImportReadTest, AnOversizedWorkbookIsRefused) {

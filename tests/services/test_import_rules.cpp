@@ -39,6 +39,33 @@ TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
     }
 }
 
+// The headers the dialog shows staff, in either language, are the ones read; Arabic ones also
+// without their hamza.
+TEST(ImportRules, EveryShownHeaderIsRecognisedInBothLanguages) {
+    ASSERT_EQ(ir::shown_headers().size(), 14u);
+    for (const auto& h : ir::shown_headers()) {
+        EXPECT_EQ(ir::canon(QString::fromUtf8(h.fr)), QString::fromUtf8(h.field)) << h.fr;
+        EXPECT_EQ(ir::canon(QString::fromUtf8(h.ar)), QString::fromUtf8(h.field)) << h.ar;
+    }
+    const struct {
+        const char* header;
+        const char* field;
+    } cases[] = {{"النسب", "nom"},         {"الاسم", "prenom"},        {" تاريخ الازدياد ", "naissance"},
+                 {"الاسم العائلي", "nom"}, {"الاسم الشخصي", "prenom"}, {"اسم ولي الامر", "prenom_parent"},
+                 {"ولي الأمر", nullptr}};
+    for (const auto& c : cases) {
+        const auto field = ir::canon(QString::fromUtf8(c.header));
+        if (c.field)
+            EXPECT_EQ(field, QString::fromUtf8(c.field)) << c.header;
+        else
+            EXPECT_FALSE(field) << c.header;
+    }
+    EXPECT_TRUE(
+        ir::shown_header_list("ar").startsWith(QStringLiteral("النسب، الاسم، الجنس، تاريخ الازدياد")));
+    EXPECT_TRUE(
+        ir::shown_header_list("fr").startsWith(QStringLiteral("nom, prénom, sexe, date de naissance")));
+}
+
 TEST(ImportRules, Normalisation) {
     EXPECT_EQ(ir::norm(QStringLiteral("  Prénom ")), "prenom");
     EXPECT_EQ(ir::norm(QStringLiteral("أب")), ir::norm(QStringLiteral("اب")));
@@ -58,10 +85,34 @@ TEST(ImportRules, BirthDates) {
         EXPECT_THROW(ir::parse_date(QString::fromUtf8(value)), std::invalid_argument) << value;
 }
 
+// Digits beyond the Basic Multilingual Plane (mathematical bold, two UTF-16 units each) are read
+// as one digit each, never as two halves of no value.
+TEST(ImportRules, BirthDateDigitsAreReadByCodePoint) {
+    const struct {
+        const char* value;
+        QDate date;  // invalid: unreadable
+    } cases[] = {
+        {"7/3/𝟗235", QDate(9235, 3, 7)},
+        {"𝟎𝟑/𝟎𝟓/𝟐𝟎𝟏𝟎", QDate(2010, 5, 3)},
+        {"𝟐𝟎𝟏𝟎-𝟎𝟓-𝟎𝟑 00:00", QDate(2010, 5, 3)},
+        {"٠٣/٠٥/٢٠١٠", QDate(2010, 5, 3)},
+        {"𝟑𝟏/𝟎𝟐/𝟐𝟎𝟏𝟎", QDate()},
+        {"7/3/𝟗23", QDate()},
+    };
+    for (const auto& c : cases) {
+        const QString value = QString::fromUtf8(c.value);
+        if (c.date.isValid()) {
+            EXPECT_EQ(ir::parse_date(value), c.date) << c.value;
+        } else {
+            EXPECT_THROW(ir::parse_date(value), std::invalid_argument) << c.value;
+        }
+    }
+}
+
 TEST(ImportRules, SexAndTransport) {
-    for (const char* v : {"F", "Féminin", "fille", "female"})
+    for (const char* v : {"F", "Féminin", "fille", "female", "أنثى", "انثى"})
         EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "F") << v;
-    for (const char* v : {"M", "Masculin", "Garçon", "male"})
+    for (const char* v : {"M", "Masculin", "Garçon", "male", "ذكر"})
         EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "M") << v;
     for (const char* v : {"H", "Homme", ""}) EXPECT_FALSE(ir::sex_code(QString::fromUtf8(v))) << v;
     for (const char* v : {"Oui", "OUI", "o", "1", "yes", "نعم"})

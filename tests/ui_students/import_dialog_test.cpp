@@ -6,9 +6,15 @@
 #include <QDialog>
 #include <QFile>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QImage>
 #include <QTemporaryDir>
+#include <QToolTip>
 
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/import_rules.h"
 #include "darsova/services/import_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
@@ -43,6 +49,26 @@ class ImportDialogTest : public StudentScreenTest {
     }
     static std::vector<QStringList> shown(const ImportStudentsDialog& dlg) {
         return dlg.table->rows_for_export().second;
+    }
+    // The shown rectangle of a line's cell in the preview.
+    static QRect cell(const ImportStudentsDialog& dlg, int line, int column) {
+        const auto* proxy = dlg.table->proxy;
+        for (int r = 0; r < proxy->rowCount(); ++r) {
+            const QModelIndex index = proxy->index(r, column);
+            if (index.data(ui::components::ID_ROLE).toInt() == line)
+                return dlg.table->view->visualRect(index);
+        }
+        ADD_FAILURE() << "no line " << line;
+        return {};
+    }
+    // The tooltip shown over a line's cell.
+    static QString tooltip(const ImportStudentsDialog& dlg, int line, int column) {
+        QToolTip::hideText();
+        QWidget* viewport = dlg.table->view->viewport();
+        const QPoint at = cell(dlg, line, column).center();
+        QHelpEvent event(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+        QCoreApplication::sendEvent(viewport, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
     }
     QString summary(int valid, int invalid) {
         return tr("students.import_summary", {{"valid", valid}, {"invalid", invalid}});
@@ -116,6 +142,56 @@ TEST_F(ImportDialogTest, TheCurrentRefusedLineShowsItsReasonsWholeIsolatedInArab
         EXPECT_EQ(text.contains(QChar(0x2066) + QStringLiteral("sexe absent ou inconnu") + QChar(0x2069)),
                   QByteArray(lang) == "ar")
             << text.toStdString();
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
+// The reasons' column keeps room in the dialog's own size, a refused line is tinted and its
+// reasons are the tooltip of its cells, whole.
+TEST_F(ImportDialogTest, RefusedLinesAreTintedAndTheirReasonsShownWhole) {
+    ImportStudentsDialog dlg(ctx);
+    dlg.resize(900, 560);
+    dlg.show();
+    choose(dlg, file("eleves.csv", kWindowsCsv));
+    QCoreApplication::processEvents();
+
+    const auto* header = dlg.table->view->horizontalHeader();
+    const int reasons = header->sectionSize(7);
+    EXPECT_GE(reasons * 10, dlg.table->view->viewport()->width() * 4) << reasons;
+    for (int c = 0; c < 7; ++c) EXPECT_GT(reasons, header->sectionSize(c)) << c;
+
+    EXPECT_EQ(tooltip(dlg, 2, 1), QString());  // an accepted line has none
+    const QString shown = tooltip(dlg, 3, 1);
+    EXPECT_TRUE(shown.contains(QStringLiteral("sexe absent ou inconnu"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("quartier inconnu : Inconnu"))) << shown.toStdString();
+    EXPECT_EQ(tooltip(dlg, 3, 7), shown);
+
+    const QImage image = dlg.table->view->viewport()->grab().toImage();
+    const auto background = [&](int line) {
+        const QRect r = cell(dlg, line, 1);
+        return image.pixelColor(r.left() + 2, r.top() + 2);
+    };
+    const QColor tint(QString::fromLatin1(ui::students::REFUSED_BACKGROUND));
+    EXPECT_EQ(background(3), tint);
+    EXPECT_NE(background(2), tint);
+}
+
+// The dialog names the extensions and the headers it reads, from the reading's own table, the
+// extensions left to right in Arabic.
+TEST_F(ImportDialogTest, TheHintNamesTheHeadersReadAndKeepsExtensionsLeftToRight) {
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(lang));
+        ImportStudentsDialog dlg(ctx);
+        const QString text = dlg.columns_hint->text();
+        for (const auto& h : services::import_rules::shown_headers()) {
+            EXPECT_TRUE(text.contains(QString::fromUtf8(h.fr))) << lang << " " << h.fr;
+            EXPECT_TRUE(text.contains(QString::fromUtf8(h.ar))) << lang << " " << h.ar;
+        }
+        const bool arabic = QByteArray(lang) == "ar";
+        for (const char* ext : {".xlsx", ".csv"}) {
+            EXPECT_EQ(text.contains(QChar(i18n::LTR_OPEN) + QString::fromLatin1(ext)), arabic) << lang << ext;
+            EXPECT_FALSE(dlg.summary->text().contains(QString::fromLatin1(ext))) << lang << ext;
+        }
     }
     i18n::set_language(QStringLiteral("fr"));
 }

@@ -98,6 +98,22 @@ std::optional<QChar> guess_by_frequency(const QString& sample, bool cut) {
     return std::nullopt;
 }
 
+// The records kept whole, for the callers that want them all.
+class Gather : public Sink {
+  public:
+    void field(std::size_t, QString&& text) override { current_.fields.push_back(std::move(text)); }
+    void end_record(int first_line, int lines) override {
+        current_.first_line = first_line;
+        current_.lines = lines;
+        records.push_back(std::move(current_));
+        current_ = Record{};
+    }
+    std::vector<Record> records;
+
+  private:
+    Record current_;
+};
+
 }  // namespace
 
 std::optional<Dialect> detect(QStringView sample, bool cut) {
@@ -116,25 +132,24 @@ std::optional<Dialect> detect(QStringView sample, bool cut) {
     return dialect;
 }
 
-std::vector<Record> parse(QStringView text, const Dialect& dialect) {
+void parse(QStringView text, const Dialect& dialect, Sink& sink) {
     enum class State { field_start, in_field, in_quotes, after_quote };
-    std::vector<Record> out;
-    Record record;
     QString field;
+    std::size_t column = 0;
+    int first_line = 1;
     State state = State::field_start;
     int line = 1;
     int quote_line = 1;
     bool pending = false;  // something of the current record has been read
 
     const auto end_field = [&] {
-        record.fields.push_back(field);
-        field.clear();
+        sink.field(column++, std::move(field));
+        field = QString();
     };
     const auto end_record = [&] {
         end_field();
-        record.lines = line - record.first_line + 1;
-        out.push_back(std::move(record));
-        record = Record{};
+        sink.end_record(first_line, line - first_line + 1);
+        column = 0;
         pending = false;
     };
 
@@ -144,7 +159,7 @@ std::vector<Record> parse(QStringView text, const Dialect& dialect) {
         const bool is_break = c == u'\n' || c == u'\r';
         if (is_break && c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
         if (!pending) {
-            record.first_line = line;
+            first_line = line;
             pending = true;
         }
         switch (state) {
@@ -208,14 +223,25 @@ std::vector<Record> parse(QStringView text, const Dialect& dialect) {
         throw BusinessError(QStringLiteral("errors.import_unclosed_quote"),
                             {{QStringLiteral("line"), quote_line}});
     if (pending) end_record();
-    return out;
+}
+
+std::vector<Record> parse(QStringView text, const Dialect& dialect) {
+    Gather gather;
+    parse(text, dialect, gather);
+    return std::move(gather.records);
+}
+
+void read(const QString& text, Sink& sink) {
+    if (text::strip(text).isEmpty()) return;
+    const auto dialect = detect(QStringView(text).left(SAMPLE_LENGTH), text.size() > SAMPLE_LENGTH);
+    if (!dialect) throw std::runtime_error("could not determine the delimiter of the text");
+    parse(text, *dialect, sink);
 }
 
 std::vector<Record> read(const QString& text) {
-    if (text::strip(text).isEmpty()) return {};
-    const auto dialect = detect(QStringView(text).left(SAMPLE_LENGTH), text.size() > SAMPLE_LENGTH);
-    if (!dialect) throw std::runtime_error("could not determine the delimiter of the text");
-    return parse(text, *dialect);
+    Gather gather;
+    read(text, gather);
+    return std::move(gather.records);
 }
 
 }  // namespace darsova::services::delimited_text

@@ -36,15 +36,30 @@ struct Record {
     int lines = 1;                // lines of the file the record covers
 };
 
-// Every record of the text, blank lines included (as a record of one empty field). Line breaks
-// are "\r\n", "\n" and "\r"; inside quotes they are kept as "\n". A quote opens a quoted field
-// only at the start of a field; after the closing quote, text up to the delimiter is kept.
-// A quoted field still open at the end of the text: BusinessError "errors.import_unclosed_quote"
-// with the line where it opened.
+// Receives the records of a text as they are read, field by field, so that a caller keeps only
+// the fields it needs: a record of a million fields is never held whole.
+class Sink {
+  public:
+    virtual ~Sink() = default;
+    // One field of the current record, with its position in the record (from 0).
+    virtual void field(std::size_t column, QString&& text) = 0;
+    // The end of the record whose fields came since the last call.
+    virtual void end_record(int first_line, int lines) = 0;
+};
+
+// Every record of the text, blank lines included (as a record of one empty field), handed to
+// the sink. Line breaks are "\r\n", "\n" and "\r"; inside quotes they are kept as "\n". A quote
+// opens a quoted field only at the start of a field; after the closing quote, text up to the
+// delimiter is kept. A quoted field still open at the end of the text: BusinessError
+// "errors.import_unclosed_quote" with the line where it opened. What the sink throws stops the
+// reading.
+void parse(QStringView text, const Dialect& dialect, Sink& sink);
+// The same records gathered whole.
 std::vector<Record> parse(QStringView text, const Dialect& dialect);
 
 // detect() on the first SAMPLE_LENGTH characters, then parse(). A text of nothing but white
 // space gives no record. std::runtime_error when no delimiter can be found.
+void read(const QString& text, Sink& sink);
 std::vector<Record> read(const QString& text);
 
 }  // namespace darsova::services::delimited_text

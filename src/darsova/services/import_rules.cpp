@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <stdexcept>
 
 #include "darsova/foundation/text.h"
@@ -10,20 +11,43 @@
 namespace darsova::services::import_rules {
 namespace {
 
+bool has_arabic(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF; });
+}
+
+// The key canon() finds a header under: its normalised form with "_" for blanks (what the second
+// try of canon() gives).
+QString joined(const QString& header) {
+    return norm(header).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
 const QHash<QString, QString>& alias_index() {
     static const QHash<QString, QString> index = [] {
         QHash<QString, QString> out;
-        for (const auto& a : aliases()) out.insert(QString::fromUtf8(a.header), QString::fromUtf8(a.field));
+        for (const auto& a : aliases()) {
+            const QString header = QString::fromUtf8(a.header);
+            out.insert(has_arabic(header) ? joined(header) : header, QString::fromUtf8(a.field));
+        }
         return out;
     }();
     return index;
 }
 
-// The number written with decimal digits of any script.
-int digits_value(QStringView digits) {
-    int value = 0;
-    for (const QChar c : digits) value = value * 10 + c.digitValue();
-    return value;
+// The first n code points of text (a digit beyond the Basic Multilingual Plane is two UTF-16
+// units, one code point), each decimal digit of any script turned into its ASCII digit, so that
+// the date forms below read one digit per digit.
+QString ascii_digits(QStringView text, int n) {
+    QString out;
+    int taken = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (taken++ == n) break;
+        if (QChar::category(c) == QChar::Number_DecimalDigit)
+            out += QChar(u'0' + QChar::digitValue(c));
+        else
+            out += QString::fromUcs4(&c, 1);
+    }
+    return out;
 }
 
 }  // namespace
@@ -57,8 +81,54 @@ const std::vector<Alias>& aliases() {
         {"tel_parent", "telephone_parent"},
         {"relation", "relation"},
         {"lien", "relation"},
+        {"النسب", "nom"},
+        {"الاسم العائلي", "nom"},
+        {"الاسم", "prenom"},
+        {"الاسم الشخصي", "prenom"},
+        {"الجنس", "sexe"},
+        {"تاريخ الازدياد", "naissance"},
+        {"تاريخ الميلاد", "naissance"},
+        {"الهاتف", "telephone"},
+        {"العنوان", "adresse"},
+        {"النقل", "transport"},
+        {"الحي", "quartier"},
+        {"المؤسسة", "etablissement"},
+        {"المدرسة", "etablissement"},
+        {"بطاقة ولي الأمر", "cin_parent"},
+        {"رقم بطاقة ولي الأمر", "cin_parent"},
+        {"نسب ولي الأمر", "nom_parent"},
+        {"اسم ولي الأمر", "prenom_parent"},
+        {"هاتف ولي الأمر", "telephone_parent"},
+        {"صلة القرابة", "relation"},
     };
     return table;
+}
+
+const std::vector<ShownHeader>& shown_headers() {
+    static const std::vector<ShownHeader> table = {
+        {"nom", "nom", "النسب"},
+        {"prenom", "prénom", "الاسم"},
+        {"sexe", "sexe", "الجنس"},
+        {"naissance", "date de naissance", "تاريخ الازدياد"},
+        {"telephone", "téléphone", "الهاتف"},
+        {"adresse", "adresse", "العنوان"},
+        {"quartier", "quartier", "الحي"},
+        {"transport", "transport", "النقل"},
+        {"etablissement", "école", "المؤسسة"},
+        {"cin_parent", "CIN parent", "بطاقة ولي الأمر"},
+        {"nom_parent", "nom parent", "نسب ولي الأمر"},
+        {"prenom_parent", "prénom parent", "اسم ولي الأمر"},
+        {"telephone_parent", "téléphone parent", "هاتف ولي الأمر"},
+        {"relation", "lien", "صلة القرابة"},
+    };
+    return table;
+}
+
+QString shown_header_list(const QString& lang) {
+    const bool arabic = lang == QLatin1String("ar");
+    QStringList words;
+    for (const auto& h : shown_headers()) words << QString::fromUtf8(arabic ? h.ar : h.fr);
+    return words.join(arabic ? QStringLiteral("، ") : QStringLiteral(", "));
 }
 
 QString norm(const QString& text) {
@@ -76,29 +146,27 @@ std::optional<QString> canon(const QString& header) {
     const auto& index = alias_index();
     const QString plain = text::strip(header).toLower();
     if (const auto it = index.find(plain); it != index.end()) return *it;
-    const QString joined = norm(header).replace(QLatin1Char(' '), QLatin1Char('_'));
-    if (const auto it = index.find(joined); it != index.end()) return *it;
+    if (const auto it = index.find(joined(header)); it != index.end()) return *it;
     return std::nullopt;
 }
 
 std::optional<QDate> parse_date(const QString& value) {
     const QString trimmed = text::strip(value);
     if (trimmed.isEmpty()) return std::nullopt;
-    const QString piece = trimmed.left(10);
-    static const QString day = QStringLiteral(R"((?<d>3[01]|[12]\d|0[1-9]|[1-9]| [1-9]))");
+    const QString piece = ascii_digits(trimmed, 10);
+    static const QString day = QStringLiteral(R"((?<d>3[01]|[12][0-9]|0[1-9]|[1-9]| [1-9]))");
     static const QString month = QStringLiteral(R"((?<m>1[0-2]|0[1-9]|[1-9]))");
-    static const QString year = QStringLiteral(R"((?<y>\d\d\d\d))");
-    static const auto options = QRegularExpression::UseUnicodePropertiesOption;
+    static const QString year = QStringLiteral(R"((?<y>[0-9]{4}))");
     static const QRegularExpression forms[] = {
-        QRegularExpression(QStringLiteral("^") + day + "/" + month + "/" + year + "$", options),
-        QRegularExpression(QStringLiteral("^") + year + "-" + month + "-" + day + "$", options),
-        QRegularExpression(QStringLiteral("^") + day + "-" + month + "-" + year + "$", options),
-        QRegularExpression(QStringLiteral("^") + day + "\\." + month + "\\." + year + "$", options)};
+        QRegularExpression(QStringLiteral("^") + day + "/" + month + "/" + year + "$"),
+        QRegularExpression(QStringLiteral("^") + year + "-" + month + "-" + day + "$"),
+        QRegularExpression(QStringLiteral("^") + day + "-" + month + "-" + year + "$"),
+        QRegularExpression(QStringLiteral("^") + day + "\\." + month + "\\." + year + "$")};
     for (const auto& form : forms) {
         const auto m = form.match(piece);
         if (!m.hasMatch()) continue;
-        const QDate date(digits_value(m.capturedView(u"y")), digits_value(m.capturedView(u"m")),
-                         digits_value(text::strip(m.captured(u"d"))));
+        const QDate date(m.capturedView(u"y").toInt(), m.capturedView(u"m").toInt(),
+                         text::strip(m.captured(u"d")).toInt());
         if (!date.isValid()) continue;
         return date;
     }
@@ -107,8 +175,10 @@ std::optional<QDate> parse_date(const QString& value) {
 
 std::optional<QString> sex_code(const QString& value) {
     const QString n = norm(value);
-    if (n.startsWith(u'f')) return QStringLiteral("F");
-    if (n.startsWith(u'm') || n.startsWith(QLatin1String("gar"))) return QStringLiteral("M");
+    // Arabic words normalised: "أنثى" gives "انثى".
+    if (n.startsWith(u'f') || n == QStringLiteral("انثى")) return QStringLiteral("F");
+    if (n.startsWith(u'm') || n.startsWith(QLatin1String("gar")) || n == QStringLiteral("ذكر"))
+        return QStringLiteral("M");
     return std::nullopt;
 }
 

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <algorithm>
 #include <map>
+#include <new>
 #include <stdexcept>
 
 #include "darsova/database/models.h"
@@ -45,11 +46,6 @@ class Values {
   private:
     QHash<QString, QString> values_;
 };
-
-bool blank(const TableRow& row) {
-    return std::all_of(row.cells.begin(), row.cells.end(),
-                       [](const QString& c) { return text::strip(c).isEmpty(); });
-}
 
 // The student as the student service takes it: the same conversion for the preview's check and
 // for the commit.
@@ -153,6 +149,12 @@ void check_with_service(ImportRow& row) {
     }
 }
 
+bool has_control(const QString& value) {
+    return std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != u'\t' && c != u'\n' && c != u'\r';
+    });
+}
+
 ImportRow check_row(int line, const Values& v, Context& ctx) {
     ImportRow row;
     row.line = line;
@@ -196,6 +198,12 @@ ImportRow check_row(int line, const Values& v, Context& ctx) {
         errors.push_back(fixed(QStringLiteral("parent : numéro de CIN obligatoire")));
     if (!v["cin_parent"].isEmpty() || !v["nom_parent"].isEmpty()) check_parent(row, v, ctx);
 
+    // A control character (a workbook's "_x0007_" decoded, say) is no part of any value; line
+    // breaks and tabs are, in an address.
+    for (const auto& h : shown_headers())
+        if (has_control(v[h.field]))
+            errors.push_back(fixed(QStringLiteral("caractère de contrôle : ") + QLatin1String(h.field)));
+
     if (row.ok()) check_with_service(row);
     // Only an accepted line is saved, so only it creates the parent that later lines find.
     if (row.ok() && d.parent && d.parent->match == ParentMatch::new_parent)
@@ -203,24 +211,136 @@ ImportRow check_row(int line, const Values& v, Context& ctx) {
     return row;
 }
 
-BusinessError too_large(qint64 limit_bytes) {
+BusinessError too_large() {
     return BusinessError(QStringLiteral("errors.import_too_large"),
-                         {{QStringLiteral("limit"), static_cast<long long>(limit_bytes >> 20)}});
+                         {{QStringLiteral("limit"), static_cast<long long>(MAX_TEXT_BYTES >> 20)},
+                          {QStringLiteral("lines"), MAX_LINES}});
 }
 
-std::vector<TableRow> read_text_table(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("cannot read " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-    const QByteArray bytes = file.read(MAX_TEXT_BYTES + 1);
-    if (bytes.size() > MAX_TEXT_BYTES) throw too_large(MAX_TEXT_BYTES);
-    std::vector<TableRow> out;
-    for (auto& record : delimited_text::read(text_encoding::decode(bytes).text)) {
-        const std::size_t width = record.fields.size();
-        out.push_back(TableRow{std::move(record.fields), record.lines, width});
+// The Table gathered while the file is read, cell after cell: the header's named columns are
+// the only ones kept, so a row's far-right cell, or a line of a million fields, costs nothing.
+class TableBuilder : public delimited_text::Sink, public xlsx_reader::Sink {
+  public:
+    // whole_rows: every row reaches every column (a worksheet), rather than its last cell.
+    explicit TableBuilder(bool whole_rows) : whole_rows_(whole_rows) {}
+
+    void field(std::size_t column, QString&& text) override { add(column, std::move(text)); }
+    void end_record(int, int lines) override { end(lines); }
+    void cell(int column, QString&& text) override { add(static_cast<std::size_t>(column), std::move(text)); }
+    void end_row() override { end(1); }
+
+    Table take() { return std::move(table_); }
+
+  private:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+
+    bool has_header() const { return table_.header_lines > 0; }
+
+    void add(std::size_t column, QString&& text) {
+        width_ = std::max(width_, column + 1);
+        if (blank_ && !text::strip(text).isEmpty()) blank_ = false;
+        if (!has_header()) {
+            if (const auto field = canon(text)) header_cells_.emplace_back(column, *field);
+            return;
+        }
+        const auto it = std::lower_bound(named_.begin(), named_.end(), std::pair{column, std::size_t{0}});
+        if (it == named_.end() || it->first != column) return;
+        auto& slot = current_[it->second];
+        if (slot.first == none || column >= slot.first) slot = {column, std::move(text)};
     }
-    return out;
+
+    void header(int lines) {
+        std::stable_sort(header_cells_.begin(), header_cells_.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [column, field] : header_cells_) {
+            if (!named_.empty() && named_.back().first == column) continue;  // one cell per column
+            auto at = std::find(table_.fields.begin(), table_.fields.end(), field);
+            if (at == table_.fields.end()) {
+                table_.fields.push_back(field);
+                columns_of_.emplace_back();
+                at = table_.fields.end() - 1;
+            }
+            const auto index = static_cast<std::size_t>(at - table_.fields.begin());
+            named_.emplace_back(column, index);
+            columns_of_[index].push_back(column);
+        }
+        table_.header_lines = lines;
+    }
+
+    void end(int lines) {
+        if (!blank_) {
+            if (!has_header())
+                header(lines);
+            else
+                keep_row(lines);
+        }
+        blank_ = true;
+        width_ = 0;
+        header_cells_.clear();
+        current_.assign(table_.fields.size(), {none, QString()});
+    }
+
+    void keep_row(int lines) {
+        if (table_.rows.size() >= static_cast<std::size_t>(MAX_LINES)) throw too_large();
+        TableRow row;
+        row.lines = lines;
+        row.values.resize(table_.fields.size());
+        for (std::size_t i = 0; i < table_.fields.size(); ++i) {
+            // The field's rightmost column within the row decides, even when its cell is empty.
+            const auto& columns = columns_of_[i];
+            std::size_t right = none;
+            if (whole_rows_) {
+                right = columns.back();
+            } else {
+                const auto past = std::lower_bound(columns.begin(), columns.end(), width_);
+                if (past != columns.begin()) right = *(past - 1);
+            }
+            if (right != none && current_[i].first == right) {
+                chars_ += current_[i].second.size();
+                row.values[i] = std::move(current_[i].second);
+            }
+        }
+        if (chars_ > MAX_CELL_CHARS) throw too_large();
+        table_.rows.push_back(std::move(row));
+    }
+
+    bool whole_rows_;
+    Table table_;
+    std::vector<std::pair<std::size_t, std::size_t>> named_;  // header column -> field index, by column
+    std::vector<std::vector<std::size_t>> columns_of_;        // field index -> its columns, ascending
+    qsizetype chars_ = 0;
+    // The row being read.
+    bool blank_ = true;
+    std::size_t width_ = 0;
+    std::vector<std::pair<std::size_t, QString>> header_cells_;  // until the header: named cells
+    std::vector<std::pair<std::size_t, QString>> current_;       // by field: its cell so far
+};
+
+Table read_text_table(const QString& path) {
+    QString text;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + path.toStdString() + ": " +
+                                     file.errorString().toStdString());
+        const QByteArray bytes = file.read(MAX_TEXT_BYTES + 1);
+        if (bytes.size() > MAX_TEXT_BYTES) throw too_large();
+        text = text_encoding::decode(bytes).text;
+    }
+    TableBuilder builder(false);
+    delimited_text::read(text, builder);
+    return builder.take();
+}
+
+Table read_workbook_table(const QString& path) {
+    TableBuilder builder(true);
+    try {
+        xlsx_reader::read_first_sheet(path, builder);
+    } catch (const BusinessError& e) {
+        if (e.key() == QLatin1String("errors.import_too_large")) throw too_large();
+        throw;
+    }
+    return builder.take();
 }
 
 }  // namespace
@@ -241,45 +361,29 @@ ImportCounts count_rows(const std::vector<ImportRow>& rows) {
     return c;
 }
 
-std::vector<TableRow> _read_table(const QString& path) {
+Table _read_table(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm")) {
-        auto rows = xlsx_reader::read_first_sheet(path);
-        std::size_t width = 0;
-        for (const auto& r : rows) width = std::max(width, r.size());
-        std::vector<TableRow> out;
-        out.reserve(rows.size());
-        for (auto& r : rows) out.push_back(TableRow{std::move(r), 1, width});
-        return out;
-    }
+    if (ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm")) return read_workbook_table(path);
     if (ext == QLatin1String("csv") || ext == QLatin1String("txt")) return read_text_table(path);
-    throw BusinessError(QStringLiteral("errors.import_format"));
+    throw BusinessError(QStringLiteral("errors.import_format"),
+                        {{QStringLiteral("workbooks"), QString::fromLatin1(WORKBOOK_EXTENSIONS)},
+                         {QStringLiteral("texts"), QString::fromLatin1(TEXT_EXTENSIONS)}});
 }
 
-std::vector<ImportRow> _check_table(db::Session& s, const std::vector<TableRow>& table, const Actor* actor) {
-    std::vector<const TableRow*> rows;
-    for (const auto& r : table)
-        if (!blank(r)) rows.push_back(&r);
-    if (rows.size() < 2) throw BusinessError(QStringLiteral("errors.import_empty"));
-
-    std::vector<std::optional<QString>> fields;
-    for (const auto& header : rows[0]->cells) fields.push_back(canon(header));
+std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Actor* actor) {
+    if (table.header_lines == 0 || table.rows.empty())
+        throw BusinessError(QStringLiteral("errors.import_empty"));
     const auto has = [&](const char* field) {
-        return std::any_of(fields.begin(), fields.end(),
-                           [&](const auto& f) { return f == QLatin1String(field); });
+        return std::find(table.fields.begin(), table.fields.end(), QLatin1String(field)) !=
+               table.fields.end();
     };
     if (!has("nom") || !has("prenom")) throw BusinessError(QStringLiteral("errors.import_columns"));
 
-    std::vector<Values> values(rows.size());
+    std::vector<Values> values(table.rows.size());
     std::vector<QString> cins;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
-        const TableRow& row = *rows[i];
-        const std::size_t width = std::min(row.width, fields.size());
-        // Left to right, so that of two columns of one field the rightmost one wins, empty or not.
-        for (std::size_t pos = 0; pos < width; ++pos) {
-            if (!fields[pos]) continue;
-            values[i].set(*fields[pos], pos < row.cells.size() ? text::strip(row.cells[pos]) : QString());
-        }
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
+        for (std::size_t f = 0; f < table.fields.size(); ++f)
+            values[i].set(table.fields[f], text::strip(table.rows[i].values[f]));
         if (const QString cin = values[i]["cin_parent"]; !cin.isEmpty()) cins.push_back(cin);
     }
 
@@ -289,18 +393,23 @@ std::vector<ImportRow> _check_table(db::Session& s, const std::vector<TableRow>&
     ctx.on_file = ss::parents_by_cins(s, cins);
 
     std::vector<ImportRow> out;
-    out.reserve(rows.size() - 1);
-    int line = 1 + rows[0]->lines;
-    for (std::size_t i = 1; i < rows.size(); ++i) {
+    out.reserve(table.rows.size());
+    int line = 1 + table.header_lines;
+    for (std::size_t i = 0; i < table.rows.size(); ++i) {
         out.push_back(check_row(line, values[i], ctx));
-        line += rows[i]->lines;
+        line += table.rows[i].lines;
     }
     return out;
 }
 
 std::vector<ImportRow> read_students_file(db::Session& s, const QString& path, const Actor* actor) {
     if (actor) actor->require(kStudentsCreate);
-    return _check_table(s, _read_table(path), actor);
+    try {
+        return _check_table(s, _read_table(path), actor);
+    } catch (const std::bad_alloc&) {
+        // A file the caps let through may still not fit the memory left: a refusal, not a crash.
+        throw too_large();
+    }
 }
 
 CommitResult commit_students(db::Session& s, const Actor& actor, const std::vector<ImportRow>& rows) {
@@ -315,6 +424,8 @@ CommitResult commit_students(db::Session& s, const Actor& actor, const std::vect
         try {
             const auto student = ss::save_student_with_parents(s, actor, student_data(row.data), parent_rows);
             result.student_ids.push_back(student.id);
+        } catch (const PermissionDenied&) {
+            throw;  // the missing right, named as everywhere else, not a fault of the line
         } catch (const BusinessError& e) {
             throw BusinessError(
                 QStringLiteral("errors.import_line_failed"),

@@ -23,10 +23,19 @@ namespace darsova::services::import_service {
 
 using Id = std::int64_t;
 
-// The file dialog's filter of the files read_students_file accepts.
+// The file dialog's filter of the files read_students_file accepts, and their extensions as
+// named to users.
 inline constexpr const char* FILE_FILTER = "Excel / CSV (*.xlsx *.xlsm *.csv *.txt)";
+inline constexpr const char* WORKBOOK_EXTENSIONS = ".xlsx, .xlsm";
+inline constexpr const char* TEXT_EXTENSIONS = ".csv, .txt";
 // The largest text file read (bytes); workbooks are bounded by what they unpack to.
 inline constexpr qint64 MAX_TEXT_BYTES = qint64{32} << 20;
+// What a file may bring, whatever its size on disk, so that the preview's memory stays bounded:
+// its lines under the header (blank ones aside), and the characters of the cells of the
+// columns the header names, all lines together (a workbook can name one long shared text in
+// every cell).
+inline constexpr int MAX_LINES = 20000;
+inline constexpr qsizetype MAX_CELL_CHARS = qsizetype{16} << 20;
 
 // How the commit reaches a line's parent, as the preview found it.
 enum class ParentMatch {
@@ -85,13 +94,16 @@ struct ImportCounts {
 };
 ImportCounts count_rows(const std::vector<ImportRow>& rows);
 
-// Reads and checks the file (.xlsx, .xlsm, .csv, .txt, extension in any case). Reads only: the
+// Reads and checks the file (.xlsx, .xlsm, .csv, .txt, extension in any case). Its header is
+// read through import_rules::canon(): French or Arabic headers alike. Reads only: the
 // districts and the parents named by CIN, each in one query. With an actor, "eleves.creer" is
 // demanded first and a line whose parent needs a permission the actor lacks ("parents.modifier",
 // and "parents.creer" for a new parent) is refused. Whole-file refusals (BusinessError):
-// "errors.import_format", "errors.import_empty", "errors.import_columns",
-// "errors.import_too_large", "errors.import_unclosed_quote". A file that cannot be read or parsed,
-// or a text whose delimiter cannot be found, raises a technical error.
+// "errors.import_format" (naming the extensions: `workbooks`, `texts`), "errors.import_empty",
+// "errors.import_columns",
+// "errors.import_too_large" (beyond the size caps and limits above, or when memory runs out),
+// "errors.import_unclosed_quote". A file that cannot be read or parsed, or a text whose
+// delimiter cannot be found, raises a technical error.
 std::vector<ImportRow> read_students_file(db::Session& s, const QString& path, const Actor* actor = nullptr);
 
 struct CommitResult {
@@ -101,22 +113,30 @@ struct CommitResult {
 };
 
 // Demands "eleves.creer", then saves every accepted row in list order (rows with errors are
-// skipped). A refusal of the student service is raised as "errors.import_line_failed" with the
-// row's `line` and the refusal's message; the caller's transaction then keeps nothing.
+// skipped). A missing permission is raised as it is ("errors.permission_denied" naming it); any
+// other refusal of the student service as "errors.import_line_failed" with the row's `line` and
+// the refusal's message. The caller's transaction then keeps nothing.
 CommitResult commit_students(db::Session& s, const Actor& actor, const std::vector<ImportRow>& rows);
 
 // ---- Internal steps, exposed for the tests ----------------------------------------------------
 
-// One row of the file: its cells (not trimmed) and the file lines it covers. `width` is the row's
-// length as the file gives it (a worksheet's rows all have the sheet's width); cells beyond
-// `cells` read as empty.
+// The file as the checks read it. The first non-blank row is the header; only the columns it
+// names are kept. Each row under it that is not blank (a cell of any column holding more than
+// white space) keeps one value per field named, not trimmed: the cell of that field's rightmost
+// column within the row's length (a worksheet's rows all reach every column of the sheet),
+// empty when there is none. Refused with "errors.import_too_large" beyond MAX_LINES rows or
+// MAX_CELL_CHARS characters kept.
 struct TableRow {
-    std::vector<QString> cells;
-    int lines = 1;
-    std::size_t width = 0;
+    std::vector<QString> values;  // by field, in the order of Table::fields
+    int lines = 1;                // the file lines the row covers
 };
-std::vector<TableRow> _read_table(const QString& path);
+struct Table {
+    std::vector<QString> fields;  // the fields the header names, in the order of their first column
+    int header_lines = 0;         // the lines the header covers; 0 when every row is blank
+    std::vector<TableRow> rows;
+};
+Table _read_table(const QString& path);
 // The checks of read_students_file on a table already read.
-std::vector<ImportRow> _check_table(db::Session& s, const std::vector<TableRow>& table, const Actor* actor);
+std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Actor* actor);
 
 }  // namespace darsova::services::import_service

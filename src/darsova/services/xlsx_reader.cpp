@@ -1,5 +1,6 @@
 #include "darsova/services/xlsx_reader.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDir>
 #include <QLocale>
@@ -49,6 +50,16 @@ class Package {
     Reader zip_;
     Limits limits_;
     std::uint64_t used_ = 0;
+};
+
+// A large part read through a device: the XML reader then decodes it block by block, where
+// given the bytes whole it would first decode them all into one text twice their size.
+struct Stream {
+    explicit Stream(QByteArray bytes) : data(std::move(bytes)), buffer(&data) {
+        buffer.open(QIODevice::ReadOnly);
+    }
+    QByteArray data;
+    QBuffer buffer;
 };
 
 // The value of an attribute by its local name, whatever its prefix.
@@ -145,7 +156,7 @@ QString string_item(QXmlStreamReader& xml) {
         if (token == QXmlStreamReader::EndElement && xml.name() == end) break;
         if (token != QXmlStreamReader::StartElement) continue;
         if (xml.name() == u"t")
-            text += xml.readElementText();
+            text += decode_escapes(xml.readElementText());
         else if (xml.name() == u"rPh")
             xml.skipCurrentElement();
     }
@@ -155,7 +166,8 @@ QString string_item(QXmlStreamReader& xml) {
 std::vector<QString> shared_strings(Package& pkg, const std::optional<QString>& part) {
     std::vector<QString> out;
     if (!part || !pkg.has(*part)) return out;
-    QXmlStreamReader xml(pkg.read(*part));
+    Stream stream(pkg.read(*part));
+    QXmlStreamReader xml(&stream.buffer);
     while (!xml.atEnd()) {
         if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
             out.push_back(string_item(xml));
@@ -230,21 +242,21 @@ QString cell_text(const Sheet& sheet, QStringView type, int style, const QString
     return kind == NumberKind::plain ? number_text(number) : serial_text(number, kind, sheet.date1904);
 }
 
-std::vector<std::vector<QString>> rows_of(Package& pkg, const QString& part, const Sheet& sheet) {
-    std::vector<std::vector<QString>> out;
-    std::vector<QString> row;
+void rows_of(Package& pkg, const QString& part, const Sheet& sheet, Sink& sink) {
+    bool row_has_cell = false;
     int next_column = 0;
-    QXmlStreamReader xml(pkg.read(part));
+    Stream stream(pkg.read(part));
+    QXmlStreamReader xml(&stream.buffer);
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::EndElement && xml.name() == u"row") {
-            if (!row.empty()) out.push_back(std::move(row));
-            row = {};
+            if (row_has_cell) sink.end_row();
+            row_has_cell = false;
             continue;
         }
         if (token != QXmlStreamReader::StartElement) continue;
         if (xml.name() == u"row") {
-            row = {};
+            row_has_cell = false;
             next_column = 0;
             continue;
         }
@@ -271,13 +283,38 @@ std::vector<std::vector<QString>> rows_of(Package& pkg, const QString& part, con
                 xml.skipCurrentElement();  // the formula, extensions
             }
         }
-        const QString text = inline_string ? value : cell_text(sheet, type, style, value);
+        QString text = inline_string ? value : cell_text(sheet, type, style, value);
         if (text.isEmpty() || column >= sheet.max_columns) continue;
-        if (row.size() <= static_cast<std::size_t>(column)) row.resize(static_cast<std::size_t>(column) + 1);
-        row[static_cast<std::size_t>(column)] = text;
+        row_has_cell = true;
+        sink.cell(column, std::move(text));
     }
     check(xml, part);
-    return out;
+}
+
+// The rows kept whole, each as wide as its rightmost cell.
+class Gather : public Sink {
+  public:
+    void cell(int column, QString&& text) override {
+        if (row_.size() <= static_cast<std::size_t>(column))
+            row_.resize(static_cast<std::size_t>(column) + 1);
+        row_[static_cast<std::size_t>(column)] = std::move(text);
+    }
+    void end_row() override {
+        rows.push_back(std::move(row_));
+        row_ = {};
+    }
+    std::vector<std::vector<QString>> rows;
+
+  private:
+    std::vector<QString> row_;
+};
+
+int hex_value(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    return -1;
 }
 
 // A format code without what shows no value: quoted text, escaped characters, fill and padding
@@ -352,13 +389,44 @@ QString serial_text(double serial, NumberKind kind, bool date1904) {
            time.toString(QStringLiteral("HH:mm:ss"));
 }
 
-std::vector<std::vector<QString>> read_first_sheet(const QString& path, const Limits& limits) {
+void read_first_sheet(const QString& path, Sink& sink, const Limits& limits) {
     Package pkg(path, limits);
     const Workbook wb = locate(pkg);
     if (!pkg.has(wb.sheet)) malformed("worksheet part missing");
     const std::vector<QString> strings = shared_strings(pkg, wb.shared_strings);
     const std::vector<NumberKind> formats = cell_formats(pkg, wb.styles);
-    return rows_of(pkg, wb.sheet, Sheet{strings, formats, wb.date1904, limits.max_columns});
+    rows_of(pkg, wb.sheet, Sheet{strings, formats, wb.date1904, limits.max_columns}, sink);
+}
+
+std::vector<std::vector<QString>> read_first_sheet(const QString& path, const Limits& limits) {
+    Gather gather;
+    read_first_sheet(path, gather, limits);
+    return std::move(gather.rows);
+}
+
+QString decode_escapes(const QString& text) {
+    if (!text.contains(QLatin1String("_x"))) return text;
+    QString out;
+    out.reserve(text.size());
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'_' && i + 6 < n && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            int code = 0;
+            bool hex = true;
+            for (qsizetype k = i + 2; k < i + 6 && hex; ++k) {
+                const int digit = hex_value(text[k]);
+                hex = digit >= 0;
+                code = code * 16 + digit;
+            }
+            if (hex) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
 }
 
 }  // namespace darsova::services::xlsx_reader

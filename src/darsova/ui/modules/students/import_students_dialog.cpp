@@ -1,9 +1,14 @@
 #include "darsova/ui/modules/students/import_students_dialog.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
 #include <QSizePolicy>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 #include <variant>
 
@@ -11,6 +16,7 @@
 #include "darsova/database/models.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/import_rules.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -34,12 +40,49 @@ using FileRead = std::variant<std::vector<imp::ImportRow>, QString>;
 
 // A line's reasons joined by "; ". The fixed checks are French texts: in an Arabic window each is
 // isolated left to right, or its punctuation and numbers would be drawn at the wrong end.
-QString reasons(const imp::ImportRow& row) {
+QStringList reason_list(const imp::ImportRow& row) {
     QStringList out;
     for (const auto& e : row.errors)
         out << (i18n::is_rtl() && !e.text.isEmpty() ? QChar(0x2066) + e.text + QChar(0x2069) : e.message());
-    return out.join(QStringLiteral("; "));
+    return out;
 }
+QString reasons(const imp::ImportRow& row) {
+    return reason_list(row).join(QStringLiteral("; "));
+}
+
+// Refused lines tinted, and their reasons whole in the tooltip of every cell of the line: the
+// shared table's model carries neither, so the preview's delegate adds them by the line's id.
+class RefusedLines : public QStyledItemDelegate {
+  public:
+    RefusedLines(const std::map<int, QString>& refused, QObject* parent)
+        : QStyledItemDelegate(parent), refused_(refused) {}
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event->type() == QEvent::ToolTip) {
+            if (const QString* text = reasons_of(index)) {
+                QToolTip::showText(event->globalPos(), *text, view);
+                return true;
+            }
+        }
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (reasons_of(index)) option->backgroundBrush = QColor(QString::fromLatin1(REFUSED_BACKGROUND));
+    }
+
+  private:
+    const QString* reasons_of(const QModelIndex& index) const {
+        const QVariant id = index.data(components::ID_ROLE);
+        if (!id.isValid()) return nullptr;
+        const auto it = refused_.find(id.toInt());
+        return it == refused_.end() ? nullptr : &it->second;
+    }
+    const std::map<int, QString>& refused_;
+};
 
 }  // namespace
 
@@ -65,9 +108,25 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
     summary->setObjectName(QStringLiteral("Info"));
     summary->setWordWrap(true);
     lay->addWidget(summary);
+    // The headers are listed from the table the reading recognises, so that the dialog names
+    // exactly what it accepts; the other language's are accepted too.
+    const QString lang = i18n::language();
+    columns_hint = new QLabel(i18n::tr(
+        "students.import_columns_hint",
+        {{QStringLiteral("workbooks"), QString::fromLatin1(imp::WORKBOOK_EXTENSIONS)},
+         {QStringLiteral("texts"), QString::fromLatin1(imp::TEXT_EXTENSIONS)},
+         {QStringLiteral("headers"), services::import_rules::shown_header_list(lang)},
+         {QStringLiteral("other"),
+          services::import_rules::shown_header_list(lang == QLatin1String("ar") ? QStringLiteral("fr")
+                                                                                : QStringLiteral("ar"))}}));
+    columns_hint->setObjectName(QStringLiteral("Muted"));
+    columns_hint->setWordWrap(true);
+    lay->addWidget(columns_hint);
 
     table = new components::DataTable(i18n::tr_all(COLUMNS), nullptr, false);
     table->setObjectName(QStringLiteral("ImportPreview"));
+    table->view->setItemDelegate(new RefusedLines(refused_, table->view));
+    table->view->viewport()->installEventFilter(this);
     lay->addWidget(table, 1);
     // The reasons of a refused line can be longer than their column: the current line's are
     // shown whole here.
@@ -165,12 +224,38 @@ void ImportStudentsDialog::fill() {
                              d.beneficie_transport ? i18n::tr("common.yes") : i18n::tr("common.no"), status});
     }
     line_reasons->clear();
+    refused_.clear();
+    for (const auto& row : rows)
+        if (!row.ok()) refused_.emplace(row.line, reason_list(row).join(QLatin1Char('\n')));
     table->set_rows(out);
+    auto* header = table->view->horizontalHeader();
+    natural_widths_.clear();
+    for (int c = 0; c + 1 < header->count(); ++c) natural_widths_.push_back(header->sectionSize(c));
+    fit_columns();
 
     const auto counts = imp::count_rows(rows);
     summary->setText(i18n::tr("students.import_summary", {{QStringLiteral("valid"), counts.valid},
                                                           {QStringLiteral("invalid"), counts.invalid}}));
     confirm->setEnabled(counts.valid > 0);
+}
+
+bool ImportStudentsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table->view->viewport() && event->type() == QEvent::Resize) fit_columns();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ImportStudentsDialog::fit_columns() {
+    if (natural_widths_.empty()) return;
+    auto* header = table->view->horizontalHeader();
+    const int budget = table->view->viewport()->width() * 11 / 20;
+    int total = 0;
+    for (const int w : natural_widths_) total += w;
+    for (std::size_t c = 0; c < natural_widths_.size(); ++c) {
+        const int natural = natural_widths_[c];
+        const int width =
+            total > budget ? std::max(natural * budget / total, header->minimumSectionSize()) : natural;
+        header->resizeSection(static_cast<int>(c), width);
+    }
 }
 
 void ImportStudentsDialog::commit() {
