@@ -48,6 +48,7 @@ TEST_F(RegistrationsPageTest, ListsTheYearsRegistrationsWithTheirActiveGroups) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     EXPECT_EQ(page.year->currentData().toLongLong(), year);
     auto listed = rows(page);
     ASSERT_EQ(listed.size(), 2u);
@@ -76,6 +77,7 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();                  // the first visit
     page.btn_add_subjects->click();  // no current row: nothing opens
     page.table->select_id(sara);
     bool opened = false;
@@ -112,6 +114,7 @@ TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     ASSERT_EQ(rows(page).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE INSCRIPTIONS_GROUPES RENAME TO GONE"); });
     page.refresh();
@@ -128,6 +131,7 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("inscriptions.voir"), QStringLiteral("eleves.voir")});
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     EXPECT_FALSE(page.btn_new->isEnabled());
     EXPECT_FALSE(page.btn_add_subjects->isEnabled());
     EXPECT_FALSE(page.btn_add_subjects->isHidden());

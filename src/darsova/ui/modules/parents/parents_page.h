@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +34,8 @@ class ParentsPage : public QWidget, public Page {
     QTimer* timer = nullptr;
     components::DataTable* table = nullptr;
     components::DataTable* children = nullptr;
+    // The list above the family, which can be made taller or folded away.
+    QSplitter* split_list = nullptr;
     QLabel* name_lbl = nullptr;
     QTableWidget* contact = nullptr;
     QPushButton* btn_edit = nullptr;

@@ -54,7 +54,6 @@ class StudentsPage : public QWidget, public Page {
   private:
     QWidget* build_filters();
     QWidget* build_actions();
-    void fill_districts();
     // The current row's student, or none.
     std::optional<std::int64_t> current() const;
 };
