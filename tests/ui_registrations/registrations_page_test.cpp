@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include "darsova/database/base.h"
@@ -145,6 +146,27 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
     page.btn_open->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(rows(page).size(), 1u);
+}
+
+// In Arabic, on a narrow page, the row fits the list: the group names are not pushed out of view
+// at their start.
+TEST_F(RegistrationsPageTest, TheGroupNamesFitTheListInArabic) {
+    const Id math_a = add_group(level_a, math, 20, "300"), phys_a = add_group(level_a, phys, 20, "200");
+    enrol(add_student("Alaoui", "Sara"), level_a, {math_a, phys_a});
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationsPage page(ctx);
+    page.resize(900, 500);
+    page.show();
+    page.refresh();
+    settle();
+    const auto* header = page.table->view->horizontalHeader();
+    EXPECT_LE(header->length(), page.table->view->viewport()->width());
+    EXPECT_GE(header->sectionViewportPosition(5), 0);
 }
 
 }  // namespace

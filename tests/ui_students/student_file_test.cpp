@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -235,6 +236,26 @@ TEST(StudentFileDetails, AuditDetailsReadAsTheProgramShowsValues) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::students::history_details(QString::fromUtf8(c.raw)), c.shown) << c.raw;
+}
+
+// In Arabic every column of the billing tab, the due date included, is in view without scrolling.
+TEST_F(StudentFileTest, TheBillingColumnsAreInViewInArabic) {
+    enrol(eleve, {math_a});
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+    file.show();
+    bring(file, StudentFile::BILLING_TAB);
+    settle();
+    const auto* header = file.t_dues->view->horizontalHeader();
+    const int due_date = 6, width = file.t_dues->view->viewport()->width();
+    EXPECT_EQ(header->model()->headerData(due_date, Qt::Horizontal).toString(), tr("finance.due_date"));
+    EXPECT_GE(header->sectionViewportPosition(due_date), 0);
+    EXPECT_LE(header->sectionViewportPosition(due_date) + header->sectionSize(due_date), width);
+    EXPECT_LE(header->length(), width);
 }
 
 }  // namespace

@@ -116,6 +116,9 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     billing_lay->addWidget(balance_lbl);
     t_dues = table("t_dues", {"finance.month", "finance.category", "finance.label", "finance.net",
                               "finance.paid", "finance.rest", "finance.due_date", "common.status"});
+    // The labels take the width the figures leave, so every column, the due date included, is
+    // in view.
+    t_dues->view->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     billing_lay->addWidget(t_dues, 1);
 
     t_payments = table("t_payments", {"finance.receipt", "common.date", "finance.amount", "common.status"});
