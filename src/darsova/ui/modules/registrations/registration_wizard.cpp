@@ -37,10 +37,6 @@ QVariant id_data(Id id) {
     return QVariant::fromValue<qlonglong>(id);
 }
 
-QStringList keys(std::initializer_list<const char*> list) {
-    return i18n::tr_all(list);
-}
-
 QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const QStringList& days) {
     QStringList parts;
     for (const auto& se : sessions) {
@@ -216,9 +212,10 @@ QWidget* RegistrationWizard::page_student() {
     row->addWidget(s_search, 1);
     row->addWidget(s_new);
     lay->addLayout(row);
-    s_table = new components::DataTable(keys({"students.code", "students.last_name", "students.first_name",
-                                              "students.phone", "students.district"}),
-                                        nullptr, false);
+    s_table =
+        new components::DataTable(i18n::tr_all({"students.code", "students.last_name", "students.first_name",
+                                                "students.phone", "students.district"}),
+                                  nullptr, false);
     s_table->setObjectName(QStringLiteral("wizard_students"));
     lay->addWidget(s_table, 1);
 
@@ -416,8 +413,8 @@ void RegistrationWizard::fill_groups() {
     QStringList days;
     for (int d = 1; d <= 7; ++d) days << i18n::tr(QStringLiteral("days.%1").arg(d));
     QStringList headers =
-        keys({"groups.name", "groups.teacher", "wizard.schedule", "pedagogy.room", "groups.capacity",
-              "groups.enrolled", "groups.available", "common.status", "groups.fee"});
+        i18n::tr_all({"groups.name", "groups.teacher", "wizard.schedule", "pedagogy.room", "groups.capacity",
+                      "groups.enrolled", "groups.available", "common.status", "groups.fee"});
     if (can_reduce) headers << i18n::tr("wizard.reduction");
     const QColor grey(QString::fromLatin1(GREY));
 
@@ -536,8 +533,8 @@ QWidget* RegistrationWizard::page_recap() {
     recap_head->setObjectName(QStringLiteral("Info"));
     recap_head->setWordWrap(true);
     lay->addWidget(recap_head);
-    recap = new components::DataTable(keys({"groups.subject", "groups.name", "groups.teacher", "groups.fee",
-                                            "wizard.reduction", "finance.net"}),
+    recap = new components::DataTable(i18n::tr_all({"groups.subject", "groups.name", "groups.teacher",
+                                                    "groups.fee", "wizard.reduction", "finance.net"}),
                                       nullptr, false);
     recap->setObjectName(QStringLiteral("wizard_recap"));
     lay->addWidget(recap, 1);
