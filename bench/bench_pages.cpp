@@ -25,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "centre_fixture.h"
@@ -42,6 +43,7 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
+#include "darsova/ui/page.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -63,6 +65,7 @@ void BM_StudentsPageOpen(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         auto page = std::make_unique<StudentsPage>(ctx);
+        page->refresh();  // what the window does on the first visit: pages are built without reading
         page->show();
         rows = static_cast<std::size_t>(page->table->model->rowCount());
         settle(state);
@@ -118,6 +121,8 @@ void page_open(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     for (auto _ : state) {
         auto page = std::make_unique<Page>(ctx);
+        // What the window does on the first visit: pages are built without reading.
+        if constexpr (std::is_base_of_v<ui::Page, Page>) page->refresh();
         page->show();
         settle(state);
         state.PauseTiming();
