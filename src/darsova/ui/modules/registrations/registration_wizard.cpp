@@ -46,16 +46,22 @@ QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const Q
     return parts.join(QStringLiteral(", "));
 }
 
+// Column of a group's status in the groups step.
+constexpr int STATUS_COLUMN = 7;
+
 // The groups of a subject shown whole across the step: the texts that may be long (name, teacher,
-// timetable, room) share the width the figures leave and wrap, every row is as tall as its
-// reduction field, and the table as tall as its rows (the step scrolls, not the table). Nothing
-// then needs sideways scrolling and no field spills over the next row.
+// timetable, room, status) share the width the figures leave, cut at their end (the whole text is the
+// cell's tool tip), every row is as tall as its reduction field, and the table as tall as its rows
+// (the step scrolls, not the table). Nothing then needs sideways scrolling and no field spills over
+// the next row.
 void fit_groups_table(QTableWidget* table) {
     auto* header = table->horizontalHeader();
     header->setStretchLastSection(false);
     for (int c = 0; c < table->columnCount(); ++c)
-        header->setSectionResizeMode(c, c < 4 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
-    table->setWordWrap(true);
+        header->setSectionResizeMode(
+            c, c < 4 || c == STATUS_COLUMN ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -486,6 +492,7 @@ void RegistrationWizard::fill_groups() {
             for (int c = 0; c < texts.size(); ++c) {
                 auto* item = new QTableWidgetItem(texts[c]);
                 item->setData(Qt::UserRole, id_data(g.id));
+                if (c < 4 || c == STATUS_COLUMN) item->setToolTip(texts[c]);  // may be cut to fit the step
                 if (!open) {
                     item->setFlags(Qt::ItemIsEnabled);
                     item->setForeground(grey);
