@@ -212,12 +212,27 @@ Family family(db::Session& s, Id parent_id) {
     auto links = student_service::children_of(s, parent_id);
     std::vector<Id> ids;
     for (const auto& c : links) ids.push_back(c.link.eleve_id);
-    for (auto& c : links) {
-        // Each child's balance is the payment service's; a family holds a handful of students.
-        f.children.push_back(
-            {std::move(c.eleve), c.link.type_relation, payment_service::balance(s, {c.link.eleve_id})});
+    // Every child's balance from one read of the family's dues, summed as payment_service::balance
+    // sums them: the dues that are not cancelled, late when due before today with something left.
+    const Decimal zero = Decimal::from_mantissa(0, 2);
+    const QDate today = clock::today();
+    std::map<Id, payment_service::Balance> balances;
+    for (const Id id : ids) balances[id] = {zero, zero, zero};
+    for (const auto& due : db::select<models::Echeance>(
+             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) AND annulee = 0", json_ids(ids))) {
+        auto& b = balances[due.eleve_id];
+        b.total_net += due.montant_net;
+        b.total_paid += due.montant_paye;
+        if (due.date_limite < today && due.reste() > zero) b.total_late += due.reste();
     }
-    f.total = payment_service::balance(s, ids);
+    f.total = {zero, zero, zero};
+    for (auto& c : links) {
+        const auto& b = balances[c.link.eleve_id];
+        f.total.total_net += b.total_net;
+        f.total.total_paid += b.total_paid;
+        f.total.total_late += b.total_late;
+        f.children.push_back({std::move(c.eleve), c.link.type_relation, b});
+    }
     return f;
 }
 

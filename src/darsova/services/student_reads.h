@@ -137,8 +137,9 @@ struct Child {
     QString relation;
     payment_service::Balance balance;
 };
-// One family: the parent, its linked students with their balances, and the balance of all of them.
-// Throws NotFound when the parent is gone.
+// One family: the parent, its linked students with their balances (payment_service::balance of
+// each, read in one query for the family), and the balance of all of them. Throws NotFound when the
+// parent is gone.
 struct Family {
     models::Parent parent;
     std::vector<Child> children;
