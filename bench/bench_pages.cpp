@@ -25,6 +25,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "centre_fixture.h"
@@ -64,6 +65,7 @@ void BM_StudentsPageOpen(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         auto page = std::make_unique<StudentsPage>(ctx);
+        page->refresh();  // what the window does on the first visit: pages are built without reading
         page->show();
         rows = static_cast<std::size_t>(page->table->model->rowCount());
         settle(state);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
+
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
@@ -12,6 +14,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "registrations_support.h"
+#include "support/screens/screen_events.h"
 
 namespace darsova::testing {
 namespace {
@@ -51,6 +54,7 @@ TEST_F(ParentsPageTest, ListsGuardiansWithCountsAndShowsTheFamilyBalances) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ParentsPage page(ctx);
+    page.refresh();  // the first visit
     const auto listed = rows(page.table);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0],
@@ -94,6 +98,7 @@ TEST_F(ParentsPageTest, EditFollowsThePermissionAndASaveShowsAtOnce) {
 
     auto ctx = context(every_permission());
     ParentsPage page(ctx);
+    page.refresh();          // the first visit
     page.btn_edit->click();  // no current guardian: nothing opens
     page.table->select_id(alaoui);
     bool opened = false;
@@ -109,6 +114,25 @@ TEST_F(ParentsPageTest, EditFollowsThePermissionAndASaveShowsAtOnce) {
     EXPECT_EQ(page.table->selected_id().toLongLong(), alaoui);
     EXPECT_EQ(page.name_lbl->text(), QStringLiteral("Amrani Karim"));
     EXPECT_EQ(rows(page.table)[0][1], QStringLiteral("Amrani Karim"));
+}
+
+// On a laptop screen the guardians' list keeps most of the height; the family below it can be
+// folded away by its handle.
+TEST_F(ParentsPageTest, TheListKeepsMostOfTheHeightAndTheFamilyFolds) {
+    for (int n = 0; n < 30; ++n) guardian(QStringLiteral("Famille%1").arg(n), std::nullopt);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ParentsPage page(ctx);
+    page.resize(1366, 768);
+    page.show();
+    page.refresh();
+    settle();
+    EXPECT_GE(page.table->height(), 2 * page.children->height());
+    EXPECT_GE(page.table->view->viewport()->height(),
+              10 * page.table->view->verticalHeader()->defaultSectionSize());
+    ASSERT_TRUE(page.split_list);
+    EXPECT_TRUE(page.split_list->isCollapsible(1));
+    EXPECT_FALSE(page.split_list->isCollapsible(0));
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include "darsova/database/base.h"
@@ -13,7 +16,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
 #include "registrations_support.h"
+#include "support/screens/screen_events.h"
 
 namespace darsova::testing {
 namespace {
@@ -233,6 +238,71 @@ TEST_F(WizardTest, WithoutReductionsPermissionTheTablesHaveNoReductionColumn) {
     to_groups(w, {math});
     EXPECT_EQ(table(w, math)->columnCount(), 9);
     EXPECT_EQ(w.groups_host->findChildren<ui::components::AmountField*>().size(), 0);
+}
+
+// Read right to left, the registration fee's label names the fee, not the monthly total beside it.
+TEST_F(WizardTest, TheFeeLabelStandsBesideTheFeeInArabic) {
+    write([&](db::Session& s) {
+        auto y = db::get<models::AnneeScolaire>(s, year);
+        y.frais_inscription = Decimal(100);
+        db::update(s, y);
+    });
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    to_groups(w, {math});
+    pick(w, math, math_a);
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
+    const QString text = w.recap_total->text();
+    const QString total = ui::components::fmt_money(Decimal(300)),
+                  fee = ui::components::fmt_money(Decimal(100)), label = tr("pedagogy.registration_fee");
+    const auto at_total = text.indexOf(total), at_label = text.indexOf(label), at_fee = text.indexOf(fee);
+    ASSERT_GE(at_total, 0) << text.toStdString();
+    ASSERT_GE(at_label, 0) << text.toStdString();
+    ASSERT_GE(at_fee, 0) << text.toStdString();
+    EXPECT_LT(at_total, at_label) << text.toStdString();
+    // Between the label and the fee only blanks and direction marks.
+    QString between = text.mid(at_label + label.size(), at_fee - at_label - label.size());
+    between.remove(
+        QRegularExpression(QStringLiteral("[\\s\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]")));
+    EXPECT_TRUE(between.isEmpty()) << text.toStdString();
+}
+
+// Every column of a subject's groups, the reduction included, is within the step's width, and each
+// reduction field within its row, in both languages.
+TEST_F(WizardTest, TheGroupsFitTheStepWithoutSidewaysScrolling) {
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        struct French {
+            ~French() { i18n::set_language(QStringLiteral("fr")); }
+        } back_to_french;
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        RegistrationWizard w(ctx, sara);
+        w.show();
+        to_groups(w, {math, phys});
+        settle();
+        for (const Id subject : {math, phys}) {
+            auto* t = table(w, subject);
+            ASSERT_TRUE(t);
+            EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
+            EXPECT_EQ(t->horizontalScrollBar()->maximum(), 0);
+            const QRect inside = t->rect().translated(t->mapTo(&w, QPoint(0, 0)));
+            EXPECT_TRUE(w.rect().contains(inside)) << inside.right() << " > " << w.width();
+            for (int r = 0; r < t->rowCount(); ++r) {
+                auto* field = t->cellWidget(r, t->columnCount() - 1);
+                ASSERT_TRUE(field);
+                EXPECT_LE(field->sizeHint().height(), t->rowHeight(r));
+                EXPECT_LE(field->sizeHint().width(), t->columnWidth(t->columnCount() - 1));
+            }
+        }
+    }
 }
 
 }  // namespace

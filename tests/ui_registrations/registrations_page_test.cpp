@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableWidget>
 
 #include "darsova/database/base.h"
@@ -48,6 +49,7 @@ TEST_F(RegistrationsPageTest, ListsTheYearsRegistrationsWithTheirActiveGroups) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     EXPECT_EQ(page.year->currentData().toLongLong(), year);
     auto listed = rows(page);
     ASSERT_EQ(listed.size(), 2u);
@@ -76,6 +78,7 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();                  // the first visit
     page.btn_add_subjects->click();  // no current row: nothing opens
     page.table->select_id(sara);
     bool opened = false;
@@ -112,6 +115,7 @@ TEST_F(RegistrationsPageTest, AFailedReadIsShownAndEmptiesTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     ASSERT_EQ(rows(page).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE INSCRIPTIONS_GROUPES RENAME TO GONE"); });
     page.refresh();
@@ -128,6 +132,7 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("inscriptions.voir"), QStringLiteral("eleves.voir")});
     RegistrationsPage page(ctx);
+    page.refresh();  // the first visit
     EXPECT_FALSE(page.btn_new->isEnabled());
     EXPECT_FALSE(page.btn_add_subjects->isEnabled());
     EXPECT_FALSE(page.btn_add_subjects->isHidden());
@@ -141,6 +146,27 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
     page.btn_open->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(rows(page).size(), 1u);
+}
+
+// In Arabic, on a narrow page, the row fits the list: the group names are not pushed out of view
+// at their start.
+TEST_F(RegistrationsPageTest, TheGroupNamesFitTheListInArabic) {
+    const Id math_a = add_group(level_a, math, 20, "300"), phys_a = add_group(level_a, phys, 20, "200");
+    enrol(add_student("Alaoui", "Sara"), level_a, {math_a, phys_a});
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationsPage page(ctx);
+    page.resize(900, 500);
+    page.show();
+    page.refresh();
+    settle();
+    const auto* header = page.table->view->horizontalHeader();
+    EXPECT_LE(header->length(), page.table->view->viewport()->width());
+    EXPECT_GE(header->sectionViewportPosition(5), 0);
 }
 
 }  // namespace

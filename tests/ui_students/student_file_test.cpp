@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -53,6 +54,8 @@ class StudentFileTest : public billing::MoneyTest {
         return out;
     }
     static QString info(const StudentFile& f, int row) { return f.info_table->item(row, 1)->text(); }
+    // Brings a tab to the front, where it reads, as the user's click does.
+    static void bring(StudentFile& f, int tab) { f.tabs->setCurrentIndex(tab); }
 
     const clock::FixedClock at{QDateTime(QDate(2024, 10, 15), QTime(10, 0))};
     ScriptedPrompts prompts;
@@ -78,18 +81,23 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
     EXPECT_EQ(info(file, 6), tr("common.yes"));            // the note needs its own permission
     EXPECT_FALSE(file.info_table->item(0, 1)->flags() & Qt::ItemIsEditable);
 
+    bring(file, StudentFile::PARENTS_TAB);
     EXPECT_EQ(file.t_parents->rows_for_export().second.at(0),
               (QStringList{"Alaoui Karim", tr("relation.PERE"), "0611", tr("common.yes"), tr("common.yes"),
                            tr("common.yes")}));
+    bring(file, StudentFile::ANNUAL_TAB);
     EXPECT_EQ(column(file.t_annual, 0), QStringList{"2024-2025"});
+    bring(file, StudentFile::GROUPS_TAB);
     ASSERT_EQ(file.t_groups->rows_for_export().second.size(), 1u);
     EXPECT_EQ(column(file.t_groups, 1), QStringList{QStringLiteral("Mathématiques")});
     EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ACTIVE")});
     EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    bring(file, StudentFile::BILLING_TAB);
     // Registration fee and the monthly dues from September to June, in month order.
     const auto months = column(file.t_dues, 0);
     EXPECT_EQ(months.size(), 11);
     EXPECT_TRUE(std::is_sorted(months.begin(), months.end()));
+    bring(file, StudentFile::PAYMENTS_TAB);
     EXPECT_EQ(column(file.t_payments, 0), QStringList{paid.numero_recu});
     const auto bal = read([&](db::Session& s) { return billing::ps::balance(s, {eleve}); });
     EXPECT_EQ(file.balance_lbl->text(),
@@ -97,6 +105,7 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
                                           {"paid", ui::components::fmt_money(bal.total_paid)},
                                           {"rest", ui::components::fmt_money(bal.outstanding())},
                                           {"late", ui::components::fmt_money(bal.total_late)}}));
+    bring(file, StudentFile::HISTORY_TAB);
     EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("INSCRIPTION_GROUPE"));
     EXPECT_EQ(file.tabs->count(), 9);
     EXPECT_FALSE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
@@ -126,6 +135,7 @@ TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
     const auto made = enrol(eleve, {math_a});
     auto c = ctx(billing::kMoneyPermissions);
     StudentFile file(c, eleve);
+    bring(file, StudentFile::GROUPS_TAB);
     ASSERT_TRUE(file.cancel_button->isEnabled());
     const auto journal_size = journal("ELEVES").size();
 
@@ -153,8 +163,11 @@ TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
     // The file is read again: the row, the dues, the balance and the history show the change.
     EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ANNULEE")});
     EXPECT_EQ(column(file.t_groups, 3), QStringList{QStringLiteral("15/10/2024")});
+    bring(file, StudentFile::BILLING_TAB);
     EXPECT_TRUE(column(file.t_dues, 7).contains(tr("finance.st_ANNULE")));
+    bring(file, StudentFile::HISTORY_TAB);
     EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("ANNULATION_INSCRIPTION"));
+    bring(file, StudentFile::GROUPS_TAB);
 
     prompts.answer_text(QStringLiteral("encore")).answer_confirm(true);
     file.cancel_button->click();
@@ -170,22 +183,79 @@ TEST_F(StudentFileTest, AStudentThatIsGoneLeavesTheFileEmptyAfterOneMessage) {
     EXPECT_EQ(file.info_table->rowCount(), 0);
 }
 
-TEST(StudentFileDetails, AuditDetailsReadAsKeyValuePairs) {
+// Opening the file reads the heading and the tab in front; another tab reads when it comes to the
+// front, so a table that cannot be read troubles only its own tab.
+TEST_F(StudentFileTest, OnlyTheTabInFrontIsRead) {
+    enrol(eleve, {math_a});
+    auto c = ctx(billing::kMoneyPermissions);
+    write([](db::Session& s) { s.exec("ALTER TABLE ECHEANCES RENAME TO GONE"); });
+    StudentFile file(c, eleve);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
+    bring(file, StudentFile::GROUPS_TAB);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
+    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    bring(file, StudentFile::BILLING_TAB);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ECHEANCES"); });
+    bring(file, StudentFile::HISTORY_TAB);
+    bring(file, StudentFile::BILLING_TAB);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(file.t_dues->model->rowCount(), 11);
+}
+
+// The details column shows the values as the rest of the program does: yes and no in words, the
+// dash for nothing, dates, moments and amounts in their display forms, a change as its two values.
+TEST(StudentFileDetails, AuditDetailsReadAsTheProgramShowsValues) {
+    using ui::components::fmt_money;
+    const QString dash = QStringLiteral("\u2014");
+    const auto change = [](const QString& before, const QString& after) {
+        return tr("audit.change", {{"before", before}, {"after", after}});
+    };
     const struct {
         const char* raw;
-        const char* shown;
+        QString shown;
     } cases[] = {
-        {"", ""},
-        {"pas du json", "pas du json"},
-        {R"({"motif": "Déménagement", "n": 3, "ok": true, "x": null})",
-         "motif: Déménagement, n: 3, ok: True, x: None"},
+        {"", QString()},
+        {"pas du json", QStringLiteral("pas du json")},
+        {R"(["not", "an object"])", QStringLiteral(R"(["not", "an object"])")},
+        {R"({"motif": "Déménagement", "n": 3, "ok": true, "non": false, "x": null, "vide": ""})",
+         QStringLiteral("motif: Déménagement, n: 3, ok: %1, non: %2, x: %3, vide: %3")
+             .arg(tr("common.yes"), tr("common.no"), dash)},
         {R"({"nom": {"avant": "Alaoui", "apres": "Alaoui-Idrissi"}})",
-         "nom: {'avant': 'Alaoui', 'apres': 'Alaoui-Idrissi'}"},
-        {R"({"ids": [1, "a", false]})", "ids: [1, 'a', False]"},
-        {R"(["not", "an object"])", R"(["not", "an object"])"},
+         QStringLiteral("nom: ") + change(QStringLiteral("Alaoui"), QStringLiteral("Alaoui-Idrissi"))},
+        {R"({"date_naissance": {"avant": null, "apres": "2012-03-05"}})",
+         QStringLiteral("date_naissance: ") + change(dash, QStringLiteral("05/03/2012"))},
+        {R"({"beneficie_transport": {"avant": false, "apres": true}})",
+         QStringLiteral("beneficie_transport: ") + change(tr("common.no"), tr("common.yes"))},
+        {R"({"groupe": "MATH-A", "tarif": "350.00", "reduction": "0.00"})",
+         QStringLiteral("groupe: MATH-A, tarif: %1, reduction: %2")
+             .arg(fmt_money(Decimal(350)), fmt_money(Decimal(0)))},
+        {R"({"le": "2024-10-15T10:05:00"})", QStringLiteral("le: 15/10/2024 10:05")},
+        {R"({"ids": [1, "a", false], "sous": {"x": 1, "y": true}})",
+         QStringLiteral("ids: (1, a, %1), sous: (x: 1, y: %2)").arg(tr("common.no"), tr("common.yes"))},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ui::students::_details(QString::fromUtf8(c.raw)), QString::fromUtf8(c.shown)) << c.raw;
+        EXPECT_EQ(ui::students::history_details(QString::fromUtf8(c.raw)), c.shown) << c.raw;
+}
+
+// In Arabic every column of the billing tab, the due date included, is in view without scrolling.
+TEST_F(StudentFileTest, TheBillingColumnsAreInViewInArabic) {
+    enrol(eleve, {math_a});
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+    file.show();
+    bring(file, StudentFile::BILLING_TAB);
+    settle();
+    const auto* header = file.t_dues->view->horizontalHeader();
+    const int due_date = 6, width = file.t_dues->view->viewport()->width();
+    EXPECT_EQ(header->model()->headerData(due_date, Qt::Horizontal).toString(), tr("finance.due_date"));
+    EXPECT_GE(header->sectionViewportPosition(due_date), 0);
+    EXPECT_LE(header->sectionViewportPosition(due_date) + header->sectionSize(due_date), width);
+    EXPECT_LE(header->length(), width);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
@@ -262,6 +264,27 @@ TEST_F(StudentFormTest, MissingStudentOpensEmptyAndItsSaveIsRefused) {
     save(form);
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+}
+
+// In Arabic the notice that a new guardian will be created reads across the panel, not squeezed
+// into a narrow column of short lines.
+TEST_F(StudentFormTest, TheNewGuardianNoticeReadsAcrossThePanelInArabic) {
+    i18n::set_language(QStringLiteral("ar"));
+    struct French {
+        ~French() { i18n::set_language(QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    form.show();
+    form.tabs->setCurrentIndex(1);
+    form.guardian->cin->setText(QStringLiteral("ZZ999"));
+    form.guardian->find();
+    settle();
+    const QLabel* notice = form.guardian->status;
+    ASSERT_EQ(notice->text(), i18n::tr("students.parent_not_found"));
+    EXPECT_LE(notice->height(), 2 * notice->fontMetrics().lineSpacing() + 2 * notice->margin());
+    EXPECT_GE(notice->width(), form.guardian->cin->width());
 }
 
 }  // namespace

@@ -63,6 +63,7 @@ TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     EXPECT_EQ(names(page), (QStringList{"Alami Aya", "Zahid Zineb"}));
     const QStringList z = shown(page)[1];
     EXPECT_EQ(z[1], QStringLiteral("B2"));
@@ -87,6 +88,7 @@ TEST_F(StudentsPageTest, SearchIsReadFromTheDatabaseOnEnter) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     struct Case {
         QString text;
         QStringList expected;
@@ -104,6 +106,7 @@ TEST_F(StudentsPageTest, ArchiveAsksWithTheNameAndTheStudentLeavesTheActiveList)
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     select_row(page, id);
     prompts.answer_confirm(false);
     page.btn_archive->click();
@@ -131,6 +134,7 @@ TEST_F(StudentsPageTest, ActionsOnNoRowDoNothing) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     page.table->view->clearSelection();
     page.table->view->setCurrentIndex({});
     for (auto* b : {page.btn_archive, page.btn_print, page.btn_edit, page.btn_open}) b->click();
@@ -147,6 +151,7 @@ TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
     auto ctx = context(every_permission());
     i18n::set_language(QStringLiteral("ar"));
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     const QString on_screen = page.table->view->model()->index(0, 6).data().toString();
     const QString exported = shown(page)[0][6];
     i18n::set_language(QStringLiteral("fr"));
@@ -162,6 +167,7 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();                                         // the first visit
     page.table->view->sortByColumn(5, Qt::AscendingOrder);  // by birth date
     QTemporaryDir dir;
     const QString path = dir.filePath("eleves.xlsx");
@@ -187,6 +193,7 @@ TEST_F(StudentsPageTest, SheetIsSuggestedByIdentifierWrittenAndOpened) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     select_row(page, id);
     QTemporaryDir dir;
     const QString path = dir.filePath("fiche.pdf");
@@ -203,6 +210,7 @@ TEST_F(StudentsPageTest, ButtonsFollowPermissionsDisabledNeverHidden) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("eleves.voir")});
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     for (auto* b : {page.btn_new, page.btn_edit, page.btn_archive, page.btn_print, page.btn_export,
                     page.btn_enroll, page.btn_import}) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
@@ -221,6 +229,7 @@ TEST_F(StudentsPageTest, EnrolOpensTheWizardOnTheCurrentStudent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();            // the first visit
     page.btn_enroll->click();  // no current row: nothing opens
     select_row(page, id);
     bool opened = false;
@@ -241,6 +250,7 @@ TEST_F(StudentsPageTest, ImportOpensTheImportDialogOverThePage) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     bool opened = false;
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<ui::students::ImportStudentsDialog*>(w);
@@ -257,6 +267,7 @@ TEST_F(StudentsPageTest, NewStudentSavedInTheFormIsSelectedInTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    page.refresh();  // the first visit
     when_modal([](QWidget* w) {
         auto* form = qobject_cast<ui::students::StudentForm*>(w);
         ASSERT_TRUE(form);

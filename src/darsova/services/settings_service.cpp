@@ -11,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/currency.h"
 
 namespace darsova::services::settings_service {
 
@@ -321,6 +322,17 @@ void save_editor_info(db::Session& s, const Actor& actor, const QString& name, c
     audit(s, actor, QStringLiteral("PARAMETRES_EDITEUR"), SETTINGS, {},
           Json{{"avant", Json::array({Json(previous_name), Json(previous_phone)})},
                {"apres", Json::array({Json(n), Json(p)})}});
+}
+
+Actor first_setup(db::Session& s, const FirstSetup& setup) {
+    models::Utilisateur user = security::create_user(s, nullptr, setup.full_name, setup.username,
+                                                     setup.password, QStringLiteral("ADMIN"));
+    user.langue = setup.language;
+    db::update(s, user);
+    _set(s, QStringLiteral("centre.nom"), setup.centre.trimmed());
+    _set(s, QString::fromLatin1(LANGUAGE_KEY), setup.language);
+    currency::set_first_choice(s, setup.currency);
+    return security::actor_from_user(s, db::get<models::Utilisateur>(s, user.id));
 }
 
 }  // namespace darsova::services::settings_service

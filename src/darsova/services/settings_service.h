@@ -47,6 +47,23 @@ QString paper_format(db::Session& s);
 // missing one counts as empty. The name is required; a non-empty e-mail must look like one.
 void save_centre_info(db::Session& s, const Actor& actor, const std::map<QString, QString>& data);
 
+// ---- First run --------------------------------------------------------------------------------
+
+// What the person setting up a new installation chooses.
+struct FirstSetup {
+    QString centre;     // the centre's name, stored trimmed
+    QString full_name;  // the administrator's, as typed (create_user trims and checks)
+    QString username;
+    QString password;
+    QString language;  // "fr" or "ar": the administrator's and the workstation's
+    QString currency;  // locked from then on (currency::set_first_choice)
+};
+// Creates the very first account, an administrator (security::create_user without an actor, which
+// refuses once any user exists), with its language, then stores the centre's name, the language and
+// the locked currency. Returns the administrator as signed in. The currency becomes the running
+// program's display currency at once: a caller whose transaction rolls back restores the previous one.
+Actor first_setup(db::Session& s, const FirstSetup& setup);
+
 // ---- Language, receipt numbering, paper format --------------------------------------------------
 
 // The workstation's language ("fr" or "ar"); takes effect at the next start. No permission.

@@ -7,9 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/settings_service.h"
@@ -76,34 +74,23 @@ void FirstRunDialog::_create() {
         components::prompts().warn(this, i18n::tr("errors.password_mismatch"));
         return;
     }
-    const QString chosen_language = lang->currentData().toString();
-    const QString chosen_currency = currency->currentData().toString();
-    // set_first_choice switches the display currency of the process at once; a rolled-back
-    // creation must not leave it switched.
+    services::settings_service::FirstSetup setup{centre->text(),
+                                                 full_name->text(),
+                                                 username->text(),
+                                                 pw1->text(),
+                                                 lang->currentData().toString(),
+                                                 currency->currentData().toString()};
+    // first_setup switches the display currency of the process at once; a rolled-back creation
+    // must not leave it switched.
     const QString previous_currency = services::currency::active_code();
-    try {
-        const services::Actor created = db::session_scope(db::Write, [&](db::Session& s) {
-            namespace settings = services::settings_service;
-            models::Utilisateur user = services::security::create_user(
-                s, nullptr, full_name->text(), username->text(), pw1->text(), QStringLiteral("ADMIN"));
-            user.langue = chosen_language;
-            db::update(s, user);
-            settings::_set(s, QStringLiteral("centre.nom"), centre->text().trimmed());
-            settings::_set(s, QString::fromLatin1(settings::LANGUAGE_KEY), chosen_language);
-            services::currency::set_first_choice(s, chosen_currency);
-            const auto stored = db::get<models::Utilisateur>(s, user.id);
-            return services::security::actor_from_user(s, stored);
-        });
-        actor = created;
-    } catch (const darsova::BusinessError& e) {
+    const auto created = components::run_service(
+        this, [&](db::Session& s) { return services::settings_service::first_setup(s, setup); });
+    if (!created) {
         services::currency::set_active_code(previous_currency);
-        components::prompts().warn(this, e.message());
-        return;
-    } catch (...) {
-        services::currency::set_active_code(previous_currency);
-        throw;
+        return;  // refused or failed, already shown: every field stays as typed
     }
-    language = chosen_language;
+    actor = *created;
+    language = setup.language;
     accept();
 }
 

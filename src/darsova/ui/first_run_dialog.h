@@ -1,8 +1,9 @@
 #pragma once
 // The first-run wizard: on a database without any user, the person setting up the centre names
 // it, chooses the administrator's full name, user name and password, the interface language and
-// the currency, which is locked from then on. Everything is written in one transaction; the
-// administrator is then signed in directly with the actor the dialog hands back.
+// the currency, which is locked from then on. Everything is written in one transaction
+// (settings_service::first_setup); the administrator is then signed in directly with the actor the dialog
+// hands back.
 #include <QDialog>
 #include <QString>
 #include <optional>

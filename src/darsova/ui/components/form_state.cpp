@@ -34,6 +34,10 @@ void FormState::loaded(std::initializer_list<QWidget*> fields) {
     }
 }
 
+void FormState::touched(const QWidget* field) {
+    std::erase_if(loaded_, [field](const auto& entry) { return entry.first == field; });
+}
+
 bool FormState::changed(const QWidget* field) const {
     for (const auto& [w, v] : loaded_)
         if (w == field) return shown_value(field) != v;

@@ -31,6 +31,10 @@ class FormState {
     void loaded(std::initializer_list<QWidget*> fields);
     // Whether a record was loaded (an edit), as opposed to a new record.
     bool editing() const { return !loaded_.empty(); }
+    // The user acted on the field (picked an entry of a list, even the one shown): it counts as
+    // changed from then on, so that choosing "choose" on purpose replaces a stored reference the
+    // list does not offer.
+    void touched(const QWidget* field);
     // True for a new record, and for a field whose value differs from the one loaded. A field that
     // was never remembered counts as changed.
     bool changed(const QWidget* field) const;

@@ -3,9 +3,8 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -59,8 +58,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
 
 void ParentForm::load() {
     const auto stored = components::query(
-        [this](db::Session& s) { return db::select_one<models::Parent>(s, "WHERE id = ?", parent_id); },
-        this);
+        [this](db::Session& s) { return services::student_reads::find_parent(s, parent_id); }, this);
     if (!stored) {
         // The read failed (and was shown): the empty fields would erase the stored record.
         save_button->setEnabled(false);
@@ -77,22 +75,28 @@ void ParentForm::load() {
     fields.at(QStringLiteral("adresse"))->setText(shown(p.adresse));
     fields.at(QStringLiteral("profession"))->setText(shown(p.profession));
     info->setPlainText(shown(p.informations));
+    for (const auto& [key, edit] : fields) state.loaded({edit});
+    state.loaded({info});
 }
 
 void ParentForm::save() {
     if (!save_button->isEnabled()) return;
     using Text = std::optional<QString>;
-    const auto text = [this](const char* key) { return Text(fields.at(QString::fromLatin1(key))->text()); };
+    // What the user changed; the three the service wants in every update always.
+    const auto text = [this](const char* key, bool always = false) {
+        const QLineEdit* edit = fields.at(QString::fromLatin1(key));
+        return always ? std::optional<Text>(Text(edit->text())) : state.given(edit, Text(edit->text()));
+    };
     services::student_service::ParentData d;
-    d.nom = text("nom");
-    d.prenom = text("prenom");
+    d.nom = text("nom", true);
+    d.prenom = text("prenom", true);
     d.cin = text("cin");
-    d.telephone = text("telephone");
+    d.telephone = text("telephone", true);
     d.telephone2 = text("telephone2");
     d.email = text("email");
     d.adresse = text("adresse");
     d.profession = text("profession");
-    d.informations = Text(info->toPlainText());
+    d.informations = state.given(info, Text(info->toPlainText()));
     const auto saved = components::run_service(this, [&](db::Session& s) {
         return services::student_service::update_parent(s, ctx.actor, parent_id, d).id;
     });

@@ -1,7 +1,7 @@
 #pragma once
-// The form in which a guardian's record is corrected. It sends every field as typed (trimming and
-// checks are the service's) and is accepted only after the commit. When its read has failed, Save
-// stays disabled: sending the empty fields would clear the stored columns.
+// The form in which a guardian's record is corrected. It sends the fields the user changed, as
+// typed (trimming and checks are the service's), and is accepted only after the commit. When its read has
+// failed, Save stays disabled: sending the empty fields would clear the stored columns.
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <map>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::parents {
@@ -30,6 +31,8 @@ class ParentForm : public QDialog {
 
   private:
     void load();
+
+    components::FormState state;
 };
 
 }  // namespace darsova::ui::parents

@@ -5,11 +5,9 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/payment_service.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
@@ -21,14 +19,8 @@ namespace darsova::ui::parents {
 namespace {
 
 using Id = std::int64_t;
-namespace ss = services::student_service;
+namespace reads = services::student_reads;
 namespace pay = services::payment_service;
-
-QStringList keys(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* k : list) out << i18n::tr(k);
-    return out;
-}
 
 std::vector<i18n::Value> figures(const pay::Balance& b) {
     return {components::fmt_money(b.total_net), components::fmt_money(b.total_paid),
@@ -56,20 +48,22 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     timer->setSingleShot(true);
     timer->setInterval(250);
 
-    table = new components::DataTable(keys({"parents.cin", "parents.name", "parents.phone",
-                                            "parents.profession", "parents.children_count"}),
+    table = new components::DataTable(i18n::tr_all({"parents.cin", "parents.name", "parents.phone",
+                                                    "parents.profession", "parents.children_count"}),
                                       nullptr, false);
     table->setObjectName(QStringLiteral("parents_table"));
     table->view->setMinimumHeight(150);
-    children =
-        new components::DataTable(keys({"students.code", "students.last_name", "parents.relation",
-                                        "finance.net", "finance.paid", "finance.rest", "finance.late"}),
-                                  nullptr, false);
+    children = new components::DataTable(
+        i18n::tr_all({"students.code", "students.last_name", "parents.relation", "finance.net",
+                      "finance.paid", "finance.rest", "finance.late"}),
+        nullptr, false);
     children->setObjectName(QStringLiteral("parents_children"));
 
-    auto* left = new QSplitter(Qt::Vertical);
-    left->setChildrenCollapsible(false);
-    left->addWidget(table);
+    // The list keeps most of the height; the family below it can be made taller by its handle, or
+    // folded away.
+    split_list = new QSplitter(Qt::Vertical);
+    split_list->setObjectName(QStringLiteral("parents_split"));
+    split_list->addWidget(table);
     auto* lower = new QWidget;
     auto* lower_lay = new QVBoxLayout(lower);
     lower_lay->setContentsMargins(0, 0, 0, 0);
@@ -77,9 +71,11 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     children_title->setObjectName(QStringLiteral("SectionTitle"));
     lower_lay->addWidget(children_title);
     lower_lay->addWidget(children, 1);
-    left->addWidget(lower);
-    left->setStretchFactor(0, 1);
-    left->setStretchFactor(1, 1);
+    split_list->addWidget(lower);
+    split_list->setCollapsible(0, false);
+    split_list->setCollapsible(1, true);
+    split_list->setStretchFactor(0, 3);
+    split_list->setStretchFactor(1, 1);
 
     auto* right = new QWidget;
     auto* right_lay = new QVBoxLayout(right);
@@ -105,7 +101,7 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
 
     auto* split = new QSplitter(Qt::Horizontal);
     split->setChildrenCollapsible(false);
-    split->addWidget(left);
+    split->addWidget(split_list);
     split->addWidget(right);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
@@ -129,8 +125,6 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
     connect(table->view, &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
-
-    refresh();
 }
 
 void ParentsPage::refresh() {
@@ -139,19 +133,15 @@ void ParentsPage::refresh() {
     const auto rows = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto found = ss::search_parents(s, text);
-            std::vector<Id> ids;
-            ids.reserve(found.size());
-            for (const auto& p : found) ids.push_back(p.id);
-            const auto counts = ss::children_counts(s, ids);  // one grouped query for the whole list
+            const auto found = reads::parent_rows(s, text);
             std::vector<components::TableRow> out;
             out.reserve(found.size());
-            for (const auto& p : found) {
-                const auto n = counts.find(p.id);
-                out.emplace_back(p.id, std::vector<i18n::Value>{components::text_cell(p.cin), p.nom_complet(),
-                                                                components::phone_cell(p.telephone),
-                                                                components::text_cell(p.profession),
-                                                                n != counts.end() ? n->second : 0});
+            for (const auto& r : found) {
+                const auto& p = r.parent;
+                out.emplace_back(p.id,
+                                 std::vector<i18n::Value>{components::text_cell(p.cin), p.nom_complet(),
+                                                          components::phone_cell(p.telephone),
+                                                          components::text_cell(p.profession), r.children});
             }
             return out;
         },
@@ -175,16 +165,16 @@ void ParentsPage::load_children() {
     };
     const auto got = components::query(
         [&](db::Session& s) {
-            Detail d{db::get<models::Parent>(s, pid), {}};
-            for (const auto& c : ss::children_of(s, pid)) {
+            auto family = reads::family(s, pid);
+            Detail d{std::move(family.parent), {}};
+            for (const auto& c : family.children) {
                 std::vector<i18n::Value> cells{c.eleve.code, c.eleve.nom_complet(),
-                                               i18n::tr(QStringLiteral("relation.") + c.link.type_relation)};
-                for (auto& v : figures(pay::balance(s, {c.link.eleve_id}))) cells.push_back(std::move(v));
-                d.rows.emplace_back(c.link.eleve_id, std::move(cells));
+                                               i18n::tr(QStringLiteral("relation.") + c.relation)};
+                for (auto& v : figures(c.balance)) cells.push_back(std::move(v));
+                d.rows.emplace_back(c.eleve.id, std::move(cells));
             }
             std::vector<i18n::Value> total{i18n::tr("parents.total_row"), {}, {}};
-            for (auto& v : figures(pay::balance(s, pay::parent_children_ids(s, pid))))
-                total.push_back(std::move(v));
+            for (auto& v : figures(family.total)) total.push_back(std::move(v));
             d.rows.emplace_back(QVariant(), std::move(total));
             return d;
         },

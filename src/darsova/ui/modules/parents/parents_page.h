@@ -2,10 +2,12 @@
 // The parents page: the active guardians matching a search (typed, run 250 ms after the last
 // keystroke), each with the number of students linked to it, and for the current guardian the
 // students with their balances, the family's total and the contact. Its one action corrects the
-// guardian's record through the parent form.
+// guardian's record through the parent form. Built without reading; the list keeps most of the
+// height, the family below it can be made taller or folded away.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QTimer>
 #include <QWidget>
@@ -33,6 +35,8 @@ class ParentsPage : public QWidget, public Page {
     QTimer* timer = nullptr;
     components::DataTable* table = nullptr;
     components::DataTable* children = nullptr;
+    // The list above the family, which can be made taller or folded away.
+    QSplitter* split_list = nullptr;
     QLabel* name_lbl = nullptr;
     QTableWidget* contact = nullptr;
     QPushButton* btn_edit = nullptr;

@@ -9,18 +9,17 @@
 #include <algorithm>
 #include <set>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/registration_reads.h"
 #include "darsova/services/registration_service.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/student_form.h"
 
@@ -30,6 +29,7 @@ namespace {
 
 using Id = RegistrationWizard::Id;
 namespace rs = services::registration_service;
+namespace reads = services::registration_reads;
 
 constexpr int STEPS = 5;
 
@@ -37,43 +37,36 @@ QVariant id_data(Id id) {
     return QVariant::fromValue<qlonglong>(id);
 }
 
-QStringList keys(std::initializer_list<const char*> list) {
-    QStringList out;
-    for (const char* k : list) out << i18n::tr(k);
-    return out;
-}
-
-// One row of a group table, as read.
-struct GroupRow {
-    Id id = 0;
-    QString name, teacher, schedule, room;
-    long long capacity = 0, enrolled = 0, available = 0;
-    QString status;
-    Decimal fee;
-};
-
-struct SubjectBlock {
-    QString title;
-    std::vector<GroupRow> rows;
-    bool all_full = false;
-};
-
-QString schedule_text(const std::vector<models::Seance>& sessions, const QStringList& days) {
+QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const QStringList& days) {
     QStringList parts;
-    const QString fmt = QStringLiteral("HH:mm");
     for (const auto& se : sessions) {
-        const QString day = se.jour >= 1 && se.jour <= 7 ? days[int(se.jour - 1)] : QString();
-        parts << day + QLatin1Char(' ') +
-                     i18n::ltr(se.heure_debut.toString(fmt) + QLatin1Char('-') + se.heure_fin.toString(fmt));
+        const QString day = se.day >= 1 && se.day <= 7 ? days[se.day - 1] : QString();
+        parts << day + QLatin1Char(' ') + components::fmt_time_range(se.start, se.end);
     }
     return parts.join(QStringLiteral(", "));
 }
 
-QString room_text(db::Session& s, const rs::GroupChoice& c) {
-    if (c.group.salle_id) return db::get<models::Salle>(s, *c.group.salle_id).nom;
-    std::set<QString> names;  // distinct, in character-code order
-    for (const auto& se : c.schedule) names.insert(db::get<models::Salle>(s, se.salle_id).nom);
-    return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+// Column of a group's status in the groups step.
+constexpr int STATUS_COLUMN = 7;
+
+// The groups of a subject shown whole across the step: the texts that may be long (name, teacher,
+// timetable, room, status) share the width the figures leave, cut at their end (the whole text is the
+// cell's tool tip), every row is as tall as its reduction field, and the table as tall as its rows
+// (the step scrolls, not the table). Nothing then needs sideways scrolling and no field spills over
+// the next row.
+void fit_groups_table(QTableWidget* table) {
+    auto* header = table->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int c = 0; c < table->columnCount(); ++c)
+        header->setSectionResizeMode(
+            c, c < 4 || c == STATUS_COLUMN ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    table->setWordWrap(false);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
 }  // namespace
@@ -225,9 +218,10 @@ QWidget* RegistrationWizard::page_student() {
     row->addWidget(s_search, 1);
     row->addWidget(s_new);
     lay->addLayout(row);
-    s_table = new components::DataTable(keys({"students.code", "students.last_name", "students.first_name",
-                                              "students.phone", "students.district"}),
-                                        nullptr, false);
+    s_table =
+        new components::DataTable(i18n::tr_all({"students.code", "students.last_name", "students.first_name",
+                                                "students.phone", "students.district"}),
+                                  nullptr, false);
     s_table->setObjectName(QStringLiteral("wizard_students"));
     lay->addWidget(s_table, 1);
 
@@ -249,16 +243,12 @@ void RegistrationWizard::search_students() {
     // Not shown when it fails: the list is emptied and the step stays usable.
     const auto rows = components::query([&](db::Session& s) {
         components::BusyCursor busy;
-        std::map<Id, QString> districts;
-        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY id"))
-            districts.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
         std::vector<components::TableRow> out;
-        for (const auto& e : services::student_service::search_students(s, filter)) {
-            const auto d = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
-            out.emplace_back(e.id,
-                             std::vector<i18n::Value>{
-                                 e.code, e.nom, e.prenom, components::phone_cell(e.telephone),
-                                 d != districts.end() ? components::text_cell(d->second) : i18n::Value()});
+        for (const auto& row : services::student_reads::student_rows(s, filter)) {
+            const auto& e = row.eleve;
+            out.emplace_back(
+                e.id, std::vector<i18n::Value>{e.code, e.nom, e.prenom, components::phone_cell(e.telephone),
+                                               components::text_cell(row.district)});
         }
         return out;
     });
@@ -313,14 +303,10 @@ void RegistrationWizard::fill_year_page() {
     const auto got = components::query(
         [this](db::Session& s) {
             Read r;
-            for (const auto& y : db::select<models::AnneeScolaire>(
-                     s, "WHERE statut = 'OUVERTE' ORDER BY date_debut DESC, id DESC"))
-                r.years.push_back({y.libelle, id_data(y.id)});
-            for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre, id"))
-                r.levels.push_back(
-                    {n.code + QStringLiteral(" \u2014 ") + i18n::label(n.libelle_fr, n.libelle_ar),
-                     id_data(n.id)});
-            r.name = db::get<models::Eleve>(s, *eleve_id).nom_complet();
+            for (const auto& y : reads::years(s, true)) r.years.push_back({y.label, id_data(y.id)});
+            for (const auto& n : reads::levels(s, true))
+                r.levels.push_back({n.code + QStringLiteral(" \u2014 ") + n.label, id_data(n.id)});
+            r.name = reads::student_name(s, *eleve_id);
             return r;
         },
         this, true);
@@ -335,12 +321,7 @@ void RegistrationWizard::year_changed() {
     const auto y = current_id(year);
     if (!y) return;
     // Only logged when it fails: every level is then offered.
-    const auto held = components::query([&](db::Session& s) {
-        std::optional<Id> niveau;
-        for (const auto& ia : rs::annual_registrations(s, *eleve_id))
-            if (ia.annee_id == *y && ia.statut == QLatin1String("ACTIVE")) niveau = ia.niveau_id;
-        return niveau;
-    });
+    const auto held = components::query([&](db::Session& s) { return reads::held_level(s, *eleve_id, *y); });
     if (held && *held) {
         std::vector<components::ComboItem> only;
         for (const auto& item : all_levels)
@@ -381,17 +362,12 @@ void RegistrationWizard::fill_subjects() {
     const QString month = i18n::tr("wizard.month");
     const auto entries = components::query(
         [&](db::Session& s) {
-            std::set<Id> held;
-            for (const auto& ig : rs::student_enrollments(s, *eleve_id, true))
-                if (db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id).annee_id == y)
-                    held.insert(db::get<models::GroupeScolaire>(s, ig.groupe_id).matiere_id);
             std::vector<Entry> out;
-            for (const auto& ls : services::pedagogy_service::subjects_for_level(s, n))
-                out.push_back(
-                    {ls.matiere.id,
-                     i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar) + QStringLiteral(" \u2014 ") +
-                         components::fmt_money(ls.pairing.tarif_mensuel) + QStringLiteral(" / ") + month,
-                     held.contains(ls.matiere.id)});
+            for (const auto& c : reads::subject_choices(s, *eleve_id, y, n))
+                out.push_back({c.id,
+                               c.name + QStringLiteral(" \u2014 ") + components::fmt_money(c.fee) +
+                                   QStringLiteral(" / ") + month,
+                               c.held});
             return out;
         },
         this);
@@ -443,69 +419,63 @@ void RegistrationWizard::fill_groups() {
     QStringList days;
     for (int d = 1; d <= 7; ++d) days << i18n::tr(QStringLiteral("days.%1").arg(d));
     QStringList headers =
-        keys({"groups.name", "groups.teacher", "wizard.schedule", "pedagogy.room", "groups.capacity",
-              "groups.enrolled", "groups.available", "common.status", "groups.fee"});
+        i18n::tr_all({"groups.name", "groups.teacher", "wizard.schedule", "pedagogy.room", "groups.capacity",
+                      "groups.enrolled", "groups.available", "common.status", "groups.fee"});
     if (can_reduce) headers << i18n::tr("wizard.reduction");
     const QColor grey(QString::fromLatin1(GREY));
 
-    for (const Id mid : selected_subjects) {
-        const auto block = components::query(
-            [&](db::Session& s) {
-                const auto a = rs::available_groups(s, y, n, mid);
-                SubjectBlock b;
-                const auto m = db::get<models::Matiere>(s, mid);
-                b.title = i18n::label(m.libelle_fr, m.libelle_ar);
-                b.all_full = a.all_full();
-                for (const auto& c : a.groups)
-                    b.rows.push_back({c.group.id, c.group.nom_affiche,
-                                      db::get<models::Enseignant>(s, c.group.enseignant_id).nom_complet(),
-                                      schedule_text(c.schedule, days), room_text(s, c), c.capacity.capacity,
-                                      c.capacity.enrolled, c.capacity.available(), c.capacity.status,
-                                      c.group.tarif_mensuel});
-                return b;
-            },
-            this, true);
+    // One read for every subject chosen. Required: the step cannot be shown without it.
+    const auto offers = components::query(
+        [&](db::Session& s) {
+            std::vector<reads::SubjectOffer> out;
+            for (const Id mid : selected_subjects) out.push_back(reads::subject_offer(s, y, n, mid));
+            return out;
+        },
+        this, true);
 
+    for (std::size_t k = 0; k < selected_subjects.size(); ++k) {
+        const Id mid = selected_subjects[k];
+        const reads::SubjectOffer& block = (*offers)[k];
         // A choice that this list no longer offers as open (another level or year chosen since,
         // or a group that filled up or closed) is dropped: the user sees no row selected, so the
         // wizard must not send it behind the user's back.
         if (const auto held = choice.find(mid); held != choice.end()) {
-            const bool offered = std::any_of(block->rows.begin(), block->rows.end(), [&](const GroupRow& r) {
-                return r.id == held->second && r.status == QLatin1String("OUVERT");
-            });
+            const bool offered =
+                std::any_of(block.groups.begin(), block.groups.end(), [&](const reads::GroupOffer& r) {
+                    return r.id == held->second && r.status == QLatin1String("OUVERT");
+                });
             if (!offered) choice.erase(held);
         }
 
-        auto* title = new QLabel(block->title);
+        auto* title = new QLabel(block.subject);
         title->setObjectName(QStringLiteral("PageTitle"));
         groups_lay->addWidget(title);
-        if (block->rows.empty()) {
+        if (block.groups.empty()) {
             auto* notice = new QLabel(i18n::tr("wizard.no_group"));
             notice->setObjectName(QStringLiteral("Alert"));
             groups_lay->addWidget(notice);
             continue;
         }
-        if (block->all_full) {
+        if (block.all_full) {
             auto* notice = new QLabel(i18n::tr("errors.all_groups_full"));
             notice->setObjectName(QStringLiteral("Alert"));
             notice->setWordWrap(true);
             groups_lay->addWidget(notice);
         }
-        auto* table = new QTableWidget(int(block->rows.size()), int(headers.size()));
+        auto* table = new QTableWidget(int(block.groups.size()), int(headers.size()));
         table->setObjectName(QStringLiteral("groups_%1").arg(mid));
         table->setHorizontalHeaderLabels(headers);
         components::pick_rows_grid(table);
-        table->horizontalHeader()->setStretchLastSection(true);
         const auto chosen = choice.find(mid);
-        for (int r = 0; r < int(block->rows.size()); ++r) {
-            const GroupRow& g = block->rows[size_t(r)];
+        for (int r = 0; r < int(block.groups.size()); ++r) {
+            const reads::GroupOffer& g = block.groups[size_t(r)];
             const bool open = g.status == QLatin1String("OUVERT");
             const QString status_text =
                 open ? i18n::tr("wizard.places_left", {{QStringLiteral("n"), g.available}})
-                     : i18n::tr(QStringLiteral("status.") + g.status);
+                     : components::status_text(g.status);
             const QStringList texts{g.name,
                                     g.teacher,
-                                    g.schedule,
+                                    schedule_text(g.schedule, days),
                                     g.room,
                                     QString::number(g.capacity),
                                     QString::number(g.enrolled),
@@ -522,6 +492,7 @@ void RegistrationWizard::fill_groups() {
             for (int c = 0; c < texts.size(); ++c) {
                 auto* item = new QTableWidgetItem(texts[c]);
                 item->setData(Qt::UserRole, id_data(g.id));
+                if (c < 4 || c == STATUS_COLUMN) item->setToolTip(texts[c]);  // may be cut to fit the step
                 if (!open) {
                     item->setFlags(Qt::ItemIsEnabled);
                     item->setForeground(grey);
@@ -546,7 +517,7 @@ void RegistrationWizard::fill_groups() {
         connect(table, &QTableWidget::itemSelectionChanged, this, [this, mid, table] {
             components::guarded(this, [this, mid, table] { group_selected(mid, table); });
         });
-        table->setMinimumHeight(std::min(32 * int(block->rows.size()) + 60, 260));
+        fit_groups_table(table);
         groups_lay->addWidget(table);
     }
     groups_lay->addStretch(1);
@@ -569,8 +540,8 @@ QWidget* RegistrationWizard::page_recap() {
     recap_head->setObjectName(QStringLiteral("Info"));
     recap_head->setWordWrap(true);
     lay->addWidget(recap_head);
-    recap = new components::DataTable(keys({"groups.subject", "groups.name", "groups.teacher", "groups.fee",
-                                            "wizard.reduction", "finance.net"}),
+    recap = new components::DataTable(i18n::tr_all({"groups.subject", "groups.name", "groups.teacher",
+                                                    "groups.fee", "wizard.reduction", "finance.net"}),
                                       nullptr, false);
     recap->setObjectName(QStringLiteral("wizard_recap"));
     lay->addWidget(recap, 1);
@@ -581,51 +552,31 @@ QWidget* RegistrationWizard::page_recap() {
 }
 
 void RegistrationWizard::fill_recap() {
-    struct Read {
-        std::vector<components::TableRow> rows;
-        Decimal total{0};
-        QString name, year_label, level_label;
-        Decimal fee{0};
-    };
     const Id y = *current_id(year), n = *current_id(level);
+    std::vector<Id> groups;
+    for (const Id mid : selected_subjects) groups.push_back(choice.at(mid));
     const auto got = components::query(
-        [&](db::Session& s) {
-            Read r;
-            for (const Id mid : selected_subjects) {
-                const auto g = db::get<models::GroupeScolaire>(s, choice.at(mid));
-                const auto found = reductions.find(g.id);
-                const Decimal reduction = found != reductions.end() ? found->second : Decimal(0);
-                const Decimal net = g.tarif_mensuel - reduction;
-                r.total += net;
-                const auto m = db::get<models::Matiere>(s, g.matiere_id);
-                r.rows.emplace_back(g.id, std::vector<i18n::Value>{
-                                              i18n::label(m.libelle_fr, m.libelle_ar), g.nom_affiche,
-                                              db::get<models::Enseignant>(s, g.enseignant_id).nom_complet(),
-                                              components::fmt_money(g.tarif_mensuel),
-                                              components::fmt_money(reduction), components::fmt_money(net)});
-            }
-            const auto annee = db::get<models::AnneeScolaire>(s, y);
-            r.year_label = annee.libelle;
-            r.fee = annee.frais_inscription;
-            r.name = db::get<models::Eleve>(s, *eleve_id).nom_complet();
-            const auto niveau = db::get<models::Niveau>(s, n);
-            r.level_label = i18n::label(niveau.libelle_fr, niveau.libelle_ar);
-            return r;
-        },
-        this, true);
-    recap->set_rows(got->rows);
+        [&](db::Session& s) { return reads::recap(s, *eleve_id, y, n, groups, reductions); }, this, true);
+    std::vector<components::TableRow> rows;
+    for (const auto& line : got->lines)
+        rows.emplace_back(
+            line.group_id,
+            std::vector<i18n::Value>{line.subject, line.group, line.teacher, components::fmt_money(line.fee),
+                                     components::fmt_money(line.reduction), components::fmt_money(line.net)});
+    recap->set_rows(rows);
     recap_head->setText(
-        i18n::tr("wizard.recap_head", {{QStringLiteral("name"), got->name},
-                                       {QStringLiteral("year"), got->year_label},
-                                       {QStringLiteral("level"), got->level_label},
+        i18n::tr("wizard.recap_head", {{QStringLiteral("name"), got->student},
+                                       {QStringLiteral("year"), got->year},
+                                       {QStringLiteral("level"), got->level},
                                        {QStringLiteral("start"), components::fmt_date(start->date())}}));
-    QString fee_part;
-    if (got->fee > Decimal(0))
-        fee_part = QStringLiteral(" + ") + components::fmt_money(got->fee) + QStringLiteral(" (") +
-                   i18n::tr("pedagogy.registration_fee") + QLatin1Char(')');
+    // One text with both amounts, so that in Arabic the fee's label stays beside the fee.
+    const QString total = components::fmt_money(got->total);
     recap_total->setText(
-        i18n::tr("wizard.monthly_total", {{QStringLiteral("total"), components::fmt_money(got->total)}}) +
-        fee_part);
+        got->registration_fee > Decimal(0)
+            ? i18n::tr("wizard.monthly_total_fee",
+                       {{QStringLiteral("total"), total},
+                        {QStringLiteral("fee"), components::fmt_money(got->registration_fee)}})
+            : i18n::tr("wizard.monthly_total", {{QStringLiteral("total"), total}}));
 }
 
 }  // namespace darsova::ui::registrations

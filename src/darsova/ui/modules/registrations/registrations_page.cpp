@@ -1,16 +1,16 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/registration_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
@@ -21,13 +21,12 @@ namespace {
 
 using Id = std::int64_t;
 
-QStringList headers() {
-    QStringList out;
-    for (const char* k : {"students.code", "students.last_name", "students.first_name", "registrations.level",
-                          "common.date", "wizard.groups_col", "common.status"})
-        out << i18n::tr(k);
-    return out;
-}
+namespace reads = services::registration_reads;
+
+const char* const COLUMNS[] = {"students.code",       "students.last_name", "students.first_name",
+                               "registrations.level", "common.date",        "wizard.groups_col",
+                               "common.status"};
+constexpr int GROUPS_COLUMN = 5;  // "wizard.groups_col"
 
 QVariant id_data(Id id) {
     return QVariant::fromValue<qlonglong>(id);
@@ -48,30 +47,19 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
     year->setObjectName(QStringLiteral("registrations_year"));
     level = new QComboBox;
     level->setObjectName(QStringLiteral("registrations_level"));
-    struct Lists {
-        std::vector<components::ComboItem> years, levels;
-    };
-    // Only logged when it fails: the filters then stay empty and so does the list.
-    const auto lists = components::query([](db::Session& s) {
-        Lists l;
-        for (const auto& y : db::select<models::AnneeScolaire>(s, "ORDER BY date_debut DESC, id DESC"))
-            l.years.push_back({y.libelle, id_data(y.id)});
-        for (const auto& n : db::select<models::Niveau>(s, "ORDER BY ordre, id"))
-            l.levels.push_back({n.code, id_data(n.id)});
-        return l;
-    });
-    components::fill_combo(year, lists ? lists->years : std::vector<components::ComboItem>{}, std::nullopt,
-                           ctx.year_id ? id_data(*ctx.year_id) : QVariant());
-    components::fill_combo(level, lists ? lists->levels : std::vector<components::ComboItem>{},
-                           i18n::tr("groups.all_levels"));
+    // Filled by refresh(), with the list.
+    components::fill_combo(level, {}, i18n::tr("groups.all_levels"));
     auto* filters = new QHBoxLayout;
     filters->addWidget(year);
     filters->addWidget(level);
     filters->addStretch(1);
     layout->addLayout(filters);
 
-    table = new components::DataTable(headers());
+    table = new components::DataTable(i18n::tr_all(COLUMNS));
     table->setObjectName(QStringLiteral("registrations_table"));
+    // The group names take the width the other columns leave, so the row fits the page; a list too
+    // long for it is cut at its end, never at its start.
+    table->view->horizontalHeader()->setSectionResizeMode(GROUPS_COLUMN, QHeaderView::Stretch);
     layout->addWidget(table, 1);
 
     btn_add_subjects = new QPushButton(i18n::tr("wizard.add_subjects"));
@@ -97,60 +85,54 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
             [this] { components::guarded(this, [this] { open_student(); }); });
     connect(table->view, &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_student(); }); });
-
-    refresh();
 }
 
 void RegistrationsPage::refresh() {
-    const QVariant yid = year->currentData(), nid = level->currentData();
-    if (!yid.isValid()) {
-        table->set_rows({});
-        return;
-    }
-    const Id annee = yid.toLongLong();
-    const auto rows = components::query(
+    struct Read {
+        std::vector<components::ComboItem> years, levels;
+        std::optional<std::vector<components::TableRow>> rows;  // none without a year
+    };
+    // The year shown: the one chosen, else the active year of the session on the first read.
+    const QVariant chosen = year->currentData();
+    const QVariant wanted = chosen.isValid() ? chosen : ctx.year_id ? id_data(*ctx.year_id) : QVariant();
+    const QVariant nid = level->currentData();
+    const auto got = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
+            Read r;
+            for (const auto& y : reads::years(s)) r.years.push_back({y.label, id_data(y.id)});
+            for (const auto& n : reads::levels(s)) r.levels.push_back({n.code, id_data(n.id)});
+            // The year that the combo will show once refilled.
+            std::optional<Id> annee;
+            for (const auto& y : r.years)
+                if (y.data == wanted) annee = y.data.toLongLong();
+            if (!annee && !r.years.empty()) annee = r.years.front().data.toLongLong();
+            if (!annee) return r;
             // Four queries whatever the number of registrations: the registrations, their students,
-            // the levels and every active enrolment of the year.
-            const auto regs =
-                nid.isValid() ? db::select<models::InscriptionAnnuelle>(
-                                    s, "WHERE annee_id = ? AND niveau_id = ? ORDER BY date_inscription DESC",
-                                    annee, nid.toLongLong())
-                              : db::select<models::InscriptionAnnuelle>(
-                                    s, "WHERE annee_id = ? ORDER BY date_inscription DESC", annee);
-            std::map<Id, models::Eleve> students;
-            for (auto& e : db::select<models::Eleve>(
-                     s, "WHERE id IN (SELECT eleve_id FROM \"INSCRIPTIONS_ANNUELLES\" WHERE annee_id = ?)",
-                     annee))
-                students.emplace(e.id, std::move(e));
-            std::map<Id, QString> levels;
-            for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
-            const auto groups = services::registration_service::year_active_enrollments(s, annee);
-
+            // their levels and every active enrolment of the year.
+            const auto found = reads::registration_rows(
+                s, *annee, nid.isValid() ? std::optional<Id>(nid.toLongLong()) : std::nullopt);
             components::CellTexts statuses;
-            const auto status_text = [](const QString& code) {
-                return i18n::tr(QStringLiteral("status.") + code);
-            };
             std::vector<components::TableRow> out;
-            out.reserve(regs.size());
-            for (const auto& r : regs) {
-                const auto& e = students.at(r.eleve_id);
-                QStringList names;
-                if (const auto g = groups.find(r.id); g != groups.end())
-                    for (const auto& ig : g->second) names << ig.nom_groupe_inscription;
-                const auto lv = levels.find(r.niveau_id);
-                out.emplace_back(r.eleve_id,
+            out.reserve(found.size());
+            for (const auto& row : found)
+                out.emplace_back(row.eleve_id,
                                  std::vector<i18n::Value>{
-                                     e.code, e.nom, e.prenom, lv != levels.end() ? lv->second : QString(),
-                                     components::fmt_date(r.date_inscription),
-                                     names.join(QStringLiteral(", ")), statuses.text(r.statut, status_text)});
-            }
-            return out;
+                                     row.code, row.nom, row.prenom, row.level, components::fmt_date(row.date),
+                                     row.groups.join(QStringLiteral(", ")),
+                                     statuses.text(row.status, components::status_text)});
+            r.rows = std::move(out);
+            return r;
         },
         this);
     components::BusyCursor busy;
-    table->set_rows(rows.value_or(std::vector<components::TableRow>{}));
+    if (!got) {
+        table->set_rows({});  // the list of a year that could not be read is not shown
+        return;
+    }
+    components::fill_combo(year, got->years, std::nullopt, wanted);
+    components::fill_combo(level, got->levels, i18n::tr("groups.all_levels"));
+    table->set_rows(got->rows.value_or(std::vector<components::TableRow>{}));
 }
 
 void RegistrationsPage::new_registration() {

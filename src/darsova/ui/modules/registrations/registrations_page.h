@@ -1,6 +1,7 @@
 #pragma once
 // The registrations page: the annual registrations of one school year (optionally of one level)
-// with their active groups. It writes nothing itself: the wizard and the student file do, and
+// with their active groups. Built without reading, it reads the year and level filters with the
+// list on each refresh. It writes nothing itself: the wizard and the student file do, and
 // the list is read again when they close.
 #include <QComboBox>
 #include <QPushButton>

@@ -48,7 +48,9 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
     status = new QLabel;
     status->setObjectName(QStringLiteral("Muted"));
     status->setWordWrap(true);
-    form->addRow(QString(), status);
+    // Across the whole row: in the field column a wrapped line is given its narrowest width and
+    // breaks into short lines.
+    form->addRow(status);
 
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) {
         auto* edit = new QLineEdit;

@@ -5,10 +5,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -26,11 +25,11 @@ using Id = std::int64_t;
 
 const QDate NO_BIRTH_DATE(1950, 1, 1);  // shown blank: the field's "no date"
 
-// What _load reads in its one read session.
+// What load() reads in its one read session.
 struct Stored {
-    models::Eleve eleve;
-    std::optional<models::Parent> guardian;
-    std::optional<QString> relation;
+    std::vector<components::ComboItem> districts;
+    bool transport = false;
+    std::optional<services::student_reads::StudentRecord> record;
 };
 
 }  // namespace
@@ -43,17 +42,16 @@ StudentForm::StudentForm(components::AppContext& context, std::optional<std::int
     auto* layout = new QVBoxLayout(this);
     tabs = named(new QTabWidget, "tabs");
     layout->addWidget(tabs, 1);
-    _build_student_tab();
-    _build_guardian_tab();
+    build_student_tab();
+    build_guardian_tab();
 
-    save_button = components::save_cancel_bar(this, layout, [this] { _save(); });
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
 
-    if (eleve_id) _load();
-    _apply_transport_feature();
-    _transport_changed();
+    load();
+    transport_changed();
 }
 
-void StudentForm::_build_student_tab() {
+void StudentForm::build_student_tab() {
     auto* page = new QWidget;
     auto* form = new QFormLayout(page);
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -89,18 +87,10 @@ void StudentForm::_build_student_tab() {
     quartier_label = named(new QLabel(components::required_label(i18n::tr("students.transport_district"))),
                            "quartier_label");
     quartier = named(new QComboBox, "quartier");
-    // Active districts only; a failed read is logged and leaves "choose" alone.
-    const auto districts = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> items;
-        for (const auto& q : db::select<models::Quartier>(s, "WHERE actif = 1 ORDER BY nom_fr, id"))
-            items.push_back({i18n::label(q.nom_fr, q.nom_ar), QVariant::fromValue<qlonglong>(q.id)});
-        return items;
-    });
-    components::fill_combo(quartier, districts.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("common.choose"));
+    components::fill_combo(quartier, {}, i18n::tr("common.choose"));  // the active districts, by load()
     form->addRow(quartier_label, quartier);
     // A choice made by the user, "choose" included, replaces the stored district.
-    connect(quartier, &QComboBox::activated, this, [this] { keep_stored_district_ = false; });
+    connect(quartier, &QComboBox::activated, this, [this] { state.touched(quartier); });
 
     maladie = named(new QCheckBox(i18n::tr("students.has_illness")), "maladie");
     form->addRow(i18n::tr("students.health"), maladie);
@@ -125,15 +115,15 @@ void StudentForm::_build_student_tab() {
     info->setFixedHeight(60);
     form->addRow(i18n::tr("students.info"), info);
 
-    connect(transport, &QComboBox::currentIndexChanged, this, [this] { _transport_changed(); });
+    connect(transport, &QComboBox::currentIndexChanged, this, [this] { transport_changed(); });
     connect(maladie, &QCheckBox::toggled, note_sante, &QWidget::setEnabled);
     connect(browse, &QPushButton::clicked, this,
-            [this] { components::guarded(this, [this] { _pick_photo(); }); });
+            [this] { components::guarded(this, [this] { pick_photo(); }); });
 
     tabs->addTab(components::scrollable(page), i18n::tr("students.tab_student_info"));
 }
 
-void StudentForm::_build_guardian_tab() {
+void StudentForm::build_guardian_tab() {
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     auto* hint = new QLabel(i18n::tr("students.parents_hint"));
@@ -150,28 +140,34 @@ void StudentForm::_build_guardian_tab() {
     tabs->setTabEnabled(1, may_save_guardian);
 }
 
-void StudentForm::_load() {
-    const Id id = *eleve_id;
+void StudentForm::load() {
+    const std::optional<Id> id = eleve_id;
     const auto stored = components::query(
-        [id](db::Session& s) -> std::optional<Stored> {
-            auto e = db::find<models::Eleve>(s, id);
-            if (!e) return std::nullopt;
-            Stored out{std::move(*e), services::student_service::main_parent(s, id), std::nullopt};
-            if (out.guardian) {
-                if (auto link = db::select_one<models::EleveParent>(
-                        s, "WHERE eleve_id = ? AND parent_id = ? ORDER BY id", id, out.guardian->id))
-                    out.relation = link->type_relation;
-            }
+        [id](db::Session& s) {
+            Stored out;
+            // Active districts only: a stored inactive one shows "choose" and is kept.
+            for (const auto& d : services::student_reads::districts(s, true))
+                out.districts.push_back({d.name, QVariant::fromValue<qlonglong>(d.id)});
+            out.transport = services::settings_service::transport_enabled(s);
+            if (id) out.record = services::student_reads::student_record(s, *id);
             return out;
         },
         this);
     if (!stored) {
-        // The read failed (and was shown): saving what the form holds would overwrite the student.
+        // The read failed (and was shown): saving what the form holds would overwrite the student,
+        // and the stored transport choice cannot be shown.
         save_button->setEnabled(false);
+        transport_label->setVisible(false);
+        transport->setVisible(false);
         return;
     }
-    if (!*stored) return;  // gone meanwhile: the save will say so
-    const models::Eleve& e = (*stored)->eleve;
+    components::fill_combo(quartier, stored->districts, i18n::tr("common.choose"));
+    transport_feature_ = stored->transport;
+    // Without transport the rows are hidden; the stored choice is shown in them and not sent.
+    transport_label->setVisible(transport_feature_);
+    transport->setVisible(transport_feature_);
+    if (!stored->record) return;  // a new student, or gone meanwhile: the save will say so
+    const models::Eleve& e = stored->record->eleve;
 
     nom->setText(e.nom);
     prenom->setText(e.prenom);
@@ -180,41 +176,30 @@ void StudentForm::_load() {
     telephone->setText(e.telephone.value_or(QString()));
     adresse->setText(e.adresse.value_or(QString()));
     transport->setCurrentIndex(transport->findData(e.beneficie_transport));
-    if (e.quartier_id) {
-        // By identifier: two districts may be shown under the same name.
-        const int i = quartier->findData(QVariant::fromValue<qlonglong>(*e.quartier_id));
-        quartier->setCurrentIndex(i >= 0 ? i : 0);
-        keep_stored_district_ = i < 0;
-    } else {
-        quartier->setCurrentIndex(0);
-    }
+    // By identifier: two districts may be shown under the same name. One no longer offered shows
+    // "choose".
+    const int district =
+        e.quartier_id ? quartier->findData(QVariant::fromValue<qlonglong>(*e.quartier_id)) : 0;
+    quartier->setCurrentIndex(district >= 0 ? district : 0);
     maladie->setChecked(e.souffre_maladie);
     if (ctx.actor.can(QStringLiteral("eleves.sante_voir")))
         note_sante->setText(e.note_sante.value_or(QString()));
     etab->setText(e.etablissement_origine.value_or(QString()));
     photo->setText(e.photo.value_or(QString()));
     info->setPlainText(e.informations.value_or(QString()));
-    if ((*stored)->guardian) guardian->fill(*(*stored)->guardian, (*stored)->relation);
+    if (stored->record->guardian) guardian->fill(*stored->record->guardian, stored->record->relation);
+    state.loaded({nom, prenom, sexe, naissance, telephone, adresse, transport, quartier, maladie, note_sante,
+                  etab, photo, info});
 }
 
-void StudentForm::_apply_transport_feature() {
-    const auto enabled = components::query(
-        [](db::Session& s) { return services::settings_service::transport_enabled(s); }, this);
-    if (!enabled) save_button->setEnabled(false);  // unknown: the stored choice cannot be shown
-    transport_feature_ = enabled.value_or(false);
-    // Without transport the rows are hidden; the stored choice stays as it is and is not sent.
-    transport_label->setVisible(transport_feature_);
-    transport->setVisible(transport_feature_);
-}
-
-void StudentForm::_transport_changed() {
+void StudentForm::transport_changed() {
     const bool on = transport_feature_ && transport->currentData().toBool();
     quartier_label->setText(components::required_label(i18n::tr("students.transport_district")));
     quartier_label->setVisible(on);
     quartier->setVisible(on);
 }
 
-void StudentForm::_pick_photo() {
+void StudentForm::pick_photo() {
     const auto path = components::prompts().open_file(this, i18n::tr("students.photo"), QString(),
                                                       QStringLiteral("Images (*.png *.jpg *.jpeg)"));
     if (path && !path->isEmpty()) photo->setText(*path);
@@ -223,32 +208,32 @@ void StudentForm::_pick_photo() {
 StudentData StudentForm::data() const {
     using Text = std::optional<QString>;
     StudentData d;
+    // The service wants these three in every update.
     d.nom = nom->text();
     d.prenom = prenom->text();
     d.sexe = sexe->currentData().toString();
-    d.date_naissance = naissance->date() == naissance->minimumDate()
-                           ? std::optional<QDate>()
-                           : std::optional<QDate>(naissance->date());
-    d.telephone = Text(telephone->text());
-    d.adresse = Text(adresse->text());
+    const QDate born = naissance->date();
+    d.date_naissance = state.given(
+        naissance, born == naissance->minimumDate() ? std::optional<QDate>() : std::optional<QDate>(born));
+    d.telephone = state.given(telephone, Text(telephone->text()));
+    d.adresse = state.given(adresse, Text(adresse->text()));
     if (transport_feature_) {
-        d.beneficie_transport = transport->currentData().toBool();
-        if (!(keep_stored_district_ && quartier->currentIndex() == 0)) {
-            const QVariant q = quartier->currentData();
-            d.quartier_id = q.isValid() ? std::optional<Id>(q.toLongLong()) : std::optional<Id>();
-        }
+        d.beneficie_transport = state.given(transport, transport->currentData().toBool());
+        const QVariant q = quartier->currentData();
+        d.quartier_id =
+            state.given(quartier, q.isValid() ? std::optional<Id>(q.toLongLong()) : std::optional<Id>());
     }
+    // Always sent: an update without it would clear the health note.
     d.souffre_maladie = maladie->isChecked();
-    // A user who may not read the note never saw it: an empty field must not erase it.
-    if (ctx.actor.can(QStringLiteral("eleves.sante_voir")) || !note_sante->text().trimmed().isEmpty())
-        d.note_sante = Text(note_sante->text());
-    d.etablissement_origine = Text(etab->text());
-    d.photo = photo->text().isEmpty() ? Text() : Text(photo->text());
-    d.informations = Text(info->toPlainText());
+    // A user who may not read the note sees it empty: left as it is, it is not sent.
+    d.note_sante = state.given(note_sante, Text(note_sante->text()));
+    d.etablissement_origine = state.given(etab, Text(etab->text()));
+    d.photo = state.given(photo, photo->text().isEmpty() ? Text() : Text(photo->text()));
+    d.informations = state.given(info, Text(info->toPlainText()));
     return d;
 }
 
-void StudentForm::_save() {
+void StudentForm::save() {
     if (!save_button->isEnabled()) return;
     const StudentData student = data();
     std::vector<services::student_service::ParentRow> parents;

@@ -4,9 +4,10 @@
 // in one write transaction, a refusal comes back as a warning with the dialog left open, and the
 // dialog is accepted only after the commit, with eleve_id then holding the saved student.
 //
-// What the form does not show it does not send: the health note to a user without the right to
-// see it, the transport choice and its district when the centre runs no transport, a stored
-// district that is no longer offered. The service then keeps the stored values. When a read the
+// An edit sends what the user changed (FormState), so what the form does not show it does not
+// send: the health note to a user without the right to see it, the transport choice and its
+// district when the centre runs no transport, a stored district that is no longer offered (until
+// the user picks an entry). The service then keeps the stored values. When a read the
 // form needs has failed, Save stays disabled, so a half-read student is never written back.
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <optional>
 
 #include "darsova/services/student_service.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::students {
@@ -61,20 +63,21 @@ class StudentForm : public QDialog {
     QPushButton* save_button = nullptr;
 
   public slots:
-    void _transport_changed();
-    void _pick_photo();
-    void _save();
+    void transport_changed();
+    void pick_photo();
+    void save();
 
   private:
-    void _build_student_tab();
-    void _build_guardian_tab();
-    void _load();
-    void _apply_transport_feature();
+    void build_student_tab();
+    void build_guardian_tab();
+    // One read: the districts offered, the transport switch and, for an edit, the student with its
+    // guardian. After a failed read Save stays disabled.
+    void load();
 
+    // What the fields showed once loaded: the save sends what the user changed.
+    components::FormState state;
     // False until transport_enabled answered yes: the transport rows are then hidden and left out.
     bool transport_feature_ = false;
-    // The stored district is not among the offered ones and the user has not picked one: keep it.
-    bool keep_stored_district_ = false;
 };
 
 }  // namespace darsova::ui::students

@@ -4,19 +4,18 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/student_reports.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
-#include "darsova/ui/modules/students/status_label.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/student_form.h"
 
@@ -28,6 +27,7 @@ using components::named;
 
 using Id = std::int64_t;
 namespace ss = services::student_service;
+namespace reads = services::student_reads;
 
 const char* const COLUMNS[] = {
     "students.code", "students.parent_cin_col", "students.last_name", "students.first_name",
@@ -66,8 +66,6 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
             [this] { components::guarded(this, [this] { import_students(); }); });
     connect(table->view, &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_file(); }); });
-
-    refresh();
 }
 
 QWidget* StudentsPage::build_filters() {
@@ -83,7 +81,7 @@ QWidget* StudentsPage::build_filters() {
                             {i18n::tr("status.ARCHIVE"), QStringLiteral("ARCHIVE")}},
                            i18n::tr("common.all"), QStringLiteral("ACTIF"));
     quartier = named(new QComboBox, "students_district");
-    fill_districts();
+    components::fill_combo(quartier, {}, i18n::tr("students.all_districts"));  // filled by refresh()
     btn_search = named(new QPushButton(i18n::tr("common.search")), "students_search_button");
     filters->addWidget(search, 1);
     filters->addWidget(status);
@@ -96,19 +94,6 @@ QWidget* StudentsPage::build_filters() {
     connect(status, &QComboBox::currentIndexChanged, this, reload);
     connect(quartier, &QComboBox::currentIndexChanged, this, reload);
     return row;
-}
-
-void StudentsPage::fill_districts() {
-    // Every district, active or not, since archived students may live in one. A failed read is
-    // only logged: the filter then offers "all districts" alone.
-    const auto districts = components::query([](db::Session& s) {
-        std::vector<components::ComboItem> items;
-        for (const auto& q : db::select<models::Quartier>(s, "ORDER BY nom_fr, id"))
-            items.push_back({i18n::label(q.nom_fr, q.nom_ar), QVariant::fromValue<qlonglong>(q.id)});
-        return items;
-    });
-    components::fill_combo(quartier, districts.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("students.all_districts"));
 }
 
 QWidget* StudentsPage::build_actions() {
@@ -144,47 +129,45 @@ void StudentsPage::refresh() {
                                                     : std::nullopt;
     if (quartier->currentData().isValid()) filter.quartier_id = quartier->currentData().toLongLong();
 
-    const auto rows = components::query(
+    struct Read {
+        std::vector<components::ComboItem> districts;
+        std::vector<components::TableRow> rows;
+    };
+    const auto got = components::query(
         [&](db::Session& s) {
             // Inside the read, so that the cursor is back before any message box.
             components::BusyCursor busy;
-            const auto found = ss::search_students(s, filter);
-            std::vector<Id> ids;
-            ids.reserve(found.size());
-            for (const auto& e : found) ids.push_back(e.id);
-            const auto cins = ss::main_parent_cins(s, ids);
-            std::map<Id, QString> districts;
-            for (const auto& q : db::select<models::Quartier>(s, "ORDER BY id"))
-                districts.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
-
+            Read r;
+            // Every district, active or not, since archived students may live in one.
+            for (const auto& d : reads::districts(s))
+                r.districts.push_back({d.name, QVariant::fromValue<qlonglong>(d.id)});
+            const auto found = reads::student_rows(s, filter);
             // The fixed texts once, not once per row.
             const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
             components::CellTexts statuses;
-            std::vector<components::TableRow> out;
-            out.reserve(found.size());
-            for (const auto& e : found) {
-                const auto cin = cins.find(e.id);
-                const auto district = e.quartier_id ? districts.find(*e.quartier_id) : districts.end();
-                out.emplace_back(
-                    e.id,
-                    std::vector<i18n::Value>{
-                        e.code,
-                        cin != cins.end() ? components::text_cell(cin->second) : i18n::Value(),
-                        e.nom,
-                        e.prenom,
-                        e.sexe == QLatin1String("M") ? male : female,
-                        components::text_cell(components::fmt_date(e.date_naissance)),
-                        components::phone_cell(e.telephone),
-                        district != districts.end() ? components::text_cell(district->second) : i18n::Value(),
-                        statuses.text(e.statut, status_label),
-                    });
+            r.rows.reserve(found.size());
+            for (const auto& row : found) {
+                const auto& e = row.eleve;
+                r.rows.emplace_back(
+                    e.id, std::vector<i18n::Value>{
+                              e.code,
+                              row.parent_cin ? components::text_cell(row.parent_cin) : i18n::Value(),
+                              e.nom,
+                              e.prenom,
+                              e.sexe == QLatin1String("M") ? male : female,
+                              components::text_cell(components::fmt_date(e.date_naissance)),
+                              components::phone_cell(e.telephone),
+                              components::text_cell(row.district),
+                              statuses.text(e.statut, components::status_text),
+                          });
             }
-            return out;
+            return r;
         },
         this);
-    if (!rows) return;
+    if (!got) return;
+    components::fill_combo(quartier, got->districts, i18n::tr("students.all_districts"));
     components::BusyCursor busy;
-    table->set_rows(*rows);
+    table->set_rows(got->rows);
 }
 
 std::optional<Id> StudentsPage::current() const {
@@ -233,8 +216,13 @@ void StudentsPage::toggle_archive() {
     const auto id = current();
     if (!id) return;
     // Required: a student that cannot be read is reported once, and nothing is asked or changed.
-    const auto student =
-        components::query([&](db::Session& s) { return db::get<models::Eleve>(s, *id); }, this, true);
+    const auto found =
+        components::query([&](db::Session& s) { return reads::find_student(s, *id); }, this, true);
+    if (!*found) {
+        refresh();  // gone meanwhile: the list shows it
+        return;
+    }
+    const auto& student = *found;
     const bool archive = student->statut == QLatin1String("ACTIF");
     const i18n::Params name{{QStringLiteral("name"), student->nom_complet()}};
     if (!components::confirm(

@@ -1,8 +1,8 @@
 #pragma once
 // The students page: the centre's students (every school year) with a search read from the
-// database, a status and a district filter, and the actions on them. The page keeps no student
-// objects: every refresh reads the list again in one read session (three queries whatever the
-// number of rows), and each row carries the student's identifier.
+// database, a status and a district filter, and the actions on them. The page is built without
+// reading; every refresh reads the districts of the filter and the list in one read session (four
+// queries whatever the number of rows), and each row carries the student's identifier.
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,7 +54,6 @@ class StudentsPage : public QWidget, public Page {
   private:
     QWidget* build_filters();
     QWidget* build_actions();
-    void fill_districts();
     // The current row's student, or none.
     std::optional<std::int64_t> current() const;
 };

@@ -1,0 +1,141 @@
+// The readers behind the student, parent and registration screens: names joined in batches, the
+// reference parent and the district of each student, one family's balances, the registrations of
+// a year by level with their active groups, the subjects a student already follows, and the recap's
+// net fees.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "darsova/services/registration_reads.h"
+#include "darsova/services/student_reads.h"
+#include "test_billing_fixture.h"
+
+namespace darsova::testing {
+namespace {
+
+namespace sr = services::student_reads;
+namespace rr = services::registration_reads;
+
+class ScreenReadsTest : public billing::MoneyTest {
+  protected:
+    Id district(const QString& name) {
+        return write([&](db::Session& s) {
+            models::Quartier q;
+            q.nom_fr = name;
+            q.nom_ar = name;
+            db::insert(s, q);
+            return q.id;
+        });
+    }
+};
+
+TEST_F(ScreenReadsTest, StudentRowsCarryTheReferenceParentsCinAndTheDistrict) {
+    const Id agdal = district("Agdal");
+    const Id sara = pupil("Alaoui", "Sara"), omar = pupil("Bennis", "Omar");
+    write([&](db::Session& s) { s.exec("UPDATE \"ELEVES\" SET quartier_id = ? WHERE id = ?", agdal, sara); });
+    const Id other = guardian("Alaoui", "Nadia"), main = guardian("Alaoui", "Karim");
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"PARENTS\" SET cin = 'AB1' WHERE id = ?", other);
+        s.exec("UPDATE \"PARENTS\" SET cin = 'AB2' WHERE id = ?", main);
+    });
+    link(sara, other);
+    link(sara, main, true, true);  // the main contact wins over the earlier link
+    services::student_service::StudentSearch all;
+    all.status = std::nullopt;
+    const auto rows = read([&](db::Session& s) { return sr::student_rows(s, all); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].eleve.id, sara);  // by name
+    EXPECT_EQ(rows[0].parent_cin, QStringLiteral("AB2"));
+    EXPECT_EQ(rows[0].district, QStringLiteral("Agdal"));
+    EXPECT_EQ(rows[1].eleve.id, omar);
+    EXPECT_FALSE(rows[1].parent_cin);
+    EXPECT_FALSE(rows[1].district);
+}
+
+TEST_F(ScreenReadsTest, AFamilyHoldsEachChildsBalanceAndTheirTotal) {
+    const Id sara = pupil("Alaoui", "Sara"), adam = pupil("Alaoui", "Adam"), other = pupil("Bennis", "Omar");
+    const Id father = guardian("Alaoui");
+    link(sara, father, true, true);
+    link(adam, father, true, true);
+    due(sara, "2024-10", "100");
+    due(adam, "2024-10", "250");
+    due(other, "2024-10", "999");  // not of the family
+    const auto f = read([&](db::Session& s) { return sr::family(s, father); });
+    ASSERT_EQ(f.children.size(), 2u);
+    Decimal sum(0);
+    for (const auto& c : f.children) {
+        EXPECT_EQ(c.balance.total_net, c.eleve.id == sara ? Decimal(100) : Decimal(250));
+        sum += c.balance.total_net;
+    }
+    EXPECT_EQ(f.total.total_net, sum);
+    EXPECT_EQ(f.total.total_net, Decimal(350));
+    // The same figures as the payment service's balance, paid and late parts included.
+    pay("60", by_student(sara));
+    const auto after = read([&](db::Session& s) { return sr::family(s, father); });
+    for (const auto& c : after.children)
+        EXPECT_EQ(c.balance, read([&](db::Session& s) { return billing::ps::balance(s, {c.eleve.id}); }));
+    EXPECT_EQ(after.total, read([&](db::Session& s) { return billing::ps::balance(s, {sara, adam}); }));
+    EXPECT_GT(after.total.total_late, Decimal(0));
+    EXPECT_EQ(after.total.total_paid, Decimal(60));
+}
+
+TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
+    const Id other_level = level("2AC");
+    const Id sara = pupil("Alaoui", "Sara"), omar = pupil("Bennis", "Omar");
+    const auto made = enrol(sara, {math_a, phys_a});
+    write([&](db::Session& s) {
+        billing::rs::cancel_enrollment(s, actor, made[1].id, QStringLiteral("départ"), QDate(2024, 10, 1));
+        models::InscriptionAnnuelle a;
+        a.eleve_id = omar;
+        a.annee_id = annee;
+        a.niveau_id = other_level;
+        a.date_inscription = QDate(2024, 9, 25);
+        db::insert(s, a);
+    });
+    const auto all = read([&](db::Session& s) { return rr::registration_rows(s, annee, std::nullopt); });
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].eleve_id, omar);  // the latest registration first
+    EXPECT_EQ(all[0].level, QStringLiteral("2AC"));
+    EXPECT_TRUE(all[0].groups.isEmpty());
+    EXPECT_EQ(all[1].code, read([&](db::Session& s) { return db::get<models::Eleve>(s, sara).code; }));
+    EXPECT_EQ(all[1].groups, QStringList{made[0].nom_groupe_inscription});  // the cancelled one left out
+    const auto one = read([&](db::Session& s) { return rr::registration_rows(s, annee, niveau); });
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_EQ(one[0].eleve_id, sara);
+}
+
+TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
+    const Id sara = pupil();
+    enrol(sara, {math_a});
+    const auto choices = read([&](db::Session& s) { return rr::subject_choices(s, sara, annee, niveau); });
+    ASSERT_EQ(choices.size(), 2u);
+    for (const auto& c : choices) {
+        EXPECT_EQ(c.held, c.id == math) << c.name.toStdString();
+        EXPECT_EQ(c.fee, Decimal(300));
+    }
+    const Id other_year = write([&](db::Session& s) {
+        return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                            QDate(2026, 6, 30), 5, "200")
+            .id;
+    });
+    const auto next = read([&](db::Session& s) { return rr::subject_choices(s, sara, other_year, niveau); });
+    EXPECT_TRUE(std::none_of(next.begin(), next.end(), [](const auto& c) { return c.held; }));
+}
+
+TEST_F(ScreenReadsTest, TheRecapNetsEachReductionInTheOrderGiven) {
+    const Id sara = pupil();
+    const auto r = read([&](db::Session& s) {
+        return rr::recap(s, sara, annee, niveau, {phys_a, math_a}, {{math_a, billing::dec("50.50")}});
+    });
+    ASSERT_EQ(r.lines.size(), 2u);
+    EXPECT_EQ(r.lines[0].group_id, phys_a);
+    EXPECT_EQ(r.lines[0].net, Decimal(300));
+    EXPECT_EQ(r.lines[1].reduction, billing::dec("50.50"));
+    EXPECT_EQ(r.lines[1].net, billing::dec("249.50"));
+    EXPECT_EQ(r.total, billing::dec("549.50"));
+    EXPECT_EQ(r.registration_fee, Decimal(200));
+    EXPECT_EQ(r.student, QStringLiteral("Alaoui Sara"));
+}
+
+}  // namespace
+}  // namespace darsova::testing
