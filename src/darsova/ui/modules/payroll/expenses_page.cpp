@@ -33,7 +33,8 @@ QWidget* pending_tab() {
     auto* layout = new QVBoxLayout(w);
     auto* info = new QLabel(i18n::tr("common.module_pending"));
     info->setObjectName(QStringLiteral("Info"));
-    info->setWordWrap(true);
+    // Not wrapped: a label whose height follows its width makes the window's scroll area give the
+    // whole page its preferred height, which pushes the pay tab's bars below a laptop's screen.
     layout->addWidget(info);
     layout->addStretch(1);
     return w;

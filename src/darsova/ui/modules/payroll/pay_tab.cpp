@@ -58,11 +58,27 @@ class BarStrip : public QScrollArea {
     }
 };
 
+// The tab's column. Its height follows its width only once a loose row holds buttons: empty flow
+// rows would still report a height that follows the width, and the window's scroll area then
+// gives the page its preferred height instead of letting it shrink, which pushes the bars below
+// the bottom of a laptop's screen.
+class Column : public QVBoxLayout {
+  public:
+    explicit Column(QWidget* owner) : QVBoxLayout(owner) {}
+    bool hasHeightForWidth() const override {
+        for (const QLayout* row : loose)
+            if (row->count() > 0) return QVBoxLayout::hasHeightForWidth();
+        return false;
+    }
+    std::vector<const QLayout*> loose;
+};
+
 }  // namespace
 
 PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWidget* parent)
     : QWidget(parent), ctx(context) {
-    layout_ = new QVBoxLayout(this);
+    auto* column = new Column(this);
+    layout_ = column;
 
     auto* top = new QHBoxLayout;
     month = new QComboBox;
@@ -95,6 +111,7 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     actions2 = new components::FlowLayout;
     layout_->addLayout(actions);
     layout_->addLayout(actions2);
+    column->loose = {actions, actions2};
 }
 
 void PayTab::refresh() {
