@@ -60,7 +60,8 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
     const long long in_force = prepare_teachers(mois);
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    ui::payroll::TeacherPayTab tab(ctx);  // the first load opens the months
+    ui::payroll::TeacherPayTab tab(ctx);
+    tab.refresh();  // the first load opens the months
     tab.show();
     const auto first = tab.table->model->rowCount() > 0 ? tab.table->model->id(0) : QVariant();
     if (first.isValid()) tab.table->select_id(first);

@@ -33,6 +33,7 @@ void BM_TeachersPageOpen(benchmark::State& state) {
     int rows = 0;
     for (auto _ : state) {
         auto page = std::make_unique<TeachersPage>(ctx);
+        page->refresh();  // what the window does on the first visit
         page->show();
         rows = page->table->model->rowCount();
         settle(state);
@@ -49,6 +50,7 @@ void BM_TeachersPageKeystroke(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
     TeachersPage page(ctx);
+    page.refresh();
     page.show();
     page.table->select_id(page.table->model->id(0));  // a current teacher, as after a click
     const QString texts[] = {QStringLiteral("a"), QStringLiteral("al"), QStringLiteral("a")};

@@ -109,6 +109,7 @@ TEST_F(ExpensesPageTest, AFailedSettingsReadIsShownOnceAndHidesTheSwitchedTabs) 
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
+    page.refresh();  // the first show reads the settings
     EXPECT_EQ(shown(page).size(), 6);
     write([](db::Session& s) { s.exec("ALTER TABLE PARAMETRES RENAME TO GONE"); });
     page.apply_staff_visibility();

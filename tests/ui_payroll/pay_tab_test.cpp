@@ -28,7 +28,7 @@ class CountingTab : public PayTab {
   public:
     explicit CountingTab(ui::components::AppContext& c)
         : PayTab(c, {QStringLiteral("Nom"), QStringLiteral("Montant")}) {}
-    void refresh() override { ++refreshes; }
+    void reload() override { ++refreshes; }
     void load_detail() override { ++details; }
     int refreshes = 0;
     int details = 0;
@@ -94,6 +94,7 @@ TEST_F(PayTabTest, MonthsAreTheActiveYearsNewestFirstWithTheCurrentMonthSelected
         if (c.with_year && count("SELECT COUNT(*) FROM ANNEES_SCOLAIRES") == 0)
             add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
         CountingTab tab(ctx);
+        tab.refresh();  // the first show
         EXPECT_EQ(keys(tab.month), c.expected) << c.today.toString(Qt::ISODate).toStdString();
         EXPECT_EQ(tab.mois(), c.today.toString(QStringLiteral("yyyy-MM")));
     }
@@ -107,6 +108,8 @@ TEST_F(PayTabTest, BuildingCallsNoReloadAndTheFrameWiresMonthAndRowChanges) {
     CountingTab tab(ctx);
     EXPECT_EQ(tab.refreshes, 0);
     EXPECT_EQ(tab.details, 0);
+    tab.refresh();  // the first show fills the months
+    tab.refreshes = 0;
 
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2024-11")));
     EXPECT_EQ(tab.refreshes, 1);
@@ -138,6 +141,7 @@ TEST_F(PayTabTest, AFailedMonthsReadLeavesTheChooserEmptyAndSilent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
+    tab.refresh();
     EXPECT_EQ(tab.month->count(), 0);
     EXPECT_EQ(tab.mois(), std::nullopt);
     EXPECT_EQ(prompts.calls().size(), 0u);

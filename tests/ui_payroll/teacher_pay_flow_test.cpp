@@ -31,6 +31,7 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     ASSERT_EQ(tab.mois(), QStringLiteral("2025-03"));
     // Listed by the overview, which opened the month.
     QStringList row = row_of(tab, prof);
@@ -110,6 +111,7 @@ TEST_F(TeacherTabTest, PaymentsBeyondWhatRemainsAreRefusedAndNothingIsStored) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     // Not computed: the form proposes 0 and any amount is refused as not computed.
     prompts.answer_form(with_amount("amount", "10"));
@@ -133,6 +135,7 @@ TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened)
     perms.insert(QStringLiteral("documents.voir"));
     auto ctx = context(perms);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     prompts.answer_file(std::nullopt);  // cancelled: nothing written
     tab.button("payroll.payslip")->click();

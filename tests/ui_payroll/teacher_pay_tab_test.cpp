@@ -37,6 +37,7 @@ TEST_F(TeacherTabTest, TheMonthListsTeachersWithAConventionOrAMonthAndTotalsThei
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     // Ordered by family name; neither the teacher without convention nor the archived one.
     const auto shown = rows(*tab.table);
     ASSERT_EQ(shown.size(), 2u);
@@ -60,6 +61,7 @@ TEST_F(TeacherTabTest, ReloadingKeepsTheTeacherSelectedAndAnotherMonthShowsItsOw
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     EXPECT_EQ(row_of(tab, prof)[2], QStringLiteral("\u2014"));
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
@@ -74,6 +76,7 @@ TEST_F(TeacherTabTest, AFailedLoadOfAnotherMonthLeavesNoFiguresOfTheMonthBefore)
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     ASSERT_EQ(rows(*tab.table).size(), 1u);
     write([](db::Session& s) { s.exec("ALTER TABLE CALCULS_REMUNERATION_ENSEIGNANTS RENAME TO GONE"); });
     tab.refresh();  // same month: the rows stay
@@ -97,6 +100,7 @@ TEST_F(TeacherTabTest, HoursValidationShowsOnlyForAnHourlyMonthAndFollowsThePerm
         if (!allowed) perms.erase(QStringLiteral("paie_enseignants.valider_heures"));
         auto ctx = context(perms);
         TeacherPayTab tab(ctx);
+        tab.refresh();  // the first show
         tab.show();
         EXPECT_FALSE(tab.validate_hours_btn->isVisible());  // no row yet
         tab.table->select_id(prof);
@@ -115,6 +119,7 @@ TEST_F(TeacherTabTest, TheDetailShowsTheConventionUntilComputedThenTheComputatio
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.select_person"));
     tab.table->select_id(prof);
     EXPECT_EQ(tab.calc_info->text(),
@@ -141,6 +146,7 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     // One charged to this month at once, one left open without reason.
     prompts.answer_form([](ui::components::QuickForm& f) {
@@ -191,6 +197,7 @@ TEST_F(TeacherTabTest, EveryOperationWithoutASelectedTeacherOnlyAsksForOne) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     const char* keys[] = {"payroll.adjustments", "payroll.advance", "payroll.compute", "payroll.impute",
                           "payroll.pay",         "payroll.payslip", "payroll.close",   "payroll.reopen"};
     for (const char* key : keys) tab.button(key)->click();
@@ -209,6 +216,7 @@ TEST_F(TeacherTabTest, SavingTheAdjustmentsUnchangedWithdrawsTheComputation) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     tab.button("payroll.compute")->click();
     ASSERT_EQ(period_status(prof), QStringLiteral("CALCULEE"));
@@ -224,6 +232,7 @@ TEST_F(TeacherTabTest, AnAdvanceOfZeroOrChargedToAClosedMonthIsNotRecorded) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     prompts.answer_form_defaults();  // amount 0
     tab.button("payroll.advance")->click();
@@ -265,6 +274,7 @@ TEST_F(TeacherTabTest, APercentageMonthListsItsLinesWithTheRateInEveryLanguage) 
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(QString::fromLatin1(lang));
         TeacherPayTab tab(ctx);
+        tab.refresh();  // the first show
         tab.table->select_id(prof);
         const auto lines = rows(*tab.t_detail);
         ASSERT_EQ(lines.size(), 1u);

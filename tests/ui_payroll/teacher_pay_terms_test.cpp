@@ -58,6 +58,7 @@ TEST_F(TeacherTermsTest, HeldSessionsOfTheMonthAreListedTickedAndTheTickedOnesVa
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
 
     QStringList lines;
@@ -113,6 +114,7 @@ TEST_F(TeacherTermsTest, AFailedReadOfThePendingSessionsIsShownAsAFailure) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     write([](db::Session& s) { s.exec("ALTER TABLE SEANCES_REALISEES RENAME TO GONE"); });
     tab.validate_hours_btn->click();
@@ -130,6 +132,7 @@ TEST_F(TeacherTermsTest, ValidatingInAClosedMonthIsRefusedWhole) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     answer_dialog([](int) { return true; }, true);
     tab.validate_hours_btn->click();
@@ -142,6 +145,7 @@ TEST_F(TeacherTermsTest, APercentageConventionThenOneRatePerActiveGroup) {
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     QString hint;
     prompts.answer_form([&](QuickForm& f) {
@@ -194,6 +198,7 @@ TEST_F(TeacherTermsTest, PerGroupRatesAreAllOrNothing) {
         ScriptedPrompts prompts;
         auto ctx = context(teacher_pay::kPayPermissions);
         TeacherPayTab tab(ctx);
+        tab.refresh();  // the first show
         tab.table->select_id(t);
         prompts.answer_form(with_amount("rate", "10"));
         prompts.answer_confirm(true);
@@ -218,6 +223,7 @@ TEST_F(TeacherTermsTest, ARefusedConventionAsksNothingMoreAndAMonthlySalaryIsGro
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);
+    tab.refresh();  // the first show
     tab.table->select_id(prof);
     prompts.answer_form(with_amount("rate", "10"));
     tab.convention();  // starts 2025-03-01, before the latest convention

@@ -6,15 +6,15 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
+#include "darsova/services/teacher_pay_modes.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
 namespace {
 
 namespace tp = services::teacher_payroll_service;
-using ui::teachers::current_pay;
-using ui::teachers::save_pay_mode;
+using services::teacher_pay_modes::current_pay;
+using services::teacher_pay_modes::save_pay_mode;
 
 class PayModeTest : public TeacherScreenTest {
   protected:
@@ -35,12 +35,13 @@ class PayModeTest : public TeacherScreenTest {
             tp::set_monthly_salary(s, admin, t, Decimal::from_string(amount), start);
         });
     }
-    std::optional<ui::teachers::PayInForce> pay(const QDate& day) {
+    std::optional<services::teacher_pay_modes::PayInForce> pay(const QDate& day) {
         return read([&](db::Session& s) { return current_pay(s, t, day); });
     }
     // The list's reading of the mode for the same day.
     QString listed_mode(const QDate& day) {
-        const auto modes = read([&](db::Session& s) { return ui::teachers::pay_modes_in_force(s, day); });
+        const auto modes =
+            read([&](db::Session& s) { return services::teacher_pay_modes::pay_modes_in_force(s, day); });
         const auto it = modes.find(t);
         return it == modes.end() ? QString() : it->second;
     }

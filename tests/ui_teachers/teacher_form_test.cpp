@@ -9,9 +9,9 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/teacher_pay_modes.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/teachers/check_list.h"
-#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
@@ -75,7 +75,7 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     EXPECT_EQ(t.date_debut, std::optional<QDate>(QDate(2026, 3, 10)));
     EXPECT_EQ(subject_links(t.id), std::vector<Id>{math});
     EXPECT_EQ(level_links(t.id), std::vector<Id>{l1});
-    const auto pay = read([&](db::Session& s) { return ui::teachers::current_pay(s, t.id); });
+    const auto pay = read([&](db::Session& s) { return services::teacher_pay_modes::current_pay(s, t.id); });
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->mode, QStringLiteral("POURCENTAGE"));
     EXPECT_EQ(pay->value, Decimal::from_string("12.5"));
@@ -310,7 +310,7 @@ TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
         form.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
     }
-    const auto pay = read([&](db::Session& s) { return ui::teachers::current_pay(s, t); });
+    const auto pay = read([&](db::Session& s) { return services::teacher_pay_modes::current_pay(s, t); });
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->mode, QStringLiteral("MENSUEL"));
     EXPECT_EQ(pay->value, Decimal(4200));

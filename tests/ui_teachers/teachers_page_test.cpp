@@ -69,6 +69,7 @@ TEST_F(TeachersPageTest, OpensOnActiveTeachersByNameWithTheirCells) {
          {Case{every_permission(), 8}, Case{every_permission_but({"enseignants.donnees_sensibles"}), 7}}) {
         auto ctx = context(c.permissions);
         TeachersPage page(ctx);
+        page.refresh();  // the first show
         EXPECT_EQ(page.table->headers.size(), c.columns);
         EXPECT_EQ(names(page), (QStringList{"ALAMI Sara", "ZAHID Omar"}));
         const QStringList z = rows(page.table)[1];
@@ -98,6 +99,7 @@ TEST_F(TeachersPageTest, SearchNarrowsTheRowsReadWithoutReadingAgain) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    page.refresh();  // the first show
     exec("ALTER TABLE ENSEIGNANTS RENAME TO GONE");
     struct Case {
         QString typed;
@@ -140,6 +142,7 @@ TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    page.refresh();                                          // the first show
     EXPECT_EQ(page.t_groups->view->model()->rowCount(), 0);  // no current row yet
     page.table->select_id(alami);
     ASSERT_EQ(rows(page.t_groups).size(), 1u);
@@ -165,6 +168,7 @@ TEST_F(TeachersPageTest, NewTeacherSavedInTheFormIsSelected) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    page.refresh();  // the first show
     when_modal([](QWidget* w) {
         auto* form = qobject_cast<TeacherForm*>(w);
         ASSERT_TRUE(form);
@@ -188,6 +192,7 @@ TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing)
     ScriptedPrompts prompts;
     auto viewer = context({QStringLiteral("enseignants.voir")});
     TeachersPage page(viewer);
+    page.refresh();  // the first show
     EXPECT_FALSE(page.btn_new->isEnabled());
     EXPECT_FALSE(page.btn_edit->isEnabled());
     EXPECT_FALSE(page.btn_export->isEnabled());
@@ -203,6 +208,7 @@ TEST_F(TeachersPageTest, EditNeedsARowAndTheRightAndAFailedFormReadOpensNothing)
 
     auto full = context(every_permission());
     TeachersPage editor(full);
+    editor.refresh();  // the first show
     editor.table->view->setCurrentIndex({});
     editor.btn_edit->click();  // no current row
     EXPECT_FALSE(opened);
@@ -227,6 +233,7 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         ScriptedPrompts prompts;
         auto ctx = context(c.permissions);
         TeachersPage page(ctx);
+        page.refresh();  // the first show
         page.search->setText("ala");
         QTemporaryDir dir;
         const QString path = dir.filePath("enseignants.xlsx");
@@ -253,6 +260,7 @@ TEST_F(TeachersPageTest, TelephoneKeepsItsOrderInArabicAndIsExportedWithoutMarks
         ~Language() { i18n::set_language(QStringLiteral("fr")); }
     } arabic;
     TeachersPage page(ctx);
+    page.refresh();  // the first show
     const QString shown = page.table->view->model()->index(0, 4).data().toString();
     EXPECT_EQ(shown, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
     EXPECT_EQ(rows(page.table)[0][4], QStringLiteral("+212 600 112233"));
@@ -263,6 +271,7 @@ TEST_F(TeachersPageTest, FailedListReadIsShownOnceAndKeepsTheRows) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     TeachersPage page(ctx);
+    page.refresh();  // the first show
     exec("ALTER TABLE MATIERES RENAME TO GONE");
     page.status->setCurrentIndex(0);  // every status: a read of the list, which fails
     exec("ALTER TABLE GONE RENAME TO MATIERES");

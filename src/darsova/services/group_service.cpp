@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <set>
 #include <string>
 
@@ -327,6 +328,49 @@ std::vector<models::InscriptionGroupe> group_members(db::Session& s, Id group_id
         return db::select<models::InscriptionGroupe>(
             s, "WHERE groupe_id = ? AND statut = 'ACTIVE' ORDER BY id", group_id);
     return db::select<models::InscriptionGroupe>(s, "WHERE groupe_id = ? ORDER BY id", group_id);
+}
+
+TeacherTimetable teacher_timetable(db::Session& s, Id teacher_id, std::optional<Id> year_id) {
+    TeacherTimetable out;
+    GroupFilter filter;
+    filter.annee_id = year_id;
+    filter.enseignant_id = teacher_id;
+    const auto groups = list_groups(s, filter);
+    timetable_service::SessionFilter weekly_filter;
+    weekly_filter.teacher_id = teacher_id;
+    weekly_filter.annee_id = year_id;
+    const auto weekly = timetable_service::list_sessions(s, weekly_filter);
+
+    std::set<Id> level_ids, room_ids, other_groups;
+    std::map<Id, QString> group_names;
+    for (const auto& g : groups) {
+        level_ids.insert(g.niveau_id);
+        group_names.emplace(g.id, g.nom_affiche);
+    }
+    for (const auto& slot : weekly) {
+        room_ids.insert(slot.salle_id);
+        // An archived group, or one with another teacher now.
+        if (!group_names.count(slot.groupe_id)) other_groups.insert(slot.groupe_id);
+    }
+    const auto levels = db::select_by_ids<models::Niveau>(s, level_ids);
+    const auto rooms = db::select_by_ids<models::Salle>(s, room_ids);
+    for (const auto& [id, g] : db::select_by_ids<models::GroupeScolaire>(s, other_groups))
+        group_names.emplace(id, g.nom_affiche);
+
+    out.groups.reserve(groups.size());
+    for (const auto& g : groups) {
+        const auto level = levels.find(g.niveau_id);
+        out.groups.push_back({g, level != levels.end() ? std::optional(level->second.code) : std::nullopt,
+                              capacity_info(s, g)});
+    }
+    out.sessions.reserve(weekly.size());
+    for (const auto& slot : weekly) {
+        const auto name = group_names.find(slot.groupe_id);
+        const auto room = rooms.find(slot.salle_id);
+        out.sessions.push_back({slot, name != group_names.end() ? name->second : QString(),
+                             room != rooms.end() ? std::optional(room->second.nom) : std::nullopt});
+    }
+    return out;
 }
 
 }  // namespace darsova::services::group_service

@@ -111,4 +111,26 @@ std::vector<models::GroupeScolaire> list_groups(db::Session& s, const GroupFilte
 // The group's registrations, only the active ones unless active_only is false.
 std::vector<models::InscriptionGroupe> group_members(db::Session& s, Id group_id, bool active_only = true);
 
+// ---- A teacher's groups and timetable ----------------------------------------------------------
+
+// One group of a teacher as the teachers page lists it.
+struct TeacherGroupRow {
+    models::GroupeScolaire group;
+    std::optional<QString> level_code;  // none for a level no longer stored
+    GroupCapacity capacity;
+};
+// One weekly slot of a teacher with the names it shows.
+struct TeacherSlotRow {
+    models::Seance slot;
+    QString group;                // display name, also of an archived group or another teacher's
+    std::optional<QString> room;  // none for a room no longer stored
+};
+struct TeacherTimetable {
+    std::vector<TeacherGroupRow> groups;  // as list_groups orders them
+    std::vector<TeacherSlotRow> sessions;  // as list_sessions orders them
+};
+// The teacher's groups of the year (all years without one) and active weekly slots; names read
+// once per kind, not per row.
+TeacherTimetable teacher_timetable(db::Session& s, Id teacher_id, std::optional<Id> year_id);
+
 }  // namespace darsova::services::group_service

@@ -508,4 +508,79 @@ void set_teacher_status(db::Session& s, const Actor& actor, Id teacher_id, const
           Json{{"avant", before}, {"apres", status}});
 }
 
+std::vector<ListedTeacher> list_teachers(db::Session& s, const std::optional<QString>& status) {
+    auto teachers = status ? db::select<models::Enseignant>(s, "WHERE statut = ? ORDER BY nom, id", *status)
+                           : db::select<models::Enseignant>(s, "ORDER BY nom, id");
+    std::map<Id, QStringList> abbreviations;
+    s.each(
+        "SELECT em.enseignant_id, m.abreviation FROM \"ENSEIGNANTS_MATIERES\" em "
+        "JOIN \"MATIERES\" m ON m.id = em.matiere_id ORDER BY m.abreviation, m.id",
+        [&](const db::Statement& st) { abbreviations[st.column_int64(0)] << st.column_text(1); });
+    std::vector<ListedTeacher> out;
+    out.reserve(teachers.size());
+    for (auto& t : teachers) {
+        const auto subjects = abbreviations.find(t.id);
+        out.push_back({std::move(t), subjects != abbreviations.end() ? subjects->second : QStringList()});
+    }
+    return out;
+}
+
+models::Enseignant get_teacher(db::Session& s, Id teacher_id) {
+    return db::get<models::Enseignant>(s, teacher_id);
+}
+
+std::vector<models::Matiere> active_subjects(db::Session& s) {
+    return db::select<models::Matiere>(s, "WHERE actif = 1 ORDER BY libelle_fr, id");
+}
+
+std::vector<models::Niveau> active_levels(db::Session& s) {
+    return db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre, id");
+}
+
+namespace {
+
+// `ticked` plus the stored links the form did not offer.
+std::vector<Id> with_unoffered(std::vector<Id> ticked, const std::vector<Id>& stored,
+                               const std::vector<Id>& offered) {
+    const std::set<Id> shown(offered.begin(), offered.end());
+    for (const Id id : stored)
+        if (!shown.count(id)) ticked.push_back(id);
+    return ticked;
+}
+
+}  // namespace
+
+models::Enseignant save_teacher_edit(db::Session& s, const Actor& actor, const TeacherEdit& edit,
+                                     std::optional<Id> teacher_id) {
+    actor.require(kTeachers);
+    TeacherData d;
+    std::vector<Id> subjects = edit.subject_ids, levels = edit.level_ids;
+    if (teacher_id) {
+        const auto stored = load_existing<models::Enseignant>(s, *teacher_id);
+        d.nom = stored.nom;
+        d.prenom = stored.prenom;
+        d.cin = stored.cin;
+        d.telephone = stored.telephone;
+        d.adresse = stored.adresse;
+        d.specialite = stored.specialite;
+        d.disponibilites = stored.disponibilites;
+        d.date_debut = stored.date_debut;
+        d.informations = stored.informations;
+        d.statut = stored.statut;
+        subjects = with_unoffered(subjects, teacher_subject_ids(s, *teacher_id), edit.offered_subjects);
+        levels = with_unoffered(levels, teacher_level_ids(s, *teacher_id), edit.offered_levels);
+    }
+    if (edit.nom) d.nom = edit.nom;
+    if (edit.prenom) d.prenom = edit.prenom;
+    if (edit.telephone) d.telephone = edit.telephone;
+    if (edit.statut) d.statut = edit.statut;
+    if (edit.cin) d.cin = *edit.cin;
+    if (edit.adresse) d.adresse = *edit.adresse;
+    if (edit.specialite) d.specialite = *edit.specialite;
+    if (edit.disponibilites) d.disponibilites = *edit.disponibilites;
+    if (edit.informations) d.informations = *edit.informations;
+    if (edit.date_debut) d.date_debut = *edit.date_debut;
+    return save_teacher(s, actor, d, subjects, levels, teacher_id);
+}
+
 }  // namespace darsova::services::pedagogy_service

@@ -5,6 +5,7 @@
 // their audit records and never commit.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -156,5 +157,40 @@ int _active_groups(db::Session& s, Id teacher_id);
 // The identifiers of the subjects and levels linked to a teacher, ascending.
 std::vector<Id> teacher_subject_ids(db::Session& s, Id teacher_id);
 std::vector<Id> teacher_level_ids(db::Session& s, Id teacher_id);
+
+// ---- Reads and the edit of the teacher screens --------------------------------------------------
+
+// A teacher as the teachers list shows it, with the abbreviations of its subjects (by
+// abbreviation).
+struct ListedTeacher {
+    models::Enseignant teacher;
+    QStringList subjects;
+};
+// The teachers of a status (all without one), by family name then id; two statements whatever
+// the number of teachers.
+std::vector<ListedTeacher> list_teachers(db::Session& s, const std::optional<QString>& status = std::nullopt);
+// The stored teacher; NotFound when it is gone.
+models::Enseignant get_teacher(db::Session& s, Id teacher_id);
+// The active subjects by French label, and the active levels by their order: what the teacher
+// form offers.
+std::vector<models::Matiere> active_subjects(db::Session& s);
+std::vector<models::Niveau> active_levels(db::Session& s);
+
+// A teacher as a form sends it. For an edit, a field left out (nullopt) keeps its stored value;
+// the outer nullopt of a nullable field means "left out", the inner one "none". For a new
+// teacher a field left out is none.
+struct TeacherEdit {
+    std::optional<QString> nom, prenom, telephone, statut;
+    std::optional<std::optional<QString>> cin, adresse, specialite, disponibilites, informations;
+    std::optional<std::optional<QDate>> date_debut;
+    // The ticked subjects and levels, and every entry the form offered: a stored link to an entry
+    // the form did not offer (an inactive subject) was never seen, so it is kept.
+    std::vector<Id> subject_ids, level_ids;
+    std::vector<Id> offered_subjects, offered_levels;
+};
+// save_teacher of what the form sent, with the stored values of what it left out read in the
+// same transaction; "enseignants.gerer".
+models::Enseignant save_teacher_edit(db::Session& s, const Actor& actor, const TeacherEdit& edit,
+                                     std::optional<Id> teacher_id = std::nullopt);
 
 }  // namespace darsova::services::pedagogy_service

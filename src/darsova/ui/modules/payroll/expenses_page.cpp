@@ -1,7 +1,6 @@
 #include "darsova/ui/modules/payroll/expenses_page.h"
 
 #include <QLabel>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
@@ -9,7 +8,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
-#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
@@ -34,7 +33,8 @@ QWidget* pending_tab() {
     auto* layout = new QVBoxLayout(w);
     auto* info = new QLabel(i18n::tr("common.module_pending"));
     info->setObjectName(QStringLiteral("Info"));
-    info->setWordWrap(true);
+    // Not wrapped: a label whose height follows its width makes the window's scroll area give the
+    // whole page its preferred height, which pushes the pay tab's bars below a laptop's screen.
     layout->addWidget(info);
     layout->addStretch(1);
     return w;
@@ -75,16 +75,17 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
         tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
     }
 
-    connect(tabs, &QTabWidget::currentChanged, this,
-            [this] { components::guarded(this, [this] { refresh(); }); });
+    // Until the settings are read (on the first show), the switched tabs stay hidden.
+    for (const auto& [code, tab] : staff_wrappers) tabs->setTabVisible(tabs->indexOf(tab), false);
+    if (drivers) tabs->setTabVisible(tabs->indexOf(drivers), false);
+
+    components::follow_tabs(this, tabs);
     layout->addWidget(tabs);
-    apply_staff_visibility();
 }
 
 void ExpensesPage::refresh() {
-    QWidget* current = tabs->currentWidget();
-    if (auto* area = qobject_cast<QScrollArea*>(current)) current = area->widget();
-    if (auto* page = dynamic_cast<Page*>(current)) page->refresh();
+    apply_staff_visibility();
+    components::refresh_current_tab(tabs);
 }
 
 void ExpensesPage::apply_staff_visibility() {

@@ -22,7 +22,8 @@ class ExpensesPage : public QWidget, public Page {
   public:
     explicit ExpensesPage(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Reloads the tab on screen (the pay tab inside a staff tab's scroll area), when it is a Page.
+    // Reads which tabs the settings show (apply_staff_visibility), then reloads the tab in front
+    // when it is a Page. Building the page reads nothing.
     void refresh() override;
 
     components::AppContext& ctx;

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/pedagogy_service.h"
+#include "darsova/services/teacher_pay_reads.h"
 
 namespace darsova::ui::payroll {
 
@@ -27,13 +26,9 @@ std::vector<components::ComboItem> months_items(db::Session& s) {
 
 std::vector<components::ComboItem> modes_items(db::Session& s) {
     std::vector<components::ComboItem> out;
-    for (const auto& m : db::select<models::ModePaiement>(s, " WHERE actif = 1"))
+    for (const auto& m : services::teacher_pay_reads::active_payment_modes(s))
         out.push_back({i18n::label(m.libelle_fr, m.libelle_ar), QVariant::fromValue<qlonglong>(m.id)});
     return out;
-}
-
-QString _status(const QString& code) {
-    return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
 }  // namespace darsova::ui::payroll

@@ -1,6 +1,6 @@
 #pragma once
-// The lists every pay tab offers: the months of the month chooser, the payment modes of the
-// advance and settlement forms, and the label of a pay month's payment status.
+// The lists every pay tab offers: the months of the month chooser and the payment modes of the
+// advance and settlement forms.
 #include <QString>
 #include <vector>
 
@@ -17,9 +17,5 @@ std::vector<components::ComboItem> months_items(db::Session& s);
 // One item per active payment mode, labelled in the active language, its data the mode's
 // identifier, in the order the database returns them. Reads only.
 std::vector<components::ComboItem> modes_items(db::Session& s);
-
-// The label of a pay month's payment status code ("CLOTUREE", "NON_CALCULEE", "PAYE", "PARTIEL",
-// "NON_PAYE").
-QString _status(const QString& code);
 
 }  // namespace darsova::ui::payroll

@@ -21,6 +21,9 @@ namespace darsova::ui::payroll {
 
 namespace {
 
+// The least height of a table of the tab: a few rows.
+constexpr int SHORT_TABLE = 64;
+
 // The dynamic property that keeps a button's caption key, so that button() finds it.
 constexpr const char* KEY_PROPERTY = "payroll_key";
 
@@ -55,20 +58,33 @@ class BarStrip : public QScrollArea {
     }
 };
 
+// The tab's column. Its height follows its width only once a loose row holds buttons: empty flow
+// rows would still report a height that follows the width, and the window's scroll area then
+// gives the page its preferred height instead of letting it shrink, which pushes the bars below
+// the bottom of a laptop's screen.
+class Column : public QVBoxLayout {
+  public:
+    explicit Column(QWidget* owner) : QVBoxLayout(owner) {}
+    bool hasHeightForWidth() const override {
+        for (const QLayout* row : loose)
+            if (row->count() > 0) return QVBoxLayout::hasHeightForWidth();
+        return false;
+    }
+    std::vector<const QLayout*> loose;
+};
+
 }  // namespace
 
 PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWidget* parent)
     : QWidget(parent), ctx(context) {
-    layout_ = new QVBoxLayout(this);
+    auto* column = new Column(this);
+    layout_ = column;
 
     auto* top = new QHBoxLayout;
     month = new QComboBox;
-    const auto months = components::query([](db::Session& s) { return months_items(s); });
-    components::fill_combo(month, months.value_or(std::vector<components::ComboItem>{}), std::nullopt,
-                           services::common::month_key(clock::today()));
-    // Connected only now, so that filling the chooser never reloads anything.
+    // Filling the chooser (signals blocked) never reloads anything; a user's choice does.
     connect(month, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { refresh(); }); });
+            [this] { components::guarded(this, [this] { reload(); }); });
     top->addWidget(new QLabel(i18n::tr("payroll.month")));
     top->addWidget(month);
     totals = new QLabel;
@@ -82,6 +98,9 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { load_detail(); }); });
     detail_tabs = new QTabWidget;
+    // Low minimums: on a laptop screen the table and the detail give up height, never the bars
+    // below them.
+    table->view->setMinimumHeight(SHORT_TABLE);
     splitter->addWidget(table);
     splitter->addWidget(detail_tabs);
     splitter->setStretchFactor(0, 3);
@@ -92,6 +111,18 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     actions2 = new components::FlowLayout;
     layout_->addLayout(actions);
     layout_->addLayout(actions2);
+    column->loose = {actions, actions2};
+}
+
+void PayTab::refresh() {
+    // Logged only: without the list the chooser keeps the months it shows.
+    if (const auto months = components::query([](db::Session& s) { return months_items(s); })) {
+        const QVariant keep = month->currentData().isValid()
+                                  ? month->currentData()
+                                  : QVariant(services::common::month_key(clock::today()));
+        components::fill_combo(month, *months, std::nullopt, keep);
+    }
+    reload();
 }
 
 QPushButton* PayTab::make_button(const QString& key, const QString& perm, std::function<void()> fn,

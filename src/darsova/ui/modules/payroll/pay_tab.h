@@ -2,8 +2,8 @@
 // The frame of every pay tab of the expenses-and-payroll page (teachers, drivers, salaried staff):
 // a month chooser with the month's totals line, the summary table of the month over the detail
 // tabs, two loose rows for action buttons and the bars that set_bar lays below them. It carries no
-// pay rule. A concrete tab calls this constructor with its headers, adds its detail pages, lays its
-// buttons with one set_bar call and ends its constructor with its own refresh().
+// pay rule. A concrete tab calls this constructor with its headers, adds its detail pages and lays
+// its buttons with one set_bar call; like every page it reads nothing until its first refresh().
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -27,12 +27,14 @@ namespace darsova::ui::payroll {
 class PayTab : public QWidget, public Page {
     Q_OBJECT
   public:
-    // Builds the frame; the month list is read once, here, in a read session of its own (a failed
-    // read is only logged and leaves the chooser empty). Never calls refresh() or load_detail().
+    // Builds the frame, reading nothing: the month list is filled by refresh().
     PayTab(components::AppContext& ctx, const QStringList& headers, QWidget* parent = nullptr);
 
-    // Reloads the month: summary rows and totals. Run when another month is chosen.
-    void refresh() override = 0;
+    // Reads the month list (the current month chosen the first time, the chosen one kept after;
+    // a failed read is only logged and leaves the chooser as it was), then reload().
+    void refresh() final;
+    // Reloads the chosen month: summary rows and totals. Run when another month is chosen.
+    virtual void reload() = 0;
     // Shows the detail of the current summary row. Run on every change of the current row.
     virtual void load_detail() = 0;
 

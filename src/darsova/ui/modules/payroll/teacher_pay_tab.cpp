@@ -1,26 +1,24 @@
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QListWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <map>
-#include <set>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
 #include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_modes.h"
+#include "darsova/services/teacher_pay_reads.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/screen_fit.h"
-#include "darsova/ui/modules/payroll/group_rates.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 
 namespace darsova::ui::payroll {
@@ -32,6 +30,7 @@ using components::FormRow;
 using components::TableRow;
 using Id = std::int64_t;
 namespace tps = services::teacher_payroll_service;
+namespace reads = services::teacher_pay_reads;
 namespace m = models;
 
 const QString DASH = QStringLiteral("\u2014");
@@ -49,7 +48,6 @@ QString str(const char* s) {
 struct Detail {
     std::optional<m::ConventionRemunerationEnseignant> convention;
     std::optional<m::CalculRemunerationEnseignant> calc;
-    std::optional<m::PeriodeRemunerationEnseignant> period;
     std::vector<TableRow> detail_rows, pay_rows, adv_rows;
 };
 
@@ -71,13 +69,12 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
     } else {
         throw std::runtime_error("unknown pay mode in a computation: " + calc.mode.toStdString());
     }
-    return i18n::tr("payroll.calc_line",
-                    {{"detail", detail},
-                     {"primes", components::fmt_money(snap.primes)},
-                     {"indemn", components::fmt_money(snap.indemnites)},
-                     {"retenues", components::fmt_money(snap.retenues)},
-                     {"total", components::fmt_money(calc.montant_calcule)},
-                     {"date", calc.calcule_le.toString(QStringLiteral("dd/MM/yyyy HH:mm"))}});
+    return i18n::tr("payroll.calc_line", {{"detail", detail},
+                                          {"primes", components::fmt_money(snap.primes)},
+                                          {"indemn", components::fmt_money(snap.indemnites)},
+                                          {"retenues", components::fmt_money(snap.retenues)},
+                                          {"total", components::fmt_money(calc.montant_calcule)},
+                                          {"date", components::fmt_datetime(calc.calcule_le)}});
 }
 
 }  // namespace
@@ -108,6 +105,8 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         i18n::tr_all({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr,
         false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
+    // As low as the frame's table, so that the bars stay in sight on a laptop screen.
+    for (auto* t : {t_detail, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
 
     const QString manage = QStringLiteral("paie_enseignants.gerer");
     const QString docs = QStringLiteral("documents.voir");
@@ -122,6 +121,9 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         bar_button(
             QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
         bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
+    });
+    // Two bars: with the hours button one bar would outgrow a laptop's width.
+    set_bar({
         bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
         bar_button(
             QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
@@ -134,13 +136,12 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     });
     // After the frame's own connection: the detail is loaded first, then the button follows.
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { components::guarded(this, [this] { _sync_actions(); }); });
-    refresh();
+            [this] { components::guarded(this, [this] { sync_actions(); }); });
 }
 
 // ---- The month table ----------------------------------------------------------------------------
 
-void TeacherPayTab::refresh() {
+void TeacherPayTab::reload() {
     const auto chosen = mois();
     if (!chosen) return;
     struct Loaded {
@@ -160,7 +161,7 @@ void TeacherPayTab::refresh() {
                                                   components::fmt_money(sum.avances),
                                                   components::fmt_money(sum.paye),
                                                   components::fmt_money(sum.reste()),
-                                                  _status(sum.statut),
+                                                  components::pay_status_text(sum.statut),
                                               });
         }
         return out;
@@ -178,10 +179,10 @@ void TeacherPayTab::refresh() {
         shown_month_.reset();
     }
     load_detail();
-    _sync_actions();
+    sync_actions();
 }
 
-void TeacherPayTab::_sync_actions() {
+void TeacherPayTab::sync_actions() {
     const QVariant id = table->selected_id();
     const auto chosen = mois();
     if (!id.isValid() || !chosen) {
@@ -189,16 +190,12 @@ void TeacherPayTab::_sync_actions() {
         return;
     }
     const Id tid = id.toLongLong();
-    const auto hourly = components::query(
-        [&](db::Session& s) {
-            const auto c = tps::convention_for_month(s, tid, *chosen);
-            return c && c->mode == u"HEURE";
-        },
-        this);
+    const auto hourly =
+        components::query([&](db::Session& s) { return reads::hourly_in(s, tid, *chosen); }, this);
     validate_hours_btn->setVisible(hourly == true);
 }
 
-Id TeacherPayTab::_period_id(db::Session& s, Id teacher_id) {
+Id TeacherPayTab::period_id(db::Session& s, Id teacher_id) {
     return tps::get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
 }
 
@@ -212,7 +209,7 @@ void TeacherPayTab::month_state() {
 }
 
 void TeacherPayTab::refresh_and_select(Id teacher_id) {
-    refresh();
+    reload();
     table->select_id(teacher_id);
 }
 
@@ -237,74 +234,43 @@ void TeacherPayTab::load_detail() {
     try {
         read = components::query(
             [&](db::Session& s) {
+                const auto month = reads::month_detail(s, tid, month_key);
                 Detail d;
-                d.period = db::select_one<m::PeriodeRemunerationEnseignant>(
-                    s, " WHERE enseignant_id = ? AND mois = ?", tid, month_key);
-                d.convention = tps::convention_for_month(s, tid, month_key);
-                std::vector<m::DetailPourcentageEnseignant> lines;
-                std::vector<m::ReglementEnseignant> settlements;
-                if (d.period) {
-                    d.calc = tps::current_calc(s, d.period->id);
-                    lines = tps::percentage_details(s, d.period->id);
-                    settlements =
-                        db::select<m::ReglementEnseignant>(s, " WHERE periode_id = ?", d.period->id);
-                }
-                const auto advances =
-                    db::select<m::AvanceEnseignant>(s, " WHERE enseignant_id = ? AND statut = 'VALIDE'", tid);
-
-                // The names and months the rows show, each kind read once.
-                std::set<Id> students, groups, modes, periods;
-                for (const auto& l : lines) {
-                    students.insert(l.eleve_id);
-                    groups.insert(l.groupe_id);
-                }
-                for (const auto& r : settlements) modes.insert(r.mode_paiement_id);
-                for (const auto& a : advances)
-                    if (a.periode_imputation_id) periods.insert(*a.periode_imputation_id);
-                const auto student_rows = db::select_by_ids<m::Eleve>(s, students);
-                const auto group_rows = db::select_by_ids<m::GroupeScolaire>(s, groups);
-                const auto mode_rows = db::select_by_ids<m::ModePaiement>(s, modes);
-                const auto period_rows = db::select_by_ids<m::PeriodeRemunerationEnseignant>(s, periods);
-
+                d.convention = month.convention;
+                d.calc = month.calc;
                 const QString yes = i18n::tr("common.yes");
-                for (const auto& l : lines) {
-                    const auto st = student_rows.find(l.eleve_id);
-                    const auto gr = group_rows.find(l.groupe_id);
-                    d.detail_rows.emplace_back(
-                        l.id, std::vector<i18n::Value>{
-                                  st != student_rows.end() ? st->second.nom_complet() : QString(),
-                                  gr != group_rows.end() ? gr->second.nom_affiche : QString(),
-                                  components::fmt_money(l.montant_encaisse),
-                                  l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
-                                  components::fmt_money(l.montant_remuneration),
-                                  l.regularisation ? yes : QString(),
-                              });
+                for (const auto& row : month.lines) {
+                    const auto& l = row.line;
+                    d.detail_rows.emplace_back(l.id,
+                                               std::vector<i18n::Value>{
+                                                   row.student,
+                                                   row.group,
+                                                   components::fmt_money(l.montant_encaisse),
+                                                   l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
+                                                   components::fmt_money(l.montant_remuneration),
+                                                   l.regularisation ? yes : QString(),
+                                               });
                 }
-                for (const auto& r : settlements) {
-                    const auto mode = mode_rows.find(r.mode_paiement_id);
+                for (const auto& row : month.settlements) {
+                    const auto& r = row.settlement;
                     d.pay_rows.emplace_back(
-                        r.id, std::vector<i18n::Value>{
-                                  components::fmt_date(r.date_reglement),
-                                  components::fmt_money(r.montant),
-                                  mode != mode_rows.end()
-                                      ? i18n::label(mode->second.libelle_fr, mode->second.libelle_ar)
-                                      : QString(),
-                                  r.reference.value_or(QString()),
-                                  i18n::tr(QStringLiteral("status.%1").arg(r.statut)),
-                              });
+                        r.id,
+                        std::vector<i18n::Value>{
+                            components::fmt_date(r.date_reglement),
+                            components::fmt_money(r.montant),
+                            row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
+                            r.reference.value_or(QString()),
+                            components::status_text(r.statut),
+                        });
                 }
                 const QString not_imputed = i18n::tr("payroll.not_imputed");
-                for (const auto& a : advances) {
-                    QString imputed = not_imputed;
-                    if (a.periode_imputation_id) {
-                        const auto p = period_rows.find(*a.periode_imputation_id);
-                        imputed = p != period_rows.end() ? p->second.mois : QString();
-                    }
+                for (const auto& row : month.advances) {
+                    const auto& a = row.advance;
                     d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
                                                       components::fmt_date(a.date_avance),
                                                       components::fmt_money(a.montant),
                                                       a.motif.value_or(QString()),
-                                                      imputed,
+                                                      row.imputed_month.value_or(not_imputed),
                                                   });
                 }
                 return d;
@@ -340,25 +306,13 @@ void TeacherPayTab::validate_hours() {
     // Read with this tab as parent: a failed read is shown as such, not as "nothing to validate".
     const auto pending = components::query(
         [&](db::Session& s) {
-            const auto occurrences = tps::pending_hours(s, *tid, month_key);
-            std::set<Id> slot_ids;
-            for (const auto& o : occurrences) slot_ids.insert(o.seance_id);
-            const auto slot_rows = db::select_by_ids<m::Seance>(s, slot_ids);
-            std::set<Id> groups;
-            for (const auto& entry : slot_rows) groups.insert(entry.second.groupe_id);
-            const auto group_rows = db::select_by_ids<m::GroupeScolaire>(s, groups);
             std::vector<ComboItem> out;
-            for (const auto& o : occurrences) {
-                QString group;
-                if (const auto sl = slot_rows.find(o.seance_id); sl != slot_rows.end())
-                    if (const auto g = group_rows.find(sl->second.groupe_id); g != group_rows.end())
-                        group = g->second.nom_affiche;
+            for (const auto& [o, group] : reads::pending_hours(s, *tid, month_key))
                 out.push_back({components::fmt_date(o.date_seance) + SEP + group + SEP +
                                    QString::number(o.duree_minutes) + QStringLiteral(" min (") +
                                    i18n::tr(QStringLiteral("attendance.occ_%1").arg(o.statut)) +
                                    QLatin1Char(')'),
                                QVariant::fromValue<qlonglong>(o.id)});
-            }
             return out;
         },
         this);
@@ -384,12 +338,9 @@ void TeacherPayTab::validate_hours() {
         it->setCheckState(Qt::Checked);
     }
     layout->addWidget(list);
-    auto* box = new QDialogButtonBox;
-    box->addButton(i18n::tr("payroll.validate"), QDialogButtonBox::AcceptRole);
-    box->addButton(i18n::tr("common.cancel"), QDialogButtonBox::RejectRole);
-    connect(box, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    layout->addWidget(box);
+    components::save_cancel_bar(&dlg, layout, [&dlg] {
+        dlg.accept();
+    })->setText(i18n::tr("payroll.validate"));
     if (dlg.exec() != QDialog::Accepted) return;
 
     std::vector<Id> ticked;
@@ -401,7 +352,7 @@ void TeacherPayTab::validate_hours() {
     if (!validated) return;
     components::prompts().info(
         this, i18n::tr("payroll.hours_validated", {{"n", static_cast<long long>(*validated)}}));
-    refresh();
+    reload();
 }
 
 // ---- Adjustments, computation and advances ------------------------------------------------------
@@ -414,9 +365,7 @@ void TeacherPayTab::adjustments() {
     // so that a failed read is shown and the form is not filled with made-up figures.
     const auto period = components::query(
         [&](db::Session& s) {
-            auto p = db::select_one<m::PeriodeRemunerationEnseignant>(
-                s, " WHERE enseignant_id = ? AND mois = ?", *tid, month_key);
-            return p.value_or(m::PeriodeRemunerationEnseignant{});
+            return reads::find_period(s, *tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
         },
         this, true);
     const auto v = components::ask(
@@ -428,17 +377,17 @@ void TeacherPayTab::adjustments() {
                  period->retenues.to_qstring())});
     if (!v) return;
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        tps::set_adjustments(s, ctx.actor, _period_id(s, *tid), v->value(str("primes")).toString(),
+        tps::set_adjustments(s, ctx.actor, period_id(s, *tid), v->value(str("primes")).toString(),
                              v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
     });
-    if (saved) refresh();
+    if (saved) reload();
 }
 
 void TeacherPayTab::compute() {
     const auto tid = selected();
     if (!tid) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, _period_id(s, *tid)).id; });
+        this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, period_id(s, *tid)).id; });
     if (done) refresh_and_select(*tid);
 }
 
@@ -448,9 +397,7 @@ void TeacherPayTab::impute() {
     const auto open = components::query(
         [&](db::Session& s) {
             std::vector<ComboItem> out;
-            for (const auto& a : db::select<m::AvanceEnseignant>(
-                     s, " WHERE enseignant_id = ? AND statut = 'VALIDE' AND periode_imputation_id IS NULL",
-                     *tid)) {
+            for (const auto& a : reads::open_advances(s, *tid)) {
                 QString text = components::fmt_date(a.date_avance) + SEP + components::fmt_money(a.montant);
                 if (a.motif && !a.motif->isEmpty())
                     text += QStringLiteral(" (") + *a.motif + QLatin1Char(')');
@@ -470,7 +417,7 @@ void TeacherPayTab::impute() {
     if (!v) return;
     const Id advance_id = v->value(str("adv")).toLongLong();
     const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, _period_id(s, *tid)); },
+        this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
         QStringLiteral("common.saved"));
     if (done) refresh_and_select(*tid);
 }
@@ -496,7 +443,7 @@ void TeacherPayTab::advance() {
         [&](db::Session& s) {
             // Looked up (and opened) first, as the month the advance is charged to.
             const std::optional<Id> period =
-                impute_now ? std::optional<Id>(_period_id(s, *tid)) : std::nullopt;
+                impute_now ? std::optional<Id>(period_id(s, *tid)) : std::nullopt;
             return tps::record_advance(s, ctx.actor, *tid, v->value(str("amount")).toString(),
                                        mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
                                        reason, period)
@@ -515,8 +462,7 @@ void TeacherPayTab::pay() {
     // Read only: a month not opened yet has nothing computed and nothing to pay.
     const auto rest = components::query(
         [&](db::Session& s) {
-            const auto p = db::select_one<m::PeriodeRemunerationEnseignant>(
-                s, " WHERE enseignant_id = ? AND mois = ?", *tid, month_key);
+            const auto p = reads::find_period(s, *tid, month_key);
             return p ? tps::summary(s, p->id).reste() : services::payroll_common::ZERO;
         },
         this);
@@ -537,7 +483,7 @@ void TeacherPayTab::pay() {
     const auto done = components::run_service(
         this,
         [&](db::Session& s) {
-            return tps::record_payment(s, ctx.actor, _period_id(s, *tid), v->value(str("amount")).toString(),
+            return tps::record_payment(s, ctx.actor, period_id(s, *tid), v->value(str("amount")).toString(),
                                        mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
                                        v->value(str("ref")).toString())
                 .id;
@@ -553,8 +499,8 @@ void TeacherPayTab::close_month() {
                              i18n::tr("payroll.confirm_close", {{"month", mois().value_or(QString())}})))
         return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::close_period(s, ctx.actor, _period_id(s, *tid)); });
-    if (done) refresh();
+        this, [&](db::Session& s) { tps::close_period(s, ctx.actor, period_id(s, *tid)); });
+    if (done) reload();
 }
 
 void TeacherPayTab::reopen() {
@@ -564,8 +510,8 @@ void TeacherPayTab::reopen() {
         components::prompts().get_text(this, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
     if (!why) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::reopen_period(s, ctx.actor, _period_id(s, *tid), *why); });
-    if (done) refresh();
+        this, [&](db::Session& s) { tps::reopen_period(s, ctx.actor, period_id(s, *tid), *why); });
+    if (done) reload();
 }
 
 void TeacherPayTab::payslip() {
@@ -577,7 +523,7 @@ void TeacherPayTab::payslip() {
     components::print_pdf(this, i18n::tr("payroll.payslip"),
                           QStringLiteral("remuneration_%1_%2.pdf").arg(teacher, mois().value_or(QString())),
                           [&](db::Session& s, const QString& path) {
-                              return reports::payroll_reports::teacher_statement_pdf(s, _period_id(s, *tid),
+                              return reports::payroll_reports::teacher_statement_pdf(s, period_id(s, *tid),
                                                                                      path, ctx.actor);
                           });
 }
@@ -590,8 +536,7 @@ void TeacherPayTab::convention() {
     // Logged only: without the list the hint names no group and no per-group rate is offered.
     const auto groups = components::query([&](db::Session& s) {
                             std::vector<ComboItem> out;
-                            for (const auto& g : db::select<m::GroupeScolaire>(
-                                     s, " WHERE enseignant_id = ? AND statut_admin = 'ACTIF'", *tid))
+                            for (const auto& g : reads::active_groups(s, *tid))
                                 out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
                             return out;
                         }).value_or(std::vector<ComboItem>{});
@@ -627,15 +572,15 @@ void TeacherPayTab::convention() {
         },
         QStringLiteral("common.saved"));
     if (!saved) return;
-    refresh();
+    reload();
     if (mode == u"POURCENTAGE" && !groups.empty() &&
         components::confirm(this, i18n::tr("payroll.ask_group_rates")))
-        _group_rates(*tid, *v, groups);
+        group_rates(*tid, *v, groups);
 }
 
-void TeacherPayTab::_group_rates(Id tid, const components::FieldValues& v,
-                                 const std::vector<ComboItem>& groups) {
-    GroupRates rates;
+void TeacherPayTab::group_rates(Id tid, const components::FieldValues& v,
+                                const std::vector<ComboItem>& groups) {
+    services::teacher_pay_modes::GroupRates rates;
     const double proposed = v.value(str("rate")).toString().toDouble();
     for (const auto& g : groups) {
         const auto rate = components::prompts().get_double(this, i18n::tr("payroll.group_rate"), g.text,
@@ -643,11 +588,13 @@ void TeacherPayTab::_group_rates(Id tid, const components::FieldValues& v,
         if (!rate) return;  // nothing written: the convention stays without per-group rates
         rates.emplace_back(g.data.toLongLong(), QString::number(*rate, 'f', 2));
     }
-    const auto written = components::run_service(
-        this, [&](db::Session& s) { return _replace_with_group_rates(s, ctx.actor, tid, v, rates); });
+    const auto written = components::run_service(this, [&](db::Session& s) {
+        return services::teacher_pay_modes::add_group_rates(s, ctx.actor, tid, v.value(str("start")).toDate(),
+                                                            rates);
+    });
     // "Saved" only when rates were written: finding no convention to carry them is not a success.
     if (written == true) components::prompts().info(this, i18n::tr("common.saved"));
-    refresh();
+    reload();
 }
 
 void TeacherPayTab::monthly_salary() {
@@ -667,7 +614,7 @@ void TeacherPayTab::monthly_salary() {
                 .id;
         },
         QStringLiteral("common.saved"));
-    if (saved) refresh();
+    if (saved) reload();
 }
 
 }  // namespace darsova::ui::payroll

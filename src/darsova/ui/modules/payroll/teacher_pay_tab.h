@@ -26,7 +26,7 @@ class TeacherPayTab : public PayTab {
     // Loads the chosen month in a write transaction (listing a month opens the missing pay months),
     // then the detail of the selected teacher. A refused or failed load is shown once; the table
     // then keeps its rows when they are the same month's and is emptied otherwise.
-    void refresh() override;
+    void reload() override;
     // Reads the selected teacher's month (creating nothing) into the three detail tables and the
     // computation line. A failed read is shown and empties them, so that no other teacher's or
     // month's figures stand under this selection.
@@ -34,10 +34,10 @@ class TeacherPayTab : public PayTab {
 
     // Shows the hours-validation button exactly while the selected teacher's convention in force
     // in the chosen month is hourly.
-    void _sync_actions();
+    void sync_actions();
     // Inside the caller's session: the selected month's pay month of the teacher, opened when
     // missing ("paie_enseignants.voir").
-    std::int64_t _period_id(db::Session& s, std::int64_t teacher_id);
+    std::int64_t period_id(db::Session& s, std::int64_t teacher_id);
 
     // The operations of the action bar.
     void adjustments();
@@ -53,8 +53,8 @@ class TeacherPayTab : public PayTab {
     void reopen();
     // Pay terms, offered by no control of the tab: the teacher screens record them.
     void convention();
-    void _group_rates(std::int64_t tid, const components::FieldValues& v,
-                      const std::vector<components::ComboItem>& groups);
+    void group_rates(std::int64_t tid, const components::FieldValues& v,
+                     const std::vector<components::ComboItem>& groups);
     void monthly_salary();
 
     QLabel* calc_info = nullptr;

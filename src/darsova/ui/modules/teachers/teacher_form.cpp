@@ -7,8 +7,6 @@
 #include <algorithm>
 #include <set>
 
-#include "darsova/database/base.h"
-#include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -16,6 +14,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/teachers/check_list.h"
 #include "darsova/ui/modules/teachers/teacher_pay_mode.h"
@@ -27,6 +26,7 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace ps = services::pedagogy_service;
+namespace pm = services::teacher_pay_modes;
 
 const QDate NO_START_DATE(1950, 1, 1);  // shown blank: the teacher has no start date
 const char* const PAY_MODES[] = {"POURCENTAGE", "MENSUEL", "HEURE"};
@@ -48,13 +48,8 @@ std::set<Id> as_set(const std::vector<Id>& ids) {
     return {ids.begin(), ids.end()};
 }
 
-// `ids` plus the stored links that the list cannot show (inactive subjects or levels): the form
-// never saw them, so it keeps them.
-std::vector<Id> with_unlisted(std::vector<Id> ids, const std::vector<Id>& stored,
-                              const std::set<Id>& listed) {
-    for (const Id id : stored)
-        if (!listed.count(id)) ids.push_back(id);
-    return ids;
+std::vector<Id> as_vector(const std::set<Id>& ids) {
+    return {ids.begin(), ids.end()};
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     std::optional<Record> record;
     bool read_failed = false;
     if (teacher_id) {
-        record = components::query([this](db::Session& s) { return _load(s); }, this);
+        record = components::query([this](db::Session& s) { return load(s); }, this);
         read_failed = !record;
     }
 
@@ -79,20 +74,23 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     row->addWidget(build_lists(record), 2);
     layout->addWidget(components::scrollable(content), 1);
 
-    save_button = components::save_cancel_bar(this, layout, [this] { _save(); });
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
 
     // The read failed (and was shown): saving what the form holds would overwrite the teacher.
     if (read_failed) save_button->setEnabled(false);
-    if (record) fill(*record);
-    initial_pay = {pay_mode->currentData().toString(), pay_value->amount()};
+    if (record) {
+        fill(*record);
+        state.loaded({f["nom"], f["prenom"], f["cin"], f["telephone"], f["adresse"], f["specialite"],
+                      date_debut, status, dispo, info, pay_mode, pay_value});
+    }
     if (record && record->pay) {
         // A change of the pay in force proposes today as its date; the user may pick another.
         const auto today = [this] { pay_start->setDate(components::qdate()); };
         connect(pay_mode, &QComboBox::currentIndexChanged, this, today);
         connect(pay_value, &QDoubleSpinBox::valueChanged, this, today);
     }
-    _pay_mode_changed();
-    _update_preview();
+    pay_mode_changed();
+    update_preview();
 }
 
 QWidget* TeacherForm::build_form() {
@@ -122,14 +120,12 @@ QWidget* TeacherForm::build_form() {
     date_debut->setMinimumDate(NO_START_DATE);
     date_debut->setSpecialValueText(QStringLiteral(" "));
     date_debut->setDate(components::qdate());
-    form->addRow(i18n::tr("teachers.start_date"), date_debut);
 
     status = named(new QComboBox, "statut");
     std::vector<components::ComboItem> statuses;
     for (const char* code : ps::TEACHER_STATUSES)
-        statuses.push_back({i18n::tr(QStringLiteral("status.") + code), QString::fromLatin1(code)});
+        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
     components::fill_combo(status, statuses, std::nullopt, QStringLiteral("ACTIF"));
-    form->addRow(i18n::tr("common.status"), status);
 
     dispo = named(new QPlainTextEdit, "disponibilites");
     dispo->setFixedHeight(56);
@@ -143,7 +139,7 @@ QWidget* TeacherForm::build_form() {
     // One line: a wrapped label is clipped by the form row it sits in.
     preview->setWordWrap(false);
     form->addRow(i18n::tr("teachers.group_name_preview"), preview);
-    connect(f["nom"], &QLineEdit::textChanged, this, [this] { _update_preview(); });
+    connect(f["nom"], &QLineEdit::textChanged, this, [this] { update_preview(); });
 
     pay_mode = named(new QComboBox, "pay_mode");
     std::vector<components::ComboItem> modes;
@@ -156,10 +152,19 @@ QWidget* TeacherForm::build_form() {
     pay_value_label = named(new QLabel, "pay_value_label");
     pay_start = date_field("pay_start");
     pay_start->setDate(components::qdate());
-    connect(pay_mode, &QComboBox::currentIndexChanged, this, [this] { _pay_mode_changed(); });
-    form->addRow(components::required_label(i18n::tr("teachers.pay_mode")), pay_mode);
-    form->addRow(pay_value_label, pay_value);
-    form->addRow(i18n::tr("teachers.pay_start"), pay_start);
+    connect(pay_mode, &QComboBox::currentIndexChanged, this, [this] { pay_mode_changed(); });
+    // The terms of employment (start, status, pay) head the other column (build_lists): one column
+    // holding every row would run below the bottom of a laptop screen.
+    terms_box_ = new QWidget;
+    auto* pay_form = new QFormLayout(terms_box_);
+    pay_form->setContentsMargins(0, 0, 0, 0);
+    pay_form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    pay_form->setVerticalSpacing(10);
+    pay_form->addRow(i18n::tr("teachers.start_date"), date_debut);
+    pay_form->addRow(i18n::tr("common.status"), status);
+    pay_form->addRow(components::required_label(i18n::tr("teachers.pay_mode")), pay_mode);
+    pay_form->addRow(pay_value_label, pay_value);
+    pay_form->addRow(i18n::tr("teachers.pay_start"), pay_start);
 
     can_pay = ctx.actor.can(QStringLiteral("paie_enseignants.gerer"));
     if (!can_pay) {
@@ -177,11 +182,11 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
     const auto choices = components::query(
         [](db::Session& s) {
             Choices out;
-            for (const auto& m : db::select<models::Matiere>(s, "WHERE actif = 1 ORDER BY libelle_fr, id"))
+            for (const auto& m : ps::active_subjects(s))
                 out.subjects.emplace_back(
                     i18n::label(m.libelle_fr, m.libelle_ar) + QStringLiteral(" (") + m.abreviation + ')',
                     m.id);
-            for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre, id"))
+            for (const auto& n : ps::active_levels(s))
                 out.levels.emplace_back(
                     n.code + QStringLiteral(" — ") + i18n::label(n.libelle_fr, n.libelle_ar), n.id);
             return out;
@@ -191,20 +196,25 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
     auto* column_widget = new QWidget;
     auto* column = new QVBoxLayout(column_widget);
     column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(terms_box_);
+    column->addSpacing(6);
     column->addWidget(new QLabel(i18n::tr("teachers.subjects")));
     subjects =
         named(check_list(choices->subjects, record ? as_set(record->matieres) : std::set<Id>{}), "subjects");
-    column->addWidget(subjects);
+    // The lists share the height left and scroll inside themselves.
+    subjects->setMinimumHeight(80);
+    column->addWidget(subjects, 1);
     column->addWidget(new QLabel(i18n::tr("teachers.levels")));
     levels = named(check_list(choices->levels, record ? as_set(record->niveaux) : std::set<Id>{}), "levels");
-    column->addWidget(levels);
+    levels->setMinimumHeight(80);
+    column->addWidget(levels, 1);
     return column_widget;
 }
 
-TeacherForm::Record TeacherForm::_load(db::Session& s) const {
+TeacherForm::Record TeacherForm::load(db::Session& s) const {
     // NotFound when the teacher is gone: a failed read, so Save stays disabled.
-    Record out{db::get<models::Enseignant>(s, *teacher_id), ps::teacher_subject_ids(s, *teacher_id),
-               ps::teacher_level_ids(s, *teacher_id), current_pay(s, *teacher_id)};
+    Record out{ps::get_teacher(s, *teacher_id), ps::teacher_subject_ids(s, *teacher_id),
+               ps::teacher_level_ids(s, *teacher_id), pm::current_pay(s, *teacher_id)};
     return out;
 }
 
@@ -235,7 +245,7 @@ void TeacherForm::fill(const Record& record) {
     }
 }
 
-void TeacherForm::_pay_mode_changed() {
+void TeacherForm::pay_mode_changed() {
     const QString mode = pay_mode->currentData().toString();
     pay_value_label->setText(mode.isEmpty() ? QString() : pay_value_caption(mode));
     pay_value_label->setVisible(!mode.isEmpty());
@@ -243,7 +253,7 @@ void TeacherForm::_pay_mode_changed() {
     pay_value->setMaximum(mode == QLatin1String("POURCENTAGE") ? 100 : 1'000'000);
 }
 
-void TeacherForm::_update_preview() {
+void TeacherForm::update_preview() {
     const QString name = f["nom"]->text().trimmed();
     if (name.isEmpty()) {
         preview->clear();
@@ -258,49 +268,49 @@ void TeacherForm::_update_preview() {
     }
 }
 
-services::pedagogy_service::TeacherData TeacherForm::data() const {
+services::pedagogy_service::TeacherEdit TeacherForm::edit() const {
     using Text = std::optional<QString>;
-    ps::TeacherData d;
-    d.nom = Text(f.at("nom")->text());
-    d.prenom = Text(f.at("prenom")->text());
-    if (sees_cin_) d.cin = Text(f.at("cin")->text());
-    d.telephone = Text(f.at("telephone")->text());
-    d.adresse = Text(f.at("adresse")->text());
-    d.specialite = Text(f.at("specialite")->text());
-    if (date_debut->date() != NO_START_DATE) d.date_debut = date_debut->date();
-    d.disponibilites = Text(dispo->toPlainText());
-    d.informations = Text(info->toPlainText());
-    d.statut = status->currentData().toString();
+    const auto text = [this](const char* name) { return f.at(QString::fromLatin1(name))->text(); };
+    const auto given = [this](const QWidget* field, const QString& value) {
+        return state.given(field, Text(value));
+    };
+    ps::TeacherEdit d;
+    d.nom = state.given(f.at("nom"), text("nom"));
+    d.prenom = state.given(f.at("prenom"), text("prenom"));
+    if (sees_cin_) d.cin = given(f.at("cin"), text("cin"));
+    d.telephone = state.given(f.at("telephone"), text("telephone"));
+    d.adresse = given(f.at("adresse"), text("adresse"));
+    d.specialite = given(f.at("specialite"), text("specialite"));
+    // The blank date stands for none.
+    d.date_debut =
+        state.given(date_debut, date_debut->date() != NO_START_DATE ? std::optional<QDate>(date_debut->date())
+                                                                    : std::nullopt);
+    d.disponibilites = given(dispo, dispo->toPlainText());
+    d.informations = given(info, info->toPlainText());
+    d.statut = state.given(status, status->currentData().toString());
+    d.subject_ids = checked_ids(subjects);
+    d.level_ids = checked_ids(levels);
+    d.offered_subjects = as_vector(listed_ids(subjects));
+    d.offered_levels = as_vector(listed_ids(levels));
     return d;
 }
 
-void TeacherForm::_save() {
+void TeacherForm::save() {
     if (!save_button->isEnabled()) return;
-    const ps::TeacherData shown = data();
     const QString mode = pay_mode->currentData().toString();
     const Decimal value = pay_value->amount();
     // Without the pay right the pay is never changed here.
-    const bool pay_changed = can_pay && std::make_pair(mode, value) != initial_pay;
+    const bool pay_changed = can_pay && (state.changed(pay_mode) || state.changed(pay_value));
     if (can_pay && mode.isEmpty()) {
         components::prompts().warn(this, i18n::tr("errors.pay_mode_required"));
         return;
     }
     const QDate start = pay_start->date();
-    const std::vector<Id> subject_ids = checked_ids(subjects), level_ids = checked_ids(levels);
-    const std::set<Id> listed_subjects = listed_ids(subjects), listed_levels = listed_ids(levels);
+    const ps::TeacherEdit sent = edit();
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        ps::TeacherData d = shown;
-        std::vector<Id> subject_links = subject_ids, level_links = level_ids;
-        if (teacher_id) {
-            // Read in the write transaction: what the form could not show is kept as stored now.
-            if (!sees_cin_) d.cin = db::get<models::Enseignant>(s, *teacher_id).cin;
-            subject_links =
-                with_unlisted(subject_ids, ps::teacher_subject_ids(s, *teacher_id), listed_subjects);
-            level_links = with_unlisted(level_ids, ps::teacher_level_ids(s, *teacher_id), listed_levels);
-        }
-        const Id saved_id = ps::save_teacher(s, ctx.actor, d, subject_links, level_links, teacher_id).id;
+        const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
         // In the same transaction: a refused pay change leaves the teacher as it was too.
-        if (pay_changed) save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
+        if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
         return saved_id;
     });
     if (!saved) return;  // refused or failed, already shown: everything stays as typed

@@ -19,14 +19,13 @@
 #include <cstdint>
 #include <map>
 #include <optional>
-#include <utility>
 
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/foundation/decimal.h"
 #include "darsova/services/pedagogy_service.h"
+#include "darsova/services/teacher_pay_modes.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/modules/teachers/teacher_pay_mode.h"
 
 namespace darsova::ui::teachers {
 
@@ -41,12 +40,13 @@ class TeacherForm : public QDialog {
         models::Enseignant teacher;
         std::vector<std::int64_t> matieres;
         std::vector<std::int64_t> niveaux;
-        std::optional<PayInForce> pay;  // in force today
+        std::optional<services::teacher_pay_modes::PayInForce> pay;  // in force today
     };
-    Record _load(db::Session& s) const;
-    // The teacher fields as the widgets hold them (texts as typed; the service trims them). The
-    // CIN is left out for a user who may not see it; the save keeps the stored one then.
-    services::pedagogy_service::TeacherData data() const;
+    Record load(db::Session& s) const;
+    // The teacher fields the user changed (all of them for a new teacher), texts as typed (the
+    // service trims them). The CIN is left out for a user who may not see it, and the stored
+    // links the lists do not offer are kept: the save keeps what the form did not show.
+    services::pedagogy_service::TeacherEdit edit() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> teacher_id;
@@ -65,14 +65,14 @@ class TeacherForm : public QDialog {
     QDateEdit* pay_start = nullptr;
     QListWidget* subjects = nullptr;
     QListWidget* levels = nullptr;
-    // The pay shown once loading was over: (mode, value).
-    std::pair<QString, Decimal> initial_pay;
     QPushButton* save_button = nullptr;
+    // What was loaded into the fields (nothing for a new teacher).
+    components::FormState state;
 
   public slots:
-    void _pay_mode_changed();
-    void _update_preview();
-    void _save();
+    void pay_mode_changed();
+    void update_preview();
+    void save();
 
   private:
     QWidget* build_form();
@@ -81,6 +81,8 @@ class TeacherForm : public QDialog {
 
     // The user may see and edit the CIN.
     bool sees_cin_ = false;
+    // The start date, status and pay rows, placed above the lists.
+    QWidget* terms_box_ = nullptr;
 };
 
 }  // namespace darsova::ui::teachers

@@ -5,16 +5,15 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/teacher_pay_modes.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "darsova/ui/modules/teachers/teacher_pay_mode.h"
@@ -26,7 +25,7 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace gs = services::group_service;
-namespace ts = services::timetable_service;
+namespace ps = services::pedagogy_service;
 
 QStringList list_headers(bool with_cin) {
     QStringList out =
@@ -42,10 +41,6 @@ QString haystack(const models::Enseignant& t) {
     return QStringList{t.code, t.nom, t.prenom, t.telephone.value_or(QString())}
         .join(QChar('\n'))
         .toCaseFolded();
-}
-
-QString status_text(const QString& code) {
-    return i18n::tr(QStringLiteral("status.") + code);
 }
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
@@ -79,14 +74,13 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     status = named(new QComboBox, "teachers_status");
     std::vector<components::ComboItem> statuses;
     for (const char* code : services::pedagogy_service::TEACHER_STATUSES)
-        statuses.push_back({i18n::tr(QStringLiteral("status.") + code), QString::fromLatin1(code)});
+        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
     components::fill_combo(status, statuses, i18n::tr("common.all"), QStringLiteral("ACTIF"));
     filters->addWidget(search, 1);
     filters->addWidget(status);
     layout->addLayout(filters);
 
     auto* split = named(new QSplitter(Qt::Vertical), "teachers_split");
-    split->setChildrenCollapsible(false);
     table =
         named(new components::DataTable(list_headers(can("enseignants.donnees_sensibles")), nullptr, false),
               "teachers_table");
@@ -104,6 +98,12 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     detail->addTab(t_groups, i18n::tr("teachers.tab_groups"));
     detail->addTab(t_sched, i18n::tr("teachers.tab_timetable"));
     split->addWidget(detail);
+    // The list keeps most of the height; the detail takes what the user gives it, down to nothing.
+    split->setCollapsible(0, false);
+    split->setCollapsible(1, true);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({3000, 1000});
     layout->addWidget(split, 1);
 
     btn_edit = action(i18n::tr("common.edit"), "teachers_edit", can("enseignants.gerer"));
@@ -134,8 +134,6 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     connect(btn_edit, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { edit(); }); });
     connect(btn_export, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { export_list(); }); });
-
-    refresh();
 }
 
 void TeachersPage::refresh() {
@@ -144,16 +142,9 @@ void TeachersPage::refresh() {
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto teachers = wanted.isValid()
-                                      ? db::select<models::Enseignant>(s, "WHERE statut = ? ORDER BY nom, id",
-                                                                       wanted.toString())
-                                      : db::select<models::Enseignant>(s, "ORDER BY nom, id");
-            const auto modes = pay_modes_in_force(s, clock::today());
-            std::map<Id, QStringList> abbreviations;
-            s.each(
-                "SELECT em.enseignant_id, m.abreviation FROM \"ENSEIGNANTS_MATIERES\" em "
-                "JOIN \"MATIERES\" m ON m.id = em.matiere_id ORDER BY m.abreviation, m.id",
-                [&](const db::Statement& st) { abbreviations[st.column_int64(0)] << st.column_text(1); });
+            const auto teachers = ps::list_teachers(
+                s, wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt);
+            const auto modes = services::teacher_pay_modes::pay_modes_in_force(s, clock::today());
 
             // The fixed texts once, not once per row.
             std::map<QString, QString> mode_texts, status_texts;
@@ -164,7 +155,7 @@ void TeachersPage::refresh() {
             };
             std::vector<Listed> out;
             out.reserve(teachers.size());
-            for (const auto& t : teachers) {
+            for (const auto& [t, subjects] : teachers) {
                 std::vector<i18n::Value> cells{t.code, t.nom, t.prenom};
                 const auto mode = modes.find(t.id);
                 cells.push_back(mode != modes.end()
@@ -172,11 +163,9 @@ void TeachersPage::refresh() {
                                     : i18n::Value());
                 if (with_cin) cells.push_back(components::text_cell(t.cin));
                 cells.push_back(components::phone_cell(t.telephone));
-                const auto subjects = abbreviations.find(t.id);
-                cells.push_back(subjects != abbreviations.end()
-                                    ? i18n::Value(subjects->second.join(QStringLiteral(", ")))
-                                    : i18n::Value());
-                cells.push_back(text_of(status_texts, t.statut, status_text));
+                cells.push_back(subjects.isEmpty() ? i18n::Value()
+                                                   : i18n::Value(subjects.join(QStringLiteral(", "))));
+                cells.push_back(text_of(status_texts, t.statut, components::status_text));
                 out.push_back({components::TableRow(t.id, std::move(cells)), haystack(t)});
             }
             return out;
@@ -217,48 +206,27 @@ void TeachersPage::load_detail() {
     const auto read = components::query(
         [&](db::Session& s) {
             Detail out;
-            std::map<Id, QString> level_codes, rooms, group_names;
-            for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id"))
-                level_codes.emplace(n.id, n.code);
-            for (const auto& r : db::select<models::Salle>(s, "ORDER BY id")) rooms.emplace(r.id, r.nom);
-
-            gs::GroupFilter groups;
-            groups.annee_id = ctx.year_id;
-            groups.enseignant_id = id;
-            for (const auto& g : gs::list_groups(s, groups)) {
-                group_names.emplace(g.id, g.nom_affiche);
-                const auto info = gs::capacity_info(s, g);
-                const auto level = level_codes.find(g.niveau_id);
-                out.groups.emplace_back(
-                    g.id, std::vector<i18n::Value>{
-                              g.nom_affiche,
-                              level != level_codes.end() ? i18n::Value(level->second) : i18n::Value(),
-                              static_cast<long long>(info.enrolled),
-                              static_cast<long long>(info.capacity),
-                              i18n::tr(QStringLiteral("status.") + info.status),
-                          });
-            }
-
-            ts::SessionFilter sessions;
-            sessions.teacher_id = id;
-            sessions.annee_id = ctx.year_id;
-            for (const auto& seance : ts::list_sessions(s, sessions)) {
-                auto name = group_names.find(seance.groupe_id);
-                if (name == group_names.end())  // an archived group, or one with another teacher
-                    name = group_names
-                               .emplace(seance.groupe_id,
-                                        db::get<models::GroupeScolaire>(s, seance.groupe_id).nom_affiche)
-                               .first;
-                const auto room = rooms.find(seance.salle_id);
-                const bool known_day = seance.jour >= 1 && seance.jour <= static_cast<long long>(DAYS.size());
+            const auto timetable = gs::teacher_timetable(s, id, ctx.year_id);
+            for (const auto& g : timetable.groups)
+                out.groups.emplace_back(g.group.id,
+                                        std::vector<i18n::Value>{
+                                            g.group.nom_affiche,
+                                            g.level_code ? i18n::Value(*g.level_code) : i18n::Value(),
+                                            static_cast<long long>(g.capacity.enrolled),
+                                            static_cast<long long>(g.capacity.capacity),
+                                            components::status_text(g.capacity.status),
+                                        });
+            for (const auto& row : timetable.sessions) {
+                const auto& slot = row.slot;
+                const bool known_day = slot.jour >= 1 && slot.jour <= static_cast<long long>(DAYS.size());
                 out.sessions.emplace_back(
-                    seance.id, std::vector<i18n::Value>{
-                                   known_day ? i18n::Value(i18n::tr(DAYS[seance.jour - 1])) : i18n::Value(),
-                                   seance.heure_debut.toString(QStringLiteral("HH:mm")),
-                                   seance.heure_fin.toString(QStringLiteral("HH:mm")),
-                                   name->second,
-                                   room != rooms.end() ? i18n::Value(room->second) : i18n::Value(),
-                               });
+                    slot.id, std::vector<i18n::Value>{
+                                 known_day ? i18n::Value(i18n::tr(DAYS[slot.jour - 1])) : i18n::Value(),
+                                 components::fmt_time(slot.heure_debut),
+                                 components::fmt_time(slot.heure_fin),
+                                 row.group,
+                                 row.room ? i18n::Value(*row.room) : i18n::Value(),
+                             });
             }
             return out;
         },
