@@ -70,6 +70,8 @@ TEST_P(ScreenTexts, ReadInOrderInsideAnArabicLine) {
     ASSERT_FALSE(text.isEmpty());
     const QString reads = GetParam().left_to_right ? i18n::strip_bidi(text) : visual_rtl(text);
     EXPECT_EQ(misread(text, reads), "") << "should read " << reads.toStdString();
+    // Alone, as a list cell or a bar's text is laid out.
+    EXPECT_EQ(visual_rtl(text).toStdString(), reads.toStdString());
 }
 
 QString money_in(const char* code, const char* amount) {
@@ -117,6 +119,8 @@ TEST(ScreenTextsCheck, CatchesValuesBuiltWithoutMarks) {
         {"time_range", QStringLiteral("08:30-10:00")},
     };
     for (const auto& b : bare) EXPECT_NE(misread(b.text, b.text), "") << b.name;
+    // The group fill bar's text on its own.
+    EXPECT_EQ(visual_rtl(QStringLiteral("29 / 42")), QStringLiteral("42 / 29"));
 }
 
 }  // namespace
