@@ -1,7 +1,6 @@
 // The shipped catalogues: both languages hold the same keys, every text is non-empty, and the
 // placeholders of a key name the same parameters in both languages.
 #include <gtest/gtest.h>
-#include <unicode/ubidi.h>
 
 #include <QRegularExpression>
 #include <map>
@@ -11,8 +10,10 @@
 #include "darsova/i18n/arabic_count.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "i18n/visual_order.h"
 
 namespace i18n = darsova::i18n;
+using darsova::testing::visual_rtl;
 
 namespace {
 
@@ -106,23 +107,6 @@ TEST_F(Catalog, TextsAreFilledAndNameTheSameParameters) {
             EXPECT_TRUE(placeholders(filled).empty()) << lang << ": " << filled.toStdString();
         }
     }
-}
-
-// The text as a screen shows it from left to right, by the Unicode bidirectional algorithm in a
-// right-to-left paragraph.
-QString visual_rtl(const QString& text) {
-    UErrorCode status = U_ZERO_ERROR;
-    UBiDi* bidi = ubidi_open();
-    ubidi_setPara(bidi, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()),
-                  UBIDI_RTL, nullptr, &status);
-    QString out(text.size(), QChar());
-    const int32_t n =
-        ubidi_writeReordered(bidi, reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()),
-                             UBIDI_REMOVE_BIDI_CONTROLS, &status);
-    ubidi_close(bidi);
-    EXPECT_TRUE(U_SUCCESS(status)) << u_errorName(status);
-    out.truncate(n);
-    return out;
 }
 
 // Left-to-right values (amounts, numbers, codes, Latin names) given as parameters are kept apart

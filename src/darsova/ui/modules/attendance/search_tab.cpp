@@ -6,13 +6,13 @@
 #include <set>
 #include <span>
 
-#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
@@ -23,6 +23,7 @@ namespace darsova::ui::attendance {
 namespace {
 
 using components::named;
+using components::remark_cell;
 using components::TableRow;
 using Id = std::int64_t;
 namespace as = services::attendance_service;
@@ -36,13 +37,6 @@ const char* const TEACHER_COLUMNS[] = {"common.date",
                                        "attendance.subjects_col",
                                        "attendance.justification",
                                        "attendance.reason"};
-
-// A remark or reason as typed. One that starts in Latin letters or digits keeps its order in an
-// Arabic line ("17 min", not "min 17"); an Arabic one is left as it is.
-i18n::Value remark_cell(const std::optional<QString>& text) {
-    if (!text || text->isEmpty()) return {};
-    return text->isRightToLeft() ? *text : i18n::ltr(*text);
-}
 
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();
@@ -310,7 +304,7 @@ void SearchTab::show_students(std::optional<StudentResult> read) {
         const auto it = read->stats.find(QString::fromLatin1(key));
         return QString::number(it != read->stats.end() ? it->second : 0);
     };
-    const QString rate = i18n::ltr(stat("TAUX") + QStringLiteral(" %"));
+    const QString rate = components::percent_text(stat("TAUX"));
     _set_chips({{i18n::tr("attendance.chip_marks"), stat("TOTAL")},
                 {i18n::tr("attendance.ABSENT"), stat("ABSENT")},
                 {i18n::tr("attendance.RETARD"), stat("RETARD")},

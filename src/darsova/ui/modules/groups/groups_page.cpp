@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
 #include "darsova/services/group_reads.h"
@@ -16,6 +15,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -217,7 +217,7 @@ void GroupsPage::show_fill(const std::optional<gs::GroupCapacity>& cap) {
     fill->setRange(0, static_cast<int>(std::max<long long>(cap->capacity, 1)));
     fill->setValue(static_cast<int>(std::min(cap->enrolled, cap->capacity)));
     // Enrolled then capacity, as the line beside it, kept in that order in Arabic.
-    fill->setFormat(i18n::ltr(QStringLiteral("%1 / %2").arg(cap->enrolled).arg(cap->capacity)));
+    fill->setFormat(components::ratio_text(cap->enrolled, cap->capacity));
     fill->setTextVisible(true);
 }
 
