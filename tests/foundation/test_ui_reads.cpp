@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -55,32 +54,15 @@ std::vector<Finding> database_use(const fs::path& root) {
     return out;
 }
 
-// Screens whose reads and rules still have to move into services. The list only shrinks: a file
-// named here that no longer reads the database directly fails the test until it is taken off.
-const std::set<std::string>& not_moved_yet() {
-    static const std::set<std::string> files = {
-#include "ui_reads_pending.inc"
-    };
-    return files;
-}
-
 }  // namespace
 
 TEST(UiReads, ScreensReachTheDatabaseOnlyThroughServices) {
     const fs::path root = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova" / "ui";
     ASSERT_TRUE(fs::is_directory(root));
     std::string found;
-    std::set<std::string> offenders;
-    for (const auto& f : database_use(root)) {
-        offenders.insert(f.file);
-        if (!not_moved_yet().count(f.file))
-            found += f.file + ":" + std::to_string(f.line) + ": " + f.text + "\n";
-    }
+    for (const auto& f : database_use(root))
+        found += f.file + ":" + std::to_string(f.line) + ": " + f.text + "\n";
     EXPECT_TRUE(found.empty()) << found;
-    std::string stale;
-    for (const auto& file : not_moved_yet())
-        if (!offenders.count(file)) stale += file + "\n";
-    EXPECT_TRUE(stale.empty()) << "no longer reading the database directly, take off the list:\n" << stale;
 }
 
 TEST(UiReads, TheCheckCatchesEachKindOfDatabaseUse) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <set>
 
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
@@ -13,15 +12,6 @@
 
 namespace darsova::testing {
 namespace {
-
-// Pages still reading more on their first visit than a refresh does. The list only shrinks: a page
-// named here whose first visit reads what a refresh reads fails the test until it is taken off.
-const std::set<QString>& not_moved_yet() {
-    static const std::set<QString> keys = {
-#include "first_visit_pending.inc"
-    };
-    return keys;
-}
 
 class FirstVisitTest : public ShellDatabaseTest {};
 
@@ -38,10 +28,7 @@ TEST_F(FirstVisitTest, TheFirstVisitReadsWhatOneRefreshReads) {
         const int again = statements_run([&] {
             if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
         });
-        if (not_moved_yet().count(key))
-            EXPECT_NE(first, again) << "reads like one refresh now: take it off the list";
-        else
-            EXPECT_EQ(first, again);
+        EXPECT_EQ(first, again);
     }
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
@@ -208,7 +211,7 @@ TEST_F(StudentFormTest, RefusedSaveKeepsTheDialogOpenAndStoresNothing) {
     const std::vector<Case> cases = {
         {"guardian without CIN", [](StudentForm& f) { f.guardian->field("nom")->setText("Sans"); },
          i18n::tr("errors.parent_cin_required")},
-        {"birth date tomorrow", [](StudentForm& f) { f.naissance->setDate(QDate(2025, 3, 11)); },
+        {"birth date tomorrow", [](StudentForm& f) { f.naissance->set_date(QDate(2025, 3, 11)); },
          i18n::tr("errors.birthdate_future")},
     };
     for (const auto& c : cases) {
@@ -285,6 +288,53 @@ TEST_F(StudentFormTest, TheNewGuardianNoticeReadsAcrossThePanelInArabic) {
     ASSERT_EQ(notice->text(), i18n::tr("students.parent_not_found"));
     EXPECT_LE(notice->height(), 2 * notice->fontMetrics().lineSpacing() + 2 * notice->margin());
     EXPECT_GE(notice->width(), form.guardian->cin->width());
+}
+
+}  // namespace
+}  // namespace darsova::testing
+
+namespace darsova::testing {
+namespace {
+
+void type_into(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class StudentBirthDateTest : public StudentFormTest {};
+
+TEST_F(StudentBirthDateTest, ABlankBirthDateIsTypedAndSavedInEitherLanguage) {
+    for (const char* language : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(language));
+        const auto id = add_student("Tazi", language, {});
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        StudentForm form(ctx, id);
+        ASSERT_TRUE(form.naissance->blank());
+        type_into(form.naissance->editor(), QStringLiteral("14032012"));
+        save(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted)
+            << prompts.texts(PromptKind::Warn).join("|").toStdString();
+        EXPECT_EQ(student(id).date_naissance.value_or(QDate()), QDate(2012, 3, 14)) << language;
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
+TEST_F(StudentBirthDateTest, ATextThatIsNoDateIsRefusedAndTheStoredDateKept) {
+    ss::StudentData born;
+    born.date_naissance = std::optional<QDate>(QDate(2011, 5, 2));
+    const auto id = add_student("Tazi", "Yasmine", born);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx, id);
+    form.naissance->set_date(std::nullopt);
+    type_into(form.naissance->editor(), QStringLiteral("31/02/2012"));
+    save(form);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.invalid_date")});
+    EXPECT_EQ(student(id).date_naissance.value_or(QDate()), QDate(2011, 5, 2));
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ QString fill_rate_text(long long enrolled, long long capacity) {
         const long long twice_rest = 2 * (scaled % capacity);
         if (twice_rest > capacity || (twice_rest == capacity && whole % 2 != 0)) ++whole;
     }
-    return QString::number(whole) + QStringLiteral(" %");
+    return components::percent_text(QString::number(whole));
 }
 
 GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(parent), ctx(ctx_) {

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 
@@ -246,7 +247,7 @@ void TeacherPayTab::load_detail() {
                                                    row.student,
                                                    row.group,
                                                    components::fmt_money(l.montant_encaisse),
-                                                   l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
+                                                   components::percent_text(l.taux.quantize(2).to_qstring()),
                                                    components::fmt_money(l.montant_remuneration),
                                                    l.regularisation ? yes : QString(),
                                                });
@@ -309,7 +310,7 @@ void TeacherPayTab::validate_hours() {
             std::vector<ComboItem> out;
             for (const auto& [o, group] : reads::pending_hours(s, *tid, month_key))
                 out.push_back({components::fmt_date(o.date_seance) + SEP + group + SEP +
-                                   QString::number(o.duree_minutes) + QStringLiteral(" min (") +
+                                   components::minutes_text(o.duree_minutes) + QStringLiteral(" (") +
                                    i18n::tr(QStringLiteral("attendance.occ_%1").arg(o.statut)) +
                                    QLatin1Char(')'),
                                QVariant::fromValue<qlonglong>(o.id)});

@@ -5,10 +5,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/student_reads.h"
-#include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -22,8 +23,6 @@ using components::named;
 
 using services::student_service::StudentData;
 using Id = std::int64_t;
-
-const QDate NO_BIRTH_DATE(1950, 1, 1);  // shown blank: the field's "no date"
 
 // What load() reads in its one read session.
 struct Stored {
@@ -66,12 +65,9 @@ void StudentForm::build_student_tab() {
                                   {i18n::tr("students.female"), QStringLiteral("F")}});
     form->addRow(components::required_label(i18n::tr("students.sex")), sexe);
 
-    naissance = named(new QDateEdit, "naissance");
-    naissance->setCalendarPopup(true);
-    components::ltr_date(naissance);
-    naissance->setMinimumDate(NO_BIRTH_DATE);
-    naissance->setSpecialValueText(QStringLiteral(" "));
-    naissance->setDate(NO_BIRTH_DATE);
+    naissance = named(new components::DateField, "naissance");
+    // A blank birth date's calendar opens near the age of most pupils, not at its first year.
+    naissance->set_open_near(clock::today().addYears(-10));
     form->addRow(i18n::tr("students.birthdate"), naissance);
 
     telephone = named(new QLineEdit, "telephone");
@@ -172,7 +168,7 @@ void StudentForm::load() {
     nom->setText(e.nom);
     prenom->setText(e.prenom);
     if (const int i = sexe->findData(e.sexe); i >= 0) sexe->setCurrentIndex(i);
-    if (e.date_naissance && e.date_naissance->isValid()) naissance->setDate(*e.date_naissance);
+    naissance->set_date(e.date_naissance);
     telephone->setText(e.telephone.value_or(QString()));
     adresse->setText(e.adresse.value_or(QString()));
     transport->setCurrentIndex(transport->findData(e.beneficie_transport));
@@ -212,9 +208,7 @@ StudentData StudentForm::data() const {
     d.nom = nom->text();
     d.prenom = prenom->text();
     d.sexe = sexe->currentData().toString();
-    const QDate born = naissance->date();
-    d.date_naissance = state.given(
-        naissance, born == naissance->minimumDate() ? std::optional<QDate>() : std::optional<QDate>(born));
+    d.date_naissance = state.given(naissance, naissance->date());
     d.telephone = state.given(telephone, Text(telephone->text()));
     d.adresse = state.given(adresse, Text(adresse->text()));
     if (transport_feature_) {
@@ -235,6 +229,12 @@ StudentData StudentForm::data() const {
 
 void StudentForm::save() {
     if (!save_button->isEnabled()) return;
+    if (!naissance->acceptable()) {
+        // Never saved as blank: the user typed something that is not a date.
+        components::prompts().warn(this, i18n::tr("errors.invalid_date"));
+        naissance->setFocus();
+        return;
+    }
     const StudentData student = data();
     std::vector<services::student_service::ParentRow> parents;
     if (tabs->isTabEnabled(1)) parents.push_back(guardian->data());

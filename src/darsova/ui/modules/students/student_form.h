@@ -22,6 +22,7 @@
 #include <optional>
 
 #include "darsova/services/student_service.h"
+#include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
@@ -46,7 +47,7 @@ class StudentForm : public QDialog {
     QLineEdit* nom = nullptr;
     QLineEdit* prenom = nullptr;
     QComboBox* sexe = nullptr;
-    QDateEdit* naissance = nullptr;
+    components::DateField* naissance = nullptr;
     QLineEdit* telephone = nullptr;
     QLineEdit* adresse = nullptr;
     QLabel* transport_label = nullptr;
