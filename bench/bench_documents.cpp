@@ -193,7 +193,7 @@ void student_list_pdf(benchmark::State& state, bool arabic, bool memory = false)
 void student_list_pdf_floor(benchmark::State& state, bool arabic) {
     const StudentList& list = students(arabic);
     const QString path = out_dir().filePath(arabic ? "floor_ar.pdf" : "floor_fr.pdf");
-    pdf::_register_fonts();
+    pdf::register_fonts();
     const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
     const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
     for (auto _ : state) {

@@ -71,7 +71,7 @@ std::pair<QDate, QDate> school_year() {
 // Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
 // texts costs at least.
 void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines) {
-    pdf::_register_fonts();
+    pdf::register_fonts();
     const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
     const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
     QPdfWriter writer(path);
@@ -114,13 +114,13 @@ void BM_ReceiptPdfFloor(benchmark::State& state) {
     db::session_scope(db::Read, [&](db::Session& s) {
         const auto r = reports::receipt_data::load(s, pid);
         title = i18n::tr("reports.receipt_title", {{"n", r.payment.numero_recu}});
-        lines = {{i18n::tr("common.date"), fr::_d(r.payment.date_paiement)},
+        lines = {{i18n::tr("common.date"), fr::doc_date(r.payment.date_paiement)},
                  {i18n::tr("finance.payer"), r.payer},
                  {i18n::tr("finance.mode"), r.mode},
                  {i18n::tr("finance.cashier"), r.cashier}};
         for (const auto& l : r.lines)
-            lines.push_back({l.student, l.mois, l.categorie, l.label, fr::_m(l.amount)});
-        lines.push_back({i18n::tr("finance.total"), fr::_m(r.payment.montant)});
+            lines.push_back({l.student, l.mois, l.categorie, l.label, fr::money_text(l.amount)});
+        lines.push_back({i18n::tr("finance.total"), fr::money_text(r.payment.montant)});
     });
     const QString path = out_dir().filePath(QStringLiteral("recu_floor.pdf"));
     for (auto _ : state) draw_floor(path, title, lines);
@@ -142,14 +142,15 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     std::vector<QStringList> lines;
     const auto report =
         db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
-    lines.push_back({i18n::tr("finance.total"), fr::_m(report.total)});
+    lines.push_back({i18n::tr("finance.total"), fr::money_text(report.total)});
     lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
     lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
     for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject})
-        for (const auto& [k, v] : *section) lines.push_back({k, fr::_m(v)});
-    for (const auto& [d, v] : report.by_day) lines.push_back({fr::_d(d), fr::_m(v)});
+        for (const auto& [k, v] : *section) lines.push_back({k, fr::money_text(v)});
+    for (const auto& [d, v] : report.by_day) lines.push_back({fr::doc_date(d), fr::money_text(v)});
     const QString path = out_dir().filePath(QStringLiteral("recettes_floor.pdf"));
-    const QString title = i18n::tr("reports.receipts", {{"start", fr::_d(start)}, {"end", fr::_d(end)}});
+    const QString title =
+        i18n::tr("reports.receipts", {{"start", fr::doc_date(start)}, {"end", fr::doc_date(end)}});
     for (auto _ : state) draw_floor(path, title, lines);
     state.counters["lines"] = static_cast<double>(lines.size());
 }

@@ -282,7 +282,7 @@ void BM_GroupListPdfFloor(benchmark::State& state) {
         identity[7][1] = QStringLiteral("%1 / %2").arg(members.size()).arg(identity[7][1]);
     const QString path = out_dir().filePath(QStringLiteral("floor.pdf"));
     namespace pdf = reports::pdf_base;
-    pdf::_register_fonts();
+    pdf::register_fonts();
     const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
     const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
     const QStringList headers{QStringLiteral("#"), i18n::tr("students.code"), i18n::tr("students.last_name"),

@@ -20,12 +20,12 @@ using testing::Id;
 const QDate kEvalDate(2024, 10, 10);
 
 TEST(PedagogyNumbers, TwoDecimalsOrADash) {
-    EXPECT_EQ(pr::_n(Decimal::from_string("15.5")), "15.50");
-    EXPECT_EQ(pr::_n(Decimal(1)), "1.00");
-    EXPECT_EQ(pr::_n(Decimal::from_string("20.00")), "20.00");
-    EXPECT_EQ(pr::_n(std::nullopt), "—");
-    EXPECT_EQ(pr::_d(QDate(2025, 3, 5)), "05/03/2025");
-    EXPECT_EQ(pr::_d(std::nullopt), "");
+    EXPECT_EQ(pr::score_text(Decimal::from_string("15.5")), "15.50");
+    EXPECT_EQ(pr::score_text(Decimal(1)), "1.00");
+    EXPECT_EQ(pr::score_text(Decimal::from_string("20.00")), "20.00");
+    EXPECT_EQ(pr::score_text(std::nullopt), "—");
+    EXPECT_EQ(pr::doc_date(QDate(2025, 3, 5)), "05/03/2025");
+    EXPECT_EQ(pr::doc_date(std::nullopt), "");
 }
 
 class EvaluationDocumentsTest : public testing::AttendanceTest {

@@ -60,14 +60,14 @@ TEST_F(ExcelTest, FormulaLikeTextsAreStoredAsGuardedText) {
 }
 
 TEST_F(ExcelTest, CellTextRule) {
-    EXPECT_EQ(excel::_cell_text(u8("\u200e\u200f=x")), "'=x");
-    EXPECT_EQ(excel::_cell_text(QString("a") + QChar(1) + "b\tc\nd" + QChar(0x1F)), "ab\tc\nd");
-    EXPECT_EQ(excel::_cell_text("ok"), "ok");
-    const QString cut = excel::_cell_text(QString(40000, 'x'));
+    EXPECT_EQ(excel::excel_cell_text(u8("\u200e\u200f=x")), "'=x");
+    EXPECT_EQ(excel::excel_cell_text(QString("a") + QChar(1) + "b\tc\nd" + QChar(0x1F)), "ab\tc\nd");
+    EXPECT_EQ(excel::excel_cell_text("ok"), "ok");
+    const QString cut = excel::excel_cell_text(QString(40000, 'x'));
     EXPECT_EQ(cut.size(), 32767);
     // Never cut inside a surrogate pair.
     const QString emoji = QString(32766, 'x') + QString::fromUtf8("😀");
-    EXPECT_EQ(excel::_cell_text(emoji).size(), 32766);
+    EXPECT_EQ(excel::excel_cell_text(emoji).size(), 32766);
 }
 
 // A control character in front must not hide a formula from the guard: it is dropped first.
@@ -80,7 +80,7 @@ TEST_F(ExcelTest, ControlCharactersInFrontDoNotHideAFormula) {
         {QChar(0x03) + QString("\t=1"), "'\t=1"},         {QChar(0x01) + QString("a=b"), "a=b"}};
     std::vector<Row> rows;
     for (const auto& c : cases) {
-        EXPECT_EQ(excel::_cell_text(c.text), c.stored) << c.stored.toStdString();
+        EXPECT_EQ(excel::excel_cell_text(c.text), c.stored) << c.stored.toStdString();
         rows.push_back({c.text});
     }
     const auto sheet = export_and_read("T", {"Valeur"}, rows);

@@ -42,7 +42,7 @@ class PdfHeaderTest : public testing::DatabaseTest {
         DatabaseTest::TearDown();
     }
     void set(const QString& key, const QString& value) {
-        write([&](db::Session& s) { settings::_set(s, key, value); });
+        write([&](db::Session& s) { settings::store_setting(s, key, value); });
     }
     Story header(const QString& title, bool wide = false) {
         return read([&](db::Session& s) { return header_flowables(s, title, wide); });

@@ -71,12 +71,12 @@ TEST_F(PdfLayoutTest, FontCandidatesInOrder) {
 }
 
 TEST_F(PdfLayoutTest, ShippedPairIsRegisteredOnce) {
-    _register_fonts();
+    register_fonts();
     EXPECT_EQ(FONT(), "DVFont");
     EXPECT_EQ(FONT_BOLD(), "DVFont-Bold");
     EXPECT_EQ(QFontInfo(document_font(FONT(), 12)).family(), "Amiri");
     EXPECT_TRUE(QFontInfo(document_font(FONT_BOLD(), 12)).bold());
-    _register_fonts();
+    register_fonts();
     EXPECT_EQ(FONT(), "DVFont");
 }
 
@@ -128,17 +128,17 @@ TEST_F(PdfLayoutTest, NaturalWidthIsWidestTextPlusSixBetweenTwelveAndCap) {
     const QString code = "V-000123", name = QString(60, 'M');
     const std::vector<Row> rows = {{code, i18n::Value()}, {"V-1", name}};
     const auto w = natural_widths({"N", "Nom"}, rows);
-    EXPECT_NEAR(w[0], _text_mm(code) + 6, 1e-9);
-    EXPECT_GT(_text_mm(name), 70);
+    EXPECT_NEAR(w[0], text_mm(code) + 6, 1e-9);
+    EXPECT_GT(text_mm(name), 70);
     EXPECT_DOUBLE_EQ(w[1], 70);
     // Headers alone, none cells: the header's bold width, at least 12 mm.
     const auto head = natural_widths({"A", "Date de naissance"}, {{i18n::Value(), i18n::Value()}});
     EXPECT_DOUBLE_EQ(head[0], 12);
-    EXPECT_NEAR(head[1], _text_mm("Date de naissance", true) + 6, 1e-9);
-    EXPECT_GT(_text_mm("Date", true), _text_mm("Date"));
+    EXPECT_NEAR(head[1], text_mm("Date de naissance", true) + 6, 1e-9);
+    EXPECT_GT(text_mm("Date", true), text_mm("Date"));
     // Two lines: the wider one counts.
-    EXPECT_DOUBLE_EQ(_text_mm("ab\nabcdef"), _text_mm("abcdef"));
-    EXPECT_DOUBLE_EQ(_text_mm(i18n::Value()), 0);
+    EXPECT_DOUBLE_EQ(text_mm("ab\nabcdef"), text_mm("abcdef"));
+    EXPECT_DOUBLE_EQ(text_mm(i18n::Value()), 0);
     // The identity block caps at 110 mm.
     EXPECT_DOUBLE_EQ(natural_widths({"x"}, {{QString(90, 'M')}}, KV_CAP_MM)[0], 110);
 }
@@ -164,7 +164,7 @@ TEST_F(PdfLayoutTest, DataTableMirrorsInArabic) {
 
 TEST_F(PdfLayoutTest, IdentityBlockShrinksOnlyAndMirrors) {
     const auto small = kv_table({{"Nom", "Ali"}});
-    EXPECT_NEAR(small->col_widths()[0], mm(_text_mm("Nom", true) + 6), 1e-6);
+    EXPECT_NEAR(small->col_widths()[0], mm(text_mm("Nom", true) + 6), 1e-6);
     EXPECT_NEAR(small->col_widths()[1], mm(12), 1e-6);
     const auto big = kv_table({{QString(90, 'M'), QString(90, 'M')}});
     EXPECT_NEAR(big->col_widths()[0], mm(100), 1e-6);
@@ -185,7 +185,7 @@ TEST_F(PdfLayoutTest, TitlesGetTheirRuleUnlessUnderlinedInline) {
     story.push_back(std::make_unique<Paragraph>("<u>Souligné</u>", st.title));
     story.push_back(std::make_unique<Paragraph>("Autre", derived));
     story.push_back(std::make_unique<Paragraph>("Texte", st.normal));
-    const Story out = _underline_titles(std::move(story));
+    const Story out = underline_titles(std::move(story));
     const bool ruled[] = {true, true, false, false, false};
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(dynamic_cast<UnderlinedTitle*>(out[i].get()) != nullptr, ruled[i]) << i;
@@ -201,11 +201,11 @@ TEST_F(PdfLayoutTest, TitlesGetTheirRuleUnlessUnderlinedInline) {
 TEST_F(PdfLayoutTest, WidestTableCountsTopLevelTables) {
     Story story;
     story.push_back(std::make_unique<Paragraph>("x", styles().normal));
-    EXPECT_DOUBLE_EQ(_widest_table_mm(story), 0);
+    EXPECT_DOUBLE_EQ(widest_table_mm(story), 0);
     story.push_back(std::make_unique<Table>(std::vector<double>{mm(100), mm(101)},
                                             std::vector<std::vector<Cell>>{}, 0, TableStyle{}));
     story.push_back(kv_table({{"a", "b"}}));
-    EXPECT_NEAR(_widest_table_mm(story), 201, 1e-9);
+    EXPECT_NEAR(widest_table_mm(story), 201, 1e-9);
 }
 
 }  // namespace

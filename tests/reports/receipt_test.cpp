@@ -229,7 +229,9 @@ TEST_F(ReceiptTest, HtmlEscapesTextsAndMirrorsInArabic) {
     link(sara, mother);
     due(sara, "2025-02", "120.00", "EXCEPTIONNEL", u8("Trajet"));
     const auto p = pay("120.00", by_parent(mother));
-    write([&](db::Session& s) { services::settings_service::_set(s, "centre.nom", u8("Centre <Nour>")); });
+    write([&](db::Session& s) {
+        services::settings_service::store_setting(s, "centre.nom", u8("Centre <Nour>"));
+    });
 
     const QString fr_html = html(p.id);
     EXPECT_TRUE(fr_html.startsWith("<html dir='ltr'>"));
@@ -264,7 +266,7 @@ TEST_F(ReceiptTest, HtmlLogoOnlyFromTheAttachmentsFolder) {
     const QString source = dir_.filePath("logo.png");
     ASSERT_TRUE(img.save(source));
 
-    write([&](db::Session& s) { services::settings_service::_set(s, "centre.logo", source); });
+    write([&](db::Session& s) { services::settings_service::store_setting(s, "centre.logo", source); });
     EXPECT_FALSE(html(p.id).contains("<img")) << "a file outside the attachments folder";
 
     const auto admin = actor_with({"parametres.gerer"});
@@ -285,12 +287,12 @@ TEST(FinanceTexts, MonthTextDateAndReceiptFileName) {
     for (const Case& c : {Case{"2027-02", "février 2027"}, Case{"2027-2", "février 2027"},
                           Case{"202702", "202702"}, Case{"", ""}, Case{"2027-02-01", "2027-02-01"},
                           Case{"2027-ab", "2027-ab"}, Case{"2027-13", "months.13 2027"}})
-        EXPECT_EQ(fr::_month_text(u8(c.in)), u8(c.out)) << c.in;
-    EXPECT_EQ(fr::_d(QDate(2027, 2, 5)), "05/02/2027");
-    EXPECT_EQ(fr::_d(std::nullopt), "");
+        EXPECT_EQ(fr::month_text(u8(c.in)), u8(c.out)) << c.in;
+    EXPECT_EQ(fr::doc_date(QDate(2027, 2, 5)), "05/02/2027");
+    EXPECT_EQ(fr::doc_date(std::nullopt), "");
     EXPECT_EQ(fr::receipt_file_name("RC-2025-000012"), "recu_RC-2025-000012.pdf");
     EXPECT_EQ(fr::receipt_file_name("../../x/RC 1"), "recu_______x_RC_1.pdf");
-    EXPECT_EQ(fr::_gap(38),
+    EXPECT_EQ(fr::spacer_html(38),
               "<table width='100%' cellspacing='0' cellpadding='0'><tr><td height='38'>&nbsp;</td></tr>"
               "</table>");
 }

@@ -39,10 +39,10 @@ TEST(ScoreParser, ReadsTypedScoresExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.repr().toStdString());
         if (c.stored) {
-            EXPECT_EQ(ev::_dec(c.in).quantize(2).to_qstring(), c.stored);
+            EXPECT_EQ(ev::decimal_of(c.in).quantize(2).to_qstring(), c.stored);
         } else {
             try {
-                ev::_dec(c.in);
+                ev::decimal_of(c.in);
                 ADD_FAILURE() << "accepted";
             } catch (const BusinessError& e) {
                 EXPECT_EQ(e.key(), "errors.invalid_score");

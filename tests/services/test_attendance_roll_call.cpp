@@ -29,7 +29,7 @@ TEST(AttendanceMinutes, SlotLengthInWholeMinutes) {
         models::Seance se;
         se.heure_debut = c.start;
         se.heure_fin = c.end;
-        EXPECT_EQ(as::_minutes(se), c.minutes) << c.start.toString().toStdString();
+        EXPECT_EQ(as::session_minutes(se), c.minutes) << c.start.toString().toStdString();
     }
 }
 

@@ -36,7 +36,7 @@ class BackupTest : public testing::DatabaseTest {
     QString attachments() const { return QDir(data()).filePath(QStringLiteral("attachments")); }
     QString backups() const { return QDir(data()).filePath(QStringLiteral("backups")); }
     void set(const QString& key, const QString& value) {
-        write([&](db::Session& s) { services::settings_service::_set(s, key, value); });
+        write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
     }
     Sauvegarde backup(const QString& kind = QStringLiteral("MANUELLE")) {
         return write([&](db::Session& s) { return bs::create_backup(s, actor_, kind); });
@@ -129,7 +129,8 @@ TEST_F(BackupTest, ManualArchiveHoldsSnapshotAttachmentsAndManifest) {
 TEST_F(BackupTest, SnapshotHoldsOnlyCommittedDataEvenInsideTheCallersTransaction) {
     set(QStringLiteral("centre.nom"), QStringLiteral("Validé"));
     const Sauvegarde row = write([&](db::Session& s) {
-        services::settings_service::_set(s, QStringLiteral("centre.nom"), QStringLiteral("En cours"));
+        services::settings_service::store_setting(s, QStringLiteral("centre.nom"),
+                                                  QStringLiteral("En cours"));
         return bs::create_backup(s, actor_);
     });
     EXPECT_EQ(setting_in(unpack_db(row.chemin), "centre.nom"), QStringLiteral("Validé"));
@@ -432,7 +433,8 @@ TEST_F(BackupAutoTest, DueTest) {
             s.exec("DELETE FROM \"SAUVEGARDES\"");
             s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'sauvegarde.auto_heures'");
             if (c.hours)
-                services::settings_service::_set(s, QStringLiteral("sauvegarde.auto_heures"), c.hours);
+                services::settings_service::store_setting(s, QStringLiteral("sauvegarde.auto_heures"),
+                                                          c.hours);
         });
         if (c.auto_age_secs) add_row(QStringLiteral("AUTO"), now.addSecs(-*c.auto_age_secs));
         if (c.manual_age_secs) add_row(QStringLiteral("MANUELLE"), now.addSecs(-*c.manual_age_secs));

@@ -46,7 +46,7 @@ class BackupRestoreTest : public testing::DatabaseTest {
     QString attachments() const { return QDir(data()).filePath(QStringLiteral("attachments")); }
     QString backups() const { return QDir(data()).filePath(QStringLiteral("backups")); }
     void set(const QString& key, const QString& value) {
-        write([&](db::Session& s) { services::settings_service::_set(s, key, value); });
+        write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
     }
     QString get(const QString& key) {
         return read([&](db::Session& s) { return services::settings_service::get(s, key); });

@@ -159,8 +159,8 @@ TEST_F(BillingTest, NegativeReductionIsRefusedByTheTableAndLeavesNoInvoice) {
                      const auto year = db::get<models::AnneeScolaire>(s, annee);
                      bs::DueLinks links;
                      links.inscription_groupe_id = ig.id;
-                     bs::_add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", dec("300"), dec("-1"),
-                                  links);
+                     bs::add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", dec("300"), dec("-1"),
+                                 links);
                  }),
                  db::DatabaseError);
     EXPECT_EQ(count("FACTURES"), 0);

@@ -110,7 +110,7 @@ class MoneyTest : public StructureTest {
            const QString& libelle = "Frais") {
         return write([&](db::Session& s) {
             const auto year = db::get<models::AnneeScolaire>(s, annee);
-            return bs::_add_due(s, year, eleve_id, mois, categorie, libelle, dec(amount), Decimal(0))->id;
+            return bs::add_due(s, year, eleve_id, mois, categorie, libelle, dec(amount), Decimal(0))->id;
         });
     }
 

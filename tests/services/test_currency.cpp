@@ -101,7 +101,7 @@ TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
 }
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
-    write([](db::Session& s) { services::settings_service::_set(s, "app.monnaie_fixee", "0"); });
+    write([](db::Session& s) { services::settings_service::store_setting(s, "app.monnaie_fixee", "0"); });
     admin();  // stored now: made inside a refused write below, the user would go with its rollback
     EXPECT_THROW(write([](db::Session& s) { cur::save_active(s, services::Actor{}, "EUR"); }),
                  darsova::PermissionDenied);
@@ -131,7 +131,7 @@ TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
         EXPECT_FALSE(cur::has_financial_data(s));
     });
     write([](db::Session& s) {
-        services::settings_service::_set(s, "app.monnaie_fixee", "0");  // only "1" freezes
+        services::settings_service::store_setting(s, "app.monnaie_fixee", "0");  // only "1" freezes
         const auto user = testing::make_actor(s, {});
         const auto cat = s.scalar<long long>("SELECT id FROM \"CATEGORIES_DEPENSES\" LIMIT 1");
         ASSERT_TRUE(cat.has_value());

@@ -162,7 +162,7 @@ TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
                          far_right({text("Alaoui"), text("Sara"), text("F")}, 999, "x"),
                          far_right({text("Bennani"), text("Omar"), text("M")}, 999, "y")});
     const QString path = workbook(wb);
-    const auto table = is::_read_table(path);
+    const auto table = is::read_table(path);
     EXPECT_EQ(table.fields, (std::vector<QString>{"nom", "prenom", "sexe"}));
     ASSERT_EQ(table.rows.size(), 2u);
     for (const auto& row : table.rows) EXPECT_EQ(row.values.size(), 3u);
@@ -172,7 +172,7 @@ TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
     EXPECT_EQ(rows[1].data.nom, "Bennani");
 
     // A text line of a hundred thousand fields keeps its three named ones.
-    const auto wide = is::_read_table(csv("nom;prenom;sexe\nAlaoui;Sara;F" + QString(100000, u';') + "\n"));
+    const auto wide = is::read_table(csv("nom;prenom;sexe\nAlaoui;Sara;F" + QString(100000, u';') + "\n"));
     ASSERT_EQ(wide.rows.size(), 1u);
     EXPECT_EQ(wide.rows[0].values, (std::vector<QString>{"Alaoui", "Sara", "F"}));
 }

@@ -106,7 +106,7 @@ TEST_F(PedagogyTeachersTest, StatusRules) {
     pair(niveau, {math});
     const Id g = group(annee, niveau, math, t);
     write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "FERME"); });
-    EXPECT_EQ(read([&](db::Session& s) { return ps::_active_groups(s, t); }), 1);
+    EXPECT_EQ(read([&](db::Session& s) { return ps::teacher_active_groups(s, t); }), 1);
     EXPECT_EQ(business_error([&] { save(data("kéltis", QStringLiteral("ARCHIVE")), t); }).key(),
               "errors.teacher_has_active_groups");
     EXPECT_EQ(business_error([&] { set_status(t, "ARCHIVE"); }).key(), "errors.teacher_has_active_groups");

@@ -108,7 +108,8 @@ TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
     EXPECT_EQ(active()->id, y25);
 
     // A setting naming no year is ignored.
-    write([&](db::Session& s) { services::settings_service::_set(s, "app.annee_active_id", "999"); });
+    write(
+        [&](db::Session& s) { services::settings_service::store_setting(s, "app.annee_active_id", "999"); });
     EXPECT_EQ(active()->id, y25);
 
     // A chosen year is returned whatever its status.
@@ -180,11 +181,11 @@ TEST_F(PedagogyYearsTest, CyclesAndLevelsKeepUniqueUpperCaseCodes) {
 TEST_F(PedagogyYearsTest, UniqueAndNotFoundChecks) {
     const Id id = year("2024-2025");
     write([&](db::Session& s) {
-        EXPECT_NO_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id));
-        EXPECT_NO_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2026", std::nullopt));
-        EXPECT_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", std::nullopt),
+        EXPECT_NO_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id));
+        EXPECT_NO_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2026", std::nullopt));
+        EXPECT_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", std::nullopt),
                      darsova::BusinessError);
-        EXPECT_THROW(ps::_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
+        EXPECT_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
                      darsova::BusinessError);
     });
     const auto e = business_error(

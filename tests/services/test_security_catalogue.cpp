@@ -40,7 +40,7 @@ TEST(SecurityCatalogue, HoldsTheAreasAndActionsInTableOrder) {
     }
     EXPECT_EQ(unique.size(), 66u);
     // Areas are contiguous: each area's codes follow one another.
-    EXPECT_EQ(_all(Q({"eleves"})),
+    EXPECT_EQ(permissions_of_areas(Q({"eleves"})),
               Q({"eleves.voir", "eleves.creer", "eleves.modifier", "eleves.archiver", "eleves.sante_voir"}));
     EXPECT_EQ(cat.area("paie_enseignants.valider_heures"), "paie_enseignants");
     EXPECT_FALSE(cat.contains("eleves"));
@@ -57,7 +57,7 @@ TEST(SecurityCatalogue, AllFollowsCatalogueOrderAndWantsTheWholeArea) {
         {Q({"sauvegardes"}), Q({"sauvegardes.creer", "sauvegardes.restaurer"})},
         {{}, {}},
     };
-    for (const auto& c : cases) EXPECT_EQ(_all(c.areas), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(permissions_of_areas(c.areas), c.expected);
 }
 
 TEST(SecurityCatalogue, DefaultRolesHaveTheirSizesWithoutRepeatsOrForeignCodes) {

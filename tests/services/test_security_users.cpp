@@ -293,7 +293,7 @@ TEST_F(UserAdmin, InactiveRolesCanBeGivenAtCreationButNotByUpdate) {
 TEST_F(UserAdmin, AnInactiveAdministratorMayLeaveTheRoleWhileAnotherIsActive) {
     const auto second = make_user(QStringLiteral("admin2"), QStringLiteral("ADMIN"));
     write([&](db::Session& s) { security::set_user_active(s, admin, second, false); });
-    EXPECT_EQ(read([](db::Session& s) { return security::_active_admins(s); }),
+    EXPECT_EQ(read([](db::Session& s) { return security::active_admins(s); }),
               std::vector<std::int64_t>{admin.id});
     EXPECT_NO_THROW(write([&](db::Session& s) {
         security::update_user(s, admin, second, QStringLiteral("Ex admin"), QStringLiteral("DIRECTION"));

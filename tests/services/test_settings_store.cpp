@@ -36,10 +36,11 @@ TEST_F(SettingsStore, GetTellsAMissingOrAbsentValueFromAnEmptyOne) {
 
 TEST_F(SettingsStore, SetReturnsThePreviousValueAndKeepsOneRowPerKey) {
     write([](db::Session& s) {
-        EXPECT_EQ(settings::_set(s, QStringLiteral("t.new"), QStringLiteral("a")), std::nullopt);
-        EXPECT_EQ(settings::_set(s, QStringLiteral("t.new"), QStringLiteral("b")), QStringLiteral("a"));
+        EXPECT_EQ(settings::store_setting(s, QStringLiteral("t.new"), QStringLiteral("a")), std::nullopt);
+        EXPECT_EQ(settings::store_setting(s, QStringLiteral("t.new"), QStringLiteral("b")),
+                  QStringLiteral("a"));
         EXPECT_EQ(settings::get(s, QStringLiteral("t.new")), "b");  // seen within the same session
-        EXPECT_EQ(settings::_set(s, QStringLiteral("recu.prefixe"), QStringLiteral(" x ")),
+        EXPECT_EQ(settings::store_setting(s, QStringLiteral("recu.prefixe"), QStringLiteral(" x ")),
                   QStringLiteral("RC"));
     });
     EXPECT_EQ(rows(QStringLiteral("t.new")), 1);
@@ -49,7 +50,7 @@ TEST_F(SettingsStore, SetReturnsThePreviousValueAndKeepsOneRowPerKey) {
 TEST_F(SettingsStore, CentreInfoGivesSevenTextsEvenWithoutRows) {
     write([](db::Session& s) {
         s.exec("DELETE FROM PARAMETRES WHERE cle LIKE 'centre.%'");
-        settings::_set(s, QStringLiteral("centre.ville"), QStringLiteral("Fès"));
+        settings::store_setting(s, QStringLiteral("centre.ville"), QStringLiteral("Fès"));
     });
     const auto info = read([](db::Session& s) { return settings::centre_info(s); });
     ASSERT_EQ(info.size(), 7u);
@@ -66,7 +67,7 @@ TEST_F(SettingsStore, PaperFormatIsA5OnlyForExactlyA5) {
     for (const auto& [stored, expected] : cases) {
         write([&](db::Session& s) {
             s.exec("DELETE FROM PARAMETRES WHERE cle = 'impression.format'");
-            if (stored) settings::_set(s, QStringLiteral("impression.format"), *stored);
+            if (stored) settings::store_setting(s, QStringLiteral("impression.format"), *stored);
         });
         EXPECT_EQ(read([](db::Session& s) { return settings::paper_format(s); }), expected)
             << (stored ? stored->toStdString() : "<no row>");

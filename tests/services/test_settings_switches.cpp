@@ -50,8 +50,8 @@ TEST_F(SettingsSwitches, OnlyOneMeansYesAndEmptyMeansNotAnswered) {
         write([&](db::Session& s) {
             s.exec("DELETE FROM PARAMETRES WHERE cle IN ('centre.transport', 'centre.has_cleaning')");
             if (stored) {
-                settings::_set(s, QStringLiteral("centre.transport"), *stored);
-                settings::_set(s, QStringLiteral("centre.has_cleaning"), *stored);
+                settings::store_setting(s, QStringLiteral("centre.transport"), *stored);
+                settings::store_setting(s, QStringLiteral("centre.has_cleaning"), *stored);
             }
         });
         read([&](db::Session& s) {
@@ -137,7 +137,7 @@ TEST_F(SettingsSwitches, SupportPhoneCorrectionReplacesOnlyAFormerNumberWrittenE
     };
     for (const auto& [stored, expected] : cases) {
         write([&](db::Session& s) {
-            settings::_set(s, QStringLiteral("editeur.telephone"), QString::fromUtf8(stored));
+            settings::store_setting(s, QStringLiteral("editeur.telephone"), QString::fromUtf8(stored));
         });
         write([&](db::Session& s) { settings::migrate_support_phone(s, former, current); });
         EXPECT_EQ(value("editeur.telephone"), expected);

@@ -311,7 +311,7 @@ TEST_F(SettingsWriters, AbsenceThresholdReadsAnyStoredTextAsZeroOrMore) {
     for (const auto& [stored, expected] : cases) {
         write([&](db::Session& s) {
             s.exec("DELETE FROM PARAMETRES WHERE cle = 'alertes.seuil_absences_parents'");
-            if (stored) settings::_set(s, QStringLiteral("alertes.seuil_absences_parents"), *stored);
+            if (stored) settings::store_setting(s, QStringLiteral("alertes.seuil_absences_parents"), *stored);
         });
         EXPECT_EQ(read([](db::Session& s) { return settings::absence_threshold(s); }), expected);
     }

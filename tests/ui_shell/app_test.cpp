@@ -167,20 +167,21 @@ TEST_F(AppRunTest, LanguageRestartKeepsTheUserAndReopensThePage) {
     prepare_user();
     QString language, page;
     Qt::LayoutDirection direction = Qt::LeftToRight;
-    const int code = start(
-        {sign_in,
-         [](QWidget* w) {
-             db::session_scope(db::Write, [](db::Session& s) {
-                 services::settings_service::_set(s, QStringLiteral("app.langue"), QStringLiteral("ar"));
-             });
-             main_window(w)->request_restart(ui::RestartReason::LanguageChanged, QStringLiteral("settings"));
-         },
-         [&](QWidget* w) {
-             language = i18n::language();
-             direction = QApplication::layoutDirection();
-             page = main_window(w)->_current_key().value_or(QString());
-             w->close();
-         }});
+    const int code = start({sign_in,
+                            [](QWidget* w) {
+                                db::session_scope(db::Write, [](db::Session& s) {
+                                    services::settings_service::store_setting(s, QStringLiteral("app.langue"),
+                                                                              QStringLiteral("ar"));
+                                });
+                                main_window(w)->request_restart(ui::RestartReason::LanguageChanged,
+                                                                QStringLiteral("settings"));
+                            },
+                            [&](QWidget* w) {
+                                language = i18n::language();
+                                direction = QApplication::layoutDirection();
+                                page = main_window(w)->current_key().value_or(QString());
+                                w->close();
+                            }});
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen,
               (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("window")}));

@@ -125,10 +125,10 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
         EXPECT_EQ(w->findChild<QFrame*>(QStringLiteral("NavSeparator")) != nullptr, c.dashboard) << c.name;
         EXPECT_EQ(entries(*w, true), c.shown) << c.name;
         if (c.first_page.isEmpty()) {
-            EXPECT_FALSE(w->_current_key()) << c.name;
+            EXPECT_FALSE(w->current_key()) << c.name;
             EXPECT_TRUE(built.empty()) << c.name;
         } else {
-            EXPECT_EQ(w->_current_key().value_or(QString()), c.first_page) << c.name;
+            EXPECT_EQ(w->current_key().value_or(QString()), c.first_page) << c.name;
             // Only the first page is built with the window.
             EXPECT_EQ(built, (std::map<QString, int>{{c.first_page, 1}})) << c.name;
         }
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, BadgeInitials) {
     for (const auto& c : cases) {
         const auto actor = actor_with({}, c.full_name, c.username);
         EXPECT_EQ(ui::MainWindow::initials(actor), c.initials) << c.full_name.toStdString();
-        std::unique_ptr<QFrame> badge(ui::MainWindow::_user_badge(actor));
+        std::unique_ptr<QFrame> badge(ui::MainWindow::user_badge(actor));
         EXPECT_EQ(badge->findChild<QLabel*>(QStringLiteral("UserAvatar"))->text(), c.initials);
         EXPECT_EQ(badge->findChild<QLabel*>(QStringLiteral("UserName"))->text(), c.full_name);
     }
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, KeysWithoutAPageOpenThePendingPage) {
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->widget(), page);
     EXPECT_EQ(w->stack->currentWidget(), area);
-    EXPECT_EQ(w->_current_key().value_or(QString()), QStringLiteral("no_such_page"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("no_such_page"));
 }
 
 TEST_F(MainWindowTest, RegistryCoversOnlyNavigationKeys) {
@@ -232,7 +232,7 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
 
     // A key without an entry changes nothing.
     w->go_to(QStringLiteral("assessments"));
-    EXPECT_EQ(w->_current_key().value_or(QString()), QStringLiteral("attendance"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
 }
 
 TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowUnlessItOptsOut) {
@@ -264,14 +264,14 @@ TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
     w->apply_transport_visibility();
     EXPECT_FALSE(entries(*w, true).contains(QStringLiteral("transport")));
     EXPECT_EQ(w->nav->currentRow(), 0);
-    EXPECT_EQ(w->_current_key().value_or(QString()), QStringLiteral("students"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
     EXPECT_EQ(w->pages.count(QStringLiteral("transport")), 1u);  // a built page stays built
 
     w->go_to(QStringLiteral("finance"));
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
     w->apply_transport_visibility();
     EXPECT_EQ(entries(*w, true), nav_keys_without({}));
-    EXPECT_EQ(w->_current_key().value_or(QString()), QStringLiteral("finance"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("finance"));
 }
 
 TEST_F(MainWindowTest, FeatureSwitchesReachOnlyBuiltPages) {
@@ -306,7 +306,7 @@ TEST_F(MainWindowTest, APageFailingToBuildIsReportedAndTriedAgain) {
     w->go_to(QStringLiteral("students"));
     w->go_to(QStringLiteral("groups"));
     EXPECT_EQ(attempts, 2);
-    EXPECT_EQ(w->_current_key().value_or(QString()), QStringLiteral("students"));
+    EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("students"));
 }
 
 TEST_F(MainWindowTest, BackupTimerRunsHourly) {

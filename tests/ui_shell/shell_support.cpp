@@ -88,7 +88,7 @@ std::int64_t ShellDatabaseTest::add_user(const QString& username, const QString&
 }
 
 void ShellDatabaseTest::set_setting(const QString& key, const QString& value) {
-    write([&](db::Session& s) { services::settings_service::_set(s, key, value); });
+    write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
 }
 
 long long ShellDatabaseTest::count(const QString& sql) {

@@ -35,7 +35,7 @@ class ToolkitDateFields : public ::testing::Test {
 };
 
 TEST_F(ToolkitDateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
-    const QString path = _arrow_png(QStringLiteral("#1F4E79"));
+    const QString path = arrow_png(QStringLiteral("#1F4E79"));
     EXPECT_EQ(path, data.path() + QStringLiteral("/fleche_liste_1f4e79.png"));
     EXPECT_FALSE(path.contains(u'\\'));
     QImage image(path);
@@ -50,7 +50,7 @@ TEST_F(ToolkitDateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
         marker.write("reused");
     }
-    EXPECT_EQ(_arrow_png(QStringLiteral("#1f4e79")), path);
+    EXPECT_EQ(arrow_png(QStringLiteral("#1f4e79")), path);
     EXPECT_EQ(QFileInfo(path).size(), 6);
 
     QFile::remove(path);
@@ -61,7 +61,7 @@ TEST_F(ToolkitDateFields, TheArrowIsDrawnOncePerColourInTheDataFolder) {
 TEST_F(ToolkitDateFields, TheTwoDirectionsDifferOnlyInTheComboArrowSideAndPadding) {
     const QString ltr = combo_styles(false, theme::PRIMARY, theme::SURFACE, theme::BORDER, theme::TEXT);
     const QString rtl = combo_styles(true, theme::PRIMARY, theme::SURFACE, theme::BORDER, theme::TEXT);
-    const QString url = _arrow_png(theme::PRIMARY);
+    const QString url = arrow_png(theme::PRIMARY);
     EXPECT_TRUE(ltr.startsWith(u'\n'));
     EXPECT_TRUE(ltr.contains(QStringLiteral("QComboBox::down-arrow { image: url(\"") + url +
                              QStringLiteral("\"); width: 12px; height: 8px; }")));

@@ -95,7 +95,7 @@ TEST_F(ToolkitIcons, IconsAreCachedByKeyColourAndSize) {
 }
 
 TEST(ToolkitIconPen, RoundCapsAndJoins) {
-    const QPen pen = _p(QColor(Qt::red), 3.6);
+    const QPen pen = round_pen(QColor(Qt::red), 3.6);
     EXPECT_EQ(pen.capStyle(), Qt::RoundCap);
     EXPECT_EQ(pen.joinStyle(), Qt::RoundJoin);
     EXPECT_EQ(pen.style(), Qt::SolidLine);

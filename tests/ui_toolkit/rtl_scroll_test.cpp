@@ -91,7 +91,7 @@ TEST_F(ToolkitRightToLeft, TheVerticalBarEndsOnTheRightAndTheHeaderSpansTheViewp
     table->show();
     settle();
 
-    QWidget* vc = _vcontainer(table.get());
+    QWidget* vc = make_vcontainer(table.get());
     ASSERT_NE(vc, nullptr);
     ASSERT_TRUE(vc->isVisible());
     const QRect r = table->contentsRect();
@@ -132,7 +132,8 @@ TEST_F(ToolkitRightToLeft, AnAreaSetLeftToRightIsNeverCorrected) {
     table->show();
     settle();
     EXPECT_TRUE(table->property("dv_rtl_watched").toBool());
-    EXPECT_EQ(_vcontainer(table.get())->geometry().right(), table->contentsRect().right());  // Qt's own place
+    EXPECT_EQ(make_vcontainer(table.get())->geometry().right(),
+              table->contentsRect().right());  // Qt's own place
     EXPECT_EQ(table->verticalHeader()->geometry().x(), table->contentsRect().x());
 }
 

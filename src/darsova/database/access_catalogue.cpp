@@ -54,7 +54,7 @@ std::vector<QString> texts(std::initializer_list<const char*> items) {
 // A role list: the areas' codes in catalogue order, then the single codes in the order given.
 std::vector<QString> compose(std::initializer_list<const char*> areas,
                              std::initializer_list<const char*> singles) {
-    std::vector<QString> out = _all(texts(areas));
+    std::vector<QString> out = permissions_of_areas(texts(areas));
     for (const char* c : singles) out.push_back(QString::fromUtf8(c));
     return out;
 }
@@ -119,7 +119,7 @@ const std::vector<DefaultRole>& DEFAULT_ROLES() {
     return roles;
 }
 
-std::vector<QString> _all(const std::vector<QString>& areas) {
+std::vector<QString> permissions_of_areas(const std::vector<QString>& areas) {
     std::vector<QString> out;
     for (const auto& p : PERMISSIONS()) {
         for (const auto& a : areas) {

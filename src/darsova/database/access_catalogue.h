@@ -45,6 +45,6 @@ const std::vector<DefaultRole>& DEFAULT_ROLES();
 
 // The catalogue codes whose text begins with one of the areas immediately followed by a point,
 // in catalogue order (not in the order of the given areas).
-std::vector<QString> _all(const std::vector<QString>& areas);
+std::vector<QString> permissions_of_areas(const std::vector<QString>& areas);
 
 }  // namespace darsova::db

@@ -22,7 +22,7 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     actor.require(QStringLiteral("parametres.gerer"));
     const QString key = QString::fromUtf8(settings::LOGO_KEY);
     if (source.isEmpty()) {
-        settings::_set(s, key, QString());
+        settings::store_setting(s, key, QString());
         services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
                                        Json{{"logo", nullptr}});
         return {};
@@ -34,7 +34,7 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     const QString target = logo_path();
     if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !image.save(target, "PNG"))
         throw BusinessError(QStringLiteral("errors.logo_format"));
-    settings::_set(s, key, target);
+    settings::store_setting(s, key, target);
     services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
                                    Json{{"logo", LOGO_FILE}});
     return target;

@@ -96,7 +96,7 @@ Formats make_formats(lxw_workbook* wb) {
 }
 
 void write_text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& text, lxw_format* fmt = nullptr) {
-    check(worksheet_write_string(ws, r, c, _cell_text(text).toUtf8().constData(), fmt), "text cell");
+    check(worksheet_write_string(ws, r, c, excel_cell_text(text).toUtf8().constData(), fmt), "text cell");
 }
 
 void write_date(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QDate& d, const QTime& t,
@@ -135,7 +135,7 @@ void write_value(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const i18n::Value&
 
 }  // namespace
 
-QString _cell_text(const QString& text) {
+QString excel_cell_text(const QString& text) {
     QString s = i18n::strip_bidi(text);
     // Dropped before the guard looks at the first character, or "\x01=SUM(A1)" would pass as text
     // and be stored as a formula.

@@ -35,7 +35,7 @@ QString export_table(db::Session& s, const services::Actor& actor, const QString
 // A text as a cell stores it: direction marks and control characters other than tab and line
 // feed dropped; then an apostrophe in front when it starts with "=", "+", "-", "@", a tab or a
 // carriage return, so that no spreadsheet takes it for a formula; cut to 32,767 characters.
-QString _cell_text(const QString& text);
+QString excel_cell_text(const QString& text);
 // The sheet's name: `title` ("Export" when empty) without \ / ? * : [ ] (each becomes "_"),
 // control characters or apostrophes at either end, cut to 31 characters.
 QString sheet_name(const QString& title);

@@ -75,7 +75,7 @@ QString logo_markup(const std::map<QString, QString>& centre) {
 
 }  // namespace
 
-QString _gap(int px) {
+QString spacer_html(int px) {
     return QStringLiteral("<table width='100%' cellspacing='0' cellpadding='0'><tr><td height='") +
            QString::number(px) + QStringLiteral("'>&nbsp;</td></tr></table>");
 }
@@ -93,7 +93,7 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
         return QStringLiteral("<tr>") + (rtl ? value + key : key + value) + QStringLiteral("</tr>");
     };
 
-    QString info = cells(tr("common.date"), _d(p.date_paiement)) + cells(tr("finance.payer"), r.payer) +
+    QString info = cells(tr("common.date"), doc_date(p.date_paiement)) + cells(tr("finance.payer"), r.payer) +
                    cells(tr("finance.mode"), r.mode);
     if (p.reference && !p.reference->isEmpty()) info += cells(tr("finance.reference"), *p.reference);
     info += cells(tr("finance.cashier"), r.cashier);
@@ -101,8 +101,8 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     QString detail;
     for (const auto& line : r.lines) {
         detail += QStringLiteral("<tr>");
-        for (const QString& text :
-             {line.student, line.mois, _category(line.categorie), line.label, i18n::ltr(_m(line.amount))})
+        for (const QString& text : {line.student, line.mois, category_text(line.categorie), line.label,
+                                    i18n::ltr(money_text(line.amount))})
             detail += QStringLiteral("<td align='center'>") + h(text) + QStringLiteral("</td>");
         detail += QStringLiteral("</tr>");
     }
@@ -115,7 +115,7 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     const QString total_label = QStringLiteral("<td bgcolor='#F4F6F9' width='150' align='center'><b>") +
                                 h(tr("finance.total")) + QStringLiteral("</b></td>");
     const QString total_amount = QStringLiteral("<td width='150' align='center'><b>") +
-                                 h(i18n::ltr(_m(p.montant))) + QStringLiteral("</b></td>");
+                                 h(i18n::ltr(money_text(p.montant))) + QStringLiteral("</b></td>");
 
     QString html = QStringLiteral("<html dir='") + (rtl ? QStringLiteral("rtl") : QStringLiteral("ltr")) +
                    QStringLiteral(
@@ -125,24 +125,25 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
                 "<table width='100%' cellspacing='0' cellpadding='0'><tr><td width='90' valign='middle'>") +
             logo_markup(centre) + QStringLiteral("</td><td align='right' valign='middle'>") +
             identity_lines(centre) + QStringLiteral("</td></tr></table>");
-    html += QStringLiteral("<hr color='#1F4E79' size='1' width='100%'>") + _gap(38);
+    html += QStringLiteral("<hr color='#1F4E79' size='1' width='100%'>") + spacer_html(38);
     html += QStringLiteral("<h2 align='center' style='margin-top:0pt;margin-bottom:0pt;color:#1F4E79'><u>") +
-            h(tr("reports.receipt_title", {{"n", p.numero_recu}})) + QStringLiteral("</u></h2>") + _gap(57);
+            h(tr("reports.receipt_title", {{"n", p.numero_recu}})) + QStringLiteral("</u></h2>") +
+            spacer_html(57);
     html +=
         QStringLiteral(
             "<table width='100%' border='1' cellspacing='0' cellpadding='6' style='border-color:#D5DBE3'>") +
-        info + QStringLiteral("</table>") + _gap(21);
+        info + QStringLiteral("</table>") + spacer_html(21);
     html += QStringLiteral(
                 "<table width='100%' border='1' cellspacing='0' cellpadding='5' "
                 "style='border-color:#D5DBE3'><tr>") +
-            head + QStringLiteral("</tr>") + detail + QStringLiteral("</table>") + _gap(19);
+            head + QStringLiteral("</tr>") + detail + QStringLiteral("</table>") + spacer_html(19);
     html += QStringLiteral(
                 "<table align='center' cellspacing='0' cellpadding='6' border='1' "
                 "style='border-color:#D5DBE3'><tr>") +
             (rtl ? total_amount + total_label : total_label + total_amount) + QStringLiteral("</tr></table>");
     // A cancelled payment's paper must not pass for a valid receipt.
     if (r.cancelled())
-        html += _gap(19) +
+        html += spacer_html(19) +
                 QStringLiteral("<p align='center' style='font-size:15pt;font-weight:bold;color:#C0392B'>") +
                 h(tr("reports.receipt_cancelled", {{"reason", p.motif_annulation.value_or(QString())}})) +
                 QStringLiteral("</p>");

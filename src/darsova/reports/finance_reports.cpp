@@ -29,24 +29,24 @@ pdf_base::ElementPtr space_mm(double height) {
 
 }  // namespace
 
-void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
-                             const std::function<void()>& record) {
+void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
+                            const std::function<void()>& record) {
     db::write_for_record(
         s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); }, record);
 }
 
 // ---- What the documents share ------------------------------------------------------------------
 
-QString _m(const i18n::Value& v) {
+QString money_text(const i18n::Value& v) {
     return pdf_base::pdf_amount(v);
 }
 
-QString _d(const std::optional<QDate>& d) {
+QString doc_date(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return {};
     return d->toString(QString::fromLatin1(config::DATE_FORMAT_TEXT));
 }
 
-QString _month_text(const QString& mois) {
+QString month_text(const QString& mois) {
     const QStringList parts = mois.split(QLatin1Char('-'));
     if (parts.size() != 2) return mois;
     bool ok = false;
@@ -55,19 +55,19 @@ QString _month_text(const QString& mois) {
     return tr(QStringLiteral("months.%1").arg(month)) + QLatin1Char(' ') + parts[0];
 }
 
-QString _category(const QString& code) {
+QString category_text(const QString& code) {
     static const QString prefix = QStringLiteral("finance.cat_");  // one key per code of CATEGORIES
     return tr(prefix + code);
 }
 
-std::map<QString, QString> _mode_labels(db::Session& s) {
+std::map<QString, QString> receipt_mode_labels(db::Session& s) {
     std::map<QString, QString> out;
     for (const auto& m : db::select<models::ModePaiement>(s, ""))
         out.emplace(m.code, i18n::label(m.libelle_fr, m.libelle_ar));
     return out;
 }
 
-QString _echeance_label(db::Session& s, const m::Echeance& e) {
+QString echeance_label(db::Session& s, const m::Echeance& e) {
     if (!e.inscription_groupe_id) return e.libelle;
     const auto ig = db::get<m::InscriptionGroupe>(s, *e.inscription_groupe_id);
     const auto group = db::get<m::GroupeScolaire>(s, ig.groupe_id);
@@ -139,7 +139,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     auto flow = pdf_base::header_flowables(s, tr("reports.receipt_title", {{"n", p.numero_recu}}));
     flow.insert(flow.begin() + 1, space_mm(4));  // header and title 10 mm apart
 
-    std::vector<std::pair<QString, QString>> pairs = {{tr("common.date"), _d(p.date_paiement)},
+    std::vector<std::pair<QString, QString>> pairs = {{tr("common.date"), doc_date(p.date_paiement)},
                                                       {tr("finance.payer"), r.payer},
                                                       {tr("finance.mode"), r.mode}};
     if (p.reference && !p.reference->isEmpty()) pairs.emplace_back(tr("finance.reference"), *p.reference);
@@ -151,13 +151,13 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
 
     std::vector<pdf_base::Row> rows;
     for (const auto& line : r.lines)
-        rows.push_back(
-            {line.student, _month_text(line.mois), _category(line.categorie), line.label, _m(line.amount)});
+        rows.push_back({line.student, month_text(line.mois), category_text(line.categorie), line.label,
+                        money_text(line.amount)});
     flow.push_back(pdf_base::data_table({tr("students.student_col"), tr("finance.month"),
                                          tr("finance.category"), tr("finance.label"), tr("finance.amount")},
                                         rows));
     flow.push_back(space_mm(4));
-    flow.push_back(_total_row(tr("finance.total"), _m(p.montant)));
+    flow.push_back(_total_row(tr("finance.total"), money_text(p.montant)));
 
     if (p.remarque && !p.remarque->isEmpty())
         flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(*p.remarque), st.normal));
@@ -173,7 +173,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     flow.push_back(space_mm(14));
     flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.signature")), st.normal));
 
-    _build_with_transaction(s, path, std::move(flow), [&] {
+    build_with_transaction(s, path, std::move(flow), [&] {
         services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
                                        p.id, Json{{"document", "recu"}});
     });

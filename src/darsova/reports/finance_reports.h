@@ -78,19 +78,19 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
 // ---- What the documents share ------------------------------------------------------------------
 
 // The frame's amount text: "1 500,50 DH"; empty for none.
-QString _m(const i18n::Value& v);
+QString money_text(const i18n::Value& v);
 // DD/MM/YYYY in every language; empty for none or an invalid date.
-QString _d(const std::optional<QDate>& d);
+QString doc_date(const std::optional<QDate>& d);
 // "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month
 // joined by one hyphen comes back unchanged.
-QString _month_text(const QString& mois);
+QString month_text(const QString& mois);
 // The translated name of a due category code ("finance.cat_" + code).
-QString _category(const QString& code);
+QString category_text(const QString& code);
 // The label (current language) of every payment mode by its code, active or not: a period may hold
 // payments in a mode withdrawn since.
-std::map<QString, QString> _mode_labels(db::Session& s);
+std::map<QString, QString> receipt_mode_labels(db::Session& s);
 // The subject's label (current language) for a due of a group enrolment, else the due's label.
-QString _echeance_label(db::Session& s, const models::Echeance& e);
+QString echeance_label(db::Session& s, const models::Echeance& e);
 
 // The receipt's information grid: one row per (label, value), the label bold on a pale fill;
 // columns of 60 % and 40 % of the portrait width, the label on the left in French and on the
@@ -102,10 +102,10 @@ std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& 
 // to `s`; the session puts the file at `path` once it commits, or removes it when it is rolled
 // back, and a crash in between is settled at the next start-up (db::write_for_record). Throws when
 // the document cannot be written or recorded, leaving nothing behind.
-void _build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
-                             const std::function<void()>& record);
+void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
+                            const std::function<void()>& record);
 // A vertical space of `px` pixels in the HTML receipt (a one-cell table: Qt ignores the height of
 // an empty block).
-QString _gap(int px);
+QString spacer_html(int px);
 
 }  // namespace darsova::reports::finance_reports

@@ -35,7 +35,7 @@ void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return b.second < a.second; });
     std::vector<pdf_base::Row> rows;
-    for (const auto& [label, amount] : entries) rows.push_back({label, _m(amount)});
+    for (const auto& [label, amount] : entries) rows.push_back({label, money_text(amount)});
     if (rows.empty()) rows.push_back(placeholder(2));
     const char* first_header = sort_by_amount ? "finance.label" : "common.date";
     flow.push_back(pdf_base::data_table({tr(first_header), tr("finance.amount")}, rows));
@@ -49,15 +49,15 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
     const auto rows = fs::unpaid_list(s, filters);
 
     // The day of printing, whatever reference date the filters carry.
-    auto flow =
-        pdf_base::header_flowables(s, tr("reports.unpaid") + QStringLiteral(" \u2014 ") + _d(clock::today()));
+    auto flow = pdf_base::header_flowables(
+        s, tr("reports.unpaid") + QStringLiteral(" \u2014 ") + doc_date(clock::today()));
     Decimal total = fs::ZERO;
     std::vector<pdf_base::Row> cells;
     cells.reserve(rows.size());
     for (const auto& r : rows) {
         total += r.reste;
-        cells.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois, _category(r.categorie),
-                         _m(r.reste), _d(r.date_limite)});
+        cells.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois, category_text(r.categorie),
+                         money_text(r.reste), doc_date(r.date_limite)});
     }
     if (cells.empty()) cells.push_back(placeholder(8));
     flow.push_back(pdf_base::data_table(
@@ -65,9 +65,9 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
          tr("finance.month"), tr("finance.category"), tr("finance.rest"), tr("finance.due_date")},
         cells));
     flow.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
-    flow.push_back(pdf_base::total_flowable(tr("finance.total"), _m(total)));
+    flow.push_back(pdf_base::total_flowable(tr("finance.total"), money_text(total)));
 
-    _build_with_transaction(s, path, std::move(flow), [&] {
+    build_with_transaction(s, path, std::move(flow), [&] {
         services::audit_service::audit(
             s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
             Json{{"document", "impayes"}, {"lignes", static_cast<long long>(rows.size())}});
@@ -81,28 +81,29 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
     const auto report = fs::receipts_report(
         s, start, end, [](const models::Matiere& m) { return i18n::label(m.libelle_fr, m.libelle_ar); });
 
-    auto flow =
-        pdf_base::header_flowables(s, tr("reports.receipts", {{"start", _d(start)}, {"end", _d(end)}}));
+    auto flow = pdf_base::header_flowables(
+        s, tr("reports.receipts", {{"start", doc_date(start)}, {"end", doc_date(end)}}));
     flow.push_back(
-        pdf_base::kv_table({{tr("finance.total"), _m(report.total)},
+        pdf_base::kv_table({{tr("finance.total"), money_text(report.total)},
                             {tr("finance.payments_count"), QString::number(report.count)},
                             {tr("finance.cancelled_count"), QString::number(report.cancelled_count)}}));
 
-    const auto mode_labels = _mode_labels(s);
+    const auto mode_labels = receipt_mode_labels(s);
     std::vector<std::pair<QString, Decimal>> by_mode, by_category, by_subject, by_day;
     for (const auto& [code, amount] : report.by_mode) {
         const auto it = mode_labels.find(code);
         by_mode.emplace_back(it == mode_labels.end() ? code : it->second, amount);
     }
-    for (const auto& [code, amount] : report.by_category) by_category.emplace_back(_category(code), amount);
+    for (const auto& [code, amount] : report.by_category)
+        by_category.emplace_back(category_text(code), amount);
     for (const auto& [subject, amount] : report.by_subject) by_subject.emplace_back(subject, amount);
-    for (const auto& [day, amount] : report.by_day) by_day.emplace_back(_d(day), amount);
+    for (const auto& [day, amount] : report.by_day) by_day.emplace_back(doc_date(day), amount);
     add_section(flow, "finance.by_mode", std::move(by_mode));
     add_section(flow, "finance.by_category", std::move(by_category));
     add_section(flow, "finance.by_subject", std::move(by_subject));
     add_section(flow, "finance.by_day", std::move(by_day), false);  // in date order
 
-    _build_with_transaction(s, path, std::move(flow), [&] {
+    build_with_transaction(s, path, std::move(flow), [&] {
         services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
                                        Value(),
                                        Json{{"document", "recettes"},

@@ -60,14 +60,14 @@ class Pages {
 
 }  // namespace
 
-double _widest_table_mm(const Story& story) {
+double widest_table_mm(const Story& story) {
     double widest = 0;
     for (const auto& e : story)
         if (const auto w = e->declared_width()) widest = std::max(widest, *w / PT_PER_MM);
     return widest;
 }
 
-Story _underline_titles(Story story) {
+Story underline_titles(Story story) {
     for (auto& e : story) {
         auto* para = dynamic_cast<Paragraph*>(e.get());
         if (!para) continue;
@@ -80,10 +80,10 @@ Story _underline_titles(Story story) {
 }
 
 QString build(const QString& path, Story story, std::optional<bool> landscape) {
-    _register_fonts();
-    const bool wide = landscape.value_or(_widest_table_mm(story) > portrait_width_mm() + WIDTH_TOLERANCE_MM);
+    register_fonts();
+    const bool wide = landscape.value_or(widest_table_mm(story) > portrait_width_mm() + WIDTH_TOLERANCE_MM);
     std::deque<ElementPtr> queue;
-    for (auto& e : _underline_titles(std::move(story))) queue.push_back(std::move(e));
+    for (auto& e : underline_titles(std::move(story))) queue.push_back(std::move(e));
 
     Pages pages(path, wide);
     const double inset = mm(MARGIN_MM) + FRAME_PADDING;

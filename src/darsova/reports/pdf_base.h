@@ -24,10 +24,10 @@ inline constexpr double PAGE_NUMBER_PT = 7.5;
 inline constexpr double PAGE_NUMBER_MM = 2.5;
 
 // The widest top-level table of the list, in mm (0 when there is none).
-double _widest_table_mm(const Story& story);
+double widest_table_mm(const Story& story);
 // The list with each paragraph in the "t" or "h2" style (and without an inline "<u>") replaced by
 // an UnderlinedTitle.
-Story _underline_titles(Story story);
+Story underline_titles(Story story);
 
 // Writes the document at `path` (replacing a file there) and returns `path`. Orientation: landscape
 // when `landscape` says so or, when it is none, when a top-level table is wider than the portrait

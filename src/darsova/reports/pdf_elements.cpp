@@ -14,7 +14,7 @@ namespace darsova::reports::pdf_base {
 // ---- Styles -------------------------------------------------------------------------------------
 
 Styles styles() {
-    _register_fonts();
+    register_fonts();
     const Align side = i18n::is_rtl() ? Align::Right : Align::Left;
     const QString font = FONT(), bold = FONT_BOLD();
     return Styles{

@@ -60,7 +60,7 @@ std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates) 
     return std::nullopt;
 }
 
-void _register_fonts() {
+void register_fonts() {
     Registered& r = registered();
     if (r.done) return;
     if (!QGuiApplication::instance())

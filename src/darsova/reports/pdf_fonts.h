@@ -39,7 +39,7 @@ std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates);
 // Needs a QGuiApplication. A file that exists but cannot be loaded as a font throws
 // std::runtime_error and leaves the names as they were; with no file at all nothing happens and the
 // next call looks again.
-void _register_fonts();
+void register_fonts();
 
 // The font that a font name of the frame (FONT() or FONT_BOLD()) stands for, at a size in points.
 QFont document_font(const QString& name, double size_pt);

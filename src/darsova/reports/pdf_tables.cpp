@@ -51,8 +51,8 @@ TableStyle data_style() {
 
 }  // namespace
 
-double _text_mm(const i18n::Value& value, bool bold) {
-    _register_fonts();
+double text_mm(const i18n::Value& value, bool bold) {
+    register_fonts();
     const QFontMetricsF& fm = cell_metrics(bold);
     double widest = 0;
     for (const auto& line : split_lines(value.is_none() ? QString() : value.text()))
@@ -71,10 +71,10 @@ std::vector<double> natural_widths(const QStringList& headers, const std::vector
             if (i >= static_cast<qsizetype>(row.size()) || row[i].is_none()) continue;
             const QString text = row[i].text();
             auto it = measured.constFind(text);
-            if (it == measured.cend()) it = measured.insert(text, _text_mm(text));
+            if (it == measured.cend()) it = measured.insert(text, text_mm(text));
             body = std::max(body, *it);
         }
-        widths.push_back(column_width(std::max(body, _text_mm(headers[i], true)), cap_mm));
+        widths.push_back(column_width(std::max(body, text_mm(headers[i], true)), cap_mm));
     }
     return widths;
 }
@@ -131,8 +131,8 @@ std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::V
     const Styles st = styles();
     double keys = 0, values = 0;
     for (const auto& [k, v] : pairs) {
-        keys = std::max(keys, _text_mm(k, true));
-        values = std::max(values, _text_mm(v));
+        keys = std::max(keys, text_mm(k, true));
+        values = std::max(values, text_mm(v));
     }
     std::vector<double> widths = to_points(
         fit_widths({column_width(keys, KV_CAP_MM), column_width(values, KV_CAP_MM)}, portrait_width_mm()));

@@ -21,7 +21,7 @@ inline constexpr double KV_CAP_MM = 110.0;
 using Row = std::vector<i18n::Value>;
 
 // Width in mm of the widest line of a value as a table cell draws it (CELL_PT, regular or bold).
-double _text_mm(const i18n::Value& value, bool bold = false);
+double text_mm(const i18n::Value& value, bool bold = false);
 // One width in mm per header: min(cap, max(12, widest text of the column + 6)).
 std::vector<double> natural_widths(const QStringList& headers, const std::vector<Row>& rows,
                                    double cap_mm = DATA_CAP_MM);

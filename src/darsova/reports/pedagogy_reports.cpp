@@ -31,12 +31,12 @@ QString hours(const m::Seance& se) {
 // The score out of the evaluation's maximum (15.50 / 20.00), or the absent text.
 QString score_cell(const std::optional<Decimal>& score, const m::Evaluation& ev) {
     if (!score) return tr("assessments.absent");
-    return _n(score) + QStringLiteral(" / ") + _n(ev.note_maximale);
+    return score_text(score) + QStringLiteral(" / ") + score_text(ev.note_maximale);
 }
 
 }  // namespace
 
-QString _n(const std::optional<Decimal>& v) {
+QString score_text(const std::optional<Decimal>& v) {
     if (!v) return kDash;
     return v->quantize(2).to_qstring();
 }
@@ -59,7 +59,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
         {tr("groups.teacher"), teacher.nom_complet()},
         {tr("pedagogy.room"), room.nom},
         {tr("common.date"),
-         tr("days." + QString::number(slot.jour)) + QLatin1Char(' ') + _d(occurrence.date_seance)},
+         tr("days." + QString::number(slot.jour)) + QLatin1Char(' ') + doc_date(occurrence.date_seance)},
         {tr("timetable.title"), hours(slot)},
     };
     story.push_back(pdf_base::kv_table(identity));
@@ -103,11 +103,12 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
         {tr("assessments.title_col"), ev.titre},
         {tr("groups.name"), group.nom_affiche},
         {tr("groups.subject"), i18n::label(subject.libelle_fr, subject.libelle_ar)},
-        {tr("common.date"), _d(ev.date_evaluation)},
-        {tr("assessments.max_score"), _n(ev.note_maximale)},
-        {tr("assessments.coefficient"), _n(ev.coefficient)},
-        {tr("assessments.average"), _n(results.average)},
-        {tr("assessments.min_max"), _n(results.minimum) + QStringLiteral(" / ") + _n(results.maximum)},
+        {tr("common.date"), doc_date(ev.date_evaluation)},
+        {tr("assessments.max_score"), score_text(ev.note_maximale)},
+        {tr("assessments.coefficient"), score_text(ev.coefficient)},
+        {tr("assessments.average"), score_text(results.average)},
+        {tr("assessments.min_max"),
+         score_text(results.minimum) + QStringLiteral(" / ") + score_text(results.maximum)},
     };
     story.push_back(pdf_base::kv_table(identity));
     story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(5)));
@@ -154,14 +155,15 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
             st.h2));
         std::vector<Row> rows;
         for (const auto& [ev, score] : entry.lines)
-            rows.push_back({_d(ev.date_evaluation), ev.titre, score_cell(score, ev), _n(ev.coefficient)});
+            rows.push_back(
+                {doc_date(ev.date_evaluation), ev.titre, score_cell(score, ev), score_text(ev.coefficient)});
         if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString()});
         story.push_back(pdf_base::data_table({tr("common.date"), tr("assessments.title_col"),
                                               tr("assessments.score"), tr("assessments.coefficient")},
                                              rows));
         story.push_back(std::make_unique<pdf_base::Paragraph>(
             QStringLiteral("<b>") + pdf_base::esc(tr("assessments.average")) + QStringLiteral(" : ") +
-                pdf_base::esc(_n(entry.average)) + QStringLiteral(" / 20</b>"),
+                pdf_base::esc(score_text(entry.average)) + QStringLiteral(" / 20</b>"),
             st.normal));
     }
 

@@ -42,7 +42,7 @@ Receipt load(db::Session& s, std::int64_t payment_id) {
         if (it == students.end())
             it = students.emplace(due.eleve_id, db::get<m::Eleve>(s, due.eleve_id).nom_complet()).first;
         r.lines.push_back(
-            {it->second, due.mois, due.categorie, finance_reports::_echeance_label(s, due), a.montant});
+            {it->second, due.mois, due.categorie, finance_reports::echeance_label(s, due), a.montant});
     }
     return r;
 }

@@ -18,7 +18,7 @@ struct Line {
     QString student;    // the full name of the student who owes the due (a parent's child)
     QString mois;       // the due's month key as stored
     QString categorie;  // the due's category code
-    QString label;      // _echeance_label of the due
+    QString label;      // echeance_label of the due
     Decimal amount;     // the part of the payment given to the due
 };
 

@@ -64,7 +64,7 @@ std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
         const auto& subject = subjects.at(groups.at(ig.groupe_id).matiere_id);
         // The fee frozen at enrolment, as agreed; the monthly reduction is not part of it.
         rows.push_back({ig.nom_groupe_inscription, i18n::label(subject.libelle_fr, subject.libelle_ar),
-                        _d(ig.date_debut), _m(ig.tarif_mensuel), tr("status." + ig.statut)});
+                        doc_date(ig.date_debut), money_text(ig.tarif_mensuel), tr("status." + ig.statut)});
     }
     if (rows.empty()) rows.push_back({DASH, Value(), Value(), Value(), Value()});
     return rows;
@@ -72,12 +72,12 @@ std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
 
 }  // namespace
 
-QString _d(const std::optional<QDate>& d) {
+QString doc_date(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return {};
     return d->toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QString _m(const Value& v) {
+QString money_text(const Value& v) {
     return pdf_base::pdf_amount(v);
 }
 
@@ -97,7 +97,7 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
         {tr("students.last_name"), e.nom},
         {tr("students.first_name"), e.prenom},
         {tr("students.sex"), tr(e.sexe == QLatin1String("M") ? "students.male" : "students.female")},
-        {tr("students.birthdate"), _d(e.date_naissance)},
+        {tr("students.birthdate"), doc_date(e.date_naissance)},
         {tr("students.phone"), e.telephone.value_or(QString())},
         {tr("students.address"), e.adresse.value_or(QString())},
         {tr("students.district"), district},
@@ -120,7 +120,8 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
     story.push_back(pdf_base::data_table(
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
-        {{_m(bal.total_net), _m(bal.total_paid), _m(bal.outstanding()), _m(bal.total_late)}}));
+        {{money_text(bal.total_net), money_text(bal.total_paid), money_text(bal.outstanding()),
+          money_text(bal.total_late)}}));
 
     // The file is put at `path` only once its record is committed.
     db::write_for_record(

@@ -24,8 +24,8 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
                           const services::security::Actor& actor);
 
 // A date as DD/MM/YYYY in every language; empty for none or an invalid date.
-QString _d(const std::optional<QDate>& d);
+QString doc_date(const std::optional<QDate>& d);
 // The document amount form of the frame (pdf_amount): empty for none.
-QString _m(const i18n::Value& v);
+QString money_text(const i18n::Value& v);
 
 }  // namespace darsova::reports::student_reports

@@ -47,7 +47,7 @@ std::optional<Decimal> mean(const std::vector<Decimal>& values) {
 
 EvaluationResults evaluation_results(db::Session& s, std::int64_t evaluation_id) {
     auto ev = db::find<models::Evaluation>(s, evaluation_id);
-    if (!ev) _nf(QStringLiteral("EVALUATIONS"), evaluation_id);
+    if (!ev) throw NotFound(QStringLiteral("EVALUATIONS"), evaluation_id);
     std::map<std::int64_t, std::optional<Decimal>> notes;
     for (auto& n : db::select<models::Note>(s, "WHERE evaluation_id = ?", evaluation_id))
         notes.emplace(n.inscription_groupe_id, n.note);

@@ -28,7 +28,7 @@ bool is_blank_score(const i18n::Value& raw) {
 
 }  // namespace
 
-Decimal _dec(const i18n::Value& v) {
+Decimal decimal_of(const i18n::Value& v) {
     std::optional<Decimal> parsed;
     if (!v.is_none()) parsed = Decimal::parse(v.text().replace(QLatin1Char(','), QLatin1Char('.')));
     // Beyond what a score column holds, no rounding to the hundredth is meaningful: refused alike.
@@ -37,18 +37,14 @@ Decimal _dec(const i18n::Value& v) {
     return *parsed;
 }
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_id, const QString& titre,
                                    const QDate& eval_date, const i18n::Value& note_max,
                                    const i18n::Value& coefficient, std::optional<Id> evaluation_id) {
     actor.require(kManage);
     const auto group = db::find<models::GroupeScolaire>(s, group_id);
-    if (!group) _nf(QStringLiteral("GROUPES_SCOLAIRES"), group_id);
-    const Decimal nm = _dec(note_max);
-    const Decimal coef = _dec(coefficient);
+    if (!group) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), group_id);
+    const Decimal nm = decimal_of(note_max);
+    const Decimal coef = decimal_of(coefficient);
     if (nm <= Decimal(0) || coef <= Decimal(0))
         throw BusinessError(QStringLiteral("errors.score_max_positive"));
 
@@ -56,7 +52,7 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
     models::Evaluation ev;
     if (editing) {
         auto stored = db::find<models::Evaluation>(s, *evaluation_id);
-        if (!stored) _nf(QStringLiteral("EVALUATIONS"), *evaluation_id);
+        if (!stored) throw NotFound(QStringLiteral("EVALUATIONS"), *evaluation_id);
         ev = std::move(*stored);
         std::optional<Decimal> top;
         for (const auto& n :
@@ -92,7 +88,7 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
 int save_scores(db::Session& s, const Actor& actor, Id evaluation_id, const Scores& scores) {
     actor.require(kManage);
     const auto ev = db::find<models::Evaluation>(s, evaluation_id);
-    if (!ev) _nf(QStringLiteral("EVALUATIONS"), evaluation_id);
+    if (!ev) throw NotFound(QStringLiteral("EVALUATIONS"), evaluation_id);
 
     std::set<Id> allowed;
     for (const auto& row : attendance_service::detail::enrolments_on(s, ev->groupe_id, ev->date_evaluation))
@@ -105,7 +101,7 @@ int save_scores(db::Session& s, const Actor& actor, Id evaluation_id, const Scor
     for (const auto& [ig_id, raw] : scores) {
         if (!allowed.count(ig_id)) throw BusinessError(QStringLiteral("errors.student_not_in_group"));
         std::optional<Decimal> value;
-        if (!is_blank_score(raw)) value = _dec(raw).quantize(2);
+        if (!is_blank_score(raw)) value = decimal_of(raw).quantize(2);
         if (value && (*value < Decimal(0) || *value > ev->note_maximale))
             throw BusinessError(QStringLiteral("errors.score_out_of_range"),
                                 {{QStringLiteral("max"), ev->note_maximale}});

@@ -27,9 +27,8 @@ inline const Decimal TWO = Decimal::from_mantissa(1, 2);
 // mark, surrounding spaces, a sign and an exponent accepted (1e1 is 10); not rounded.
 // "errors.invalid_score" with `value` as given for anything else (none, blank, "12 5", "abc",
 // infinities, values too large for a score column).
-Decimal _dec(const i18n::Value& v);
+Decimal decimal_of(const i18n::Value& v);
 // Raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // Creates (evaluation_id none or 0) or edits an evaluation; "evaluations.gerer". An edit keeps the
 // evaluation in its own group and subject; its maximum may not fall below the best score entered.

@@ -33,7 +33,7 @@ std::pair<models::SeanceRealisee, Id> occurrence_and_group(db::Session& s, Id oc
                         ", se.groupe_id FROM \"SEANCES_REALISEES\" sr "
                         "JOIN \"SEANCES\" se ON se.id = sr.seance_id WHERE sr.id = ?");
     st.bind_all(occurrence_id);
-    if (!st.step()) _nf(kOccurrences, occurrence_id);
+    if (!st.step()) throw NotFound(kOccurrences, occurrence_id);
     auto occurrence = db::read_row<models::SeanceRealisee>(st);
     return {occurrence, st.column_int64(detail::column_count<models::SeanceRealisee>())};
 }
@@ -48,15 +48,11 @@ std::map<Id, models::Presence> saved_marks(db::Session& s, Id occurrence_id) {
 
 }  // namespace
 
-int _minutes(const models::Seance& se) {
+int session_minutes(const models::Seance& se) {
     const int seconds = se.heure_debut.secsTo(se.heure_fin);
     // Within one day: a negative difference wraps around midnight.
     const int within_day = ((seconds % 86400) + 86400) % 86400;
     return within_day / 60;
-}
-
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
 }
 
 models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id seance_id, const QDate& day) {
@@ -64,7 +60,7 @@ models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id sea
     if (!s.is_write())
         throw std::logic_error("get_occurrence opens the occurrence on first view: it needs a write session");
     const auto slot = db::find<models::Seance>(s, seance_id);
-    if (!slot) _nf(QStringLiteral("SEANCES"), seance_id);
+    if (!slot) throw NotFound(QStringLiteral("SEANCES"), seance_id);
     // Judged before the lookup: an existing occurrence of a slot moved or closed since is refused too.
     if (!slot->actif || day.dayOfWeek() != slot->jour || day < slot->date_debut || day > slot->date_fin)
         throw BusinessError(QStringLiteral("errors.session_not_on_date"));
@@ -78,7 +74,7 @@ models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id sea
     occurrence.date_seance = day;
     occurrence.enseignant_id = slot->enseignant_id;
     occurrence.statut = QStringLiteral("PREVUE");
-    occurrence.duree_minutes = _minutes(*slot);
+    occurrence.duree_minutes = session_minutes(*slot);
     occurrence.validee_paie = false;
     db::insert(s, occurrence);
     return occurrence;

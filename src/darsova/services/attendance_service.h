@@ -46,9 +46,8 @@ struct Mark {
 using Marks = std::vector<std::pair<Id, Mark>>;
 
 // The length of a slot in whole minutes (leftover seconds dropped).
-int _minutes(const models::Seance& se);
+int session_minutes(const models::Seance& se);
 // Raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // The occurrence of the slot on that day, created "PREVUE" (with the slot's teacher and length)
 // when missing. "presences.voir". May add a row, so the caller must pass a write session, also

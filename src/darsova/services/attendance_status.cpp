@@ -19,7 +19,7 @@ models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor,
         OCCURRENCE_STATUSES.end())
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     auto occurrence = db::find<models::SeanceRealisee>(s, occurrence_id);
-    if (!occurrence) _nf(QStringLiteral("SEANCES_REALISEES"), occurrence_id);
+    if (!occurrence) throw NotFound(QStringLiteral("SEANCES_REALISEES"), occurrence_id);
     if (occurrence->validee_paie) throw BusinessError(QStringLiteral("errors.occurrence_paid"));
     // Teacher pay counts held and replaced occurrences: one that has not happened yet can be
     // neither. Cancelling ahead of time stays possible.

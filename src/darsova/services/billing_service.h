@@ -38,10 +38,10 @@ models::Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString
 // and reduction read by common::money, the reduction cut down to the amount (a negative one is
 // left for the table's check to refuse). Nothing at all, not even the invoice, for an amount of
 // 0.00 or less.
-std::optional<models::Echeance> _add_due(db::Session& s, const models::AnneeScolaire& year, Id eleve_id,
-                                         const QString& mois, const QString& categorie,
-                                         const QString& libelle, const i18n::Value& amount,
-                                         const i18n::Value& reduction, const DueLinks& links = {});
+std::optional<models::Echeance> add_due(db::Session& s, const models::AnneeScolaire& year, Id eleve_id,
+                                        const QString& mois, const QString& categorie, const QString& libelle,
+                                        const i18n::Value& amount, const i18n::Value& reduction,
+                                        const DueLinks& links = {});
 
 // One "SCOLARITE" due per month from the enrolment's start to its end (or the year's end, whichever
 // comes first); months are billed whole. A month is skipped when it already holds a due that is

@@ -39,10 +39,6 @@ bool no_ceiling(const i18n::Value& v) {
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 ParametreCotisation save_contribution(db::Session& s, const Actor& actor, const QString& code,
                                       const QString& libelle_fr, const std::optional<QString>& libelle_ar,
                                       const QString& nature, const std::optional<Id>& contribution_id,
@@ -57,7 +53,7 @@ ParametreCotisation save_contribution(db::Session& s, const Actor& actor, const 
     ParametreCotisation c;
     if (contribution_id) {
         auto found = db::find<ParametreCotisation>(s, *contribution_id);
-        if (!found) _nf(kContributions, *contribution_id);
+        if (!found) throw NotFound(kContributions, *contribution_id);
         c = std::move(*found);
     }
     const QString fr = common::require_text(libelle_fr, QStringLiteral("libelle_fr"));
@@ -81,7 +77,7 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
                                        const QDate& start, const QString& reference,
                                        const i18n::Value& ceiling) {
     actor.require(QStringLiteral("parametres.cotisations"));
-    if (!db::find<ParametreCotisation>(s, contribution_id)) _nf(kContributions, contribution_id);
+    if (!db::find<ParametreCotisation>(s, contribution_id)) throw NotFound(kContributions, contribution_id);
     const Decimal employee = rate_of(salarial);
     const Decimal employer = rate_of(patronal);
     const Decimal hundred(100);
@@ -121,7 +117,7 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
 void set_driver_contributions_enabled(db::Session& s, const Actor& actor, bool enabled) {
     actor.require(QStringLiteral("parametres.cotisations"));
     const QString value = enabled ? QStringLiteral("1") : QStringLiteral("0");
-    settings_service::_set(s, kDriverSwitch, value);
+    settings_service::store_setting(s, kDriverSwitch, value);
     audit(s, actor, QStringLiteral("PARAMETRE"), QStringLiteral("PARAMETRES"), {},
           Json{{kDriverSwitch.toStdString(), value}});
 }

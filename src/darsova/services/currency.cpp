@@ -122,8 +122,8 @@ bool is_locked(db::Session& s) {
 
 void set_first_choice(db::Session& s, const QString& code) {
     const QString chosen = is_registered(code) ? code : QString::fromLatin1(DEFAULT);
-    settings_service::_set(s, QString::fromLatin1(SETTING_KEY), chosen);
-    settings_service::_set(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    settings_service::store_setting(s, QString::fromLatin1(SETTING_KEY), chosen);
+    settings_service::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
     set_active_code(chosen);
 }
 
@@ -139,8 +139,8 @@ void save_active(db::Session& s, const Actor& actor, const QString& code) {
     if (!is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     if (is_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
     const QString previous = load_active(s);
-    settings_service::_set(s, QString::fromLatin1(SETTING_KEY), code);
-    settings_service::_set(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    settings_service::store_setting(s, QString::fromLatin1(SETTING_KEY), code);
+    settings_service::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
     audit_service::audit(
         s, actor, previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
         QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});

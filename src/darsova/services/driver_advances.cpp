@@ -22,7 +22,7 @@ const QString kAdvances = QStringLiteral("AVANCES_CHAUFFEURS");
 
 AvanceChauffeur advance_or_nf(db::Session& s, Id advance_id) {
     if (auto a = db::find<AvanceChauffeur>(s, advance_id)) return std::move(*a);
-    _nf(kAdvances, advance_id);
+    throw NotFound(kAdvances, advance_id);
 }
 
 }  // namespace
@@ -31,8 +31,8 @@ AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id,
                                Id mode_id, const std::optional<QDate>& when,
                                const std::optional<QString>& reason) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    if (!db::find<models::Chauffeur>(s, driver_id)) _nf(QStringLiteral("CHAUFFEURS"), driver_id);
-    _active_mode(s, mode_id);
+    if (!db::find<models::Chauffeur>(s, driver_id)) throw NotFound(QStringLiteral("CHAUFFEURS"), driver_id);
+    active_mode(s, mode_id);
     const Decimal montant = positive_money(amount);
     AvanceChauffeur a;
     a.chauffeur_id = driver_id;
@@ -49,7 +49,7 @@ AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id,
 }
 
 Decimal advance_imputed(db::Session& s, Id advance_id) {
-    return _sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "avance_id", advance_id);
+    return sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "avance_id", advance_id);
 }
 
 Decimal advance_balance(db::Session& s, Id advance_id) {
@@ -61,8 +61,8 @@ ImputationAvanceChauffeur impute_advance(db::Session& s, const Actor& actor, Id 
                                          const i18n::Value& amount) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
     const auto advance = advance_or_nf(s, advance_id);
-    const auto period = _period(s, period_id);
-    _open(period);
+    const auto period = period_by_id(s, period_id);
+    require_open(period);
     if (advance.chauffeur_id != period.chauffeur_id)
         throw BusinessError(QStringLiteral("errors.advance_other_person"));
     if (!period.net_du) throw BusinessError(QStringLiteral("errors.period_not_computed"));

@@ -38,7 +38,7 @@ void require_write_session(const db::Session& s, const char* what) {
 
 Chauffeur driver_or_nf(db::Session& s, Id driver_id) {
     if (auto d = db::find<Chauffeur>(s, driver_id)) return std::move(*d);
-    _nf(kDrivers, driver_id);
+    throw NotFound(kDrivers, driver_id);
 }
 
 // Every change of a month's elements voids its computation.
@@ -49,10 +49,10 @@ void void_computation(db::Session& s, PeriodePaieChauffeur& p) {
 
 // What is charged to a month (every imputation) and paid for it ("VALIDE" settlements only).
 Decimal imputed_to_period(db::Session& s, Id period_id) {
-    return _sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "periode_id", period_id);
+    return sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "periode_id", period_id);
 }
 Decimal paid_for_period(db::Session& s, Id period_id) {
-    return _sum_montant(s, "REGLEMENTS_CHAUFFEURS", "periode_id", period_id, " AND statut = 'VALIDE'");
+    return sum_montant(s, "REGLEMENTS_CHAUFFEURS", "periode_id", period_id, " AND statut = 'VALIDE'");
 }
 
 // One row of a month's closing history.
@@ -72,29 +72,25 @@ Json element_json(const ElementPaieChauffeur& e) {
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
-void _open(const PeriodePaieChauffeur& p) {
+void require_open(const PeriodePaieChauffeur& p) {
     if (p.statut == kClosed)
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
 
-PeriodePaieChauffeur _period(db::Session& s, Id period_id) {
+PeriodePaieChauffeur period_by_id(db::Session& s, Id period_id) {
     if (auto p = db::find<PeriodePaieChauffeur>(s, period_id)) return std::move(*p);
-    _nf(kPeriods, period_id);
+    throw NotFound(kPeriods, period_id);
 }
 
-Decimal _sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
+Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
     const std::string sql = std::string("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"") + table +
                             "\" WHERE " + key + " = ?" + extra;
     return Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2);
 }
 
-models::ModePaiement _active_mode(db::Session& s, Id mode_id) {
+models::ModePaiement active_mode(db::Session& s, Id mode_id) {
     auto mode = db::find<models::ModePaiement>(s, mode_id);
-    if (!mode) _nf(QStringLiteral("MODES_PAIEMENT"), mode_id);
+    if (!mode) throw NotFound(QStringLiteral("MODES_PAIEMENT"), mode_id);
     if (!mode->actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));
     return std::move(*mode);
 }
@@ -177,8 +173,8 @@ PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id driver_id
 ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id, const QString& kind,
                                  const std::optional<QString>& label, const i18n::Value& amount) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    auto period = _period(s, period_id);
-    _open(period);
+    auto period = period_by_id(s, period_id);
+    require_open(period);
     bool known = false;
     for (const char* t : ELEMENT_TYPES) known = known || kind == QLatin1String(t);
     if (!known) throw BusinessError(QStringLiteral("errors.invalid_status"));
@@ -201,9 +197,9 @@ ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_i
 void remove_element(db::Session& s, const Actor& actor, Id element_id) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
     const auto e = db::find<ElementPaieChauffeur>(s, element_id);
-    if (!e) _nf(QStringLiteral("ELEMENTS_PAIE_CHAUFFEURS"), element_id);
+    if (!e) throw NotFound(QStringLiteral("ELEMENTS_PAIE_CHAUFFEURS"), element_id);
     auto period = db::get<PeriodePaieChauffeur>(s, e->periode_id);
-    _open(period);
+    require_open(period);
     audit(s, actor, QStringLiteral("SUPPRESSION_ELEMENT"), kPeriods, period.id,
           Json{{"libelle", e->libelle}, {"montant", e->montant}});
     db::remove(s, *e);
@@ -213,8 +209,8 @@ void remove_element(db::Session& s, const Actor& actor, Id element_id) {
 void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
                      const i18n::Value& indemnites, const i18n::Value& retenues) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    auto period = _period(s, period_id);
-    _open(period);
+    auto period = period_by_id(s, period_id);
+    require_open(period);
     struct Total {
         const char* kind;
         const i18n::Value& value;
@@ -259,8 +255,8 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
 
 PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id period_id) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    auto period = _period(s, period_id);
-    _open(period);
+    auto period = period_by_id(s, period_id);
+    require_open(period);
     const auto driver = db::get<Chauffeur>(s, period.chauffeur_id);
     if (driver.statut == QLatin1String("SUSPENDU"))
         throw BusinessError(QStringLiteral("errors.payroll_suspended"));
@@ -340,15 +336,15 @@ DriverPaySummary summary_of(const PeriodePaieChauffeur& p, const Decimal& avance
 }  // namespace
 
 DriverPaySummary summary(db::Session& s, Id period_id) {
-    const auto p = _period(s, period_id);
+    const auto p = period_by_id(s, period_id);
     return summary_of(p, imputed_to_period(s, p.id), paid_for_period(s, p.id));
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
                   const std::optional<QString>& justification) {
     actor.require(QStringLiteral("paie_chauffeurs.cloturer"));
-    auto period = _period(s, period_id);
-    _open(period);
+    auto period = period_by_id(s, period_id);
+    require_open(period);
     if (!period.net_du) throw BusinessError(QStringLiteral("errors.period_not_computed"));
     period.statut = kClosed;
     db::update(s, period);
@@ -362,7 +358,7 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id,
     actor.require(QStringLiteral("paie_chauffeurs.reouvrir"));
     const QString reason = text::strip(justification.value_or(QString()));
     if (reason.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
-    auto period = _period(s, period_id);
+    auto period = period_by_id(s, period_id);
     if (period.statut != kClosed) throw BusinessError(QStringLiteral("errors.period_not_closed"));
     period.statut = QStringLiteral("OUVERTE");
     db::update(s, period);

@@ -9,8 +9,8 @@
 // month changes again only after a justified reopening.
 //
 // Conventions of every operation here and in the two units beside it: the writer demands its
-// permission first; a missing row is refused through _nf with the upper-case table name; every
-// change of a month except its reopening passes _open, so a closed month refuses it; each change
+// permission first; a missing row is refused as NotFound with the upper-case table name; every
+// change of a month except its reopening passes require_open, so a closed month refuses it; each change
 // writes one audit record ("CHAUFFEURS" for what concerns the driver, "PERIODES_PAIE_CHAUFFEURS"
 // for what concerns a month); nothing commits: the caller's write transaction, which holds the
 // write lock from its start, owns every limit tested here.
@@ -36,18 +36,17 @@ using Id = std::int64_t;
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
 
 // Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 // "errors.period_closed" with `month` when the period is "CLOTUREE".
-void _open(const models::PeriodePaieChauffeur& p);
-// The period with this identifier, else _nf on "PERIODES_PAIE_CHAUFFEURS".
-models::PeriodePaieChauffeur _period(db::Session& s, Id period_id);
-// The payment mode of an advance or a settlement: _nf on "MODES_PAIEMENT" when missing, and
+void require_open(const models::PeriodePaieChauffeur& p);
+// The period with this identifier, else NotFound on "PERIODES_PAIE_CHAUFFEURS".
+models::PeriodePaieChauffeur period_by_id(db::Session& s, Id period_id);
+// The payment mode of an advance or a settlement: NotFound on "MODES_PAIEMENT" when missing, and
 // "errors.payment_mode_inactive" when withdrawn, as the cash desk refuses it.
-models::ModePaiement _active_mode(db::Session& s, Id mode_id);
+models::ModePaiement active_mode(db::Session& s, Id mode_id);
 // The sum of `montant` over the rows of `table` (a program constant) whose `key` column equals id
 // and that `extra` (SQL text, may be empty) also selects; summed in whole cents so that no binary
 // fraction of the stored amounts reaches the total.
-Decimal _sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
+Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
 
 // ---- Salary history ---------------------------------------------------------------------------
 

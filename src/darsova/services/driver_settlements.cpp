@@ -21,8 +21,8 @@ ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_
                                   const std::optional<QString>& reference, bool exceptional,
                                   const std::optional<QString>& justification) {
     actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    const auto period = _period(s, period_id);
-    _open(period);
+    const auto period = period_by_id(s, period_id);
+    require_open(period);
     const auto driver = db::get<models::Chauffeur>(s, period.chauffeur_id);
     if (driver.statut == QLatin1String("SUSPENDU"))
         throw BusinessError(QStringLiteral("errors.payroll_suspended"));
@@ -38,7 +38,7 @@ ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_
         if (text::strip(justification.value_or(QString())).isEmpty())
             throw BusinessError(QStringLiteral("errors.reason_required"));
     }
-    const auto mode = _active_mode(s, mode_id);
+    const auto mode = active_mode(s, mode_id);
     const QString ref = text::strip(reference.value_or(QString()));
     if (mode.exige_reference && ref.isEmpty())
         throw BusinessError(QStringLiteral("errors.reference_required"));
@@ -64,8 +64,8 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const std
     if (text::strip(reason.value_or(QString())).isEmpty())
         throw BusinessError(QStringLiteral("errors.reason_required"));
     auto r = db::find<ReglementChauffeur>(s, payment_id);
-    if (!r) _nf(QStringLiteral("REGLEMENTS_CHAUFFEURS"), payment_id);
-    _open(_period(s, r->periode_id));
+    if (!r) throw NotFound(QStringLiteral("REGLEMENTS_CHAUFFEURS"), payment_id);
+    require_open(period_by_id(s, r->periode_id));
     if (r->statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     r->statut = QStringLiteral("ANNULE");
     db::update(s, *r);

@@ -64,7 +64,7 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
     db::get<models::Eleve>(s, eleve_id);
     const QString label = common::require_text(libelle, QStringLiteral("libelle"));
     const Decimal value = common::positive_money(amount);
-    auto due = billing_service::_add_due(s, year, eleve_id, mois, categorie, label, value, ZERO);
+    auto due = billing_service::add_due(s, year, eleve_id, mois, categorie, label, value, ZERO);
     // A positive amount always makes a due.
     audit(s, actor, QStringLiteral("FRAIS_EXCEPTIONNEL"), QStringLiteral("ELEVES"), eleve_id,
           Json{{"mois", mois}, {"libelle", libelle}, {"montant", due->montant_net}});

@@ -87,10 +87,6 @@ QString label_fr(const models::Matiere& subject) {
     return subject.libelle_fr;
 }
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 // ---- Creation ---------------------------------------------------------------------------------
 
 models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee_id, Id niveau_id,
@@ -368,7 +364,7 @@ TeacherTimetable teacher_timetable(db::Session& s, Id teacher_id, std::optional<
         const auto name = group_names.find(slot.groupe_id);
         const auto room = rooms.find(slot.salle_id);
         out.sessions.push_back({slot, name != group_names.end() ? name->second : QString(),
-                             room != rooms.end() ? std::optional(room->second.nom) : std::nullopt});
+                                room != rooms.end() ? std::optional(room->second.nom) : std::nullopt});
     }
     return out;
 }

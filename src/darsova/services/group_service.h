@@ -50,7 +50,6 @@ GroupCapacity capacity_info(db::Session& s, const models::GroupeScolaire& g);
 // The subject's French label, as group names use it.
 QString label_fr(const models::Matiere& subject);
 // Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // ---- Creation and changes ---------------------------------------------------------------------
 
@@ -126,7 +125,7 @@ struct TeacherSlotRow {
     std::optional<QString> room;  // none for a room no longer stored
 };
 struct TeacherTimetable {
-    std::vector<TeacherGroupRow> groups;  // as list_groups orders them
+    std::vector<TeacherGroupRow> groups;   // as list_groups orders them
     std::vector<TeacherSlotRow> sessions;  // as list_sessions orders them
 };
 // The teacher's groups of the year (all years without one) and active weekly slots; names read

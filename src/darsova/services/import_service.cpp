@@ -141,9 +141,9 @@ void check_parent(ImportRow& row, const Values& v, Context& ctx) {
 // service that the checks above do not restate still shows on its line.
 void check_with_service(ImportRow& row) {
     try {
-        ss::_validate_student(student_data(row.data));
+        ss::validate_student(student_data(row.data));
         if (row.data.parent && row.data.parent->match == ParentMatch::new_parent)
-            ss::_validate_parent(parent_row(*row.data.parent).parent);
+            ss::validate_parent(parent_row(*row.data.parent).parent);
     } catch (const BusinessError& e) {
         row.errors.push_back(keyed(e.key(), e.params()));
     }
@@ -361,7 +361,7 @@ ImportCounts count_rows(const std::vector<ImportRow>& rows) {
     return c;
 }
 
-Table _read_table(const QString& path) {
+Table read_table(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("xlsx") || ext == QLatin1String("xlsm")) return read_workbook_table(path);
     if (ext == QLatin1String("csv") || ext == QLatin1String("txt")) return read_text_table(path);
@@ -405,7 +405,7 @@ std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Ac
 std::vector<ImportRow> read_students_file(db::Session& s, const QString& path, const Actor* actor) {
     if (actor) actor->require(kStudentsCreate);
     try {
-        return _check_table(s, _read_table(path), actor);
+        return _check_table(s, read_table(path), actor);
     } catch (const std::bad_alloc&) {
         // A file the caps let through may still not fit the memory left: a refusal, not a crash.
         throw too_large();

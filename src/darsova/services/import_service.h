@@ -135,7 +135,7 @@ struct Table {
     int header_lines = 0;         // the lines the header covers; 0 when every row is blank
     std::vector<TableRow> rows;
 };
-Table _read_table(const QString& path);
+Table read_table(const QString& path);
 // The checks of read_students_file on a table already read.
 std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Actor* actor);
 

@@ -45,10 +45,6 @@ Id due_key(const i18n::Value& key) {
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 // ---- Collection -------------------------------------------------------------------------------
 
 std::vector<Echeance> open_dues(db::Session& s, const std::vector<Id>& eleve_ids,

@@ -23,7 +23,6 @@ namespace darsova::services::payment_service {
 using Id = std::int64_t;
 
 // Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // ---- Collection -------------------------------------------------------------------------------
 

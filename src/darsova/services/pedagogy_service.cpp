@@ -107,8 +107,8 @@ long long whole_number(double value) {
 
 // ---- Shared checks ----------------------------------------------------------------------------
 
-void _unique(db::Session& s, const char* table, const char* column, const QString& value,
-             std::optional<Id> own_id) {
+void require_unique(db::Session& s, const char* table, const char* column, const QString& value,
+                    std::optional<Id> own_id) {
     const std::string sql =
         std::string("SELECT id FROM \"") + table + "\" WHERE \"" + column + "\" = ? LIMIT 1";
     const auto found = s.scalar<long long>(sql, value);
@@ -126,7 +126,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
     if (!start.isValid() || !end.isValid() || end <= start)
         throw BusinessError(QStringLiteral("errors.dates_order"));
     if (due_day < 1 || due_day > 28) throw BusinessError(QStringLiteral("errors.due_day_range"));
-    _unique<models::AnneeScolaire>(s, "libelle", label, year_id);
+    require_unique<models::AnneeScolaire>(s, "libelle", label, year_id);
 
     models::AnneeScolaire year;
     if (year_id) {
@@ -191,7 +191,7 @@ models::Cycle save_cycle(db::Session& s, const Actor& actor, const QString& code
                          const QString& ar, int order, std::optional<Id> cycle_id, bool active) {
     actor.require(kManage);
     const QString upper = require_text(code, QStringLiteral("code")).toUpper();
-    _unique<models::Cycle>(s, "code", upper, cycle_id);
+    require_unique<models::Cycle>(s, "code", upper, cycle_id);
     models::Cycle cycle = cycle_id ? db::get<models::Cycle>(s, *cycle_id) : models::Cycle{};
     const QString label_fr = require_text(fr, QStringLiteral("libelle_fr"));
     const QString label_ar = require_text(ar, QStringLiteral("libelle_ar"));
@@ -210,7 +210,7 @@ models::Niveau save_level(db::Session& s, const Actor& actor, Id cycle_id, const
                           bool active) {
     actor.require(kManage);
     const QString upper = require_text(code, QStringLiteral("code")).toUpper();
-    _unique<models::Niveau>(s, "code", upper, level_id);
+    require_unique<models::Niveau>(s, "code", upper, level_id);
     models::Niveau level = level_id ? db::get<models::Niveau>(s, *level_id) : models::Niveau{};
     const QString label_fr = require_text(fr, QStringLiteral("libelle_fr"));
     const QString label_ar = require_text(ar, QStringLiteral("libelle_ar"));
@@ -291,7 +291,7 @@ models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& 
                              const QString& abbreviation, std::optional<Id> subject_id, bool active) {
     actor.require(kManage);
     const QString abbr = naming::normalize_abbreviation(abbreviation);
-    _unique<models::Matiere>(s, "abreviation", abbr, subject_id);
+    require_unique<models::Matiere>(s, "abreviation", abbr, subject_id);
     models::Matiere subject = subject_id ? load_existing<models::Matiere>(s, *subject_id) : models::Matiere{};
     if (subject_id && subject.abreviation != abbr && _used_in_groups(s, *subject_id))
         audit(s, actor, QStringLiteral("CHANGEMENT_ABREVIATION"), QStringLiteral("MATIERES"), *subject_id,
@@ -385,7 +385,7 @@ models::Salle save_room(db::Session& s, const Actor& actor, const QString& name,
                         std::optional<Id> room_id, bool active) {
     actor.require(kManage);
     const QString nom = require_text(name, QStringLiteral("nom"));
-    _unique<models::Salle>(s, "nom", nom, room_id);
+    require_unique<models::Salle>(s, "nom", nom, room_id);
     const long long seats = positive_capacity(capacity);
     models::Salle room = room_id ? load_existing<models::Salle>(s, *room_id) : models::Salle{};
     room.nom = nom;
@@ -401,7 +401,7 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
                                std::optional<Id> district_id, bool active) {
     actor.require(kSettings);
     const QString name = require_text(nom_fr, QStringLiteral("nom_fr"));
-    _unique<models::Quartier>(s, "nom_fr", name, district_id);
+    require_unique<models::Quartier>(s, "nom_fr", name, district_id);
     models::Quartier district =
         district_id ? load_existing<models::Quartier>(s, *district_id) : models::Quartier{};
     const std::optional<Decimal> before = district_id ? district.tarif_transport : std::nullopt;
@@ -424,7 +424,7 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
 
 // ---- Teachers ---------------------------------------------------------------------------------
 
-int _active_groups(db::Session& s, Id teacher_id) {
+int teacher_active_groups(db::Session& s, Id teacher_id) {
     return static_cast<int>(
         s.scalar<long long>("SELECT COUNT(id) FROM \"GROUPES_SCOLAIRES\" WHERE enseignant_id = ? "
                             "AND statut_admin <> 'ARCHIVE'",
@@ -474,7 +474,7 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
     const bool unchanged = teacher_id && status == teacher.statut;
     if (!unchanged && !is_teacher_status(status))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
-    if (teacher_id && status == QLatin1String("ARCHIVE") && _active_groups(s, *teacher_id) != 0)
+    if (teacher_id && status == QLatin1String("ARCHIVE") && teacher_active_groups(s, *teacher_id) != 0)
         throw BusinessError(QStringLiteral("errors.teacher_has_active_groups"));
     const QString status_before = teacher.statut;
     teacher.statut = status;
@@ -498,7 +498,7 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
 void set_teacher_status(db::Session& s, const Actor& actor, Id teacher_id, const QString& status) {
     actor.require(kTeachers);
     if (!is_teacher_status(status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    if (status == QLatin1String("ARCHIVE") && _active_groups(s, teacher_id) != 0)
+    if (status == QLatin1String("ARCHIVE") && teacher_active_groups(s, teacher_id) != 0)
         throw BusinessError(QStringLiteral("errors.teacher_has_active_groups"));
     auto teacher = load_existing<models::Enseignant>(s, teacher_id);
     const QString before = teacher.statut;

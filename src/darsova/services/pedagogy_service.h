@@ -26,11 +26,11 @@ using Id = std::int64_t;
 // "errors.duplicate" (value) when a row of `table` other than own_id holds exactly `value` in
 // `column` (letter case and blanks count: callers normalise first). Table and column are program
 // constants.
-void _unique(db::Session& s, const char* table, const char* column, const QString& value,
-             std::optional<Id> own_id);
+void require_unique(db::Session& s, const char* table, const char* column, const QString& value,
+                    std::optional<Id> own_id);
 template <class Model>
-void _unique(db::Session& s, const char* column, const QString& value, std::optional<Id> own_id) {
-    _unique(s, Model::table, column, value, own_id);
+void require_unique(db::Session& s, const char* column, const QString& value, std::optional<Id> own_id) {
+    require_unique(s, Model::table, column, value, own_id);
 }
 
 // A capacity or count typed as a number, truncated toward zero (12.9 gives 12).
@@ -152,7 +152,7 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
 // "enseignants.gerer".
 void set_teacher_status(db::Session& s, const Actor& actor, Id teacher_id, const QString& status);
 // The teacher's groups, over every year, whose administrative status is not "ARCHIVE".
-int _active_groups(db::Session& s, Id teacher_id);
+int teacher_active_groups(db::Session& s, Id teacher_id);
 
 // The identifiers of the subjects and levels linked to a teacher, ascending.
 std::vector<Id> teacher_subject_ids(db::Session& s, Id teacher_id);

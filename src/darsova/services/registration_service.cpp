@@ -113,10 +113,6 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 bool SubjectAvailability::all_full() const {
     if (groups.empty()) return false;
     for (const auto& choice : groups)

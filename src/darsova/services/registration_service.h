@@ -84,6 +84,5 @@ models::InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor
                                               const std::optional<QDate>& when = std::nullopt);
 
 // Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 }  // namespace darsova::services::registration_service

@@ -99,7 +99,7 @@ Utilisateur load_user(db::Session& s, std::int64_t user_id) {
 }
 
 bool is_only_active_admin(db::Session& s, std::int64_t user_id) {
-    const auto admins = _active_admins(s);
+    const auto admins = active_admins(s);
     return admins.size() == 1 && admins.front() == user_id;
 }
 
@@ -433,7 +433,7 @@ void change_own_password(const Actor& actor, const QString& current_password, co
     throw error("errors.current_password_wrong");
 }
 
-std::vector<std::int64_t> _active_admins(db::Session& s) {
+std::vector<std::int64_t> active_admins(db::Session& s) {
     std::vector<std::int64_t> out;
     s.each(
         "SELECT u.id FROM UTILISATEURS u JOIN ROLES r ON r.id = u.role_id WHERE u.actif = 1 AND r.code = ?",

@@ -39,12 +39,12 @@ struct Actor {
 
 // ---- Permission catalogue and default roles (kept with the database, whose seed writes them) --
 
-using db::_all;
 using db::DEFAULT_ROLES;
 using db::DefaultRole;
 using db::PermissionCatalogue;
 using db::PermissionCode;
 using db::PERMISSIONS;
+using db::permissions_of_areas;
 
 // Builds the actor of a stored user: its role's code and the codes of the permissions linked to
 // that role. Tests neither the user's nor the role's active flag.
@@ -162,7 +162,7 @@ models::Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t
                                 const QString& full_name, const QString& role_code);
 // The identifiers of the active users whose role has the code "ADMIN" (the role's own flag is
 // not tested).
-std::vector<std::int64_t> _active_admins(db::Session& s);
+std::vector<std::int64_t> active_admins(db::Session& s);
 
 // ---- Role administration ----------------------------------------------------------------------
 

@@ -66,7 +66,7 @@ QString get(db::Session& s, const QString& key, const QString& def) {
     return def;
 }
 
-std::optional<QString> _set(db::Session& s, const QString& key, const QString& value) {
+std::optional<QString> store_setting(db::Session& s, const QString& key, const QString& value) {
     auto row = db::select_one<Parametre>(s, "WHERE cle = ?", key);
     if (!row) {
         Parametre p;
@@ -111,7 +111,7 @@ void save_centre_info(db::Session& s, const Actor& actor, const std::map<QString
 
     Json changes = Json::object();
     for (std::size_t i = 0; i < CENTRE_KEYS.size(); ++i) {
-        const auto previous = _set(s, QStringLiteral("centre.") + key(CENTRE_KEYS[i]), values[i]);
+        const auto previous = store_setting(s, QStringLiteral("centre.") + key(CENTRE_KEYS[i]), values[i]);
         // A key without a row had no value, which differs even from the empty text.
         if (previous != values[i]) changes[CENTRE_KEYS[i]] = Json{{"avant", previous}, {"apres", values[i]}};
     }
@@ -122,7 +122,7 @@ void save_centre_info(db::Session& s, const Actor& actor, const std::map<QString
 
 void set_language(db::Session& s, const Actor& actor, const QString& lang) {
     if (!i18n::is_supported(lang)) throw error("errors.invalid_status");
-    const auto previous = _set(s, key(LANGUAGE_KEY), lang);
+    const auto previous = store_setting(s, key(LANGUAGE_KEY), lang);
     audit(s, actor, QStringLiteral("LANGUE"), SETTINGS, {}, Json{{"avant", previous}, {"apres", lang}});
 }
 
@@ -131,7 +131,7 @@ void save_numbering(db::Session& s, const Actor& actor, const QString& receipt_p
     actor.require(MANAGE_SETTINGS);
     const QString prefix = require_text(receipt_prefix, QStringLiteral("prefixe")).toUpper();
     if (!form.match(prefix).hasMatch()) throw error("errors.receipt_prefix");
-    const auto previous = _set(s, key(RECEIPT_PREFIX_KEY), prefix);
+    const auto previous = store_setting(s, key(RECEIPT_PREFIX_KEY), prefix);
     audit(s, actor, QStringLiteral("NUMEROTATION"), SETTINGS, {},
           Json{{"avant", previous}, {"apres", prefix}});
 }
@@ -139,7 +139,7 @@ void save_numbering(db::Session& s, const Actor& actor, const QString& receipt_p
 void save_paper_format(db::Session& s, const Actor& actor, const QString& code) {
     actor.require(MANAGE_SETTINGS);
     if (code != QLatin1String("A4") && code != QLatin1String("A5")) throw error("errors.invalid_status");
-    const auto previous = _set(s, key(PAPER_KEY), code);
+    const auto previous = store_setting(s, key(PAPER_KEY), code);
     if (previous != code)
         audit(s, actor, QStringLiteral("PARAMETRES"), SETTINGS, {},
               Json{{"format_impression", Json{{"avant", previous}, {"apres", code}}}});
@@ -224,7 +224,7 @@ int absence_threshold(db::Session& s) {
 void save_absence_threshold(db::Session& s, const Actor& actor, long long threshold) {
     actor.require(MANAGE_SETTINGS);
     if (threshold < 0 || threshold > 500) throw error("errors.absence_threshold");
-    const auto previous = _set(s, key(ABSENCE_THRESHOLD_KEY), QString::number(threshold));
+    const auto previous = store_setting(s, key(ABSENCE_THRESHOLD_KEY), QString::number(threshold));
     audit(s, actor, QStringLiteral("ALERTE_ABSENCES"), SETTINGS, {},
           Json{{"avant", previous}, {"apres", threshold}});
 }
@@ -252,9 +252,9 @@ void save_backup_settings(db::Session& s, const Actor& actor, const QString& fol
         if (!probe.remove() || !written) throw unwritable();
     }
     if (every_hours < 0 || every_hours > 720 || keep < 1 || keep > 365) throw error("errors.backup_settings");
-    _set(s, key(BACKUP_FOLDER_KEY), folder);
-    _set(s, key(BACKUP_HOURS_KEY), QString::number(every_hours));
-    _set(s, key(BACKUP_KEEP_KEY), QString::number(keep));
+    store_setting(s, key(BACKUP_FOLDER_KEY), folder);
+    store_setting(s, key(BACKUP_HOURS_KEY), QString::number(every_hours));
+    store_setting(s, key(BACKUP_KEEP_KEY), QString::number(keep));
     audit(s, actor, QStringLiteral("PARAMETRES_SAUVEGARDE"), SETTINGS, {},
           Json{{"dossier", folder}, {"frequence_heures", every_hours}, {"conserver", keep}});
 }
@@ -277,7 +277,8 @@ std::vector<std::pair<QString, std::optional<bool>>> staff_presence(db::Session&
 
 void save_transport_choice(db::Session& s, const Actor& actor, bool enabled) {
     actor.require(MANAGE_SETTINGS);
-    const auto previous = _set(s, key(TRANSPORT_KEY), enabled ? QStringLiteral("1") : QStringLiteral("0"));
+    const auto previous =
+        store_setting(s, key(TRANSPORT_KEY), enabled ? QStringLiteral("1") : QStringLiteral("0"));
     audit(s, actor, QStringLiteral("PARAMETRES_TRANSPORT"), SETTINGS, {},
           Json{{"avant", previous}, {"apres", enabled}});
 }
@@ -289,7 +290,7 @@ void save_staff_presence(db::Session& s, const Actor& actor,
         bool yes = false;
         for (const auto& [category, value] : presence)
             if (category == key(sk.category)) yes = value;
-        _set(s, key(sk.key), yes ? QStringLiteral("1") : QStringLiteral("0"));
+        store_setting(s, key(sk.key), yes ? QStringLiteral("1") : QStringLiteral("0"));
     }
     Json details = Json::object();
     for (const auto& [category, value] : presence) details[category.toStdString()] = value;
@@ -307,7 +308,7 @@ void migrate_support_phone(db::Session& s) {
 void migrate_support_phone(db::Session& s, const std::vector<QString>& old_phones, const QString& current) {
     const QString stored = get(s, key(EDITOR_PHONE_KEY));
     if (std::find(old_phones.begin(), old_phones.end(), stored) != old_phones.end())
-        _set(s, key(EDITOR_PHONE_KEY), current);
+        store_setting(s, key(EDITOR_PHONE_KEY), current);
 }
 
 void save_editor_info(db::Session& s, const Actor& actor, const QString& name, const QString& phone) {
@@ -317,8 +318,8 @@ void save_editor_info(db::Session& s, const Actor& actor, const QString& name, c
     const QString p = phone.trimmed();
     require_text(n, QStringLiteral("nom"));
     if (!p.isEmpty() && !phone_form.match(p).hasMatch()) throw error("errors.invalid_phone");
-    const auto previous_name = _set(s, key(EDITOR_NAME_KEY), n);
-    const auto previous_phone = _set(s, key(EDITOR_PHONE_KEY), p);
+    const auto previous_name = store_setting(s, key(EDITOR_NAME_KEY), n);
+    const auto previous_phone = store_setting(s, key(EDITOR_PHONE_KEY), p);
     audit(s, actor, QStringLiteral("PARAMETRES_EDITEUR"), SETTINGS, {},
           Json{{"avant", Json::array({Json(previous_name), Json(previous_phone)})},
                {"apres", Json::array({Json(n), Json(p)})}});
@@ -329,8 +330,8 @@ Actor first_setup(db::Session& s, const FirstSetup& setup) {
                                                      setup.password, QStringLiteral("ADMIN"));
     user.langue = setup.language;
     db::update(s, user);
-    _set(s, QStringLiteral("centre.nom"), setup.centre.trimmed());
-    _set(s, QString::fromLatin1(LANGUAGE_KEY), setup.language);
+    store_setting(s, QStringLiteral("centre.nom"), setup.centre.trimmed());
+    store_setting(s, QString::fromLatin1(LANGUAGE_KEY), setup.language);
     currency::set_first_choice(s, setup.currency);
     return security::actor_from_user(s, db::get<models::Utilisateur>(s, user.id));
 }

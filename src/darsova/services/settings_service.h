@@ -33,7 +33,7 @@ using namespace db::setting_keys;
 QString get(db::Session& s, const QString& key, const QString& def = {});
 // Stores value under key (creating the row when missing) and returns the previous value (nullopt
 // for a new row or an absent value). No permission, no audit: the public writers do both.
-std::optional<QString> _set(db::Session& s, const QString& key, const QString& value);
+std::optional<QString> store_setting(db::Session& s, const QString& key, const QString& value);
 
 // The seven centre texts "nom", "adresse", "ville", "telephone", "email", "responsable" and
 // "logo" (the logo file's path), each the empty text when not stored.

@@ -181,7 +181,7 @@ StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentD
     return out;
 }
 
-StudentData _validate_student(const StudentData& data) {
+StudentData validate_student(const StudentData& data) {
     StudentData out;
     for_each_student_field([&](const auto& f) { out.*f.data = data.*f.data; });
 
@@ -209,7 +209,7 @@ StudentData _validate_student(const StudentData& data) {
 
 Eleve create_student(db::Session& s, const Actor& actor, const StudentData& data) {
     actor.require(kStudentsCreate);
-    const StudentData clean = _validate_student(_resolve_district(s, actor, data));
+    const StudentData clean = validate_student(_resolve_district(s, actor, data));
     Eleve e;
     e.code = common::next_code(s, Eleve::table, QStringLiteral("EL"));
     e.statut = QStringLiteral("ACTIF");
@@ -225,7 +225,7 @@ Eleve create_student(db::Session& s, const Actor& actor, const StudentData& data
 Eleve update_student(db::Session& s, const Actor& actor, Id eleve_id, const StudentData& data) {
     actor.require(kStudentsModify);
     Eleve e = db::get<Eleve>(s, eleve_id);
-    const StudentData clean = _validate_student(_resolve_district(s, actor, data));
+    const StudentData clean = validate_student(_resolve_district(s, actor, data));
     Json changes = Json::object();
     for_each_student_field([&](const auto& f) {
         if (!(clean.*f.data)) return;
@@ -306,7 +306,7 @@ QString normalize_cin(const QString& cin) {
     return cin.toUpper().remove(QLatin1Char(' '));
 }
 
-ParentData _validate_parent(const ParentData& data) {
+ParentData validate_parent(const ParentData& data) {
     ParentData out;
     for (const auto member : kParentFields) {
         if (data.*member) out.*member = trimmed_or_none(*(data.*member));
@@ -331,7 +331,7 @@ void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::o
 
 Parent create_parent(db::Session& s, const Actor& actor, const ParentData& data) {
     actor.require(kParentsCreate);
-    const ParentData clean = _validate_parent(data);
+    const ParentData clean = validate_parent(data);
     _check_cin_unique(s, clean.cin ? *clean.cin : std::nullopt, std::nullopt);
     Parent p;
     p.code = common::next_code(s, Parent::table, QStringLiteral("PA"));
@@ -348,7 +348,7 @@ Parent create_parent(db::Session& s, const Actor& actor, const ParentData& data)
 Parent update_parent(db::Session& s, const Actor& actor, Id parent_id, const ParentData& data) {
     actor.require(kParentsModify);
     Parent p = db::get<Parent>(s, parent_id);
-    const ParentData clean = _validate_parent(data);
+    const ParentData clean = validate_parent(data);
     _check_cin_unique(s, clean.cin ? *clean.cin : std::nullopt, parent_id);
     p.nom = **clean.nom;
     p.prenom = **clean.prenom;

@@ -107,7 +107,7 @@ std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const s
 // The data with quartier_nom turned into quartier_id (the same data when quartier_nom is absent).
 StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentData& data);
 // The cleaned data, or the first refusal.
-StudentData _validate_student(const StudentData& data);
+StudentData validate_student(const StudentData& data);
 
 // ---- Parents and links ------------------------------------------------------------------------
 
@@ -175,7 +175,7 @@ struct ChildLink {
 std::vector<ChildLink> children_of(db::Session& s, Id parent_id);
 
 // Internal steps, exposed for the tests.
-ParentData _validate_parent(const ParentData& data);
+ParentData validate_parent(const ParentData& data);
 void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::optional<Id> own_id);
 
 // ---- Student saved with its parents -----------------------------------------------------------

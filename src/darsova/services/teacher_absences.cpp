@@ -29,7 +29,8 @@ int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, 
         const auto reason = detail::clean_text(mark.reason);
         const auto it = existing.find(teacher_id);
         if (mark.absent && it == existing.end()) {
-            if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
+            if (!db::find<models::Enseignant>(s, teacher_id))
+                throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
             models::AbsenceEnseignant row;
             row.enseignant_id = teacher_id;
             row.date_absence = day;

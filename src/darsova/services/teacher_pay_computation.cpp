@@ -94,12 +94,12 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
 CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id) {
     actor.require(QStringLiteral("paie_enseignants.gerer"));
     auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!found) _nf(kPeriods, period_id);
+    if (!found) throw NotFound(kPeriods, period_id);
     auto& p = *found;
-    _open(p);
+    require_open(p);
     const auto conv = convention_for_month(s, p.enseignant_id, p.mois);
     if (!conv) throw BusinessError(QStringLiteral("errors.no_convention_for_month"), {{"month", p.mois}});
-    _invalidate(s, p);
+    invalidate_computation(s, p);
 
     CalculRemunerationEnseignant calc;
     calc.periode_id = p.id;
@@ -157,7 +157,7 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
     const Decimal retenues = common::money(p.retenues);
     const Decimal total = mode_amount + primes + indemnites - retenues;
     // What was already advanced and paid for the month cannot be taken back by a lower computation.
-    const Decimal settled = _settled(s, p.id);
+    const Decimal settled = settled_total(s, p.id);
     if (settled > ZERO && total < settled)
         throw BusinessError(QStringLiteral("errors.recompute_below_settled"), {{"settled", settled}});
 

@@ -57,7 +57,7 @@ Json as_received(const i18n::Value& value) {
 }
 
 void require_teacher(db::Session& s, Id teacher_id) {
-    if (!db::find<models::Enseignant>(s, teacher_id)) _nf(kTeachers, teacher_id);
+    if (!db::find<models::Enseignant>(s, teacher_id)) throw NotFound(kTeachers, teacher_id);
 }
 
 // The history rows of the teacher that cover at least one day of the month, latest start first.
@@ -128,7 +128,7 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
     }
 
     // Every month from the start on now follows this convention.
-    _invalidate_stale(s, teacher_id, start_month);
+    invalidate_stale(s, teacher_id, start_month);
 
     Json details = Json::object();
     details["mode"] = mode;
@@ -162,7 +162,7 @@ HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& acto
 
     // A closed month keeps its figures; a computed monthly-mode month from the start on follows
     // the new salary at its next computation.
-    _invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, QStringLiteral("MENSUEL"));
+    invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, QStringLiteral("MENSUEL"));
 
     Json details = Json::object();
     details["salaire"] = salary.to_string();

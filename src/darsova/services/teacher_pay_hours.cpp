@@ -39,7 +39,7 @@ int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& oc
     std::set<std::pair<Id, QString>> months;  // (teacher, month) that gained hours
     for (const Id id : occurrence_ids) {
         auto found = db::find<SeanceRealisee>(s, id);
-        if (!found) _nf(QStringLiteral("SEANCES_REALISEES"), id);
+        if (!found) throw NotFound(QStringLiteral("SEANCES_REALISEES"), id);
         auto& o = *found;
         if (!held(o))
             throw BusinessError(
@@ -66,7 +66,7 @@ int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& oc
     }
     // An hourly month computed before these hours no longer matches its inputs.
     for (const auto& [teacher_id, mois] : months)
-        _invalidate_stale(s, teacher_id, mois, mois, QStringLiteral("HEURE"));
+        invalidate_stale(s, teacher_id, mois, mois, QStringLiteral("HEURE"));
 
     Json details = Json::object();
     details["seances"] = Json::array();

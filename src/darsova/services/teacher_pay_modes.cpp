@@ -76,8 +76,8 @@ bool add_group_rates(db::Session& s, const Actor& actor, Id teacher_id, const QD
         db::insert(s, row);
         details[std::to_string(group_id)] = text.toStdString();
     }
-    tp::_invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt,
-                          QStringLiteral("POURCENTAGE"));
+    tp::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt,
+                         QStringLiteral("POURCENTAGE"));
     audit_service::audit(s, actor, QStringLiteral("TAUX_GROUPES"), QStringLiteral("ENSEIGNANTS"), teacher_id,
                          details);
     return true;

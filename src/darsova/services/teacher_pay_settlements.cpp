@@ -26,7 +26,7 @@ const QString kManage = QStringLiteral("paie_enseignants.gerer");
 
 PeriodeRemunerationEnseignant period_or_nf(db::Session& s, Id period_id) {
     auto p = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!p) _nf(kPeriods, period_id);
+    if (!p) throw NotFound(kPeriods, period_id);
     return *p;
 }
 
@@ -34,7 +34,7 @@ PeriodeRemunerationEnseignant period_or_nf(db::Session& s, Id period_id) {
 // from use takes no new money movement).
 models::ModePaiement usable_mode(db::Session& s, Id mode_id) {
     auto mode = db::find<models::ModePaiement>(s, mode_id);
-    if (!mode) _nf(QStringLiteral("MODES_PAIEMENT"), mode_id);
+    if (!mode) throw NotFound(QStringLiteral("MODES_PAIEMENT"), mode_id);
     if (!mode->actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));
     return *mode;
 }
@@ -79,7 +79,8 @@ models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id t
                                         const std::optional<QDate>& when, const QString& reason,
                                         const std::optional<Id>& period_id) {
     actor.require(kManage);
-    if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
+    if (!db::find<models::Enseignant>(s, teacher_id))
+        throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
     if (when) common::require_date(*when);
     usable_mode(s, mode_id);
     AvanceEnseignant a;
@@ -105,10 +106,10 @@ models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id t
 void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period_id) {
     actor.require(kManage);
     auto found = db::find<AvanceEnseignant>(s, advance_id);
-    if (!found) _nf(QStringLiteral("AVANCES_ENSEIGNANTS"), advance_id);
+    if (!found) throw NotFound(QStringLiteral("AVANCES_ENSEIGNANTS"), advance_id);
     auto& a = *found;
     const auto p = period_or_nf(s, period_id);
-    _open(p);
+    require_open(p);
     if (a.enseignant_id != p.enseignant_id)
         throw BusinessError(QStringLiteral("errors.advance_other_person"));
     if (a.periode_imputation_id) throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
@@ -126,7 +127,7 @@ models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, I
                                            const std::optional<QDate>& when, const QString& reference) {
     actor.require(kManage);
     const auto p = period_or_nf(s, period_id);
-    _open(p);
+    require_open(p);
     if (!current_calc(s, p.id)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
     if (when) common::require_date(*when);
     const Decimal value = common::positive_money(amount);
@@ -154,9 +155,9 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     actor.require(kManage);
     if (reason.trimmed().isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto found = db::find<ReglementEnseignant>(s, payment_id);
-    if (!found) _nf(QStringLiteral("REGLEMENTS_ENSEIGNANTS"), payment_id);
+    if (!found) throw NotFound(QStringLiteral("REGLEMENTS_ENSEIGNANTS"), payment_id);
     auto& r = *found;
-    _open(period_or_nf(s, r.periode_id));
+    require_open(period_or_nf(s, r.periode_id));
     if (r.statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     r.statut = QStringLiteral("ANNULE");
     r.motif_annulation = reason.trimmed();
@@ -168,7 +169,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     audit_service::audit(s, actor, QStringLiteral("ANNULATION_REGLEMENT"), kPeriods, r.periode_id, details);
 }
 
-Decimal _settled(db::Session& s, Id period_id) {
+Decimal settled_total(db::Session& s, Id period_id) {
     return imputed_advances(s, period_id) + valid_payments(s, period_id);
 }
 
@@ -191,7 +192,7 @@ TeacherPaySummary summary(db::Session& s, Id period_id) {
 void close_period(db::Session& s, const Actor& actor, Id period_id, const QString& justification) {
     actor.require(QStringLiteral("paie_enseignants.cloturer"));
     auto p = period_or_nf(s, period_id);
-    _open(p);
+    require_open(p);
     if (!current_calc(s, p.id)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
     p.statut = QStringLiteral("CLOTUREE");
     db::update(s, p);

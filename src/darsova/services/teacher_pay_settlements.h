@@ -61,7 +61,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // What the month was already given: the valid advances imputed to it plus its valid settlements,
 // as summary() counts them.
-Decimal _settled(db::Session& s, Id period_id);
+Decimal settled_total(db::Session& s, Id period_id);
 
 // The summary of an existing month. Reads only; no permission.
 TeacherPaySummary summary(db::Session& s, Id period_id);

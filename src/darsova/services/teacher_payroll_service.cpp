@@ -18,17 +18,14 @@ namespace {
 const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
-    throw NotFound(entity, id_);
-}
-
 PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id teacher_id,
                                          const QString& mois) {
     actor.require(QStringLiteral("paie_enseignants.voir"));
     if (!s.is_write())
         throw std::logic_error("get_period opens the month on first view: it needs a write session");
     common::require_month_key(mois);
-    if (!db::find<models::Enseignant>(s, teacher_id)) _nf(QStringLiteral("ENSEIGNANTS"), teacher_id);
+    if (!db::find<models::Enseignant>(s, teacher_id))
+        throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
     if (auto p = db::select_one<PeriodeRemunerationEnseignant>(s, "WHERE enseignant_id = ? AND mois = ?",
                                                                teacher_id, mois))
         return *p;
@@ -39,7 +36,7 @@ PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id 
     return p;
 }
 
-void _open(const PeriodeRemunerationEnseignant& p) {
+void require_open(const PeriodeRemunerationEnseignant& p) {
     if (p.statut == QLatin1String("CLOTUREE"))
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
@@ -48,9 +45,9 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
                      const i18n::Value& indemnites, const i18n::Value& retenues) {
     actor.require(QStringLiteral("paie_enseignants.gerer"));
     auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!found) _nf(kPeriods, period_id);
+    if (!found) throw NotFound(kPeriods, period_id);
     auto& p = *found;
-    _open(p);
+    require_open(p);
     const Decimal new_primes = common::money(primes);
     const Decimal new_indemnites = common::money(indemnites);
     const Decimal new_retenues = common::money(retenues);
@@ -65,10 +62,10 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
     p.primes = new_primes;
     p.indemnites = new_indemnites;
     p.retenues = new_retenues;
-    _invalidate(s, p);  // writes the month with its new totals
+    invalidate_computation(s, p);  // writes the month with its new totals
 }
 
-void _invalidate(db::Session& s, PeriodeRemunerationEnseignant& p) {
+void invalidate_computation(db::Session& s, PeriodeRemunerationEnseignant& p) {
     s.exec(
         "UPDATE CALCULS_REMUNERATION_ENSEIGNANTS SET courant = 0, updated_at = ? "
         "WHERE periode_id = ? AND courant = 1",
@@ -77,8 +74,8 @@ void _invalidate(db::Session& s, PeriodeRemunerationEnseignant& p) {
     db::update(s, p);
 }
 
-std::vector<QString> _invalidate_stale(db::Session& s, Id teacher_id, const QString& from_month,
-                                       const std::optional<QString>& to_month, const QString& mode) {
+std::vector<QString> invalidate_stale(db::Session& s, Id teacher_id, const QString& from_month,
+                                      const std::optional<QString>& to_month, const QString& mode) {
     std::string tail =
         "WHERE enseignant_id = ? AND statut = 'CALCULEE' AND mois >= ? AND mois <= ? "
         "AND EXISTS (SELECT 1 FROM CALCULS_REMUNERATION_ENSEIGNANTS c WHERE c.periode_id = "
@@ -88,7 +85,7 @@ std::vector<QString> _invalidate_stale(db::Session& s, Id teacher_id, const QStr
         s, tail, teacher_id, from_month, to_month.value_or(QStringLiteral("9999-99")), mode, mode);
     std::vector<QString> months;
     for (auto& p : stale) {
-        _invalidate(s, p);
+        invalidate_computation(s, p);
         months.push_back(p.mois);
     }
     return months;

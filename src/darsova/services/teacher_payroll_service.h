@@ -21,7 +21,6 @@ namespace darsova::services::teacher_payroll_service {
 using Id = std::int64_t;
 
 // Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
 
 // The teacher's pay month, created "OUVERTE" (totals 0.00) the first time it is asked for;
 // "paie_enseignants.voir". Opening writes, so the caller must pass a write session, also when
@@ -32,7 +31,7 @@ models::PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& ac
                                                  const QString& mois);
 
 // Refuses a closed month: "errors.period_closed" with `month`.
-void _open(const models::PeriodeRemunerationEnseignant& p);
+void require_open(const models::PeriodeRemunerationEnseignant& p);
 
 // Sets the month's bonuses, allowances and deductions (each read by money(), none or "" is 0.00,
 // none below zero) and sends a computed month back to be computed; "paie_enseignants.gerer".
@@ -41,16 +40,16 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
 
 // Withdraws the month's current calculation (kept, no longer current) and puts a "CALCULEE"
 // month back to "OUVERTE". Writes the month.
-void _invalidate(db::Session& s, models::PeriodeRemunerationEnseignant& p);
+void invalidate_computation(db::Session& s, models::PeriodeRemunerationEnseignant& p);
 
 // Sends back to be computed the teacher's computed months (not the closed ones) from `from_month`
 // on, up to `to_month` when given, whose current calculation is in `mode` (any mode when empty):
 // a later change of an input (a convention, a salary, validated hours) must not leave figures
 // standing that no longer follow from the inputs, nor let them be closed. Returns the months
 // sent back.
-std::vector<QString> _invalidate_stale(db::Session& s, Id teacher_id, const QString& from_month,
-                                       const std::optional<QString>& to_month = std::nullopt,
-                                       const QString& mode = {});
+std::vector<QString> invalidate_stale(db::Session& s, Id teacher_id, const QString& from_month,
+                                      const std::optional<QString>& to_month = std::nullopt,
+                                      const QString& mode = {});
 
 // The month's current calculation, or none (also for an unknown month). No permission.
 std::optional<models::CalculRemunerationEnseignant> current_calc(db::Session& s, Id period_id);

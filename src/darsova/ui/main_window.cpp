@@ -190,7 +190,7 @@ QWidget* MainWindow::build_main_column() {
     top->setObjectName(QStringLiteral("TopBar"));
     auto* top_row = new QHBoxLayout(top);
     top_row->setContentsMargins(14, 8, 14, 8);
-    top_row->addWidget(_user_badge(ctx.actor));
+    top_row->addWidget(user_badge(ctx.actor));
     top_row->addStretch(1);
     logout_btn = new QPushButton(i18n::tr("login.logout"));
     connect(logout_btn, &QPushButton::clicked, this, [this] { emit logout_requested(); });
@@ -220,7 +220,7 @@ void MainWindow::show_first_page() {
     }
 }
 
-QFrame* MainWindow::_user_badge(const services::Actor& actor) {
+QFrame* MainWindow::user_badge(const services::Actor& actor) {
     auto* badge = new QFrame;
     badge->setObjectName(QStringLiteral("UserBadge"));
     badge->setStyleSheet(QStringLiteral(
@@ -324,7 +324,7 @@ void MainWindow::_refresh_page(const QString& key) {
     as_page(it->second)->refresh();
 }
 
-std::optional<QString> MainWindow::_current_key() const {
+std::optional<QString> MainWindow::current_key() const {
     const QWidget* shown = stack ? stack->currentWidget() : nullptr;
     if (!shown) return std::nullopt;
     for (const auto& [key, area] : page_areas)
@@ -336,7 +336,7 @@ void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Back from another window or application, or a dialog over the window just closed.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (const auto key = _current_key()) components::guarded(this, [&] { _refresh_page(*key); });
+        if (const auto key = current_key()) components::guarded(this, [&] { _refresh_page(*key); });
     }
 }
 

@@ -65,7 +65,7 @@ class MainWindow : public QMainWindow {
     void request_restart(RestartReason reason, const std::optional<QString>& reopen = std::nullopt);
 
     // The user badge: initials avatar, full name and "@" user name.
-    static QFrame* _user_badge(const services::Actor& actor);
+    static QFrame* user_badge(const services::Actor& actor);
     // The avatar's text: the first letters of the first two words of the full name (of the user
     // name when the full name is empty), upper case; "?" when there are none.
     static QString initials(const services::Actor& actor);
@@ -98,7 +98,7 @@ class MainWindow : public QMainWindow {
     // Reloads a built page unless it opts out.
     void _refresh_page(const QString& key);
     // The key of the page on show, or none.
-    std::optional<QString> _current_key() const;
+    std::optional<QString> current_key() const;
     void _fit_to_screen();
 
   private:

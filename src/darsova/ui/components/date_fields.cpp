@@ -17,7 +17,7 @@
 
 namespace darsova::ui::components {
 
-QString _arrow_png(const QString& color) {
+QString arrow_png(const QString& color) {
     QString digits = color;
     while (digits.startsWith(u'#')) digits.remove(0, 1);
     while (digits.endsWith(u'#')) digits.chop(1);
@@ -43,7 +43,7 @@ QString _arrow_png(const QString& color) {
 
 QString combo_styles(bool rtl, const QString& arrow, const QString& bg, const QString& border,
                      const QString& text, const QString& selection) {
-    const QString url = _arrow_png(arrow);
+    const QString url = arrow_png(arrow);
     const QString side = rtl ? QStringLiteral("left") : QStringLiteral("right");
     const QString pad = rtl ? QStringLiteral("padding-left: 32px; padding-right: 8px;")
                             : QStringLiteral("padding-right: 32px; padding-left: 8px;");

@@ -13,7 +13,7 @@ namespace darsova::ui::components {
 
 // Draws the 24 x 16 down-arrow image of this colour into the data folder unless it is already
 // there ("fleche_liste_<hex digits in lower case>.png"); returns its path with forward slashes.
-QString _arrow_png(const QString& color);
+QString arrow_png(const QString& color);
 
 // The style-sheet fragment appended to the theme's sheet for one text direction: the combo-box
 // arrow on the side where lines end, text kept clear of it, explicit colours for the open list;

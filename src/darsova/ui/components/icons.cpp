@@ -72,7 +72,7 @@ QIcon drawn_icon(const QString& key, const QString& color_hex, int size) {
     QPixmap pixmap = transparent_square(size);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(_p(QColor(color_hex), 3.6));
+    p.setPen(round_pen(QColor(color_hex), 3.6));
     // The pen width is in grid units and scales with the grid.
     const qreal scale = 2.0 * size / 24.0;
     p.scale(scale, scale);
@@ -97,7 +97,7 @@ QIcon file_icon(const QString& path, const QString& color_hex, int size) {
 
 }  // namespace
 
-QPen _p(const QColor& color, qreal width) {
+QPen round_pen(const QColor& color, qreal width) {
     QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
     return pen;
 }

@@ -56,7 +56,7 @@ QWidget* container(const QAbstractScrollArea* area, const char* name) {
 
 }  // namespace
 
-QWidget* _vcontainer(const QAbstractScrollArea* area) {
+QWidget* make_vcontainer(const QAbstractScrollArea* area) {
     return container(area, "qt_scrollarea_vcontainer");
 }
 QWidget* _hcontainer(const QAbstractScrollArea* area) {
@@ -88,13 +88,13 @@ void watch(QAbstractScrollArea* area) {
     area->setProperty(WATCHED_PROPERTY, true);
     auto* fixer = new Fixer(area);
     area->installEventFilter(fixer);
-    if (QWidget* vc = _vcontainer(area)) vc->installEventFilter(fixer);
+    if (QWidget* vc = make_vcontainer(area)) vc->installEventFilter(fixer);
     if (QWidget* hc = _hcontainer(area)) hc->installEventFilter(fixer);
 }
 
 void fix_area(QAbstractScrollArea* area) {
     if (!area->isRightToLeft() || !area->isVisible()) return;
-    QWidget* vc = _vcontainer(area);
+    QWidget* vc = make_vcontainer(area);
     if (!vc || !vc->isVisible()) return;
 
     ScrollParts now;

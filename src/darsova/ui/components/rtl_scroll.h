@@ -23,7 +23,7 @@ void watch(QAbstractScrollArea* area);
 void fix_area(QAbstractScrollArea* area);
 
 // The area's vertical and horizontal scroll-bar containers (direct children), or null.
-QWidget* _vcontainer(const QAbstractScrollArea* area);
+QWidget* make_vcontainer(const QAbstractScrollArea* area);
 QWidget* _hcontainer(const QAbstractScrollArea* area);
 
 // The parts of a scroll area that a correction moves, in the area's coordinates. Optional parts

@@ -307,7 +307,7 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
             const auto name = got.names.find(e.eleve_id);
             const QString cells[] = {name != got.names.end() ? name->second : QString(),
                                      e.mois,
-                                     reports::finance_reports::_category(e.categorie),
+                                     reports::finance_reports::category_text(e.categorie),
                                      e.libelle,
                                      components::fmt_money(e.montant_net),
                                      components::fmt_money(e.montant_paye),

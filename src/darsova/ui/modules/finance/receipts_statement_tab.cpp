@@ -86,7 +86,7 @@ void ReceiptsTab::refresh() {
             out.report = fs::receipts_report(s, start, end, [](const models::Matiere& m) {
                 return i18n::label(m.libelle_fr, m.libelle_ar);
             });
-            out.mode_labels = reports::finance_reports::_mode_labels(s);
+            out.mode_labels = reports::finance_reports::receipt_mode_labels(s);
             return out;
         },
         this);
@@ -100,8 +100,9 @@ void ReceiptsTab::refresh() {
         const auto it = read->mode_labels.find(code);
         return it == read->mode_labels.end() ? code : it->second;
     }));
-    t_cat->set_rows(rows_of(r.by_category, same,
-                            [](const QString& code) { return reports::finance_reports::_category(code); }));
+    t_cat->set_rows(rows_of(r.by_category, same, [](const QString& code) {
+        return reports::finance_reports::category_text(code);
+    }));
     t_subj->set_rows(rows_of(r.by_subject, same, [](const QString& label) { return label; }));
     t_day->set_rows(rows_of(
         r.by_day, [](const QDate& day) { return QVariant(day.toString(Qt::ISODate)); },

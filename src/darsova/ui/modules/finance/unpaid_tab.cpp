@@ -58,7 +58,7 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     std::vector<components::ComboItem> categories;
     for (const char* code : services::billing_service::CATEGORIES)
         categories.push_back(
-            {reports::finance_reports::_category(QString::fromLatin1(code)), QString::fromLatin1(code)});
+            {reports::finance_reports::category_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
     components::fill_combo(cat, categories, i18n::tr("finance.all_categories"));
     late = named(new QCheckBox(i18n::tr("finance.late_only")), "unpaid_late");
 
@@ -169,7 +169,7 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
     std::unordered_set<std::int64_t> students;
     students.reserve(rows.size());
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
-    const auto category = [](const QString& code) { return reports::finance_reports::_category(code); };
+    const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return i18n::tr(kDueStatusKey + code); };
     for (const auto& r : rows) {
         _eleves.emplace(r.echeance_id, r.eleve_id);
