@@ -1,10 +1,10 @@
 #pragma once
 // What assistive technology (screen readers over AT-SPI) is shown of the shared table. Qt's own
-// description of a table lists every cell as a child, so a reader that walks the children of a list
-// of thousands of rows asks for each cell in turn, one bus round trip each (about fourteen seconds
-// for five thousand rows of nine columns). Here the table lists as children only its column titles
-// and its first rows; every cell stays reachable by row and column through the table interface, the
-// current cell is announced as before, and each cell gives its column's title.
+// description of a table lists every cell as a child, so a reader that walks the children of a
+// list of thousands of rows asks for each cell in turn, one bus round trip each (tens of thousands
+// of round trips for five thousand rows of nine columns). Here the table lists as children only
+// its column titles and its first rows; every cell stays reachable by row and column through the
+// table interface, the current cell is announced as before, and each cell gives its column's title.
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPointer>
