@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
@@ -281,6 +282,54 @@ TEST_F(ToolkitTable, IsReadOnlyAndSelectsWholeRows) {
     EXPECT_FALSE(table.view->verticalHeader()->isVisibleTo(&table));
     DataTable bare({QStringLiteral("A")}, nullptr, false);
     EXPECT_EQ(bare.search, nullptr);
+}
+
+// A screen reader that walks the table's children must not be handed every cell of a list of
+// thousands of rows; every cell stays reachable through the table (by row and column, and by the
+// child numbers the view uses when it announces the current cell), with its column's title.
+TEST_F(ToolkitTable, ALongListDoesNotHandEveryCellToAssistiveTechnology) {
+    std::vector<TableRow> rows;
+    for (int r = 0; r < 5000; ++r)
+        rows.push_back({r + 1, {QStringLiteral("EL-%1").arg(r), QStringLiteral("Nom %1").arg(r), r}});
+    table.set_rows(std::move(rows));
+    table.select_id(4322);
+
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(table.view);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Table);
+    EXPECT_LT(iface->childCount(), 1000);
+    QAccessibleTableInterface* grid = iface->tableInterface();
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 5000);
+    EXPECT_EQ(grid->columnCount(), 3);
+    EXPECT_EQ(grid->selectedRows(), QList<int>{4321});
+
+    QAccessibleInterface* cell = grid->cellAt(4321, 1);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Nom 4321"));
+    ASSERT_NE(cell->tableCellInterface(), nullptr);
+    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), 4321);
+    EXPECT_TRUE(cell->tableCellInterface()->isSelected());
+    const auto titles = cell->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(titles.size(), 1);
+    EXPECT_EQ(titles.front()->text(QAccessible::Name), QStringLiteral("Nom"));
+    EXPECT_EQ(cell->parent(), iface);
+
+    // The view announces the current cell by its child number: one row of titles first, and one
+    // leading column for the row headers.
+    QAccessibleEvent focus(table.view, QAccessible::Focus);
+    focus.setChild((4321 + 1) * (3 + 1) + 1 + 1);
+    EXPECT_EQ(focus.accessibleInterface(), cell);
+    EXPECT_EQ(iface->indexOfChild(cell), focus.child());
+
+    // A refill shows the new texts through the same table.
+    std::vector<TableRow> fewer;
+    for (int r = 0; r < 10; ++r)
+        fewer.push_back({r + 1, {QStringLiteral("X"), QStringLiteral("Autre %1").arg(r), r}});
+    table.set_rows(std::move(fewer));
+    ASSERT_NE(grid->cellAt(3, 1), nullptr);
+    EXPECT_EQ(grid->cellAt(3, 1)->text(QAccessible::Name), QStringLiteral("Autre 3"));
+    EXPECT_EQ(iface->childCount(), (10 + 1) * (3 + 1));
 }
 
 }  // namespace

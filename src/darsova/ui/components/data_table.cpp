@@ -7,6 +7,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/data_table_accessible.h"
 
 namespace darsova::ui::components {
 
@@ -15,7 +16,9 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
     model = new TableModel(headers, this);
     proxy = new TableProxy(model, this);
 
-    view = new QTableView;
+    // Its own class, described to screen readers without a child per cell (see TableAccessible).
+    install_table_accessibility();
+    view = new TableView;
     view->setModel(proxy);
     // No sort column at first: the rows keep the order in which they were given.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
