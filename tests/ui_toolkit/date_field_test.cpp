@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -137,6 +138,22 @@ TEST(ToolkitDateField, AFormSendsTheDateOnlyWhenTheUserChangedIt) {
     EXPECT_FALSE(state.changed(&field));
     field.set_date(std::nullopt);
     EXPECT_TRUE(state.changed(&field));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ToolkitDateField, AFormsSpareHeightIsNotGivenToTheDate) {
+    QWidget window;
+    auto* form = new QFormLayout(&window);
+    auto* field = new darsova::ui::components::DateField;
+    form->addRow(QStringLiteral("Date"), field);
+    form->addRow(QStringLiteral("Nom"), new QLineEdit);
+    window.resize(500, 600);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(field->height(), field->sizeHint().height());
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ DateField::DateField(QWidget* parent) : QWidget(parent) {
     row->addWidget(edit_, 1);
     row->addWidget(button_);
     setFocusProxy(edit_);
+    // As tall as a line of text: a form hands its spare height to fields that may grow.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     edit_->ensurePolished();
     edit_->setMinimumWidth(edit_->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 24);
     edit_->installEventFilter(this);
