@@ -17,25 +17,13 @@
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/theme.h"
+#include "support/screens/screen_events.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
 namespace {
 
 using ui::components::ScriptedPrompts;
-
-// Drawn whole: shown, and inside each of the widgets it sits in (a scroll area's viewport included,
-// so nothing of it is below the fold).
-bool whole_in_sight(const QWidget* w) {
-    if (!w->isVisible()) return false;
-    const QWidget* window = w->window();
-    const QRect own(w->mapTo(window, QPoint(0, 0)), w->size());
-    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
-        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).contains(own)) return false;
-        if (p == window) break;
-    }
-    return true;
-}
 
 class TeacherLayoutTest : public TeacherScreenTest {
   protected:

@@ -1,6 +1,7 @@
 #include "support/screens/screen_events.h"
 
 #include <QApplication>
+#include <QRect>
 #include <QTimer>
 
 namespace darsova::testing {
@@ -24,6 +25,17 @@ void settle() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }
+}
+
+bool whole_in_sight(const QWidget* w) {
+    if (!w->isVisible()) return false;
+    const QWidget* window = w->window();
+    const QRect own(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).contains(own)) return false;
+        if (p == window) break;
+    }
+    return true;
 }
 
 }  // namespace darsova::testing
