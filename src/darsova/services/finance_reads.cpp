@@ -149,13 +149,6 @@ QString receipt_number(db::Session& s, Id payment_id) {
     return payment(s, payment_id).numero_recu;
 }
 
-std::vector<Choice> school_years(db::Session& s) {
-    std::vector<Choice> out;
-    for (const auto& y : db::select<models::AnneeScolaire>(s, " ORDER BY date_debut DESC"))
-        out.push_back({y.id, y.libelle});
-    return out;
-}
-
 std::vector<QString> year_months(db::Session& s, Id year_id) {
     const auto year = db::find<models::AnneeScolaire>(s, year_id);
     if (!year) return {};

@@ -13,17 +13,14 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/choice.h"
 #include "darsova/services/payment_service.h"
 
 namespace darsova::services::finance_reads {
 
 using Id = std::int64_t;
 
-// An entry of a list: its identifier and its text.
-struct Choice {
-    Id id = 0;
-    QString text;
-};
+using services::Choice;
 
 // The active payment modes, in identifier order, named in the current language.
 std::vector<Choice> active_modes(db::Session& s);
@@ -72,8 +69,6 @@ models::Paiement payment(db::Session& s, Id payment_id);
 // The payment's receipt number; NotFound when it does not exist.
 QString receipt_number(db::Session& s, Id payment_id);
 
-// Every school year, newest first, by its label.
-std::vector<Choice> school_years(db::Session& s);
 // The month keys ("2024-09") of the year, first to last; empty when the year does not exist.
 std::vector<QString> year_months(db::Session& s, Id year_id);
 

@@ -28,13 +28,6 @@ QString name_in(const std::map<Id, QString>& names, Id id) {
 
 }  // namespace
 
-std::vector<Choice> years(db::Session& s) {
-    std::vector<Choice> out;
-    for (const auto& y : db::select<models::AnneeScolaire>(s, "ORDER BY date_debut DESC"))
-        out.push_back({y.id, y.libelle});
-    return out;
-}
-
 std::vector<Choice> active_levels(db::Session& s) {
     std::vector<Choice> out;
     for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre"))

@@ -11,20 +11,15 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/choice.h"
 #include "darsova/services/group_service.h"
 
 namespace darsova::services::group_reads {
 
 using Id = std::int64_t;
 
-// One entry of a choice list.
-struct Choice {
-    Id id = 0;
-    QString label;
-};
+using services::Choice;
 
-// School years, newest first.
-std::vector<Choice> years(db::Session& s);
 // "<code> — <label>" of each active level, by order.
 std::vector<Choice> active_levels(db::Session& s);
 // The subjects of the level's active pairings by French label (a retired subject still paired is

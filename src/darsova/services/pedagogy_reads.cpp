@@ -53,6 +53,15 @@ std::vector<LevelRow> level_rows(db::Session& s) {
     return out;
 }
 
+std::vector<Choice> year_choices(db::Session& s, bool open_only) {
+    std::vector<Choice> out;
+    for (const auto& y : db::select<models::AnneeScolaire>(
+             s, open_only ? "WHERE statut = 'OUVERTE' ORDER BY date_debut DESC, id DESC"
+                          : "ORDER BY date_debut DESC, id DESC"))
+        out.push_back({y.id, y.libelle});
+    return out;
+}
+
 models::Niveau level(db::Session& s, Id id) {
     return db::get<models::Niveau>(s, id);
 }

@@ -13,7 +13,10 @@
 namespace darsova::services::pedagogy_reads {
 
 using Id = std::int64_t;
-using group_reads::Choice;
+using services::Choice;
+
+// The school years, newest first (open_only: the open ones only), for a choice list.
+std::vector<Choice> year_choices(db::Session& s, bool open_only = false);
 
 struct YearRow {
     models::AnneeScolaire year;

@@ -9,15 +9,6 @@
 
 namespace darsova::services::registration_reads {
 
-std::vector<Year> years(db::Session& s, bool open_only) {
-    std::vector<Year> out;
-    for (const auto& y : db::select<models::AnneeScolaire>(
-             s, open_only ? "WHERE statut = 'OUVERTE' ORDER BY date_debut DESC, id DESC"
-                          : "ORDER BY date_debut DESC, id DESC"))
-        out.push_back({y.id, y.libelle});
-    return out;
-}
-
 std::vector<Level> levels(db::Session& s, bool active_only) {
     std::vector<Level> out;
     for (const auto& n : db::select<models::Niveau>(

@@ -21,13 +21,6 @@ namespace darsova::services::registration_reads {
 
 using Id = std::int64_t;
 
-struct Year {
-    Id id = 0;
-    QString label;
-};
-// The school years, newest first (open_only: the open ones only).
-std::vector<Year> years(db::Session& s, bool open_only = false);
-
 struct Level {
     Id id = 0;
     QString code;

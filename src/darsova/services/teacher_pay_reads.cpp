@@ -103,8 +103,4 @@ std::vector<models::GroupeScolaire> active_groups(db::Session& s, Id teacher_id)
                                               teacher_id);
 }
 
-std::vector<models::ModePaiement> active_payment_modes(db::Session& s) {
-    return db::select<models::ModePaiement>(s, " WHERE actif = 1");
-}
-
 }  // namespace darsova::services::teacher_pay_reads

@@ -2,7 +2,7 @@
 // What the teachers' pay screen shows, read without opening anything: a teacher's month as it
 // stands (its computation, percentage lines, settlements and advances, each with the names it
 // shows read once per kind), the advances still to charge, the hours waiting for validation with
-// their group, the groups a convention may give rates to and the payment modes offered.
+// their group and the groups a convention may give rates to.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -63,8 +63,5 @@ std::vector<PendingHour> pending_hours(db::Session& s, Id teacher_id, const QStr
 
 // The teacher's groups whose administrative status is "ACTIF".
 std::vector<models::GroupeScolaire> active_groups(db::Session& s, Id teacher_id);
-
-// The active payment modes, in stored order.
-std::vector<models::ModePaiement> active_payment_modes(db::Session& s);
 
 }  // namespace darsova::services::teacher_pay_reads

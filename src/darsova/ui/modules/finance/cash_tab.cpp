@@ -219,7 +219,7 @@ void CashTab::fill_payers(const std::vector<fr::Choice>& choices, bool keep_unli
     const QString current_text = payer->currentText();
     std::vector<components::ComboItem> items;
     items.reserve(choices.size());
-    for (const auto& c : choices) items.push_back({c.text, PayerRef{kind, c.id}.data()});
+    for (const auto& c : choices) items.push_back({c.label, PayerRef{kind, c.id}.data()});
     components::fill_combo(payer, items, i18n::tr("finance.choose_payer"));
     // A payer chosen outside the search (select_payer) stays chosen across a reload.
     if (keep_unlisted && current.isValid() && payer->findData(current) < 0) {
@@ -269,7 +269,7 @@ void CashTab::refresh() {
         this);
     if (read) {
         std::vector<components::ComboItem> modes;
-        for (const auto& m : read->modes) modes.push_back({m.text, QVariant::fromValue<qlonglong>(m.id)});
+        for (const auto& m : read->modes) modes.push_back({m.label, QVariant::fromValue<qlonglong>(m.id)});
         components::fill_combo(mode, modes);
         fill_payers(read->payers, /*keep_unlisted=*/true);
     }

@@ -12,6 +12,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/services/billing_service.h"
 #include "darsova/services/finance_reads.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/whatsapp_service.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -135,7 +136,7 @@ void UnpaidTab::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
-            r.years = fr::school_years(s);
+            r.years = services::pedagogy_reads::year_choices(s);
             // The year the list will show: the one wanted when it is still there, else the newest.
             for (const auto& y : r.years)
                 if (wanted.isValid() && y.id == wanted.toLongLong()) r.year_id = y.id;
@@ -151,7 +152,7 @@ void UnpaidTab::refresh() {
         this);
     if (!read) return;  // shown by query; the tab keeps what it showed
     std::vector<components::ComboItem> years, months;
-    for (const auto& y : read->years) years.push_back({y.text, QVariant::fromValue<qlonglong>(y.id)});
+    for (const auto& y : read->years) years.push_back({y.label, QVariant::fromValue<qlonglong>(y.id)});
     for (const QString& key : read->months) months.push_back({key, key});
     components::fill_combo(year, years, std::nullopt,
                            read->year_id ? QVariant::fromValue<qlonglong>(*read->year_id) : QVariant());

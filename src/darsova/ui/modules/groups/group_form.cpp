@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_reads.h"
 #include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -87,7 +88,8 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     };
     const auto lists = components::query(
         [](db::Session& s) {
-            return Lists{gr::years(s), gr::active_levels(s), gr::active_rooms(s)};
+            return Lists{services::pedagogy_reads::year_choices(s), gr::active_levels(s),
+                         gr::active_rooms(s)};
         },
         this);
     if (!lists) return;

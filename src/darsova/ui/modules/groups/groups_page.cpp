@@ -11,6 +11,7 @@
 #include "darsova/reports/group_reports.h"
 #include "darsova/services/group_reads.h"
 #include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -175,7 +176,10 @@ void GroupsPage::refresh() {
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            Read r{gr::years(s), gr::active_levels(s), gr::subjects_for_level(s, level_id), {}};
+            Read r{services::pedagogy_reads::year_choices(s),
+                   gr::active_levels(s),
+                   gr::subjects_for_level(s, level_id),
+                   {}};
             gs::GroupFilter filter;
             // The year the combo will show: the one kept when still listed, else the newest.
             for (const auto& y : r.years)

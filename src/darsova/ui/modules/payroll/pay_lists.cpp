@@ -5,6 +5,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance_reads.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/teacher_pay_reads.h"
 
@@ -26,8 +27,8 @@ std::vector<components::ComboItem> months_items(db::Session& s) {
 
 std::vector<components::ComboItem> modes_items(db::Session& s) {
     std::vector<components::ComboItem> out;
-    for (const auto& m : services::teacher_pay_reads::active_payment_modes(s))
-        out.push_back({i18n::label(m.libelle_fr, m.libelle_ar), QVariant::fromValue<qlonglong>(m.id)});
+    for (const auto& m : services::finance_reads::active_modes(s))
+        out.push_back({m.label, QVariant::fromValue<qlonglong>(m.id)});
     return out;
 }
 

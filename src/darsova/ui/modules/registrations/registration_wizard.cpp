@@ -11,6 +11,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/registration_reads.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/services/student_reads.h"
@@ -303,7 +304,8 @@ void RegistrationWizard::fill_year_page() {
     const auto got = components::query(
         [this](db::Session& s) {
             Read r;
-            for (const auto& y : reads::years(s, true)) r.years.push_back({y.label, id_data(y.id)});
+            for (const auto& y : services::pedagogy_reads::year_choices(s, true))
+                r.years.push_back({y.label, id_data(y.id)});
             for (const auto& n : reads::levels(s, true))
                 r.levels.push_back({n.code + QStringLiteral(" \u2014 ") + n.label, id_data(n.id)});
             r.name = reads::student_name(s, *eleve_id);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/registration_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
@@ -100,7 +101,8 @@ void RegistrationsPage::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
-            for (const auto& y : reads::years(s)) r.years.push_back({y.label, id_data(y.id)});
+            for (const auto& y : services::pedagogy_reads::year_choices(s))
+                r.years.push_back({y.label, id_data(y.id)});
             for (const auto& n : reads::levels(s)) r.levels.push_back({n.code, id_data(n.id)});
             // The year that the combo will show once refilled.
             std::optional<Id> annee;
