@@ -20,8 +20,8 @@ QString district_name(const models::Quartier& q) {
 
 }  // namespace
 
-std::vector<District> districts(db::Session& s, bool active_only) {
-    std::vector<District> out;
+std::vector<Choice> districts(db::Session& s, bool active_only) {
+    std::vector<Choice> out;
     for (const auto& q : db::select<models::Quartier>(
              s, active_only ? "WHERE actif = 1 ORDER BY nom_fr, id" : "ORDER BY nom_fr, id"))
         out.push_back({q.id, district_name(q)});

@@ -13,20 +13,18 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/choice.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/student_service.h"
 
 namespace darsova::services::student_reads {
 
 using Id = std::int64_t;
+using services::Choice;
 
-// A district as lists show it: its name in the interface language.
-struct District {
-    Id id = 0;
-    QString name;
-};
-// The districts by French name (active_only: the active ones only).
-std::vector<District> districts(db::Session& s, bool active_only = false);
+// The districts by French name, named in the interface language (active_only: the active ones
+// only).
+std::vector<Choice> districts(db::Session& s, bool active_only = false);
 
 // One row of the students list.
 struct StudentRow {

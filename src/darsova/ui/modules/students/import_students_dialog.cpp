@@ -16,7 +16,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/import_rules.h"
-#include "darsova/services/pedagogy_reads.h"
+#include "darsova/services/student_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -198,8 +198,7 @@ void ImportStudentsDialog::fill() {
     const auto names = components::query(
         [](db::Session& s) {
             std::map<Id, QString> out;
-            for (const auto& q : services::pedagogy_reads::districts(s))
-                out.emplace(q.id, i18n::label(q.nom_fr, q.nom_ar));
+            for (const auto& d : services::student_reads::districts(s)) out.emplace(d.id, d.label);
             return out;
         },
         this);

@@ -143,7 +143,7 @@ void StudentForm::load() {
             Stored out;
             // Active districts only: a stored inactive one shows "choose" and is kept.
             for (const auto& d : services::student_reads::districts(s, true))
-                out.districts.push_back({d.name, QVariant::fromValue<qlonglong>(d.id)});
+                out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
             out.transport = services::settings_service::transport_enabled(s);
             if (id) out.record = services::student_reads::student_record(s, *id);
             return out;

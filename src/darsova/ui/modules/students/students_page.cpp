@@ -140,7 +140,7 @@ void StudentsPage::refresh() {
             Read r;
             // Every district, active or not, since archived students may live in one.
             for (const auto& d : reads::districts(s))
-                r.districts.push_back({d.name, QVariant::fromValue<qlonglong>(d.id)});
+                r.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
             const auto found = reads::student_rows(s, filter);
             // The fixed texts once, not once per row.
             const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
