@@ -69,6 +69,12 @@ TEST(ToolkitFormState, AStoredReferenceTheListDoesNotOfferIsKeptUntilTheUserPick
     EXPECT_FALSE(state.changed(&district));
     district.setCurrentIndex(1);
     EXPECT_TRUE(state.changed(&district));
+    // Choosing "choose" on purpose is a change, although it is what was shown.
+    district.setCurrentIndex(0);
+    EXPECT_FALSE(state.changed(&district));
+    state.touched(&district);
+    EXPECT_TRUE(state.changed(&district));
+    EXPECT_TRUE(state.editing()) << "the only field touched, the form still edits a record";
 }
 
 TEST(ToolkitFormState, ReloadingReplacesWhatWasRemembered) {

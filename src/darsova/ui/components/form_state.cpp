@@ -21,6 +21,7 @@ QVariant shown_value(const QWidget* field) {
 }
 
 void FormState::loaded(std::initializer_list<QWidget*> fields) {
+    editing_ = true;
     for (QWidget* field : fields) {
         QVariant value = shown_value(field);
         bool replaced = false;

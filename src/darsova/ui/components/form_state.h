@@ -30,7 +30,7 @@ class FormState {
     // again (after a reload) replaces what was remembered for those fields.
     void loaded(std::initializer_list<QWidget*> fields);
     // Whether a record was loaded (an edit), as opposed to a new record.
-    bool editing() const { return !loaded_.empty(); }
+    bool editing() const { return editing_; }
     // The user acted on the field (picked an entry of a list, even the one shown): it counts as
     // changed from then on, so that choosing "choose" on purpose replaces a stored reference the
     // list does not offer.
@@ -48,6 +48,7 @@ class FormState {
 
   private:
     std::vector<std::pair<const QWidget*, QVariant>> loaded_;
+    bool editing_ = false;
 };
 
 }  // namespace darsova::ui::components
