@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPrinter>
@@ -79,6 +81,22 @@ TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
         EXPECT_EQ(title, i18n::tr("app.name"));
         EXPECT_EQ(icon, c.icon);
     }
+}
+
+TEST(ToolkitQtPrompts, ChoosingFromAListGivesThePositionSoNamesakesStayApart) {
+    QtPrompts real;
+    const QStringList teachers{QStringLiteral("Alami Sara"), QStringLiteral("Alami Sara")};
+    when_modal([](QWidget* dialog) {
+        auto* box = dialog->findChild<QComboBox*>();
+        ASSERT_NE(box, nullptr);
+        box->setCurrentIndex(1);
+        qobject_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(real.choose_item(nullptr, QStringLiteral("Enseignant"), QStringLiteral("Nom"), teachers, 0),
+              std::optional<int>(1));
+    when_modal([](QWidget* dialog) { qobject_cast<QDialog*>(dialog)->reject(); });
+    EXPECT_EQ(real.choose_item(nullptr, QStringLiteral("Enseignant"), QStringLiteral("Nom"), teachers, 0),
+              std::nullopt);
 }
 
 TEST(ToolkitQtPrompts, AMessageBoxButtonSpeaksTheUsersLanguage) {

@@ -1,5 +1,6 @@
 #include "darsova/ui/components/prompts.h"
 
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -102,6 +103,22 @@ std::optional<QString> QtPrompts::get_item(QWidget* parent, const QString& title
     const QString v = QInputDialog::getItem(parent, title_text, label, items, current, editable, &ok);
     if (!ok) return std::nullopt;
     return v;
+}
+
+std::optional<int> QtPrompts::choose_item(QWidget* parent, const QString& title_text, const QString& label,
+                                          const QStringList& items, int current) {
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title_text);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    if (current >= 0 && current < items.size()) dialog.setTextValue(items.at(current));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    // The list's position, not its text: entries that read alike are told apart.
+    const auto* box = dialog.findChild<QComboBox*>();
+    const int index = box ? box->currentIndex() : static_cast<int>(items.indexOf(dialog.textValue()));
+    if (index < 0 || index >= items.size()) return std::nullopt;
+    return index;
 }
 
 std::optional<FieldValues> QtPrompts::quick_form(QWidget* parent, const QString& title_text,

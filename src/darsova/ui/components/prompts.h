@@ -49,6 +49,10 @@ class Prompts {
     virtual std::optional<QString> get_item(QWidget* parent, const QString& title, const QString& label,
                                             const QStringList& items, int current = 0,
                                             bool editable = false) = 0;
+    // The position in `items` of the entry chosen from a fixed list: two entries that read alike
+    // stay two choices.
+    virtual std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
+                                           const QStringList& items, int current = 0) = 0;
 
     // The quick form (quick_form.h): its values when confirmed.
     virtual std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
@@ -82,6 +86,8 @@ class QtPrompts : public Prompts {
                                      double value, double minimum, double maximum, int decimals) override;
     std::optional<QString> get_item(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& items, int current, bool editable) override;
+    std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
+                                   const QStringList& items, int current) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
                                           const std::vector<FormRow>& fields,
                                           const QString& ok_text) override;

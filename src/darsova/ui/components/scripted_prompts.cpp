@@ -184,6 +184,16 @@ std::optional<QString> ScriptedPrompts::get_item(QWidget* parent, const QString&
     return take(items_);
 }
 
+std::optional<int> ScriptedPrompts::choose_item(QWidget* parent, const QString& title, const QString& label,
+                                                const QStringList& items, int) {
+    record(PromptKind::Item, parent, title, label, {}, items);
+    const auto text = take(items_);
+    if (!text) return std::nullopt;
+    const auto index = items.indexOf(*text);
+    if (index < 0) return std::nullopt;
+    return static_cast<int>(index);
+}
+
 std::optional<FieldValues> ScriptedPrompts::quick_form(QWidget* parent, const QString& title,
                                                        const std::vector<FormRow>& fields,
                                                        const QString& ok_text) {

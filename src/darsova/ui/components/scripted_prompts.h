@@ -105,6 +105,9 @@ class ScriptedPrompts : public Prompts {
                                      double value, double minimum, double maximum, int decimals) override;
     std::optional<QString> get_item(QWidget* parent, const QString& title, const QString& label,
                                     const QStringList& items, int current, bool editable) override;
+    // Answered from the item queue: the position of the queued text among the items.
+    std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
+                                   const QStringList& items, int current) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
                                           const std::vector<FormRow>& fields,
                                           const QString& ok_text) override;

@@ -308,16 +308,15 @@ void GroupsPage::change_teacher() {
     const auto candidates =
         components::query([&](db::Session& s) { return gr::replacement_teachers(s, *gid); });
     if (!candidates || candidates->empty()) return;
-    // The labels are distinct (namesakes carry their code): the chosen one names one teacher.
+    // Chosen by position in the list, so by identifier; namesakes also carry their code, so that
+    // the user can tell them apart.
     QStringList labels;
     for (const auto& c : *candidates) labels << c.label;
-    const auto chosen = components::prompts().get_item(this, i18n::tr("groups.change_teacher"),
-                                                       i18n::tr("groups.teacher"), labels);
-    if (!chosen) return;
-    const auto index = labels.indexOf(*chosen);
-    if (index < 0) return;
+    const auto index = components::prompts().choose_item(this, i18n::tr("groups.change_teacher"),
+                                                         i18n::tr("groups.teacher"), labels);
+    if (!index) return;
     if (!components::confirm(this, i18n::tr("groups.confirm_teacher"))) return;
-    const Id teacher_id = (*candidates)[static_cast<std::size_t>(index)].id;
+    const Id teacher_id = (*candidates)[static_cast<std::size_t>(*index)].id;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::change_teacher(s, ctx.actor, *gid, teacher_id); });
     if (done) refresh();
