@@ -235,24 +235,30 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
 }
 
-TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowUnlessItOptsOut) {
+TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOut) {
     auto w = window(all_permissions(), counting_factories());
     w->show();
     settle();
-    // The number of reloads that one return to the window causes.
-    const auto reloads_on_return = [&](const QString& key) {
+    // The number of reloads that one return to the window causes, with or without a write
+    // committed while the window was away (by another connection, as another desk would).
+    const auto reloads_on_return = [&](const QString& key, bool write) {
         const int before = refreshed[key];
         QApplication::setActiveWindow(nullptr);
         settle();
+        if (write) set_setting(QStringLiteral("centre.nom"), QStringLiteral("Centre %1").arg(before));
         QApplication::setActiveWindow(w.get());
         settle();
         return refreshed[key] - before;
     };
-    EXPECT_EQ(reloads_on_return(QStringLiteral("dashboard")), 1);
+    EXPECT_EQ(reloads_on_return(QStringLiteral("dashboard"), false), 0);
+    EXPECT_EQ(reloads_on_return(QStringLiteral("dashboard"), true), 1);
     w->go_to(QStringLiteral("students"));
-    EXPECT_EQ(reloads_on_return(QStringLiteral("students")), 1);
+    EXPECT_EQ(reloads_on_return(QStringLiteral("students"), false), 0);
+    EXPECT_EQ(reloads_on_return(QStringLiteral("students"), true), 1);
+    // Read once after that write: the next return without a write reads nothing again.
+    EXPECT_EQ(reloads_on_return(QStringLiteral("students"), false), 0);
     w->go_to(QStringLiteral("attendance"));
-    EXPECT_EQ(reloads_on_return(QStringLiteral("attendance")), 0);
+    EXPECT_EQ(reloads_on_return(QStringLiteral("attendance"), true), 0);
     w->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <iterator>
+#include <mutex>
 
 #include "darsova/config.h"
 #include "darsova/database/sql_functions.h"
@@ -158,20 +159,39 @@ Engine::~Engine() {
 }
 
 std::unique_ptr<Connection> Engine::acquire() {
-    if (!idle_.empty()) {
-        auto conn = std::move(idle_.back());
-        idle_.pop_back();
-        return conn;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!idle_.empty()) {
+            auto conn = std::move(idle_.back());
+            idle_.pop_back();
+            return conn;
+        }
     }
-    return std::make_unique<Connection>(path_);
+    return std::make_unique<Connection>(path_);  // opened outside the lock: it may wait on the file
 }
 
 void Engine::release(std::unique_ptr<Connection> conn) {
-    if (conn && sqlite3_get_autocommit(conn->handle())) idle_.push_back(std::move(conn));
+    if (!conn || !sqlite3_get_autocommit(conn->handle())) return;
+    const std::lock_guard lock(mutex_);
+    idle_.push_back(std::move(conn));
 }
 
 void Engine::dispose() {
-    idle_.clear();
+    std::vector<std::unique_ptr<Connection>> closing;
+    std::unique_ptr<Connection> watch;
+    {
+        const std::lock_guard lock(mutex_);
+        closing.swap(idle_);
+        watch.swap(watch_);
+    }
+}
+
+long long Engine::data_version() {
+    const std::lock_guard lock(mutex_);
+    if (!watch_) watch_ = std::make_unique<Connection>(path_);
+    auto st = watch_->prepare("PRAGMA data_version");
+    if (!st.step()) return 0;
+    return st.column_int64(0);
 }
 
 // ---- Session -----------------------------------------------------------------------------------
@@ -353,9 +373,14 @@ Savepoint::~Savepoint() {
 // ---- process-wide engine -----------------------------------------------------------------------
 
 namespace {
+// The engine and the lock around swapping it: sessions are opened from more than one thread.
 std::shared_ptr<Engine>& process_engine() {
     static std::shared_ptr<Engine> engine;
     return engine;
+}
+std::recursive_mutex& engine_mutex() {
+    static std::recursive_mutex m;
+    return m;
 }
 }  // namespace
 
@@ -364,6 +389,7 @@ std::unique_ptr<Engine> make_engine(const QString& url) {
 }
 
 Engine& init_engine(const QString& url) {
+    const std::lock_guard lock(engine_mutex());
     auto& e = process_engine();
     if (e) e->dispose();
     e = std::shared_ptr<Engine>(make_engine(url));
@@ -371,13 +397,19 @@ Engine& init_engine(const QString& url) {
 }
 
 Engine& get_engine() {
+    const std::lock_guard lock(engine_mutex());
     if (!process_engine()) init_engine();
     return *process_engine();
 }
 
 std::unique_ptr<Session> new_session(bool write) {
-    get_engine();
-    return std::make_unique<Session>(process_engine(), write);
+    std::shared_ptr<Engine> engine;
+    {
+        const std::lock_guard lock(engine_mutex());
+        get_engine();
+        engine = process_engine();
+    }
+    return std::make_unique<Session>(std::move(engine), write);
 }
 
 Session* joinable_session(bool write) {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -111,15 +112,22 @@ class Engine {
     const QString& url() const { return url_; }
     // The file path of the URL ("sqlite:///" removed).
     const QString& path() const { return path_; }
+    // Safe from any thread: long work runs its own sessions off the window's thread.
     std::unique_ptr<Connection> acquire();
     void release(std::unique_ptr<Connection> conn);
     // Closes every pooled connection (sessions still open keep theirs until they end).
     void dispose();
+    // A number that changes whenever any connection, of this process or another, has committed a
+    // change to the database since the last call (SQLite's data_version, read on a connection of
+    // its own that never writes). A screen compares it with what it saw to skip a reload.
+    long long data_version();
 
   private:
     QString url_;
     QString path_;
+    std::mutex mutex_;  // guards idle_ and watch_
     std::vector<std::unique_ptr<Connection>> idle_;
+    std::unique_ptr<Connection> watch_;
 };
 
 // A unit of work: the transaction begins at the first statement ("BEGIN IMMEDIATE" for a write

@@ -63,6 +63,15 @@ void call_if_present(QWidget* page, const char* method) {
         QMetaObject::invokeMethod(page, method);
 }
 
+// The database's change counter, or nothing when it cannot be read (then every reload happens).
+std::optional<long long> data_version() {
+    try {
+        return db::get_engine().data_version();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 QString first_character(const QString& word) {
     if (word.size() >= 2 && word.at(0).isHighSurrogate() && word.at(1).isLowSurrogate()) return word.left(2);
     return word.left(1);
@@ -290,7 +299,17 @@ void MainWindow::_on_nav(QListWidgetItem* item, QListWidgetItem*) {
     // Choosing an entry reloads its page exactly once, also a page that opts out of the other
     // reloads.
     if (key_refresh_on_show(key) && !reloaded)
-        if (Page* p = as_page(page)) p->refresh();
+        if (Page* p = as_page(page)) reload(key, *p);
+}
+
+void MainWindow::reload(const QString& key, Page& page) {
+    // Taken before the read: a write committed while it runs makes the next return reload again.
+    const auto version = data_version();
+    if (version)
+        seen_version[key] = *version;
+    else
+        seen_version.erase(key);
+    page.refresh();
 }
 
 void MainWindow::go_to(const QString& key) {
@@ -315,13 +334,20 @@ void MainWindow::show_dashboard() {
         nav->clearSelection();
     }
     if (dash_btn) dash_btn->setChecked(true);
-    if (Page* p = as_page(open_page(DASHBOARD))) p->refresh();
+    if (Page* p = as_page(open_page(DASHBOARD))) reload(DASHBOARD, *p);
 }
 
 void MainWindow::_refresh_page(const QString& key) {
     const auto it = pages.find(key);
     if (it == pages.end() || !opts_in_to_reload(it->second)) return;
-    as_page(it->second)->refresh();
+    reload(key, *as_page(it->second));
+}
+
+bool MainWindow::data_changed_since_read(const QString& key) const {
+    const auto seen = seen_version.find(key);
+    if (seen == seen_version.end()) return true;
+    const auto now = data_version();
+    return !now || *now != seen->second;
 }
 
 std::optional<QString> MainWindow::current_key() const {
@@ -335,8 +361,11 @@ std::optional<QString> MainWindow::current_key() const {
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     // Back from another window or application, or a dialog over the window just closed.
+    // Nothing is read again when nobody wrote since the page's last read: a message box or a
+    // dialog closing over the window would otherwise reload a whole list for nothing.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        if (const auto key = current_key()) components::guarded(this, [&] { _refresh_page(*key); });
+        if (const auto key = current_key(); key && data_changed_since_read(*key))
+            components::guarded(this, [&] { _refresh_page(*key); });
     }
 }
 

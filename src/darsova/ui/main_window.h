@@ -3,7 +3,8 @@
 // dashboard button, the navigation list filtered by the actor's permissions), the top bar (user
 // badge, logout) and the page stack. Pages are built the first time their key is shown and live
 // as long as the window; a page is reloaded each time it is chosen in the navigation and each
-// time the window becomes active again, unless it opts out. The window also runs the automatic
+// time the window becomes active again after a write to the database (by anyone), unless it opts
+// out. The window also runs the automatic
 // backup: 5 s after it is built, then every hour.
 #include <QMainWindow>
 #include <QString>
@@ -25,6 +26,7 @@ class QTimer;
 namespace darsova::ui {
 
 class AutoBackup;
+class Page;
 
 // Why a new window is wanted. After a language change the same user goes on working; after a
 // backup was restored the database may no longer hold that user (or may give its identifier to
@@ -97,11 +99,17 @@ class MainWindow : public QMainWindow {
     void _on_nav(QListWidgetItem* item, QListWidgetItem* _prev = nullptr);
     // Reloads a built page unless it opts out.
     void _refresh_page(const QString& key);
+    // True unless the page of key was reloaded by the window and nothing was committed to the
+    // database since.
+    bool data_changed_since_read(const QString& key) const;
     // The key of the page on show, or none.
     std::optional<QString> current_key() const;
     void _fit_to_screen();
 
   private:
+    // Reloads the page and notes the database's change counter it read at.
+    void reload(const QString& key, Page& page);
+    std::map<QString, long long> seen_version;
     QWidget* build_sidebar();
     QWidget* build_main_column();
     void show_first_page();
