@@ -12,6 +12,7 @@
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 
 namespace darsova::testing {
@@ -200,6 +201,7 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     const QString path = dir.filePath("absences.xlsx");
     prompts.answer_file(path);
     tab.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/absences.xlsx")));
     const auto cells = services::xlsx_reader::read_first_sheet(path);

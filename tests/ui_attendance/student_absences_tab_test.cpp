@@ -16,6 +16,7 @@
 #include "attendance_support.h"
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 
 namespace darsova::testing {
@@ -309,11 +310,13 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
     EXPECT_FALSE(tab.btn_save->isEnabled());
     open(tab, grp, kMonday);
     prompts.answer_file(std::nullopt);
-    tab.btn_print->click();  // cancelled: nothing written or opened
+    tab.btn_print->click();                 // cancelled: nothing written or opened
+    ui::components::wait_for_background();  // the document is built off the window's thread
     QTemporaryDir dir;
     const QString path = dir.filePath("feuille.pdf");
     prompts.answer_file(path);
     tab.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/feuille_absences.pdf")));

@@ -11,6 +11,7 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
 #include "support/statement_count.h"
@@ -131,6 +132,7 @@ TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
     const QString file = dir.filePath("paiements.xlsx");
     prompts.answer_file(file);
     tab.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/paiements.xlsx")));

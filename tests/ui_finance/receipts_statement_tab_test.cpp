@@ -11,6 +11,7 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
 
@@ -84,6 +85,7 @@ TEST_F(ReceiptsTabTest, PrintWritesTheStatementOfTheDatesShownAndOpensIt) {
     const QString file = dir.filePath("etat.pdf");
     prompts.answer_file(file);
     tab.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/etat_recettes.pdf")));

@@ -13,6 +13,7 @@
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/whatsapp_service.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
 #include "support/statement_count.h"
@@ -139,6 +140,7 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath("impayes.pdf"));
     tab.btn_pdf->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(dir.filePath("impayes.pdf")));
     EXPECT_EQ(*read([](db::Session& s) {
         return s.scalar<QString>(
@@ -148,6 +150,7 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
 
     prompts.answer_file(dir.filePath("impayes.xlsx"));
     tab.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(dir.filePath("impayes.xlsx")));
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/impayes.xlsx")));

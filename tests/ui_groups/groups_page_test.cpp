@@ -19,6 +19,7 @@
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/services/student_service.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/groups/group_form.h"
 #include "groups_support.h"
@@ -254,10 +255,12 @@ TEST_F(GroupsPageTest, PrintWritesTheSelectedGroupsListJournalsItAndOpensIt) {
     page.table->select_id(gid);
     prompts.answer_file(std::nullopt);  // the save dialog cancelled
     page.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 0);
 
     prompts.answer_file(path);
     page.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/groupe_%1.pdf").arg(gid)));
@@ -279,6 +282,7 @@ TEST_F(GroupsPageTest, ExportWritesTheRowsShownThroughTheExporter) {
     page.refresh();
     prompts.answer_file(path);
     page.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/groupes.xlsx")));
     EXPECT_TRUE(QFileInfo::exists(path));

@@ -10,6 +10,7 @@
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "teacher_tab_support.h"
 
@@ -139,13 +140,16 @@ TEST_F(TeacherTabTest, ThePayslipAndTheMonthStateAreWrittenWhereChosenAndOpened)
     tab.table->select_id(prof);
     prompts.answer_file(std::nullopt);  // cancelled: nothing written
     tab.button("payroll.payslip")->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     // A name typed with another suffix gets the document's own: the file is a PDF and opened as one.
     const QString slip = dir.filePath(QStringLiteral("bulletin.bat")) + QStringLiteral(".pdf");
     prompts.answer_file(dir.filePath(QStringLiteral("bulletin.bat")));
     tab.button("payroll.payslip")->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     const QString state = dir.filePath(QStringLiteral("etat.pdf"));
     prompts.answer_file(state);
     tab.button("payroll.month_state")->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
 
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 3u);

@@ -13,6 +13,7 @@
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/guardian_box.h"
@@ -173,6 +174,7 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     const QString path = dir.filePath("eleves.xlsx");
     prompts.answer_file(path);
     page.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/eleves.xlsx")));
@@ -199,6 +201,7 @@ TEST_F(StudentsPageTest, SheetIsSuggestedByIdentifierWrittenAndOpened) {
     const QString path = dir.filePath("fiche.pdf");
     prompts.answer_file(path);
     page.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/fiche_eleve_%1.pdf").arg(id)));

@@ -14,6 +14,7 @@
 #include "darsova/services/group_service.h"
 #include "darsova/services/timetable_service.h"
 #include "darsova/services/xlsx_reader.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "darsova/ui/page_registry.h"
@@ -239,6 +240,7 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         const QString path = dir.filePath("enseignants.xlsx");
         prompts.answer_file(path);
         page.btn_export->click();
+        ui::components::wait_for_background();  // the document is built off the window's thread
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
                   QDir(config::data_dir()).filePath(QStringLiteral("exports/enseignants.xlsx")));

@@ -4,8 +4,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <shared_mutex>
 #include <stdexcept>
 #include <string>
 
@@ -20,8 +22,11 @@ namespace {
 using Catalog = QHash<QString, QString>;
 using Json = nlohmann::ordered_json;
 
-// Process-wide and unguarded: used from the user-interface thread only.
+// Process-wide. The language and the folder are set on the user-interface thread before any
+// other thread translates; catalogues are loaded on first use from any thread (documents are
+// built off the window's thread), under the lock.
 QString g_current = QStringLiteral("fr");
+std::shared_mutex g_lock;
 std::map<QString, Catalog> g_catalogs;
 std::optional<QString> g_dir;
 
@@ -42,6 +47,11 @@ void flatten(const Json& obj, const std::string& prefix, Catalog& out) {
 }
 
 const Catalog& load(const QString& lang) {
+    {
+        const std::shared_lock read(g_lock);
+        if (auto it = g_catalogs.find(lang); it != g_catalogs.end()) return it->second;
+    }
+    const std::unique_lock write(g_lock);
     if (auto it = g_catalogs.find(lang); it != g_catalogs.end()) return it->second;
     const QString path = catalog_dir() + u'/' + lang + QStringLiteral(".json");
     if (!QFileInfo::exists(path)) return g_catalogs[lang];  // no file: an empty catalogue
@@ -188,6 +198,7 @@ std::set<QString> all_keys(const QString& lang) {
 }
 
 void set_catalog_dir(const QString& dir) {
+    const std::unique_lock write(g_lock);
     g_dir = dir;
     g_catalogs.clear();
 }

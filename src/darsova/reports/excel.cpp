@@ -12,8 +12,10 @@
 #include <stdexcept>
 
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/progress.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/services/audit_service.h"
 
 namespace darsova::reports::excel {
@@ -216,9 +218,12 @@ void write_workbook(const QString& file, const QString& title, const QStringList
               "filter");
     for (qsizetype c = 0; c < headers.size(); ++c)
         write_text(ws, 0, static_cast<lxw_col_t>(c), headers[c], f.header);
-    for (std::size_t r = 0; r < rows.size(); ++r)
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (r % 1024 == 0)
+            progress::advance(static_cast<std::int64_t>(r), static_cast<std::int64_t>(rows.size()));
         for (std::size_t c = 0; c < rows[r].size(); ++c)
             write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), rows[r][c], f);
+    }
 
     check(workbook_close(wb.release()), "cannot write the workbook");
 }
@@ -243,13 +248,12 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
 QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows) {
     check_table(actor, headers, rows);
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("EXPORT"), entity, {},
-                                           Json{{"fichier", QFileInfo(path).fileName()},
-                                                {"lignes", static_cast<long long>(rows.size())}});
-        });
+    write_document(
+        s, actor, path, [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); },
+        {QStringLiteral("EXPORT"),
+         entity,
+         {},
+         Json{{"fichier", QFileInfo(path).fileName()}, {"lignes", static_cast<long long>(rows.size())}}});
     return path;
 }
 

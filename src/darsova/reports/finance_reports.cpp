@@ -29,10 +29,11 @@ pdf_base::ElementPtr space_mm(double height) {
 
 }  // namespace
 
-void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
-                            const std::function<void()>& record) {
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); }, record);
+void build_with_transaction(db::Session& s, const services::Actor& actor, const QString& path,
+                            pdf_base::Story story, const DocumentRecord& record) {
+    write_document(
+        s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        record);
 }
 
 // ---- What the documents share ------------------------------------------------------------------
@@ -173,10 +174,9 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     flow.push_back(space_mm(14));
     flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.signature")), st.normal));
 
-    build_with_transaction(s, path, std::move(flow), [&] {
-        services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
-                                       p.id, Json{{"document", "recu"}});
-    });
+    build_with_transaction(
+        s, actor, path, std::move(flow),
+        {QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"), p.id, Json{{"document", "recu"}}});
     return path;
 }
 

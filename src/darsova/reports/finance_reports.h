@@ -15,6 +15,7 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/value.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/services/finance_service.h"
@@ -98,12 +99,11 @@ QString echeance_label(db::Session& s, const models::Echeance& e);
 std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs);
 // The frame's total box.
 std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount);
-// Writes the document under a temporary name beside `path`, then record() adds its journal record
-// to `s`; the session puts the file at `path` once it commits, or removes it when it is rolled
-// back, and a crash in between is settled at the next start-up (db::write_for_record). Throws when
-// the document cannot be written or recorded, leaving nothing behind.
-void build_with_transaction(db::Session& s, const QString& path, pdf_base::Story story,
-                            const std::function<void()>& record);
+// Writes the document and its journal record (write_document): the file reaches `path` once `s`
+// commits, or is staged when the thread stages documents. Throws when the document cannot be
+// written or recorded, leaving nothing behind.
+void build_with_transaction(db::Session& s, const services::Actor& actor, const QString& path,
+                            pdf_base::Story story, const DocumentRecord& record);
 // A vertical space of `px` pixels in the HTML receipt (a one-cell table: Qt ignores the height of
 // an empty block).
 QString spacer_html(int px);

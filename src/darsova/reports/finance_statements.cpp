@@ -67,11 +67,9 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
     flow.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
     flow.push_back(pdf_base::total_flowable(tr("finance.total"), money_text(total)));
 
-    build_with_transaction(s, path, std::move(flow), [&] {
-        services::audit_service::audit(
-            s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
-            Json{{"document", "impayes"}, {"lignes", static_cast<long long>(rows.size())}});
-    });
+    build_with_transaction(s, actor, path, std::move(flow),
+                           {QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
+                            Json{{"document", "impayes"}, {"lignes", static_cast<long long>(rows.size())}}});
     return path;
 }
 
@@ -103,13 +101,11 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
     add_section(flow, "finance.by_subject", std::move(by_subject));
     add_section(flow, "finance.by_day", std::move(by_day), false);  // in date order
 
-    build_with_transaction(s, path, std::move(flow), [&] {
-        services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
-                                       Value(),
-                                       Json{{"document", "recettes"},
-                                            {"du", start.toString(Qt::ISODate).toStdString()},
-                                            {"au", end.toString(Qt::ISODate).toStdString()}});
-    });
+    build_with_transaction(s, actor, path, std::move(flow),
+                           {QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"), Value(),
+                            Json{{"document", "recettes"},
+                                 {"du", start.toString(Qt::ISODate).toStdString()},
+                                 {"au", end.toString(Qt::ISODate).toStdString()}}});
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/group_service.h"
@@ -105,13 +106,10 @@ QString group_list_pdf(db::Session& s, std::int64_t group_id, const QString& pat
                                          member_rows(s, g.id)));
 
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
-                                           QStringLiteral("GROUPES_SCOLAIRES"), g.id,
-                                           Json{{"document", "liste"}});
-        });
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("GROUPES_SCOLAIRES"), g.id,
+                    Json{{"document", "liste"}}});
     return path;
 }
 

@@ -9,6 +9,7 @@
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/teacher_payroll_service.h"
@@ -87,12 +88,12 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
                       "payroll.rest", "common.status"}),
         rows));
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, {},
-                                           Json{{"document", "etat_mensuel"}, {"mois", mois.toStdString()}});
-        });
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"),
+                    ENTITY,
+                    {},
+                    Json{{"document", "etat_mensuel"}, {"mois", mois.toStdString()}}});
     return path;
 }
 
@@ -163,12 +164,9 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
 
     story.push_back(pdf_base::total_box(tr("payroll.rest"), pdf_base::pdf_amount(sum.reste())));
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), ENTITY, period_id,
-                                           Json{{"document", "etat"}});
-        });
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), ENTITY, period_id, Json{{"document", "etat"}}});
     return path;
 }
 

@@ -7,6 +7,8 @@
 #include <deque>
 #include <stdexcept>
 
+#include "darsova/foundation/progress.h"
+
 namespace darsova::reports::pdf_base {
 
 namespace {
@@ -97,6 +99,7 @@ QString build(const QString& path, Story story, std::optional<bool> landscape) {
         at_top = true;
     };
     while (!queue.empty()) {
+        progress::check();  // a long document stops at its next piece when the user cancels
         ElementPtr e = std::move(queue.front());
         queue.pop_front();
         if (dynamic_cast<PageBreak*>(e.get())) {

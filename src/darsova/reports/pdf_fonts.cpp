@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <mutex>
 #include <stdexcept>
 
 #include "darsova/config.h"
@@ -61,6 +62,9 @@ std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates) 
 }
 
 void register_fonts() {
+    // Documents are also built off the window's thread: one registration, whoever comes first.
+    static std::mutex once;
+    const std::lock_guard lock(once);
     Registered& r = registered();
     if (r.done) return;
     if (!QGuiApplication::instance())
@@ -91,7 +95,8 @@ QFont document_font(const QString& name, double size_pt) {
 }
 
 QPaintDevice* metrics_device() {
-    static QImage device = [] {
+    // One per thread: documents built on two threads at once never share a paint device.
+    thread_local QImage device = [] {
         QImage img(1, 1, QImage::Format_ARGB32);
         img.setDotsPerMeterX(2835);  // 72 dpi once rounded, as the device reports it
         img.setDotsPerMeterY(2835);

@@ -7,6 +7,7 @@
 #include "darsova/database/models.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
@@ -79,13 +80,10 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
                                                           pdf_base::styles().normal));
 
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
-                                           QStringLiteral("SEANCES_REALISEES"), occurrence.id,
-                                           Json{{"document", "feuille_presence"}});
-        });
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("SEANCES_REALISEES"), occurrence.id,
+                    Json{{"document", "feuille_presence"}}});
     return path;
 }
 
@@ -122,13 +120,10 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
         {QStringLiteral("#"), tr("students.code"), tr("nav.students"), tr("assessments.score")}, rows));
 
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"),
-                                           QStringLiteral("EVALUATIONS"), ev.id,
-                                           Json{{"document", "resultats"}});
-        });
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("EVALUATIONS"), ev.id,
+                    Json{{"document", "resultats"}}});
     return path;
 }
 
@@ -168,12 +163,9 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
     }
 
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
-                                           student.id, Json{{"document", "releve"}});
-        });
+    write_document(
+        s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), student.id, Json{{"document", "releve"}}});
     return path;
 }
 

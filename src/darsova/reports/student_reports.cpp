@@ -6,6 +6,7 @@
 #include "darsova/database/models.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/payment_service.h"
@@ -124,12 +125,9 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
           money_text(bal.total_late)}}));
 
     // The file is put at `path` only once its record is committed.
-    db::write_for_record(
-        s, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        [&] {
-            services::audit_service::audit(s, actor, QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"),
-                                           e.id, Json{{"document", "fiche"}});
-        });
+    write_document(
+        s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), e.id, Json{{"document", "fiche"}}});
     return path;
 }
 

@@ -23,6 +23,7 @@
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/icons.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -127,8 +128,10 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
 }
 
 MainWindow::~MainWindow() {
-    // An archive being written is finished and recorded, never left behind unrecorded.
+    // An archive being written is finished and recorded, never left behind unrecorded; so is a
+    // document being built, while the pages it reports to still stand.
     backups->wait();
+    components::wait_for_background();
     // Pages keep a reference to ctx: they go before it does.
     delete takeCentralWidget();
 }

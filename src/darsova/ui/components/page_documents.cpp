@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QUrl>
+#include <memory>
 #include <vector>
 
 #include "darsova/config.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/excel.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/prompts.h"
@@ -67,31 +70,68 @@ std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, co
     return with_suffix(*chosen, type);
 }
 
+namespace {
+
+// What a document built off the window's thread hands back: the path it wrote for and the staged
+// files waiting for their journal records.
+struct Built {
+    QString path;
+    reports::StagedDocuments staged;
+};
+
+// Builds off the window's thread through write(read session), then records the staged files in
+// one short write on the window's thread and, once committed, calls opened(path).
+void build_in_background(QWidget* parent, const QString& caption, std::function<QString(db::Session&)> write,
+                         const QString& success_key, std::function<void(const QString&)> opened) {
+    run_in_background(
+        parent, {caption, true},
+        [write = std::move(write)] {
+            Built built;
+            const reports::StagingScope staging(built.staged);
+            built.path = read_off_thread([&](db::Session& s) { return write(s); });
+            return built;
+        },
+        [parent, success_key, opened = std::move(opened)](Built built) {
+            const auto recorded =
+                run_service(parent, [&](db::Session& s) { reports::record_staged(s, built.staged); },
+                            success_key, {{QStringLiteral("path"), built.path}});
+            if (recorded && opened) opened(built.path);
+        });
+}
+
+}  // namespace
+
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
-               const std::function<QString(db::Session&, const QString&)>& write) {
+               const std::function<QString(db::Session&, const QString&)>& write, BuildOn where) {
     const auto path = ask_save_path(parent, caption, proposed, DocumentType::Pdf);
     if (!path) return;
-    const auto written = run_service(parent, [&](db::Session& s) {
-        BusyCursor busy;
-        return write(s, *path);
-    });
-    if (written) prompts().open_url(QUrl::fromLocalFile(*written));
+    if (where == BuildOn::WindowThread) {
+        const auto written = run_service(parent, [&](db::Session& s) {
+            BusyCursor busy;
+            return write(s, *path);
+        });
+        if (written) prompts().open_url(QUrl::fromLocalFile(*written));
+        return;
+    }
+    build_in_background(
+        parent, caption, [write, path = *path](db::Session& s) { return write(s, path); }, {},
+        [](const QString& written) { prompts().open_url(QUrl::fromLocalFile(written)); });
 }
 
 void export_shown_rows(QWidget* parent, const services::Actor& actor, const DataTable& table,
                        const QString& entity, const QString& proposed, const QString& sheet_title) {
     const auto path = ask_save_path(parent, i18n::tr("common.export_excel"), proposed, DocumentType::Xlsx);
     if (!path) return;
-    const auto [titles, shown] = table.rows_for_export();
-    std::vector<reports::excel::Row> rows;
-    rows.reserve(shown.size());
-    for (const QStringList& r : shown) rows.emplace_back(r.begin(), r.end());
-    run_service(parent,
-                [&](db::Session& s) {
-                    BusyCursor busy;
-                    reports::excel::export_table(s, actor, entity, *path, sheet_title, titles, rows);
-                },
-                QStringLiteral("common.export_done"), {{QStringLiteral("path"), *path}});
+    auto [titles, shown] = table.rows_for_export();
+    auto rows = std::make_shared<std::vector<reports::excel::Row>>();
+    rows->reserve(shown.size());
+    for (const QStringList& r : shown) rows->emplace_back(r.begin(), r.end());
+    build_in_background(
+        parent, i18n::tr("common.export_excel"),
+        [actor, entity, path = *path, sheet_title, titles = std::move(titles), rows](db::Session& s) {
+            return reports::excel::export_table(s, actor, entity, path, sheet_title, titles, *rows);
+        },
+        QStringLiteral("common.export_done"), {});
 }
 
 }  // namespace darsova::ui::components

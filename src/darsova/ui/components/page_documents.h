@@ -4,7 +4,9 @@
 // returns always ends with the document's own suffix, so that a typed "bulletin.bat" is written
 // and opened as "bulletin.bat.pdf", never as a program. The actions: a PDF written to a file the
 // user picks, then opened with the desktop; and the Excel export of a table as it is shown. Both
-// write inside one run_service under a busy cursor, and say nothing more on a cancel.
+// are built off the window's thread (background_task.h) with a progress dialog and a Cancel
+// button; their journal record is written on the window's thread once the file is ready, and the
+// file reaches its path only when that record commits. Nothing more is said on a cancel.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -31,10 +33,17 @@ QString document_name(const QString& stem, DocumentType type);
 std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, const QString& proposed,
                                      DocumentType type);
 
+// Where a document is built: off the window's thread in a read session (the default), or, for a
+// short document whose reader opens rows on first view (a write), in one write session on the
+// window's thread under a busy cursor.
+enum class BuildOn { OwnThread, WindowThread };
+
 // Asks for a PDF path (caption, proposed name), runs write(session, path), which returns the path
-// written, and opens that file.
+// written, and opens that file. Off the window's thread the document's record is staged and then
+// written on the window's thread. write is copied: capture by value.
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
-               const std::function<QString(db::Session&, const QString&)>& write);
+               const std::function<QString(db::Session&, const QString&)>& write,
+               BuildOn where = BuildOn::OwnThread);
 
 // Asks for an .xlsx path (proposed name) and exports the table's rows as shown, under the sheet
 // title; the frame's export checks the actor's right and journals the export on `entity` (the

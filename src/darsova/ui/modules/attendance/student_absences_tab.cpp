@@ -314,8 +314,8 @@ void StudentAbsencesTab::print_sheet() {
     const Id occ = *occurrence_id;
     // The roll call as stored: ticks not saved yet are not printed.
     components::print_pdf(this, i18n::tr("attendance.print_sheet"), QStringLiteral("feuille_absences.pdf"),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::pedagogy_reports::attendance_sheet_pdf(s, occ, path, ctx.actor);
+                          [occ, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::pedagogy_reports::attendance_sheet_pdf(s, occ, path, actor);
                           });
 }
 

@@ -113,8 +113,8 @@ void ReceiptsTab::pdf() {
     // The period in the fields now, even when the statement shown is of an earlier one.
     const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
     components::print_pdf(this, i18n::tr("finance.print_receipts"), QStringLiteral("etat_recettes.pdf"),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::finance_reports::receipts_pdf(s, start, end, path, ctx.actor);
+                          [start, end, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::finance_reports::receipts_pdf(s, start, end, path, actor);
                           });
 }
 

@@ -267,8 +267,8 @@ void UnpaidTab::whatsapp(const QString& kind) {
 void UnpaidTab::pdf() {
     const auto f = filters();
     components::print_pdf(this, i18n::tr("finance.print_unpaid"), QStringLiteral("impayes.pdf"),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::finance_reports::unpaid_pdf(s, path, ctx.actor, f);
+                          [f, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::finance_reports::unpaid_pdf(s, path, actor, f);
                           });
 }
 

@@ -369,8 +369,8 @@ void GroupsPage::print_list() {
     const auto gid = selected();
     if (!gid) return;
     components::print_pdf(this, i18n::tr("groups.print_list"), QStringLiteral("groupe_%1.pdf").arg(*gid),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::group_reports::group_list_pdf(s, *gid, path, ctx.actor);
+                          [gid = *gid, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::group_reports::group_list_pdf(s, gid, path, actor);
                           });
 }
 

@@ -204,9 +204,11 @@ void TeacherPayTab::month_state() {
     const QString month_key = mois().value_or(QString());
     components::print_pdf(
         this, i18n::tr("payroll.month_state"), QStringLiteral("remunerations_%1.pdf").arg(month_key),
-        [&](db::Session& s, const QString& path) {
-            return reports::payroll_reports::teachers_month_state_pdf(s, month_key, path, ctx.actor);
-        });
+        [month_key, actor = ctx.actor](db::Session& s, const QString& path) {
+            return reports::payroll_reports::teachers_month_state_pdf(s, month_key, path, actor);
+        },
+        // Its reader opens the month of teachers who have none yet: one short write.
+        components::BuildOn::WindowThread);
 }
 
 void TeacherPayTab::refresh_and_select(Id teacher_id) {
@@ -521,11 +523,13 @@ void TeacherPayTab::payslip() {
     // Named after the teacher as the table shows them, not after an internal number.
     const QModelIndex current = table->view->currentIndex();
     const QString teacher = current.isValid() ? current.siblingAtColumn(0).data().toString() : QString();
+    // The month's period is found (or opened, a write) here; the document itself only reads.
+    const auto pid = components::run_service(this, [&](db::Session& s) { return period_id(s, *tid); });
+    if (!pid) return;
     components::print_pdf(this, i18n::tr("payroll.payslip"),
                           QStringLiteral("remuneration_%1_%2.pdf").arg(teacher, mois().value_or(QString())),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::payroll_reports::teacher_statement_pdf(s, period_id(s, *tid),
-                                                                                     path, ctx.actor);
+                          [pid = *pid, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::payroll_reports::teacher_statement_pdf(s, pid, path, actor);
                           });
 }
 

@@ -239,8 +239,8 @@ void StudentsPage::print_sheet() {
     // Named after the database identifier, not the student code.
     components::print_pdf(this, i18n::tr("students.print_sheet"),
                           QStringLiteral("fiche_eleve_%1.pdf").arg(*id),
-                          [&](db::Session& s, const QString& path) {
-                              return reports::student_reports::student_sheet_pdf(s, *id, path, ctx.actor);
+                          [id = *id, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::student_reports::student_sheet_pdf(s, id, path, actor);
                           });
 }
 

@@ -1,0 +1,74 @@
+#include "darsova/reports/document_record.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryFile>
+#include <stdexcept>
+
+#include "darsova/database/pending_files.h"
+#include "darsova/services/audit_service.h"
+
+namespace darsova::reports {
+
+// The staged file, in the system's temporary folder, removed by its own name when it goes.
+class StagedDocument::File {
+  public:
+    File() {
+        QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("darsova-document-XXXXXX.part")));
+        file.setAutoRemove(false);
+        if (!file.open()) throw std::runtime_error("cannot create a temporary file for a document");
+        path_ = file.fileName();
+    }
+    ~File() { QFile::remove(path_); }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    const QString& path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
+namespace {
+thread_local StagedDocuments* staging = nullptr;
+}  // namespace
+
+StagingScope::StagingScope(StagedDocuments& into) : previous_(staging) {
+    staging = &into;
+}
+
+StagingScope::~StagingScope() {
+    staging = previous_;
+}
+
+void write_document(db::Session& s, const services::Actor& actor, const QString& path,
+                    const std::function<void(const QString&)>& write, const DocumentRecord& record) {
+    if (staging) {
+        auto file = std::make_shared<StagedDocument::File>();
+        write(file->path());
+        staging->push_back(StagedDocument{std::move(file), path, actor, record});
+        return;
+    }
+    db::write_for_record(s, path, write, [&] {
+        services::audit_service::audit(s, actor, record.action, record.entity, record.entity_id,
+                                       record.details);
+    });
+}
+
+void record_staged(db::Session& s, const StagedDocuments& staged) {
+    for (const StagedDocument& d : staged) {
+        db::write_for_record(
+            s, d.target,
+            [&](const QString& temporary) {
+                QFile::remove(temporary);
+                if (!QFile::copy(d.staged->path(), temporary))
+                    throw std::runtime_error("cannot write the file " +
+                                             QDir::toNativeSeparators(d.target).toStdString());
+            },
+            [&] {
+                services::audit_service::audit(s, d.actor, d.record.action, d.record.entity,
+                                               d.record.entity_id, d.record.details);
+            });
+    }
+}
+
+}  // namespace darsova::reports

@@ -1,0 +1,61 @@
+#pragma once
+// A document's file and its journal record. write_document writes the file and records it in the
+// caller's session (db::write_for_record: the file reaches its path only once the session
+// commits). Documents built off the window's thread are staged instead: while a StagingScope
+// lives on the thread, write_document only writes the file under a temporary name and keeps the
+// record as data; the window's thread later records the staged documents in a short write session
+// of its own (record_staged), so the write lock is never held while a long document is built.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/json.h"
+#include "darsova/foundation/value.h"
+#include "darsova/services/security.h"
+
+namespace darsova::reports {
+
+// The journal row of a written document (audit_service::audit's arguments).
+struct DocumentRecord {
+    QString action;
+    QString entity;
+    i18n::Value entity_id;
+    Json details;
+};
+
+// A file written off the window's thread, waiting for its record. The temporary file is removed
+// when the last copy goes, recorded or not.
+struct StagedDocument {
+    class File;
+    std::shared_ptr<File> staged;
+    QString target;
+    services::Actor actor;
+    DocumentRecord record;
+};
+using StagedDocuments = std::vector<StagedDocument>;
+
+// Makes write_document on the calling thread stage into `into` while it lives.
+class StagingScope {
+  public:
+    explicit StagingScope(StagedDocuments& into);
+    ~StagingScope();
+    StagingScope(const StagingScope&) = delete;
+    StagingScope& operator=(const StagingScope&) = delete;
+
+  private:
+    StagedDocuments* previous_;
+};
+
+// write(path) writes the whole file at the path it is given; then the record is added to `s`.
+// Staged when the thread has a StagingScope (then `s` may be a read session).
+void write_document(db::Session& s, const services::Actor& actor, const QString& path,
+                    const std::function<void(const QString&)>& write, const DocumentRecord& record);
+
+// Records every staged document in the write session `s` (each file copied beside its target
+// under db::write_for_record's temporary name), so that the files reach their paths once `s`
+// commits and none does if it rolls back.
+void record_staged(db::Session& s, const StagedDocuments& staged);
+
+}  // namespace darsova::reports

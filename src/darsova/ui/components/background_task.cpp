@@ -1,0 +1,154 @@
+#include "darsova/ui/components/background_task.h"
+
+#include <QPointer>
+#include <QProgressDialog>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <exception>
+
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/progress.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/exception_hook.h"
+#include "darsova/ui/log.h"
+
+namespace darsova::ui::components {
+
+namespace {
+
+// The dialog appears only for work that lasts: a quick document shows nothing.
+constexpr int kShowAfterMs = 300;
+constexpr int kPollMs = 100;
+
+struct Task {
+    QThread* thread = nullptr;
+    QPointer<QWidget> parent;
+    QPointer<QProgressDialog> dialog;
+    QTimer* poll = nullptr;
+    progress::Progress progress;
+    std::function<void()> done;
+    std::exception_ptr failure;
+};
+
+std::unique_ptr<Task>& running() {
+    static std::unique_ptr<Task> task;
+    return task;
+}
+
+void show_failure(QWidget* parent, const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const progress::Cancelled&) {
+        // The user asked for it: nothing was kept, nothing to say.
+    } catch (const darsova::BusinessError& e) {
+        prompts().warn(parent, e.message());
+    } catch (const std::exception& e) {
+        qCCritical(lcDarsova, "Erreur inattendue : %s\n%s", e.what(), qUtf8Printable(failure_detail(e)));
+        prompts().critical(
+            parent, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), QString::fromUtf8(e.what())}}));
+    } catch (...) {
+        qCCritical(lcDarsova, "Erreur inattendue");
+        prompts().critical(parent, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), QString()}}));
+    }
+}
+
+// Hands the finished task's result over on the window's thread.
+void finish() {
+    std::unique_ptr<Task>& slot = running();
+    if (!slot || !slot->thread->isFinished()) return;
+    std::unique_ptr<Task> task = std::move(slot);
+    delete task->thread;
+    if (task->poll) task->poll->deleteLater();
+    if (task->dialog) task->dialog->deleteLater();
+    if (!task->parent) return;  // the page went: its result has nowhere to go
+    QWidget* parent = task->parent.data();
+    if (task->failure) {
+        guarded(parent, [&] { show_failure(parent, task->failure); });
+        return;
+    }
+    guarded(parent, [&] { task->done(); });
+}
+
+}  // namespace
+
+namespace detail {
+
+QueryOnly::QueryOnly(db::Session& s) : conn_(s.connection()) {
+    conn_.exec("PRAGMA query_only = 1");
+}
+
+QueryOnly::~QueryOnly() {
+    try {
+        conn_.exec("PRAGMA query_only = 0");
+    } catch (...) {
+    }
+}
+
+bool start_background(QWidget* parent, const BackgroundOptions& options, std::function<void()> work,
+                      std::function<void()> done) {
+    if (running()) {
+        prompts().info(parent, i18n::tr("common.task_running"));
+        return false;
+    }
+    auto task = std::make_unique<Task>();
+    Task* t = task.get();
+    t->parent = parent;
+    t->done = std::move(done);
+    t->thread = QThread::create([t, work = std::move(work)] {
+        const progress::ProgressScope scope(t->progress);
+        try {
+            work();
+        } catch (...) {
+            t->failure = std::current_exception();
+        }
+    });
+    QObject::connect(
+        t->thread, &QThread::finished, parent, [] { finish(); }, Qt::QueuedConnection);
+
+    auto* dialog =
+        new QProgressDialog(options.label, options.cancellable ? i18n::tr("common.cancel") : QString(), 0, 0,
+                            parent ? parent->window() : nullptr);
+    dialog->setObjectName(QStringLiteral("background_progress"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    dialog->setMinimumDuration(0);
+    if (!options.cancellable) dialog->setCancelButton(nullptr);
+    dialog->hide();
+    QObject::connect(dialog, &QProgressDialog::canceled, dialog, [t] { t->progress.cancel(); });
+    t->dialog = dialog;
+    t->poll = new QTimer(dialog);
+    QObject::connect(
+        t->poll, &QTimer::timeout, dialog, [t, dialog, started = QDateTime::currentMSecsSinceEpoch()] {
+            if (QDateTime::currentMSecsSinceEpoch() - started < kShowAfterMs || t->progress.cancelled())
+                return;
+            const auto total = t->progress.total();
+            if (total > 0 && total <= INT_MAX) {
+                dialog->setMaximum(static_cast<int>(total));
+                dialog->setValue(static_cast<int>(std::min(t->progress.done(), total)));
+            }
+            if (!dialog->isVisible()) dialog->show();
+        });
+    t->poll->start(kPollMs);
+
+    running() = std::move(task);
+    t->thread->start();
+    return true;
+}
+
+}  // namespace detail
+
+bool background_running() {
+    return running() != nullptr;
+}
+
+void wait_for_background() {
+    if (!running()) return;
+    running()->thread->wait();
+    finish();
+}
+
+}  // namespace darsova::ui::components
