@@ -16,6 +16,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/import_service.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
 #include "students_support.h"
@@ -46,6 +47,7 @@ class ImportDialogTest : public StudentScreenTest {
     void choose(ImportStudentsDialog& dlg, const std::optional<QString>& path) {
         prompts.answer_file(path);
         dlg.findChild<QPushButton*>(QStringLiteral("Primary"))->click();
+        ui::components::wait_for_background();  // the file is read off the window's thread
     }
     static std::vector<QStringList> shown(const ImportStudentsDialog& dlg) {
         return dlg.table->rows_for_export().second;

@@ -17,6 +17,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/student_reads.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -166,32 +167,31 @@ void ImportStudentsDialog::choose() {
                                                       QString(), QString::fromLatin1(imp::FILE_FILTER));
     if (!path || path->isEmpty()) return;
 
-    std::optional<FileRead> read;
-    {
-        components::BusyCursor busy;
-        const QString file = *path;
-        const services::Actor* actor = &ctx.actor;
-        // With the actor, a line whose parent needs a permission the user lacks is refused here,
-        // in the preview, and not half-way through the commit.
-        read = components::query(
-            [&](db::Session& s) -> FileRead {
+    // A large file takes seconds to read and check: off the window's thread. With the actor, a
+    // line whose parent needs a permission the user lacks is refused here, in the preview, and not
+    // half-way through the commit.
+    const QString file = *path;
+    components::run_in_background(
+        this, {i18n::tr("students.import_reading"), false},
+        [file, actor = ctx.actor] {
+            return components::read_off_thread([&](db::Session& s) -> FileRead {
                 try {
-                    return imp::read_students_file(s, file, actor);
+                    return imp::read_students_file(s, file, &actor);
                 } catch (const BusinessError& e) {
                     return e.message();
                 }
-            },
-            this);
-    }
-    if (!read) return;
-    if (const auto* refusal = std::get_if<QString>(&*read)) {
-        components::prompts().warn(this, *refusal);
-        return;
-    }
-    rows = std::move(std::get<std::vector<imp::ImportRow>>(*read));
-    file_label->setText(*path);
-    file_label->setToolTip(*path);
-    fill();
+            });
+        },
+        [this, file](FileRead read) {
+            if (const auto* refusal = std::get_if<QString>(&read)) {
+                components::prompts().warn(this, *refusal);
+                return;
+            }
+            rows = std::move(std::get<std::vector<imp::ImportRow>>(read));
+            file_label->setText(file);
+            file_label->setToolTip(file);
+            fill();
+        });
 }
 
 void ImportStudentsDialog::fill() {
