@@ -29,6 +29,7 @@ class SearchTabTest : public AttendanceScreenTest {
         tab.d2->setDate(to);
         tab.status->setCurrentIndex(tab.status->findData(status));
         tab.btn_search->click();
+        ui::components::wait_for_background();  // the search runs off the window's thread
     }
     static QStringList chips(const SearchTab& tab) {
         QStringList out;
@@ -128,6 +129,7 @@ TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidde
     SearchTab tab(ctx);
     tab.refresh();
     tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("T")));
+    ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_TRUE(tab.group->isHidden());
     EXPECT_TRUE(tab.status->isHidden());
     EXPECT_FALSE(tab.teacher->isHidden());
@@ -141,9 +143,11 @@ TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidde
 
     tab.teacher->setCurrentIndex(tab.teacher->findData(QVariant::fromValue<qlonglong>(other)));
     tab.btn_search->click();
+    ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(shown(tab).size(), 1u);
 
     tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("E")));
+    ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(chips(tab).size(), 5);
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -255,15 +259,18 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));
     hide_table("PRESENCES");
     tab.btn_search->click();
+    ui::components::wait_for_background();  // the search runs off the window's thread
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(shown(tab).size(), 1u);
     EXPECT_EQ(tab.chips[0]->value->text(), QStringLiteral("1"));
     restore_table("PRESENCES");
 
     tab.kind->setCurrentIndex(tab.kind->findData(QStringLiteral("T")));
+    ui::components::wait_for_background();  // the search runs off the window's thread
     ASSERT_EQ(shown(tab).size(), 1u);
     hide_table("ABSENCES_ENSEIGNANTS");
     tab.btn_search->click();
+    ui::components::wait_for_background();  // the search runs off the window's thread
     restore_table("ABSENCES_ENSEIGNANTS");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
     EXPECT_TRUE(shown(tab).empty());

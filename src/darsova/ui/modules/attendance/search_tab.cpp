@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -71,8 +72,8 @@ using StudentQuery = SearchTab::StudentQuery;
 using StudentResult = SearchTab::StudentResult;
 using TeacherResult = SearchTab::TeacherResult;
 
+// The readers also run off the window's thread: no widget, no cursor.
 StudentResult read_students(db::Session& s, const StudentQuery& q, int max_rows) {
-    components::BusyCursor busy;
     StudentResult out;
     for (const auto& [key, n] : as::attendance_stats(s, q.start, q.end, q.group_id)) out.stats[key] = n;
     for (const QString& code : q.marks) out.matching += out.stats[code];
@@ -93,7 +94,6 @@ StudentResult read_students(db::Session& s, const StudentQuery& q, int max_rows)
 
 TeacherResult read_teachers(db::Session& s, const QDate& start, const QDate& end,
                             std::optional<Id> teacher_id) {
-    components::BusyCursor busy;
     const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
     const auto subjects = ar::subjects_by_teacher(s);
     TeacherResult out;
@@ -218,6 +218,7 @@ void SearchTab::refresh() {
     };
     auto read = components::query(
         [&](db::Session& s) {
+            components::BusyCursor busy;
             Read r;
             for (const auto& g : ar::groups(s, ctx.year_id))
                 r.groups.push_back({g.name, QVariant::fromValue<qlonglong>(g.id)});
@@ -267,8 +268,16 @@ SearchTab::StudentQuery SearchTab::student_query() const {
 void SearchTab::search_teachers() {
     const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
     const auto teacher_id = id_of(teacher);
-    show_teachers(
-        components::query([&](db::Session& s) { return read_teachers(s, start, end, teacher_id); }, this));
+    // A search over a whole year takes long on a large centre: off the window's thread. What stood
+    // there goes first, so that a failed search leaves no result of other dates in view.
+    show_teachers(std::nullopt);
+    components::run_in_background(
+        this, {i18n::tr("attendance.searching"), true},
+        [start, end, teacher_id] {
+            return components::read_off_thread(
+                [&](db::Session& s) { return read_teachers(s, start, end, teacher_id); });
+        },
+        [this](TeacherResult result) { show_teachers(std::move(result)); });
 }
 
 void SearchTab::show_teachers(std::optional<TeacherResult> read) {
@@ -285,7 +294,12 @@ void SearchTab::show_teachers(std::optional<TeacherResult> read) {
 
 void SearchTab::search_students() {
     const StudentQuery q = student_query();
-    show_students(components::query([&](db::Session& s) { return read_students(s, q, MAX_ROWS); }, this));
+    components::run_in_background(
+        this, {i18n::tr("attendance.searching"), true},
+        [q] {
+            return components::read_off_thread([&](db::Session& s) { return read_students(s, q, MAX_ROWS); });
+        },
+        [this](StudentResult result) { show_students(std::move(result)); });
 }
 
 void SearchTab::show_students(std::optional<StudentResult> read) {
