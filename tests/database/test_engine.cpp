@@ -2,6 +2,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
@@ -32,6 +36,45 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
         EXPECT_EQ(s.connection().lock_patience().without_progress, std::chrono::milliseconds(5000));
         EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -16384);  // 16 MB
     });
+}
+
+TEST_F(EngineTest, TheChangeCounterMovesWithEveryCommitAndOnlyThen) {
+    auto& engine = db::get_engine();
+    const long long start = engine.data_version();
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(engine.data_version(), start) << "a read changes nothing";
+    EXPECT_THROW(db::session_scope(db::Write,
+                                   [](db::Session& s) {
+                                       s.exec("INSERT INTO t (v) VALUES (1)");
+                                       throw std::runtime_error("rolled back");
+                                   }),
+                 std::runtime_error);
+    EXPECT_EQ(engine.data_version(), start) << "a rolled back write changes nothing";
+    db::session_scope(db::Write, [](db::Session& s) { s.exec("INSERT INTO t (v) VALUES (1)"); });
+    const long long after = engine.data_version();
+    EXPECT_NE(after, start);
+    EXPECT_EQ(engine.data_version(), after) << "moved once per commit, not per call";
+    // A commit from a connection outside the pool (another program on the same file) counts too.
+    db::Connection other(engine.path());
+    other.exec("INSERT INTO t (v) VALUES (2)");
+    EXPECT_NE(engine.data_version(), after);
+}
+
+TEST_F(EngineTest, SessionsOnSeveralThreadsAtOnceEachHaveTheirOwnConnection) {
+    // Readers on their own threads while this thread writes: none waits for another's
+    // connection, and every connection goes back to the one pool.
+    db::session_scope(db::Write, [](db::Session& s) { s.exec("INSERT INTO t (v) VALUES (1)"); });
+    std::vector<std::thread> readers;
+    std::atomic<int> seen{0};
+    for (int i = 0; i < 4; ++i)
+        readers.emplace_back([&] {
+            for (int round = 0; round < 50; ++round) seen += count() >= 1 ? 1 : 0;
+        });
+    for (int v = 2; v < 52; ++v)
+        db::session_scope(db::Write, [v](db::Session& s) { s.exec("INSERT INTO t (v) VALUES (?)", v); });
+    for (auto& t : readers) t.join();
+    EXPECT_EQ(seen.load(), 200);
+    EXPECT_EQ(count(), 51);
 }
 
 TEST_F(EngineTest, TextPoolReadsEachDistinctTextOnce) {
