@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/modules/finance/cash_tab.h"
+#include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/page_registry.h"
 #include "finance_support.h"
 
@@ -20,14 +23,25 @@ class FinancePageTest : public FinanceScreenTest {};
 TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
+    for (const auto* tab : {page.cash_tab, page.payments_tab, page.unpaid_tab, page.receipts_tab})
+        EXPECT_FALSE(tab->built());
     page.refresh();
     ASSERT_EQ(page.tabs->count(), 4);
     EXPECT_EQ(page.tabs->tabText(0), tr("finance.tab_cash"));
     EXPECT_EQ(page.tabs->tabText(1), tr("finance.tab_payments"));
     EXPECT_EQ(page.tabs->tabText(2), tr("finance.tab_unpaid"));
     EXPECT_EQ(page.tabs->tabText(3), tr("finance.tab_receipts"));
-    EXPECT_EQ(page.tabs->currentWidget(), page.cash);
+    EXPECT_EQ(page.tabs->currentWidget(), page.cash_tab);
     for (int i = 1; i < 4; ++i) EXPECT_TRUE(page.tabs->isTabEnabled(i)) << i;
+
+    // Built when first shown: the page opens with the cash desk alone built.
+    EXPECT_TRUE(page.cash_tab->built());
+    for (const auto* tab : {page.payments_tab, page.unpaid_tab, page.receipts_tab})
+        EXPECT_FALSE(tab->built());
+    page.tabs->setCurrentWidget(page.unpaid_tab);
+    EXPECT_TRUE(page.unpaid_tab->built());
+    EXPECT_EQ(page.unpaid()->table->model->rowCount(), 0);  // read, with nothing owed
+    EXPECT_FALSE(page.payments_tab->built());
 
     const auto factories = ui::page_factories();
     ASSERT_TRUE(factories.count(QStringLiteral("finance")));
@@ -44,17 +58,17 @@ TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentTher
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
     page.refresh();
-    page.cash->select_payer("E", sara);
-    tick(*page.cash, 0, true);
+    page.cash()->select_payer("E", sara);
+    tick(*page.cash(), 0, true);
 
     page.refresh();
-    EXPECT_EQ(ticks(*page.cash), (std::vector<bool>{false}));
+    EXPECT_EQ(ticks(*page.cash()), (std::vector<bool>{false}));
 
-    tick(*page.cash, 0, true);
+    tick(*page.cash(), 0, true);
     page.collect_for("E", omar);
-    EXPECT_EQ(page.tabs->currentWidget(), page.cash);
-    EXPECT_EQ(PayerRef::from(page.cash->payer->currentData())->id, omar);
-    EXPECT_EQ(ticks(*page.cash), (std::vector<bool>{false, false}));
+    EXPECT_EQ(page.tabs->currentWidget(), page.cash_tab);
+    EXPECT_EQ(PayerRef::from(page.cash()->payer->currentData())->id, omar);
+    EXPECT_EQ(ticks(*page.cash()), (std::vector<bool>{false, false}));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 

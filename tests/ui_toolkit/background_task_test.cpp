@@ -39,9 +39,13 @@ class ToolkitBackgroundTask : public darsova::testing::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         actor = write([](db::Session& s) { return darsova::testing::make_actor(s, {}); });
+        // A temporary folder of this test's own: other tests running meanwhile stage documents too.
+        previous_tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.path().toUtf8());
     }
     void TearDown() override {
         wait_for_background();
+        qputenv("TMPDIR", previous_tmp);
         DatabaseTest::TearDown();
     }
     long long audits(const char* action) {
@@ -51,7 +55,7 @@ class ToolkitBackgroundTask : public darsova::testing::DatabaseTest {
                 .value_or(0);
         });
     }
-    // Temporary files of documents being built, left anywhere by this process.
+    // Temporary files of documents being built.
     static int staged_files() {
         return static_cast<int>(QDir(QDir::tempPath())
                                     .entryList({QStringLiteral("darsova-document-*.part")}, QDir::Files)
@@ -66,6 +70,8 @@ class ToolkitBackgroundTask : public darsova::testing::DatabaseTest {
         button->click();
     }
 
+    QTemporaryDir tmp;
+    QByteArray previous_tmp;
     services::Actor actor;
     ScriptedPrompts prompts;
     LogCapture log;
@@ -177,10 +183,11 @@ TEST_F(ToolkitBackgroundTask, FailuresAreShownAsAWritesAreAndTheReadCannotWrite)
 }
 
 // A document of one line, journalled as the program's documents are, whose file is written while
-// `wait` holds it.
+// `wait` holds it; `written` is raised once the file is there.
 std::function<QString(db::Session&, const QString&)> small_document(const services::Actor& actor,
-                                                                    std::shared_future<void> wait) {
-    return [actor, wait](db::Session& s, const QString& path) {
+                                                                    std::shared_future<void> wait,
+                                                                    std::atomic<bool>* written = nullptr) {
+    return [actor, wait, written](db::Session& s, const QString& path) {
         reports::write_document(
             s, actor, path,
             [&](const QString& temporary) {
@@ -188,6 +195,7 @@ std::function<QString(db::Session&, const QString&)> small_document(const servic
                 if (!f.open(QIODevice::WriteOnly) || f.write("contenu") != 7)
                     throw std::runtime_error("write");
                 f.close();
+                if (written) *written = true;
                 wait.wait();
                 progress::check();
             },
@@ -201,19 +209,22 @@ TEST_F(ToolkitBackgroundTask, ADocumentReachesItsPathOnlyOnceItsRecordCommittedO
     const QString target = dir.filePath(QStringLiteral("essai.pdf"));
     const int staged_before = staged_files();
     std::promise<void> release;
+    std::atomic<bool> written{false};
     prompts.answer_file(target);
     print_pdf(&parent, QStringLiteral("Essai"), QStringLiteral("essai"),
-              small_document(actor, release.get_future().share()));
+              small_document(actor, release.get_future().share(), &written));
+    while (!written) QThread::msleep(1);
     darsova::testing::settle();
     // Built but not recorded: neither the file nor its record exists yet, and reading goes on.
     EXPECT_FALSE(QFile::exists(target));
     EXPECT_EQ(audits("IMPRESSION"), 0);
+    EXPECT_EQ(staged_files(), staged_before + 1);
     release.set_value();
     wait_for_background();
     ASSERT_TRUE(QFile::exists(target));
-    QFile written(target);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll(), QByteArray("contenu"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("contenu"));
     EXPECT_EQ(audits("IMPRESSION"), 1);
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(target).toString()});
     EXPECT_EQ(staged_files(), staged_before);

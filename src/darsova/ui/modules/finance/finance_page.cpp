@@ -18,14 +18,17 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
     layout->addWidget(components::page_header(i18n::tr("nav.finance")));
     tabs = components::named(new QTabWidget, "finance_tabs");
 
-    cash = new CashTab(ctx);
-    payments = new PaymentsTab(ctx);
-    unpaid = new UnpaidTab(ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); });
-    receipts = new ReceiptsTab(ctx);
-    tabs->addTab(cash, i18n::tr("finance.tab_cash"));
-    tabs->addTab(payments, i18n::tr("finance.tab_payments"));
-    tabs->addTab(unpaid, i18n::tr("finance.tab_unpaid"));
-    tabs->addTab(receipts, i18n::tr("finance.tab_receipts"));
+    using components::LazyTab;
+    cash_tab = new LazyTab([this] { return new CashTab(ctx); });
+    payments_tab = new LazyTab([this] { return new PaymentsTab(ctx); });
+    unpaid_tab = new LazyTab([this] {
+        return new UnpaidTab(ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); });
+    });
+    receipts_tab = new LazyTab([this] { return new ReceiptsTab(ctx); });
+    tabs->addTab(cash_tab, i18n::tr("finance.tab_cash"));
+    tabs->addTab(payments_tab, i18n::tr("finance.tab_payments"));
+    tabs->addTab(unpaid_tab, i18n::tr("finance.tab_unpaid"));
+    tabs->addTab(receipts_tab, i18n::tr("finance.tab_receipts"));
 
     // Connected last: adding the tabs reads nothing.
     components::follow_tabs(this, tabs);
@@ -41,8 +44,24 @@ bool FinancePage::auto_refresh() const {
 }
 
 void FinancePage::collect_for(const QString& kind, std::int64_t pid) {
-    tabs->setCurrentWidget(cash);  // a change of tab reloads the cash desk first
-    cash->select_payer(kind, pid);
+    tabs->setCurrentWidget(cash_tab);  // a change of tab reloads the cash desk first
+    cash()->select_payer(kind, pid);
+}
+
+CashTab* FinancePage::cash() {
+    return cash_tab->content_as<CashTab>();
+}
+
+PaymentsTab* FinancePage::payments() {
+    return payments_tab->content_as<PaymentsTab>();
+}
+
+UnpaidTab* FinancePage::unpaid() {
+    return unpaid_tab->content_as<UnpaidTab>();
+}
+
+ReceiptsTab* FinancePage::receipts() {
+    return receipts_tab->content_as<ReceiptsTab>();
 }
 
 }  // namespace darsova::ui::finance

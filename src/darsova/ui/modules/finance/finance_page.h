@@ -1,12 +1,14 @@
 #pragma once
 // The finance page: the cash desk, the payments journal, the unpaid dues and the receipts statement
 // in four tabs. Only the tab on show is reloaded, when the page is refreshed and each time a tab
-// becomes current; the unpaid list's collect action comes to the cash desk through collect_for.
-// Every tab is a Page: the page holds no reads of its own.
+// becomes current; each tab is built the first time it is shown (LazyTab). The unpaid list's
+// collect action comes to the cash desk through collect_for. Every tab is a Page: the page holds
+// no reads of its own.
 #include <QTabWidget>
 #include <QWidget>
 #include <cstdint>
 
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
@@ -31,12 +33,18 @@ class FinancePage : public QWidget, public Page {
     // Shows the cash desk with this payer ("E" student, "P" parent) and its open dues.
     void collect_for(const QString& kind, std::int64_t pid);
 
+    // The tabs' contents, built when first asked for.
+    CashTab* cash();
+    PaymentsTab* payments();
+    UnpaidTab* unpaid();
+    ReceiptsTab* receipts();
+
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
-    CashTab* cash = nullptr;
-    PaymentsTab* payments = nullptr;
-    UnpaidTab* unpaid = nullptr;
-    ReceiptsTab* receipts = nullptr;
+    components::LazyTab* cash_tab = nullptr;
+    components::LazyTab* payments_tab = nullptr;
+    components::LazyTab* unpaid_tab = nullptr;
+    components::LazyTab* receipts_tab = nullptr;
 };
 
 }  // namespace darsova::ui::finance
