@@ -1,30 +1,32 @@
 // The screens on a generated centre, as a user meets them:
 //   darsova_bench_pages --centre=FOLDER [Google Benchmark flags]
-// students_page_open: building the students page (its one read session and the table filled with
-// the centre's active students); students_page_keystroke: one refresh with a search text, which is
-// what one key costs once the search follows typing; student_file_open: the student file of the
-// student with the longest history (most dues), built and filled from its one read;
-// registrations_page_open and parents_page_open: the pages built and filled; parents_page_search:
-// one search; wizard_student_search: one keystroke in the wizard's student search;
-// enrol_two_subjects: the validation of an enrolment in two subjects for the whole year (the
-// annual registration, two enrolments, their dues and invoices), rolled back after each run. The widgets are
-// shown on the offscreen platform unless another one is chosen; events are processed between iterations,
-// untimed.
-// groups_page_open: the groups page built and filled with the year's groups; group_detail_select:
-// selecting the fullest group (most active members) fills its detail pane (fill, members, teacher
-// history), another group selected between runs, untimed; group_list_pdf: the fullest group's
-// list written as a PDF (its reads, layout, file and audit row, rolled back after each run) beside
-// group_list_pdf_floor, the same texts drawn by a bare QPdfWriter on one page.
+// Every page of the navigation opened through the program's window (bench_window_pages.cpp), and
+// the interactions below, each timed from what the user does to the next paint of what it changed
+// (window_fixture.h), with the program's theme and style sheet:
+// students_page_search and parents_page_search: the page reached through the navigation, a search
+// text typed and Enter pressed; wizard_student_search: one keystroke in the registration wizard's
+// student search; student_file_open: the student file of the student with the longest history (most
+// dues), built, filled from its one read and painted; enrol_two_subjects: the wizard's validation,
+// an enrolment in two subjects for the whole year (the annual registration, two enrolments, their
+// dues and invoices), committed; group_detail_select: in the groups page, selecting the fullest
+// group (most active members) fills its detail pane (fill, members, teacher history), another group
+// selected between runs, untimed; group_list_pdf: the fullest group's list written as a PDF (its
+// reads, layout, file and audit row, committed) beside group_list_pdf_floor, the same texts drawn by
+// a bare QPdfWriter on one page.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QStackedWidget>
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -37,6 +39,7 @@
 #include "darsova/services/registration_service.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
@@ -44,58 +47,65 @@
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page.h"
+#include "declared_row.h"
 #include "screens_main.h"
+#include "sessions.h"
+#include "window_fixture.h"
 
 namespace darsova::bench {
+
+void register_window_pages();
 
 namespace {
 
 using ui::students::StudentsPage;
 
-void settle(benchmark::State& state) {
-    state.PauseTiming();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-    state.ResumeTiming();
+double seconds_since(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-void BM_StudentsPageOpen(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
+// The students page reached through the window's navigation, then one search per run: a text
+// typed and Enter pressed, timed to the page's next paint.
+template <class PageT>
+void page_search(benchmark::State& state, const char* key, const char* label, double target_ms) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
-    std::size_t rows = 0;
-    for (auto _ : state) {
-        auto page = std::make_unique<StudentsPage>(ctx);
-        page->refresh();  // what the window does on the first visit: pages are built without reading
-        page->show();
-        rows = static_cast<std::size_t>(page->table->model->rowCount());
-        settle(state);
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
+    try {
+        auto w = open_main_window();
+        navigate_ms(*w, QString::fromLatin1(key));
+        auto* page = dynamic_cast<PageT*>(w->pages.at(QString::fromLatin1(key)));
+        if (!page) throw std::runtime_error("unexpected page class");
+        const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted(
+                [&] {
+                    page->search->setText(texts[i++ % std::size(texts)]);
+                    emit page->search->returnPressed();
+                },
+                [&] { return w->stack->currentWidget(); });
+            state.SetIterationTime(seconds_since(started));
+        }
+        state.counters["rows_shown"] = shown_rows(*w);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.counters["rows"] = static_cast<double>(rows);
+    declare_row(state, label, target_ms);
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
-// One refresh of a list page per keystroke of "ben" typed into its search field.
-template <class Page>
-void page_keystroke(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::components::ScriptedPrompts prompts;
-    Page page(ctx);
-    page.show();
-    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        page.search->setText(texts[i++ % std::size(texts)]);
-        page.refresh();
-        settle(state);
-    }
-    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+void BM_StudentsPageSearch(benchmark::State& state) {
+    page_search<StudentsPage>(state, "students",
+                              "students page: a search typed and Enter pressed, until painted", 20);
+}
+
+void BM_ParentsPageSearch(benchmark::State& state) {
+    page_search<ui::parents::ParentsPage>(
+        state, "parents", "parents page: a search typed and Enter pressed, until painted", 50);
 }
 
 void BM_StudentFileOpen(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
     const auto id = db::session_scope(db::Read, [](db::Session& s) {
         return s
@@ -104,45 +114,47 @@ void BM_StudentFileOpen(benchmark::State& state) {
                 "LIMIT 1")
             .value_or(centre().student_ids.front());
     });
-    for (auto _ : state) {
-        auto file = std::make_unique<ui::students::StudentFile>(ctx, id);
-        file->show();
-        settle(state);
-        state.PauseTiming();
-        file.reset();
-        state.ResumeTiming();
-    }
-    if (prompts.calls().size()) state.SkipWithError("the file reported a failure");
-}
-
-template <class Page>
-void page_open(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::components::ScriptedPrompts prompts;
-    for (auto _ : state) {
-        auto page = std::make_unique<Page>(ctx);
-        // What the window does on a visit: a page built without reading reads on its refresh.
-        if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
-        page->show();
-        settle(state);
-        state.PauseTiming();
-        page.reset();
-        state.ResumeTiming();
+    try {
+        for (auto _ : state) {
+            std::unique_ptr<ui::students::StudentFile> file;
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted(
+                [&] {
+                    file = std::make_unique<ui::students::StudentFile>(ctx, id);
+                    file->show();
+                },
+                [&]() -> QWidget* { return file.get(); });
+            state.SetIterationTime(seconds_since(started));
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+    declare_row(state, "student file of the student with the most dues, built, filled and painted", 50);
+    if (prompts.calls().size()) state.SkipWithError("the file reported a failure");
 }
 
 void BM_WizardStudentSearch(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    ui::registrations::RegistrationWizard wizard(ctx);
-    wizard.show();
-    const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        wizard.s_search->setText(texts[i++ % std::size(texts)]);  // each keystroke searches
-        settle(state);
+    try {
+        ui::registrations::RegistrationWizard wizard(ctx);
+        act_until_painted([&] { wizard.show(); }, [&]() -> QWidget* { return &wizard; });
+        const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            // Each keystroke searches.
+            act_until_painted([&] { wizard.s_search->setText(texts[i++ % std::size(texts)]); },
+                              [&]() -> QWidget* { return &wizard; });
+            state.SetIterationTime(seconds_since(started));
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
+    declare_row(state, "registration wizard: one keystroke of its student search, until painted", 20);
     if (prompts.calls().size()) state.SkipWithError("the wizard reported a failure");
 }
 
@@ -163,31 +175,38 @@ std::pair<Id, std::vector<Id>> two_subject_groups(db::Session& s) {
     return {level, groups};
 }
 
+// The wizard's validation: the enrolment of a new student in two subjects for the year, committed
+// (the annual registration, two group enrolments, their dues and invoices). The student is saved
+// in a transaction of its own before each run, untimed; the two groups are given room once.
 void BM_EnrolTwoSubjects(benchmark::State& state) {
     namespace ss = services::student_service;
+    const auto [level, groups] = write([](db::Session& s) {
+        auto chosen = two_subject_groups(s);
+        if (chosen.second.size() == 2)
+            s.exec("UPDATE \"GROUPES_SCOLAIRES\" SET capacite_maximale = 1000 WHERE id IN (?, ?)",
+                   chosen.second[0], chosen.second[1]);
+        return chosen;
+    });
+    if (groups.size() != 2) {
+        state.SkipWithError("no level with two open groups");
+        return;
+    }
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = db::new_session(db::Write);
-        const auto [level, groups] = two_subject_groups(*s);
-        if (groups.size() != 2) {
-            state.SkipWithError("no level with two open groups");
-            break;
-        }
-        s->exec("UPDATE \"GROUPES_SCOLAIRES\" SET capacite_maximale = 1000 WHERE id IN (?, ?)", groups[0],
-                groups[1]);
         ss::StudentData data;
         data.nom = QStringLiteral("Banc");
         data.prenom = QStringLiteral("Essai");
         data.sexe = QStringLiteral("F");
-        const auto student = ss::save_student_with_parents(*s, centre().actor, data, {});
-        services::registration_service::EnrollOptions options;
-        state.ResumeTiming();
-        services::registration_service::enroll(*s, centre().actor, student.id, centre().year_id, level,
-                                               groups, options);
-        state.PauseTiming();
-        s->rollback();
-        state.ResumeTiming();
+        const auto student =
+            write([&](db::Session& s) { return ss::save_student_with_parents(s, centre().actor, data, {}); });
+        const auto started = std::chrono::steady_clock::now();
+        write([&, level = level, &groups = groups](db::Session& s) {
+            services::registration_service::EnrollOptions options;
+            return services::registration_service::enroll(s, centre().actor, student.id, centre().year_id,
+                                                          level, groups, options);
+        });
+        state.SetIterationTime(seconds_since(started));
     }
+    declare_row(state, "enrolment in two subjects for the year validated and committed", 20);
 }
 
 // The year's group with the most active members, and another group of the year.
@@ -207,23 +226,32 @@ std::pair<Id, Id> fullest_group() {
     });
 }
 
+// The groups page reached through the navigation; each run selects the fullest group in the
+// list, which fills its detail pane, timed to the page's paint; another group selected between
+// runs, untimed.
 void BM_GroupDetailSelect(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    ui::groups::GroupsPage page(ctx);
-    page.refresh();
-    page.show();
-    const auto [full, other] = fullest_group();
-    for (auto _ : state) {
-        state.PauseTiming();
-        page.table->select_id(other);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        page.table->select_id(full);
-        settle(state);
+    try {
+        auto w = open_main_window();
+        const QString key = QStringLiteral("groups");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::groups::GroupsPage*>(w->pages.at(key));
+        if (!page) throw std::runtime_error("unexpected page class");
+        const auto [full, other] = fullest_group();
+        const auto area = [&] { return w->stack->currentWidget(); };
+        for (auto _ : state) {
+            act_until_painted([&] { page->table->select_id(other); }, area);
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { page->table->select_id(full); }, area);
+            state.SetIterationTime(seconds_since(started));
+        }
+        state.counters["members"] = page->members->view->model()->rowCount();
+        state.counters["history"] = page->history->view->model()->rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.counters["members"] = page.members->view->model()->rowCount();
-    state.counters["history"] = page.history->view->model()->rowCount();
+    declare_row(state, "groups page: the fullest group selected, detail pane filled and painted", 30);
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
@@ -232,18 +260,18 @@ QTemporaryDir& out_dir() {
     return dir;
 }
 
+// The document as the page writes it: its reads, layout, file and audit row in one write
+// transaction, committed (the file reaches its path with the commit).
 void BM_GroupListPdf(benchmark::State& state) {
     const Id gid = fullest_group().first;
     const QString path = out_dir().filePath(QStringLiteral("groupe.pdf"));
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = db::new_session(db::Write);
-        state.ResumeTiming();
-        reports::group_reports::group_list_pdf(*s, gid, path, centre().actor);
-        state.PauseTiming();
-        s->rollback();  // the audit row of each run
-        state.ResumeTiming();
+        const auto started = std::chrono::steady_clock::now();
+        write([&](db::Session& s) { reports::group_reports::group_list_pdf(s, gid, path, centre().actor); });
+        state.SetIterationTime(seconds_since(started));
     }
+    state.SetLabel("group list PDF of the fullest group, journalled and committed");
+    state.counters["floor_limit"] = 3;
 }
 
 // The texts the group list prints, drawn with no frame: fixed widths, one drawText per cell.
@@ -288,6 +316,7 @@ void BM_GroupListPdfFloor(benchmark::State& state) {
     const QStringList headers{QStringLiteral("#"), i18n::tr("students.code"), i18n::tr("students.last_name"),
                               i18n::tr("students.first_name"), i18n::tr("students.phone")};
     for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
         QPdfWriter writer(path);
         writer.setPageSize(QPageSize(QPageSize::A4));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -309,6 +338,8 @@ void BM_GroupListPdfFloor(benchmark::State& state) {
         draw_row(headers, y += row_h, pdf::mm(36));
         p.setFont(font);
         for (const auto& m : members) draw_row(m, y += row_h, pdf::mm(36));
+        p.end();  // the file is written here
+        state.SetIterationTime(seconds_since(started));
     }
     state.counters["members"] = static_cast<double>(members.size());
 }
@@ -320,15 +351,11 @@ void register_all() {
         void (*body)(benchmark::State&);
         int iterations;
     } rows[] = {
-        {"students_page_open", BM_StudentsPageOpen, 4},
-        {"students_page_keystroke", page_keystroke<StudentsPage>, 10},
-        {"registrations_page_open", page_open<ui::registrations::RegistrationsPage>, 4},
-        {"parents_page_open", page_open<ui::parents::ParentsPage>, 4},
-        {"parents_page_search", page_keystroke<ui::parents::ParentsPage>, 10},
+        {"students_page_search", BM_StudentsPageSearch, 10},
+        {"parents_page_search", BM_ParentsPageSearch, 10},
         {"wizard_student_search", BM_WizardStudentSearch, 10},
         {"enrol_two_subjects", BM_EnrolTwoSubjects, 4},
         {"student_file_open", BM_StudentFileOpen, 4},
-        {"groups_page_open", page_open<ui::groups::GroupsPage>, 4},
         {"group_detail_select", BM_GroupDetailSelect, 10},
         {"group_list_pdf", BM_GroupListPdf, 4},
         {"group_list_pdf_floor", BM_GroupListPdfFloor, 4},
@@ -336,8 +363,10 @@ void register_all() {
     for (const auto& row : rows)
         benchmark::RegisterBenchmark(row.name, row.body)
             ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
             ->Repetitions(5)
             ->Iterations(row.iterations);
+    register_window_pages();
 }
 
 }  // namespace
