@@ -106,17 +106,33 @@ void DataTable::select_id(const QVariant& rid) {
 }
 
 std::pair<QStringList, std::vector<QStringList>> DataTable::rows_for_export() const {
+    auto shown = shown_texts();
+    strip_texts(shown.second);
+    return shown;
+}
+
+std::pair<QStringList, std::vector<QStringList>> DataTable::shown_texts() const {
     std::vector<QStringList> rows;
-    rows.reserve(static_cast<std::size_t>(proxy->rowCount()));
-    for (int r = 0; r < proxy->rowCount(); ++r) {
+    const int count = proxy->rowCount(), columns = model->columnCount();
+    rows.reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        const int source = proxy->mapToSource(proxy->index(r, 0)).row();
         QStringList cells;
-        for (int c = 0; c < proxy->columnCount(); ++c)
-            cells << i18n::strip_bidi(proxy->data(proxy->index(r, c), Qt::DisplayRole).toString());
+        cells.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            const QString* text = model->text(source, c);
+            cells << (text ? *text : QString());
+        }
         rows.push_back(std::move(cells));
     }
     QStringList titles;
-    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < columns; ++c) titles << model->headerData(c, Qt::Horizontal).toString();
     return {titles, rows};
+}
+
+void DataTable::strip_texts(std::vector<QStringList>& rows) {
+    for (QStringList& row : rows)
+        for (QString& text : row) text = i18n::strip_bidi(text);
 }
 
 bool DataTable::eventFilter(QObject* obj, QEvent* event) {

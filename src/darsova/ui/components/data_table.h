@@ -39,6 +39,12 @@ class DataTable : public QWidget {
     // The model's current column titles and the shown rows as plain texts (direction marks
     // removed), in the order shown.
     std::pair<QStringList, std::vector<QStringList>> rows_for_export() const;
+    // The same texts as the model holds them (shared, not copied; direction marks kept): cheap on
+    // the window's thread for a list of tens of thousands of rows, to be cleaned by strip_texts
+    // wherever the rows go next.
+    std::pair<QStringList, std::vector<QStringList>> shown_texts() const;
+    // Removes the direction marks of every text (what rows_for_export adds to shown_texts).
+    static void strip_texts(std::vector<QStringList>& rows);
 
     bool eventFilter(QObject* obj, QEvent* event) override;
 

@@ -122,14 +122,18 @@ void export_shown_rows(QWidget* parent, const services::Actor& actor, const Data
                        const QString& entity, const QString& proposed, const QString& sheet_title) {
     const auto path = ask_save_path(parent, i18n::tr("common.export_excel"), proposed, DocumentType::Xlsx);
     if (!path) return;
-    auto [titles, shown] = table.rows_for_export();
-    auto rows = std::make_shared<std::vector<reports::excel::Row>>();
-    rows->reserve(shown.size());
-    for (const QStringList& r : shown) rows->emplace_back(r.begin(), r.end());
+    // Only the shared texts are taken on the window's thread; cleaning and converting them is part
+    // of the work.
+    auto [titles, texts] = table.shown_texts();
+    auto shown = std::make_shared<std::vector<QStringList>>(std::move(texts));
     build_in_background(
         parent, i18n::tr("common.export_excel"),
-        [actor, entity, path = *path, sheet_title, titles = std::move(titles), rows](db::Session& s) {
-            return reports::excel::export_table(s, actor, entity, path, sheet_title, titles, *rows);
+        [actor, entity, path = *path, sheet_title, titles = std::move(titles), shown](db::Session& s) {
+            DataTable::strip_texts(*shown);
+            std::vector<reports::excel::Row> rows;
+            rows.reserve(shown->size());
+            for (const QStringList& r : *shown) rows.emplace_back(r.begin(), r.end());
+            return reports::excel::export_table(s, actor, entity, path, sheet_title, titles, rows);
         },
         QStringLiteral("common.export_done"), {});
 }
