@@ -1,0 +1,199 @@
+// The window's thread while the long actions of the daily pages run, on a generated centre:
+//   darsova_bench_window --centre=FOLDER [Google Benchmark flags]
+// Each action is started from the event loop by a click, as a user starts it, and runs off the
+// window's thread under its progress dialog (run_in_background); a 1 ms timer measures the gaps of
+// the window's event loop from the click until the result was handed back and recorded. The row is
+// the longest gap (what the window was blocked for, target < 100 ms); "work_ms" is the whole
+// action, which the window used to wait for. Actions: the unpaid dues PDF and Excel export of the
+// whole year, the payments journal Excel export of the whole year, the receipts statement PDF of
+// the whole year, the absence search over the whole year (every mark), and the reading of a
+// 1,500-line import file.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "centre_fixture.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/attendance/search_tab.h"
+#include "darsova/ui/modules/finance/payments_journal_tab.h"
+#include "darsova/ui/modules/finance/receipts_statement_tab.h"
+#include "darsova/ui/modules/finance/unpaid_tab.h"
+#include "darsova/ui/modules/students/import_students_dialog.h"
+#include "screens_main.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace uc = ui::components;
+
+// The school year of the generated centre, as the date fields take it.
+const QDate kYearStart(2024, 9, 1);
+const QDate kYearEnd(2025, 6, 30);
+
+struct Run {
+    double longest_gap_ms = 0;
+    double work_ms = 0;
+};
+
+// Clicks `button` from the event loop and measures the loop's gaps until the task it started has
+// been handed back.
+Run blocked_by(QPushButton* button) {
+    QElapsedTimer tick, total;
+    qint64 longest = 0;
+    QTimer beat;
+    beat.setInterval(1);
+    QObject::connect(&beat, &QTimer::timeout,
+                     [&] { longest = std::max(longest, tick.nsecsElapsed()), tick.restart(); });
+    bool clicked = false;
+    beat.start();
+    tick.start();
+    total.start();
+    QTimer::singleShot(0, button, [&] {
+        button->click();
+        clicked = true;
+    });
+    while (!clicked || uc::background_running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    longest = std::max(longest, tick.nsecsElapsed());
+    return Run{static_cast<double>(longest) / 1e6, static_cast<double>(total.nsecsElapsed()) / 1e6};
+}
+
+// Runs one action per iteration: `prepare` (untimed) then the click on the button it returns.
+void window_blocked(benchmark::State& state, const char* label,
+                    const std::function<QPushButton*()>& prepare) {
+    uc::ScriptedPrompts prompts;
+    QTemporaryDir out;
+    double work = 0;
+    int n = 0;
+    for (auto _ : state) {
+        prompts.answer_file(out.filePath(QStringLiteral("document-%1").arg(n++)));
+        QPushButton* button = prepare();
+        const Run r = blocked_by(button);
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        work += r.work_ms;
+    }
+    if (prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0)
+        state.SkipWithError("the action reported a failure");
+    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["no_growth"] = 1;  // what counts is the same bound on both centres
+    state.SetLabel(label);
+}
+
+uc::AppContext& context() {
+    static uc::AppContext ctx{centre().actor, centre().year_id};
+    return ctx;
+}
+
+void BM_UnpaidPdf(benchmark::State& state) {
+    ui::finance::UnpaidTab tab(context(), {});
+    tab.show();
+    tab.refresh();
+    window_blocked(state, "window blocked by the unpaid dues PDF of the year", [&] { return tab.btn_pdf; });
+}
+
+void BM_UnpaidExport(benchmark::State& state) {
+    ui::finance::UnpaidTab tab(context(), {});
+    tab.show();
+    tab.refresh();
+    window_blocked(state, "window blocked by the unpaid dues Excel export of the year",
+                   [&] { return tab.btn_export; });
+}
+
+void BM_PaymentsExport(benchmark::State& state) {
+    ui::finance::PaymentsTab tab(context());
+    tab.show();
+    tab.d1->setDate(kYearStart);
+    tab.d2->setDate(kYearEnd);
+    tab.refresh();
+    window_blocked(state, "window blocked by the payments journal Excel export of the year",
+                   [&] { return tab.btn_export; });
+}
+
+void BM_ReceiptsPdf(benchmark::State& state) {
+    ui::finance::ReceiptsTab tab(context());
+    tab.show();
+    tab.d1->setDate(kYearStart);
+    tab.d2->setDate(kYearEnd);
+    tab.refresh();
+    window_blocked(state, "window blocked by the receipts statement PDF of the year",
+                   [&] { return tab.btn_print; });
+}
+
+void BM_AbsenceSearch(benchmark::State& state) {
+    ui::attendance::SearchTab tab(context());
+    tab.show();
+    tab.refresh();
+    tab.d1->setDate(kYearStart);
+    tab.d2->setDate(kYearEnd);
+    tab.status->setCurrentIndex(tab.status->findData(QStringLiteral("ALL")));
+    uc::wait_for_background();  // a change of filter may search at once
+    window_blocked(state, "window blocked by the absence search over the year",
+                   [&] { return tab.btn_search; });
+}
+
+void BM_ImportReading(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("eleves.csv"));
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the import file");
+            return;
+        }
+        f.write("nom;prenom;sexe\n");
+        for (int i = 0; i < 1500; ++i)
+            f.write(QStringLiteral("Nouveau%1;Eleve;%2\n").arg(i).arg(i % 2 ? 'F' : 'M').toUtf8());
+    }
+    ui::students::ImportStudentsDialog dialog(context());
+    dialog.show();
+    auto* choose = dialog.findChild<QPushButton*>(QStringLiteral("Primary"));
+    uc::ScriptedPrompts prompts;
+    double work = 0;
+    for (auto _ : state) {
+        prompts.answer_file(file);
+        const Run r = blocked_by(choose);
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        work += r.work_ms;
+    }
+    if (prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0)
+        state.SkipWithError("the import reported a failure");
+    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["no_growth"] = 1;  // the file is the same on both centres
+    state.SetLabel("window blocked by reading a 1,500-line import file");
+}
+
+void register_all() {
+    const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
+        {"window_unpaid_pdf", BM_UnpaidPdf},           {"window_unpaid_export", BM_UnpaidExport},
+        {"window_payments_export", BM_PaymentsExport}, {"window_receipts_pdf", BM_ReceiptsPdf},
+        {"window_absence_search", BM_AbsenceSearch},   {"window_import_reading", BM_ImportReading},
+    };
+    for (const auto& [name, fn] : rows)
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3);
+}
+
+}  // namespace
+}  // namespace darsova::bench
+
+int main(int argc, char** argv) {
+    return darsova::bench::run_screens_on_centre(argc, argv, "darsova_bench_window",
+                                                 darsova::bench::register_all);
+}
