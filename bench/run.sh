@@ -47,7 +47,7 @@ done
 x1="$cache/centre-x1-seed$seed"
 x5="$cache/centre-x5-seed$seed"
 
-for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup; do
+for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup darsova_bench_window; do
   echo "Running $program on the two centres, alternately..."
   n="$rounds"
   # The backup's rows stand far from their targets, and each of its processes first writes a few
@@ -103,7 +103,7 @@ fi
 # itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
 export DARSOVA_BENCH_PAGES="$results/darsova_bench_pages/x1"
 rows=""
-for program in darsova_bench darsova_bench_pages darsova_bench_backup; do
+for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_bench_window; do
   rows+="$results/$program/x1:$results/$program/x5 "
 done
 export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json $results/writers.json"
