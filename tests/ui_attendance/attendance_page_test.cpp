@@ -31,10 +31,19 @@ TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnRe
     EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
     ASSERT_EQ(page->tabs->count(), 3);
     EXPECT_EQ(page->tabs->widget(0), page->students);
-    EXPECT_EQ(page->tabs->widget(1), page->teachers);
-    EXPECT_EQ(page->tabs->widget(2), page->search);
+    EXPECT_EQ(page->tabs->tabText(1), i18n::tr("attendance.tab_teachers"));
     EXPECT_EQ(page->tabs->tabText(2), i18n::tr("attendance.tab_search"));
     EXPECT_EQ(page->tabs->currentIndex(), 0);
+    // The two tabs behind are made when they first come to the front, each in its own place.
+    EXPECT_FALSE(page->teachers_built());
+    EXPECT_FALSE(page->search_built());
+    page->tabs->setCurrentIndex(2);
+    EXPECT_FALSE(page->teachers_built());
+    ASSERT_TRUE(page->search_built());
+    EXPECT_TRUE(page->tabs->widget(2)->isAncestorOf(page->search()));
+    page->tabs->setCurrentIndex(1);
+    EXPECT_TRUE(page->tabs->widget(1)->isAncestorOf(page->teachers()));
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDropped) {
@@ -49,9 +58,9 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
 
     const Id newcomer = teacher("yassir");
-    EXPECT_TRUE(page.teachers->teacher_ids.empty());  // not read until it comes to the front
-    page.tabs->setCurrentWidget(page.teachers);
-    EXPECT_EQ(page.teachers->teacher_ids, (std::vector<Id>{prof, newcomer}));
+    EXPECT_TRUE(page.teachers()->teacher_ids.empty());  // not read until it comes to the front
+    page.tabs->setCurrentIndex(1);
+    EXPECT_EQ(page.teachers()->teacher_ids, (std::vector<Id>{prof, newcomer}));
     // The roll call was not read meanwhile: its tick is still there.
     EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
 

@@ -46,8 +46,23 @@ class StudentAbsencesTabTest : public AttendanceScreenTest {
         ASSERT_TRUE(item->flags().testFlag(Qt::ItemIsEnabled));
         item->setCheckState(ticked(tab, row, column) ? Qt::Unchecked : Qt::Checked);
     }
-    static QLineEdit* remark(const Tab& tab, int row) {
-        return qobject_cast<QLineEdit*>(tab.table->cellWidget(row, Tab::COL_REMARK));
+    // What a remark cell shows, and whether it can be typed into.
+    static QString remark(const Tab& tab, int row) { return tab.table->item(row, Tab::COL_REMARK)->text(); }
+    static bool remark_open(const Tab& tab, int row) {
+        return tab.table->item(row, Tab::COL_REMARK)->flags() == (Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    }
+    // The user's click on a remark cell: its field opens there, the only one of the table.
+    static QLineEdit* edit_remark(Tab& tab, int row) {
+        tab.table->setCurrentCell(row, Tab::COL_REMARK);
+        return qobject_cast<QLineEdit*>(
+            tab.table->indexWidget(tab.table->model()->index(row, Tab::COL_REMARK)));
+    }
+    // Typed key by key into a field.
+    static void type(QWidget* field, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &key);
+        }
     }
     static QStringList counters(const Tab& tab) {
         return {tab.chip_total->value->text(), tab.chip_present->value->text(), tab.chip_late->value->text(),
@@ -118,20 +133,26 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
     tab.refresh();
+    tab.show();  // a cell opens its field when the user reaches it on screen
     open(tab, grp, kMonday);
     ASSERT_TRUE(tab.occurrence_id);
     ASSERT_EQ(tab.table->rowCount(), 4);
     EXPECT_TRUE(tab.session->itemText(0).contains(QStringLiteral("09:00-10:30")));
     EXPECT_TRUE(tab.header->text().contains(QStringLiteral("14/10/2024")));
     EXPECT_EQ(counters(tab), (QStringList{"4", "4", "0", "0"}));
+    // Remarks are cells, not fields: the grid holds no widget per student.
+    EXPECT_TRUE(tab.table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 
     click(tab, 0, Tab::COL_ABSENT);
     click(tab, 1, Tab::COL_ABSENT);
     click(tab, 1, Tab::COL_JUSTIFIED);
     click(tab, 2, Tab::COL_LATE);
-    remark(tab, 2)->setText(QStringLiteral("  bus en retard  "));
+    QLineEdit* field = edit_remark(tab, 2);
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("  bus en retard  "));
+    EXPECT_EQ(remark(tab, 2), QStringLiteral("  bus en retard  "));  // in the cell while still typed
     EXPECT_EQ(counters(tab), (QStringList{"4", "1", "1", "2"}));
-    tab.btn_save->click();
+    tab.btn_save->click();  // the field is still open: what it shows is sent
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
     EXPECT_EQ(stored(*tab.occurrence_id),
@@ -140,17 +161,18 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
                                           {"Chraibi Sara", "RETARD|bus en retard"},
                                           {"Daoudi Yassine", "PRESENT|"}}));
     // Read again after the save: the remark comes back trimmed, the ticks as stored.
-    EXPECT_EQ(remark(tab, 2)->text(), QStringLiteral("bus en retard"));
+    EXPECT_EQ(remark(tab, 2), QStringLiteral("bus en retard"));
     EXPECT_TRUE(ticked(tab, 1, Tab::COL_JUSTIFIED));
     EXPECT_EQ(
         read([&](db::Session& s) { return db::get<models::SeanceRealisee>(s, *tab.occurrence_id); }).statut,
         QStringLiteral("REALISEE"));
 
-    // Saving again unchanged says so and reads nothing again: the field is the same widget.
-    QLineEdit* before = remark(tab, 0);
+    // Saving again unchanged says so and reads nothing again: the cells are those shown before.
+    tab.table->item(0, Tab::COL_REMARK)->setData(Qt::UserRole, QStringLiteral("shown before"));
     tab.btn_save->click();
     EXPECT_EQ(prompts.count(PromptKind::Info), 2);
-    EXPECT_EQ(remark(tab, 0), before);
+    EXPECT_EQ(tab.table->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
+              QStringLiteral("shown before"));
 }
 
 TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStudent) {
@@ -172,10 +194,17 @@ TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStud
     EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
     EXPECT_TRUE(ticked(tab, 1, Tab::COL_ABSENT));
     EXPECT_EQ(tab.chip_absent->value->text(), QStringLiteral("1"));
-    // Enter after a remark goes back to the list on the next student.
-    emit remark(tab, 0)->returnPressed();
+    // Enter after a remark keeps it and goes back to the list on the next student.
+    QLineEdit* field = edit_remark(tab, 0);
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("malade"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
     EXPECT_EQ(tab.table->currentRow(), 1);
     EXPECT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+    EXPECT_EQ(remark(tab, 0), QStringLiteral("malade"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tab.table->viewport()->findChildren<QLineEdit*>().isEmpty());  // the field is gone
 }
 
 TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLateOnes) {
@@ -235,6 +264,7 @@ TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly
         auto ctx = context(c.permissions);
         Tab tab(ctx);
         tab.refresh();
+        tab.show();
         open(tab, grp, c.day);
         ASSERT_EQ(tab.table->rowCount(), 1) << c.what;
         EXPECT_EQ(tab.header->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
@@ -242,7 +272,8 @@ TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly
         EXPECT_FALSE(tab.btn_none->isEnabled()) << c.what;
         for (int col : {Tab::COL_ABSENT, Tab::COL_JUSTIFIED, Tab::COL_LATE})
             EXPECT_FALSE(enabled(tab, 0, col)) << c.what;
-        EXPECT_FALSE(remark(tab, 0)->isEnabled()) << c.what;
+        EXPECT_FALSE(remark_open(tab, 0)) << c.what;
+        EXPECT_EQ(edit_remark(tab, 0), nullptr) << c.what;
         EXPECT_TRUE(prompts.calls().empty()) << c.what;
     }
     // Opening a future day still created its planned occurrence.

@@ -20,18 +20,22 @@ QTableWidgetItem* check_item(bool checked, bool enabled) {
     return item;
 }
 
-QTableWidget* check_table(const QStringList& headers) {
-    auto* table = new QTableWidget(0, static_cast<int>(headers.size()));
+void check_grid(QTableView* view) {
+    view->verticalHeader()->setVisible(false);
+    view->verticalHeader()->setDefaultSectionSize(36);
+    view->setAlternatingRowColors(true);
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->horizontalHeader()->setStretchLastSection(true);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    view->setMinimumHeight(150);
+}
+
+QTableWidget* check_table(const QStringList& headers, QWidget* parent) {
+    auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(36);
-    table->setAlternatingRowColors(true);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    table->setMinimumHeight(150);
+    check_grid(table);
     return table;
 }
 

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 namespace darsova::ui::attendance {
 
@@ -22,9 +24,13 @@ QTableWidgetItem* text_item(const QString& text);
 // (otherwise it is drawn disabled). Never selectable or editable.
 QTableWidgetItem* check_item(bool checked, bool enabled);
 
-// An empty grid with these (translated) column titles: no row numbers, 36 px rows, alternating
-// colours, no selection, no editors, columns sized to their contents with the last one stretched.
-// Tick-box cells still toggle with a click, or with the space bar on the current cell.
-QTableWidget* check_table(const QStringList& headers);
+// The look of the grids: no row numbers, 36 px rows, alternating colours, no selection, no
+// editors, columns sized to their contents with the last one stretched. Tick-box cells still toggle
+// with a click, or with the space bar on the current cell.
+void check_grid(QTableView* view);
+
+// An empty grid with these (translated) column titles and check_grid's look, built inside `parent`
+// (built in place, its style is worked out once).
+QTableWidget* check_table(const QStringList& headers, QWidget* parent = nullptr);
 
 }  // namespace darsova::ui::attendance

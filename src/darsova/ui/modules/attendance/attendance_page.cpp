@@ -5,6 +5,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/attendance/deferred_tab.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/modules/attendance/teacher_absences_tab.h"
@@ -15,14 +16,18 @@ AttendancePage::AttendancePage(components::AppContext& ctx, QWidget* parent) : Q
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.attendance")));
-    tabs = components::named(new QTabWidget, "attendance_tabs");
+    // Made inside the page, the tabs inside the tab widget: a widget moved under another one has its style
+    // worked out again, with all it holds. Under the application's style sheet, styling the two tabs not in
+    // front would cost the first visit as much as the roll call itself: they wait for their first show.
+    tabs = components::named(new QTabWidget(this), "attendance_tabs");
     // Built without reading: the tab in front reads when the page refreshes.
-    students = new StudentAbsencesTab(ctx);
-    teachers = new TeacherAbsencesTab(ctx);
-    search = new SearchTab(ctx);
+    students = new StudentAbsencesTab(ctx, tabs);
+    teachers_ =
+        new DeferredTab([&ctx](QWidget* holder) { return new TeacherAbsencesTab(ctx, holder); }, tabs);
+    search_ = new DeferredTab([&ctx](QWidget* holder) { return new SearchTab(ctx, holder); }, tabs);
     tabs->addTab(students, i18n::tr("attendance.tab_students"));
-    tabs->addTab(teachers, i18n::tr("attendance.tab_teachers"));
-    tabs->addTab(search, i18n::tr("attendance.tab_search"));
+    tabs->addTab(teachers_, i18n::tr("attendance.tab_teachers"));
+    tabs->addTab(search_, i18n::tr("attendance.tab_search"));
     // Connected last: adding the tabs reads nothing.
     components::follow_tabs(this, tabs);
     layout->addWidget(tabs);
@@ -30,6 +35,22 @@ AttendancePage::AttendancePage(components::AppContext& ctx, QWidget* parent) : Q
 
 void AttendancePage::refresh() {
     components::refresh_current_tab(tabs);
+}
+
+TeacherAbsencesTab* AttendancePage::teachers() {
+    return static_cast<TeacherAbsencesTab*>(teachers_->tab());
+}
+
+SearchTab* AttendancePage::search() {
+    return static_cast<SearchTab*>(search_->tab());
+}
+
+bool AttendancePage::teachers_built() const {
+    return teachers_->built();
+}
+
+bool AttendancePage::search_built() const {
+    return search_->built();
 }
 
 }  // namespace darsova::ui::attendance

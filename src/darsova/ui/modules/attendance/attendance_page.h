@@ -2,7 +2,8 @@
 // The attendance page: the roll call of one dated session, the teacher absences of one day and the
 // search of marks and absences over a period, one tab each. Only the tab on show is reloaded, and
 // never when the window is merely activated again: ticks and reasons being entered survive a visit
-// to another application.
+// to another application. The roll call, in front when the page opens, is built with the page; the
+// two other tabs are built the first time they come to the front.
 #include <QTabWidget>
 #include <QWidget>
 
@@ -11,6 +12,7 @@
 
 namespace darsova::ui::attendance {
 
+class DeferredTab;
 class SearchTab;
 class StudentAbsencesTab;
 class TeacherAbsencesTab;
@@ -24,10 +26,19 @@ class AttendancePage : public QWidget, public Page {
     void refresh() override;
     bool auto_refresh() const override { return false; }
 
+    // The teacher-absence and search tabs, made now if they were not yet (made, not read).
+    TeacherAbsencesTab* teachers();
+    SearchTab* search();
+    // Whether the teacher-absence or the search tab has been made.
+    bool teachers_built() const;
+    bool search_built() const;
+
     QTabWidget* tabs = nullptr;
     StudentAbsencesTab* students = nullptr;
-    TeacherAbsencesTab* teachers = nullptr;
-    SearchTab* search = nullptr;
+
+  private:
+    DeferredTab* teachers_ = nullptr;
+    DeferredTab* search_ = nullptr;
 };
 
 }  // namespace darsova::ui::attendance

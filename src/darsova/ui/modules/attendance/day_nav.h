@@ -1,6 +1,7 @@
 #pragma once
-// The day navigator of the roll-call and teacher-absence tabs: previous-day button, date field,
-// next-day button. Every change of the date, whatever its source, is handed to on_change once.
+// The day navigator of the roll-call and teacher-absence tabs (previous-day button, date field,
+// next-day button; every change of the date, whatever its source, is handed to on_change once), and
+// the date fields of the attendance tabs.
 #include <QDate>
 #include <functional>
 #include <utility>
@@ -10,11 +11,15 @@ class QWidget;
 
 namespace darsova::ui::attendance {
 
-// Returns the navigator's row (without parent) and its date field, which starts on today (the
-// program's clock) and reads dd/MM/yyyy left to right in both languages. `owner` gives the style
-// whose back and forward arrows the buttons show; they follow the layout direction, so in Arabic
-// the previous-day button sits at the right with its arrow pointing right. Building it calls
-// nothing.
-std::pair<QWidget*, QDateEdit*> day_nav(QWidget* owner, std::function<void(const QDate&)> on_change);
+// A date field on `date` that reads dd/MM/yyyy left to right in both languages, with a calendar
+// pop-up. The pop-up is built, and localised as every calendar of the program, the first time the
+// field is clicked or typed into: a tab holding date fields costs no calendar until one is used.
+QDateEdit* date_field(const QDate& date, QWidget* parent);
+
+// Builds the navigator's row inside `parent` (whose style gives the back and forward arrows) and
+// returns it with its date field, which starts on today (the program's clock). The arrows follow
+// the layout direction, so in Arabic the previous-day button sits at the right with its arrow
+// pointing right. Building it calls nothing.
+std::pair<QWidget*, QDateEdit*> day_nav(QWidget* parent, std::function<void(const QDate&)> on_change);
 
 }  // namespace darsova::ui::attendance

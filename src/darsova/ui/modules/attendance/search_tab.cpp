@@ -16,7 +16,7 @@
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
-#include "darsova/ui/modules/finance/finance_fields.h"
+#include "darsova/ui/modules/attendance/list_combo.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::attendance {
@@ -29,6 +29,8 @@ using components::TableRow;
 using Id = std::int64_t;
 namespace as = services::attendance_service;
 namespace ar = services::attendance_reads;
+
+constexpr int LIST_WIDTH = 220;  // the group and teacher lists' least width
 
 const char* const STUDENT_COLUMNS[] = {"common.date", "students.code", "nav.students",
                                        "groups.name", "common.status", "attendance.remark"};
@@ -122,32 +124,37 @@ std::optional<Id> kept(std::optional<Id> chosen, const std::vector<components::C
 }  // namespace
 
 SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    // Every widget is made inside its parent, in the order of the row: a widget moved under another one
+    // has its style worked out again, with all it holds.
     auto* layout = new QVBoxLayout(this);
 
-    auto* filters = new components::Card;
+    auto* filters = new components::Card(this);
     auto* flow = new components::FlowLayout(filters);
     flow->setContentsMargins(12, 8, 12, 8);
-    kind = named(new QComboBox, "search_kind");
+    flow->addWidget(new QLabel(i18n::tr("attendance.search_type"), filters));
+    kind = named(new QComboBox(filters), "search_kind");
     components::fill_combo(kind, {{i18n::tr("attendance.type_students"), QStringLiteral("E")},
                                   {i18n::tr("attendance.type_teachers"), QStringLiteral("T")}});
-    d1 = named(finance::date_edit(components::qdate().addDays(-30)), "search_from");
-    d2 = named(finance::date_edit(components::qdate()), "search_to");
-    group = named(new QComboBox, "search_group");
-    group->setMinimumWidth(220);
-    teacher = named(new QComboBox, "search_teacher");
-    teacher->setMinimumWidth(220);
-    status = named(new QComboBox, "search_status");
+    flow->addWidget(kind);
+    flow->addWidget(new QLabel(i18n::tr("finance.from"), filters));
+    d1 = named(date_field(components::qdate().addDays(-30), filters), "search_from");
+    flow->addWidget(d1);
+    flow->addWidget(new QLabel(i18n::tr("finance.to"), filters));
+    d2 = named(date_field(components::qdate(), filters), "search_to");
+    flow->addWidget(d2);
+    group = named(new QComboBox(filters), "search_group");
+    teacher = named(new QComboBox(filters), "search_teacher");
+    for (auto* combo : {group, teacher}) {
+        combo->setMinimumWidth(LIST_WIDTH);
+        measure_by_longest(combo);
+    }
+    status = named(new QComboBox(filters), "search_status");
     std::vector<components::ComboItem> statuses{{i18n::tr("attendance.absences_all"), QStringLiteral("ABS")}};
     for (const QString& code : as::STATUSES) statuses.push_back({i18n::tr("attendance." + code), code});
     statuses.push_back({i18n::tr("common.all"), QStringLiteral("ALL")});
     components::fill_combo(status, statuses);
     btn_search = components::primary_button(i18n::tr("common.search"));
-    flow->addWidget(new QLabel(i18n::tr("attendance.search_type")));
-    flow->addWidget(kind);
-    flow->addWidget(new QLabel(i18n::tr("finance.from")));
-    flow->addWidget(d1);
-    flow->addWidget(new QLabel(i18n::tr("finance.to")));
-    flow->addWidget(d2);
+    btn_search->setParent(filters);
     for (QWidget* w : std::initializer_list<QWidget*>{group, teacher, status, btn_search}) flow->addWidget(w);
     layout->addWidget(filters);
     connect(kind, &QComboBox::currentIndexChanged, this, [this] {
@@ -161,26 +168,26 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
             [this] { components::guarded(this, [this] { search(); }); });
 
     auto* chip_row = new QHBoxLayout;
+    layout->addLayout(chip_row);
     for (const char* color : {theme::ACCENT, theme::DANGER, theme::WARNING, theme::SUCCESS, theme::PRIMARY}) {
-        chips.push_back(new StatChip(QString(), QString::fromLatin1(color)));
+        chips.push_back(new StatChip(QString(), QString::fromLatin1(color), this));
         chip_row->addWidget(chips.back());
     }
     chip_row->addStretch();
-    layout->addLayout(chip_row);
 
-    capped = named(new QLabel, "search_capped");
+    capped = named(new QLabel(this), "search_capped");
     capped->setObjectName(QStringLiteral("Muted"));
     capped->setWordWrap(true);
     capped->hide();
     layout->addWidget(capped);
 
-    table = named(new components::DataTable(QStringList(6, QString())), "search_table");
+    table = named(new components::DataTable(QStringList(6, QString()), this), "search_table");
     layout->addWidget(table, 1);
 
-    auto* actions = new QWidget;
+    auto* actions = new QWidget(this);
     auto* action_row = new components::FlowLayout(actions);
     action_row->setContentsMargins(0, 0, 0, 0);
-    btn_export = named(new QPushButton(i18n::tr("common.export_excel")), "search_export");
+    btn_export = named(new QPushButton(i18n::tr("common.export_excel"), actions), "search_export");
     btn_export->setEnabled(ctx.actor.can(QStringLiteral("documents.exporter")));
     action_row->addWidget(btn_export);
     connect(btn_export, &QPushButton::clicked, this,
@@ -236,6 +243,7 @@ void SearchTab::refresh() {
     if (read) {
         components::fill_combo(group, read->groups, i18n::tr("attendance.all_groups"));
         components::fill_combo(teacher, read->teachers, i18n::tr("attendance.all_teachers"));
+        for (auto* combo : {group, teacher}) size_to_entries(combo, LIST_WIDTH);
     }
     if (students)
         show_students(read ? std::move(read->students) : std::nullopt);

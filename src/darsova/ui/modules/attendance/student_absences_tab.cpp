@@ -3,6 +3,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <map>
 
@@ -17,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/attendance_cells.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
+#include "darsova/ui/modules/attendance/list_combo.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::attendance {
@@ -29,6 +31,7 @@ namespace as = services::attendance_service;
 namespace ar = services::attendance_reads;
 
 const QString DASH = QStringLiteral("—");
+constexpr int GROUP_WIDTH = 260;  // the group list's least width
 const QString SEPARATOR = QStringLiteral(" — ");
 
 std::optional<Id> id_of(const QComboBox* combo) {
@@ -37,20 +40,59 @@ std::optional<Id> id_of(const QComboBox* combo) {
     return data.toLongLong();
 }
 
+// The remark field of the cell being edited. Each change reaches the cell at once, so that a save
+// sends what is typed even while the field is still open; Enter goes back to the list, on the next
+// student's absent cell.
+class RemarkDelegate : public QStyledItemDelegate {
+  public:
+    explicit RemarkDelegate(QTableWidget* table) : QStyledItemDelegate(table), table_(table) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(QStringLiteral("attendance_remark"));
+        // The view hands out a const delegate; the field's changes are still this delegate's to send.
+        auto* self = const_cast<RemarkDelegate*>(this);
+        connect(field, &QLineEdit::textEdited, self, [self, field] { emit self->commitData(field); });
+        const int row = index.row();
+        QTableWidget* table = table_;
+        connect(field, &QLineEdit::returnPressed, table, [table, row] {
+            if (row + 1 < table->rowCount()) table->setCurrentCell(row + 1, StudentAbsencesTab::COL_ABSENT);
+            table->setFocus();
+        });
+        return field;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        // Called again after each change the field sent itself: the text typed and its cursor stay.
+        auto* field = static_cast<QLineEdit*>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        if (field->text() != text) field->setText(text);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+
+  private:
+    QTableWidget* table_;
+};
+
 }  // namespace
 
 StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget* parent)
     : QWidget(parent), ctx(context) {
+    // Every widget is made inside its parent: a widget moved under another one has its style worked
+    // out again, with all it holds.
     auto* layout = new QVBoxLayout(this);
 
-    auto* filters = new components::Card;
+    auto* filters = new components::Card(this);
     auto* flow = new components::FlowLayout(filters);
     flow->setContentsMargins(12, 8, 12, 8);
-    group = named(new QComboBox, "attendance_group");
-    group->setMinimumWidth(260);
-    session = named(new QComboBox, "attendance_session");
+    group = named(new QComboBox(filters), "attendance_group");
+    group->setMinimumWidth(GROUP_WIDTH);
+    session = named(new QComboBox(filters), "attendance_session");
     session->setMinimumWidth(200);
-    for (auto* combo : {group, session}) combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    measure_by_longest(group);
     // A centre runs a hundred groups and more: the list is found by typing any part of a name.
     group->setEditable(true);
     group->setInsertPolicy(QComboBox::NoInsert);
@@ -61,7 +103,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { load_sessions(); }); });
     auto [nav, date_field] =
-        day_nav(this, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
+        day_nav(filters, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
     day = date_field;
     connect(session, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { open_session(); }); });
@@ -70,35 +112,42 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->addWidget(components::labelled(i18n::tr("attendance.session"), session));
     layout->addWidget(filters);
 
-    header = new QLabel(i18n::tr("attendance.students_hint"));
+    header = new QLabel(i18n::tr("attendance.students_hint"), this);
     header->setObjectName(QStringLiteral("Info"));
     header->setWordWrap(true);
     layout->addWidget(header);
 
     auto* chips = new QHBoxLayout;
-    chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT);
-    chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS);
-    chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING);
-    chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER);
+    layout->addLayout(chips);
+    chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT, this);
+    chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS, this);
+    chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING, this);
+    chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER, this);
     for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) chips->addWidget(chip);
     chips->addStretch();
-    layout->addLayout(chips);
 
     table = named(
         check_table(i18n::tr_all({"students.code", "nav.students", "attendance.absent_col",
-                                  "attendance.justified_col", "attendance.late_col", "attendance.remark"})),
+                                  "attendance.justified_col", "attendance.late_col", "attendance.remark"}),
+                    this),
         "attendance_table");
+    // A remark is typed in place: one field, made for the cell being edited only.
+    table->setItemDelegateForColumn(COL_REMARK, new RemarkDelegate(table));
+    table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
+                           QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         components::guarded(this, [this, item] { _item_changed(item); });
     });
     layout->addWidget(table, 1);
 
-    auto* actions = new QWidget;
+    auto* actions = new QWidget(this);
     auto* action_row = new components::FlowLayout(actions);
     action_row->setContentsMargins(0, 0, 0, 0);
-    btn_none = named(new QPushButton(i18n::tr("attendance.clear_absences")), "attendance_clear");
-    btn_print = named(new QPushButton(i18n::tr("attendance.print_sheet")), "attendance_print");
+    btn_none = named(new QPushButton(i18n::tr("attendance.clear_absences"), actions), "attendance_clear");
+    btn_print = named(new QPushButton(i18n::tr("attendance.print_sheet"), actions), "attendance_print");
     btn_save = components::primary_button(i18n::tr("attendance.save_absences"));
+    btn_save->setParent(actions);
     const std::pair<QPushButton*, void (StudentAbsencesTab::*)()> buttons[] = {
         {btn_none, &StudentAbsencesTab::clear_absences},
         {btn_print, &StudentAbsencesTab::print_sheet},
@@ -124,6 +173,7 @@ void StudentAbsencesTab::refresh() {
     });
     components::fill_combo(group, items.value_or(std::vector<components::ComboItem>{}),
                            i18n::tr("attendance.choose_group"));
+    size_to_entries(group, GROUP_WIDTH);
     load_sessions();
 }
 
@@ -205,14 +255,9 @@ void StudentAbsencesTab::load_sheet() {
             table->setItem(r, COL_ABSENT, check_item(absent, editable));
             table->setItem(r, COL_JUSTIFIED, check_item(st == QLatin1String("JUSTIFIE"), editable && absent));
             table->setItem(r, COL_LATE, check_item(st == QLatin1String("RETARD"), editable && !absent));
-            auto* remark = new QLineEdit(line.remarque);
-            remark->setEnabled(editable);
-            // Enter after a remark goes back to the list, on the next student's absent cell.
-            connect(remark, &QLineEdit::returnPressed, table, [this, r] {
-                if (r + 1 < table->rowCount()) table->setCurrentCell(r + 1, COL_ABSENT);
-                table->setFocus();
-            });
-            table->setCellWidget(r, COL_REMARK, remark);
+            auto* remark = new QTableWidgetItem(line.remarque);
+            remark->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags);
+            table->setItem(r, COL_REMARK, remark);
         }
         // Keyboard roll call: the current cell starts on the first student's absent tick.
         if (!lines.empty() && editable) table->setCurrentCell(0, COL_ABSENT);
@@ -298,7 +343,7 @@ void StudentAbsencesTab::save() {
             statut = _ticked(r, COL_JUSTIFIED) ? QStringLiteral("JUSTIFIE") : QStringLiteral("ABSENT");
         else if (_ticked(r, COL_LATE))
             statut = QStringLiteral("RETARD");
-        const auto* remark = qobject_cast<QLineEdit*>(table->cellWidget(r, COL_REMARK));
+        const auto* remark = table->item(r, COL_REMARK);
         marks.emplace_back(lines[static_cast<std::size_t>(r)].inscription_id,
                            as::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});
     }

@@ -1,18 +1,21 @@
 #pragma once
-// The teacher-absence tab: one row per teacher not archived, for one day. Ticking a teacher absent shows a
-// justification selector and a reason field (a proposed reason or any typed text) on the row; one save
-// records, changes and removes the day's absences of every listed teacher. Three chips count what stands on
-// screen, saved or not.
+// The teacher-absence tab: one row per teacher not archived, for one day. Ticking a teacher absent makes the
+// justification and the reason (a proposed reason or any typed text) appear on the row, as text; the row
+// being marked (the current one) holds the justification selector and the reason field, and no other row
+// has a widget of its own. Unticking a row hides both but keeps what they held. One save records, changes
+// and removes the day's absences of every listed teacher. Three chips count what stands on screen, saved or
+// not.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QWidget>
 #include <cstdint>
 #include <vector>
 
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/modules/attendance/teacher_absence_model.h"
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::attendance {
@@ -20,9 +23,9 @@ namespace darsova::ui::attendance {
 class TeacherAbsencesTab : public QWidget, public Page {
     Q_OBJECT
   public:
-    static constexpr int COL_ABSENT = 3;
-    static constexpr int COL_JUSTIFIED = 4;
-    static constexpr int COL_REASON = 5;
+    static constexpr int COL_ABSENT = TeacherAbsenceModel::COL_ABSENT;
+    static constexpr int COL_JUSTIFIED = TeacherAbsenceModel::COL_JUSTIFIED;
+    static constexpr int COL_REASON = TeacherAbsenceModel::COL_REASON;
 
     explicit TeacherAbsencesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
@@ -31,28 +34,30 @@ class TeacherAbsencesTab : public QWidget, public Page {
     void refresh() override;
     // Sends the marks of every listed teacher for the day.
     void save();
-    // The justification selector or the reason field of a row (COL_JUSTIFIED, COL_REASON).
-    QComboBox* cell_combo(int row, int column) const;
+    // The open editor of a cell (COL_JUSTIFIED: the justification selector, COL_REASON: the reason field);
+    // none unless the row is the current one and is being marked.
+    QComboBox* editor(int row, int column) const;
 
     components::AppContext& ctx;
-    std::vector<std::int64_t> teacher_ids;
+    std::vector<std::int64_t> teacher_ids;  // the listed teachers, in row order
     QDateEdit* day = nullptr;
     StatChip* chip_absent = nullptr;
     StatChip* chip_justified = nullptr;
     StatChip* chip_unjustified = nullptr;
-    QTableWidget* table = nullptr;
+    TeacherAbsenceModel* model = nullptr;
+    QTableView* table = nullptr;
     QPushButton* btn_save = nullptr;
     bool editable = false;
 
   private:
-    QComboBox* _justif_combo(bool justified, bool visible);
-    QComboBox* _reason_combo(const QString& text, bool visible);
-    static QWidget* _in_cell(QComboBox* combo);
-    void _item_changed(QTableWidgetItem* item);
+    // Opens the editors on the current row when it is being marked, and closes those of the row left.
+    void _place_editors();
     void _update_counts();
-    bool _absent(int row) const;
+    void _size_columns();
 
     bool read_ok_ = false;  // the rows on screen come from a successful read
+    int editor_row_ = -1;   // the row holding the editors, if any
+    bool sized_ = false;    // the justification column has its width
 };
 
 }  // namespace darsova::ui::attendance
