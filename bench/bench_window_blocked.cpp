@@ -111,24 +111,25 @@ void BM_UnpaidExport(benchmark::State& state) {
                    [&] { return tab.btn_export; });
 }
 
-void BM_PaymentsExport(benchmark::State& state) {
-    ui::finance::PaymentsTab tab(context());
+// A tab of dated rows set on the whole year, then its document or export.
+template <class Tab>
+void year_document(benchmark::State& state, const char* label, QPushButton* Tab::*button) {
+    Tab tab(context());
     tab.show();
     tab.d1->setDate(kYearStart);
     tab.d2->setDate(kYearEnd);
     tab.refresh();
-    window_blocked(state, "window blocked by the payments journal Excel export of the year",
-                   [&] { return tab.btn_export; });
+    window_blocked(state, label, [&] { return tab.*button; });
+}
+
+void BM_PaymentsExport(benchmark::State& state) {
+    year_document(state, "window blocked by the payments journal Excel export of the year",
+                  &ui::finance::PaymentsTab::btn_export);
 }
 
 void BM_ReceiptsPdf(benchmark::State& state) {
-    ui::finance::ReceiptsTab tab(context());
-    tab.show();
-    tab.d1->setDate(kYearStart);
-    tab.d2->setDate(kYearEnd);
-    tab.refresh();
-    window_blocked(state, "window blocked by the receipts statement PDF of the year",
-                   [&] { return tab.btn_print; });
+    year_document(state, "window blocked by the receipts statement PDF of the year",
+                  &ui::finance::ReceiptsTab::btn_print);
 }
 
 void BM_AbsenceSearch(benchmark::State& state) {
