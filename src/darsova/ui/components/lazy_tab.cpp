@@ -4,14 +4,14 @@
 
 namespace darsova::ui::components {
 
-LazyTab::LazyTab(std::function<QWidget*()> make, QWidget* parent) : QWidget(parent), make_(std::move(make)) {
+LazyTab::LazyTab(Make make, QWidget* parent) : QWidget(parent), make_(std::move(make)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
 QWidget* LazyTab::content() {
     if (!content_) {
-        content_ = make_();
+        content_ = make_(this);
         make_ = nullptr;
         layout()->addWidget(content_);
     }

@@ -13,8 +13,10 @@ namespace darsova::ui::components {
 class LazyTab : public QWidget, public Page {
     Q_OBJECT
   public:
-    // `make` builds the content (reading nothing); it is called at most once.
-    explicit LazyTab(std::function<QWidget*()> make, QWidget* parent = nullptr);
+    // `make` builds the content inside the holder it is given (made in its parent, a widget is
+    // styled once), reading nothing; it is called at most once.
+    using Make = std::function<QWidget*(QWidget* holder)>;
+    explicit LazyTab(Make make, QWidget* parent = nullptr);
 
     // Builds the content when needed, then refreshes it.
     void refresh() override;
@@ -30,7 +32,7 @@ class LazyTab : public QWidget, public Page {
     }
 
   private:
-    std::function<QWidget*()> make_;
+    Make make_;
     QWidget* content_ = nullptr;
 };
 

@@ -19,12 +19,13 @@ FinancePage::FinancePage(components::AppContext& context, QWidget* parent) : QWi
     tabs = components::named(new QTabWidget, "finance_tabs");
 
     using components::LazyTab;
-    cash_tab = new LazyTab([this] { return new CashTab(ctx); });
-    payments_tab = new LazyTab([this] { return new PaymentsTab(ctx); });
-    unpaid_tab = new LazyTab([this] {
-        return new UnpaidTab(ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); });
+    cash_tab = new LazyTab([this](QWidget* holder) { return new CashTab(ctx, holder); });
+    payments_tab = new LazyTab([this](QWidget* holder) { return new PaymentsTab(ctx, holder); });
+    unpaid_tab = new LazyTab([this](QWidget* holder) {
+        return new UnpaidTab(
+            ctx, [this](const QString& kind, std::int64_t pid) { collect_for(kind, pid); }, holder);
     });
-    receipts_tab = new LazyTab([this] { return new ReceiptsTab(ctx); });
+    receipts_tab = new LazyTab([this](QWidget* holder) { return new ReceiptsTab(ctx, holder); });
     tabs->addTab(cash_tab, i18n::tr("finance.tab_cash"));
     tabs->addTab(payments_tab, i18n::tr("finance.tab_payments"));
     tabs->addTab(unpaid_tab, i18n::tr("finance.tab_unpaid"));
