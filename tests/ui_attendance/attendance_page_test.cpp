@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+
 #include "attendance_support.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/modules/attendance/teacher_absences_tab.h"
@@ -68,6 +74,30 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
     EXPECT_EQ(count_rows("PRESENCES"), 0);
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The window keeps its pages' vertical scroll bars on the right in Arabic when it opens a page; a
+// tab built later, on its first show, keeps them there too.
+TEST_F(AttendancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight) {
+    for (int i = 0; i < 40; ++i) teacher(QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')));
+    ui::apply_language(*qApp, QStringLiteral("ar"));
+    struct French {
+        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    AttendancePage page(ctx);
+    page.resize(900, 500);
+    ui::components::keep_scrollbars_right(&page);  // as the window does when it opens the page
+    page.show();
+    page.refresh();
+    page.tabs->setCurrentIndex(1);
+    settle();
+    const QTableView* table = page.teachers()->table;
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    const QWidget* bar = ui::components::make_vcontainer(table);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->geometry().x(), table->width() / 2);
 }
 
 }  // namespace

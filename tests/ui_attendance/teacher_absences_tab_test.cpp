@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyleOptionViewItem>
 
 #include "attendance_support.h"
 #include "darsova/i18n/translation.h"
@@ -58,6 +60,24 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
         tab.table->setCurrentIndex(tab.model->index(row, Tab::COL_ABSENT));
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(tab.table, &space);
+    }
+    // The user's click on a row's tick box, where the style draws it.
+    static void click_box(Tab& tab, int row) {
+        const QModelIndex index = tab.model->index(row, Tab::COL_ABSENT);
+        QStyleOptionViewItem option;
+        option.initFrom(tab.table);
+        option.rect = tab.table->visualRect(index);
+        option.features = QStyleOptionViewItem::HasCheckIndicator;
+        option.widget = tab.table;
+        const QPoint at = tab.table->style()
+                              ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tab.table)
+                              .center();
+        for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, tab.table->viewport()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(tab.table->viewport(), &event);
+        }
     }
     // Typed key by key into a field.
     static void type(QWidget* field, const QString& text) {
@@ -175,6 +195,30 @@ TEST_F(TeacherAbsencesTabTest, AnUntickedRowHidesItsJustificationAndReasonAndKee
     EXPECT_EQ(text(tab, 0, Tab::COL_JUSTIFIED), i18n::tr("attendance.unjustified"));
     tab.btn_save->click();
     EXPECT_EQ(stored(kToday), (std::map<Id, QString>{{prof, "0|"}}));  // the saved removal was read back
+}
+
+// The mouse does what the keyboard does: a click on a box ticks the row and opens its editors there.
+TEST_F(TeacherAbsencesTabTest, AClickOnABoxTicksTheRowAndOpensItsEditors) {
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.resize(900, 400);
+    tab.refresh();
+    tab.show();
+    click_box(tab, 1);
+    EXPECT_TRUE(ticked(tab, 1));
+    EXPECT_EQ(tab.table->currentIndex().row(), 1);
+    ASSERT_NE(tab.editor(1, Tab::COL_JUSTIFIED), nullptr);
+    EXPECT_TRUE(tab.editor(1, Tab::COL_JUSTIFIED)->isVisible());
+    EXPECT_EQ(chips(tab), (QStringList{"1", "0", "1"}));
+    click_box(tab, 0);
+    EXPECT_TRUE(ticked(tab, 0));
+    EXPECT_EQ(tab.editor(1, Tab::COL_JUSTIFIED), nullptr);
+    EXPECT_NE(tab.editor(0, Tab::COL_JUSTIFIED), nullptr);
+    click_box(tab, 0);
+    EXPECT_FALSE(ticked(tab, 0));
+    EXPECT_EQ(tab.editor(0, Tab::COL_JUSTIFIED), nullptr);
+    EXPECT_EQ(chips(tab), (QStringList{"1", "0", "1"}));
 }
 
 TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnly) {

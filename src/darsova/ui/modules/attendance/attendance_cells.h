@@ -1,9 +1,10 @@
 #pragma once
-// The cells and the grid of the roll-call and teacher-absence tabs: a read-only centred text cell,
-// a tick-box cell, and the table that holds them. Rows carry no identifier: each tab keeps its own
-// per-row list in row order.
+// The cells and the grids of the roll-call and teacher-absence tabs: a read-only centred text cell,
+// a tick-box cell, the grids' look and the roll call's table. Rows carry no identifier: each tab
+// keeps its own per-row list in row order.
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class QTableView;
 class QTableWidget;
@@ -28,6 +29,11 @@ QTableWidgetItem* check_item(bool checked, bool enabled);
 // editors, columns sized to their contents with the last one stretched. Tick-box cells still toggle
 // with a click, or with the space bar on the current cell.
 void check_grid(QTableView* view);
+
+// Sizes these columns of the view to their contents, as ResizeToContents would, but measuring only
+// the `sample` rows with the longest texts of each column (and its title): a grid of hundreds of rows
+// is then sized without laying out every cell on each change. The user may still resize them.
+void fit_columns(QTableView* view, std::initializer_list<int> columns, int sample = 8);
 
 // An empty grid with these (translated) column titles and check_grid's look, built inside `parent`
 // (built in place, its style is worked out once).

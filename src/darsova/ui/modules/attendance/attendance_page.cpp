@@ -3,14 +3,32 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/attendance/deferred_tab.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/modules/attendance/teacher_absences_tab.h"
 
 namespace darsova::ui::attendance {
+
+namespace {
+
+// A tab made inside its holder the first time it comes to the front. The window set the page's scroll
+// bars on the right (in Arabic) when it opened the page: a tab made later asks for it itself.
+template <class Tab>
+components::LazyTab* made_on_first_show(components::AppContext& ctx, QWidget* parent) {
+    return new components::LazyTab(
+        [&ctx](QWidget* holder) {
+            auto* tab = new Tab(ctx, holder);
+            components::keep_scrollbars_right(tab);
+            return tab;
+        },
+        parent);
+}
+
+}  // namespace
 
 AttendancePage::AttendancePage(components::AppContext& ctx, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Page"));
@@ -22,9 +40,8 @@ AttendancePage::AttendancePage(components::AppContext& ctx, QWidget* parent) : Q
     tabs = components::named(new QTabWidget(this), "attendance_tabs");
     // Built without reading: the tab in front reads when the page refreshes.
     students = new StudentAbsencesTab(ctx, tabs);
-    teachers_ =
-        new DeferredTab([&ctx](QWidget* holder) { return new TeacherAbsencesTab(ctx, holder); }, tabs);
-    search_ = new DeferredTab([&ctx](QWidget* holder) { return new SearchTab(ctx, holder); }, tabs);
+    teachers_ = made_on_first_show<TeacherAbsencesTab>(ctx, tabs);
+    search_ = made_on_first_show<SearchTab>(ctx, tabs);
     tabs->addTab(students, i18n::tr("attendance.tab_students"));
     tabs->addTab(teachers_, i18n::tr("attendance.tab_teachers"));
     tabs->addTab(search_, i18n::tr("attendance.tab_search"));
@@ -38,11 +55,11 @@ void AttendancePage::refresh() {
 }
 
 TeacherAbsencesTab* AttendancePage::teachers() {
-    return static_cast<TeacherAbsencesTab*>(teachers_->tab());
+    return teachers_->content_as<TeacherAbsencesTab>();
 }
 
 SearchTab* AttendancePage::search() {
-    return static_cast<SearchTab*>(search_->tab());
+    return search_->content_as<SearchTab>();
 }
 
 bool AttendancePage::teachers_built() const {

@@ -10,9 +10,12 @@
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
+namespace darsova::ui::components {
+class LazyTab;
+}
+
 namespace darsova::ui::attendance {
 
-class DeferredTab;
 class SearchTab;
 class StudentAbsencesTab;
 class TeacherAbsencesTab;
@@ -37,8 +40,8 @@ class AttendancePage : public QWidget, public Page {
     StudentAbsencesTab* students = nullptr;
 
   private:
-    DeferredTab* teachers_ = nullptr;
-    DeferredTab* search_ = nullptr;
+    components::LazyTab* teachers_ = nullptr;
+    components::LazyTab* search_ = nullptr;
 };
 
 }  // namespace darsova::ui::attendance

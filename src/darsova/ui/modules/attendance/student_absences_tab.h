@@ -2,8 +2,9 @@
 // The roll-call tab: one dated occurrence of a group's weekly session. The user picks the group, the day and
 // the session; the tab opens (or creates, planned) the occurrence, lists its students and lets the user tick
 // the absent (justified or not) and late ones with a remark each; every student left unticked is saved
-// present, all in one save. Keyboard: the arrows move through the list, the space bar ticks the current cell,
-// Enter in a remark goes to the next student. The group list is searched by typing any part of a name.
+// present, all in one save. A remark is typed in its cell: the one field of the grid opens on the cell
+// reached. Keyboard: the arrows move through the list, the space bar ticks the current cell, Enter in a
+// remark goes to the next student. The group list is searched by typing any part of a name.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>

@@ -69,15 +69,16 @@ TeacherAbsencesTab::TeacherAbsencesTab(components::AppContext& context, QWidget*
     // The editors sit on the current row; a key typed on its reason starts editing it.
     table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // Sized on each read (_size_columns), never over every cell at each change: no column follows its
+    // contents.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table->horizontalHeader()->setSectionResizeMode(COL_JUSTIFIED, QHeaderView::Fixed);
     connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this] { components::guarded(this, [this] { _place_editors(); }); });
-    connect(model, &QAbstractItemModel::dataChanged, this, [this] {
-        components::guarded(this, [this] {
-            _place_editors();
-            _update_counts();
-        });
-    });
+    connect(model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                components::guarded(this, [&] { _marks_changed(from, to); });
+            });
     layout->addWidget(table, 1);
 
     auto* actions = new QWidget(this);
@@ -95,6 +96,9 @@ QComboBox* TeacherAbsencesTab::editor(int row, int column) const {
 }
 
 void TeacherAbsencesTab::_size_columns() {
+    // Hundreds of teachers: the text columns are measured on their longest entries, not on every row.
+    fit_columns(table, {TeacherAbsenceModel::COL_CODE, TeacherAbsenceModel::COL_NAME,
+                        TeacherAbsenceModel::COL_SUBJECTS, COL_ABSENT});
     if (sized_) return;
     sized_ = true;
     // The justification column keeps one width, wide enough for its selector and its title: measured once
@@ -140,6 +144,16 @@ void TeacherAbsencesTab::refresh() {
     editor_row_ = -1;
     model->set_rows(std::move(shown), editable);
     _size_columns();
+    _update_counts();
+}
+
+void TeacherAbsencesTab::_marks_changed(const QModelIndex& from, const QModelIndex& to) {
+    // A row ticked becomes the one being marked: a click on a box does not move the current row.
+    const int row = from.row();
+    if (from.column() == COL_ABSENT && to.row() == row && model->marking(row) &&
+        table->currentIndex().row() != row)
+        table->setCurrentIndex(from);
+    _place_editors();
     _update_counts();
 }
 

@@ -50,9 +50,12 @@ class TeacherAbsencesTab : public QWidget, public Page {
     bool editable = false;
 
   private:
+    // A tick or an editor changed a row: the editors follow, the chips count again.
+    void _marks_changed(const QModelIndex& from, const QModelIndex& to);
     // Opens the editors on the current row when it is being marked, and closes those of the row left.
     void _place_editors();
     void _update_counts();
+    // Fits the text columns to the rows read; the justification column gets its width once.
     void _size_columns();
 
     bool read_ok_ = false;  // the rows on screen come from a successful read
