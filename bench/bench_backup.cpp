@@ -102,7 +102,9 @@ void BM_AutoBackupWindowBlocked(benchmark::State& state) {
 void BM_AutoBackupArchive(benchmark::State& state) {
     fill_attachments();
     for (auto _ : state) state.SetIterationTime(one_backup().total_ms / 1e3);
-    state.counters["no_growth"] = 1;
+    // Shown beside the row above: the window no longer waits for it.
+    state.SetLabel("the whole automatic backup, written off the window's thread");
+    state.counters["info_only"] = 1;
 }
 
 void register_all() {

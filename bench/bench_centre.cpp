@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_import.h"
@@ -32,6 +33,8 @@
 #include "sessions.h"
 
 namespace darsova::bench {
+
+void register_payment_benchmarks();
 
 namespace {
 
@@ -150,40 +153,52 @@ void clear_billing(db::Session& s) {
     s.exec("DELETE FROM \"FACTURES\"");
 }
 
+// Empties the billing tables and commits, untimed, so that the next run bills the year again from
+// nothing on the process's copy.
+void cleared_billing() {
+    write([](db::Session& s) { clear_billing(s); });
+}
+
+double seconds_since(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
 // The monthly dues of every group enrolment of the year, billed by the billing service in one
-// write transaction.
+// write transaction, committed.
 void BM_BillYear(benchmark::State& state) {
     const auto& all = enrolments();
+    stored_billing();  // the floor's copy of the rows as generated, before this run rebills them
     long long dues = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = db::new_session(db::Write);
-        clear_billing(*s);
-        state.ResumeTiming();
-        for (const auto& ig : all) services::billing_service::generate_group_dues(*s, ig);
-        state.PauseTiming();
-        dues = s->scalar<long long>("SELECT COUNT(*) FROM \"ECHEANCES\"").value_or(0);
-        s->rollback();
-        state.ResumeTiming();
+        cleared_billing();
+        const auto started = std::chrono::steady_clock::now();
+        write([&](db::Session& s) {
+            for (const auto& ig : all) services::billing_service::generate_group_dues(s, ig);
+        });
+        state.SetIterationTime(seconds_since(started));
+        dues = read([](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM \"ECHEANCES\"").value_or(0);
+        });
     }
+    state.SetLabel("billing a whole year, every enrolment, committed");
+    state.counters["floor_limit"] = 3;
+    state.counters["floor_x5"] = 1;
     state.counters["dues"] = static_cast<double>(dues);
     state.counters["enrolments"] = static_cast<double>(all.size());
 }
 
-// The same dues and invoices inserted with plain prepared statements in one write transaction:
-// the floor that billing is compared with.
-void BM_BillYearRawInsert(benchmark::State& state) {
+// The same dues and invoices inserted with plain prepared statements in one write transaction,
+// committed: the floor that billing is compared with.
+void BM_BillYearFloor(benchmark::State& state) {
     const auto& data = stored_billing();
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = db::new_session(db::Write);
-        clear_billing(*s);
-        state.ResumeTiming();
-        data.invoices.insert_all(s->connection().handle());
-        data.dues.insert_all(s->connection().handle());
-        state.PauseTiming();
-        s->rollback();
-        state.ResumeTiming();
+        cleared_billing();
+        const auto started = std::chrono::steady_clock::now();
+        write([&](db::Session& s) {
+            data.invoices.insert_all(raw_handle(s));
+            data.dues.insert_all(raw_handle(s));
+        });
+        state.SetIterationTime(seconds_since(started));
     }
     state.counters["dues"] = static_cast<double>(data.dues.size());
     state.counters["invoices"] = static_cast<double>(data.invoices.size());
@@ -215,42 +230,6 @@ void BM_StudentBalance(benchmark::State& state) {
         benchmark::DoNotOptimize(read([&](db::Session& s) { return ps::balance(s, {student}, filter); }));
     }
     declare_row(state, "a student's balance", 2);
-}
-
-// A family payment of 20.00 spread automatically over its children's oldest dues, in its own
-// write transaction, cycling through the families that still owe enough.
-void BM_RecordPayment(benchmark::State& state) {
-    const auto& c = centre();
-    static std::vector<long long> owing = c.family_owing_cents;
-    static std::size_t next = 0;
-    constexpr long long amount_cents = 2000;
-    std::vector<double> took;
-    for (auto _ : state) {
-        std::size_t tried = 0;
-        while (owing[next % owing.size()] < amount_cents && tried++ < owing.size()) ++next;
-        const std::size_t k = next++ % owing.size();
-        if (owing[k] < amount_cents) {
-            state.SkipWithError("no family owes enough any more");
-            break;
-        }
-        owing[k] -= amount_cents;
-        ps::PaymentOptions options;
-        options.parent_id = c.families[k];
-        options.pay_date = observation_day();
-        const auto started = std::chrono::steady_clock::now();
-        write([&](db::Session& s) {
-            return ps::record_payment(s, c.actor, Decimal::from_mantissa(amount_cents, 2), c.cash_mode_id,
-                                      options);
-        });
-        took.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count());
-    }
-    // The tail: now and then a commit also checkpoints the write-ahead log into the database.
-    if (!took.empty()) {
-        std::sort(took.begin(), took.end());
-        state.counters["p99_ms"] = took[std::min(took.size() - 1, took.size() * 99 / 100)];
-    }
-    declare_row(state, "record_payment, automatic allocation, one transaction", 5);
 }
 
 // ---- Reports ------------------------------------------------------------------------------------
@@ -307,8 +286,7 @@ void BM_StudentsPageSearch(benchmark::State& state) {
 
 void register_all() {
     using benchmark::kMillisecond;
-    // Read-only benchmarks first, then those that write (on the copy). The raw-insert baseline comes
-    // last: run.sh leaves it out of the process whose peak memory it measures.
+    // Read-only benchmarks first, then those that write (on the copy).
     benchmark::RegisterBenchmark("startup", BM_Startup)->Unit(kMillisecond)->UseRealTime()->Repetitions(5);
     benchmark::RegisterBenchmark("family_open_dues", BM_FamilyOpenDues)
         ->Unit(kMillisecond)
@@ -334,16 +312,7 @@ void register_all() {
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("record_payment", BM_RecordPayment)
-        ->Unit(kMillisecond)
-        ->UseRealTime()
-        ->Repetitions(5);
-    benchmark::RegisterBenchmark("bill_year", BM_BillYear)
-        ->Unit(kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(5);
-    register_import_benchmarks();
+    register_import_read_benchmarks();
     // First calls on a cold database, beside the warm medians above.
     {
         ps::BalanceFilter filter;
@@ -367,11 +336,18 @@ void register_all() {
             read([](db::Session& s) { return ss::search_students(s, ss::StudentSearch{}).size(); });
         });
     }
-    benchmark::RegisterBenchmark("bill_year_raw_insert", BM_BillYearRawInsert)
-        ->Unit(kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(5);
+    // Those that write, each committing on the copy, last; the billing rows empty the billing
+    // tables and leave the copy without payments.
+    register_payment_benchmarks();
+    register_import_commit_benchmarks();
+    using Body = void (*)(benchmark::State&);
+    for (const auto& [name, body] :
+         {std::pair<const char*, Body>{"bill_year", BM_BillYear}, {"bill_year_floor", BM_BillYearFloor}})
+        benchmark::RegisterBenchmark(name, body)
+            ->Unit(kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(5);
 }
 
 }  // namespace

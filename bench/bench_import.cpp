@@ -2,19 +2,23 @@
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <chrono>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/services/backup_service.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/import_service.h"
 #include "darsova/services/zip_archive.h"
@@ -159,18 +163,78 @@ void BM_ImportRead(benchmark::State& state) {
     state.counters["invalid"] = counts.invalid;
 }
 
+// The rows a timed commit added, taken away again afterwards (untimed) so that the next run finds
+// the centre as the first one did: in every table, the rows past the highest row identifier it had
+// when marked. Through a connection of its own, without foreign key checks (the rows go in any
+// order, all of them).
+class AddedRows {
+  public:
+    AddedRows() {
+        const QByteArray file = services::backup_service::database_file().toUtf8();
+        if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the copy of the centre");
+        sqlite3_busy_timeout(db_, 10000);
+        exec("PRAGMA foreign_keys=OFF");
+    }
+    ~AddedRows() { sqlite3_close_v2(db_); }
+    AddedRows(const AddedRows&) = delete;
+    AddedRows& operator=(const AddedRows&) = delete;
+
+    void mark() {
+        marks_.clear();
+        std::vector<std::string> tables;
+        each(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' AND sql NOT "
+            "LIKE 'CREATE VIRTUAL%'",
+            [&](sqlite3_stmt* st) {
+                tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            });
+        for (const auto& t : tables)
+            each("SELECT COALESCE(MAX(rowid), 0) FROM \"" + t + "\"",
+                 [&](sqlite3_stmt* st) { marks_.emplace_back(t, sqlite3_column_int64(st, 0)); });
+    }
+
+    void remove() {
+        exec("BEGIN IMMEDIATE");
+        for (const auto& [table, mark] : marks_)
+            exec("DELETE FROM \"" + table + "\" WHERE rowid > " + std::to_string(mark));
+        exec("COMMIT");
+    }
+
+  private:
+    void exec(const std::string& sql) {
+        char* error = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+            const std::string text = error ? error : "?";
+            sqlite3_free(error);
+            throw std::runtime_error(text);
+        }
+    }
+    template <class Fn>
+    void each(const std::string& sql, Fn fn) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        while (sqlite3_step(st) == SQLITE_ROW) fn(st);
+        sqlite3_finalize(st);
+    }
+    sqlite3* db_ = nullptr;
+    std::vector<std::pair<std::string, long long>> marks_;
+};
+
 void BM_ImportCommit(benchmark::State& state) {
     const auto rows = db::session_scope(
         db::Read, [&](db::Session& s) { return is::read_students_file(s, import_file().path); });
+    AddedRows added;
     is::CommitResult result;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto s = db::new_session(db::Write);
-        state.ResumeTiming();
-        result = is::commit_students(*s, centre().actor, rows);
-        state.PauseTiming();
-        s->rollback();
-        state.ResumeTiming();
+        added.mark();
+        const auto started = std::chrono::steady_clock::now();
+        result = db::session_scope(
+            db::Write, [&](db::Session& s) { return is::commit_students(s, centre().actor, rows); });
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        added.remove();
     }
     declare_row(state, "student import: committing its 1,500 lines", 2000);
     state.counters["students"] = result.students;
@@ -328,19 +392,13 @@ void BM_ImportPeakWorkbook(benchmark::State& state) {
 
 }  // namespace
 
-void register_import_benchmarks() {
+void register_import_read_benchmarks() {
     using benchmark::kMillisecond;
     benchmark::RegisterBenchmark("import_read", BM_ImportRead)
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Repetitions(5);
-    benchmark::RegisterBenchmark("import_commit", BM_ImportCommit)
-        ->Unit(kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1)
-        ->Repetitions(5);
-    // Each reads 32 MB files for seconds and would lift the whole process's peak (a row of its
-    // own): run on request only, in a process of their own.
+    // Each reads 32 MB files for seconds: run on request only, in a process of their own.
     if (!qEnvironmentVariableIsSet("DARSOVA_BENCH_IMPORT_MEMORY")) return;
     benchmark::RegisterBenchmark("import_peak_memory_csv", BM_ImportPeakText)
         ->Unit(kMillisecond)
@@ -350,6 +408,14 @@ void register_import_benchmarks() {
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
+}
+
+void register_import_commit_benchmarks() {
+    benchmark::RegisterBenchmark("import_commit", BM_ImportCommit)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(5);
 }
 
 }  // namespace darsova::bench

@@ -1,10 +1,12 @@
-// Prints the one table of the benchmark run from the JSON results of the large centre and of the
-// five-times centre, and optionally those of the shared table's benchmarks on each:
-//   darsova_bench_report RESULTS_X1.json RESULTS_X5.json [TABLE_X1.json TABLE_X5.json]
+// Prints the one table of the benchmark run, with pass or fail on every line, from the JSON
+// results that the environment names (DARSOVA_BENCH_ROWS: the rows every benchmark declares itself,
+// as "X1:X5" pairs of files or folders; DARSOVA_BENCH_DOCUMENTS: the document frame) and, given as
+// arguments, those of the shared table's benchmarks on each centre:
+//   darsova_bench_report [TABLE_X1.json TABLE_X5.json]
 // Each line is one target: the absolute targets on the large centre (and where there is one on the
-// five-times centre), billing against its raw-insert floor, the shared table against its floors,
-// and the growth from one centre to the other (at most about six times for five times the data).
-// Exits with 1 when a target is missed.
+// five-times centre), the rows measured against a floor of the same run, the peaks of memory, and
+// the growth from one centre to the other (at most about six times for five times the data). A
+// measured row that declares no target is printed as failed. Exits with 1 when a target is missed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -71,8 +73,9 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         if (!median && type != "iteration") continue;
         const double time = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
         (median ? out.medians : out.runs)[base].push_back(time);
-        for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms",
-                                    "floor_limit", "p99_ms", "no_growth"})
+        for (const char* counter :
+             {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "target_mb", "target_x5_mb",
+              "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit", "no_growth", "info_only"})
             if (b.contains(counter) && b.at(counter).is_number())
                 out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
         if (b.contains("label") && !b.at("label").get<std::string>().empty())
@@ -132,35 +135,21 @@ double need(const std::map<std::string, double>& m, const std::string& key, cons
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) {
-        std::fprintf(stderr,
-                     "usage: darsova_bench_report RESULTS_X1.json RESULTS_X5.json "
-                     "[TABLE_X1.json TABLE_X5.json]\n");
+    if (argc != 1 && argc != 3) {
+        std::fprintf(stderr, "usage: darsova_bench_report [TABLE_X1.json TABLE_X5.json]\n");
         return 2;
     }
     std::vector<Line> lines;
     try {
-        const Results x1 = load(argv[1]);
-        const Results x5 = load(argv[2]);
         const auto scaling = [&](const std::string& operation, double m1, double m5,
                                  const std::string& median) {
             lines.push_back({operation, "x5 / x1", median, "<= 6x the x1 time", m5 / m1, 6, false});
         };
 
-        const double b1 = need(x1.median_ms, "bill_year", "x1"),
-                     r1 = need(x1.median_ms, "bill_year_raw_insert", "x1");
-        const double b5 = need(x5.median_ms, "bill_year", "x5"),
-                     r5 = need(x5.median_ms, "bill_year_raw_insert", "x5");
-        lines.push_back({"billing a whole year, every enrolment", "x1", ms(b1),
-                         "<= 3x raw inserts (" + ms(r1) + ")", b1 / r1, 3, false});
-        lines.push_back({"billing a whole year, every enrolment", "x5", ms(b5),
-                         "<= 3x raw inserts (" + ms(r5) + ")", b5 / r5, 3, false});
-        scaling("billing a whole year, every enrolment", b1, b5, ms(b5));
-
-        if (argc == 5) {
+        if (argc == 3) {
             // The shared table against its floors measured in the same run: at most twice each.
-            const Results t1 = load(argv[3]);
-            const Results t5 = load(argv[4]);
+            const Results t1 = load(argv[1]);
+            const Results t5 = load(argv[2]);
             struct Floored {
                 const char* key;
                 const char* floor_key;
@@ -183,31 +172,6 @@ int main(int argc, char** argv) {
                                  "<= 2x " + std::string(f.floor) + " (" + ms(b5) + ")", m5 / b5, 2, false});
                 scaling(f.operation, m1, m5, ms(m5));
             }
-        }
-
-        // The screens as a user opens them, when DARSOVA_BENCH_PAGES names the JSON results of
-        // darsova_bench_pages on the large centre.
-        if (const char* pages = std::getenv("DARSOVA_BENCH_PAGES"); pages && *pages) {
-            const Results p = load(pages);
-            const std::pair<const char*, std::pair<const char*, double>> screens[] = {
-                {"students_page_open", {"students page opened: read and table filled (1,500 students)", 100}},
-                {"students_page_keystroke", {"students page: one refresh with a search text", 20}},
-                {"student_file_open",
-                 {"student file of the student with the most dues, built and filled", 50}},
-                {"groups_page_open",
-                 {"groups page opened: the year's groups with their fill (120 groups)", 100}},
-                {"group_detail_select", {"groups page: the fullest group selected, detail pane filled", 30}},
-            };
-            for (const auto& [key, what] : screens) {
-                const double m = need(p.median_ms, key, "pages x1");
-                lines.push_back(
-                    {what.first, "x1", ms(m), "< " + fmt("%.0f ms", what.second), m / what.second, 1, true});
-            }
-            // The group list document against its bare QPdfWriter drawing, measured in the same run.
-            const double g = need(p.median_ms, "group_list_pdf", "pages x1");
-            const double f = need(p.median_ms, "group_list_pdf_floor", "pages x1");
-            lines.push_back({"group list PDF of the fullest group", "x1", ms(g),
-                             "<= 3x raw QPdfWriter (" + ms(f) + ")", g / f, 3, false});
         }
 
         // The document frame, when DARSOVA_BENCH_DOCUMENTS names the JSON results of
@@ -255,10 +219,12 @@ int main(int argc, char** argv) {
             }
         }
 
-        // Every other benchmark that declares its own row, from the result files that
-        // DARSOVA_BENCH_ROWS names as "X1.json:X5.json" pairs separated by spaces: the target on the
-        // large centre (and on the five-times one when declared), or the ratio over its floor
-        // measured in the same run, then the growth from one centre to the other.
+        // Every other benchmark declares its own row, in the result files that DARSOVA_BENCH_ROWS
+        // names as "X1.json:X5.json" pairs (or single files) separated by spaces: the target on the
+        // large centre (and on the five-times one when declared), the ratio over its floor measured
+        // in the same run (and its 99th percentile over the floor's), a peak of memory against its
+        // targets, then the growth from one centre to the other. A benchmark that declares none of
+        // these is a line of its own that fails: every measured row has a target.
         if (const char* rows = std::getenv("DARSOVA_BENCH_ROWS"); rows && *rows) {
             std::istringstream pairs(rows);
             for (std::string pair; pairs >> pair;) {
@@ -268,27 +234,61 @@ int main(int argc, char** argv) {
                     colon == std::string::npos ? std::nullopt
                                                : std::optional<Results>(load(pair.substr(colon + 1).c_str()));
                 for (const auto& [key, m1] : r1.median_ms) {
-                    const auto counter = [&](const Results& r, const char* what) -> std::optional<double> {
-                        const auto it = r.counters.find(key + "." + what);
+                    const auto counter = [&](const Results& r, const std::string& name,
+                                             const char* what) -> std::optional<double> {
+                        const auto it = r.counters.find(name + "." + what);
                         return it == r.counters.end() ? std::nullopt : std::optional<double>(it->second);
                     };
-                    const auto target = counter(r1, "target_ms");
-                    const auto limit = counter(r1, "floor_limit");
-                    if (!target && !limit) continue;
+                    const auto target = counter(r1, key, "target_ms");
+                    const auto limit = counter(r1, key, "floor_limit");
+                    const auto target_mb = counter(r1, key, "target_mb");
                     const auto label = r1.labels.find(key);
                     const std::string operation = label == r1.labels.end() ? key : label->second;
                     const bool has5 = r5 && r5->median_ms.count(key);
                     const double m5 = has5 ? r5->median_ms.at(key) : 0;
+                    if (!target && !limit && !target_mb) {
+                        // A floor, or a first call on a cold database, is shown in its row's lines.
+                        const auto base_of = [&](const std::string& end) {
+                            const bool ends = key.size() > end.size() &&
+                                              key.compare(key.size() - end.size(), end.size(), end) == 0;
+                            return ends ? key.substr(0, key.size() - end.size()) : std::string();
+                        };
+                        const std::string floor_of = base_of("_floor"), cold_of = base_of("_cold");
+                        if ((!floor_of.empty() && r1.median_ms.count(floor_of)) ||
+                            (!cold_of.empty() && r1.median_ms.count(cold_of)))
+                            continue;
+                        if (counter(r1, key, "info_only")) {
+                            lines.push_back({operation, "x1", ms(m1), "-", 0, 1, false});
+                            continue;
+                        }
+                        lines.push_back({operation, "x1", ms(m1), "no target declared", 1, 0, true});
+                        continue;
+                    }
+                    if (target_mb) {
+                        const double p1 = counter(r1, key, "peak_rss_mb").value_or(0);
+                        lines.push_back({operation, "x1", fmt("%.1f MB", p1),
+                                         "< " + fmt("%.0f MB", *target_mb), p1 / *target_mb, 1, true});
+                        const auto target5 = counter(r1, key, "target_x5_mb");
+                        if (target5 && has5) {
+                            const double p5 = counter(*r5, key, "peak_rss_mb").value_or(0);
+                            lines.push_back({operation, "x5", fmt("%.1f MB", p5),
+                                             "< " + fmt("%.0f MB", *target5), p5 / *target5, 1, true});
+                        }
+                        continue;
+                    }
                     if (target) {
                         lines.push_back(
                             {operation, "x1", ms(m1), "< " + fmt("%.0f ms", *target), m1 / *target, 1, true});
-                        if (const auto p99 = counter(r1, "p99_ms"))
+                        const auto p99 = counter(r1, key, "p99_ms");
+                        if (p99 && !counter(r1, key, "p99_floor_limit"))
                             lines.push_back({operation + " (p99)", "x1", ms(*p99), "-", 0, 1, false});
-                        // Its first call with the database file dropped from the page cache.
-                        if (const auto cold = r1.median_ms.find(key + "_cold"); cold != r1.median_ms.end())
+                        // Its first call with the database file dropped from the page cache, unless
+                        // that call declares a target of its own (then it is a row of its own).
+                        if (const auto cold = r1.median_ms.find(key + "_cold");
+                            cold != r1.median_ms.end() && !counter(r1, key + "_cold", "target_ms"))
                             lines.push_back({operation + " (first call, cold cache)", "x1", ms(cold->second),
                                              "-", 0, 1, false});
-                        const auto target5 = counter(r1, "target_x5_ms");
+                        const auto target5 = counter(r1, key, "target_x5_ms");
                         if (target5 && has5)
                             lines.push_back({operation, "x5", ms(m5), "< " + fmt("%.0f ms", *target5),
                                              m5 / *target5, 1, true});
@@ -298,20 +298,30 @@ int main(int argc, char** argv) {
                         lines.push_back({operation, "x1", ms(m1),
                                          fmt("<= %.0fx floor", *limit) + " (" + ms(f1) + ")", m1 / f1, *limit,
                                          false});
-                        // On the five-times centre the floor draws the same lines while the document
-                        // reads five times the data: its growth line is what is asked there.
+                        // Its tail against the floor's tail, when asked.
+                        if (const auto p99_limit = counter(r1, key, "p99_floor_limit")) {
+                            const double p = counter(r1, key, "p99_ms").value_or(0);
+                            const double fp = counter(r1, key + "_floor", "p99_ms").value_or(0);
+                            lines.push_back({operation + " (p99)", "x1", ms(p),
+                                             fmt("<= %.1fx floor p99", *p99_limit) + " (" + ms(fp) + ")",
+                                             fp > 0 ? p / fp : 1e9, *p99_limit, false});
+                        }
+                        // On the five-times centre a document's floor draws the same lines while the
+                        // document reads five times the data: its growth line is what is asked there.
+                        // A floor doing the same work as its row on both centres (billing's inserts)
+                        // is compared on both.
+                        if (counter(r1, key, "floor_x5") && has5) {
+                            const double f5 = need(r5->median_ms, key + "_floor", pair.c_str());
+                            lines.push_back({operation, "x5", ms(m5),
+                                             fmt("<= %.0fx floor", *limit) + " (" + ms(f5) + ")", m5 / f5,
+                                             *limit, false});
+                        }
                     }
-                    if (has5 && counter(r1, "no_growth").value_or(0) == 0) scaling(operation, m1, m5, ms(m5));
+                    if (has5 && counter(r1, key, "no_growth").value_or(0) == 0)
+                        scaling(operation, m1, m5, ms(m5));
                 }
             }
         }
-
-        const double p1 = need(x1.counters, "peak_memory.peak_rss_mb", "x1");
-        const double p5 = need(x5.counters, "peak_memory.peak_rss_mb", "x5");
-        lines.push_back({"peak memory of the benchmark process", "x1", fmt("%.1f MB", p1), "< 200 MB",
-                         p1 / 200, 1, true});
-        lines.push_back({"peak memory of the benchmark process", "x5 / x1", fmt("%.1f MB", p5),
-                         "<= 6x the x1 peak", p5 / p1, 6, false});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "darsova_bench_report: %s\n", e.what());
         return 2;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in their own Release build folder, generates the large centre and the
 # five-times centre into a cache folder unless they are there already, runs every benchmark on
-# both (alternately, one benchmark at a time, see interleave.sh), measures the peak memory of a
-# whole benchmark process on each, the start-up of the real program and the documents, and prints
-# one table: operation, median, target or floor, ratio, pass/fail.
+# both (alternately, one benchmark at a time, see interleave.sh), measures the program's peak
+# memory with every page open on each, the start-up of the real program (warm and cold) and the
+# documents, and prints one table: operation, median, target or floor, ratio, pass/fail.
 #
 #   bench/run.sh                 build, generate when needed, run, print
 # Environment: DARSOVA_BENCH_BUILD (build folder, default build-bench at the root),
@@ -11,6 +11,7 @@
 # DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 5, at most 3 for the
 # backup: a growth line is the ratio of two medians, each over every round),
 # DARSOVA_BENCH_WRITERS_SECONDS (length of the four writers' run, default 60).
+# DARSOVA_BENCH_JOBS (parallel compile jobs, default 6).
 # Exits with 1 when a target is missed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -25,7 +26,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 "$root/scripts/deps.sh" xvfb xdotool x11-utils time
 cmake -S "$root" -B "$build" -G Ninja -DDARSOVA_BENCH=ON -DDARSOVA_TESTS=OFF -DDARSOVA_UI=ON \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "${DARSOVA_BENCH_JOBS:-6}"
 
 results="$build/bench-results"
 failures=0
@@ -56,18 +57,17 @@ for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_ben
   "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$n" || failures=1
 done
 
-# The peak memory of one process running every benchmark of the program once (as GNU time reports
-# it), the raw-insert baseline left out: its copy of the rows belongs to the harness.
+# The program's peak memory once every page is open: one process dressed as the program, every
+# page of the registry opened through its window (VmHWM, see bench_memory.cpp).
 for scale in 1 5; do
   centre="$x1"
   [ "$scale" = 5 ] && centre="$x5"
-  echo "Measuring the peak memory on the x$scale centre..."
-  /usr/bin/time -v "$build/bin/darsova_bench" --centre="$centre" --benchmark_filter='-raw_insert' \
-    --benchmark_min_time="${DARSOVA_BENCH_MIN_TIME:-0.1}" \
-    > /dev/null 2> "$results/memory-x$scale.log"
-  kb="$(sed -n 's/.*Maximum resident set size (kbytes): *//p' "$results/memory-x$scale.log")"
-  printf '{"benchmarks": [{"name": "peak_memory", "run_type": "iteration", "real_time": 0, "time_unit": "ms", "peak_rss_mb": %s}]}\n' \
-    "$(awk -v kb="$kb" 'BEGIN {printf "%.1f", kb / 1024}')" > "$results/darsova_bench/x$scale/memory.json"
+  echo "Measuring the peak memory with every page open on the x$scale centre..."
+  if ! "$build/bin/darsova_bench_memory" --centre="$centre" --benchmark_format=json \
+    > "$results/memory-x$scale.json" 2> "$results/memory-x$scale.log"; then
+    echo "darsova_bench_memory failed on the x$scale centre (see $results/memory-x$scale.log)" >&2
+    failures=1
+  fi
 done
 
 echo "Timing the start-up of the program..."
@@ -99,19 +99,18 @@ if ! "$build/bin/darsova_bench_writers" --seconds="${DARSOVA_BENCH_WRITERS_SECON
   failures=1
 fi
 
-# The screens' fixed targets are read from the large centre's runs; every row a benchmark declares
-# itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
-export DARSOVA_BENCH_PAGES="$results/darsova_bench_pages/x1"
+# Every row a benchmark declares itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
 rows=""
 for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_bench_window; do
   rows+="$results/$program/x1:$results/$program/x5 "
 done
+rows+="$results/memory-x1.json:$results/memory-x5.json "
 export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json $results/writers.json"
 
 echo
 status=0
-"$build/bin/darsova_bench_report" "$results/darsova_bench/x1" "$results/darsova_bench/x5" \
-  "$results/darsova_bench_table/x1" "$results/darsova_bench_table/x5" || status=$?
+"$build/bin/darsova_bench_report" "$results/darsova_bench_table/x1" "$results/darsova_bench_table/x5" \
+  | tee "$results/report.txt" || status=$?
 if [ "$failures" != 0 ]; then
   echo "Some benchmarks failed to run: see the logs in $results." >&2
   [ "$status" = 0 ] && status=1
