@@ -1,13 +1,17 @@
-// What the attendance tabs share: the day navigator, the tick-box and text cells, the grid and the
-// counter chip, in both text directions.
+// What the attendance tabs share: the day navigator and the date fields, the tick-box and text cells,
+// the grid and its column fitting, the width of the long lists and the counter chip, in both text
+// directions.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <vector>
@@ -17,6 +21,7 @@
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/attendance/attendance_cells.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
+#include "darsova/ui/modules/attendance/list_combo.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
 #include "darsova/ui/theme.h"
 #include "support/screens/screen_app.h"
@@ -101,6 +106,104 @@ TEST(DayNavigator, InArabicThePreviousDayIsTheRightmostButtonAndTheDateStaysLeft
     const QImage french_forward =
         QApplication::style()->standardIcon(QStyle::SP_ArrowRight).pixmap(16, 16).toImage();
     EXPECT_EQ(back, french_forward);
+}
+
+// A tab holding date fields costs no calendar until one is used; the calendar then reads as every
+// calendar of the program, in either language.
+TEST(DateField, BuildsItsCalendarOnFirstUseLocalisedAsTheProgramsCalendars) {
+    const struct {
+        const char* lang;
+        QLocale::Language locale;
+        Qt::LayoutDirection direction;
+    } cases[] = {{"fr", QLocale::French, Qt::LeftToRight}, {"ar", QLocale::Arabic, Qt::RightToLeft}};
+    for (const auto& c : cases) {
+        ui::apply_language(*qApp, QString::fromLatin1(c.lang));
+        struct French {
+            ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
+        } back_to_french;
+        QWidget owner;
+        QDateEdit* field = date_field(QDate(2024, 10, 7), &owner);
+        EXPECT_EQ(field->date(), QDate(2024, 10, 7)) << c.lang;
+        EXPECT_EQ(field->displayFormat(), QStringLiteral("dd/MM/yyyy")) << c.lang;
+        EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight) << c.lang;
+        EXPECT_TRUE(field->calendarPopup()) << c.lang;
+        EXPECT_TRUE(owner.findChildren<QCalendarWidget*>().isEmpty()) << c.lang;
+
+        owner.show();
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(field->rect().center()),
+                          field->mapToGlobal(QPointF(field->rect().center())), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(field, &press);
+        const auto* calendar = field->calendarWidget();
+        ASSERT_NE(calendar, nullptr) << c.lang;
+        EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Monday) << c.lang;
+        EXPECT_EQ(calendar->locale().language(), c.locale) << c.lang;
+        EXPECT_EQ(calendar->layoutDirection(), c.direction) << c.lang;
+        EXPECT_EQ(calendar->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader) << c.lang;
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    }
+}
+
+// Columns fitted on their longest entries get the widths that sizing over every row gives.
+TEST(Cells, FittedColumnsAreAsWideAsTheirContentsAndTitles) {
+    ui::apply_language(*qApp, QStringLiteral("fr"));  // the program's style sheet
+    std::unique_ptr<QTableWidget> table(check_table({"Code", "Un titre de colonne plus long que tout", "C"}));
+    table->setRowCount(300);
+    for (int r = 0; r < 300; ++r) {
+        table->setItem(r, 0, text_item(QStringLiteral("EN-%1").arg(r, 4, 10, QLatin1Char('0'))));
+        table->setItem(r, 1, text_item(r == 217 ? QStringLiteral("Bennani") : QStringLiteral("X")));
+        table->setItem(r, 2,
+                       text_item(r == 5 ? QStringLiteral("Mathématiques, Physique, SVT, Français")
+                                        : QStringLiteral("Math")));
+    }
+    table->show();
+    std::unique_ptr<QTableWidget> reference(
+        check_table({"Code", "Un titre de colonne plus long que tout", "C"}));
+    reference->setRowCount(300);
+    for (int r = 0; r < 300; ++r)
+        for (int column = 0; column < 3; ++column)
+            reference->setItem(r, column, table->item(r, column)->clone());
+    reference->show();
+
+    fit_columns(table.get(), {0, 1, 2});
+    for (int column = 0; column < 3; ++column) {
+        EXPECT_EQ(table->horizontalHeader()->sectionResizeMode(column), QHeaderView::Interactive) << column;
+        const int contents =
+            std::max(static_cast<const QAbstractItemView*>(reference.get())->sizeHintForColumn(column),
+                     reference->horizontalHeader()->sectionSizeHint(column));
+        EXPECT_EQ(table->columnWidth(column), contents) << column;
+    }
+    EXPECT_GT(table->columnWidth(2), table->columnWidth(0));  // the one long entry among 300 counts
+}
+
+// A list of hundreds of entries is as wide as sizing over every entry makes it, and never narrower
+// than its floor.
+TEST(LongLists, AListIsAsWideAsItsWidestEntryNeedsAndNoNarrowerThanItsFloor) {
+    ui::apply_language(*qApp, QStringLiteral("fr"));
+    const QString widest = QStringLiteral("Groupe E – 1BAC – Sciences de la vie et de la terre – MOUSSAOUI");
+    const struct {
+        const char* what;
+        std::vector<QString> entries;
+        int floor;
+    } cases[] = {
+        {"long entry", {QStringLiteral("Groupe A"), widest, QStringLiteral("Groupe B – 2AC")}, 220},
+        {"short entries", {QStringLiteral("A"), QStringLiteral("B")}, 220},
+    };
+    for (const auto& c : cases) {
+        QWidget owner;
+        auto* combo = new QComboBox(&owner);
+        auto* reference = new QComboBox(&owner);
+        reference->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        measure_by_longest(combo);
+        for (int i = 0; i < 300; ++i)
+            for (auto* box : {combo, reference}) box->addItem(QStringLiteral("Groupe %1").arg(i));
+        for (const QString& text : c.entries)
+            for (auto* box : {combo, reference}) box->addItem(text);
+        size_to_entries(combo, c.floor);
+        EXPECT_GE(combo->minimumWidth(), c.floor) << c.what;
+        EXPECT_GE(combo->minimumWidth(), reference->sizeHint().width()) << c.what;
+        EXPECT_LE(combo->minimumWidth(), std::max(c.floor, reference->sizeHint().width())) << c.what;
+    }
 }
 
 TEST(Cells, TickBoxCellsFollowTheirFlagsAndTextCellsCannotBeTicked) {
