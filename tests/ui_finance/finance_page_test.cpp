@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/rtl_scroll.h"
+#include "darsova/ui/language.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/page_registry.h"
@@ -79,6 +85,30 @@ TEST_F(FinancePageTest, ComingBackToTheWindowKeepsTheAllocationBeingTyped) {
     FinancePage page(c);
     page.refresh();
     EXPECT_FALSE(page.auto_refresh());
+}
+
+// The window keeps its pages' vertical scroll bars on the right in Arabic when it opens a page; a
+// tab built later, on its first show, keeps them there too.
+TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight) {
+    for (int i = 0; i < 40; ++i)
+        due(pupil(QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')), "Sara"), "2024-10", "100");
+    ui::apply_language(*qApp, QStringLiteral("ar"));
+    struct French {
+        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
+    } back_to_french;
+    auto c = ctx(billing::kMoneyPermissions);
+    FinancePage page(c);
+    page.resize(1000, 500);
+    ui::components::keep_scrollbars_right(&page);  // as the window does when it opens the page
+    page.show();
+    page.refresh();
+    page.tabs->setCurrentWidget(page.unpaid_tab);
+    settle();
+    const QTableView* table = page.unpaid()->table->view;
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    const QWidget* bar = ui::components::make_vcontainer(table);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->geometry().x(), table->width() / 2);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QVBoxLayout>
 
+#include "darsova/ui/components/rtl_scroll.h"
+
 namespace darsova::ui::components {
 
 LazyTab::LazyTab(Make make, QWidget* parent) : QWidget(parent), make_(std::move(make)) {
@@ -13,6 +15,9 @@ QWidget* LazyTab::content() {
     if (!content_) {
         content_ = make_(this);
         make_ = nullptr;
+        // The window set its page's scroll bars on the right (in Arabic) when it opened the page,
+        // before this content existed.
+        keep_scrollbars_right(content_);
         layout()->addWidget(content_);
     }
     return content_;
