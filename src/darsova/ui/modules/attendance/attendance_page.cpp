@@ -4,7 +4,6 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/lazy_tab.h"
-#include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
@@ -15,17 +14,10 @@ namespace darsova::ui::attendance {
 
 namespace {
 
-// A tab made inside its holder the first time it comes to the front. The window set the page's scroll
-// bars on the right (in Arabic) when it opened the page: a tab made later asks for it itself.
+// A tab made inside its holder the first time it comes to the front.
 template <class Tab>
 components::LazyTab* made_on_first_show(components::AppContext& ctx, QWidget* parent) {
-    return new components::LazyTab(
-        [&ctx](QWidget* holder) {
-            auto* tab = new Tab(ctx, holder);
-            components::keep_scrollbars_right(tab);
-            return tab;
-        },
-        parent);
+    return new components::LazyTab([&ctx](QWidget* holder) { return new Tab(ctx, holder); }, parent);
 }
 
 }  // namespace
