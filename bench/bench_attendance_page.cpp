@@ -1,23 +1,30 @@
-// The attendance page on the opened centre, rows of darsova_bench_pages (the centre's generator
-// takes the roll call of every session of the year, some 290,000 marks on the large centre):
+// The attendance page reached through the program's window, rows of darsova_bench_pages (the
+// centre's generator takes the roll call of every session of the year, some 290,000 marks on the
+// large centre), each timed to the page's paint:
 //   "roll_call_open"        the roll call of a held session of a full group (about 30 students)
 //                           read and put into the roll-call table, as choosing a session does it
 //                           once its occurrence is obtained;
-//   "absence_search_year"   the search tab's student search over the school year with its default
-//                           mark filter (absences and late arrivals): statistics, marks, and the
-//                           table filled with the newest 2,000 of them;
+//   "absence_search_year"   a click on the search tab's search button, the student search over the
+//                           school year with its default mark filter (absences and late arrivals):
+//                           statistics, marks, and the table filled with the newest 2,000 of them;
 //   "absence_search_year_all" the same with every mark listed (present ones included).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTableWidget>
+#include <chrono>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
+#include "window_fixture.h"
 
 namespace darsova::bench {
 namespace {
@@ -36,55 +43,88 @@ Id fullest_roll_call() {
     });
 }
 
-void BM_RollCallOpen(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
-    StudentAbsencesTab tab(ctx);
-    tab.show();
-    const Id occurrence = fullest_roll_call();
-    for (auto _ : state) {
-        tab.occurrence_id = occurrence;
-        tab.load_sheet();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.SetLabel("roll call of a full group opened (read and table)");
-    state.counters["target_ms"] = 30;
-    state.counters["no_growth"] = 1;
-    state.counters["students"] = tab.table->rowCount();
-    if (prompts.calls().size() || tab.table->rowCount() == 0)
-        state.SkipWithError("the roll call did not open");
+double seconds_since(std::chrono::steady_clock::time_point started) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
+// The attendance page reached through the program's window.
+ui::attendance::AttendancePage* attendance_page(ui::MainWindow& w) {
+    const QString key = QStringLiteral("attendance");
+    navigate_ms(w, key);
+    auto* page = dynamic_cast<ui::attendance::AttendancePage*>(w.pages.at(key));
+    if (!page) throw std::runtime_error("unexpected page class");
+    return page;
+}
+
+void BM_RollCallOpen(benchmark::State& state) {
+    ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
+    const Id occurrence = fullest_roll_call();
+    int students = 0;
+    try {
+        auto w = open_main_window();
+        StudentAbsencesTab* tab = attendance_page(*w)->students;
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted(
+                [&] {
+                    tab->occurrence_id = occurrence;
+                    tab->load_sheet();
+                },
+                page_area(*w));
+            state.SetIterationTime(seconds_since(started));
+        }
+        students = tab->table->rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.SetLabel("roll call of a full group opened (read, table, painted)");
+    state.counters["target_ms"] = 30;
+    state.counters["no_growth"] = 1;
+    state.counters["students"] = students;
+    if (prompts.calls().size() || students == 0) state.SkipWithError("the roll call did not open");
+}
+
+// The search tab brought to the front, the school year and the marks chosen, then each run a
+// click on its search button, to the page's paint with the result (the search runs off the
+// window's thread under its progress dialog).
 void search_year(benchmark::State& state, const QString& marks) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    SearchTab tab(ctx);
-    tab.show();
-    tab.d1->setDate(QDate(2024, 9, 1));
-    tab.d2->setDate(QDate(2025, 6, 30));
-    tab.status->setCurrentIndex(tab.status->findData(marks));
-    for (auto _ : state) {
-        tab.refresh();
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    double marks_counted = 0;
+    int rows = 0;
+    try {
+        auto w = open_main_window();
+        auto* page = attendance_page(*w);
+        SearchTab* tab = page->search();
+        bring_tab_to_front(*w, page->tabs, tab);
+        tab->d1->setDate(QDate(2024, 9, 1));
+        tab->d2->setDate(QDate(2025, 6, 30));
+        tab->status->setCurrentIndex(tab->status->findData(marks));
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { tab->btn_search->click(); }, page_area(*w));
+            state.SetIterationTime(seconds_since(started));
+        }
+        marks_counted = tab->chips[0]->value->text().toDouble();
+        rows = tab->table->model->rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
     state.counters["target_ms"] = 150;
-    state.counters["marks"] = tab.chips[0]->value->text().toDouble();
-    state.counters["rows"] = tab.table->model->rowCount();
+    state.counters["marks"] = marks_counted;
+    state.counters["rows"] = rows;
     if (prompts.calls().size()) state.SkipWithError("the search reported a failure");
 }
 
 void BM_AbsenceSearchYear(benchmark::State& state) {
     search_year(state, QStringLiteral("ABS"));
-    state.SetLabel("absence search over the school year (absences and late)");
+    state.SetLabel("absence search over the school year (absences and late), clicked to painted");
 }
 
 void BM_AbsenceSearchYearAll(benchmark::State& state) {
     search_year(state, QStringLiteral("ALL"));
-    state.SetLabel("absence search over the school year (every mark)");
+    state.SetLabel("absence search over the school year (every mark), clicked to painted");
 }
 
 }  // namespace
@@ -92,17 +132,20 @@ void BM_AbsenceSearchYearAll(benchmark::State& state) {
 BENCHMARK(BM_RollCallOpen)
     ->Name("roll_call_open")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->Iterations(4)
     ->Repetitions(5);
 BENCHMARK(BM_AbsenceSearchYear)
     ->Name("absence_search_year")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->Iterations(4)
     ->Repetitions(5);
 BENCHMARK(BM_AbsenceSearchYearAll)
     ->Name("absence_search_year_all")
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
+    ->UseManualTime()
+    ->Iterations(4)
     ->Repetitions(5);
 
 }  // namespace darsova::bench

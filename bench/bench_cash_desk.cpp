@@ -1,7 +1,8 @@
 // The cash desk on a generated centre, linked into darsova_bench_pages:
-// cash_desk_payer_keystroke: one keystroke of the payer search with a family chosen, which runs
-// the search and reloads that family's open dues, names and balance into the table (one amount
-// field per due); cash_desk_collect_with_receipt: one collection as the cashier makes it, from the
+// cash_desk_payer_keystroke: in the finance page reached through the program's window, one
+// keystroke of the payer search with a family chosen, which runs the search and reloads that
+// family's open dues, names and balance into the table (one amount field per due), to the page's
+// paint; cash_desk_collect_with_receipt: one collection as the cashier makes it, from the
 // click on collect (confirmation answered yes) to the receipt preview up, with the payment
 // committed and its receipt PDF built and loaded; the preview is closed untimed. Each collection
 // pays 1.00 on the family's oldest due, in the benchmark's private copy of the centre.
@@ -10,13 +11,20 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <chrono>
+#include <exception>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
+#include "darsova/ui/modules/finance/finance_page.h"
+#include "window_fixture.h"
 
 namespace darsova::bench {
 
@@ -43,27 +51,37 @@ std::pair<Id, QString> busiest_family() {
 }
 
 void BM_CashDeskPayerKeystroke(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
     const auto [family, name] = busiest_family();
-    CashTab tab(ctx);
-    tab.show();
-    tab.refresh();  // as the finance page does when the cash desk comes to the front
-    tab.select_payer(QStringLiteral("P"), family);
-    // The last keys of the family's name, typed and erased: the family stays listed and chosen.
-    const QString texts[] = {name.chopped(2), name.chopped(1), name};
-    std::size_t i = 0;
-    for (auto _ : state) {
-        tab.search->setText(texts[i++ % std::size(texts)]);
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    std::size_t dues = 0;
+    try {
+        // The finance page reached through the window: the cash desk is its tab in front.
+        auto w = open_main_window();
+        const QString key = QStringLiteral("finance");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+        if (!page) throw std::runtime_error("unexpected page class");
+        CashTab* tab = page->cash();
+        bring_tab_to_front(*w, page->tabs, tab);
+        act_until_painted([&] { tab->select_payer(QStringLiteral("P"), family); }, page_area(*w));
+        // The last keys of the family's name, typed and erased: the family stays listed and chosen.
+        const QString texts[] = {name.chopped(2), name.chopped(1), name};
+        std::size_t i = 0;
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { tab->search->setText(texts[i++ % std::size(texts)]); }, page_area(*w));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+        dues = tab->dues.size();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.SetLabel("cash desk: one payer search keystroke with the family's open dues");
+    state.SetLabel("cash desk: one payer search keystroke with the family's open dues, until painted");
     state.counters["target_ms"] = 20;
-    state.counters["dues"] = static_cast<double>(tab.dues.size());
-    if (tab.dues.empty()) state.SkipWithError("the family has no open due");
+    state.counters["dues"] = static_cast<double>(dues);
+    if (dues == 0) state.SkipWithError("the family has no open due");
     if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
 }
 
@@ -116,6 +134,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
 BENCHMARK(BM_CashDeskPayerKeystroke)
     ->Name("cash_desk_payer_keystroke")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->Iterations(10);
 BENCHMARK(BM_CashDeskCollectWithReceipt)

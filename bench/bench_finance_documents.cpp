@@ -4,13 +4,18 @@
 //   QPdfWriter (one drawText each, fixed widths, texts read beforehand);
 // - receipts_pdf_month: the receipts statement of the month with the most payments, against
 //   receipts_pdf_month_floor, drawn the same way from the report read beforehand;
-// - payments_journal_year: the payments journal tab reloaded for the whole school year;
-// - unpaid_tab_refresh: the unpaid dues tab reloaded with its default filters (the active year).
+// - payments_journal_year: in the finance page reached through the program's window, the payments
+//   journal tab reloaded for the whole school year, to the page's paint;
+// - unpaid_tab_refresh: the same with the unpaid dues tab and its default filters (the active year).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <stdexcept>
 
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
@@ -21,8 +26,11 @@
 #include "darsova/reports/receipt_data.h"
 #include "darsova/services/finance_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
+#include "window_fixture.h"
 
 namespace darsova::bench {
 
@@ -155,29 +163,55 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
-void BM_PaymentsJournalYear(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
+// The finance page reached through the program's window, the tab holding `content` brought to the
+// front, then each run its reload (what its button does), to the page's paint.
+template <class Tab>
+void finance_tab_reload(benchmark::State& state, Tab* (ui::finance::FinancePage::*make)(),
+                        const std::function<void(Tab&)>& prepare, const std::function<double(Tab&)>& rows) {
     ui::components::ScriptedPrompts prompts;
-    ui::finance::PaymentsTab tab(ctx);
-    const auto [start, end] = school_year();
-    tab.d1->setDate(start);
-    tab.d2->setDate(end);
-    for (auto _ : state) tab.refresh();
-    state.SetLabel("payments journal reloaded for the whole school year");
+    double shown = 0;
+    try {
+        auto w = open_main_window();
+        const QString key = QStringLiteral("finance");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+        if (!page) throw std::runtime_error("unexpected page class");
+        Tab* tab = (page->*make)();
+        bring_tab_to_front(*w, page->tabs, tab);
+        prepare(*tab);
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { tab->refresh(); }, page_area(*w));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+        shown = rows(*tab);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
     state.counters["target_ms"] = 150;
-    state.counters["rows"] = static_cast<double>(tab.table->model->rowCount());
-    if (!prompts.calls().empty()) state.SkipWithError("the journal reported a failure");
+    state.counters["rows"] = shown;
+    if (!prompts.calls().empty()) state.SkipWithError("the tab reported a failure");
+}
+
+void BM_PaymentsJournalYear(benchmark::State& state) {
+    const auto [start, end] = school_year();
+    finance_tab_reload<ui::finance::PaymentsTab>(
+        state, &ui::finance::FinancePage::payments,
+        [start = start, end = end](ui::finance::PaymentsTab& tab) {
+            tab.d1->setDate(start);
+            tab.d2->setDate(end);
+        },
+        [](ui::finance::PaymentsTab& tab) { return static_cast<double>(tab.table->model->rowCount()); });
+    state.SetLabel("payments journal reloaded for the whole school year, until painted");
 }
 
 void BM_UnpaidTabRefresh(benchmark::State& state) {
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::components::ScriptedPrompts prompts;
-    ui::finance::UnpaidTab tab(ctx, {});
-    for (auto _ : state) tab.refresh();
-    state.SetLabel("unpaid dues tab reloaded for the active year");
-    state.counters["target_ms"] = 150;
-    state.counters["rows"] = static_cast<double>(tab._eleves.size());
-    if (!prompts.calls().empty()) state.SkipWithError("the unpaid list reported a failure");
+    finance_tab_reload<ui::finance::UnpaidTab>(
+        state, &ui::finance::FinancePage::unpaid, [](ui::finance::UnpaidTab&) {},
+        [](ui::finance::UnpaidTab& tab) { return static_cast<double>(tab._eleves.size()); });
+    state.SetLabel("unpaid dues tab reloaded for the active year, until painted");
 }
 
 }  // namespace
@@ -201,11 +235,13 @@ BENCHMARK(BM_ReceiptsPdfMonthFloor)
 BENCHMARK(BM_PaymentsJournalYear)
     ->Name("payments_journal_year")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->Iterations(4);
 BENCHMARK(BM_UnpaidTabRefresh)
     ->Name("unpaid_tab_refresh")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->Iterations(4);
 

@@ -1,5 +1,6 @@
 // The teachers' pay tab on the large centre, registered in darsova_bench_pages:
-// pay_tab_teachers_month: one reload of the month table (the month overview in its write
+// pay_tab_teachers_month: in the expenses and payroll page reached through the program's window,
+// one reload of the month table, to the page's paint (the month overview in its write
 // transaction, the rows and the totals, then the selected teacher's detail) for 60 teachers paid
 // that month. The setup, done once per process through the teacher pay services, gives 60 teachers
 // a dated monthly convention and salary from the school year's start and computes half of their
@@ -8,7 +9,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <chrono>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "centre_fixture.h"
@@ -18,7 +22,10 @@
 #include "darsova/services/common.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/payroll/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+#include "window_fixture.h"
 
 namespace darsova::bench {
 
@@ -58,27 +65,37 @@ long long prepare_teachers(const QString& mois) {
 void BM_PayTabTeachersMonth(benchmark::State& state) {
     const QString mois = services::common::month_key(clock::today());
     const long long in_force = prepare_teachers(mois);
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    ui::payroll::TeacherPayTab tab(ctx);
-    tab.refresh();  // the first load opens the months
-    tab.show();
-    const auto first = tab.table->model->rowCount() > 0 ? tab.table->model->id(0) : QVariant();
-    if (first.isValid()) tab.table->select_id(first);
-    QCoreApplication::processEvents();
-    for (auto _ : state) {
-        tab.refresh();
-        state.PauseTiming();
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    int rows = 0;
+    try {
+        // The expenses and payroll page reached through the program's window, its teachers' tab in
+        // front with a teacher chosen.
+        auto w = open_main_window();
+        const QString key = QStringLiteral("expenses");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::payroll::ExpensesPage*>(w->pages.at(key));
+        if (!page || !page->teachers) throw std::runtime_error("no teachers' pay tab");
+        ui::payroll::TeacherPayTab* tab = page->teachers;
+        bring_tab_to_front(*w, page->tabs, tab);
+        const auto first = tab->table->model->rowCount() > 0 ? tab->table->model->id(0) : QVariant();
+        if (first.isValid()) act_until_painted([&] { tab->table->select_id(first); }, page_area(*w));
+        for (auto _ : state) {
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { tab->refresh(); }, page_area(*w));
+            state.SetIterationTime(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        }
+        rows = tab->table->model->rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
     }
-    state.SetLabel("teachers' pay tab: a month of 60 teachers reloaded");
+    state.SetLabel("teachers' pay tab: a month of 60 teachers reloaded, until painted");
     state.counters["target_ms"] = 100;
     state.counters["no_growth"] = 1;  // the same 60 teachers on either centre
-    state.counters["rows"] = tab.table->model->rowCount();
+    state.counters["rows"] = rows;
     state.counters["in_force"] = static_cast<double>(in_force);
-    if (tab.table->model->rowCount() < TEACHERS) state.SkipWithError("fewer than 60 teachers listed");
+    if (rows < TEACHERS) state.SkipWithError("fewer than 60 teachers listed");
     if (prompts.calls().size()) state.SkipWithError("the tab reported a failure");
 }
 
@@ -87,6 +104,7 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
 BENCHMARK(BM_PayTabTeachersMonth)
     ->Name("pay_tab_teachers_month")
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Repetitions(5)
     ->Iterations(10);
 

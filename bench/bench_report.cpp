@@ -344,15 +344,16 @@ int main(int argc, char** argv) {
     std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(w_op + 2, '-').c_str(),
                 std::string(w_c + 2, '-').c_str(), std::string(w_m + 2, '-').c_str(),
                 std::string(w_t + 2, '-').c_str(), std::string(8, '-').c_str(), std::string(6, '-').c_str());
-    int missed = 0;
+    int missed = 0, targets = 0;
     for (const auto& l : lines) {
         if (l.target == "-") {  // a figure shown beside a target, not a target of its own
             row(l.operation, l.centre, l.median, l.target, "-", "-");
             continue;
         }
+        ++targets;
         row(l.operation, l.centre, l.median, l.target, fmt("%.2f", l.ratio), l.passed() ? "pass" : "FAIL");
         if (!l.passed()) ++missed;
     }
-    std::printf("\n%zu targets, %d missed\n", lines.size(), missed);
+    std::printf("\n%d targets, %d missed\n", targets, missed);
     return missed ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QWidget>
 #include <chrono>
@@ -135,6 +136,20 @@ double navigate_ms(ui::MainWindow& w, const QString& key) {
     const auto ended = std::chrono::steady_clock::now();
     if (w.current_key() != key) throw std::runtime_error("the window did not show " + key.toStdString());
     return std::chrono::duration<double, std::milli>(ended - started).count();
+}
+
+std::function<QWidget*()> page_area(ui::MainWindow& w) {
+    return [&w] { return w.stack->currentWidget(); };
+}
+
+void bring_tab_to_front(ui::MainWindow& w, QTabWidget* tabs, QWidget* content) {
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget* tab = tabs->widget(i);
+        if (tab != content && !tab->isAncestorOf(content)) continue;
+        if (tabs->currentIndex() != i) act_until_painted([&] { tabs->setCurrentIndex(i); }, page_area(w));
+        return;
+    }
+    throw std::runtime_error("the tab is not in the page");
 }
 
 int shown_rows(ui::MainWindow& w) {

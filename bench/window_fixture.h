@@ -12,6 +12,7 @@
 #include <vector>
 
 class QApplication;
+class QTabWidget;
 class QWidget;
 
 namespace darsova::ui {
@@ -44,6 +45,13 @@ void act_until_painted(const std::function<void()>& act, const std::function<QWi
 // Milliseconds from a click on the navigation entry of key (go_to) to the first paint of its page.
 // Throws when the window has no such entry.
 double navigate_ms(ui::MainWindow& w, const QString& key);
+
+// The current page's area in the window (what a page's paint is looked for in).
+std::function<QWidget*()> page_area(ui::MainWindow& w);
+
+// Brings the tab holding `content` to the front of `tabs` as a click on it would (the page reads
+// it then), up to the page's paint; nothing when it is in front already.
+void bring_tab_to_front(ui::MainWindow& w, QTabWidget* tabs, QWidget* content);
 
 // The rows of the fullest list shown on the current page of the window (0 when it shows none).
 int shown_rows(ui::MainWindow& w);
