@@ -118,6 +118,36 @@ TEST_F(ToolkitBackgroundTask, WorkRunsOnItsOwnThreadAndItsResultComesBackOnTheWi
     EXPECT_EQ(result, 0);
 }
 
+TEST_F(ToolkitBackgroundTask, APageGoneBeforeTheEndGetsNothingAndTheNextTaskRuns) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    bool done = false;
+    {
+        auto page = std::make_unique<QWidget>();
+        ASSERT_TRUE(run_in_background(
+            page.get(), {QStringLiteral("document"), true},
+            [released] {
+                released.wait();
+                return 1;
+            },
+            [&](int) { done = true; }));
+    }  // the page, its progress dialog and its timer go while the work runs
+    release.set_value();
+    // Handed over by the event loop alone (bounded, so that a task never handed over fails here).
+    for (int i = 0; i < 10000 && background_running(); ++i) {
+        darsova::testing::settle();
+        QThread::msleep(1);
+    }
+    ASSERT_FALSE(background_running());
+    EXPECT_FALSE(done);
+    int next = 0;
+    ASSERT_TRUE(run_in_background(
+        &parent, {QStringLiteral("suivant"), false}, [] { return 7; }, [&](int v) { next = v; }));
+    wait_for_background();
+    EXPECT_EQ(next, 7);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 TEST_F(ToolkitBackgroundTask, ACancelUnwindsTheWorkAndSaysNothing) {
     std::atomic<bool> started{false};
     bool done = false;

@@ -1,10 +1,14 @@
 #include "darsova/ui/components/background_task.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QPointer>
 #include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "darsova/foundation/errors.h"
@@ -27,7 +31,7 @@ struct Task {
     QThread* thread = nullptr;
     QPointer<QWidget> parent;
     QPointer<QProgressDialog> dialog;
-    QTimer* poll = nullptr;
+    QPointer<QTimer> poll;
     progress::Progress progress;
     std::function<void()> done;
     std::exception_ptr failure;
@@ -61,8 +65,13 @@ void finish() {
     if (!slot || !slot->thread->isFinished()) return;
     std::unique_ptr<Task> task = std::move(slot);
     delete task->thread;
-    if (task->poll) task->poll->deleteLater();
-    if (task->dialog) task->dialog->deleteLater();
+    // The timer and the dialog's Cancel point at the task, which goes now: neither may fire again.
+    if (task->poll) task->poll->stop();
+    if (task->dialog) {
+        task->dialog->disconnect();
+        task->dialog->hide();
+        task->dialog->deleteLater();
+    }
     if (!task->parent) return;  // the page went: its result has nowhere to go
     QWidget* parent = task->parent.data();
     if (task->failure) {
@@ -105,8 +114,10 @@ bool start_background(QWidget* parent, const BackgroundOptions& options, std::fu
             t->failure = std::current_exception();
         }
     });
+    // Handed over on the window's thread even when the page that started it is gone meanwhile:
+    // otherwise the next task would be refused for good.
     QObject::connect(
-        t->thread, &QThread::finished, parent, [] { finish(); }, Qt::QueuedConnection);
+        t->thread, &QThread::finished, QCoreApplication::instance(), [] { finish(); }, Qt::QueuedConnection);
 
     auto* dialog =
         new QProgressDialog(options.label, options.cancellable ? i18n::tr("common.cancel") : QString(), 0, 0,
