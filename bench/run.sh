@@ -105,7 +105,8 @@ for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_be
   rows+="$results/$program/x1:$results/$program/x5 "
 done
 rows+="$results/memory-x1.json:$results/memory-x5.json "
-export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/documents.json $results/writers.json"
+# The documents are reported from DARSOVA_BENCH_DOCUMENTS, beside their floors.
+export DARSOVA_BENCH_ROWS="$rows$results/startup-x1.json:$results/startup-x5.json $results/writers.json"
 
 echo
 status=0
