@@ -126,7 +126,8 @@ std::vector<Echeance> generate_group_dues(db::Session& s, const models::Inscript
 std::optional<Echeance> generate_registration_fee(db::Session& s, const models::InscriptionAnnuelle& ins) {
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
     if (money(year.frais_inscription) <= kZero) return std::nullopt;
-    if (s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE eleve_id = ? AND annee_id = ? "
+    // "+annee_id": searched through the student's few dues, never through the whole year's.
+    if (s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE eleve_id = ? AND +annee_id = ? "
                             "AND categorie = 'INSCRIPTION' AND annulee = 0 LIMIT 1",
                             ins.eleve_id, year.id))
         return std::nullopt;
