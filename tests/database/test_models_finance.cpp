@@ -3,7 +3,9 @@
 // back with two decimals, program-side defaults, and the copies of expense receipts.
 #include <QDir>
 #include <QFileInfo>
+#include <stdexcept>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "database/money_models_fixture.h"
 
@@ -106,6 +108,24 @@ TEST_F(ModelsFinance, RemainingAmountIsExact) {
     EXPECT_EQ(e.montant_net.to_string(), "250.00");
     EXPECT_EQ(e.reste().to_string(), "150.00");
     EXPECT_EQ(due("0.30", "0.10", "0.10").reste(), amount("0.1"));
+}
+
+TEST_F(ModelsFinance, UpdatingNamedColumnsWritesThoseAndTheTimeStampOnly) {
+    const auto stored = add(due("300.00", "0.00", "0.00"));
+    // The copy in hand is stale on another column: only the named one (and updated_at) is written.
+    Echeance stale = stored;
+    stale.libelle = QStringLiteral("changé en mémoire");
+    stale.montant_paye = amount("120.50");
+    clock::FixedClock later(QDateTime(QDate(2025, 1, 2), QTime(9, 30)));
+    write([&](db::Session& s) { db::update_columns(s, stale, {"montant_paye"}); });
+    const auto e = reload<Echeance>(stored.id);
+    EXPECT_EQ(e.montant_paye.to_string(), "120.50");
+    EXPECT_EQ(e.libelle, stored.libelle);
+    EXPECT_EQ(e.updated_at, QDateTime(QDate(2025, 1, 2), QTime(9, 30), Qt::UTC));
+    EXPECT_EQ(e.created_at, stored.created_at);
+    EXPECT_THROW(write([&](db::Session& s) { db::update_columns(s, stale, {"montant_payé"}); }),
+                 std::logic_error);
+    EXPECT_THROW(write([&](db::Session& s) { db::update_columns(s, stale, {"id"}); }), std::logic_error);
 }
 
 TEST_F(ModelsFinance, NewDueStartsOpenWithNothingPaid) {

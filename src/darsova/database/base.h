@@ -28,10 +28,13 @@
 #include <QTime>
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -360,6 +363,41 @@ void update(Session& s, Entity& e) {
     auto st = s.prepare(sql);
     int i = 1;
     detail::bind_columns(st, e, false, i);
+    detail::bind_columns(st, e, true, i);
+    st.run();
+}
+
+// Writes only the named columns of the row and its updated_at (by its key columns), for a hot
+// write that changes one value: the row's other columns, and so the table's other indexes, are left
+// alone. A name that is not one of the entity's other columns is a programming error.
+template <class Entity>
+void update_columns(Session& s, Entity& e, std::initializer_list<std::string_view> names) {
+    const auto chosen = [&](std::string_view name) {
+        return name == "updated_at" || std::find(names.begin(), names.end(), name) != names.end();
+    };
+    std::string sets, keys;
+    std::size_t found = 0;
+    const QDateTime now = clock::now();
+    detail::for_each_column<Entity>([&](const auto& c) {
+        const std::string_view name = c.name;
+        std::string& clause = detail::is_key(c) ? keys : sets;
+        if (!detail::is_key(c)) {
+            if (!chosen(name)) return;
+            detail::stamp(c, e, false, now);
+            if (name != "updated_at") ++found;
+        }
+        if (!clause.empty()) clause += detail::is_key(c) ? " AND " : ", ";
+        clause += '"';
+        clause += name;
+        clause += "\" = ?";
+    });
+    if (found != names.size())
+        throw std::logic_error(std::string("update_columns: a name is not a column of ") + Entity::table);
+    auto st = s.prepare("UPDATE \"" + std::string(Entity::table) + "\" SET " + sets + " WHERE " + keys);
+    int i = 1;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        if (!detail::is_key(c) && chosen(c.name)) st.bind(i++, detail::column_to_sql(c, e));
+    });
     detail::bind_columns(st, e, true, i);
     st.run();
 }

@@ -154,7 +154,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
                 QStringLiteral("errors.allocation_exceeds_due"),
                 {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste()}});
         due.montant_paye = money(due.montant_paye) + part;
-        db::update(s, due);
+        db::update_columns(s, due, {"montant_paye"});  // the dues' other indexes stay as they are
         models::AffectationPaiement a;
         a.paiement_id = p.id;
         a.echeance_id = due_id;
@@ -180,7 +180,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
          db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {
         auto due = db::get<Echeance>(s, a.echeance_id);
         due.montant_paye = money(due.montant_paye) - money(a.montant);
-        db::update(s, due);
+        db::update_columns(s, due, {"montant_paye"});
     }
     p.statut = QStringLiteral("ANNULE");
     p.motif_annulation = motif;
