@@ -68,15 +68,17 @@ Run blocked_by(QPushButton* button) {
     return Run{static_cast<double>(longest) / 1e6, static_cast<double>(total.nsecsElapsed()) / 1e6};
 }
 
-// Runs one action per iteration: `prepare` (untimed) then the click on the button it returns.
-void window_blocked(benchmark::State& state, const char* label,
-                    const std::function<QPushButton*()>& prepare) {
+// Runs one action per iteration: `prepare` (untimed) then the click on the button it returns. The
+// file dialog it opens is answered with `chosen` when given (a file to read), else a new file to
+// write.
+void window_blocked(benchmark::State& state, const char* label, const std::function<QPushButton*()>& prepare,
+                    const QString& chosen = {}) {
     uc::ScriptedPrompts prompts;
     QTemporaryDir out;
     double work = 0;
     int n = 0;
     for (auto _ : state) {
-        prompts.answer_file(out.filePath(QStringLiteral("document-%1").arg(n++)));
+        prompts.answer_file(chosen.isEmpty() ? out.filePath(QStringLiteral("document-%1").arg(n++)) : chosen);
         QPushButton* button = prepare();
         const Run r = blocked_by(button);
         state.SetIterationTime(r.longest_gap_ms / 1e3);
@@ -87,7 +89,7 @@ void window_blocked(benchmark::State& state, const char* label,
     state.counters["work_ms"] = work / static_cast<double>(state.iterations());
     state.counters["target_ms"] = 100;
     state.counters["target_x5_ms"] = 100;
-    state.counters["no_growth"] = 1;  // what counts is the same bound on both centres
+    state.counters["no_growth"] = 1;  // the same bound on both centres (an import file is the same too)
     state.SetLabel(label);
 }
 
@@ -160,21 +162,8 @@ void BM_ImportReading(benchmark::State& state) {
     ui::students::ImportStudentsDialog dialog(context());
     dialog.show();
     auto* choose = dialog.findChild<QPushButton*>(QStringLiteral("Primary"));
-    uc::ScriptedPrompts prompts;
-    double work = 0;
-    for (auto _ : state) {
-        prompts.answer_file(file);
-        const Run r = blocked_by(choose);
-        state.SetIterationTime(r.longest_gap_ms / 1e3);
-        work += r.work_ms;
-    }
-    if (prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0)
-        state.SkipWithError("the import reported a failure");
-    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
-    state.counters["target_ms"] = 100;
-    state.counters["target_x5_ms"] = 100;
-    state.counters["no_growth"] = 1;  // the file is the same on both centres
-    state.SetLabel("window blocked by reading a 1,500-line import file");
+    window_blocked(
+        state, "window blocked by reading a 1,500-line import file", [&] { return choose; }, file);
 }
 
 void register_all() {
