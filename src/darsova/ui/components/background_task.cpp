@@ -11,12 +11,10 @@
 #include <climits>
 #include <exception>
 
-#include "darsova/foundation/errors.h"
 #include "darsova/foundation/progress.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log.h"
 
 namespace darsova::ui::components {
@@ -47,12 +45,8 @@ void show_failure(QWidget* parent, const std::exception_ptr& failure) {
         std::rethrow_exception(failure);
     } catch (const progress::Cancelled&) {
         // The user asked for it: nothing was kept, nothing to say.
-    } catch (const darsova::BusinessError& e) {
-        prompts().warn(parent, e.message());
     } catch (const std::exception& e) {
-        qCCritical(lcDarsova, "Erreur inattendue : %s\n%s", e.what(), qUtf8Printable(failure_detail(e)));
-        prompts().critical(
-            parent, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), QString::fromUtf8(e.what())}}));
+        detail::write_failed(e, parent);  // as a write that failed: the work belongs to one
     } catch (...) {
         qCCritical(lcDarsova, "Erreur inattendue");
         prompts().critical(parent, i18n::tr("errors.unexpected", {{QStringLiteral("detail"), QString()}}));

@@ -27,16 +27,21 @@ void show_unexpected(QWidget* parent, const std::exception& e) {
 
 namespace detail {
 
+void write_failed(const std::exception& e, QWidget* parent) {
+    if (const auto* refusal = dynamic_cast<const darsova::BusinessError*>(&e)) {
+        prompts().warn(parent, refusal->message());
+        return;
+    }
+    log_failure("Erreur inattendue : ", e);
+    show_unexpected(parent, e);
+}
+
 bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, const QString& success_key,
                const i18n::Params& params) {
     try {
         db::session_scope(db::Write, body);
-    } catch (const darsova::BusinessError& e) {
-        prompts().warn(parent, e.message());
-        return false;
     } catch (const std::exception& e) {
-        log_failure("Erreur inattendue : ", e);
-        show_unexpected(parent, e);
+        write_failed(e, parent);
         return false;
     }
     // The change is stored: whatever happens from here on, the caller must treat the call as a

@@ -42,6 +42,9 @@ namespace detail {
 // and false is returned.
 bool run_write(QWidget* parent, const std::function<void(db::Session&)>& body, const QString& success_key,
                const i18n::Params& params);
+// Shows a failed write: a business refusal as a warning with its message (not logged), anything
+// else logged with its detail and shown as "errors.unexpected".
+void write_failed(const std::exception& e, QWidget* parent);
 // Logs a failed read, shows it when asked, and throws QueryFailed when required.
 void read_failed(const std::exception& e, QWidget* parent, bool required);
 // What guarded() does with a failure that left a slot's body.
