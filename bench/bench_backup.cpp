@@ -19,6 +19,7 @@
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
 #include "darsova/ui/auto_backup.h"
+#include "loop_gaps.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -59,38 +60,21 @@ void reset_backups() {
     for (const QString& name : folder.entryList({QStringLiteral("*.zip")}, QDir::Files)) folder.remove(name);
 }
 
-struct Run {
-    double longest_gap_ms = 0;
-    double total_ms = 0;
-};
-
-Run one_backup() {
+LoopGaps one_backup() {
     reset_backups();
     ui::AutoBackup backup;
     bool finished = false;
     QObject::connect(&backup, &ui::AutoBackup::done, [&] { finished = true; });
     QObject::connect(&backup, &ui::AutoBackup::failed, [&] { finished = true; });
-    QElapsedTimer tick, total;
-    qint64 longest = 0;
-    QTimer beat;
-    beat.setInterval(1);
-    QObject::connect(&beat, &QTimer::timeout,
-                     [&] { longest = std::max(longest, tick.nsecsElapsed()), tick.restart(); });
-    beat.start();
-    tick.start();
-    total.start();
     // Started from the event loop, as the hourly timer does.
-    QTimer::singleShot(0, &backup, [&] { backup.start(); });
-    while (!finished) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    longest = std::max(longest, tick.nsecsElapsed());
-    return Run{static_cast<double>(longest) / 1e6, static_cast<double>(total.nsecsElapsed()) / 1e6};
+    return loop_gaps([&] { backup.start(); }, [&] { return finished; });
 }
 
 void BM_AutoBackupWindowBlocked(benchmark::State& state) {
     fill_attachments();
     double total = 0;
     for (auto _ : state) {
-        const Run r = one_backup();
+        const LoopGaps r = one_backup();
         state.SetIterationTime(r.longest_gap_ms / 1e3);
         total += r.total_ms;
     }

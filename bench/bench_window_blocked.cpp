@@ -29,6 +29,7 @@
 #include "darsova/ui/modules/finance/receipts_statement_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
+#include "loop_gaps.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -41,31 +42,10 @@ namespace uc = ui::components;
 const QDate kYearStart(2024, 9, 1);
 const QDate kYearEnd(2025, 6, 30);
 
-struct Run {
-    double longest_gap_ms = 0;
-    double work_ms = 0;
-};
-
 // Clicks `button` from the event loop and measures the loop's gaps until the task it started has
 // been handed back.
-Run blocked_by(QPushButton* button) {
-    QElapsedTimer tick, total;
-    qint64 longest = 0;
-    QTimer beat;
-    beat.setInterval(1);
-    QObject::connect(&beat, &QTimer::timeout,
-                     [&] { longest = std::max(longest, tick.nsecsElapsed()), tick.restart(); });
-    bool clicked = false;
-    beat.start();
-    tick.start();
-    total.start();
-    QTimer::singleShot(0, button, [&] {
-        button->click();
-        clicked = true;
-    });
-    while (!clicked || uc::background_running()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    longest = std::max(longest, tick.nsecsElapsed());
-    return Run{static_cast<double>(longest) / 1e6, static_cast<double>(total.nsecsElapsed()) / 1e6};
+LoopGaps blocked_by(QPushButton* button) {
+    return loop_gaps([button] { button->click(); }, [] { return !uc::background_running(); });
 }
 
 // Runs one action per iteration: `prepare` (untimed) then the click on the button it returns. The
@@ -80,9 +60,9 @@ void window_blocked(benchmark::State& state, const char* label, const std::funct
     for (auto _ : state) {
         prompts.answer_file(chosen.isEmpty() ? out.filePath(QStringLiteral("document-%1").arg(n++)) : chosen);
         QPushButton* button = prepare();
-        const Run r = blocked_by(button);
+        const LoopGaps r = blocked_by(button);
         state.SetIterationTime(r.longest_gap_ms / 1e3);
-        work += r.work_ms;
+        work += r.total_ms;
     }
     if (prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0)
         state.SkipWithError("the action reported a failure");
