@@ -18,6 +18,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/attendance/attendance_cells.h"
 #include "darsova/ui/modules/attendance/day_nav.h"
@@ -122,7 +123,7 @@ TEST(DateField, BuildsItsCalendarOnFirstUseLocalisedAsTheProgramsCalendars) {
             ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
         } back_to_french;
         QWidget owner;
-        QDateEdit* field = date_field(QDate(2024, 10, 7), &owner);
+        QDateEdit* field = ui::components::popup_date(QDate(2024, 10, 7), &owner);
         EXPECT_EQ(field->date(), QDate(2024, 10, 7)) << c.lang;
         EXPECT_EQ(field->displayFormat(), QStringLiteral("dd/MM/yyyy")) << c.lang;
         EXPECT_EQ(field->layoutDirection(), Qt::LeftToRight) << c.lang;

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
@@ -16,6 +18,29 @@
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::components {
+
+namespace {
+
+// Sets up the field's calendar just before its first use; the field builds the pop-up on demand.
+class CalendarOnFirstUse : public QObject {
+  public:
+    explicit CalendarOnFirstUse(QDateEdit* field) : QObject(field), field_(field) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const auto type = event->type();
+        if (watched == field_ && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
+            field_->removeEventFilter(this);
+            setup_calendar(field_->calendarWidget());
+            deleteLater();
+        }
+        return false;
+    }
+
+  private:
+    QDateEdit* field_;
+};
+
+}  // namespace
 
 QString arrow_png(const QString& color) {
     QString digits = color;
@@ -110,6 +135,16 @@ void setup_calendar(QCalendarWidget* cal) {
     today.setForeground(QColor(QString::fromLatin1(theme::PRIMARY)));
     today.setBackground(QColor(QString::fromLatin1(theme::SELECTION)));
     cal->setDateTextFormat(clock::today(), today);
+}
+
+QDateEdit* popup_date(const QDate& date, QWidget* parent) {
+    auto* field = new QDateEdit(parent);
+    // Left to right before the pop-up is switched on: ltr_date would build the calendar at once.
+    ltr_date(field, QStringLiteral("dd/MM/yyyy"));
+    field->setCalendarPopup(true);
+    field->installEventFilter(new CalendarOnFirstUse(field));
+    field->setDate(date);
+    return field;
 }
 
 }  // namespace darsova::ui::components

@@ -7,7 +7,10 @@
 #include <QString>
 
 class QCalendarWidget;
+class QDate;
+class QDateEdit;
 class QDateTimeEdit;
+class QWidget;
 
 namespace darsova::ui::components {
 
@@ -33,6 +36,11 @@ Field* ltr_date(Field* field, const QString& fmt = QStringLiteral("dd/MM/yyyy"))
     ltr_date_field(field, fmt);
     return field;
 }
+
+// A date field on `date` that reads dd/MM/yyyy left to right in both languages, with a calendar
+// pop-up. The pop-up is built, and localised as every calendar of the program, the first time the
+// field is clicked or typed into: a page holding date fields costs no calendar until one is used.
+QDateEdit* popup_date(const QDate& date, QWidget* parent = nullptr);
 
 // Arabic (Morocco) while the language is right to left, French (France) otherwise.
 QLocale calendar_locale();

@@ -1,7 +1,6 @@
 #include "darsova/ui/modules/attendance/day_nav.h"
 
 #include <QDateEdit>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
@@ -11,39 +10,6 @@
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::attendance {
-
-namespace {
-
-// Sets up the field's calendar just before its first use; the field builds the pop-up on demand.
-class CalendarOnFirstUse : public QObject {
-  public:
-    explicit CalendarOnFirstUse(QDateEdit* field) : QObject(field), field_(field) {}
-
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        const auto type = event->type();
-        if (watched == field_ && (type == QEvent::MouseButtonPress || type == QEvent::KeyPress)) {
-            field_->removeEventFilter(this);
-            components::setup_calendar(field_->calendarWidget());
-            deleteLater();
-        }
-        return false;
-    }
-
-  private:
-    QDateEdit* field_;
-};
-
-}  // namespace
-
-QDateEdit* date_field(const QDate& date, QWidget* parent) {
-    auto* field = new QDateEdit(parent);
-    // Left to right before the pop-up is switched on: ltr_date would build the calendar at once.
-    components::ltr_date(field, QStringLiteral("dd/MM/yyyy"));
-    field->setCalendarPopup(true);
-    field->installEventFilter(new CalendarOnFirstUse(field));
-    field->setDate(date);
-    return field;
-}
 
 std::pair<QWidget*, QDateEdit*> day_nav(QWidget* parent, std::function<void(const QDate&)> on_change) {
     auto* row = new QWidget(parent);
@@ -55,7 +21,7 @@ std::pair<QWidget*, QDateEdit*> day_nav(QWidget* parent, std::function<void(cons
     previous->setObjectName(QStringLiteral("day_previous"));
     previous->setIcon(parent->style()->standardIcon(QStyle::SP_ArrowBack));
     previous->setToolTip(i18n::tr("attendance.previous_day"));
-    auto* day = date_field(components::qdate(), row);
+    auto* day = components::popup_date(components::qdate(), row);
     day->setObjectName(QStringLiteral("day_date"));
     auto* next = new QPushButton(row);
     next->setObjectName(QStringLiteral("day_next"));

@@ -1,7 +1,6 @@
 #pragma once
 // The day navigator of the roll-call and teacher-absence tabs (previous-day button, date field,
-// next-day button; every change of the date, whatever its source, is handed to on_change once), and
-// the date fields of the attendance tabs.
+// next-day button; every change of the date, whatever its source, is handed to on_change once).
 #include <QDate>
 #include <functional>
 #include <utility>
@@ -10,11 +9,6 @@ class QDateEdit;
 class QWidget;
 
 namespace darsova::ui::attendance {
-
-// A date field on `date` that reads dd/MM/yyyy left to right in both languages, with a calendar
-// pop-up. The pop-up is built, and localised as every calendar of the program, the first time the
-// field is clicked or typed into: a tab holding date fields costs no calendar until one is used.
-QDateEdit* date_field(const QDate& date, QWidget* parent);
 
 // Builds the navigator's row inside `parent` (whose style gives the back and forward arrows) and
 // returns it with its date field, which starts on today (the program's clock). The arrows follow

@@ -11,6 +11,7 @@
 #include "darsova/services/attendance_service.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/screen_texts.h"
@@ -137,10 +138,10 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
                                   {i18n::tr("attendance.type_teachers"), QStringLiteral("T")}});
     flow->addWidget(kind);
     flow->addWidget(new QLabel(i18n::tr("finance.from"), filters));
-    d1 = named(date_field(components::qdate().addDays(-30), filters), "search_from");
+    d1 = named(components::popup_date(components::qdate().addDays(-30), filters), "search_from");
     flow->addWidget(d1);
     flow->addWidget(new QLabel(i18n::tr("finance.to"), filters));
-    d2 = named(date_field(components::qdate(), filters), "search_to");
+    d2 = named(components::popup_date(components::qdate(), filters), "search_to");
     flow->addWidget(d2);
     group = named(new QComboBox(filters), "search_group");
     teacher = named(new QComboBox(filters), "search_teacher");

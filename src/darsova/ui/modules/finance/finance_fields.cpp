@@ -9,12 +9,7 @@
 namespace darsova::ui::finance {
 
 QDateEdit* date_edit(const std::optional<QDate>& d) {
-    auto* field = new QDateEdit;
-    // Before ltr_date, which localises the pop-up only of a field that already has one.
-    field->setCalendarPopup(true);
-    components::ltr_date(field, QStringLiteral("dd/MM/yyyy"));
-    field->setDate(components::qdate(d));
-    return field;
+    return components::popup_date(components::qdate(d));
 }
 
 void open_file(const QString& path) {
