@@ -394,6 +394,15 @@ Decimal Decimal::operator-() const {
 }
 
 Decimal operator+(const Decimal& a, const Decimal& b) {
+    // Two amounts at one scale whose sum fits: the common case of every total, added directly.
+    if (a.scale_ == b.scale_) {
+        Decimal d;
+        if (!__builtin_add_overflow(a.mantissa_, b.mantissa_, &d.mantissa_) &&
+            magnitude(d.mantissa_) <= kMaxMagnitude) {
+            d.scale_ = a.scale_;
+            return d;
+        }
+    }
     // Aligned at the larger scale in 256 bits, so that a large whole number plus a fine fraction
     // either fits exactly or throws, never loses the fraction.
     const int s = std::max(a.scale_, b.scale_);

@@ -323,28 +323,49 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             it->second += amount;
     };
     // Amounts are read as the mapper reads a money column (to the cent), then through money().
+    // A whole amount (how most are stored) skips the general path, with the same result.
     const auto amount_at = [](const db::Statement& st, int col) {
+        if (st.column_type(col) == SQLITE_INTEGER) {
+            const Decimal whole = Decimal::from_mantissa(Decimal::Int(st.column_int64(col)) * 100, 2);
+            if (whole.abs() <= common::MAX_AMOUNT) return whole;
+        }
         return money(st.get<Decimal>(col).quantize(2));
     };
 
-    // The period's payments with their mode's code, in one query.
+    // The modes are a handful of rows: read once rather than looked up for every payment.
+    std::unordered_map<Id, QString> mode_codes;
+    s.each("SELECT id, code FROM \"MODES_PAIEMENT\"",
+           [&](const db::Statement& st) { mode_codes.emplace(st.column_int64(0), st.column_text(1)); });
+
+    // The period's payments in date order: a day's date is read once, where the day changes. The
+    // valid ones' identifiers drive the read of their allocations.
+    std::vector<Id> valid_payments;
+    std::string day_text;
+    auto day = report.by_day.end();
     s.each(
-        "SELECT p.statut, p.montant, p.date_paiement, p.mode_paiement_id, m.code"
-        " FROM \"PAIEMENTS\" p LEFT JOIN \"MODES_PAIEMENT\" m ON m.id = p.mode_paiement_id"
-        " WHERE p.date_paiement >= ? AND p.date_paiement <= ?",
+        "SELECT id, statut, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
+        " WHERE date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
         [&](const db::Statement& st) {
-            if (st.column_text(0) != QLatin1String("VALIDE")) {
+            if (st.column_utf8(1) != "VALIDE") {
                 ++report.cancelled_count;
                 return;
             }
-            if (st.is_null(4)) throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
+            const auto mode_code = mode_codes.find(st.column_int64(4));
+            if (mode_code == mode_codes.end())
+                throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(4));
+            valid_payments.push_back(st.column_int64(0));
             ++report.count;
-            const Decimal amount = amount_at(st, 1);
+            const Decimal amount = amount_at(st, 2);
             report.total += amount;
-            add(report.by_mode, texts.text(st, 4), amount);
-            add(report.by_day, st.get<QDate>(2), amount);
+            add(report.by_mode, mode_code->second, amount);
+            if (day == report.by_day.end() || st.column_utf8(3) != day_text) {
+                day_text = st.column_utf8(3);
+                day = report.by_day.try_emplace(st.get<QDate>(3), ZERO).first;
+            }
+            day->second += amount;
         },
         start, end);
+    std::sort(valid_payments.begin(), valid_payments.end());
 
     // What the valid payments allocated, by due category and, for the dues of a group enrolment,
     // by the group's subject. The allocations are summed by due, then their dues, enrolments and
@@ -353,12 +374,10 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // exact, so the order in which the parts are added changes no total.
     std::vector<std::pair<Id, Decimal>> by_due;
     s.each(
-        "SELECT a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
-        " JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id"
-        " WHERE p.date_paiement >= ? AND p.date_paiement <= ? AND p.statut = 'VALIDE'",
-        [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); }, start,
-        end);
-    // Summed by due, in identifier order.
+        "SELECT a.echeance_id, a.montant FROM json_each(?) j"
+        " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a ON a.paiement_id = j.value",
+        [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); },
+        json_ids(valid_payments));
     std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < by_due.size(); ++i) {
@@ -372,20 +391,24 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     due_ids.reserve(by_due.size());
     for (const auto& [id, amount] : by_due) due_ids.push_back(id);
 
-    // The identifiers are walked in order as the outer loop, each due found by its key.
+    // The dues come back in the order asked (identifier order): each is most often the next one
+    // of the list, and is searched for where it is not.
     std::unordered_map<Id, Decimal> by_enrolment;
     std::size_t found = 0;
+    auto due = by_due.begin();
     s.each(
         "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
         " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
         [&](const db::Statement& st) {
             const Id id = st.column_int64(0);
-            const auto due = std::lower_bound(by_due.begin(), by_due.end(), id,
-                                              [](const auto& x, Id key) { return x.first < key; });
+            if (due == by_due.end() || due->first != id)
+                due = std::lower_bound(by_due.begin(), by_due.end(), id,
+                                       [](const auto& x, Id key) { return x.first < key; });
             if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
             ++found;
             add(report.by_category, texts.text(st, 1), due->second);
             if (!st.is_null(2)) add(by_enrolment, st.column_int64(2), due->second);
+            ++due;
         },
         json_ids(due_ids));
     if (found != due_ids.size()) {
@@ -395,26 +418,43 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
                 throw NotFound(kDues, id);
     }
 
+    // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
+    // so each group is then read once.
     std::vector<Id> enrolment_ids;
     enrolment_ids.reserve(by_enrolment.size());
     for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
     std::sort(enrolment_ids.begin(), enrolment_ids.end());
-    std::unordered_map<Id, Decimal> by_subject_id;
+    std::unordered_map<Id, Decimal> by_group;
     s.each(
-        "SELECT ig.id, ig.groupe_id, g.id, g.matiere_id FROM json_each(?) j"
+        "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
         " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
-        " ON ig.id = j.value LEFT JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id",
+        " ON ig.id = j.value",
         [&](const db::Statement& st) {
-            if (st.is_null(2)) throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), st.column_int64(1));
             // Each enrolment's sum is taken once; what is left was not found.
             auto part = by_enrolment.extract(st.column_int64(0));
-            add(by_subject_id, st.column_int64(3), part.mapped());
+            add(by_group, st.column_int64(1), part.mapped());
         },
         json_ids(enrolment_ids));
     if (!by_enrolment.empty()) {
         // An enrolment gone (the foreign key forbids it): the lowest one is named.
         const Id missing = std::min_element(by_enrolment.begin(), by_enrolment.end())->first;
         throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), missing);
+    }
+    std::vector<Id> group_ids;
+    group_ids.reserve(by_group.size());
+    for (const auto& [id, amount] : by_group) group_ids.push_back(id);
+    std::sort(group_ids.begin(), group_ids.end());
+    std::unordered_map<Id, Decimal> by_subject_id;
+    s.each(
+        "SELECT g.id, g.matiere_id FROM json_each(?) j CROSS JOIN \"GROUPES_SCOLAIRES\" g ON g.id = j.value",
+        [&](const db::Statement& st) {
+            auto part = by_group.extract(st.column_int64(0));
+            add(by_subject_id, st.column_int64(1), part.mapped());
+        },
+        json_ids(group_ids));
+    if (!by_group.empty()) {
+        const Id missing = std::min_element(by_group.begin(), by_group.end())->first;
+        throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), missing);
     }
     for (const auto& [matiere_id, amount] : by_subject_id) {
         const auto subject = db::get<models::Matiere>(s, matiere_id);
