@@ -1,0 +1,190 @@
+#include "darsova/services/driver_service.h"
+
+#include <algorithm>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/foundation/text.h"
+#include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
+#include "darsova/services/driver_payroll_service.h"
+
+namespace darsova::services::driver_service {
+
+using audit_service::audit;
+using models::Chauffeur;
+using models::HistoriqueStatutChauffeur;
+
+namespace {
+
+const QString kDrivers = QStringLiteral("CHAUFFEURS");
+const QString kManage = QStringLiteral("chauffeurs.gerer");
+const QString kSensitive = QStringLiteral("chauffeurs.donnees_sensibles");
+
+// Trimmed; nothing left counts as none.
+std::optional<QString> trimmed(const std::optional<QString>& v) {
+    if (!v) return std::nullopt;
+    QString t = v->trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+std::optional<QDate> valid(const std::optional<QDate>& d) {
+    if (d && d->isValid()) return d;
+    return std::nullopt;
+}
+
+void add_history(db::Session& s, const Actor& actor, Id driver_id, const std::optional<QString>& before,
+                 const QString& after, const QDate& effective, const std::optional<QString>& reason) {
+    HistoriqueStatutChauffeur h;
+    h.chauffeur_id = driver_id;
+    h.ancien_statut = before;
+    h.nouveau_statut = after;
+    h.date_effet = effective;
+    h.motif = reason;
+    if (actor.id > 0) h.utilisateur_id = actor.id;
+    db::insert(s, h);
+}
+
+// "%<text>%" in the folded form of the columns, the text's own "%", "_" and "\" escaped so that
+// they match themselves (ESCAPE '\').
+QString literal_contains(const QString& text) {
+    QString out = QStringLiteral("%");
+    for (const QChar c : darsova::text::fold_case(text)) {
+        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    return out + u'%';
+}
+
+}  // namespace
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+Chauffeur get_driver(db::Session& s, Id driver_id) {
+    if (auto d = db::find<Chauffeur>(s, driver_id)) return std::move(*d);
+    _nf(kDrivers, driver_id);
+}
+
+bool is_driver_status(const QString& status) {
+    return std::any_of(DRIVER_STATUSES.begin(), DRIVER_STATUSES.end(),
+                       [&](const char* code) { return status == QLatin1String(code); });
+}
+
+Chauffeur save_driver(db::Session& s, const Actor& actor, const DriverData& data,
+                      std::optional<Id> driver_id) {
+    actor.require(kManage);
+    actor.require(kSensitive);
+
+    DriverData w;
+    w.nom = trimmed(data.nom);
+    w.prenom = trimmed(data.prenom);
+    w.cin = trimmed(data.cin);
+    w.date_naissance = valid(data.date_naissance);
+    w.telephone = trimmed(data.telephone);
+    w.telephone2 = trimmed(data.telephone2);
+    w.adresse = trimmed(data.adresse);
+    w.quartier_id = data.quartier_id;
+    w.photo = trimmed(data.photo);
+    w.date_recrutement = valid(data.date_recrutement);
+    w.contact_urgence = trimmed(data.contact_urgence);
+    w.observations = trimmed(data.observations);
+
+    const QString nom = common::require_text(w.nom, QStringLiteral("nom"));
+    const QString prenom = common::require_text(w.prenom, QStringLiteral("prenom"));
+    const QString cin = common::require_text(w.cin, QStringLiteral("cin")).toUpper();
+    const QString telephone = common::require_text(w.telephone, QStringLiteral("telephone"));
+
+    if (const auto holder = s.scalar<long long>("SELECT id FROM \"CHAUFFEURS\" WHERE cin = ?", cin);
+        holder && (!driver_id || *holder != *driver_id))
+        throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), cin}});
+    if (w.date_naissance && *w.date_naissance > clock::today())
+        throw BusinessError(QStringLiteral("errors.birthdate_future"));
+
+    Chauffeur d;
+    if (driver_id) {
+        d = get_driver(s, *driver_id);
+    } else {
+        d.code = common::next_code(s, "CHAUFFEURS", QStringLiteral("CH"), 4);
+        d.statut = QStringLiteral("ACTIF");
+    }
+    d.nom = nom;
+    d.prenom = prenom;
+    d.cin = cin;
+    d.date_naissance = w.date_naissance;
+    d.telephone = telephone;
+    d.telephone2 = w.telephone2;
+    d.adresse = w.adresse;
+    d.quartier_id = w.quartier_id;
+    d.photo = w.photo;
+    d.date_recrutement = w.date_recrutement;
+    d.contact_urgence = w.contact_urgence;
+    d.observations = w.observations;
+
+    if (driver_id) {
+        db::update(s, d);
+    } else {
+        db::insert(s, d);
+        add_history(s, actor, d.id, std::nullopt, d.statut, d.date_recrutement.value_or(clock::today()),
+                    QStringLiteral("Création"));
+    }
+    audit(s, actor, driver_id ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"), kDrivers, d.id,
+          Json{{"code", d.code}});
+    return d;
+}
+
+void set_driver_status(db::Session& s, const Actor& actor, Id driver_id, const QString& status,
+                       const std::optional<QDate>& effective, const QString& reason) {
+    actor.require(kManage);
+    if (!is_driver_status(status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+    Chauffeur d = get_driver(s, driver_id);
+    if (d.statut == status) return;
+    const QString before = d.statut;
+    add_history(s, actor, d.id, before, status, valid(effective).value_or(clock::today()),
+                reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+    audit(s, actor, QStringLiteral("STATUT"), kDrivers, d.id,
+          Json{{"avant", before}, {"apres", status}, {"motif", reason}});
+    d.statut = status;
+    db::update_columns(s, d, {"statut"});
+}
+
+std::vector<Chauffeur> search_drivers(db::Session& s, const Actor& actor, const QString& text,
+                                      const std::optional<QString>& status) {
+    std::string where = "WHERE 1 = 1";
+    std::vector<db::SqlValue> args;
+    if (status && !status->isEmpty()) {
+        where += " AND statut = ?";
+        args.push_back(db::to_sql(*status));
+    }
+    const QString t = text.trimmed();
+    if (!t.isEmpty()) {
+        args.push_back(db::to_sql(literal_contains(t)));
+        const std::string p = "?" + std::to_string(args.size()) + " ESCAPE '\\'";
+        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
+                 " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p;
+        // Identity numbers are sensitive: matching them for anyone would let a user find out who
+        // holds a number by typing it.
+        if (actor.can(kSensitive)) where += " OR dv_fold(cin) LIKE " + p;
+        where += ")";
+    }
+    return db::select_bound<Chauffeur>(s, where + " ORDER BY nom, prenom, id", args);
+}
+
+std::vector<HistoriqueStatutChauffeur> status_history(db::Session& s, Id driver_id) {
+    return db::select<HistoriqueStatutChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY id DESC", driver_id);
+}
+
+Id save_driver_form(db::Session& s, const Actor& actor, const DriverFormInput& input) {
+    const Chauffeur d = save_driver(s, actor, input.data, input.driver_id);
+    if (input.status != d.statut)
+        set_driver_status(s, actor, d.id, input.status, std::nullopt, QStringLiteral("Fiche"));
+    if (input.salary && *input.salary > Decimal(0))
+        driver_payroll_service::set_current_salary(s, actor, d.id, *input.salary);
+    return d.id;
+}
+
+}  // namespace darsova::services::driver_service
