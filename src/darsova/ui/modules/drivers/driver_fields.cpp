@@ -1,0 +1,46 @@
+#include "darsova/ui/modules/drivers/driver_fields.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::drivers {
+
+components::DateField* opt_date(const std::optional<QDate>& d) {
+    auto* field = new components::DateField;
+    field->set_date(d);
+    return field;
+}
+
+std::optional<QDate> opt_value(const components::DateField* w) {
+    return w->date();
+}
+
+void browse(QWidget* parent, QLineEdit* line, const QString& filt) {
+    const auto path = components::prompts().open_file(parent, i18n::tr("common.browse"), QString(), filt);
+    if (path && !path->isEmpty()) line->setText(*path);
+}
+
+QHBoxLayout* file_row(QWidget* parent, QLineEdit* line) {
+    auto* row = new QHBoxLayout;
+    line->setReadOnly(true);
+    auto* button = new QPushButton(i18n::tr("common.browse"));
+    button->setObjectName(line->objectName() + QStringLiteral("_browse"));
+    QObject::connect(button, &QPushButton::clicked, line,
+                     [parent, line] { components::guarded(parent, [&] { browse(parent, line); }); });
+    row->addWidget(line, 1);
+    row->addWidget(button);
+    return row;
+}
+
+QPushButton* buttons(QDialog* dlg, QBoxLayout* layout, std::function<void()> on_ok) {
+    return components::save_cancel_bar(dlg, layout, std::move(on_ok));
+}
+
+}  // namespace darsova::ui::drivers

@@ -1,0 +1,42 @@
+#pragma once
+// The building blocks the driver dialogs share, and the staff and transport dialogs will: a date
+// that may stay blank (the toolkit's DateField), the row of a file chosen through a chooser, and
+// the Save and Cancel row. The widgets come without parent, for the caller's layout to own.
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QDialog;
+class QHBoxLayout;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace darsova::ui::components {
+class DateField;
+}
+
+namespace darsova::ui::drivers {
+
+// The file types a driver's papers may be: what the chooser lists and what the services accept.
+inline constexpr const char* DOCUMENT_FILTER = "Documents (*.pdf *.png *.jpg *.jpeg)";
+
+// A blank-able date field showing `d`, or blank for none.
+components::DateField* opt_date(const std::optional<QDate>& d = std::nullopt);
+// The date shown, or none when the field is blank (or holds no readable date).
+std::optional<QDate> opt_value(const components::DateField* w);
+
+// Opens the file chooser (titled "common.browse", filter `filt`) and writes the chosen path into
+// `line`; a cancel leaves the line as it was.
+void browse(QWidget* parent, QLineEdit* line, const QString& filt = QString::fromLatin1(DOCUMENT_FILTER));
+// The read-only line with its browse button beside it. The path reaches the line only through the
+// chooser: it is never typed.
+QHBoxLayout* file_row(QWidget* parent, QLineEdit* line);
+
+// The Save and Cancel bar, added last to `layout`: Save runs `on_ok`, which accepts the dialog
+// itself once its write committed; Cancel rejects it. Returns Save.
+QPushButton* buttons(QDialog* dlg, QBoxLayout* layout, std::function<void()> on_ok);
+
+}  // namespace darsova::ui::drivers

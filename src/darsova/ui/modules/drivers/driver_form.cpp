@@ -1,0 +1,162 @@
+#include "darsova/ui/modules/drivers/driver_form.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/driver_reads.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+
+namespace darsova::ui::drivers {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace ds = services::driver_service;
+namespace reads = services::driver_reads;
+
+struct Loaded {
+    std::optional<reads::DriverRecord> record;
+    std::vector<services::Choice> districts;
+};
+
+std::optional<QString> text_or_none(const QString& text) {
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+}  // namespace
+
+DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
+    : QDialog(parent), ctx(context), driver_id(id && *id != 0 ? id : std::nullopt) {
+    setWindowTitle(i18n::tr(driver_id ? "drivers.edit" : "drivers.new"));
+    components::fit_dialog(this, 520);
+    sees_pay = ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"));
+
+    const std::optional<Id> wanted = driver_id;
+    const bool with_pay = sees_pay;
+    // One read for the driver and the list; a failure is shown, and Save then stays disabled.
+    const auto loaded = components::query(
+        [&](db::Session& s) {
+            Loaded out;
+            if (wanted) out.record = reads::driver_record(s, *wanted, with_pay);
+            out.districts = reads::active_districts(s);
+            return out;
+        },
+        this);
+    const reads::DriverRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const models::Chauffeur* d = rec ? &rec->driver : nullptr;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    const auto line = [&](const char* name, const QString& value) {
+        auto* field = named(new QLineEdit(value), name);
+        f[QString::fromLatin1(name)] = field;
+        return field;
+    };
+    const auto opt = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+    form->addRow(components::required_label(i18n::tr("students.last_name")),
+                 line("nom", d ? d->nom : QString()));
+    form->addRow(components::required_label(i18n::tr("students.first_name")),
+                 line("prenom", d ? d->prenom : QString()));
+    form->addRow(components::required_label(i18n::tr("parents.cin")), line("cin", d ? d->cin : QString()));
+    form->addRow(components::required_label(i18n::tr("students.phone")),
+                 line("telephone", d ? d->telephone : QString()));
+    form->addRow(i18n::tr("parents.phone2"), line("telephone2", d ? opt(d->telephone2) : QString()));
+    form->addRow(i18n::tr("students.address"), line("adresse", d ? opt(d->adresse) : QString()));
+    form->addRow(i18n::tr("drivers.emergency_contact"),
+                 line("contact_urgence", d ? opt(d->contact_urgence) : QString()));
+
+    birth = named(opt_date(d ? d->date_naissance : std::nullopt), "date_naissance");
+    form->addRow(i18n::tr("students.birthdate"), birth);
+
+    district = named(new QComboBox, "quartier");
+    std::vector<components::ComboItem> places;
+    if (loaded)
+        for (const auto& c : loaded->districts) places.push_back({c.label, QVariant::fromValue(c.id)});
+    // A stored district the list no longer offers (withdrawn) is shown and kept unless changed.
+    if (rec && rec->district) {
+        bool offered = false;
+        for (const auto& p : places) offered = offered || p.data.toLongLong() == rec->district->id;
+        if (!offered) places.push_back({rec->district->label, QVariant::fromValue(rec->district->id)});
+    }
+    components::fill_combo(district, places, i18n::tr("common.none"),
+                           d && d->quartier_id ? QVariant::fromValue(*d->quartier_id) : QVariant());
+    form->addRow(i18n::tr("students.district"), district);
+
+    hired = named(opt_date(d ? d->date_recrutement
+                             : (driver_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
+                  "date_recrutement");
+    form->addRow(i18n::tr("drivers.hired"), hired);
+
+    salary = named(components::money_spin(), "salaire");
+    salary_label = named(new QLabel(components::required_label(i18n::tr("drivers.salary"))), "salaire_label");
+    if (rec && rec->salary) salary->set_amount(*rec->salary);
+    form->addRow(salary_label, salary);
+    // Pay figures are for those who may see them: hidden, never read, never sent otherwise.
+    salary_label->setVisible(sees_pay);
+    salary->setVisible(sees_pay);
+
+    status = named(new QComboBox, "statut");
+    std::vector<components::ComboItem> statuses;
+    for (const char* code : ds::DRIVER_STATUSES)
+        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    components::fill_combo(status, statuses, std::nullopt, d ? d->statut : QStringLiteral("ACTIF"));
+    form->addRow(i18n::tr("common.status"), status);
+
+    photo = named(new QLineEdit(d ? opt(d->photo) : QString()), "photo");
+    form->addRow(i18n::tr("students.photo"), file_row(this, photo));
+
+    notes = named(new QPlainTextEdit(d ? opt(d->observations) : QString()), "observations");
+    notes->setFixedHeight(60);
+    form->addRow(i18n::tr("drivers.observations"), notes);
+
+    save_button = buttons(this, layout, [this] { save(); });
+    // Nothing trustworthy to write back: the driver (or the list) could not be read.
+    if (!loaded || (driver_id && !rec)) save_button->setEnabled(false);
+    if (rec) state.loaded({salary, status});
+}
+
+ds::DriverFormInput DriverForm::input() const {
+    const auto text = [this](const char* name) {
+        return text_or_none(f.at(QString::fromLatin1(name))->text());
+    };
+    ds::DriverFormInput in;
+    in.driver_id = driver_id;
+    auto& d = in.data;
+    d.nom = text("nom");
+    d.prenom = text("prenom");
+    d.cin = text("cin");
+    d.telephone = text("telephone");
+    d.telephone2 = text("telephone2");
+    d.adresse = text("adresse");
+    d.contact_urgence = text("contact_urgence");
+    d.date_naissance = opt_value(birth);
+    d.date_recrutement = opt_value(hired);
+    const QVariant place = district->currentData();
+    if (place.isValid()) d.quartier_id = place.toLongLong();
+    d.photo = text_or_none(photo->text());
+    d.observations = text_or_none(notes->toPlainText());
+    in.status = status->currentData().toString();
+    const Decimal amount = salary->amount();
+    if (sees_pay && state.changed(salary) && amount > Decimal(0)) in.salary = amount;
+    return in;
+}
+
+void DriverForm::save() {
+    if (!save_button->isEnabled()) return;
+    const ds::DriverFormInput sent = input();
+    const auto saved = components::run_service(
+        this, [&](db::Session& s) { return ds::save_driver_form(s, ctx.actor, sent); });
+    if (!saved) return;  // refused or failed, already shown: everything stays as typed
+    driver_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::drivers

@@ -1,0 +1,60 @@
+#pragma once
+// The modal form in which a driver is created or changed: identity and contact, birth and hiring
+// dates, district, status, photo, observations and, for a user who may see pay figures, the
+// current base salary. One press of Save writes the record, the status change and the salary in
+// one write transaction; the dialog is accepted only after the commit, with driver_id then
+// holding the saved driver.
+//
+// The salary is sent only when the user changed the amount shown: sending the same amount again
+// would start it anew the day after a raise already planned, cutting that raise short. Without
+// "paie_chauffeurs.voir" the salary is neither read, nor shown, nor sent. When the driver could
+// not be read, Save stays disabled, so an empty form never overwrites (or reactivates) a driver.
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdint>
+#include <map>
+#include <optional>
+
+#include "darsova/services/driver_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::drivers {
+
+class DriverForm : public QDialog {
+    Q_OBJECT
+  public:
+    DriverForm(components::AppContext& ctx, std::optional<std::int64_t> driver_id = std::nullopt,
+               QWidget* parent = nullptr);
+
+    // What one press of Save sends: every record field (the service writes them all), the status
+    // chosen, and the salary only when changed and visible.
+    services::driver_service::DriverFormInput input() const;
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> driver_id;
+    // "nom", "prenom", "cin", "telephone", "telephone2", "adresse", "contact_urgence".
+    std::map<QString, QLineEdit*> f;
+    components::DateField* birth = nullptr;
+    components::DateField* hired = nullptr;
+    QComboBox* district = nullptr;
+    bool sees_pay = false;
+    QLabel* salary_label = nullptr;
+    components::AmountField* salary = nullptr;
+    QComboBox* status = nullptr;
+    QLineEdit* photo = nullptr;
+    QPlainTextEdit* notes = nullptr;
+    QPushButton* save_button = nullptr;
+    components::FormState state;
+
+  public slots:
+    void save();
+};
+
+}  // namespace darsova::ui::drivers
