@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "darsova/config.h"
@@ -122,6 +123,33 @@ TEST_F(DriversTabTest, ActionsFollowThePermissions) {
         EXPECT_EQ(tab.btn_export->isEnabled(), c.exported);
         EXPECT_FALSE(tab.btn_sheet->isHidden());
     }
+}
+
+// The sheet of the selected driver is written where the user says, journalled, then opened.
+TEST_F(DriversTabTest, DriverSheetIsWrittenJournalledAndOpened) {
+    const Id id = add_driver("ALAMI", "Said", "AB123");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    DriversTab tab(ctx);
+    tab.refresh();
+    tab.btn_sheet->click();  // no driver selected: nothing
+    EXPECT_TRUE(prompts.calls().empty());
+    tab.table->select_id(id);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("fiche.pdf");
+    prompts.answer_file(path);
+    tab.btn_sheet->click();
+    ui::components::wait_for_background();
+    ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
+    EXPECT_TRUE(
+        prompts.calls(PromptKind::SaveFile)[0].text.endsWith(QStringLiteral("chauffeur_CH-0001.pdf")));
+    EXPECT_TRUE(QFileInfo(path).size() > 0) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
+    ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);
+    EXPECT_EQ(
+        count(
+            "SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'IMPRESSION' AND entite_id = CAST(? AS TEXT)",
+            id),
+        1);
 }
 
 TEST_F(DriversTabTest, StatusFilterReadsOnlyThatStatus) {

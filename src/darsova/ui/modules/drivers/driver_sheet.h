@@ -1,7 +1,6 @@
 #pragma once
 // The driver sheet as the drivers tab prints it: a PDF written to a file the user picks, then
-// opened. Until the driver documents are part of the build the action is not offered (its button
-// stays disabled) rather than faked.
+// opened; the file appears only once its journal record commits.
 #include <QString>
 #include <cstdint>
 
@@ -10,9 +9,6 @@
 class QWidget;
 
 namespace darsova::ui::drivers {
-
-// Whether this build can write the driver sheet.
-bool sheet_available();
 
 // Asks for the PDF's path (proposing `proposed`), writes the sheet of the driver and opens it.
 void print_driver_sheet(QWidget* parent, const services::Actor& actor, std::int64_t driver_id,

@@ -76,8 +76,8 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidg
                      can("chauffeurs.voir") && can("paie_chauffeurs.voir"));
     btn_file = action(i18n::tr("drivers.full_file"), "drivers_full_file", can("chauffeurs.voir"));
     btn_edit = action(i18n::tr("common.edit"), "drivers_edit", can("chauffeurs.gerer") && sensitive);
-    btn_sheet = action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet",
-                       sheet_available() && can("documents.voir") && sensitive);
+    btn_sheet =
+        action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet", can("documents.voir") && sensitive);
     btn_export = action(i18n::tr("common.export_excel"), "drivers_export", can("documents.exporter"));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
