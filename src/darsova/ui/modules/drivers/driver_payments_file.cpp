@@ -64,8 +64,11 @@ void DriverPaymentsFile::refresh() {
         [&](db::Session& s) {
             const auto file = reads::pay_file(s, ctx.actor, id);
             Shown out;
-            out.header = file.driver.nom_complet() + QStringLiteral(" (") + file.driver.code +
-                         QStringLiteral(") \u2014 ") + components::status_text(file.driver.statut);
+            // In an Arabic window the heading starts from the right even though the name is in
+            // Latin letters (a leading right-to-left mark sets the paragraph's direction).
+            out.header = (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + file.driver.nom_complet() +
+                         QStringLiteral(" (") + file.driver.code + QStringLiteral(") \u2014 ") +
+                         components::status_text(file.driver.statut);
             for (const auto& r : file.settlements)
                 out.pay.emplace_back(r.id, std::vector<i18n::Value>{date_cell(r.date), r.mois,
                                                                     components::fmt_money(r.montant), r.mode,
