@@ -14,6 +14,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "drivers_support.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {
@@ -150,6 +151,23 @@ TEST_F(DriversTabTest, DriverSheetIsWrittenJournalledAndOpened) {
             "SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'IMPRESSION' AND entite_id = CAST(? AS TEXT)",
             id),
         1);
+}
+
+// The list is read in a fixed number of statements whatever the number of drivers, licences and
+// districts: never a query per driver.
+TEST_F(DriversTabTest, ReloadReadsTheSameStatementsWhateverTheDrivers) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    DriversTab tab(ctx);
+    const auto add = [&](int n) {
+        const Id id = add_driver(QStringLiteral("N%1").arg(n), "P", QStringLiteral("C%1").arg(n));
+        add_permit(id, QStringLiteral("P%1").arg(n), {category("B"), category("D")});
+    };
+    add(1);
+    const int one = statements_run([&] { tab.refresh(); });
+    for (int n = 2; n <= 6; ++n) add(n);
+    EXPECT_EQ(statements_run([&] { tab.refresh(); }), one);
+    EXPECT_EQ(shown(tab).size(), 6u);
 }
 
 TEST_F(DriversTabTest, StatusFilterReadsOnlyThatStatus) {
