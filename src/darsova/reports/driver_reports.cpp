@@ -30,6 +30,11 @@ QString date_text(const std::optional<QDate>& d) {
     return d->toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// The text of a key made of a prefix and a stored code ("drivers.contract_CDI").
+QString coded(const char* prefix, const QString& code) {
+    return tr(QString::fromLatin1(prefix) + code);
+}
+
 pdf_base::ElementPtr heading(const char* key) {
     return std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr(key)), pdf_base::styles().h2);
 }
@@ -52,7 +57,7 @@ std::vector<Row> contract_rows(db::Session& s, std::int64_t driver_id) {
     std::vector<Row> rows;
     for (const auto& c :
          db::select<m::ContratChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY date_debut, id", driver_id))
-        rows.push_back({tr("drivers.contract_" + c.type_contrat), c.reference.value_or(QString()),
+        rows.push_back({coded("drivers.contract_", c.type_contrat), c.reference.value_or(QString()),
                         date_text(c.date_debut), date_text(c.date_fin)});
     if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
     return rows;
@@ -100,7 +105,7 @@ QString alerts_pdf(db::Session& s, const QString& path, const services::Actor& a
     actor.require(SENSITIVE);
     std::vector<Row> rows;
     for (const auto& a : ds::driver_alerts(s))
-        rows.push_back({tr("transport.alert_" + a.kind), a.driver, date_text(a.due),
+        rows.push_back({coded("transport.alert_", a.kind), a.driver, date_text(a.due),
                         a.days ? QString::number(*a.days) : QString()});
     if (rows.empty()) rows.push_back({tr("transport.no_alert"), QString(), QString(), QString()});
 
