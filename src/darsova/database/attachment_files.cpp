@@ -78,22 +78,6 @@ void put_in_place(const QString& temporary, const QString& target) {
                                  ec.message());
 }
 
-void copy_content(QFile& from, QFile& to) {
-    constexpr qint64 kChunk = 1 << 16;
-    while (!from.atEnd()) {
-        const QByteArray block = from.read(kChunk);
-        if (block.isEmpty() && from.error() != QFileDevice::NoError)
-            throw AttachmentError("cannot read " + from.fileName().toStdString() + ": " +
-                                  from.errorString().toStdString());
-        if (to.write(block) != block.size())
-            throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
-                                  to.errorString().toStdString());
-    }
-    if (!to.flush())
-        throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
-                              to.errorString().toStdString());
-}
-
 BusinessError file_error(const char* key, const QString& path) {
     return BusinessError(QString::fromLatin1(key), {{QStringLiteral("path"), path}});
 }
@@ -147,7 +131,7 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
             throw AttachmentError("cannot create " + temporary.toStdString() + ": " +
                                   to.errorString().toStdString());
         try {
-            copy_content(from, to);
+            copy_file_content(from, to);
             to.setPermissions(kCopyPermissions);
             to.setFileTime(source_info.lastModified(), QFileDevice::FileModificationTime);
             to.setFileTime(source_info.lastRead(), QFileDevice::FileAccessTime);

@@ -17,7 +17,9 @@ bool name_taken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
-void copy_content(QFile& from, QFile& to) {
+}  // namespace
+
+void copy_file_content(QFile& from, QFile& to) {
     constexpr qint64 kChunk = 1 << 16;
     while (!from.atEnd()) {
         const QByteArray block = from.read(kChunk);
@@ -32,8 +34,6 @@ void copy_content(QFile& from, QFile& to) {
         throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
                               to.errorString().toStdString());
 }
-
-}  // namespace
 
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {
     const QFileInfo source_info(source);
@@ -62,7 +62,7 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
                                   to.errorString().toStdString());
         }
         try {
-            copy_content(from, to);
+            copy_file_content(from, to);
             to.setPermissions(from.permissions());
             // Times are set after the last write so that closing leaves them as they are.
             to.setFileTime(source_info.lastModified(), QFileDevice::FileModificationTime);

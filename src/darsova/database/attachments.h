@@ -6,6 +6,7 @@
 // preferred name is taken (by an earlier copy, or by another writer between the check and the
 // creation) the next candidate name is tried.
 #include <QDate>
+#include <QFile>
 #include <QString>
 #include <functional>
 #include <stdexcept>
@@ -30,6 +31,9 @@ using AttachmentNamer = std::function<QString(int counter)>;
 // "errors.file_missing" (parameter `path`: `source` as passed) before any folder is created. On a
 // failure while copying, no partial copy is left behind.
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for);
+
+// Copies what is left to read of `from` into `to` and flushes it; AttachmentError on a failure.
+void copy_file_content(QFile& from, QFile& to);
 
 // The stem that a kind of document or a prefix gives a copy's name: its letters and numeric
 // characters (of any script), hyphens and underscores, in order; "doc" when none is left.
