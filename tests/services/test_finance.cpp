@@ -520,5 +520,34 @@ TEST_F(FinanceTest, ReceiptsStatementCountsEveryPartOfADuePaidInInstalments) {
     EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec("250")}}));
 }
 
+// Enrolments far apart (most pupils in between paid nothing) are looked up one by one, those close
+// together are walked as a range: both ways give the same subjects.
+TEST_F(FinanceTest, ReceiptsStatementFindsTheSubjectOfScatteredAndNeighbouringEnrolments) {
+    std::vector<Id> pupils;
+    for (int i = 0; i < 8; ++i) {
+        pupils.push_back(pupil("Eleve", QStringLiteral("P%1").arg(i)));
+        enrol(pupils.back(), {i % 2 == 0 ? math_a : phys_a});
+    }
+    const auto september_fee = [&](Id eleve) {
+        for (const auto& d : dues_of(eleve))
+            if (d.mois == QLatin1String("2024-09") && d.categorie == QLatin1String("SCOLARITE")) return d.id;
+        ADD_FAILURE() << eleve;
+        return Id(0);
+    };
+    pay_on(pupils.front(), september_fee(pupils.front()), "100", QDate(2025, 1, 10));  // mathematics
+    pay_on(pupils.back(), september_fee(pupils.back()), "40", QDate(2025, 1, 10));     // physics
+    for (const Id eleve : {pupils[2], pupils[3]})
+        pay_on(eleve, september_fee(eleve), "10", QDate(2025, 2, 3));
+
+    const auto scattered =
+        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 1), QDate(2025, 1, 31)); });
+    EXPECT_EQ(scattered.by_subject,
+              (std::map<QString, Decimal>{{"Mathématiques", dec("100")}, {"Physique", dec("40")}}));
+    const auto neighbours =
+        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 2, 1), QDate(2025, 2, 28)); });
+    EXPECT_EQ(neighbours.by_subject,
+              (std::map<QString, Decimal>{{"Mathématiques", dec("10")}, {"Physique", dec("10")}}));
+}
+
 }  // namespace
 }  // namespace darsova::testing::billing

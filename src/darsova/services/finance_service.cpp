@@ -425,16 +425,25 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
     std::sort(enrolment_ids.begin(), enrolment_ids.end());
     std::unordered_map<Id, Decimal> by_group;
-    s.each(
-        "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
-        " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
-        " ON ig.id = j.value",
-        [&](const db::Statement& st) {
-            // Each enrolment's sum is taken once; what is left was not found.
-            auto part = by_enrolment.extract(st.column_int64(0));
-            add(by_group, st.column_int64(1), part.mapped());
-        },
-        json_ids(enrolment_ids));
+    const auto take_enrolment = [&](const db::Statement& st) {
+        // Each enrolment's sum is taken once; what is left was not found.
+        auto part = by_enrolment.extract(st.column_int64(0));
+        if (!part.empty()) add(by_group, st.column_int64(1), part.mapped());
+    };
+    // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
+    // fill at least half of their range, walking the range beats looking each one up.
+    if (!enrolment_ids.empty() &&
+        enrolment_ids.back() - enrolment_ids.front() < 2 * static_cast<Id>(enrolment_ids.size()))
+        s.each(
+            "SELECT ig.id, ig.groupe_id FROM \"INSCRIPTIONS_GROUPES\" ig"
+            " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ?",
+            take_enrolment, enrolment_ids.front(), enrolment_ids.back());
+    else
+        s.each(
+            "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
+            " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
+            " ON ig.id = j.value",
+            take_enrolment, json_ids(enrolment_ids));
     if (!by_enrolment.empty()) {
         // An enrolment gone (the foreign key forbids it): the lowest one is named.
         const Id missing = std::min_element(by_enrolment.begin(), by_enrolment.end())->first;
