@@ -104,6 +104,32 @@ TEST_F(DriverDocumentsTest, FileReachesItsNameOnlyWhenTheRowCommits) {
     EXPECT_EQ(folder_entries(d), QStringList{"Carte_20260305_scan.pdf"});
 }
 
+// A crash between the commit and the move into place leaves the copy under its staged name: the
+// next start puts it in place when a committed row names it, removes it when none does, and leaves
+// alone a copy whose writer is still at work.
+TEST_F(DriverDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
+    const QString pdf = source("scan.pdf", kPdf);
+    const QString committed = add("Carte", pdf);
+    const QString folder = driver_folder(d);
+    const auto staged_name = [&](const QString& name) {
+        return QDir(folder).filePath("." + name + ".0123456789abcdef0123456789abcdef.part");
+    };
+    ASSERT_TRUE(QFile::rename(committed, staged_name(QFileInfo(committed).fileName())));
+    ASSERT_TRUE(QFile::copy(pdf, staged_name("orphelin_20260305_scan.pdf")));  // its row rolled back
+    const auto recover = [&] {
+        return read([](db::Session& s) { return db::recover_staged_attachments(s); });
+    };
+
+    write([&](db::Session& s) {
+        const QString waiting = ds::_store_file(s, d, pdf, "contrat");  // staged, not committed yet
+        EXPECT_EQ(recover(), 2);
+        EXPECT_FALSE(QFileInfo::exists(waiting));
+        return waiting;
+    });
+    EXPECT_EQ(folder_entries(d), (QStringList{"Carte_20260305_scan.pdf", "contrat_20260305_scan.pdf"}));
+    EXPECT_EQ(recover(), 0);
+}
+
 TEST_F(DriverDocumentsTest, NamesTakeACounterWhenTakenEvenBeforeCommit) {
     const QString pdf = source("scan.pdf", kPdf);
     const auto [first, second] = write([&](db::Session& s) {

@@ -1,13 +1,19 @@
 #include "darsova/database/attachment_files.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -51,6 +57,30 @@ bool reserve(const QString& path) {
     const std::lock_guard lock(reserved_mutex);
     return reserved().insert(path).second;
 }
+
+// The columns that name a stored attachment: what the start-up recovery asks to tell whether a
+// staged copy's row was committed.
+struct AttachedColumn {
+    const char* table;
+    const char* column;
+};
+constexpr AttachedColumn kAttachedColumns[] = {{"PERMIS_CONDUIRE", "scan_recto"},
+                                               {"PERMIS_CONDUIRE", "scan_verso"},
+                                               {"CONTRATS_CHAUFFEURS", "scan"},
+                                               {"DOCUMENTS_CHAUFFEURS", "chemin"}};
+
+// A staged copy's lock, held by its writer from the file's creation until its transaction ends, so
+// that the recovery of another process leaves alone a copy that is still waiting for its commit.
+class StagedLock {
+  public:
+    explicit StagedLock(int fd) : fd_(fd) {}
+    ~StagedLock() { ::close(fd_); }
+    StagedLock(const StagedLock&) = delete;
+    StagedLock& operator=(const StagedLock&) = delete;
+
+  private:
+    int fd_;
+};
 
 std::filesystem::path fs_path(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
@@ -125,11 +155,20 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
     const QString temporary =
         dir.filePath(QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('.') +
                      QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"));
+    std::shared_ptr<StagedLock> lock;
     try {
+        const int fd =
+            ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0)
+            throw AttachmentError("cannot create " + temporary.toStdString() + ": " + std::strerror(errno));
+        lock = std::make_shared<StagedLock>(fd);
+        ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
         QFile to(temporary);
-        if (!to.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!to.open(QIODevice::WriteOnly)) {
+            QFile::remove(temporary);
             throw AttachmentError("cannot create " + temporary.toStdString() + ": " +
                                   to.errorString().toStdString());
+        }
         try {
             copy_file_content(from, to);
             to.setPermissions(kCopyPermissions);
@@ -146,7 +185,7 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
         throw;
     }
     // The name stays reserved until the file is there (or given up), so no later copy takes it.
-    s.on_end([temporary, target](bool committed) {
+    s.on_end([temporary, target, lock](bool committed) {
         if (!committed) {
             QFile::remove(temporary);
             release(target);
@@ -185,6 +224,54 @@ OpenableFile openable_attachment(const QString& stored, const QString& data_dir)
     }
     out.path = resolved;
     return out;
+}
+
+int recover_staged_attachments(Session& s, const QString& data_dir) {
+    const QString root = attachments_root(data_dir);
+    if (!QFileInfo(root).isDir()) return 0;
+    static const QRegularExpression staged(QStringLiteral("^\\.(.+)\\.[0-9a-f]{32}\\.part$"));
+    int settled = 0;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString temporary = it.next();
+        const auto m = staged.match(it.fileName());
+        if (!m.hasMatch()) continue;
+        const int fd = ::open(QFile::encodeName(temporary).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        const StagedLock held(fd);
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) continue;  // its writer is still at work
+        const QString target = QDir(QFileInfo(temporary).path()).filePath(m.captured(1));
+        // The row holds the path as it was given when staged: compared once both are cleaned.
+        const QString wanted = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+        QString pattern = QStringLiteral("%/");
+        for (const QChar c : m.captured(1)) {
+            if (c == u'\\' || c == u'%' || c == u'_') pattern += u'\\';
+            pattern += c;
+        }
+        bool named = false;
+        for (const auto& c : kAttachedColumns) {
+            const std::string sql = std::string("SELECT ") + c.column + " FROM \"" + c.table + "\" WHERE " +
+                                    c.column + " LIKE ? ESCAPE '\\'";
+            s.each(
+                sql,
+                [&](const Statement& row) {
+                    if (QDir::cleanPath(QFileInfo(row.column_text(0)).absoluteFilePath()) == wanted)
+                        named = true;
+                },
+                pattern);
+            if (named) break;
+        }
+        try {
+            if (named && !QFileInfo::exists(target))
+                put_in_place(temporary, target);  // committed, then caught before its move
+            else
+                QFile::remove(temporary);  // rolled back by the crash, or already in place
+            ++settled;
+        } catch (const std::exception&) {
+            // Left for the next start rather than stopping this one.
+        }
+    }
+    return settled;
 }
 
 }  // namespace darsova::db

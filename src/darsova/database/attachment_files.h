@@ -35,6 +35,12 @@ QString attachments_root(const QString& data_dir = {});
 QString stage_attachment(Session& s, const QString& source, const QString& folder,
                          const AttachmentNamer& name_for);
 
+// At start-up: settles the staged copies that a crash caught between their transaction's end and
+// their move into place. A copy whose final name a committed row holds is put in place; any other
+// is removed; a copy whose writer (this or another process) still holds it is left alone. Returns
+// how many were settled.
+int recover_staged_attachments(Session& s, const QString& data_dir = {});
+
 // A stored path as the screens may open it.
 struct OpenableFile {
     QString path;       // the resolved path to hand to the desktop; empty when refused

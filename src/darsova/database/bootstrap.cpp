@@ -1,5 +1,6 @@
 #include "darsova/database/bootstrap.h"
 
+#include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/migrate.h"
 #include "darsova/database/pending_files.h"
@@ -17,8 +18,11 @@ void bootstrap(const QString& url, bool with_curriculum) {
         seed_reference_data(s);
         if (with_curriculum) seed_moroccan_curriculum(s);
     });
-    // Documents a crash caught between their record's commit and their move into place.
-    session_scope(Read, [](Session& s) { recover_pending_files(s); });
+    // Documents and attached copies a crash caught between their commit and their move into place.
+    session_scope(Read, [](Session& s) {
+        recover_pending_files(s);
+        recover_staged_attachments(s);
+    });
 }
 
 }  // namespace darsova::db
