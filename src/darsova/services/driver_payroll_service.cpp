@@ -10,6 +10,7 @@
 #include "darsova/foundation/text.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pay_ledger.h"
 #include "darsova/services/payroll_common.h"
 
 namespace darsova::services::driver_payroll_service {
@@ -27,72 +28,27 @@ namespace {
 
 const QString kDrivers = QStringLiteral("CHAUFFEURS");
 const QString kPeriods = QStringLiteral("PERIODES_PAIE_CHAUFFEURS");
-const QString kClosed = QStringLiteral("CLOTUREE");
-
-// A period may be created by the readers that open months on first use: a read session would
-// only fail on the first month without a period, long after the caller was written.
-void require_write_session(const db::Session& s, const char* what) {
-    if (!s.is_write())
-        throw std::logic_error(std::string(what) + " may open a pay period and needs a write session");
-}
 
 Chauffeur driver_or_nf(db::Session& s, Id driver_id) {
-    if (auto d = db::find<Chauffeur>(s, driver_id)) return std::move(*d);
-    throw NotFound(kDrivers, driver_id);
-}
-
-// Every change of a month's elements voids its computation.
-void void_computation(db::Session& s, PeriodePaieChauffeur& p) {
-    p.net_du.reset();
-    db::update(s, p);
-}
-
-// What is charged to a month (every imputation) and paid for it ("VALIDE" settlements only).
-Decimal imputed_to_period(db::Session& s, Id period_id) {
-    return sum_montant(s, "IMPUTATIONS_AVANCES_CHAUFFEURS", "periode_id", period_id);
-}
-Decimal paid_for_period(db::Session& s, Id period_id) {
-    return sum_montant(s, "REGLEMENTS_CHAUFFEURS", "periode_id", period_id, " AND statut = 'VALIDE'");
-}
-
-// One row of a month's closing history.
-void add_closure(db::Session& s, const Actor& actor, Id period_id, const char* action,
-                 const std::optional<QString>& justification) {
-    models::CloturePaieChauffeur c;
-    c.periode_id = period_id;
-    c.action = QString::fromLatin1(action);
-    c.utilisateur_id = actor.id;
-    c.justification = justification;
-    db::insert(s, c);
-}
-
-Json element_json(const ElementPaieChauffeur& e) {
-    return Json{{"id", e.id}, {"type", e.type}, {"libelle", e.libelle}, {"montant", e.montant}};
+    return pay_ledger::person_by_id<Ledger>(s, driver_id);
 }
 
 }  // namespace
 
 void require_open(const PeriodePaieChauffeur& p) {
-    if (p.statut == kClosed)
-        throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
+    pay_ledger::require_open(p);
 }
 
 PeriodePaieChauffeur period_by_id(db::Session& s, Id period_id) {
-    if (auto p = db::find<PeriodePaieChauffeur>(s, period_id)) return std::move(*p);
-    throw NotFound(kPeriods, period_id);
+    return pay_ledger::period_by_id<Ledger>(s, period_id);
 }
 
 Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
-    const std::string sql = std::string("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"") + table +
-                            "\" WHERE " + key + " = ?" + extra;
-    return Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2);
+    return pay_ledger::sum_montant(s, table, key, id, extra);
 }
 
 models::ModePaiement active_mode(db::Session& s, Id mode_id) {
-    auto mode = db::find<models::ModePaiement>(s, mode_id);
-    if (!mode) throw NotFound(QStringLiteral("MODES_PAIEMENT"), mode_id);
-    if (!mode->actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));
-    return std::move(*mode);
+    return pay_ledger::active_mode(s, mode_id);
 }
 
 // ---- Salary history ---------------------------------------------------------------------------
@@ -156,99 +112,21 @@ HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor
 // ---- Pay periods and elements -----------------------------------------------------------------
 
 PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id driver_id, const QString& mois) {
-    require_write_session(s, "get_period");
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
-    driver_or_nf(s, driver_id);
-    if (auto p =
-            db::select_one<PeriodePaieChauffeur>(s, "WHERE chauffeur_id = ? AND mois = ?", driver_id, mois))
-        return std::move(*p);
-    PeriodePaieChauffeur p;
-    p.chauffeur_id = driver_id;
-    p.mois = mois;
-    p.statut = QStringLiteral("OUVERTE");
-    db::insert(s, p);
-    return p;
+    return pay_ledger::get_period<Ledger>(s, actor, driver_id, mois);
 }
 
 ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id, const QString& kind,
                                  const std::optional<QString>& label, const i18n::Value& amount) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    auto period = period_by_id(s, period_id);
-    require_open(period);
-    bool known = false;
-    for (const char* t : ELEMENT_TYPES) known = known || kind == QLatin1String(t);
-    if (!known) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    const QString libelle = common::require_text(label, QStringLiteral("libelle"));
-    const Decimal montant = positive_money(amount);
-
-    ElementPaieChauffeur e;
-    e.periode_id = period.id;
-    e.type = kind;
-    e.libelle = libelle;
-    e.montant = montant;
-    e.utilisateur_id = actor.id;
-    db::insert(s, e);
-    void_computation(s, period);
-    audit(s, actor, QStringLiteral("ELEMENT_PAIE"), kPeriods, period.id,
-          Json{{"type", kind}, {"libelle", *label}, {"montant", montant}});
-    return e;
+    return pay_ledger::add_element<Ledger>(s, actor, period_id, kind, label, amount);
 }
 
 void remove_element(db::Session& s, const Actor& actor, Id element_id) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    const auto e = db::find<ElementPaieChauffeur>(s, element_id);
-    if (!e) throw NotFound(QStringLiteral("ELEMENTS_PAIE_CHAUFFEURS"), element_id);
-    auto period = db::get<PeriodePaieChauffeur>(s, e->periode_id);
-    require_open(period);
-    audit(s, actor, QStringLiteral("SUPPRESSION_ELEMENT"), kPeriods, period.id,
-          Json{{"libelle", e->libelle}, {"montant", e->montant}});
-    db::remove(s, *e);
-    void_computation(s, period);
+    pay_ledger::remove_element<Ledger>(s, actor, element_id);
 }
 
 void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
                      const i18n::Value& indemnites, const i18n::Value& retenues) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
-    auto period = period_by_id(s, period_id);
-    require_open(period);
-    struct Total {
-        const char* kind;
-        const i18n::Value& value;
-        QString label;
-        Decimal amount;
-    };
-    Total totals[] = {{"PRIME", primes, QStringLiteral("إجمالي المنح"), ZERO},
-                      {"INDEMNITE", indemnites, QStringLiteral("إجمالي التعويضات"), ZERO},
-                      {"RETENUE", retenues, QStringLiteral("إجمالي الاقتطاعات"), ZERO}};
-    // Every total is read and checked before any line changes.
-    for (auto& t : totals) {
-        t.amount = money(t.value);
-        if (t.amount < ZERO) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
-    }
-    Json removed = Json::array();
-    for (const auto& t : totals) {
-        for (const auto& e :
-             db::select<ElementPaieChauffeur>(s, "WHERE periode_id = ? AND type = ? ORDER BY id", period.id,
-                                              QString::fromLatin1(t.kind))) {
-            removed.push_back(element_json(e));
-            db::remove(s, e);
-        }
-        if (t.amount > ZERO) {
-            ElementPaieChauffeur e;
-            e.periode_id = period.id;
-            e.type = QString::fromLatin1(t.kind);
-            e.libelle = t.label;
-            e.montant = t.amount;
-            e.utilisateur_id = actor.id;
-            db::insert(s, e);
-        }
-    }
-    void_computation(s, period);
-    audit(s, actor, QStringLiteral("AJUSTEMENTS"), kPeriods, period.id,
-          Json{{"primes", primes.text()},
-               {"indemn", indemnites.text()},
-               {"retenues", retenues.text()},
-               {"lignes_supprimees", removed}});
+    pay_ledger::set_adjustments<Ledger>(s, actor, period_id, primes, indemnites, retenues);
 }
 
 // ---- Computation ------------------------------------------------------------------------------
@@ -265,15 +143,7 @@ PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id perio
         throw BusinessError(QStringLiteral("errors.no_salary_for_month"),
                             {{QStringLiteral("month"), period.mois}});
 
-    Decimal primes = ZERO, indemnites = ZERO, retenues = ZERO;
-    for (const auto& e : db::select<ElementPaieChauffeur>(s, "WHERE periode_id = ?", period.id)) {
-        if (e.type == QLatin1String("PRIME"))
-            primes += money(e.montant);
-        else if (e.type == QLatin1String("INDEMNITE"))
-            indemnites += money(e.montant);
-        else if (e.type == QLatin1String("RETENUE"))
-            retenues += money(e.montant);
-    }
+    const auto [primes, indemnites, retenues] = pay_ledger::line_totals<Ledger>(s, period.id);
     const Decimal base = money(salary->salaire_base);
     const Decimal gross = base + primes + indemnites;
 
@@ -283,11 +153,7 @@ PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id perio
     const Decimal salary_side = ZERO, employer_side = ZERO;
 
     const Decimal net = gross - retenues - salary_side;
-    if (net < ZERO) throw BusinessError(QStringLiteral("errors.negative_net"));
-    const Decimal settled = imputed_to_period(s, period.id) + paid_for_period(s, period.id);
-    if (net < settled)
-        throw BusinessError(QStringLiteral("errors.recompute_below_settled"),
-                            {{QStringLiteral("settled"), settled}});
+    pay_ledger::check_net<Ledger>(s, period.id, net);
 
     period.salaire_base = base;
     period.total_primes = primes;
@@ -317,19 +183,9 @@ Decimal DriverPaySummary::cout_employeur() const {
 namespace {
 
 DriverPaySummary summary_of(const PeriodePaieChauffeur& p, const Decimal& avances, const Decimal& paye) {
-    DriverPaySummary out;
-    out.period_id = p.id;
-    out.mois = p.mois;
-    if (p.salaire_base) out.base = money(*p.salaire_base);
-    out.primes = money(p.total_primes);
-    out.indemnites = money(p.total_indemnites);
-    out.retenues = money(p.total_retenues);
+    auto out = pay_ledger::summary_of<DriverPaySummary>(p, avances, paye);
     out.cot_salariales = money(p.cotisations_salariales);
     out.cot_patronales = money(p.cotisations_patronales);
-    if (p.net_du) out.net_du = money(*p.net_du);
-    out.avances = avances;
-    out.paye = paye;
-    out.statut = payroll_common::payment_status(out.net_du, out.avances, out.paye, p.statut == kClosed);
     return out;
 }
 
@@ -337,39 +193,23 @@ DriverPaySummary summary_of(const PeriodePaieChauffeur& p, const Decimal& avance
 
 DriverPaySummary summary(db::Session& s, Id period_id) {
     const auto p = period_by_id(s, period_id);
-    return summary_of(p, imputed_to_period(s, p.id), paid_for_period(s, p.id));
+    return summary_of(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
+                      pay_ledger::paid_for_period<Ledger>(s, p.id));
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
                   const std::optional<QString>& justification) {
-    actor.require(QStringLiteral("paie_chauffeurs.cloturer"));
-    auto period = period_by_id(s, period_id);
-    require_open(period);
-    if (!period.net_du) throw BusinessError(QStringLiteral("errors.period_not_computed"));
-    period.statut = kClosed;
-    db::update(s, period);
-    add_closure(s, actor, period.id, "CLOTURE", justification);
-    audit(s, actor, QStringLiteral("CLOTURE_PAIE"), kPeriods, period.id,
-          Json{{"mois", period.mois}, {"net_du", *period.net_du}});
+    pay_ledger::close_period<Ledger>(s, actor, period_id, justification);
 }
 
 void reopen_period(db::Session& s, const Actor& actor, Id period_id,
                    const std::optional<QString>& justification) {
-    actor.require(QStringLiteral("paie_chauffeurs.reouvrir"));
-    const QString reason = text::strip(justification.value_or(QString()));
-    if (reason.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
-    auto period = period_by_id(s, period_id);
-    if (period.statut != kClosed) throw BusinessError(QStringLiteral("errors.period_not_closed"));
-    period.statut = QStringLiteral("OUVERTE");
-    db::update(s, period);
-    add_closure(s, actor, period.id, "REOUVERTURE", reason);
-    audit(s, actor, QStringLiteral("REOUVERTURE_PAIE"), kPeriods, period.id,
-          Json{{"mois", period.mois}, {"motif", *justification}});
+    pay_ledger::reopen_period<Ledger>(s, actor, period_id, justification);
 }
 
 std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
                                                                    const QString& mois) {
-    require_write_session(s, "month_overview");
+    pay_ledger::require_write_session(s, "month_overview");
     actor.require(QStringLiteral("paie_chauffeurs.voir"));
     // The month of every driver, then what is charged and paid to the month's periods, read once
     // for the whole table: the number of statements does not grow with the drivers.
@@ -384,26 +224,13 @@ std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& 
         }
         listed.push_back(std::move(driver));
     }
-    const auto sums = [&](const char* table, const char* extra) {
-        std::map<Id, long long> cents;
-        s.each(
-            std::string("SELECT x.periode_id, SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"") + table +
-                "\" x JOIN \"PERIODES_PAIE_CHAUFFEURS\" p ON p.id = x.periode_id WHERE p.mois = ?" + extra +
-                " GROUP BY x.periode_id",
-            [&](const db::Statement& st) { cents[st.column_int64(0)] = st.column_int64(1); }, mois);
-        return cents;
-    };
-    const auto imputed = sums("IMPUTATIONS_AVANCES_CHAUFFEURS", "");
-    const auto paid = sums("REGLEMENTS_CHAUFFEURS", " AND x.statut = 'VALIDE'");
-    const auto of = [](const std::map<Id, long long>& cents, Id period_id) {
-        const auto it = cents.find(period_id);
-        return Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2);
-    };
+    const auto sums = pay_ledger::month_sums(s, Ledger::period_table, Ledger::imputation_table,
+                                             Ledger::settlement_table, mois);
     std::vector<std::pair<Chauffeur, DriverPaySummary>> out;
     out.reserve(listed.size());
     for (auto& driver : listed) {
         const auto& p = periods.at(driver.id);
-        out.emplace_back(std::move(driver), summary_of(p, of(imputed, p.id), of(paid, p.id)));
+        out.emplace_back(std::move(driver), summary_of(p, sums.imputed(p.id), sums.paid(p.id)));
     }
     return out;
 }

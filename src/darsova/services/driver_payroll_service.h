@@ -35,7 +35,33 @@ using Id = std::int64_t;
 // The kinds of pay element, in the order offered: bonus, allowance (both added), deduction.
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
 
-// Always raises NotFound(entity, id_).
+// The tables and permissions of driver pay, as the shared pay machinery reads them
+// (pay_ledger.h).
+struct Ledger {
+    using Person = models::Chauffeur;
+    using Period = models::PeriodePaieChauffeur;
+    using Element = models::ElementPaieChauffeur;
+    using Advance = models::AvanceChauffeur;
+    using Imputation = models::ImputationAvanceChauffeur;
+    using Settlement = models::ReglementChauffeur;
+    using Closure = models::CloturePaieChauffeur;
+    static constexpr const char* person_table = "CHAUFFEURS";
+    static constexpr const char* period_table = "PERIODES_PAIE_CHAUFFEURS";
+    static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
+    static constexpr const char* settlement_table = "REGLEMENTS_CHAUFFEURS";
+    static constexpr const char* advance_table = "AVANCES_CHAUFFEURS";
+    static constexpr const char* person_column = "chauffeur_id";
+    static constexpr auto period_person = &Period::chauffeur_id;
+    static constexpr auto advance_person = &Advance::chauffeur_id;
+    static constexpr const char* view = "paie_chauffeurs.voir";
+    static constexpr const char* manage = "paie_chauffeurs.gerer";
+    static constexpr const char* exceptional = "paie_chauffeurs.exceptionnel";
+    static constexpr const char* close = "paie_chauffeurs.cloturer";
+    static constexpr const char* reopen = "paie_chauffeurs.reouvrir";
+    static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
+    static constexpr bool suspended_before_computed = true;
+};
+
 // "errors.period_closed" with `month` when the period is "CLOTUREE".
 void require_open(const models::PeriodePaieChauffeur& p);
 // The period with this identifier, else NotFound on "PERIODES_PAIE_CHAUFFEURS".
