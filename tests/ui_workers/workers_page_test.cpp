@@ -1,21 +1,34 @@
 // The workers page: built without reading, its drivers tab shown only when the centre runs school
-// transport and built when first shown.
+// transport and each staff tab only when the centre declared its category; a tab is built when
+// first shown and only the tab in front is read.
 #include "darsova/ui/modules/workers/workers_page.h"
 
 #include <gtest/gtest.h>
 
+#include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
-#include "drivers_support.h"
+#include "support/statement_count.h"
+#include "workers_support.h"
 
-namespace darsova::testing::drivers_ui {
+namespace darsova::testing::workers_ui {
 namespace {
 
+using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::workers::WorkersPage;
 
-class WorkersPageTest : public DriverScreenTest {};
+class WorkersPageTest : public WorkersScreenTest {
+  protected:
+    // The titles of the visible tabs, in order.
+    static QStringList visible(const WorkersPage& page) {
+        QStringList out;
+        for (int i = 0; i < page.tabs->count(); ++i)
+            if (page.tabs->isTabVisible(i)) out << page.tabs->tabText(i);
+        return out;
+    }
+};
 
 TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
     add_driver("ALAMI", "Said", "AB123");
@@ -40,4 +53,4 @@ TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
 }
 
 }  // namespace
-}  // namespace darsova::testing::drivers_ui
+}  // namespace darsova::testing::workers_ui

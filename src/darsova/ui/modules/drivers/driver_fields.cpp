@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QUrl>
 
+#include "darsova/database/attachment_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/prompts.h"
@@ -37,6 +39,17 @@ QHBoxLayout* file_row(QWidget* parent, QLineEdit* line) {
     row->addWidget(line, 1);
     row->addWidget(button);
     return row;
+}
+
+void open_attachments(QWidget* parent, const std::vector<QString>& paths) {
+    for (const QString& stored : paths) {
+        const auto file = db::openable_attachment(stored);
+        if (!file.ok()) {
+            components::prompts().warn(parent, i18n::tr(file.error_key, {{"path", stored}}));
+            continue;
+        }
+        components::prompts().open_url(QUrl::fromLocalFile(file.path));
+    }
 }
 
 QPushButton* buttons(QDialog* dlg, QBoxLayout* layout, std::function<void()> on_ok) {

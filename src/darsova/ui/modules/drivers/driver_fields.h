@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QBoxLayout;
 class QDialog;
@@ -34,6 +35,10 @@ void browse(QWidget* parent, QLineEdit* line, const QString& filt = QString::fro
 // The read-only line with its browse button beside it. The path reaches the line only through the
 // chooser: it is never typed.
 QHBoxLayout* file_row(QWidget* parent, QLineEdit* line);
+
+// Hands each stored path to the desktop when it resolves to a file inside the data folder's
+// attachments (db::openable_attachment); tells the user why otherwise.
+void open_attachments(QWidget* parent, const std::vector<QString>& paths);
 
 // The Save and Cancel bar, added last to `layout`: Save runs `on_ok`, which accepts the dialog
 // itself once its write committed; Cancel rejects it. Returns Save.

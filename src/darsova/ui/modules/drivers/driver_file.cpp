@@ -1,10 +1,8 @@
 #include "darsova/ui/modules/drivers/driver_file.h"
 
 #include <QHBoxLayout>
-#include <QUrl>
 #include <QVBoxLayout>
 
-#include "darsova/database/attachment_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_documents.h"
 #include "darsova/services/driver_reads.h"
@@ -219,14 +217,7 @@ void DriverFile::read_history() {
 }
 
 void DriverFile::open_stored(const std::vector<QString>& paths) {
-    for (const QString& stored : paths) {
-        const auto file = db::openable_attachment(stored);
-        if (!file.ok()) {
-            components::prompts().warn(this, i18n::tr(file.error_key, {{"path", stored}}));
-            continue;
-        }
-        components::prompts().open_url(QUrl::fromLocalFile(file.path));
-    }
+    open_attachments(this, paths);
 }
 
 void DriverFile::new_permit() {

@@ -1,0 +1,72 @@
+#include "workers_support.h"
+
+#include <QDir>
+#include <QFile>
+
+#include "darsova/database/base.h"
+#include "darsova/services/driver_service.h"
+#include "darsova/services/settings_service.h"
+
+namespace darsova::testing::workers_ui {
+
+namespace {
+
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_workers");
+
+}  // namespace
+
+std::set<QString> without_staff_pay() {
+    return every_permission_but({"paie_personnel.voir"});
+}
+
+void WorkersScreenTest::SetUp() {
+    with_curriculum_ = false;
+    DatabaseTest::SetUp();
+    admin =
+        write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
+}
+
+ui::components::AppContext WorkersScreenTest::context(const std::set<QString>& permissions) {
+    const QString name = QStringLiteral("user%1").arg(++users_);
+    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+}
+
+Id WorkersScreenTest::add_driver(const QString& nom, const QString& prenom, const QString& cin) {
+    services::driver_service::DriverData d;
+    d.nom = nom;
+    d.prenom = prenom;
+    d.cin = cin;
+    d.telephone = QStringLiteral("0600000000");
+    return write([&](db::Session& s) { return services::driver_service::save_driver(s, admin, d).id; });
+}
+
+void WorkersScreenTest::declare(bool transport, const std::set<QString>& categories) {
+    write([&](db::Session& s) {
+        namespace settings = services::settings_service;
+        settings::save_transport_choice(s, admin, transport);
+        std::vector<std::pair<QString, bool>> presence;
+        for (const char* code : models::STAFF_CATEGORIES)
+            presence.emplace_back(QString::fromLatin1(code), categories.count(QString::fromLatin1(code)) > 0);
+        settings::save_staff_presence(s, admin, presence);
+    });
+}
+
+long long WorkersScreenTest::count(const char* sql, Id id) {
+    return read([&](db::Session& s) { return s.scalar<long long>(sql, id).value_or(0); });
+}
+
+void WorkersScreenTest::exec(const char* sql) {
+    write([&](db::Session& s) { s.exec(sql); });
+}
+
+QString WorkersScreenTest::file_with(const QString& name, const QByteArray& bytes) {
+    const QString folder = QDir(data_->path()).filePath(QStringLiteral("picked"));
+    QDir().mkpath(folder);
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+}  // namespace darsova::testing::workers_ui
