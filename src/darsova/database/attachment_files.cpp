@@ -67,7 +67,8 @@ struct AttachedColumn {
 constexpr AttachedColumn kAttachedColumns[] = {{"PERMIS_CONDUIRE", "scan_recto"},
                                                {"PERMIS_CONDUIRE", "scan_verso"},
                                                {"CONTRATS_CHAUFFEURS", "scan"},
-                                               {"DOCUMENTS_CHAUFFEURS", "chemin"}};
+                                               {"DOCUMENTS_CHAUFFEURS", "chemin"},
+                                               {"DOCUMENTS_PERSONNEL", "chemin"}};
 
 // A staged copy's lock, held by its writer from the file's creation until its transaction ends, so
 // that the recovery of another process leaves alone a copy that is still waiting for its commit.

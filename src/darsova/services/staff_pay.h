@@ -32,6 +32,33 @@ using Id = std::int64_t;
 // The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
 
+// The tables and permissions of staff pay, as the shared pay machinery reads them (pay_ledger.h).
+// A settlement reports a month not computed before a suspended person.
+struct Ledger {
+    using Person = models::PersonnelSalarie;
+    using Period = models::PeriodePaiePersonnel;
+    using Element = models::ElementPaiePersonnel;
+    using Advance = models::AvancePersonnel;
+    using Imputation = models::ImputationAvancePersonnel;
+    using Settlement = models::ReglementPersonnel;
+    using Closure = models::CloturePaiePersonnel;
+    static constexpr const char* person_table = "PERSONNEL_SALARIE";
+    static constexpr const char* period_table = "PERIODES_PAIE_PERSONNEL";
+    static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_PERSONNEL";
+    static constexpr const char* settlement_table = "REGLEMENTS_PERSONNEL";
+    static constexpr const char* advance_table = "AVANCES_PERSONNEL";
+    static constexpr const char* person_column = "personnel_id";
+    static constexpr auto period_person = &Period::personnel_id;
+    static constexpr auto advance_person = &Advance::personnel_id;
+    static constexpr const char* view = "paie_personnel.voir";
+    static constexpr const char* manage = "paie_personnel.gerer";
+    static constexpr const char* exceptional = "paie_personnel.exceptionnel";
+    static constexpr const char* close = "paie_personnel.cloturer";
+    static constexpr const char* reopen = "paie_personnel.reouvrir";
+    static constexpr const char* settlement_action = "REGLEMENT_PERSONNEL";
+    static constexpr bool suspended_before_computed = false;
+};
+
 // Always raises NotFound(entity, id_).
 [[noreturn]] void _nf(const QString& entity, Id id_);
 // "errors.period_closed" with `month` when the period is "CLOTUREE".
