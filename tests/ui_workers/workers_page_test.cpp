@@ -9,6 +9,7 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
+#include "darsova/ui/modules/staff/staff_manage_tab.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
 
@@ -50,6 +51,87 @@ TEST_F(WorkersPageTest, DriversTabFollowsTheTransportSwitch) {
         EXPECT_EQ(page.drivers()->table->model->rowCount(), 1);
         EXPECT_TRUE(prompts.calls().empty());
     }
+}
+
+// Only the categories answered yes get a tab: not answered and answered no both hide it.
+TEST_F(WorkersPageTest, StaffTabsFollowTheDeclaredCategories) {
+    const auto t = [](const char* key) { return i18n::tr(key); };
+    struct Case {
+        bool answered;
+        bool transport;
+        std::set<QString> declared;
+        QStringList shown;
+    };
+    for (const Case& c : {
+             Case{false, false, {}, {}},
+             Case{true, true, {"SAL_NETTOYAGE"}, {t("workers.tab_drivers"), t("workers.tab_cleaning")}},
+             Case{true,
+                  false,
+                  {"SAL_SECURITE", "SAL_NETTOYAGE", "SAL_ADMIN"},
+                  {t("workers.tab_security"), t("workers.tab_cleaning"), t("workers.tab_admin")}},
+             Case{true, true, {"SAL_ADMIN"}, {t("workers.tab_drivers"), t("workers.tab_admin")}},
+         }) {
+        if (c.answered) declare(c.transport, c.declared);
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        WorkersPage page(ctx);
+        page.refresh();
+        EXPECT_EQ(visible(page), c.shown);
+        EXPECT_TRUE(prompts.calls().empty());
+    }
+}
+
+// The acceptance case: cleaning staff only, transport on. The cleaning tab is built and read when
+// it comes to the front, the other staff tabs never are; a category switched off later disappears
+// in place.
+TEST_F(WorkersPageTest, CleaningStaffOnlyShowsDriversAndOneStaffTab) {
+    add_driver("ALAMI", "Said", "AB123");
+    add_staff("SAL_NETTOYAGE", "BENNANI", "Omar", "CD456");
+    add_staff("SAL_SECURITE", "CHAFIK", "Reda", "EF789");
+    declare(true, {"SAL_NETTOYAGE"});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    WorkersPage page(ctx);
+    page.refresh();
+    ASSERT_EQ(visible(page),
+              QStringList({i18n::tr("workers.tab_drivers"), i18n::tr("workers.tab_cleaning")}));
+    for (const auto& [code, tab] : page.staff_tabs) EXPECT_FALSE(tab->built()) << code.toStdString();
+    page.tabs->setCurrentWidget(page.staff_tabs.at("SAL_NETTOYAGE"));
+    auto* cleaning = page.staff(QStringLiteral("SAL_NETTOYAGE"));
+    ASSERT_EQ(cleaning->table->model->rowCount(), 1);
+    EXPECT_EQ(cleaning->table->rows_for_export().second[0][1], QStringLiteral("BENNANI Omar"));
+    EXPECT_FALSE(page.staff_tabs.at("SAL_SECURITE")->built());
+
+    declare(true, {});
+    page.apply_visibility();
+    EXPECT_EQ(visible(page), QStringList({i18n::tr("workers.tab_drivers")}));
+    EXPECT_EQ(page.tabs->currentWidget(), page.drivers_tab);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// When the switches hide the tab in front, the tab brought forward is read once, not twice.
+TEST_F(WorkersPageTest, FirstVisitReadsTheTabInFrontOnce) {
+    add_staff("SAL_NETTOYAGE", "BENNANI", "Omar", "CD456");
+    declare(false, {"SAL_NETTOYAGE"});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    WorkersPage page(ctx);
+    const int first = statements_run([&] { page.refresh(); });
+    EXPECT_EQ(page.tabs->currentWidget(), page.staff_tabs.at("SAL_NETTOYAGE"));
+    EXPECT_EQ(statements_run([&] { page.refresh(); }), first);
+    EXPECT_FALSE(page.drivers_tab->built());
+}
+
+TEST_F(WorkersPageTest, FailedReadOfTheSwitchesHidesEveryTab) {
+    declare(true, {"SAL_NETTOYAGE"});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    WorkersPage page(ctx);
+    exec("ALTER TABLE PARAMETRES RENAME TO PARAMETRES_X");
+    page.apply_visibility();
+    exec("ALTER TABLE PARAMETRES_X RENAME TO PARAMETRES");
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_TRUE(visible(page).isEmpty());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "darsova/database/base.h"
 #include "darsova/services/driver_service.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/services/staff_service.h"
 
 namespace darsova::testing::workers_ui {
 
@@ -40,6 +41,18 @@ Id WorkersScreenTest::add_driver(const QString& nom, const QString& prenom, cons
     return write([&](db::Session& s) { return services::driver_service::save_driver(s, admin, d).id; });
 }
 
+Id WorkersScreenTest::add_staff(const QString& categorie, const QString& nom, const QString& prenom,
+                                const QString& cin, const QString& salary, const QString& telephone) {
+    services::staff_service::StaffData d;
+    d.categorie = categorie;
+    d.nom = nom;
+    d.prenom = prenom;
+    if (!cin.isEmpty()) d.cin = cin;
+    d.telephone = telephone;
+    d.salaire_mensuel = i18n::Value(salary);
+    return write([&](db::Session& s) { return services::staff_service::save_staff(s, admin, d).id; });
+}
+
 void WorkersScreenTest::declare(bool transport, const std::set<QString>& categories) {
     write([&](db::Session& s) {
         namespace settings = services::settings_service;
@@ -49,6 +62,10 @@ void WorkersScreenTest::declare(bool transport, const std::set<QString>& categor
             presence.emplace_back(QString::fromLatin1(code), categories.count(QString::fromLatin1(code)) > 0);
         settings::save_staff_presence(s, admin, presence);
     });
+}
+
+models::PersonnelSalarie WorkersScreenTest::staff(Id id) {
+    return read([&](db::Session& s) { return db::get<models::PersonnelSalarie>(s, id); });
 }
 
 long long WorkersScreenTest::count(const char* sql, Id id) {

@@ -29,8 +29,12 @@ class WorkersScreenTest : public DatabaseTest {
     ui::components::AppContext context(const std::set<QString>& permissions);
 
     Id add_driver(const QString& nom, const QString& prenom, const QString& cin);
+    Id add_staff(const QString& categorie, const QString& nom, const QString& prenom, const QString& cin,
+                 const QString& salary = QStringLiteral("3000"),
+                 const QString& telephone = QStringLiteral("0600000000"));
     // The centre's answers: transport, and the declared staff categories (the others answered no).
     void declare(bool transport, const std::set<QString>& categories);
+    models::PersonnelSalarie staff(Id id);
     long long count(const char* sql, Id id);
     void exec(const char* sql);
     // A file at `name` in a temporary folder of the test, holding `bytes`.

@@ -1,5 +1,6 @@
 #include "darsova/ui/modules/workers/workers_page.h"
 
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
@@ -7,8 +8,18 @@
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
+#include "darsova/ui/modules/staff/staff_manage_tab.h"
 
 namespace darsova::ui::workers {
+
+namespace {
+
+struct Switches {
+    bool transport = false;
+    std::vector<std::pair<QString, std::optional<bool>>> staff;
+};
+
+}  // namespace
 
 WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     setObjectName(QStringLiteral("Page"));
@@ -19,13 +30,21 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
     drivers_tab = new components::LazyTab(
         [this](QWidget* holder) { return new drivers::DriversTab(ctx, holder); }, tabs);
     tabs->addTab(drivers_tab, i18n::tr("workers.tab_drivers"));
+    for (const StaffTab& t : STAFF_TABS) {
+        const QString code = QString::fromLatin1(t.categorie);
+        auto* tab = new components::LazyTab(
+            [this, code](QWidget* holder) { return new staff::StaffManageTab(ctx, code, holder); }, tabs);
+        staff_tabs[code] = tab;
+        tabs->addTab(tab, i18n::tr(t.title));
+    }
     components::follow_tabs(this, tabs);  // after adding: adding reads nothing
     layout->addWidget(tabs, 1);
 }
 
 void WorkersPage::refresh() {
-    apply_visibility();
-    components::refresh_current_tab(tabs);
+    QWidget* before = tabs->currentWidget();
+    apply_visibility();  // reads the tab it brings to the front, if any
+    if (tabs->currentWidget() == before) components::refresh_current_tab(tabs);
 }
 
 bool WorkersPage::auto_refresh() const {
@@ -36,10 +55,37 @@ drivers::DriversTab* WorkersPage::drivers() {
     return drivers_tab->content_as<drivers::DriversTab>();
 }
 
+staff::StaffManageTab* WorkersPage::staff(const QString& categorie) {
+    const auto it = staff_tabs.find(categorie);
+    return it == staff_tabs.end() ? nullptr : it->second->content_as<staff::StaffManageTab>();
+}
+
 void WorkersPage::apply_visibility() {
-    const auto transport = components::query(
-        [](db::Session& s) { return services::settings_service::transport_enabled(s); }, this);
-    tabs->setTabVisible(tabs->indexOf(drivers_tab), transport == true);
+    const auto read = components::query(
+        [](db::Session& s) {
+            namespace settings = services::settings_service;
+            return Switches{settings::transport_enabled(s), settings::staff_presence(s)};
+        },
+        this);
+    const Switches on = read.value_or(Switches{});
+    QWidget* before = tabs->currentWidget();
+    {
+        // Tabs hidden one after the other would each bring the next one forward, and have it
+        // built and read, on the way to the one that stays in front.
+        const QSignalBlocker quiet(tabs);
+        tabs->setTabVisible(tabs->indexOf(drivers_tab), on.transport);
+        bool any = on.transport;
+        for (const auto& [code, tab] : staff_tabs) {
+            bool declared = false;
+            for (const auto& [category, answer] : on.staff)
+                if (category == code) declared = answer == true;
+            tabs->setTabVisible(tabs->indexOf(tab), declared);
+            any = any || declared;
+        }
+        // With no tab to show, the drivers tab stays the one in front.
+        if (!any) tabs->setCurrentWidget(drivers_tab);
+    }
+    if (tabs->currentWidget() != before) components::refresh_current_tab(tabs);
 }
 
 }  // namespace darsova::ui::workers

@@ -1,9 +1,12 @@
 #pragma once
 // The workers page ("workers"): the centre's workers who are not teachers, one tab per kind. The
-// drivers tab comes first, shown only when the centre runs school transport. Each tab is built
-// when first shown and only the tab in front is read.
+// drivers tab comes first, shown only when the centre runs school transport; then one tab per
+// salaried-staff category, shown only when the centre has declared that category. Each tab is
+// built when first shown and only the tab in front is read.
 #include <QTabWidget>
 #include <QWidget>
+#include <array>
+#include <map>
 
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/service_runner.h"
@@ -12,8 +15,20 @@
 namespace darsova::ui::drivers {
 class DriversTab;
 }
+namespace darsova::ui::staff {
+class StaffManageTab;
+}
 
 namespace darsova::ui::workers {
+
+// The staff tabs in tab order: a staff category and the key of its tab's title.
+struct StaffTab {
+    const char* categorie;
+    const char* title;
+};
+inline constexpr std::array<StaffTab, 3> STAFF_TABS = {StaffTab{"SAL_SECURITE", "workers.tab_security"},
+                                                       StaffTab{"SAL_NETTOYAGE", "workers.tab_cleaning"},
+                                                       StaffTab{"SAL_ADMIN", "workers.tab_admin"}};
 
 class WorkersPage : public QWidget, public Page {
     Q_OBJECT
@@ -24,16 +39,20 @@ class WorkersPage : public QWidget, public Page {
     void refresh() override;
     bool auto_refresh() const override;
 
-    // The drivers tab, built when needed.
+    // The drivers tab and a category's staff tab, built when needed.
     drivers::DriversTab* drivers();
+    staff::StaffManageTab* staff(const QString& categorie);
 
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
     components::LazyTab* drivers_tab = nullptr;
+    // One per category of STAFF_TABS.
+    std::map<QString, components::LazyTab*> staff_tabs;
 
   public slots:
-    // Shows the drivers tab exactly when the centre runs school transport (a failed read, shown,
-    // counts as no). The window calls it again after the settings are saved.
+    // Shows the drivers tab exactly when the centre runs school transport, and each staff tab
+    // exactly when the centre has declared its category (not answered counts as no). One read; a
+    // failed one, shown, hides them all. The window calls it again after the settings are saved.
     void apply_visibility();
 };
 

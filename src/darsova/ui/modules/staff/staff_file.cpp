@@ -1,0 +1,189 @@
+#include "darsova/ui/modules/staff/staff_file.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/staff_documents.h"
+#include "darsova/services/staff_reads.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/components/tab_pages.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+#include "darsova/ui/modules/students/student_file.h"
+
+namespace darsova::ui::staff {
+
+namespace {
+
+using components::DataTable;
+using components::TableRow;
+using Id = std::int64_t;
+namespace reads = services::staff_reads;
+
+const QString DASH = QStringLiteral(" \u2014 ");
+
+}  // namespace
+
+bool StaffFile::may_open(const services::Actor& actor) {
+    return reads::sees_pay(actor) || actor.can(QStringLiteral("depenses.gerer")) ||
+           actor.can(QStringLiteral("paie_personnel.gerer"));
+}
+
+StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
+    : QDialog(parent), ctx(context), staff_id(staff) {
+    setObjectName(QStringLiteral("StaffFile"));
+    sees_pay = reads::sees_pay(ctx.actor);
+    auto* lay = new QVBoxLayout(this);
+    header = new QLabel;
+    header->setObjectName(QStringLiteral("PageTitle"));
+    lay->addWidget(header);
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("FileTabs"));
+    lay->addWidget(tabs, 1);
+
+    using Read = void (StaffFile::*)();
+    const auto tab = [this](Read read, const char* title) {
+        auto* page = new students::FileTab([this, read] { (this->*read)(); });
+        auto* column = new QVBoxLayout(page);
+        tabs->addTab(page, i18n::tr(title));
+        return column;
+    };
+    const auto table = [](const char* name, std::initializer_list<const char*> keys) {
+        return components::named(new DataTable(i18n::tr_all(keys), nullptr, false), name);
+    };
+
+    tab(&StaffFile::read_payments, "payroll.tab_payments")
+        ->addWidget(t_pay = table("t_pay", {"common.date", "payroll.month", "payroll.amount", "finance.mode",
+                                            "finance.reference"}),
+                    1);
+    tab(&StaffFile::read_advances, "payroll.tab_advances")
+        ->addWidget(t_adv = table("t_adv", {"common.date", "payroll.amount", "payroll.balance",
+                                            "common.reason", "common.status"}),
+                    1);
+    auto* docs = tab(&StaffFile::read_documents, "drivers.tab_documents");
+    t_docs = table("t_docs", {"drivers.doc_type", "drivers.observations", "common.date"});
+    docs->addWidget(t_docs, 1);
+    auto* row = new QHBoxLayout;
+    btn_add_doc = components::named(new QPushButton(i18n::tr("drivers.add_document")), "staff_add_document");
+    btn_add_doc->setEnabled(ctx.actor.can(QStringLiteral("paie_personnel.gerer")));
+    btn_open_doc =
+        components::named(new QPushButton(i18n::tr("drivers.open_document")), "staff_open_document");
+    row->addWidget(btn_add_doc);
+    row->addWidget(btn_open_doc);
+    row->addStretch(1);
+    docs->addLayout(row);
+    connect(btn_add_doc, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { add_doc(); }); });
+    connect(btn_open_doc, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { open_doc(); }); });
+    connect(t_docs->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { open_doc(); }); });
+
+    // Visible but closed without the pay right; the documents are then the tab in front.
+    for (int i : {PAYMENTS_TAB, ADVANCES_TAB}) tabs->setTabEnabled(i, sees_pay);
+    if (!sees_pay) tabs->setCurrentIndex(DOCUMENTS_TAB);
+
+    auto* close = new QPushButton(i18n::tr("common.close"));
+    close->setObjectName(QStringLiteral("CloseButton"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    lay->addWidget(close, 0, Qt::AlignRight);
+
+    components::fit_dialog(this, 800, 480);
+    components::follow_tabs(this, tabs);  // after the tabs: adding them read nothing
+    refresh();
+}
+
+void StaffFile::refresh() {
+    if (read_head()) components::refresh_current_tab(tabs);
+}
+
+bool StaffFile::read_head() {
+    const Id id = staff_id;
+    const auto p =
+        components::query([&](db::Session& s) { return reads::file_head(s, ctx.actor, id); }, this);
+    if (!p) return false;
+    setWindowTitle(p->code + DASH + p->nom_complet());
+    // In an Arabic window the heading starts from the right even though the name is in Latin
+    // letters (a leading right-to-left mark sets the paragraph's direction).
+    header->setText((i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + p->nom_complet() +
+                    QStringLiteral(" (") + p->code + QStringLiteral(")") + DASH +
+                    components::status_text(p->statut));
+    return true;
+}
+
+void StaffFile::read_payments() {
+    if (!sees_pay) return;
+    const Id id = staff_id;
+    const auto rows = components::query(
+        [&](db::Session& s) {
+            std::vector<TableRow> out;
+            for (const auto& r : reads::file_settlements(s, ctx.actor, id))
+                out.emplace_back(r.id, std::vector<i18n::Value>{components::fmt_date(r.date), r.mois,
+                                                                components::fmt_money(r.montant), r.mode,
+                                                                components::text_cell(r.reference)});
+            return out;
+        },
+        this);
+    if (rows) t_pay->set_rows(*rows);
+}
+
+void StaffFile::read_advances() {
+    if (!sees_pay) return;
+    const Id id = staff_id;
+    const auto rows = components::query(
+        [&](db::Session& s) {
+            std::vector<TableRow> out;
+            for (const auto& a : reads::file_advances(s, ctx.actor, id))
+                out.emplace_back(a.id, std::vector<i18n::Value>{
+                                           components::fmt_date(a.date), components::fmt_money(a.montant),
+                                           components::fmt_money(a.balance), components::text_cell(a.motif),
+                                           components::status_text(a.statut == QStringLiteral("ANNULEE")
+                                                                       ? QStringLiteral("ANNULE")
+                                                                       : QStringLiteral("VALIDE"))});
+            return out;
+        },
+        this);
+    if (rows) t_adv->set_rows(*rows);
+}
+
+void StaffFile::read_documents() {
+    const Id id = staff_id;
+    const auto rows = components::query(
+        [&](db::Session& s) {
+            std::vector<TableRow> out;
+            for (const auto& d : reads::file_documents(s, id))
+                out.emplace_back(d.id, std::vector<i18n::Value>{d.type, components::text_cell(d.description),
+                                                                components::fmt_date(d.date)});
+            return out;
+        },
+        this);
+    if (rows) t_docs->set_rows(*rows);
+}
+
+void StaffFile::add_doc() {
+    if (!btn_add_doc->isEnabled()) return;
+    const auto path = components::prompts().open_file(this, i18n::tr("drivers.add_document"), QString(),
+                                                      QString::fromLatin1(drivers::DOCUMENT_FILTER));
+    if (!path || path->isEmpty()) return;
+    const auto kind =
+        components::prompts().get_text(this, i18n::tr("drivers.add_document"), i18n::tr("drivers.doc_type"));
+    if (!kind) return;
+    const QString source = *path, typed = *kind;
+    const auto added = components::run_service(this, [&](db::Session& s) {
+        return services::staff_service::add_document(s, ctx.actor, staff_id, typed, source).id;
+    });
+    if (added) refresh();
+}
+
+void StaffFile::open_doc() {
+    const QVariant selected = t_docs->selected_id();
+    if (!selected.isValid()) return;
+    const Id staff = staff_id, doc = selected.toLongLong();
+    const auto path = components::query([&](db::Session& s) { return reads::document_file(s, staff, doc); });
+    if (path) drivers::open_attachments(this, {*path});
+}
+
+}  // namespace darsova::ui::staff

@@ -1,0 +1,179 @@
+#include "darsova/ui/modules/staff/staff_form.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/driver_reads.h"
+#include "darsova/services/staff_reads.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+
+namespace darsova::ui::staff {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace ss = services::staff_service;
+namespace reads = services::staff_reads;
+
+struct Loaded {
+    std::optional<reads::StaffRecord> record;
+    std::vector<services::Choice> districts;
+};
+
+}  // namespace
+
+StaffForm::StaffForm(components::AppContext& context, const QString& code, std::optional<std::int64_t> id,
+                     QWidget* parent)
+    : QDialog(parent), ctx(context), categorie(code), staff_id(id && *id != 0 ? id : std::nullopt) {
+    setWindowTitle(i18n::tr(staff_id ? "staff.edit" : "staff.new"));
+    components::fit_dialog(this, 540);
+    // Typing the CIN and the salary of a new person discloses nothing stored: only an edit hides them.
+    sees_pay = !staff_id || reads::sees_pay(ctx.actor);
+
+    const std::optional<Id> wanted = staff_id;
+    // One read for the person and the list; a failure is shown, and Save then stays disabled.
+    const auto loaded = components::query(
+        [&](db::Session& s) {
+            Loaded out;
+            if (wanted) out.record = reads::staff_record(s, ctx.actor, *wanted);
+            out.districts = services::driver_reads::active_districts(s);
+            return out;
+        },
+        this);
+    const reads::StaffRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const models::PersonnelSalarie* p = rec ? &rec->staff : nullptr;
+    if (rec) sees_pay = rec->with_pay;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    const auto opt = [](const std::optional<QString>& v) { return v.value_or(QString()); };
+    const auto line = [&](const char* name, const QString& value) {
+        auto* field = named(new QLineEdit(value), name);
+        f[QString::fromLatin1(name)] = field;
+        return field;
+    };
+    form->addRow(components::required_label(i18n::tr("students.last_name")),
+                 line("nom", p ? p->nom : QString()));
+    form->addRow(components::required_label(i18n::tr("students.first_name")),
+                 line("prenom", p ? p->prenom : QString()));
+    cin_label = named(new QLabel(components::required_label(i18n::tr("parents.cin"))), "cin_label");
+    form->addRow(cin_label, line("cin", p && sees_pay ? opt(p->cin) : QString()));
+    form->addRow(components::required_label(i18n::tr("students.phone")),
+                 line("telephone", p ? opt(p->telephone) : QString()));
+    form->addRow(i18n::tr("parents.phone2"), line("telephone2", p ? opt(p->telephone2) : QString()));
+    form->addRow(i18n::tr("students.address"), line("adresse", p ? opt(p->adresse) : QString()));
+    form->addRow(i18n::tr("drivers.emergency_contact"),
+                 line("contact_urgence", p ? opt(p->contact_urgence) : QString()));
+
+    birth = named(drivers::opt_date(p ? p->date_naissance : std::nullopt), "date_naissance");
+    form->addRow(i18n::tr("students.birthdate"), birth);
+
+    district = named(new QComboBox, "quartier");
+    std::vector<components::ComboItem> places;
+    if (loaded)
+        for (const auto& c : loaded->districts) places.push_back({c.label, QVariant::fromValue(c.id)});
+    // A stored district the list no longer offers (withdrawn) is shown and kept unless changed.
+    if (rec && rec->district) {
+        bool offered = false;
+        for (const auto& pl : places) offered = offered || pl.data.toLongLong() == rec->district->id;
+        if (!offered) places.push_back({rec->district->label, QVariant::fromValue(rec->district->id)});
+    }
+    components::fill_combo(district, places, i18n::tr("common.none"),
+                           p && p->quartier_id ? QVariant::fromValue(*p->quartier_id) : QVariant());
+    form->addRow(i18n::tr("students.district"), district);
+
+    hired =
+        named(drivers::opt_date(p ? std::optional<QDate>(p->date_debut)
+                                  : (staff_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
+              "date_debut");
+    form->addRow(i18n::tr("staff.start_date"), hired);
+
+    salary = named(components::money_spin(), "salaire_mensuel");
+    salary_label = named(new QLabel(components::required_label(i18n::tr("staff.salary"))), "salaire_label");
+    if (p && sees_pay) {
+        // A stored salary above the usual ceiling stays reachable, so it is shown as it is.
+        if (p->salaire_mensuel.to_double() > salary->maximum())
+            salary->setMaximum(p->salaire_mensuel.to_double());
+        salary->set_amount(p->salaire_mensuel);
+    }
+    form->addRow(salary_label, salary);
+    // Pay data are for those who may see them: hidden, never read, never sent otherwise.
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cin_label, f.at(QStringLiteral("cin")), salary_label, salary})
+        w->setVisible(sees_pay);
+
+    status = named(new QComboBox, "statut");
+    std::vector<components::ComboItem> statuses;
+    for (const char* s : ss::STAFF_STATUSES)
+        statuses.push_back({components::status_text(QString::fromLatin1(s)), QString::fromLatin1(s)});
+    components::fill_combo(status, statuses, std::nullopt, p ? p->statut : QStringLiteral("ACTIF"));
+    form->addRow(i18n::tr("common.status"), status);
+
+    photo = named(new QLineEdit(p ? opt(p->photo) : QString()), "photo");
+    form->addRow(i18n::tr("students.photo"), drivers::file_row(this, photo));
+
+    notes = named(new QPlainTextEdit(p ? opt(p->observations) : QString()), "observations");
+    notes->setFixedHeight(60);
+    form->addRow(i18n::tr("drivers.observations"), notes);
+
+    save_button = drivers::buttons(this, layout, [this] { save(); });
+    // Nothing trustworthy to write back: the person (or the list) could not be read.
+    if (!loaded || (staff_id && !rec)) save_button->setEnabled(false);
+    if (rec) {
+        state.loaded({f.at(QStringLiteral("nom")), f.at(QStringLiteral("prenom")),
+                      f.at(QStringLiteral("cin")), f.at(QStringLiteral("telephone")),
+                      f.at(QStringLiteral("telephone2")), f.at(QStringLiteral("adresse")),
+                      f.at(QStringLiteral("contact_urgence")), birth, district, hired, salary, status, photo,
+                      notes});
+    }
+}
+
+ss::StaffData StaffForm::input() const {
+    const auto text = [this](const char* name) {
+        const QLineEdit* field = f.at(QString::fromLatin1(name));
+        return state.given(field, field->text());
+    };
+    ss::StaffData d;
+    d.categorie = categorie;
+    d.nom = text("nom");
+    d.prenom = text("prenom");
+    d.telephone = text("telephone");
+    d.telephone2 = text("telephone2");
+    d.adresse = text("adresse");
+    d.contact_urgence = text("contact_urgence");
+    // A blanked birth date clears it (an invalid date); a blanked start date is today.
+    d.date_naissance = state.given(birth, drivers::opt_value(birth).value_or(QDate()));
+    d.date_debut = state.given(hired, drivers::opt_value(hired).value_or(components::qdate()));
+    const QVariant place = district->currentData();
+    d.quartier_id = state.given(district, place.isValid() ? place.toLongLong() : Id(0));
+    d.photo = state.given(photo, photo->text());
+    d.observations = state.given(notes, notes->toPlainText());
+    d.statut = state.given(status, status->currentData().toString());
+    if (sees_pay) {
+        d.cin = text("cin");
+        if (const auto amount = state.given(salary, salary->amount_text()))
+            d.salaire_mensuel = i18n::Value(*amount);
+    }
+    return d;
+}
+
+void StaffForm::save() {
+    if (!save_button->isEnabled()) return;
+    const ss::StaffData sent = input();
+    const std::optional<Id> id = staff_id;
+    const auto saved = components::run_service(
+        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; });
+    if (!saved) return;  // refused or failed, already shown: everything stays as typed
+    staff_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::staff
