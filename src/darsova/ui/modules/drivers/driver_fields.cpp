@@ -1,5 +1,6 @@
 #include "darsova/ui/modules/drivers/driver_fields.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -7,9 +8,11 @@
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/choice.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::drivers {
@@ -39,6 +42,24 @@ QHBoxLayout* file_row(QWidget* parent, QLineEdit* line) {
     row->addWidget(line, 1);
     row->addWidget(button);
     return row;
+}
+
+void fill_districts(QComboBox* combo, const std::vector<services::Choice>& active,
+                    const std::optional<services::Choice>& stored, std::optional<std::int64_t> keep) {
+    std::vector<components::ComboItem> places;
+    for (const auto& c : active) places.push_back({c.label, QVariant::fromValue(c.id)});
+    if (stored) {
+        bool offered = false;
+        for (const auto& p : places) offered = offered || p.data.toLongLong() == stored->id;
+        if (!offered) places.push_back({stored->label, QVariant::fromValue(stored->id)});
+    }
+    components::fill_combo(combo, places, i18n::tr("common.none"),
+                           keep ? QVariant::fromValue(*keep) : QVariant());
+}
+
+QString file_heading(const QString& name, const QString& code, const QString& status) {
+    return (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + name + QStringLiteral(" (") + code +
+           QStringLiteral(") \u2014 ") + components::status_text(status);
 }
 
 void open_attachments(QWidget* parent, const std::vector<QString>& paths) {

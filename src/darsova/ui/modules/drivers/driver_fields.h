@@ -4,11 +4,13 @@
 // the Save and Cancel row. The widgets come without parent, for the caller's layout to own.
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <vector>
 
 class QBoxLayout;
+class QComboBox;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -17,6 +19,9 @@ class QWidget;
 
 namespace darsova::ui::components {
 class DateField;
+}
+namespace darsova::services {
+struct Choice;
 }
 
 namespace darsova::ui::drivers {
@@ -35,6 +40,17 @@ void browse(QWidget* parent, QLineEdit* line, const QString& filt = QString::fro
 // The read-only line with its browse button beside it. The path reaches the line only through the
 // chooser: it is never typed.
 QHBoxLayout* file_row(QWidget* parent, QLineEdit* line);
+
+// Fills a district combo: "common.none", then the active districts, then the stored district when
+// the list no longer offers it (withdrawn), so that it is shown and kept unless changed; `keep`
+// (the stored identifier) is selected.
+void fill_districts(QComboBox* combo, const std::vector<services::Choice>& active,
+                    const std::optional<services::Choice>& stored, std::optional<std::int64_t> keep);
+
+// The heading of a person's file: name, code and status. In an Arabic window it starts from the
+// right even though the name is in Latin letters (a leading right-to-left mark sets the
+// paragraph's direction).
+QString file_heading(const QString& name, const QString& code, const QString& status);
 
 // Hands each stored path to the desktop when it resolves to a file inside the data folder's
 // attachments (db::openable_attachment); tells the user why otherwise.

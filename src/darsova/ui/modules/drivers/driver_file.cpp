@@ -133,11 +133,7 @@ bool DriverFile::read_head() {
     const auto d = components::query([id](db::Session& s) { return reads::file_head(s, id); }, this);
     if (!d) return false;
     setWindowTitle(d->code + DASH + d->nom_complet());
-    // In an Arabic window the heading starts from the right even though the name is in Latin
-    // letters (a leading right-to-left mark sets the paragraph's direction).
-    header->setText((i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + d->nom_complet() +
-                    QStringLiteral(" (") + d->code + QStringLiteral(")") + DASH +
-                    components::status_text(d->statut));
+    header->setText(file_heading(d->nom_complet(), d->code, d->statut));
     return true;
 }
 

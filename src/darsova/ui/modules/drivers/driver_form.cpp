@@ -77,17 +77,8 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     form->addRow(i18n::tr("students.birthdate"), birth);
 
     district = named(new QComboBox, "quartier");
-    std::vector<components::ComboItem> places;
-    if (loaded)
-        for (const auto& c : loaded->districts) places.push_back({c.label, QVariant::fromValue(c.id)});
-    // A stored district the list no longer offers (withdrawn) is shown and kept unless changed.
-    if (rec && rec->district) {
-        bool offered = false;
-        for (const auto& p : places) offered = offered || p.data.toLongLong() == rec->district->id;
-        if (!offered) places.push_back({rec->district->label, QVariant::fromValue(rec->district->id)});
-    }
-    components::fill_combo(district, places, i18n::tr("common.none"),
-                           d && d->quartier_id ? QVariant::fromValue(*d->quartier_id) : QVariant());
+    fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
+                   rec ? rec->district : std::nullopt, d ? d->quartier_id : std::nullopt);
     form->addRow(i18n::tr("students.district"), district);
 
     hired = named(opt_date(d ? d->date_recrutement

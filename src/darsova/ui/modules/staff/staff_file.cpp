@@ -106,11 +106,7 @@ bool StaffFile::read_head() {
         components::query([&](db::Session& s) { return reads::file_head(s, ctx.actor, id); }, this);
     if (!p) return false;
     setWindowTitle(p->code + DASH + p->nom_complet());
-    // In an Arabic window the heading starts from the right even though the name is in Latin
-    // letters (a leading right-to-left mark sets the paragraph's direction).
-    header->setText((i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + p->nom_complet() +
-                    QStringLiteral(" (") + p->code + QStringLiteral(")") + DASH +
-                    components::status_text(p->statut));
+    header->setText(drivers::file_heading(p->nom_complet(), p->code, p->statut));
     return true;
 }
 

@@ -77,17 +77,8 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     form->addRow(i18n::tr("students.birthdate"), birth);
 
     district = named(new QComboBox, "quartier");
-    std::vector<components::ComboItem> places;
-    if (loaded)
-        for (const auto& c : loaded->districts) places.push_back({c.label, QVariant::fromValue(c.id)});
-    // A stored district the list no longer offers (withdrawn) is shown and kept unless changed.
-    if (rec && rec->district) {
-        bool offered = false;
-        for (const auto& pl : places) offered = offered || pl.data.toLongLong() == rec->district->id;
-        if (!offered) places.push_back({rec->district->label, QVariant::fromValue(rec->district->id)});
-    }
-    components::fill_combo(district, places, i18n::tr("common.none"),
-                           p && p->quartier_id ? QVariant::fromValue(*p->quartier_id) : QVariant());
+    drivers::fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
+                            rec ? rec->district : std::nullopt, p ? p->quartier_id : std::nullopt);
     form->addRow(i18n::tr("students.district"), district);
 
     hired =
