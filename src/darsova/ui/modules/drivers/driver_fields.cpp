@@ -1,19 +1,24 @@
 #include "darsova/ui/modules/drivers/driver_fields.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/choice.h"
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/students/student_file.h"
 
 namespace darsova::ui::drivers {
 
@@ -60,6 +65,33 @@ void fill_districts(QComboBox* combo, const std::vector<services::Choice>& activ
 QString file_heading(const QString& name, const QString& code, const QString& status) {
     return (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + name + QStringLiteral(" (") + code +
            QStringLiteral(") \u2014 ") + components::status_text(status);
+}
+
+std::vector<components::TableRow> matching(const std::vector<SearchedRow>& rows, const QString& typed) {
+    const QString needle = typed.trimmed().toCaseFolded();
+    std::vector<components::TableRow> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows)
+        if (needle.isEmpty() || r.haystack.contains(needle)) out.push_back(r.row);
+    return out;
+}
+
+QVBoxLayout* file_tab(QTabWidget* tabs, std::function<void()> read, const char* title) {
+    auto* page = new students::FileTab(std::move(read));
+    auto* column = new QVBoxLayout(page);
+    tabs->addTab(page, i18n::tr(title));
+    return column;
+}
+
+components::DataTable* file_table(const char* name, std::initializer_list<const char*> keys) {
+    return components::named(new components::DataTable(i18n::tr_all(keys), nullptr, false), name);
+}
+
+void close_button(QDialog* dlg, QBoxLayout* layout) {
+    auto* close = new QPushButton(i18n::tr("common.close"));
+    close->setObjectName(QStringLiteral("CloseButton"));
+    QObject::connect(close, &QPushButton::clicked, dlg, &QDialog::accept);
+    layout->addWidget(close, 0, Qt::AlignRight);
 }
 
 void open_attachments(QWidget* parent, const std::vector<QString>& paths) {

@@ -6,11 +6,16 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
+#include "darsova/ui/components/table_model.h"
+
 class QBoxLayout;
 class QComboBox;
+class QTabWidget;
+class QVBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -18,8 +23,9 @@ class QPushButton;
 class QWidget;
 
 namespace darsova::ui::components {
+class DataTable;
 class DateField;
-}
+}  // namespace darsova::ui::components
 namespace darsova::services {
 struct Choice;
 }
@@ -51,6 +57,23 @@ void fill_districts(QComboBox* combo, const std::vector<services::Choice>& activ
 // right even though the name is in Latin letters (a leading right-to-left mark sets the
 // paragraph's direction).
 QString file_heading(const QString& name, const QString& code, const QString& status);
+
+// A list row with the folded texts a search looks in, and the rows whose texts hold the typed text
+// (trimmed, letter case aside; "%" and "_" are letters like any other): every row for a blank one.
+struct SearchedRow {
+    components::TableRow row;
+    QString haystack;
+};
+std::vector<components::TableRow> matching(const std::vector<SearchedRow>& rows, const QString& typed);
+
+// A tab of a person's file: a page that runs `read` when it comes to the front, added to `tabs`
+// under the translation of `title`; returns its column.
+QVBoxLayout* file_tab(QTabWidget* tabs, std::function<void()> read, const char* title);
+// A table of a person's file, without a filter field, its columns the translations of `keys`.
+components::DataTable* file_table(const char* name, std::initializer_list<const char*> keys);
+// The "common.close" button at the end of `layout` (at the right, mirrored in Arabic), accepting
+// the dialog.
+void close_button(QDialog* dlg, QBoxLayout* layout);
 
 // Hands each stored path to the desktop when it resolves to a file inside the data folder's
 // attachments (db::openable_attachment); tells the user why otherwise.

@@ -14,7 +14,6 @@
 #include "darsova/ui/modules/drivers/contract_dialog.h"
 #include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
-#include "darsova/ui/modules/students/student_file.h"
 
 namespace darsova::ui::drivers {
 
@@ -58,14 +57,10 @@ DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* pare
 
     using Read = void (DriverFile::*)();
     const auto tab = [this](Read read, const char* title) {
-        auto* page = new students::FileTab([this, read] { (this->*read)(); });
-        auto* column = new QVBoxLayout(page);
-        tabs->addTab(page, i18n::tr(title));
-        return column;
+        return file_tab(
+            tabs, [this, read] { (this->*read)(); }, title);
     };
-    const auto table = [](const char* name, std::initializer_list<const char*> keys) {
-        return components::named(new DataTable(i18n::tr_all(keys), nullptr, false), name);
-    };
+    const auto table = file_table;
     using Act = void (DriverFile::*)();
     const auto bar = [this](QVBoxLayout* column, std::initializer_list<std::pair<const char*, Act>> actions) {
         auto* row = new QHBoxLayout;
@@ -114,10 +109,7 @@ DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* pare
     for (int i : {PERMITS_TAB, CONTRACTS_TAB, DOCUMENTS_TAB}) tabs->setTabEnabled(i, sensitive);
     if (!sensitive) tabs->setCurrentIndex(HISTORY_TAB);
 
-    auto* close = new QPushButton(i18n::tr("common.close"));
-    close->setObjectName(QStringLiteral("CloseButton"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    lay->addWidget(close, 0, Qt::AlignRight);
+    close_button(this, lay);
 
     components::fit_dialog(this, 900, 560);
     components::follow_tabs(this, tabs);  // after the tabs: adding them read nothing

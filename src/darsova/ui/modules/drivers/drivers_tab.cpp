@@ -113,7 +113,7 @@ void DriversTab::refresh() {
                 with_sensitive);
             // Each status text once, not once per row.
             std::map<QString, QString> status_texts;
-            std::vector<Listed> out;
+            std::vector<SearchedRow> out;
             out.reserve(rows.size());
             for (const auto& r : rows) {
                 auto text = status_texts.find(r.statut);
@@ -140,14 +140,8 @@ void DriversTab::refresh() {
 }
 
 void DriversTab::apply_search() {
-    // Matched as typed: "%" and "_" are letters like any other here.
-    const QString needle = search->text().trimmed().toCaseFolded();
-    std::vector<components::TableRow> rows;
-    rows.reserve(listed_.size());
-    for (const auto& l : listed_)
-        if (needle.isEmpty() || l.haystack.contains(needle)) rows.push_back(l.row);
     components::BusyCursor busy;
-    table->set_rows(rows);
+    table->set_rows(matching(listed_, search->text()));
 }
 
 void DriversTab::new_driver() {

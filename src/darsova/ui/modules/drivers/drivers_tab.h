@@ -11,6 +11,7 @@
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::drivers {
@@ -45,13 +46,9 @@ class DriversTab : public QWidget, public Page {
     void export_list();
 
   private:
-    struct Listed {
-        components::TableRow row;
-        QString haystack;
-    };
     void apply_search();
 
-    std::vector<Listed> listed_;
+    std::vector<SearchedRow> listed_;
 };
 
 }  // namespace darsova::ui::drivers

@@ -12,7 +12,6 @@
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/driver_fields.h"
-#include "darsova/ui/modules/students/student_file.h"
 
 namespace darsova::ui::staff {
 
@@ -46,14 +45,10 @@ StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
 
     using Read = void (StaffFile::*)();
     const auto tab = [this](Read read, const char* title) {
-        auto* page = new students::FileTab([this, read] { (this->*read)(); });
-        auto* column = new QVBoxLayout(page);
-        tabs->addTab(page, i18n::tr(title));
-        return column;
+        return drivers::file_tab(
+            tabs, [this, read] { (this->*read)(); }, title);
     };
-    const auto table = [](const char* name, std::initializer_list<const char*> keys) {
-        return components::named(new DataTable(i18n::tr_all(keys), nullptr, false), name);
-    };
+    const auto table = drivers::file_table;
 
     tab(&StaffFile::read_payments, "payroll.tab_payments")
         ->addWidget(t_pay = table("t_pay", {"common.date", "payroll.month", "payroll.amount", "finance.mode",
@@ -86,10 +81,7 @@ StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
     for (int i : {PAYMENTS_TAB, ADVANCES_TAB}) tabs->setTabEnabled(i, sees_pay);
     if (!sees_pay) tabs->setCurrentIndex(DOCUMENTS_TAB);
 
-    auto* close = new QPushButton(i18n::tr("common.close"));
-    close->setObjectName(QStringLiteral("CloseButton"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    lay->addWidget(close, 0, Qt::AlignRight);
+    drivers::close_button(this, lay);
 
     components::fit_dialog(this, 800, 480);
     components::follow_tabs(this, tabs);  // after the tabs: adding them read nothing

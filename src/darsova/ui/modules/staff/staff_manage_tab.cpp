@@ -103,7 +103,7 @@ void StaffManageTab::refresh() {
                 wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt);
             // Each status text once, not once per row.
             std::map<QString, QString> status_texts;
-            std::vector<Listed> out;
+            std::vector<drivers::SearchedRow> out;
             out.reserve(rows.size());
             for (const auto& r : rows) {
                 auto text = status_texts.find(r.statut);
@@ -127,13 +127,7 @@ void StaffManageTab::refresh() {
 }
 
 void StaffManageTab::apply_search() {
-    // Matched as typed: "%" and "_" are letters like any other here.
-    const QString needle = search->text().trimmed().toCaseFolded();
-    std::vector<components::TableRow> rows;
-    rows.reserve(listed_.size());
-    for (const auto& l : listed_)
-        if (needle.isEmpty() || l.haystack.contains(needle)) rows.push_back(l.row);
-    table->set_rows(rows);
+    table->set_rows(drivers::matching(listed_, search->text()));
 }
 
 std::optional<Id> StaffManageTab::selected_for(const QPushButton* button) const {

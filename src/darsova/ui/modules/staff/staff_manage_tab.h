@@ -14,6 +14,7 @@
 
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::staff {
@@ -48,15 +49,11 @@ class StaffManageTab : public QWidget, public Page {
     void export_list();
 
   private:
-    struct Listed {
-        components::TableRow row;
-        QString haystack;
-    };
     void apply_search();
     // The selected person, when the button of the action is enabled.
     std::optional<std::int64_t> selected_for(const QPushButton* action) const;
 
-    std::vector<Listed> listed_;
+    std::vector<drivers::SearchedRow> listed_;
 };
 
 }  // namespace darsova::ui::staff
