@@ -1,0 +1,179 @@
+// The cost view of teacher and driver pay over a list of months: which periods make lines, the
+// totals and the advances still open, the populations an actor sees, and the order of the lines.
+#include <gtest/gtest.h>
+
+#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_settlements.h"
+#include "darsova/services/staff_costs.h"
+#include "test_staff_fixture.h"
+
+namespace darsova::testing::staff {
+namespace {
+
+namespace sc = services::staff_cost_service;
+namespace dp = services::driver_payroll_service;
+
+class StaffCostTest : public StaffTest {
+  protected:
+    void SetUp() override {
+        StaffTest::SetUp();
+        actor = actor_with({"paie_enseignants.voir", "paie_chauffeurs.voir", "paie_chauffeurs.gerer",
+                            "paie_chauffeurs.cloturer"});
+    }
+    Id teacher(const QString& nom) {
+        return write([&](db::Session& s) {
+            models::Enseignant t;
+            t.code = "E-" + nom;
+            t.nom = nom;
+            t.prenom = QStringLiteral("P");
+            t.nom_latin = nom;
+            db::insert(s, t);
+            return t.id;
+        });
+    }
+    // A teacher month, with a current computation of `amount` when one is given.
+    Id teacher_month(Id teacher_id, const QString& mois, const char* amount) {
+        return write([&](db::Session& s) {
+            models::PeriodeRemunerationEnseignant p;
+            p.enseignant_id = teacher_id;
+            p.mois = mois;
+            db::insert(s, p);
+            if (*amount) {
+                models::CalculRemunerationEnseignant c;
+                c.periode_id = p.id;
+                c.mode = QStringLiteral("MENSUEL");
+                c.montant_calcule = dec(amount);
+                c.snapshot_json = QStringLiteral("{}");
+                c.calcule_le = clock::now();
+                db::insert(s, c);
+                s.exec("UPDATE \"PERIODES_REMUNERATION_ENSEIGNANTS\" SET statut = 'CALCULEE' WHERE id = ?",
+                       p.id);
+            }
+            return p.id;
+        });
+    }
+    void teacher_advance(Id teacher_id, const char* amount, std::optional<Id> period_id,
+                         const char* statut = "VALIDE") {
+        write([&](db::Session& s) {
+            models::AvanceEnseignant a;
+            a.enseignant_id = teacher_id;
+            a.date_avance = QDate(2025, 1, 5);
+            a.montant = dec(amount);
+            a.periode_imputation_id = period_id;
+            a.mode_paiement_id = mode();
+            a.utilisateur_id = actor.id;
+            a.statut = QString::fromLatin1(statut);
+            db::insert(s, a);
+        });
+    }
+    Id driver(const QString& nom) {
+        return write([&](db::Session& s) {
+            models::Chauffeur c;
+            c.code = "CH-" + nom;
+            c.nom = nom;
+            c.prenom = QStringLiteral("P");
+            c.cin = nom;
+            c.telephone = QStringLiteral("06");
+            db::insert(s, c);
+            dp::set_salary(s, actor, c.id, "1000", QDate(2025, 1, 1));
+            return c.id;
+        });
+    }
+    Id driver_month(Id driver_id, const QString& mois, bool computed) {
+        return write([&](db::Session& s) {
+            const Id p = dp::get_period(s, actor, driver_id, mois).id;
+            if (computed) dp::compute_period(s, actor, p);
+            return p;
+        });
+    }
+    sc::StaffCostReport view(const services::Actor& who, const std::vector<QString>& months) {
+        return read([&](db::Session& s) { return sc::staff_cost(s, who, months); });
+    }
+};
+
+TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
+    const Id zed = teacher("Zed");
+    const Id abel = teacher("abel");
+    const Id accent = teacher("Élie");
+    teacher_month(abel, "2025-02", "500");
+    teacher_month(zed, "2025-02", "300");
+    teacher_month(accent, "2025-02", "100");
+    teacher_month(zed, "2025-01", "0");                      // computed to nothing: listed
+    const Id advanced = teacher_month(abel, "2025-03", "");  // only advanced on: listed
+    teacher_month(accent, "2025-03", "");                    // never computed: left out
+    teacher_month(zed, "2025-04", "999");                    // outside the months
+    teacher_advance(abel, "80", advanced);
+    teacher_advance(zed, "40", std::nullopt);             // open
+    teacher_advance(zed, "15", std::nullopt, "ANNULEE");  // not counted
+
+    const Id d = driver("Driss");
+    const Id march = driver_month(d, "2025-03", true);
+    driver_month(driver("Brahim"), "2025-03", false);  // opened only: left out
+    write([&](db::Session& s) {
+        const Id a = dp::record_advance(s, actor, d, "300", mode()).id;
+        dp::impute_advance(s, actor, a, march, "120");
+        dp::record_advance(s, actor, d, "50", mode());
+        dp::record_payment(s, actor, march, "200", mode());
+    });
+
+    const auto r = view(actor, {"2025-01", "2025-02", "2025-03"});
+    std::vector<std::tuple<QString, QString, QString, Decimal, Decimal, QString>> lines;
+    for (const auto& l : r.teachers)
+        lines.emplace_back(l.mois, l.person, l.detail, l.due, l.rest(), l.status);
+    EXPECT_EQ(lines, (std::vector<std::tuple<QString, QString, QString, Decimal, Decimal, QString>>{
+                         {"2025-01", "Zed P", "MENSUEL", dec("0.00"), dec("0.00"), "NON_PAYE"},
+                         {"2025-02", "Zed P", "MENSUEL", dec("300.00"), dec("300.00"), "NON_PAYE"},
+                         {"2025-02", "abel P", "MENSUEL", dec("500.00"), dec("500.00"), "NON_PAYE"},
+                         {"2025-02", "Élie P", "MENSUEL", dec("100.00"), dec("100.00"), "NON_PAYE"},
+                         {"2025-03", "abel P", "", dec("0.00"), dec("-80.00"), "NON_CALCULEE"}}));
+    EXPECT_EQ(r.teachers_total.due, dec("900.00"));
+    EXPECT_EQ(r.teachers_total.rest, dec("820.00"));
+    EXPECT_EQ(r.teachers_total.open_advances, dec("40.00"));
+
+    ASSERT_EQ(r.drivers.size(), 1u);
+    EXPECT_EQ(r.drivers[0].detail, "FIXE");
+    EXPECT_EQ(r.drivers[0].due, dec("1000.00"));
+    EXPECT_EQ(r.drivers[0].rest(), dec("680.00"));
+    EXPECT_EQ(r.drivers_total.open_advances, dec("230.00"));  // 180 left of one, 50 of the other
+    const auto both = r.combined();
+    EXPECT_EQ(both.due, dec("1900.00"));
+    EXPECT_EQ(both.paid, dec("200.00"));
+    EXPECT_EQ(both.open_advances, dec("270.00"));
+
+    // Open advances do not depend on the months asked; no period is opened by the view.
+    const auto periods = count("PERIODES_PAIE_CHAUFFEURS");
+    const auto empty = view(actor, {});
+    EXPECT_TRUE(empty.teachers.empty());
+    EXPECT_EQ(empty.teachers_total.due, dec("0.00"));
+    EXPECT_EQ(empty.teachers_total.open_advances, dec("40.00"));
+    EXPECT_EQ(empty.drivers_total.open_advances, dec("230.00"));
+    EXPECT_EQ(count("PERIODES_PAIE_CHAUFFEURS"), periods);
+}
+
+TEST_F(StaffCostTest, EachPopulationNeedsTheRightToSeeItsPay) {
+    const Id t = teacher("Zed");
+    teacher_month(t, "2025-02", "300");
+    teacher_advance(t, "40", std::nullopt);
+    driver_month(driver("Driss"), "2025-02", true);
+    const struct {
+        std::set<QString> rights;
+        bool teachers;
+        bool drivers;
+    } cases[] = {{{"paie_chauffeurs.voir"}, false, true},
+                 {{"paie_enseignants.voir"}, true, false},
+                 {{"paie_personnel.voir"}, false, false}};
+    for (const auto& c : cases) {
+        const auto r = view(actor_with(c.rights), {"2025-02"});
+        EXPECT_EQ(r.show_teachers, c.teachers);
+        EXPECT_EQ(r.show_drivers, c.drivers);
+        EXPECT_EQ(r.teachers.size(), c.teachers ? 1u : 0u);
+        EXPECT_EQ(r.drivers.size(), c.drivers ? 1u : 0u);
+        EXPECT_EQ(r.teachers_total.open_advances, c.teachers ? dec("40.00") : dec("0.00"));
+        EXPECT_EQ(r.combined().due,
+                  (c.teachers ? dec("300.00") : dec("0.00")) + (c.drivers ? dec("1000.00") : dec("0.00")));
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing::staff
