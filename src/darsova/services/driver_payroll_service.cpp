@@ -180,21 +180,18 @@ Decimal DriverPaySummary::cout_employeur() const {
     return base.value_or(ZERO) + primes + indemnites + cot_patronales;
 }
 
-namespace {
-
-DriverPaySummary summary_of(const PeriodePaieChauffeur& p, const Decimal& avances, const Decimal& paye) {
+DriverPaySummary Ledger::summarize(const PeriodePaieChauffeur& p, const Decimal& avances,
+                                   const Decimal& paye) {
     auto out = pay_ledger::summary_of<DriverPaySummary>(p, avances, paye);
     out.cot_salariales = money(p.cotisations_salariales);
     out.cot_patronales = money(p.cotisations_patronales);
     return out;
 }
 
-}  // namespace
-
 DriverPaySummary summary(db::Session& s, Id period_id) {
     const auto p = period_by_id(s, period_id);
-    return summary_of(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
-                      pay_ledger::paid_for_period<Ledger>(s, p.id));
+    return Ledger::summarize(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
+                             pay_ledger::paid_for_period<Ledger>(s, p.id));
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
@@ -224,15 +221,7 @@ std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& 
         }
         listed.push_back(std::move(driver));
     }
-    const auto sums = pay_ledger::month_sums(s, Ledger::period_table, Ledger::imputation_table,
-                                             Ledger::settlement_table, mois);
-    std::vector<std::pair<Chauffeur, DriverPaySummary>> out;
-    out.reserve(listed.size());
-    for (auto& driver : listed) {
-        const auto& p = periods.at(driver.id);
-        out.emplace_back(std::move(driver), summary_of(p, sums.imputed(p.id), sums.paid(p.id)));
-    }
-    return out;
+    return pay_ledger::overview_rows<Ledger, DriverPaySummary>(s, mois, std::move(listed), periods);
 }
 
 }  // namespace darsova::services::driver_payroll_service

@@ -35,6 +35,8 @@ using Id = std::int64_t;
 // The kinds of pay element, in the order offered: bonus, allowance (both added), deduction.
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
 
+struct DriverPaySummary;
+
 // The tables and permissions of driver pay, as the shared pay machinery reads them
 // (pay_ledger.h).
 struct Ledger {
@@ -60,6 +62,7 @@ struct Ledger {
     static constexpr const char* reopen = "paie_chauffeurs.reouvrir";
     static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
     static constexpr bool suspended_before_computed = true;
+    static DriverPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
 };
 
 // "errors.period_closed" with `month` when the period is "CLOTUREE".

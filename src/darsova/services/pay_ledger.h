@@ -14,6 +14,7 @@
 //   settlement_action: the audit action of a settlement
 //   suspended_before_computed: whether a settlement tests the person's suspension before the
 //     month's computation (the order in which the refusals are reported)
+//   summarize(period, imputed, paid): the payroll's summary of a month (for overview_rows)
 //
 // What truly differs (the computation: a dated salary and contributions for drivers, the record's
 // salary for staff; which people a month overview lists) stays in each payroll's own unit.
@@ -27,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "darsova/database/base.h"
@@ -91,16 +93,21 @@ void require_open(const Period& p) {
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
 
+// The row with this identifier, else NotFound on its table.
+template <class Entity>
+Entity by_id(db::Session& s, Id id) {
+    if (auto row = db::find<Entity>(s, id)) return std::move(*row);
+    throw NotFound(latin(Entity::table), id);
+}
+
 template <class L>
 typename L::Period period_by_id(db::Session& s, Id period_id) {
-    if (auto p = db::find<typename L::Period>(s, period_id)) return std::move(*p);
-    throw NotFound(latin(L::period_table), period_id);
+    return by_id<typename L::Period>(s, period_id);
 }
 
 template <class L>
 typename L::Person person_by_id(db::Session& s, Id person_id) {
-    if (auto p = db::find<typename L::Person>(s, person_id)) return std::move(*p);
-    throw NotFound(latin(L::person_table), person_id);
+    return by_id<typename L::Person>(s, person_id);
 }
 
 template <class L>
@@ -379,8 +386,7 @@ typename L::Advance record_advance(db::Session& s, const Actor& actor, Id person
 
 template <class L>
 typename L::Advance advance_by_id(db::Session& s, Id advance_id) {
-    if (auto a = db::find<typename L::Advance>(s, advance_id)) return std::move(*a);
-    throw NotFound(latin(L::advance_table), advance_id);
+    return by_id<typename L::Advance>(s, advance_id);
 }
 
 template <class L>
@@ -421,6 +427,22 @@ typename L::Imputation impute_advance(db::Session& s, const Actor& actor, Id adv
     audit_service::audit(s, actor, QStringLiteral("IMPUTATION_AVANCE"), latin(L::period_table), period.id,
                          Json{{"avance_id", advance.id}, {"montant", montant}});
     return i;
+}
+
+// The rows of a month overview: each listed person (in the order given) with the summary of the
+// period `periods` holds for them, from the month's sums read once for the whole table.
+template <class L, class Summary>
+std::vector<std::pair<typename L::Person, Summary>> overview_rows(
+    db::Session& s, const QString& mois, std::vector<typename L::Person> listed,
+    const std::map<Id, typename L::Period>& periods) {
+    const auto sums = month_sums(s, L::period_table, L::imputation_table, L::settlement_table, mois);
+    std::vector<std::pair<typename L::Person, Summary>> out;
+    out.reserve(listed.size());
+    for (auto& person : listed) {
+        const auto& p = periods.at(person.id);
+        out.emplace_back(std::move(person), L::summarize(p, sums.imputed(p.id), sums.paid(p.id)));
+    }
+    return out;
 }
 
 // (advance, imputed amount, balance) for every advance of the person, whatever its status, newest

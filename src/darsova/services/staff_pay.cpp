@@ -73,10 +73,15 @@ Decimal StaffPaySummary::reste() const {
     return net_du.value_or(payroll_common::ZERO) - avances - paye;
 }
 
+StaffPaySummary Ledger::summarize(const PeriodePaiePersonnel& p, const Decimal& imputed,
+                                  const Decimal& paid) {
+    return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);
+}
+
 StaffPaySummary summary(db::Session& s, Id period_id) {
     const auto p = period_by_id(s, period_id);
-    return pay_ledger::summary_of<StaffPaySummary>(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
-                                                   pay_ledger::paid_for_period<Ledger>(s, p.id));
+    return Ledger::summarize(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
+                             pay_ledger::paid_for_period<Ledger>(s, p.id));
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
@@ -103,16 +108,7 @@ std::vector<std::pair<PersonnelSalarie, StaffPaySummary>> month_overview(db::Ses
         db::select<PersonnelSalarie>(s, "WHERE statut <> 'ARCHIVE' ORDER BY categorie, nom, prenom, id");
     for (const auto& person : people)
         if (!periods.count(person.id)) periods.emplace(person.id, get_period(s, actor, person.id, mois));
-    const auto sums = pay_ledger::month_sums(s, Ledger::period_table, Ledger::imputation_table,
-                                             Ledger::settlement_table, mois);
-    std::vector<std::pair<PersonnelSalarie, StaffPaySummary>> out;
-    out.reserve(people.size());
-    for (auto& person : people) {
-        const auto& p = periods.at(person.id);
-        out.emplace_back(std::move(person),
-                         pay_ledger::summary_of<StaffPaySummary>(p, sums.imputed(p.id), sums.paid(p.id)));
-    }
-    return out;
+    return pay_ledger::overview_rows<Ledger, StaffPaySummary>(s, mois, std::move(people), periods);
 }
 
 }  // namespace darsova::services::staff_pay_service

@@ -32,6 +32,8 @@ using Id = std::int64_t;
 // The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
 
+struct StaffPaySummary;
+
 // The tables and permissions of staff pay, as the shared pay machinery reads them (pay_ledger.h).
 // A settlement reports a month not computed before a suspended person.
 struct Ledger {
@@ -57,6 +59,7 @@ struct Ledger {
     static constexpr const char* reopen = "paie_personnel.reouvrir";
     static constexpr const char* settlement_action = "REGLEMENT_PERSONNEL";
     static constexpr bool suspended_before_computed = false;
+    static StaffPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
 };
 
 // Always raises NotFound(entity, id_).

@@ -13,6 +13,7 @@
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
+#include "darsova/services/driver_reads.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::staff_reads {
@@ -56,22 +57,9 @@ StaffRecord staff_record(db::Session& s, const Actor& actor, Id staff_id);
 
 // ---- The staff file -----------------------------------------------------------------------------
 
-struct SettlementRow {
-    Id id = 0;
-    QDate date;
-    QString mois;
-    Decimal montant;
-    QString mode;  // the payment mode's label in the interface language
-    std::optional<QString> reference;
-};
-struct AdvanceRow {
-    Id id = 0;
-    QDate date;
-    Decimal montant;
-    Decimal balance;
-    std::optional<QString> motif;
-    QString statut;
-};
+// The pay rows are the drivers' pay file rows: one shape for every fixed-salary payroll.
+using SettlementRow = driver_reads::SettlementRow;
+using AdvanceRow = driver_reads::AdvanceRow;
 struct DocumentRow {
     Id id = 0;
     QString type;

@@ -1,0 +1,122 @@
+// Salaried-staff pay on the opened centre, rows of darsova_bench. The generated centres have no
+// salaried staff: the copy gets 20 people per scale unit (the scale read from the centre's drivers,
+// 30 per unit), once per process, spread over the three categories, each with a year of pay made
+// through the services (two pay lines a month, the month computed, an advance charged to it and a
+// settlement, the months before the current one closed). Then:
+//   "staff_month_compute"  one person's current month computed again, as the pay tab's button
+//                          does it (one write transaction);
+//   "staff_month_overview" the current month for everyone, as the pay tab loads it (one write
+//                          transaction, since listing a month may open missing periods).
+#include <benchmark/benchmark.h>
+
+#include <QDate>
+#include <QString>
+#include <algorithm>
+#include <vector>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/services/common.h"
+#include "darsova/services/staff_advances.h"
+#include "darsova/services/staff_pay.h"
+#include "darsova/services/staff_service.h"
+#include "darsova/services/staff_settlements.h"
+
+namespace darsova::bench {
+namespace {
+
+namespace sp = services::staff_pay_service;
+namespace ss = services::staff_service;
+
+constexpr int kStaffPerUnit = 20;
+constexpr int kDriversPerUnit = 30;
+
+struct StaffPay {
+    QString current_month;
+    Id current_period = 0;  // the first person's current month
+    int people = 0;
+};
+
+const StaffPay& staff_pay() {
+    static const StaffPay pay = [] {
+        const auto& actor = centre().actor;
+        const QDate today = clock::today();
+        const auto months = services::common::iter_months(today.addMonths(-11), today);
+        StaffPay out;
+        out.current_month = months.back();
+        db::session_scope(db::Write, [&](db::Session& s) {
+            const long long drivers = s.scalar<long long>("SELECT COUNT(*) FROM \"CHAUFFEURS\"").value_or(0);
+            out.people = kStaffPerUnit * std::max<long long>(1, drivers / kDriversPerUnit);
+            for (int n = 0; n < out.people; ++n) {
+                ss::StaffData d;
+                d.categorie = QString::fromLatin1(models::STAFF_CATEGORIES[n % 3]);
+                d.salaire_mensuel = QStringLiteral("%1.00").arg(2600 + 20 * n);
+                d.nom = QStringLiteral("Employe%1").arg(out.people - n, 3, 10, QLatin1Char('0'));
+                d.prenom = QStringLiteral("Bench");
+                d.cin = QStringLiteral("BPS%1").arg(n);
+                d.date_debut = services::common::month_bounds(months.front()).first;
+                const Id person = ss::save_staff(s, actor, d).id;
+                for (const QString& mois : months) {
+                    const auto period = sp::get_period(s, actor, person, mois);
+                    sp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
+                                    "150");
+                    sp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
+                                    "35.50");
+                    sp::compute_period(s, actor, period.id);
+                    const QDate day = services::common::month_bounds(mois).second;
+                    const auto advance =
+                        sp::record_advance(s, actor, person, "400", centre().cash_mode_id, day);
+                    sp::impute_advance(s, actor, advance.id, period.id, "400");
+                    sp::record_payment(s, actor, period.id, "1000", centre().cash_mode_id, day);
+                    if (mois != out.current_month)
+                        sp::close_period(s, actor, period.id);
+                    else if (n == 0)
+                        out.current_period = period.id;
+                }
+            }
+        });
+        return out;
+    }();
+    return pay;
+}
+
+void BM_StaffMonthCompute(benchmark::State& state) {
+    const Id period = staff_pay().current_period;
+    for (auto _ : state) {
+        db::session_scope(db::Write, [&](db::Session& s) {
+            benchmark::DoNotOptimize(sp::compute_period(s, centre().actor, period));
+        });
+    }
+    state.SetLabel("one staff month computed");
+    state.counters["target_ms"] = 10;
+    state.counters["no_growth"] = 1;
+}
+
+void BM_StaffMonthOverview(benchmark::State& state) {
+    const QString mois = staff_pay().current_month;
+    std::size_t rows = 0;
+    for (auto _ : state) {
+        rows = db::session_scope(
+            db::Write, [&](db::Session& s) { return sp::month_overview(s, centre().actor, mois).size(); });
+    }
+    state.SetLabel("the staff month overview");
+    state.counters["target_ms"] = 50;
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_StaffMonthCompute)
+    ->Name("staff_month_compute")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK(BM_StaffMonthOverview)
+    ->Name("staff_month_overview")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+}  // namespace darsova::bench
