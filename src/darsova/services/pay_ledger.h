@@ -126,6 +126,14 @@ Decimal settled(db::Session& s, Id period_id) {
     return imputed_to_period<L>(s, period_id) + paid_for_period<L>(s, period_id);
 }
 
+// The payroll's summary of the month with this identifier (NotFound otherwise); both sums read
+// from the database at each call.
+template <class L>
+auto summary(db::Session& s, Id period_id) {
+    const auto p = period_by_id<L>(s, period_id);
+    return L::summarize(p, imputed_to_period<L>(s, p.id), paid_for_period<L>(s, p.id));
+}
+
 // The fields every pay summary shares, from the period and the month's two sums.
 template <class Summary, class Period>
 Summary summary_of(const Period& p, const Decimal& avances, const Decimal& paye) {

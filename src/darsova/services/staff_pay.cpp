@@ -79,9 +79,7 @@ StaffPaySummary Ledger::summarize(const PeriodePaiePersonnel& p, const Decimal& 
 }
 
 StaffPaySummary summary(db::Session& s, Id period_id) {
-    const auto p = period_by_id(s, period_id);
-    return Ledger::summarize(p, pay_ledger::imputed_to_period<Ledger>(s, p.id),
-                             pay_ledger::paid_for_period<Ledger>(s, p.id));
+    return pay_ledger::summary<Ledger>(s, period_id);
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id,
