@@ -62,6 +62,19 @@ void fill_districts(QComboBox* combo, const std::vector<services::Choice>& activ
                            keep ? QVariant::fromValue(*keep) : QVariant());
 }
 
+std::vector<i18n::Value> settlement_cells(const services::driver_reads::SettlementRow& r) {
+    return {components::fmt_date(r.date), r.mois, components::fmt_money(r.montant), r.mode,
+            components::text_cell(r.reference)};
+}
+
+std::vector<i18n::Value> advance_cells(const services::driver_reads::AdvanceRow& a) {
+    // A cancelled advance ("ANNULEE") shows the common cancelled status.
+    return {components::fmt_date(a.date), components::fmt_money(a.montant), components::fmt_money(a.balance),
+            components::text_cell(a.motif),
+            components::status_text(a.statut == QLatin1String("ANNULEE") ? QStringLiteral("ANNULE")
+                                                                         : QStringLiteral("VALIDE"))};
+}
+
 QString file_heading(const QString& name, const QString& code, const QString& status) {
     return (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + name + QStringLiteral(" (") + code +
            QStringLiteral(") \u2014 ") + components::status_text(status);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/services/driver_reads.h"
 #include "darsova/ui/components/table_model.h"
 
 class QBoxLayout;
@@ -52,6 +53,11 @@ QHBoxLayout* file_row(QWidget* parent, QLineEdit* line);
 // (the stored identifier) is selected.
 void fill_districts(QComboBox* combo, const std::vector<services::Choice>& active,
                     const std::optional<services::Choice>& stored, std::optional<std::int64_t> keep);
+
+// The cells of a settlement (date, month, amount, mode, reference) and of an advance (date, amount,
+// balance, reason, status) as the driver and staff pay files list them.
+std::vector<i18n::Value> settlement_cells(const services::driver_reads::SettlementRow& r);
+std::vector<i18n::Value> advance_cells(const services::driver_reads::AdvanceRow& a);
 
 // The heading of a person's file: name, code and status. In an Arabic window it starts from the
 // right even though the name is in Latin letters (a leading right-to-left mark sets the

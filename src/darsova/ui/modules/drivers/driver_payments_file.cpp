@@ -8,6 +8,7 @@
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::drivers {
 
@@ -16,15 +17,6 @@ namespace {
 using components::DataTable;
 using components::TableRow;
 namespace reads = services::driver_reads;
-
-i18n::Value text_value(const std::optional<QString>& text) {
-    return text && !text->isEmpty() ? i18n::Value(*text) : i18n::Value();
-}
-
-i18n::Value date_cell(const std::optional<QDate>& d) {
-    if (!d) return {};
-    return i18n::Value(components::fmt_date(d));
-}
 
 }  // namespace
 
@@ -64,22 +56,9 @@ void DriverPaymentsFile::refresh() {
         [&](db::Session& s) {
             const auto file = reads::pay_file(s, ctx.actor, id);
             Shown out;
-            // In an Arabic window the heading starts from the right even though the name is in
-            // Latin letters (a leading right-to-left mark sets the paragraph's direction).
-            out.header = (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + file.driver.nom_complet() +
-                         QStringLiteral(" (") + file.driver.code + QStringLiteral(") \u2014 ") +
-                         components::status_text(file.driver.statut);
-            for (const auto& r : file.settlements)
-                out.pay.emplace_back(r.id, std::vector<i18n::Value>{date_cell(r.date), r.mois,
-                                                                    components::fmt_money(r.montant), r.mode,
-                                                                    text_value(r.reference)});
-            for (const auto& a : file.advances)
-                out.adv.emplace_back(a.id, std::vector<i18n::Value>{
-                                               date_cell(a.date), components::fmt_money(a.montant),
-                                               components::fmt_money(a.balance), text_value(a.motif),
-                                               components::status_text(a.statut == QLatin1String("ANNULEE")
-                                                                           ? QStringLiteral("ANNULE")
-                                                                           : QStringLiteral("VALIDE"))});
+            out.header = file_heading(file.driver.nom_complet(), file.driver.code, file.driver.statut);
+            for (const auto& r : file.settlements) out.pay.emplace_back(r.id, settlement_cells(r));
+            for (const auto& a : file.advances) out.adv.emplace_back(a.id, advance_cells(a));
             return out;
         },
         this);

@@ -109,9 +109,7 @@ void StaffFile::read_payments() {
         [&](db::Session& s) {
             std::vector<TableRow> out;
             for (const auto& r : reads::file_settlements(s, ctx.actor, id))
-                out.emplace_back(r.id, std::vector<i18n::Value>{components::fmt_date(r.date), r.mois,
-                                                                components::fmt_money(r.montant), r.mode,
-                                                                components::text_cell(r.reference)});
+                out.emplace_back(r.id, drivers::settlement_cells(r));
             return out;
         },
         this);
@@ -125,12 +123,7 @@ void StaffFile::read_advances() {
         [&](db::Session& s) {
             std::vector<TableRow> out;
             for (const auto& a : reads::file_advances(s, ctx.actor, id))
-                out.emplace_back(a.id, std::vector<i18n::Value>{
-                                           components::fmt_date(a.date), components::fmt_money(a.montant),
-                                           components::fmt_money(a.balance), components::text_cell(a.motif),
-                                           components::status_text(a.statut == QStringLiteral("ANNULEE")
-                                                                       ? QStringLiteral("ANNULE")
-                                                                       : QStringLiteral("VALIDE"))});
+                out.emplace_back(a.id, drivers::advance_cells(a));
             return out;
         },
         this);
