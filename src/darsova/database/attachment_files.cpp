@@ -64,11 +64,9 @@ struct AttachedColumn {
     const char* table;
     const char* column;
 };
-constexpr AttachedColumn kAttachedColumns[] = {{"PERMIS_CONDUIRE", "scan_recto"},
-                                               {"PERMIS_CONDUIRE", "scan_verso"},
-                                               {"CONTRATS_CHAUFFEURS", "scan"},
-                                               {"DOCUMENTS_CHAUFFEURS", "chemin"},
-                                               {"DOCUMENTS_PERSONNEL", "chemin"}};
+constexpr AttachedColumn kAttachedColumns[] = {
+    {"PERMIS_CONDUIRE", "scan_recto"},  {"PERMIS_CONDUIRE", "scan_verso"}, {"CONTRATS_CHAUFFEURS", "scan"},
+    {"DOCUMENTS_CHAUFFEURS", "chemin"}, {"DOCUMENTS_PERSONNEL", "chemin"}, {"DEPENSES", "justificatif"}};
 
 // A staged copy's lock, held by its writer from the file's creation until its transaction ends, so
 // that the recovery of another process leaves alone a copy that is still waiting for its commit.
