@@ -1,5 +1,7 @@
 // Expense categories: the stored form of a code, duplicates, the locked pay categories, labels
 // and the audit record.
+#include <algorithm>
+
 #include "test_expense_fixture.h"
 
 namespace darsova::testing::expenses {
@@ -105,6 +107,43 @@ TEST_F(ExpenseCategoryTest, EachSaveIsAuditedWithCodeAndState) {
     EXPECT_EQ(off.details, R"({"code": "ASSURANCE", "actif": false})");
     save_category("ASSURANCE", "Assurance", "", true, id);
     EXPECT_EQ(last_audit("CATEGORIE_DEPENSE").details, R"({"code": "ASSURANCE", "actif": true})");
+}
+
+TEST_F(ExpenseCategoryTest, ListsKeepWhatEachCallerOffers) {
+    save_category("ZZ_ANCIENNE", "Ancienne", "", false);
+    save_category("AA_ACHATS", "Achats", "");
+    const auto codes = [&](bool manual_only, bool active_only) {
+        std::vector<QString> out;
+        QString previous;
+        for (const auto& c :
+             read([&](db::Session& s) { return es::list_categories(s, manual_only, active_only); })) {
+            EXPECT_LE(previous.toUtf8(), c.libelle_fr.toUtf8()) << "by French label";
+            previous = c.libelle_fr;
+            out.push_back(c.code);
+        }
+        return out;
+    };
+    const auto has = [](const std::vector<QString>& v, const char* code) {
+        return std::find(v.begin(), v.end(), QString(code)) != v.end();
+    };
+    const struct {
+        bool manual_only, active_only;
+        std::size_t size;
+        bool inactive, pay;
+    } cases[] = {{false, false, 16, true, true},
+                 {false, true, 15, false, true},
+                 {true, true, 10, false, false},
+                 {true, false, 11, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const auto v = codes(c.manual_only, c.active_only);
+        EXPECT_EQ(v.size(), c.size);
+        EXPECT_EQ(has(v, "ZZ_ANCIENNE"), c.inactive);
+        EXPECT_EQ(has(v, "SAL_SECURITE"), c.pay);
+        EXPECT_EQ(has(v, "REM_ENSEIGNANTS"), c.pay);
+        EXPECT_TRUE(has(v, "COTISATIONS"));
+        EXPECT_TRUE(has(v, "AA_ACHATS"));
+    }
 }
 
 TEST_F(ExpenseCategoryTest, WritersDemandTheirPermission) {

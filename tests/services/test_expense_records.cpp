@@ -163,6 +163,9 @@ TEST_F(ExpenseRecordTest, CancellationIsFinalAndAudited) {
                   "errors.reason_required");
     EXPECT_EQ(refusal([&](db::Session& s) { es::cancel_expense(s, actor, 999999, "x"); }).key(),
               "errors.not_found");
+    EXPECT_EQ(refusal([&](db::Session& s) { es::get_expense(s, 999999); }).param("entity").text(),
+              "DEPENSES");
+    EXPECT_EQ(read([&](db::Session& s) { return es::get_expense(s, id); }).montant.to_qstring(), "300.00");
 
     cancel(id, "  doublon  ");
     const auto e = stored(id);

@@ -64,6 +64,14 @@ void _nf(const QString& entity, const i18n::Value& id_) {
     throw NotFound(entity, id_);
 }
 
+std::vector<CategorieDepense> list_categories(db::Session& s, bool manual_only, bool active_only) {
+    auto rows = db::select<CategorieDepense>(
+        s, active_only ? "WHERE actif = 1 ORDER BY libelle_fr, id" : "ORDER BY libelle_fr, id");
+    if (manual_only)
+        std::erase_if(rows, [](const CategorieDepense& c) { return is_payroll_category(c.code); });
+    return rows;
+}
+
 CategorieDepense save_category(db::Session& s, const Actor& actor, const QString& code,
                                const QString& libelle_fr, const QString& libelle_ar, bool active,
                                std::optional<Id> category_id) {
@@ -159,6 +167,10 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
                               {"categorie", category.code},
                               {"date", day.toString(Qt::ISODate)}});
     return d;
+}
+
+Depense get_expense(db::Session& s, Id expense_id) {
+    return by_id<Depense>(s, kExpenses, expense_id);
 }
 
 void cancel_expense(db::Session& s, const Actor& actor, Id expense_id, const QString& reason) {

@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
@@ -46,6 +47,11 @@ QString normalized_code(const QString& code);
 
 // Always raises NotFound(entity, id_).
 [[noreturn]] void _nf(const QString& entity, const i18n::Value& id_);
+
+// The categories in ascending order of their French label (code points), for the forms and lists:
+// active_only leaves out the inactive ones, manual_only the pay categories (which take no expense).
+std::vector<models::CategorieDepense> list_categories(db::Session& s, bool manual_only = false,
+                                                      bool active_only = true);
 
 // Creates (no category_id) or updates a category. Refusals in order: PermissionDenied
 // "depenses.gerer"; "errors.field_required" (`field` "code"); "errors.duplicate" (`value`, the
@@ -80,6 +86,9 @@ struct ExpenseData {
 // {"avant", "montant", "categorie", "date"}. Returns the flushed row.
 models::Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data,
                              std::optional<Id> expense_id = std::nullopt);
+
+// The expense, else NotFound "DEPENSES" (the form reads what it edits).
+models::Depense get_expense(db::Session& s, Id expense_id);
 
 // PermissionDenied "depenses.annuler"; "errors.reason_required" for a blank reason (before the
 // expense is looked up); NotFound "DEPENSES"; "errors.already_cancelled". Sets "ANNULE" with the
