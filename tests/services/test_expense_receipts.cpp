@@ -26,7 +26,9 @@ TEST_F(ExpenseReceiptTest, CopyIsNamedByTheTimeOfTheCopyAndKeptInItsYear) {
     QFile copy(expected);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("%PDF-1.4 receipt"));
-    EXPECT_EQ((QFileInfo(expected).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)).toInt(), 0);
+    EXPECT_EQ(
+        (QFileInfo(expected).permissions() & (QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther)).toInt(),
+        0);
     EXPECT_TRUE(QFileInfo::exists(src));
     EXPECT_EQ(folder_entries(2025), QStringList{"20250314_093005_facture.pdf"});
 }
