@@ -51,6 +51,9 @@ TEST_F(ExpenseCategoryTest, DuplicateCodeIsRefusedButOwnCodeIsNot) {
 }
 
 TEST_F(ExpenseCategoryTest, PayCategoriesKeepTheirCodeAndStayActive) {
+    // Locked by their code too: the seed never touches rows that an earlier start stored without
+    // the system flag.
+    write([](db::Session& s) { s.exec("UPDATE \"CATEGORIES_DEPENSES\" SET systeme = 0"); });
     for (const char* code :
          {"REM_ENSEIGNANTS", "SAL_CHAUFFEURS", "COTISATIONS", "SAL_SECURITE", "SAL_NETTOYAGE", "SAL_ADMIN"}) {
         SCOPED_TRACE(code);
