@@ -27,7 +27,8 @@ cleanup() {
 trap cleanup EXIT
 Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 100); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 200); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
+xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "the virtual display $display did not start" >&2; exit 1; }
 
 cp "$centre/darsova.db" "$work/darsova.db"
 now_ns() { date +%s%N; }
@@ -38,11 +39,15 @@ one_start() {
   local t0 pid t1
   t0="$(now_ns)"
   # A real window on the virtual display, whatever platform the caller chose for its own tests.
-  QT_QPA_PLATFORM=xcb DISPLAY="$display" DARSOVA_DATA_DIR="$work" "$program" >/dev/null 2>&1 &
+  QT_QPA_PLATFORM=xcb DISPLAY="$display" DARSOVA_DATA_DIR="$work" "$program" >"$work/program.log" 2>&1 &
   pid=$!
   local waited=0
   until DISPLAY="$display" xdotool search --onlyvisible --pid "$pid" >/dev/null 2>&1; do
-    kill -0 "$pid" 2>/dev/null || { echo "the program ended before showing a window" >&2; exit 1; }
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before showing a window; its last output:" >&2
+      tail -n 20 "$work/program.log" >&2
+      exit 1
+    fi
     waited=$((waited + 1))
     if [ "$waited" -gt 15000 ]; then
       kill "$pid" 2>/dev/null
