@@ -16,8 +16,14 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/status_texts.h"
 
 namespace darsova::ui::components {
+
+ComboItem status_item(const char* code) {
+    const QString c = QString::fromLatin1(code);
+    return {status_text(c), c};
+}
 
 i18n::Value text_cell(const std::optional<QString>& text) {
     if (!text || text->isEmpty()) return {};

@@ -31,6 +31,16 @@ struct ComboItem {
     QVariant data;
 };
 
+// One status code as a list item: its text ("status." + code) and the code as data.
+ComboItem status_item(const char* code);
+// The items of a status list: each code of `codes`, in its order.
+template <class Codes>
+std::vector<ComboItem> status_items(const Codes& codes) {
+    std::vector<ComboItem> items;
+    for (const char* code : codes) items.push_back(status_item(code));
+    return items;
+}
+
 // A list cell of an optional text: none for no text or an empty one (sorted and exported empty).
 i18n::Value text_cell(const std::optional<QString>& text);
 // A list cell of a telephone number: its blanks and leading "+" keep their order in Arabic (the

@@ -95,9 +95,7 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     salary->setVisible(sees_pay);
 
     status = named(new QComboBox, "statut");
-    std::vector<components::ComboItem> statuses;
-    for (const char* code : ds::DRIVER_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    const auto statuses = components::status_items(ds::DRIVER_STATUSES);
     components::fill_combo(status, statuses, std::nullopt, d ? d->statut : QStringLiteral("ACTIF"));
     form->addRow(i18n::tr("common.status"), status);
 

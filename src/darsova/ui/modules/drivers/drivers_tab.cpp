@@ -57,9 +57,7 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidg
     search->setPlaceholderText(i18n::tr("drivers.search_hint"));
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "drivers_status");
-    std::vector<components::ComboItem> statuses;
-    for (const char* code : services::driver_service::DRIVER_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    const auto statuses = components::status_items(services::driver_service::DRIVER_STATUSES);
     components::fill_combo(status, statuses, i18n::tr("common.all"));
     btn_new = named(components::primary_button(i18n::tr("drivers.new")), "drivers_new");
     btn_new->setEnabled(can("chauffeurs.gerer") && sensitive);

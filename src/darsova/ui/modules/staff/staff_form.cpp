@@ -102,9 +102,7 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
         w->setVisible(sees_pay);
 
     status = named(new QComboBox, "statut");
-    std::vector<components::ComboItem> statuses;
-    for (const char* s : ss::STAFF_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(s)), QString::fromLatin1(s)});
+    const auto statuses = components::status_items(ss::STAFF_STATUSES);
     components::fill_combo(status, statuses, std::nullopt, p ? p->statut : QStringLiteral("ACTIF"));
     form->addRow(i18n::tr("common.status"), status);
 

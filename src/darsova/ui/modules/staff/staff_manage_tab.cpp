@@ -55,9 +55,7 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
     search->setPlaceholderText(i18n::tr("staff.search_hint"));
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "staff_status");
-    std::vector<components::ComboItem> statuses;
-    for (const char* s : services::staff_service::STAFF_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(s)), QString::fromLatin1(s)});
+    const auto statuses = components::status_items(services::staff_service::STAFF_STATUSES);
     components::fill_combo(status, statuses, i18n::tr("common.all"));
     btn_new = named(components::primary_button(i18n::tr("staff.new")), "staff_new");
     btn_new->setEnabled(can_manage);

@@ -122,9 +122,7 @@ QWidget* TeacherForm::build_form() {
     date_debut->setDate(components::qdate());
 
     status = named(new QComboBox, "statut");
-    std::vector<components::ComboItem> statuses;
-    for (const char* code : ps::TEACHER_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    const auto statuses = components::status_items(ps::TEACHER_STATUSES);
     components::fill_combo(status, statuses, std::nullopt, QStringLiteral("ACTIF"));
 
     dispo = named(new QPlainTextEdit, "disponibilites");

@@ -72,9 +72,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     search->setPlaceholderText(i18n::tr("teachers.search_hint"));
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "teachers_status");
-    std::vector<components::ComboItem> statuses;
-    for (const char* code : services::pedagogy_service::TEACHER_STATUSES)
-        statuses.push_back({components::status_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
+    const auto statuses = components::status_items(services::pedagogy_service::TEACHER_STATUSES);
     components::fill_combo(status, statuses, i18n::tr("common.all"), QStringLiteral("ACTIF"));
     filters->addWidget(search, 1);
     filters->addWidget(status);
