@@ -230,7 +230,9 @@ int recover_staged_attachments(Session& s, const QString& data_dir) {
     if (!QFileInfo(root).isDir()) return 0;
     static const QRegularExpression staged(QStringLiteral("^\\.(.+)\\.[0-9a-f]{32}\\.part$"));
     int settled = 0;
-    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    // Only the staged names are looked at: the start reads no more of the folder than its listing.
+    QDirIterator it(root, {QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString temporary = it.next();
         const auto m = staged.match(it.fileName());
