@@ -1,0 +1,18 @@
+#include "darsova/services/transport_common.h"
+
+#include "darsova/foundation/errors.h"
+#include "darsova/services/pedagogy_service.h"
+
+namespace darsova::services::transport_service {
+
+void _nf(const QString& entity, Id id_) {
+    throw NotFound(entity, id_);
+}
+
+std::optional<Id> registration_year(db::Session& s, const std::optional<Id>& annee_id) {
+    if (annee_id) return annee_id;
+    if (const auto year = pedagogy_service::active_year(s)) return year->id;
+    return std::nullopt;
+}
+
+}  // namespace darsova::services::transport_service
