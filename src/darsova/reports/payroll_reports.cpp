@@ -6,12 +6,12 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
-#include "darsova/database/pending_files.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/document_record.h"
+#include "darsova/reports/pay_documents.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/audit_service.h"
+#include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::reports::payroll_reports {
@@ -23,16 +23,16 @@ using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
 namespace tps = services::teacher_payroll_service;
+namespace dps = services::driver_payroll_service;
+using pay_documents::DASH;
+using pay_documents::heading;
+using pay_documents::status_label;
+using pay_documents::table_or_dash;
 
-const QString DASH = QStringLiteral("\u2014");
 const QString ENTITY = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 
 QString mode_label(const QString& code) {
     return tr(QStringLiteral("payroll.mode_%1").arg(code));
-}
-
-QString status_label(const QString& code) {
-    return tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
 QString day_text(const QDate& d) {
@@ -41,10 +41,6 @@ QString day_text(const QDate& d) {
 
 void spacer(pdf_base::Story& story) {
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 8));  // points
-}
-
-void heading(pdf_base::Story& story, const QString& text) {
-    story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(text), pdf_base::styles().h2));
 }
 
 // The lines of a frozen computation: its own mode and figures, never the agreement now in force.
@@ -79,22 +75,11 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
                         sum.calcule ? pdf_base::pdf_amount(*sum.calcule) : DASH,
                         pdf_base::pdf_amount(sum.avances), pdf_base::pdf_amount(sum.paye),
                         pdf_base::pdf_amount(sum.reste()), status_label(sum.statut)});
-    if (rows.empty())
-        rows.push_back({DASH, QString(), QString(), QString(), QString(), QString(), QString()});
-
-    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.teachers_state", {{"month", mois}}));
-    story.push_back(pdf_base::data_table(
+    return pay_documents::month_state_pdf(
+        s, actor, path, tr("reports.teachers_state", {{"month", mois}}),
         i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances", "payroll.paid",
                       "payroll.rest", "common.status"}),
-        rows));
-    // The file is put at `path` only once its record is committed.
-    write_document(s, actor, path,
-                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-                   {QStringLiteral("IMPRESSION"),
-                    ENTITY,
-                    {},
-                    Json{{"document", "etat_mensuel"}, {"mois", mois.toStdString()}}});
-    return path;
+        std::move(rows), ENTITY, "etat_mensuel", mois);
 }
 
 QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QString& path,
@@ -145,9 +130,8 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
              s, " WHERE periode_imputation_id = ? AND statut = 'VALIDE' ORDER BY date_avance, id", period_id))
         advances.push_back(
             {day_text(a.date_avance), pdf_base::pdf_amount(a.montant), a.motif.value_or(QString())});
-    if (advances.empty()) advances.push_back({DASH, QString(), QString()});
     story.push_back(
-        pdf_base::data_table(i18n::tr_all({"common.date", "payroll.amount", "common.reason"}), advances));
+        table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "common.reason"}), std::move(advances)));
     spacer(story);
 
     heading(story, tr("payroll.tab_payments"));
@@ -157,17 +141,54 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
         settlements.push_back({day_text(r.date_reglement), pdf_base::pdf_amount(r.montant),
                                r.reference.value_or(QString()),
                                tr(QStringLiteral("status.%1").arg(r.statut))});
-    if (settlements.empty()) settlements.push_back({DASH, QString(), QString(), QString()});
-    story.push_back(pdf_base::data_table(
-        i18n::tr_all({"common.date", "payroll.amount", "finance.reference", "common.status"}), settlements));
+    story.push_back(
+        table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "finance.reference", "common.status"}),
+                      std::move(settlements)));
     spacer(story);
 
     story.push_back(pdf_base::total_box(tr("payroll.rest"), pdf_base::pdf_amount(sum.reste())));
-    // The file is put at `path` only once its record is committed.
-    write_document(s, actor, path,
-                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-                   {QStringLiteral("IMPRESSION"), ENTITY, period_id, Json{{"document", "etat"}}});
-    return path;
+    return pay_documents::print(
+        s, actor, path, std::move(story),
+        {QStringLiteral("IMPRESSION"), ENTITY, period_id, Json{{"document", "etat"}}});
+}
+
+QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString& path,
+                           const services::Actor& actor) {
+    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    const auto period = db::get<m::PeriodePaieChauffeur>(s, period_id);
+    const auto driver = db::get<m::Chauffeur>(s, period.chauffeur_id);
+    const auto sum = dps::summary(s, period_id);
+
+    pay_documents::FixedPayslip slip;
+    slip.title = tr("reports.driver_payslip", {{"month", period.mois}});
+    slip.identity = {
+        {tr("transport.driver"), QStringLiteral("%1 (%2)").arg(driver.nom_complet(), driver.code)},
+        {tr("parents.cin"), driver.cin},
+        {tr("payroll.month"), period.mois},
+        {tr("common.status"), status_label(sum.statut)}};
+    slip.pay = pay_documents::fixed_pay(sum);
+    slip.lines = pay_documents::pay_lines(
+        db::select<m::ElementPaieChauffeur>(s, " WHERE periode_id = ? ORDER BY id", period_id));
+    for (const auto& r : db::select<m::ReglementChauffeur>(
+             s, " WHERE periode_id = ? AND statut = 'VALIDE' ORDER BY id", period_id))
+        slip.settlements.push_back(pay_documents::settlement(r));
+    return pay_documents::fixed_payslip_pdf(
+        s, actor, path, slip,
+        {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Ledger::period_table), period_id,
+         Json{{"document", "bulletin"}}});
+}
+
+QString drivers_month_state_pdf(db::Session& s, const QString& mois, const QString& path,
+                                const services::Actor& actor) {
+    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    std::vector<Row> rows;
+    for (const auto& [driver, sum] : dps::month_overview(s, actor, mois))
+        rows.push_back(pay_documents::fixed_pay_row(driver.nom_complet(), pay_documents::fixed_pay(sum)));
+    return pay_documents::month_state_pdf(
+        s, actor, path, tr("reports.drivers_state", {{"month", mois}}),
+        i18n::tr_all({"transport.driver", "payroll.net_due", "payroll.advances", "payroll.paid",
+                      "payroll.rest", "common.status"}),
+        std::move(rows), QString::fromLatin1(dps::Ledger::period_table), "etat_mensuel", mois);
 }
 
 }  // namespace darsova::reports::payroll_reports
