@@ -115,6 +115,7 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
 }
 
 void PayTab::refresh() {
+    if (!may_read()) return;
     // Logged only: without the list the chooser keeps the months it shows.
     if (const auto months = components::query([](db::Session& s) { return months_items(s); })) {
         const QVariant keep = month->currentData().isValid()

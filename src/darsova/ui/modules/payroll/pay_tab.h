@@ -31,8 +31,11 @@ class PayTab : public QWidget, public Page {
     PayTab(components::AppContext& ctx, const QStringList& headers, QWidget* parent = nullptr);
 
     // Reads the month list (the current month chosen the first time, the chosen one kept after;
-    // a failed read is only logged and leaves the chooser as it was), then reload().
+    // a failed read is only logged and leaves the chooser as it was), then reload(). Reads nothing
+    // at all for an actor who may not see the tab's pay (may_read()).
     void refresh() final;
+    // Whether the actor may see this tab's pay; a tab that answers no is never read.
+    virtual bool may_read() const { return true; }
     // Reloads the chosen month: summary rows and totals. Run when another month is chosen.
     virtual void reload() = 0;
     // Shows the detail of the current summary row. Run on every change of the current row.

@@ -1,0 +1,111 @@
+#pragma once
+// What the driver and salaried-staff pay tabs show, in one shape for both payrolls: the month's
+// people with their figures, one person's month in detail (its lines, settlements and advances,
+// the salary it is computed from) and the figures an action's form proposes. Every reader here
+// opens nothing: a month not opened yet reads as empty, and only the write of an action opens it.
+// The month's list is the exception the payrolls impose (their overview opens the missing months),
+// so it demands a write session like the overview it wraps. Each reader demands the payroll's
+// viewing right: what may not be seen is not read.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/services/security.h"
+#include "darsova/services/staff_pay.h"
+
+namespace darsova::services::pay_tab_reads {
+
+using Id = std::int64_t;
+
+// One pay month's figures, as both payrolls' summaries give them.
+struct PayFigures {
+    Id period_id = 0;
+    std::optional<Decimal> base;  // none before the first computation
+    Decimal primes = payroll_common::ZERO;
+    Decimal indemnites = payroll_common::ZERO;
+    Decimal retenues = payroll_common::ZERO;
+    std::optional<Decimal> net_du;  // none while not computed
+    Decimal avances = payroll_common::ZERO;
+    Decimal paye = payroll_common::ZERO;
+    QString statut;  // the payment status code
+
+    // net_du (0 when none) - avances - paye, not floored.
+    Decimal reste() const;
+};
+PayFigures figures(const driver_payroll_service::DriverPaySummary& s);
+PayFigures figures(const staff_pay_service::StaffPaySummary& s);
+
+// One person of the month's list.
+struct PayLine {
+    Id person_id = 0;
+    QString name;  // nom_complet
+    PayFigures figures;
+};
+
+struct ElementLine {
+    Id id = 0;
+    QString type;
+    QString libelle;
+    Decimal montant;
+};
+struct PaymentLine {
+    Id id = 0;
+    QDate date;
+    Decimal montant;
+    QString mode;  // the payment mode's label in the interface language
+    std::optional<QString> reference;
+    bool exceptionnel = false;
+    QString statut;
+};
+struct AdvanceLine {
+    Id id = 0;
+    QDate date;
+    Decimal montant;
+    Decimal imputed;
+    Decimal balance;  // 0.00 for an advance that is not "VALIDE"
+    std::optional<QString> motif;
+    QString statut;
+};
+
+// One person's month as the detail panel shows it. Without an opened month: no figures, no lines
+// and no settlements; the advances (of every month) and the salary are read all the same.
+struct PayMonth {
+    std::optional<PayFigures> figures;
+    std::vector<ElementLine> elements;
+    std::vector<PaymentLine> payments;  // whatever their status
+    std::vector<AdvanceLine> advances;  // every advance of the person, newest first
+    // The salary the month is computed from: a driver's salary in force that month (none when
+    // there is none, `since` its start), a staff member's monthly salary (no start).
+    std::optional<Decimal> salary;
+    std::optional<QDate> since;
+};
+
+// ---- Drivers ("paie_chauffeurs.voir") ------------------------------------------------------------
+
+// The month's drivers as driver_payroll_service::month_overview lists them (which opens the
+// missing months of drivers paid that month: write session only).
+std::vector<PayLine> driver_lines(db::Session& s, const Actor& actor, const QString& mois);
+PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois);
+// The month's figures when it was opened; none otherwise.
+std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
+                                         const QString& mois);
+// The driver's advances that still have something to charge, newest first.
+std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id);
+
+// ---- Salaried staff ("paie_personnel.voir") ------------------------------------------------------
+
+// The month's people of one category, by surname, from staff_pay_service::month_overview (which
+// opens the missing months of every category: write session only).
+std::vector<PayLine> staff_lines(db::Session& s, const Actor& actor, const QString& categorie,
+                                 const QString& mois);
+PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
+std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
+std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id);
+
+}  // namespace darsova::services::pay_tab_reads

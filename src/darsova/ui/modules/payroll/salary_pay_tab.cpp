@@ -1,0 +1,419 @@
+#include "darsova/ui/modules/payroll/salary_pay_tab.h"
+
+#include <QVBoxLayout>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+namespace darsova::ui::payroll {
+
+namespace {
+
+using components::ComboItem;
+using components::FormRow;
+using components::TableRow;
+using services::payroll_common::ZERO;
+
+const QString DASH = QStringLiteral("\u2014");
+const QString SEP = QStringLiteral(" \u2014 ");
+
+QString str(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+QString money_or_dash(const std::optional<Decimal>& v) {
+    return v ? components::fmt_money(*v) : DASH;
+}
+
+// What one load of the detail panel read, cells ready.
+struct Detail {
+    std::vector<TableRow> elem_rows, pay_rows, adv_rows;
+    QString line;
+};
+
+}  // namespace
+
+SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_header, Rights rights,
+                           QWidget* parent)
+    : PayTab(context,
+             i18n::tr_all({person_header, "payroll.base_salary", "payroll.net_due", "payroll.advances",
+                           "payroll.paid", "payroll.rest", "common.status"}),
+             parent),
+      rights_(std::move(rights)) {
+    auto* calc_tab = new QWidget;
+    auto* calc_layout = new QVBoxLayout(calc_tab);
+    calc_layout->setContentsMargins(0, 0, 0, 0);
+    calc_info = new QLabel;
+    calc_info->setObjectName(QStringLiteral("Info"));
+    calc_info->setWordWrap(true);
+    // Figures joined by signs: read left to right in Arabic too.
+    calc_info->setLayoutDirection(Qt::LeftToRight);
+    t_elems = new components::DataTable(
+        i18n::tr_all({"payroll.element_type", "finance.label", "payroll.amount"}), nullptr, false);
+    calc_layout->addWidget(calc_info);
+    calc_layout->addWidget(t_elems, 1);
+    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    t_pay =
+        new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "finance.mode",
+                                                "finance.reference", "payroll.exceptional", "common.status"}),
+                                  nullptr, false);
+    detail_tabs->addTab(t_pay, i18n::tr("payroll.tab_payments"));
+    t_adv = new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "payroll.imputed",
+                                                    "payroll.balance", "common.reason", "common.status"}),
+                                      nullptr, false);
+    detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
+    // As low as the frame's table, so that the bar stays in sight on a laptop screen.
+    for (auto* t : {t_elems, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
+
+    const QString docs = QStringLiteral("documents.voir");
+    const QString& manage = rights_.manage;
+    set_bar({
+        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
+        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
+        nullptr,
+        bar_button(
+            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
+        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
+        nullptr,
+        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
+        bar_button(
+            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
+        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
+        nullptr,
+        bar_button(QStringLiteral("payroll.close"), rights_.close, [this] { close_month(); }),
+        bar_button(
+            QStringLiteral("payroll.reopen"), rights_.reopen, [this] { reopen(); }, true),
+    });
+    if (!may_read()) {
+        // Shown disabled and never read: its figures are not this user's to see.
+        setEnabled(false);
+        setToolTip(i18n::tr("payroll.no_view_right"));
+        calc_info->setText(i18n::tr("payroll.no_view_right"));
+    }
+}
+
+bool SalaryPayTab::may_read() const {
+    return ctx.actor.can(rights_.view);
+}
+
+// ---- The month table ----------------------------------------------------------------------------
+
+void SalaryPayTab::reload() {
+    const auto chosen = mois();
+    if (!chosen) return;
+    struct Loaded {
+        std::vector<TableRow> rows;
+        Decimal due, paid;
+    };
+    const auto loaded = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        Loaded out{{}, ZERO, ZERO};
+        for (const auto& line : month_lines(s, *chosen)) {
+            const auto& f = line.figures;
+            if (f.net_du) out.due += *f.net_du;
+            out.paid += f.paye + f.avances;
+            out.rows.emplace_back(line.person_id, std::vector<i18n::Value>{
+                                                      line.name,
+                                                      money_or_dash(f.base),
+                                                      money_or_dash(f.net_du),
+                                                      components::fmt_money(f.avances),
+                                                      components::fmt_money(f.paye),
+                                                      components::fmt_money(f.reste()),
+                                                      components::pay_status_text(f.statut),
+                                                  });
+        }
+        return out;
+    });
+    if (loaded) {
+        table->set_rows(loaded->rows);
+        totals->setText(i18n::tr(rights_.totals_key, {{"due", components::fmt_money(loaded->due)},
+                                                      {"paid", components::fmt_money(loaded->paid)},
+                                                      {"n", static_cast<long long>(loaded->rows.size())}}));
+        shown_month_ = chosen;
+    } else if (shown_month_ != chosen) {
+        // Another month's figures must not stand under this month's name.
+        table->set_rows({});
+        totals->clear();
+        shown_month_.reset();
+    }
+    load_detail();
+}
+
+void SalaryPayTab::refresh_and_select(Id person_id) {
+    reload();
+    table->select_id(person_id);
+}
+
+// ---- The detail panel ---------------------------------------------------------------------------
+
+void SalaryPayTab::clear_detail(const QString& line) {
+    t_elems->set_rows({});
+    t_pay->set_rows({});
+    t_adv->set_rows({});
+    calc_info->setText(line);
+}
+
+QString SalaryPayTab::calc_line(const PayMonth& month) {
+    if (!month.salary) return i18n::tr("payroll.no_salary");
+    const auto& f = month.figures;
+    if (!f || !f->net_du)
+        return i18n::tr("payroll.salary_line",
+                        {{"amount", components::fmt_money(*month.salary)},
+                         {"since", month.since ? components::fmt_date(*month.since) : DASH}}) +
+               SEP + i18n::tr("payroll.not_computed");
+    return i18n::tr("payroll.driver_calc_line", {{"base", money_or_dash(f->base)},
+                                                 {"primes", components::fmt_money(f->primes)},
+                                                 {"indemn", components::fmt_money(f->indemnites)},
+                                                 {"retenues", components::fmt_money(f->retenues)},
+                                                 {"net", components::fmt_money(*f->net_du)},
+                                                 {"adv", components::fmt_money(f->avances)},
+                                                 {"paid", components::fmt_money(f->paye)},
+                                                 {"rest", components::fmt_money(f->reste())}});
+}
+
+void SalaryPayTab::load_detail() {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        clear_detail(i18n::tr("payroll.select_person"));
+        return;
+    }
+    const Id pid = id.toLongLong();
+    const QString month_key = mois().value_or(QString());
+    std::optional<Detail> read;
+    try {
+        read = components::query(
+            [&](db::Session& s) {
+                const PayMonth month = month_detail(s, pid, month_key);
+                Detail d;
+                for (const auto& e : month.elements)
+                    d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
+                                                       i18n::tr(QStringLiteral("payroll.el_") + e.type),
+                                                       e.libelle,
+                                                       components::fmt_money(e.montant),
+                                                   });
+                const QString yes = i18n::tr("common.yes");
+                for (const auto& r : month.payments)
+                    d.pay_rows.emplace_back(r.id, std::vector<i18n::Value>{
+                                                      components::fmt_date(r.date),
+                                                      components::fmt_money(r.montant),
+                                                      r.mode,
+                                                      r.reference.value_or(QString()),
+                                                      r.exceptionnel ? yes : QString(),
+                                                      components::status_text(r.statut),
+                                                  });
+                for (const auto& a : month.advances)
+                    d.adv_rows.emplace_back(
+                        a.id, std::vector<i18n::Value>{
+                                  components::fmt_date(a.date),
+                                  components::fmt_money(a.montant),
+                                  components::fmt_money(a.imputed),
+                                  components::fmt_money(a.balance),
+                                  a.motif.value_or(QString()),
+                                  // The stored feminine "ANNULEE" reads as every cancelled row does.
+                                  components::status_text(a.statut == u"ANNULEE" ? QStringLiteral("ANNULE")
+                                                                                 : QStringLiteral("VALIDE")),
+                              });
+                d.line = calc_line(month);
+                return d;
+            },
+            this, true);
+    } catch (const components::QueryFailed&) {
+        // Shown once by query; what stood here belongs to the previous selection.
+        clear_detail(QString());
+        throw;
+    }
+    t_elems->set_rows(read->elem_rows);
+    t_pay->set_rows(read->pay_rows);
+    t_adv->set_rows(read->adv_rows);
+    calc_info->setText(read->line);
+}
+
+// ---- Adjustments, advances, computation and imputation ------------------------------------------
+
+void SalaryPayTab::adjustments() {
+    const auto person = selected();
+    if (!person) return;
+    const QString month_key = mois().value_or(QString());
+    // Read only: a month not opened yet proposes zeros. Required, so that a failed read is shown
+    // once and the form is never filled with made-up figures.
+    const auto figures = components::query(
+        [&](db::Session& s) { return month_figures(s, *person, month_key).value_or(PayFigures{}); }, this,
+        true);
+    const auto v = components::ask(
+        this, i18n::tr("payroll.adjustments"),
+        {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), figures->primes.to_qstring()),
+         FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"),
+                 figures->indemnites.to_qstring()),
+         FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"),
+                 figures->retenues.to_qstring())});
+    if (!v) return;
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        set_adjustments(s, period_id(s, *person), v->value(str("primes")).toString(),
+                        v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
+    });
+    if (saved) refresh_and_select(*person);
+}
+
+void SalaryPayTab::advance() {
+    const auto person = selected();
+    if (!person) return;
+    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    if (!modes) return;
+    const auto v =
+        components::ask(this, i18n::tr("payroll.advance"),
+                        {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
+                         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+                         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
+                         FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString())});
+    if (!v) return;
+    const QVariant mode = v->value(str("mode"));
+    const QString reason = v->value(str("reason")).toString();
+    // The advance is the person's, not the month's: no month is looked up or opened.
+    const auto done = components::run_service(
+        this,
+        [&](db::Session& s) {
+            record_advance(s, *person, v->value(str("amount")).toString(),
+                           mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
+                           reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
+        },
+        QStringLiteral("common.saved"));
+    if (done) refresh_and_select(*person);
+}
+
+void SalaryPayTab::compute() {
+    const auto person = selected();
+    if (!person) return;
+    const auto done =
+        components::run_service(this, [&](db::Session& s) { compute_period(s, period_id(s, *person)); });
+    if (done) refresh_and_select(*person);
+}
+
+void SalaryPayTab::impute() {
+    const auto person = selected();
+    if (!person) return;
+    struct Open {
+        std::vector<ComboItem> items;
+        Decimal first_balance = ZERO;
+    };
+    const auto open = components::query(
+        [&](db::Session& s) {
+            Open out;
+            for (const auto& a : open_advances(s, *person)) {
+                if (out.items.empty()) out.first_balance = a.balance;
+                out.items.push_back({components::fmt_date(a.date) + SEP + components::fmt_money(a.montant) +
+                                         QStringLiteral(" (") + i18n::tr("payroll.balance") +
+                                         QStringLiteral(" : ") + components::fmt_money(a.balance) +
+                                         QLatin1Char(')'),
+                                     QVariant::fromValue<qlonglong>(a.id)});
+            }
+            return out;
+        },
+        this);
+    if (!open) return;  // shown as a failed read, not as "no advance"
+    if (open->items.empty()) {
+        components::prompts().info(this, i18n::tr("payroll.no_open_advance"));
+        return;
+    }
+    // The amount proposes the newest advance's balance, once: choosing another one leaves it.
+    const auto v = components::ask(
+        this, i18n::tr("payroll.impute"),
+        {FormRow(str("adv"), i18n::tr("payroll.advance"), str("combo"), QVariant(), open->items),
+         FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), open->first_balance.to_qstring())});
+    if (!v) return;
+    const Id advance_id = v->value(str("adv")).toLongLong();
+    const auto done = components::run_service(this, [&](db::Session& s) {
+        impute_advance(s, advance_id, period_id(s, *person), v->value(str("amount")).toString());
+    });
+    if (done) refresh_and_select(*person);
+}
+
+// ---- Settlements, closing, reopening and documents ----------------------------------------------
+
+void SalaryPayTab::pay() {
+    const auto person = selected();
+    if (!person) return;
+    const QString month_key = mois().value_or(QString());
+    // Read only: a month not opened yet has nothing computed and nothing to pay.
+    const auto rest = components::query(
+        [&](db::Session& s) {
+            const auto f = month_figures(s, *person, month_key);
+            return f ? f->reste() : ZERO;
+        },
+        this, true);
+    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    if (!modes) return;
+    const Decimal proposed = rest->sign() > 0 ? *rest : ZERO;
+    const auto v = components::ask(
+        this, i18n::tr("payroll.pay"),
+        {FormRow(str("info"), QString(), str("info"),
+                 i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(*rest)}})),
+         FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
+         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
+         FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString()),
+         FormRow(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false),
+         FormRow(str("just"), i18n::tr("payroll.justification"), str("text"), QString())});
+    if (!v) return;
+    const QVariant mode = v->value(str("mode"));
+    const QString just = v->value(str("just")).toString();
+    const auto done = components::run_service(
+        this,
+        [&](db::Session& s) {
+            record_payment(s, period_id(s, *person), v->value(str("amount")).toString(),
+                           mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
+                           v->value(str("ref")).toString(), v->value(str("exc")).toBool(),
+                           just.isEmpty() ? std::nullopt : std::optional<QString>(just));
+        },
+        QStringLiteral("common.saved"));
+    if (done) refresh_and_select(*person);
+}
+
+void SalaryPayTab::close_month() {
+    const auto person = selected();
+    if (!person) return;
+    if (!components::confirm(this,
+                             i18n::tr("payroll.confirm_close", {{"month", mois().value_or(QString())}})))
+        return;
+    const auto done =
+        components::run_service(this, [&](db::Session& s) { close_period(s, period_id(s, *person)); });
+    if (done) reload();
+}
+
+void SalaryPayTab::reopen() {
+    const auto person = selected();
+    if (!person) return;
+    const auto why =
+        components::prompts().get_text(this, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
+    if (!why) return;
+    // Sent as typed: the service refuses a blank reason.
+    const auto done =
+        components::run_service(this, [&](db::Session& s) { reopen_period(s, period_id(s, *person), *why); });
+    if (done) reload();
+}
+
+void SalaryPayTab::payslip() {
+    const auto person = selected();
+    if (!person) return;
+    const QString month_key = mois().value_or(QString());
+    // Its writer opens the month when missing: one short write on the window's thread, made only
+    // once a file was chosen.
+    components::print_pdf(this, i18n::tr("payroll.payslip"), payslip_name(*person, month_key),
+                          payslip_writer(*person, month_key), components::BuildOn::WindowThread);
+}
+
+void SalaryPayTab::month_state() {
+    const QString month_key = mois().value_or(QString());
+    // Its reader opens the month of the people who have none yet: one short write.
+    components::print_pdf(this, i18n::tr("payroll.month_state"), month_state_name(month_key),
+                          month_state_writer(month_key), components::BuildOn::WindowThread);
+}
+
+}  // namespace darsova::ui::payroll
