@@ -1,0 +1,41 @@
+#pragma once
+// The finance ring card of the dashboard and the statistics screen: receipts, outflows and the
+// amount still owed as a ring, over all the months it was given or for one month chosen in its
+// filter. It computes nothing financial: it sums the monthly series its caller computed, or picks
+// one month of them.
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "darsova/foundation/decimal.h"
+
+class QComboBox;
+class QLabel;
+
+namespace darsova::ui::components {
+
+class ChartWidget;
+
+class FinancePieCard : public QWidget {
+    Q_OBJECT
+  public:
+    explicit FinancePieCard(int min_height = 300, QWidget* parent = nullptr);
+
+    // One amount per month key ("2024-09") in each series, in the order of `months`. Keeps the
+    // month chosen in the filter while it is still among the months, else shows the totals; draws
+    // the ring once. A series shorter than the months counts 0 for the months it lacks.
+    void set_data(const QStringList& months, const std::vector<Decimal>& receipts,
+                  const std::vector<Decimal>& outflows, const std::vector<Decimal>& outstanding);
+
+    QLabel* month_label = nullptr;
+    QComboBox* month = nullptr;
+    ChartWidget* chart = nullptr;
+
+  private:
+    void redraw();
+
+    QStringList months_;
+    std::vector<Decimal> series_[3];  // receipts, outflows, outstanding
+};
+
+}  // namespace darsova::ui::components
