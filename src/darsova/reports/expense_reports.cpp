@@ -1,0 +1,158 @@
+#include "darsova/reports/expense_reports.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/json.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/services/money_out_journal.h"
+#include "darsova/services/staff_costs.h"
+
+namespace darsova::reports::expense_reports {
+
+namespace {
+
+using i18n::tr;
+using i18n::Value;
+namespace es = services::expense_service;
+namespace sc = services::staff_cost_service;
+
+const QString DASH = QStringLiteral("\u2014");
+
+pdf_base::Row dash_row(std::size_t columns) {
+    pdf_base::Row row(columns);
+    row[0] = DASH;
+    return row;
+}
+
+void add_heading(pdf_base::Story& story, const QString& text) {
+    story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(text), pdf_base::styles().h2));
+}
+
+std::vector<std::pair<Value, Value>> totals_rows(const sc::Totals& t) {
+    return {{tr("overview.due"), _m(t.due)},
+            {tr("payroll.advances"), _m(t.advances)},
+            {tr("payroll.paid"), _m(t.paid)},
+            {tr("payroll.rest"), _m(t.rest)},
+            {tr("overview.open_advances"), _m(t.open_advances)}};
+}
+
+QString period_text(const std::vector<QString>& months) {
+    if (months.empty()) return {};
+    if (std::set<QString>(months.begin(), months.end()).size() == 1)
+        return tr("reports.one_month", {{"month", months.front()}});
+    return months.front() + QStringLiteral(" \u2192 ") + months.back();
+}
+
+}  // namespace
+
+QString _m(const std::optional<Decimal>& v) {
+    if (!v) return {};
+    return pdf_base::pdf_amount(*v);
+}
+
+QString _d(const QDate& d) {
+    return d.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
+                     const services::Actor& actor) {
+    actor.require(QStringLiteral("depenses.voir"));
+
+    std::map<QString, QString> labels;
+    for (const auto& c : db::select<models::CategorieDepense>(s, ""))
+        labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
+    const auto label_of = [&](const QString& code) {
+        const auto it = labels.find(code);
+        return it == labels.end() ? code : it->second;
+    };
+
+    // The journal reads newest first; the statement runs in date order. Salaried-staff pay needs
+    // its own right besides both teacher and driver pay rights.
+    auto lines = es::outflows(s, start, end, std::nullopt, es::visible_sources(actor));
+    std::reverse(lines.begin(), lines.end());
+
+    std::vector<std::pair<QString, Decimal>> totals;  // in order of first appearance
+    Decimal sum = es::ZERO;
+    std::vector<pdf_base::Row> detail;
+    detail.reserve(lines.size());
+    for (const auto& l : lines) {
+        auto it =
+            std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == l.category; });
+        if (it == totals.end()) it = totals.insert(totals.end(), {l.category, es::ZERO});
+        it->second += l.amount;
+        sum += l.amount;
+        detail.push_back({_d(l.date), label_of(l.category), l.label, l.beneficiary, _m(l.amount),
+                          tr("expenses.src_" + l.source)});
+    }
+    std::stable_sort(totals.begin(), totals.end(),
+                     [](const auto& a, const auto& b) { return b.second < a.second; });
+    std::vector<pdf_base::Row> by_category;
+    for (const auto& [code, total] : totals) by_category.push_back({label_of(code), _m(total)});
+    by_category.push_back({tr("finance.total"), _m(sum)});
+    if (detail.empty()) detail.push_back(dash_row(6));
+
+    auto story =
+        pdf_base::header_flowables(s, tr("reports.expenses_state", {{"start", _d(start)}, {"end", _d(end)}}));
+    add_heading(story, tr("finance.by_category"));
+    story.push_back(pdf_base::data_table({tr("finance.category"), tr("finance.amount")}, by_category));
+    add_heading(story, tr("expenses.detail"));
+    story.push_back(
+        pdf_base::data_table({tr("common.date"), tr("finance.category"), tr("expenses.description"),
+                              tr("expenses.beneficiary"), tr("finance.amount"), tr("expenses.source")},
+                             detail));
+    story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
+    story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("expenses.no_double_note")),
+                                                          pdf_base::styles().small));
+
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("DEPENSES"), Value(),
+                    Json{{"document", "etat_depenses"},
+                         {"du", start.toString(Qt::ISODate).toStdString()},
+                         {"au", end.toString(Qt::ISODate).toStdString()}}});
+    return path;
+}
+
+QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const QString& path,
+                       const services::Actor& actor) {
+    const auto report = sc::staff_cost(s, actor, months);
+    if (!report.show_teachers && !report.show_drivers) actor.require(QStringLiteral("paie_enseignants.voir"));
+
+    auto story = pdf_base::header_flowables(s, tr("reports.staff_cost", {{"period", period_text(months)}}));
+    const auto section = [&](const char* heading, const std::vector<sc::StaffLine>& lines,
+                             const sc::Totals& total) {
+        add_heading(story, tr(heading));
+        std::vector<pdf_base::Row> rows;
+        rows.reserve(lines.size());
+        for (const auto& l : lines)
+            rows.push_back({l.person, l.mois, _m(l.due), _m(l.paid + l.advances), _m(l.rest())});
+        if (rows.empty()) rows.push_back(dash_row(5));
+        story.push_back(pdf_base::data_table({tr("overview.person"), tr("payroll.month"), tr("overview.due"),
+                                              tr("payroll.paid"), tr("payroll.rest")},
+                                             rows));
+        story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(2)));
+        story.push_back(pdf_base::kv_table(totals_rows(total)));
+    };
+    if (report.show_teachers) section("overview.teachers", report.teachers, report.teachers_total);
+    if (report.show_drivers) section("overview.drivers", report.drivers, report.drivers_total);
+    add_heading(story, tr("overview.combined"));
+    story.push_back(pdf_base::kv_table(totals_rows(report.combined())));
+
+    Json keys = Json::array();
+    for (const auto& m : months) keys.push_back(m.toStdString());
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("DEPENSES"), Value(),
+                    Json{{"document", "cout_personnel"}, {"mois", keys}}});
+    return path;
+}
+
+}  // namespace darsova::reports::expense_reports
