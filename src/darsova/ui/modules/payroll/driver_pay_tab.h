@@ -3,35 +3,39 @@
 // salary in force that month, or a month already opened) with their figures, the selected
 // driver's month and advances, and the bar of the month's operations, all on the driver pay
 // services. The frame and the operations are the fixed-salary pay tab's (salary_pay_tab.h).
+#include "darsova/reports/payroll_reports.h"
+#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_settlements.h"
+#include "darsova/services/pay_tab_reads.h"
 #include "darsova/ui/modules/payroll/salary_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
-class DriverPayTab : public SalaryPayTab {
+// The driver pay services as the fixed-salary pay tab calls them.
+struct DriverBook {
+    static constexpr auto get_period = &services::driver_payroll_service::get_period;
+    static constexpr auto month = &services::pay_tab_reads::driver_month;
+    static constexpr auto figures = &services::pay_tab_reads::driver_figures;
+    static constexpr auto open_advances = &services::pay_tab_reads::driver_open_advances;
+    static constexpr auto set_adjustments = &services::driver_payroll_service::set_adjustments;
+    static constexpr auto compute_period = &services::driver_payroll_service::compute_period;
+    static constexpr auto record_advance = &services::driver_payroll_service::record_advance;
+    static constexpr auto impute_advance = &services::driver_payroll_service::impute_advance;
+    static constexpr auto record_payment = &services::driver_payroll_service::record_payment;
+    static constexpr auto close_period = &services::driver_payroll_service::close_period;
+    static constexpr auto reopen_period = &services::driver_payroll_service::reopen_period;
+    static constexpr auto payslip = &reports::payroll_reports::driver_payslip_pdf;
+    static constexpr const char* payslip_prefix = "bulletin_";
+};
+
+class DriverPayTab : public LedgerPayTab<DriverBook> {
     Q_OBJECT
   public:
     explicit DriverPayTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    Id period_id(db::Session& s, Id driver_id) override;
-
   protected:
     std::vector<PayLine> month_lines(db::Session& s, const QString& mois) override;
-    PayMonth month_detail(db::Session& s, Id driver_id, const QString& mois) override;
-    std::optional<PayFigures> month_figures(db::Session& s, Id driver_id, const QString& mois) override;
-    std::vector<AdvanceLine> open_advances(db::Session& s, Id driver_id) override;
-    void set_adjustments(db::Session& s, Id period, const QString& primes, const QString& indemn,
-                         const QString& retenues) override;
-    void compute_period(db::Session& s, Id period) override;
-    void record_advance(db::Session& s, Id driver_id, const QString& amount, Id mode, const QDate& when,
-                        const std::optional<QString>& reason) override;
-    void impute_advance(db::Session& s, Id advance_id, Id period, const QString& amount) override;
-    void record_payment(db::Session& s, Id period, const QString& amount, Id mode, const QDate& when,
-                        const QString& reference, bool exceptional,
-                        const std::optional<QString>& justification) override;
-    void close_period(db::Session& s, Id period) override;
-    void reopen_period(db::Session& s, Id period, const QString& reason) override;
-    QString payslip_name(Id driver_id, const QString& mois) const override;
-    DocumentWriter payslip_writer(Id driver_id, const QString& mois) const override;
     QString month_state_name(const QString& mois) const override;
     DocumentWriter month_state_writer(const QString& mois) const override;
 };

@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -11,7 +10,7 @@
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/payroll/pay_lists.h"
+#include "darsova/ui/modules/payroll/pay_actions.h"
 
 namespace darsova::ui::payroll {
 
@@ -109,17 +108,15 @@ bool SalaryPayTab::may_read() const {
 void SalaryPayTab::reload() {
     const auto chosen = mois();
     if (!chosen) return;
-    struct Loaded {
-        std::vector<TableRow> rows;
-        Decimal due, paid;
-    };
     const auto loaded = components::run_service(this, [&](db::Session& s) {
         components::BusyCursor busy;
-        Loaded out{{}, ZERO, ZERO};
+        pay_actions::MonthRows out;
+        Decimal due = ZERO, paid = ZERO;
         for (const auto& line : month_lines(s, *chosen)) {
             const auto& f = line.figures;
-            if (f.net_du) out.due += *f.net_du;
-            out.paid += f.paye + f.avances;
+            // The due total counts computed months only; settlements and imputed advances are paid.
+            if (f.net_du) due += *f.net_du;
+            paid += f.paye + f.avances;
             out.rows.emplace_back(line.person_id, std::vector<i18n::Value>{
                                                       line.name,
                                                       money_or_dash(f.base),
@@ -130,36 +127,16 @@ void SalaryPayTab::reload() {
                                                       components::pay_status_text(f.statut),
                                                   });
         }
+        out.totals = i18n::tr(rights_.totals_key, {{"due", components::fmt_money(due)},
+                                                   {"paid", components::fmt_money(paid)},
+                                                   {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    if (loaded) {
-        table->set_rows(loaded->rows);
-        totals->setText(i18n::tr(rights_.totals_key, {{"due", components::fmt_money(loaded->due)},
-                                                      {"paid", components::fmt_money(loaded->paid)},
-                                                      {"n", static_cast<long long>(loaded->rows.size())}}));
-        shown_month_ = chosen;
-    } else if (shown_month_ != chosen) {
-        // Another month's figures must not stand under this month's name.
-        table->set_rows({});
-        totals->clear();
-        shown_month_.reset();
-    }
+    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
     load_detail();
 }
 
-void SalaryPayTab::refresh_and_select(Id person_id) {
-    reload();
-    table->select_id(person_id);
-}
-
 // ---- The detail panel ---------------------------------------------------------------------------
-
-void SalaryPayTab::clear_detail(const QString& line) {
-    t_elems->set_rows({});
-    t_pay->set_rows({});
-    t_adv->set_rows({});
-    calc_info->setText(line);
-}
 
 QString SalaryPayTab::calc_line(const PayMonth& month) {
     if (!month.salary) return i18n::tr("payroll.no_salary");
@@ -182,58 +159,54 @@ QString SalaryPayTab::calc_line(const PayMonth& month) {
 void SalaryPayTab::load_detail() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) {
-        clear_detail(i18n::tr("payroll.select_person"));
+        pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
         return;
     }
     const Id pid = id.toLongLong();
     const QString month_key = mois().value_or(QString());
-    std::optional<Detail> read;
-    try {
-        read = components::query(
-            [&](db::Session& s) {
-                const PayMonth month = month_detail(s, pid, month_key);
-                Detail d;
-                for (const auto& e : month.elements)
-                    d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
-                                                       i18n::tr(QStringLiteral("payroll.el_") + e.type),
-                                                       e.libelle,
-                                                       components::fmt_money(e.montant),
-                                                   });
-                const QString yes = i18n::tr("common.yes");
-                for (const auto& r : month.payments)
-                    d.pay_rows.emplace_back(r.id, std::vector<i18n::Value>{
-                                                      components::fmt_date(r.date),
-                                                      components::fmt_money(r.montant),
-                                                      r.mode,
-                                                      r.reference.value_or(QString()),
-                                                      r.exceptionnel ? yes : QString(),
-                                                      components::status_text(r.statut),
-                                                  });
-                for (const auto& a : month.advances)
-                    d.adv_rows.emplace_back(
-                        a.id, std::vector<i18n::Value>{
-                                  components::fmt_date(a.date),
-                                  components::fmt_money(a.montant),
-                                  components::fmt_money(a.imputed),
-                                  components::fmt_money(a.balance),
-                                  a.motif.value_or(QString()),
-                                  // The stored feminine "ANNULEE" reads as every cancelled row does.
-                                  components::status_text(a.statut == u"ANNULEE" ? QStringLiteral("ANNULE")
-                                                                                 : QStringLiteral("VALIDE")),
-                              });
-                d.line = calc_line(month);
-                return d;
-            },
-            this, true);
-    } catch (const components::QueryFailed&) {
-        // Shown once by query; what stood here belongs to the previous selection.
-        clear_detail(QString());
-        throw;
-    }
-    t_elems->set_rows(read->elem_rows);
-    t_pay->set_rows(read->pay_rows);
-    t_adv->set_rows(read->adv_rows);
-    calc_info->setText(read->line);
+    const Detail read = pay_actions::read_detail(
+        *this,
+        [&](db::Session& s) {
+            const PayMonth month = month_detail(s, pid, month_key);
+            Detail d;
+            for (const auto& e : month.elements)
+                d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
+                                                   i18n::tr(QStringLiteral("payroll.el_") + e.type),
+                                                   e.libelle,
+                                                   components::fmt_money(e.montant),
+                                               });
+            const QString yes = i18n::tr("common.yes");
+            for (const auto& r : month.payments)
+                d.pay_rows.emplace_back(r.id, std::vector<i18n::Value>{
+                                                  components::fmt_date(r.date),
+                                                  components::fmt_money(r.montant),
+                                                  r.mode,
+                                                  r.reference.value_or(QString()),
+                                                  r.exceptionnel ? yes : QString(),
+                                                  components::status_text(r.statut),
+                                              });
+            for (const auto& a : month.advances)
+                d.adv_rows.emplace_back(
+                    a.id, std::vector<i18n::Value>{
+                              components::fmt_date(a.date),
+                              components::fmt_money(a.montant),
+                              components::fmt_money(a.imputed),
+                              components::fmt_money(a.balance),
+                              a.motif.value_or(QString()),
+                              // The stored feminine "ANNULEE" reads as every cancelled row does.
+                              components::status_text(a.statut == u"ANNULEE" ? QStringLiteral("ANNULE")
+                                                                             : QStringLiteral("VALIDE")),
+                          });
+            d.line = calc_line(month);
+            return d;
+        },
+        [this] {
+            pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, QString());
+        });
+    t_elems->set_rows(read.elem_rows);
+    t_pay->set_rows(read.pay_rows);
+    t_adv->set_rows(read.adv_rows);
+    calc_info->setText(read.line);
 }
 
 // ---- Adjustments, advances, computation and imputation ------------------------------------------
@@ -249,30 +222,21 @@ void SalaryPayTab::adjustments() {
         true);
     const auto v = components::ask(
         this, i18n::tr("payroll.adjustments"),
-        {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), figures->primes.to_qstring()),
-         FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"),
-                 figures->indemnites.to_qstring()),
-         FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"),
-                 figures->retenues.to_qstring())});
+        pay_actions::adjustment_rows(figures->primes, figures->indemnites, figures->retenues));
     if (!v) return;
     const auto saved = components::run_service(this, [&](db::Session& s) {
         set_adjustments(s, period_id(s, *person), v->value(str("primes")).toString(),
                         v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
     });
-    if (saved) refresh_and_select(*person);
+    if (saved) pay_actions::reload_and_select(*this, *person);
 }
 
 void SalaryPayTab::advance() {
     const auto person = selected();
     if (!person) return;
-    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    const auto modes = pay_actions::modes(*this);
     if (!modes) return;
-    const auto v =
-        components::ask(this, i18n::tr("payroll.advance"),
-                        {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
-                         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
-                         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
-                         FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString())});
+    const auto v = components::ask(this, i18n::tr("payroll.advance"), pay_actions::advance_rows(*modes));
     if (!v) return;
     const QVariant mode = v->value(str("mode"));
     const QString reason = v->value(str("reason")).toString();
@@ -285,7 +249,7 @@ void SalaryPayTab::advance() {
                            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
         },
         QStringLiteral("common.saved"));
-    if (done) refresh_and_select(*person);
+    if (done) pay_actions::reload_and_select(*this, *person);
 }
 
 void SalaryPayTab::compute() {
@@ -293,7 +257,7 @@ void SalaryPayTab::compute() {
     if (!person) return;
     const auto done =
         components::run_service(this, [&](db::Session& s) { compute_period(s, period_id(s, *person)); });
-    if (done) refresh_and_select(*person);
+    if (done) pay_actions::reload_and_select(*this, *person);
 }
 
 void SalaryPayTab::impute() {
@@ -332,7 +296,7 @@ void SalaryPayTab::impute() {
     const auto done = components::run_service(this, [&](db::Session& s) {
         impute_advance(s, advance_id, period_id(s, *person), v->value(str("amount")).toString());
     });
-    if (done) refresh_and_select(*person);
+    if (done) pay_actions::reload_and_select(*this, *person);
 }
 
 // ---- Settlements, closing, reopening and documents ----------------------------------------------
@@ -348,19 +312,13 @@ void SalaryPayTab::pay() {
             return f ? f->reste() : ZERO;
         },
         this, true);
-    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    const auto modes = pay_actions::modes(*this);
     if (!modes) return;
-    const Decimal proposed = rest->sign() > 0 ? *rest : ZERO;
-    const auto v = components::ask(
-        this, i18n::tr("payroll.pay"),
-        {FormRow(str("info"), QString(), str("info"),
-                 i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(*rest)}})),
-         FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
-         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
-         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
-         FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString()),
-         FormRow(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false),
-         FormRow(str("just"), i18n::tr("payroll.justification"), str("text"), QString())});
+    // The exceptional rule's two fields are always offered; they count only beyond the rest.
+    auto rows = pay_actions::settlement_rows(*rest, *modes);
+    rows.emplace_back(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false);
+    rows.emplace_back(str("just"), i18n::tr("payroll.justification"), str("text"), QString());
+    const auto v = components::ask(this, i18n::tr("payroll.pay"), rows);
     if (!v) return;
     const QVariant mode = v->value(str("mode"));
     const QString just = v->value(str("just")).toString();
@@ -373,30 +331,18 @@ void SalaryPayTab::pay() {
                            just.isEmpty() ? std::nullopt : std::optional<QString>(just));
         },
         QStringLiteral("common.saved"));
-    if (done) refresh_and_select(*person);
+    if (done) pay_actions::reload_and_select(*this, *person);
 }
 
 void SalaryPayTab::close_month() {
-    const auto person = selected();
-    if (!person) return;
-    if (!components::confirm(this,
-                             i18n::tr("payroll.confirm_close", {{"month", mois().value_or(QString())}})))
-        return;
-    const auto done =
-        components::run_service(this, [&](db::Session& s) { close_period(s, period_id(s, *person)); });
-    if (done) reload();
+    pay_actions::close_month(*this,
+                             [this](db::Session& s, Id person) { close_period(s, period_id(s, person)); });
 }
 
 void SalaryPayTab::reopen() {
-    const auto person = selected();
-    if (!person) return;
-    const auto why =
-        components::prompts().get_text(this, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
-    if (!why) return;
-    // Sent as typed: the service refuses a blank reason.
-    const auto done =
-        components::run_service(this, [&](db::Session& s) { reopen_period(s, period_id(s, *person), *why); });
-    if (done) reload();
+    pay_actions::reopen(*this, [this](db::Session& s, Id person, const QString& why) {
+        reopen_period(s, period_id(s, person), why);
+    });
 }
 
 void SalaryPayTab::payslip() {

@@ -102,16 +102,68 @@ class SalaryPayTab : public PayTab {
     virtual DocumentWriter month_state_writer(const QString& mois) const = 0;
 
   private:
-    // Empties the three detail tables and sets the computation line.
-    void clear_detail(const QString& line);
-    // Refreshes the tab and makes the person's row current again.
-    void refresh_and_select(Id person_id);
     // The computation line of a month as read.
     static QString calc_line(const PayMonth& month);
 
     Rights rights_;
     // The month whose rows the summary table shows.
     std::optional<QString> shown_month_;
+};
+
+// A fixed-salary pay tab on payroll services of the one shape the pay ledger gives them
+// (pay_ledger.h): `Book` names the payroll's month reader, its writers, its payslip and the
+// payslip's file-name prefix. The month's list and month state stay the concrete tab's.
+template <class Book>
+class LedgerPayTab : public SalaryPayTab {
+  public:
+    Id period_id(db::Session& s, Id person_id) override {
+        return Book::get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
+    }
+
+  protected:
+    using SalaryPayTab::SalaryPayTab;
+
+    PayMonth month_detail(db::Session& s, Id person_id, const QString& mois) override {
+        return Book::month(s, ctx.actor, person_id, mois);
+    }
+    std::optional<PayFigures> month_figures(db::Session& s, Id person_id, const QString& mois) override {
+        return Book::figures(s, ctx.actor, person_id, mois);
+    }
+    std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) override {
+        return Book::open_advances(s, ctx.actor, person_id);
+    }
+    void set_adjustments(db::Session& s, Id period, const QString& primes, const QString& indemn,
+                         const QString& retenues) override {
+        Book::set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
+    }
+    void compute_period(db::Session& s, Id period) override { Book::compute_period(s, ctx.actor, period); }
+    void record_advance(db::Session& s, Id person_id, const QString& amount, Id mode, const QDate& when,
+                        const std::optional<QString>& reason) override {
+        Book::record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
+    }
+    void impute_advance(db::Session& s, Id advance_id, Id period, const QString& amount) override {
+        Book::impute_advance(s, ctx.actor, advance_id, period, amount);
+    }
+    void record_payment(db::Session& s, Id period, const QString& amount, Id mode, const QDate& when,
+                        const QString& reference, bool exceptional,
+                        const std::optional<QString>& justification) override {
+        Book::record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional, justification);
+    }
+    void close_period(db::Session& s, Id period) override {
+        Book::close_period(s, ctx.actor, period, std::nullopt);
+    }
+    void reopen_period(db::Session& s, Id period, const QString& reason) override {
+        Book::reopen_period(s, ctx.actor, period, reason);
+    }
+    QString payslip_name(Id person_id, const QString& mois) const override {
+        return QLatin1String(Book::payslip_prefix) + QString::number(person_id) + QLatin1Char('_') + mois +
+               QStringLiteral(".pdf");
+    }
+    DocumentWriter payslip_writer(Id person_id, const QString& mois) const override {
+        return [person_id, mois, actor = ctx.actor](db::Session& s, const QString& path) {
+            return Book::payslip(s, Book::get_period(s, actor, person_id, mois).id, path, actor);
+        };
+    }
 };
 
 }  // namespace darsova::ui::payroll

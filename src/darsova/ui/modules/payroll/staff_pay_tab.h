@@ -5,38 +5,42 @@
 // on the staff pay services. The frame and the operations are the fixed-salary pay tab's
 // (salary_pay_tab.h). For a user without "paie_personnel.voir" the tab is disabled and reads
 // nothing.
+#include "darsova/reports/staff_pay_reports.h"
+#include "darsova/services/pay_tab_reads.h"
+#include "darsova/services/staff_advances.h"
+#include "darsova/services/staff_pay.h"
+#include "darsova/services/staff_settlements.h"
 #include "darsova/ui/modules/payroll/salary_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
-class StaffPayTab : public SalaryPayTab {
+// The staff pay services as the fixed-salary pay tab calls them.
+struct StaffBook {
+    static constexpr auto get_period = &services::staff_pay_service::get_period;
+    static constexpr auto month = &services::pay_tab_reads::staff_month;
+    static constexpr auto figures = &services::pay_tab_reads::staff_figures;
+    static constexpr auto open_advances = &services::pay_tab_reads::staff_open_advances;
+    static constexpr auto set_adjustments = &services::staff_pay_service::set_adjustments;
+    static constexpr auto compute_period = &services::staff_pay_service::compute_period;
+    static constexpr auto record_advance = &services::staff_pay_service::record_advance;
+    static constexpr auto impute_advance = &services::staff_pay_service::impute_advance;
+    static constexpr auto record_payment = &services::staff_pay_service::record_payment;
+    static constexpr auto close_period = &services::staff_pay_service::close_period;
+    static constexpr auto reopen_period = &services::staff_pay_service::reopen_period;
+    static constexpr auto payslip = &reports::staff_pay_reports::staff_payslip_pdf;
+    static constexpr const char* payslip_prefix = "bulletin_personnel_";
+};
+
+class StaffPayTab : public LedgerPayTab<StaffBook> {
     Q_OBJECT
   public:
     // `categorie`: one of the staff category codes ("SAL_SECURITE", "SAL_NETTOYAGE", "SAL_ADMIN").
     StaffPayTab(components::AppContext& ctx, const QString& categorie, QWidget* parent = nullptr);
 
-    Id period_id(db::Session& s, Id staff_id) override;
-
     const QString categorie;
 
   protected:
     std::vector<PayLine> month_lines(db::Session& s, const QString& mois) override;
-    PayMonth month_detail(db::Session& s, Id staff_id, const QString& mois) override;
-    std::optional<PayFigures> month_figures(db::Session& s, Id staff_id, const QString& mois) override;
-    std::vector<AdvanceLine> open_advances(db::Session& s, Id staff_id) override;
-    void set_adjustments(db::Session& s, Id period, const QString& primes, const QString& indemn,
-                         const QString& retenues) override;
-    void compute_period(db::Session& s, Id period) override;
-    void record_advance(db::Session& s, Id staff_id, const QString& amount, Id mode, const QDate& when,
-                        const std::optional<QString>& reason) override;
-    void impute_advance(db::Session& s, Id advance_id, Id period, const QString& amount) override;
-    void record_payment(db::Session& s, Id period, const QString& amount, Id mode, const QDate& when,
-                        const QString& reference, bool exceptional,
-                        const std::optional<QString>& justification) override;
-    void close_period(db::Session& s, Id period) override;
-    void reopen_period(db::Session& s, Id period, const QString& reason) override;
-    QString payslip_name(Id staff_id, const QString& mois) const override;
-    DocumentWriter payslip_writer(Id staff_id, const QString& mois) const override;
     QString month_state_name(const QString& mois) const override;
     DocumentWriter month_state_writer(const QString& mois) const override;
 };

@@ -20,6 +20,7 @@
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/modules/payroll/pay_actions.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 
 namespace darsova::ui::payroll {
@@ -145,16 +146,12 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
 void TeacherPayTab::reload() {
     const auto chosen = mois();
     if (!chosen) return;
-    struct Loaded {
-        std::vector<TableRow> rows;
-        Decimal total;
-    };
     const auto loaded = components::run_service(this, [&](db::Session& s) {
         components::BusyCursor busy;
-        Loaded out;
-        out.total = services::payroll_common::ZERO;
+        pay_actions::MonthRows out;
+        Decimal total = services::payroll_common::ZERO;
         for (const auto& [teacher, sum] : tps::month_overview(s, ctx.actor, *chosen)) {
-            if (sum.calcule) out.total += *sum.calcule;
+            if (sum.calcule) total += *sum.calcule;
             out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
                                                   teacher.nom_complet(),
                                                   sum.mode ? mode_label(*sum.mode) : DASH,
@@ -165,20 +162,11 @@ void TeacherPayTab::reload() {
                                                   components::pay_status_text(sum.statut),
                                               });
         }
+        out.totals = i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(total)},
+                                                         {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    if (loaded) {
-        table->set_rows(loaded->rows);
-        totals->setText(
-            i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(loaded->total)},
-                                                {"n", static_cast<long long>(loaded->rows.size())}}));
-        shown_month_ = chosen;
-    } else if (shown_month_ != chosen) {
-        // Another month's figures must not stand under this month's name.
-        table->set_rows({});
-        totals->clear();
-        shown_month_.reset();
-    }
+    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
     load_detail();
     sync_actions();
 }
@@ -211,92 +199,75 @@ void TeacherPayTab::month_state() {
         components::BuildOn::WindowThread);
 }
 
-void TeacherPayTab::refresh_and_select(Id teacher_id) {
-    reload();
-    table->select_id(teacher_id);
-}
-
 // ---- The detail panel ---------------------------------------------------------------------------
-
-void TeacherPayTab::clear_detail(const QString& line) {
-    t_detail->set_rows({});
-    t_pay->set_rows({});
-    t_adv->set_rows({});
-    calc_info->setText(line);
-}
 
 void TeacherPayTab::load_detail() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) {
-        clear_detail(i18n::tr("payroll.select_person"));
+        pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
         return;
     }
     const Id tid = id.toLongLong();
     const QString month_key = mois().value_or(QString());
-    std::optional<Detail> read;
-    try {
-        read = components::query(
-            [&](db::Session& s) {
-                const auto month = reads::month_detail(s, tid, month_key);
-                Detail d;
-                d.convention = month.convention;
-                d.calc = month.calc;
-                const QString yes = i18n::tr("common.yes");
-                for (const auto& row : month.lines) {
-                    const auto& l = row.line;
-                    d.detail_rows.emplace_back(l.id,
-                                               std::vector<i18n::Value>{
-                                                   row.student,
-                                                   row.group,
-                                                   components::fmt_money(l.montant_encaisse),
-                                                   components::percent_text(l.taux.quantize(2).to_qstring()),
-                                                   components::fmt_money(l.montant_remuneration),
-                                                   l.regularisation ? yes : QString(),
-                                               });
-                }
-                for (const auto& row : month.settlements) {
-                    const auto& r = row.settlement;
-                    d.pay_rows.emplace_back(
-                        r.id,
-                        std::vector<i18n::Value>{
-                            components::fmt_date(r.date_reglement),
-                            components::fmt_money(r.montant),
-                            row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
-                            r.reference.value_or(QString()),
-                            components::status_text(r.statut),
-                        });
-                }
-                const QString not_imputed = i18n::tr("payroll.not_imputed");
-                for (const auto& row : month.advances) {
-                    const auto& a = row.advance;
-                    d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
-                                                      components::fmt_date(a.date_avance),
-                                                      components::fmt_money(a.montant),
-                                                      a.motif.value_or(QString()),
-                                                      row.imputed_month.value_or(not_imputed),
-                                                  });
-                }
-                return d;
-            },
-            this, true);
-    } catch (const components::QueryFailed&) {
-        // Shown once by query; what stood here belongs to the previous selection.
-        clear_detail(QString());
-        throw;
-    }
+    const auto read = pay_actions::read_detail(
+        *this,
+        [&](db::Session& s) {
+            const auto month = reads::month_detail(s, tid, month_key);
+            Detail d;
+            d.convention = month.convention;
+            d.calc = month.calc;
+            const QString yes = i18n::tr("common.yes");
+            for (const auto& row : month.lines) {
+                const auto& l = row.line;
+                d.detail_rows.emplace_back(l.id,
+                                           std::vector<i18n::Value>{
+                                               row.student,
+                                               row.group,
+                                               components::fmt_money(l.montant_encaisse),
+                                               components::percent_text(l.taux.quantize(2).to_qstring()),
+                                               components::fmt_money(l.montant_remuneration),
+                                               l.regularisation ? yes : QString(),
+                                           });
+            }
+            for (const auto& row : month.settlements) {
+                const auto& r = row.settlement;
+                d.pay_rows.emplace_back(
+                    r.id, std::vector<i18n::Value>{
+                              components::fmt_date(r.date_reglement),
+                              components::fmt_money(r.montant),
+                              row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
+                              r.reference.value_or(QString()),
+                              components::status_text(r.statut),
+                          });
+            }
+            const QString not_imputed = i18n::tr("payroll.not_imputed");
+            for (const auto& row : month.advances) {
+                const auto& a = row.advance;
+                d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
+                                                  components::fmt_date(a.date_avance),
+                                                  components::fmt_money(a.montant),
+                                                  a.motif.value_or(QString()),
+                                                  row.imputed_month.value_or(not_imputed),
+                                              });
+            }
+            return d;
+        },
+        [this] {
+            pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, QString());
+        });
 
-    t_detail->set_rows(read->detail_rows);
-    t_pay->set_rows(read->pay_rows);
-    t_adv->set_rows(read->adv_rows);
-    if (!read->convention) {
+    t_detail->set_rows(read.detail_rows);
+    t_pay->set_rows(read.pay_rows);
+    t_adv->set_rows(read.adv_rows);
+    if (!read.convention) {
         calc_info->setText(i18n::tr("payroll.no_convention"));
-    } else if (!read->calc) {
+    } else if (!read.calc) {
         calc_info->setText(i18n::tr("payroll.convention_line",
-                                    {{"mode", mode_label(read->convention->mode)},
-                                     {"since", components::fmt_date(read->convention->date_debut)}}) +
+                                    {{"mode", mode_label(read.convention->mode)},
+                                     {"since", components::fmt_date(read.convention->date_debut)}}) +
                            SEP + i18n::tr("payroll.not_computed"));
     } else {
-        calc_info->setText(calc_line(*read->calc));
+        calc_info->setText(calc_line(*read.calc));
     }
 }
 
@@ -371,13 +342,9 @@ void TeacherPayTab::adjustments() {
             return reads::find_period(s, *tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
         },
         this, true);
-    const auto v = components::ask(
-        this, i18n::tr("payroll.adjustments"),
-        {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), period->primes.to_qstring()),
-         FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"),
-                 period->indemnites.to_qstring()),
-         FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"),
-                 period->retenues.to_qstring())});
+    const auto v =
+        components::ask(this, i18n::tr("payroll.adjustments"),
+                        pay_actions::adjustment_rows(period->primes, period->indemnites, period->retenues));
     if (!v) return;
     const auto saved = components::run_service(this, [&](db::Session& s) {
         tps::set_adjustments(s, ctx.actor, period_id(s, *tid), v->value(str("primes")).toString(),
@@ -391,7 +358,7 @@ void TeacherPayTab::compute() {
     if (!tid) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, period_id(s, *tid)).id; });
-    if (done) refresh_and_select(*tid);
+    if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
 void TeacherPayTab::impute() {
@@ -422,21 +389,17 @@ void TeacherPayTab::impute() {
     const auto done = components::run_service(
         this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
         QStringLiteral("common.saved"));
-    if (done) refresh_and_select(*tid);
+    if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
 void TeacherPayTab::advance() {
     const auto tid = selected();
     if (!tid) return;
-    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    const auto modes = pay_actions::modes(*this);
     if (!modes) return;
-    const auto v =
-        components::ask(this, i18n::tr("payroll.advance"),
-                        {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
-                         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
-                         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
-                         FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString()),
-                         FormRow(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true)});
+    auto rows = pay_actions::advance_rows(*modes);
+    rows.emplace_back(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true);
+    const auto v = components::ask(this, i18n::tr("payroll.advance"), rows);
     if (!v) return;
     const QVariant mode = v->value(str("mode"));
     const QString reason = v->value(str("reason")).toString();
@@ -453,7 +416,7 @@ void TeacherPayTab::advance() {
                 .id;
         },
         QStringLiteral("common.saved"));
-    if (done) refresh_and_select(*tid);
+    if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
 // ---- Settlements, closing, reopening and payslip ------------------------------------------------
@@ -470,17 +433,10 @@ void TeacherPayTab::pay() {
         },
         this);
     if (!rest) return;
-    const auto modes = components::query([](db::Session& s) { return modes_items(s); }, this);
+    const auto modes = pay_actions::modes(*this);
     if (!modes) return;
-    const Decimal proposed = rest->sign() > 0 ? *rest : services::payroll_common::ZERO;
-    const auto v = components::ask(
-        this, i18n::tr("payroll.pay"),
-        {FormRow(str("info"), QString(), str("info"),
-                 i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(*rest)}})),
-         FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
-         FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
-         FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), *modes),
-         FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString())});
+    const auto v =
+        components::ask(this, i18n::tr("payroll.pay"), pay_actions::settlement_rows(*rest, *modes));
     if (!v) return;
     const QVariant mode = v->value(str("mode"));
     const auto done = components::run_service(
@@ -492,29 +448,18 @@ void TeacherPayTab::pay() {
                 .id;
         },
         QStringLiteral("common.saved"));
-    if (done) refresh_and_select(*tid);
+    if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
 void TeacherPayTab::close_month() {
-    const auto tid = selected();
-    if (!tid) return;
-    if (!components::confirm(this,
-                             i18n::tr("payroll.confirm_close", {{"month", mois().value_or(QString())}})))
-        return;
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::close_period(s, ctx.actor, period_id(s, *tid)); });
-    if (done) reload();
+    pay_actions::close_month(
+        *this, [this](db::Session& s, Id tid) { tps::close_period(s, ctx.actor, period_id(s, tid)); });
 }
 
 void TeacherPayTab::reopen() {
-    const auto tid = selected();
-    if (!tid) return;
-    const auto why =
-        components::prompts().get_text(this, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
-    if (!why) return;
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::reopen_period(s, ctx.actor, period_id(s, *tid), *why); });
-    if (done) reload();
+    pay_actions::reopen(*this, [this](db::Session& s, Id tid, const QString& why) {
+        tps::reopen_period(s, ctx.actor, period_id(s, tid), why);
+    });
 }
 
 void TeacherPayTab::payslip() {

@@ -64,11 +64,6 @@ class TeacherPayTab : public PayTab {
     QPushButton* validate_hours_btn = nullptr;
 
   private:
-    // Empties the three detail tables and sets the computation line.
-    void clear_detail(const QString& line);
-    // Refreshes the tab and makes the teacher's row current again.
-    void refresh_and_select(std::int64_t teacher_id);
-
     // The month whose rows the summary table shows.
     std::optional<QString> shown_month_;
 };

@@ -1,0 +1,90 @@
+#include "darsova/ui/modules/payroll/pay_actions.h"
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+namespace darsova::ui::payroll::pay_actions {
+
+namespace {
+
+using components::FormRow;
+
+QString str(const char* s) {
+    return QString::fromLatin1(s);
+}
+
+}  // namespace
+
+void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
+                std::optional<QString>& shown) {
+    if (loaded) {
+        tab.table->set_rows(loaded->rows);
+        tab.totals->setText(loaded->totals);
+        shown = chosen;
+    } else if (shown != chosen) {
+        tab.table->set_rows({});
+        tab.totals->clear();
+        shown.reset();
+    }
+}
+
+void reload_and_select(PayTab& tab, Id person_id) {
+    tab.reload();
+    tab.table->select_id(person_id);
+}
+
+void clear_detail(std::initializer_list<components::DataTable*> tables, QLabel* line, const QString& text) {
+    for (auto* t : tables) t->set_rows({});
+    line->setText(text);
+}
+
+std::vector<FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
+                                     const Decimal& retenues) {
+    return {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), primes.to_qstring()),
+            FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"), indemnites.to_qstring()),
+            FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"), retenues.to_qstring())};
+}
+
+std::vector<FormRow> advance_rows(const std::vector<components::ComboItem>& modes) {
+    return {FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), 0),
+            FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+            FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), modes),
+            FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString())};
+}
+
+std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<components::ComboItem>& modes) {
+    const Decimal proposed = rest.sign() > 0 ? rest : services::payroll_common::ZERO;
+    return {FormRow(str("info"), QString(), str("info"),
+                    i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(rest)}})),
+            FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
+            FormRow(str("date"), i18n::tr("common.date"), str("date"), clock::today()),
+            FormRow(str("mode"), i18n::tr("finance.mode"), str("combo"), QVariant(), modes),
+            FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString())};
+}
+
+std::optional<std::vector<components::ComboItem>> modes(PayTab& tab) {
+    return components::query([](db::Session& s) { return modes_items(s); }, &tab);
+}
+
+void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write) {
+    const auto person = tab.selected();
+    if (!person) return;
+    if (!components::confirm(&tab,
+                             i18n::tr("payroll.confirm_close", {{"month", tab.mois().value_or(QString())}})))
+        return;
+    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.reload();
+}
+
+void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QString&)>& write) {
+    const auto person = tab.selected();
+    if (!person) return;
+    const auto why =
+        components::prompts().get_text(&tab, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
+    if (!why) return;
+    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person, *why); })) tab.reload();
+}
+
+}  // namespace darsova::ui::payroll::pay_actions

@@ -1,0 +1,77 @@
+#pragma once
+// What every pay tab (teachers, drivers, salaried staff) does the same way on its frame: showing a
+// month's load, reading the selected person's detail, the forms of the adjustments, advances and
+// settlements, and the closing and reopening of the selected person's month. The service calls
+// stay each tab's own; the flows around them live here once.
+#include <QLabel>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/payroll/pay_tab.h"
+
+namespace darsova::ui::payroll::pay_actions {
+
+using Id = std::int64_t;
+
+// A month as a reload read it: the summary rows and the totals line.
+struct MonthRows {
+    std::vector<components::TableRow> rows;
+    QString totals;
+};
+
+// Shows the load of the month `chosen` and remembers it in `shown`. A failed load (nothing
+// loaded) keeps the rows when they are that month's and empties the table and the totals
+// otherwise: another month's figures must not stand under this month's name.
+void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
+                std::optional<QString>& shown);
+
+// Reloads the tab and makes the person's row current again.
+void reload_and_select(PayTab& tab, Id person_id);
+// Empties the detail tables and sets the computation line.
+void clear_detail(std::initializer_list<components::DataTable*> tables, QLabel* line, const QString& text);
+
+// The selected person's detail, read by a required query with the tab as parent. A failed read is
+// shown once, `clear` empties what stood there (it belongs to the previous selection), and the
+// slot stops (QueryFailed).
+template <class Fn>
+auto read_detail(PayTab& tab, Fn&& read, const std::function<void()>& clear) {
+    try {
+        return *components::query(std::forward<Fn>(read), &tab, true);
+    } catch (const components::QueryFailed&) {
+        clear();
+        throw;
+    }
+}
+
+// The adjustments form's rows ("primes", "indemn", "retenues"), proposing the given totals.
+std::vector<components::FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
+                                                 const Decimal& retenues);
+// The advance form's rows: "amount" (0), "date" (today), "mode" (the modes offered), "reason".
+std::vector<components::FormRow> advance_rows(const std::vector<components::ComboItem>& modes);
+// The settlement form's rows: the "info" line of what remains, "amount" (the rest when above
+// zero, else 0), "date" (today), "mode", "ref".
+std::vector<components::FormRow> settlement_rows(const Decimal& rest,
+                                                 const std::vector<components::ComboItem>& modes);
+
+// The active payment modes for a form, read with the tab as parent: a failed read is shown and
+// gives nothing, so that the form is not offered without its modes.
+std::optional<std::vector<components::ComboItem>> modes(PayTab& tab);
+
+// Closes the selected person's chosen month once the user said yes: write(session, person) in
+// one write transaction, then the tab is reloaded.
+void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write);
+// Reopens the selected person's chosen month with the reason typed (sent as typed: the services
+// refuse a blank one), then reloads the tab.
+void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QString&)>& write);
+
+}  // namespace darsova::ui::payroll::pay_actions
