@@ -47,14 +47,19 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
     };
     const Case cases[] = {
         {{},
-         tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
-                 "expenses.tab_admin", "payroll.tab_teachers", "payroll.tab_drivers"})},
+         tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_security",
+                 "expenses.tab_cleaning", "expenses.tab_admin", "payroll.tab_teachers",
+                 "payroll.tab_drivers"})},
         {{"paie_enseignants.voir"},
-         tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
-                 "expenses.tab_admin", "payroll.tab_drivers"})},
+         tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_security",
+                 "expenses.tab_cleaning", "expenses.tab_admin", "payroll.tab_drivers"})},
         {{"paie_chauffeurs.voir"},
+         tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_security",
+                 "expenses.tab_cleaning", "expenses.tab_admin", "payroll.tab_teachers"})},
+        // Without either pay right the overview would show refusals only: it is not built.
+        {{"paie_enseignants.voir", "paie_chauffeurs.voir"},
          tr_all({"expenses.tab_expenses", "expenses.tab_security", "expenses.tab_cleaning",
-                 "expenses.tab_admin", "payroll.tab_teachers"})},
+                 "expenses.tab_admin"})},
     };
     for (const Case& c : cases) {
         auto ctx = context(every_permission_but(c.left_out));
@@ -62,6 +67,7 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
         EXPECT_EQ(titles(page), c.expected);
         EXPECT_EQ(page.teachers != nullptr, !c.left_out.count(QStringLiteral("paie_enseignants.voir")));
         EXPECT_EQ(page.drivers != nullptr, !c.left_out.count(QStringLiteral("paie_chauffeurs.voir")));
+        EXPECT_EQ(page.staff_costs != nullptr, c.left_out.size() < 2);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -69,10 +75,12 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
 TEST_F(ExpensesPageTest, TabsNotInThisBuildAreDisabledAndSaySo) {
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
-    const int journal = page.tabs->indexOf(page.expenses);
-    EXPECT_FALSE(page.tabs->isTabEnabled(journal));
-    EXPECT_TRUE(page.tabs->isTabVisible(journal));
-    EXPECT_EQ(page.tabs->tabToolTip(journal), i18n::tr("common.module_pending"));
+    for (QWidget* built : {page.expenses, page.staff_costs}) {
+        const int index = page.tabs->indexOf(built);
+        EXPECT_TRUE(page.tabs->isTabEnabled(index));
+        EXPECT_TRUE(page.tabs->isTabVisible(index));
+        EXPECT_TRUE(page.tabs->tabToolTip(index).isEmpty());
+    }
     for (const auto& [code, tab] : page.staff_wrappers)
         EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(tab)));
     EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(page.drivers)));
@@ -84,22 +92,23 @@ TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
     // Nothing answered yet: the staff tabs and the drivers' tab are hidden, the others shown.
-    const QStringList always = tr_all({"expenses.tab_expenses", "payroll.tab_teachers"});
+    const QStringList always =
+        tr_all({"expenses.tab_expenses", "expenses.tab_costs", "payroll.tab_teachers"});
     EXPECT_EQ(shown(page), always);
 
     set_staff(false, true, false);
     set_transport(true);
     page.apply_staff_visibility();
-    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_cleaning", "payroll.tab_teachers",
-                                   "payroll.tab_drivers"}));
+    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_cleaning",
+                                   "payroll.tab_teachers", "payroll.tab_drivers"}));
 
     set_transport(false);
     set_staff(true, false, false);
     // As the window calls it after the settings are saved: by name.
     ASSERT_TRUE(QMetaObject::invokeMethod(&page, "apply_staff_visibility"));
-    EXPECT_EQ(shown(page),
-              tr_all({"expenses.tab_expenses", "expenses.tab_security", "payroll.tab_teachers"}));
-    EXPECT_EQ(titles(page).size(), 6);  // hidden tabs stay built
+    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_security",
+                                   "payroll.tab_teachers"}));
+    EXPECT_EQ(titles(page).size(), 7);  // hidden tabs stay built
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -110,11 +119,11 @@ TEST_F(ExpensesPageTest, AFailedSettingsReadIsShownOnceAndHidesTheSwitchedTabs) 
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
     page.refresh();  // the first show reads the settings
-    EXPECT_EQ(shown(page).size(), 6);
+    EXPECT_EQ(shown(page).size(), 7);
     write([](db::Session& s) { s.exec("ALTER TABLE PARAMETRES RENAME TO GONE"); });
     page.apply_staff_visibility();
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO PARAMETRES"); });
-    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "payroll.tab_teachers"}));
+    EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_costs", "payroll.tab_teachers"}));
     EXPECT_EQ(prompts.texts(PromptKind::Critical).size(), 2);  // one per failed read
 }
 

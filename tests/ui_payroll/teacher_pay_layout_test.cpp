@@ -31,6 +31,7 @@ TEST_F(TeacherTabTest, TheActionBarsStayInSightWithEveryButtonWholeOnALaptopAndA
         std::unique_ptr<QScrollArea> area(ui::components::scrollable(page));
         area->resize(viewport);
         area->show();
+        page->tabs->setCurrentWidget(page->teachers);  // the expense journal comes first
         page->refresh();
         auto* tab = page->teachers;
         ASSERT_EQ(page->tabs->currentWidget(), tab);

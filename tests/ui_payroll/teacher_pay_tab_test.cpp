@@ -253,11 +253,15 @@ TEST_F(TeacherTabTest, ThePageReloadsTheTeachersTabOnlyWhileItIsOnScreen) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ui::payroll::ExpensesPage page(ctx);
-    ASSERT_EQ(page.tabs->currentWidget(), page.teachers);  // the only tab of this build one can open
-    EXPECT_TRUE(rows(*page.teachers->table).empty());
+    ASSERT_EQ(page.tabs->currentWidget(), page.expenses);  // the expense journal comes first
     monthly(prof, "3000");
     page.refresh();
+    EXPECT_TRUE(rows(*page.teachers->table).empty());  // not on screen: not read
+    page.tabs->setCurrentWidget(page.teachers);        // brought to the front: read
     EXPECT_EQ(rows(*page.teachers->table).size(), 1u);
+    monthly(teacher("Alami"), "2000");
+    page.refresh();
+    EXPECT_EQ(rows(*page.teachers->table).size(), 2u);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 

@@ -8,8 +8,11 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/expenses/expenses_tab.h"
+#include "darsova/ui/modules/expenses/staff_cost_tab.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
 namespace darsova::ui::payroll {
@@ -55,8 +58,17 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
         pending.push_back(index);
     };
 
-    expenses = pending_tab();
-    add_pending(expenses, "expenses.tab_expenses");
+    expenses = new components::LazyTab(
+        [this](QWidget* holder) { return new expenses::ExpensesTab(ctx, holder); }, tabs);
+    tabs->addTab(expenses, i18n::tr("expenses.tab_expenses"));
+    // The overview shows teacher and driver pay and nothing else: without either right it would
+    // be a tab of refusals.
+    if (ctx.actor.can(QStringLiteral("paie_enseignants.voir")) ||
+        ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
+        staff_costs = new components::LazyTab(
+            [this](QWidget* holder) { return new expenses::OverviewTab(ctx, holder); }, tabs);
+        tabs->addTab(staff_costs, i18n::tr("expenses.tab_costs"));
+    }
     for (const auto& category : STAFF_CATEGORIES) {
         QWidget* stand_in = pending_tab();
         staff_wrappers.emplace(QString::fromLatin1(category.code), stand_in);
@@ -81,6 +93,15 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
 
     components::follow_tabs(this, tabs);
     layout->addWidget(tabs);
+}
+
+expenses::ExpensesTab* ExpensesPage::journal() {
+    return static_cast<components::LazyTab*>(expenses)->content_as<expenses::ExpensesTab>();
+}
+
+expenses::OverviewTab* ExpensesPage::staff_cost() {
+    return staff_costs ? static_cast<components::LazyTab*>(staff_costs)->content_as<expenses::OverviewTab>()
+                       : nullptr;
 }
 
 void ExpensesPage::refresh() {

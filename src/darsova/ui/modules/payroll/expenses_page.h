@@ -1,10 +1,12 @@
 #pragma once
 // The expenses-and-payroll page ("expenses"): under its title, one tab widget holding the expense
-// journal, one pay tab per salaried-staff category, the teachers' pay tab and the drivers' pay tab,
-// in that order. The teachers' and drivers' tabs exist only for an actor holding their "voir"
-// permission; the staff tabs and the drivers' tab show only as the centre's settings declare them.
-// Only the tab on screen is reloaded. Tabs whose screens are not part of this build stand as
-// disabled entries that say so.
+// journal, the staff cost overview, one pay tab per salaried-staff category, the teachers' pay tab
+// and the drivers' pay tab, in that order. The journal and the overview are built on their first
+// show. The overview exists only for an actor who may see teacher or driver pay (it shows nothing
+// else), the teachers' and drivers' tabs only for an actor holding their "voir" permission; the
+// staff tabs and the drivers' tab show only as the centre's settings declare them. Only the tab
+// on screen is reloaded. Tabs whose screens are not part of this build stand as disabled entries
+// that say so.
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
@@ -12,6 +14,11 @@
 
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
+
+namespace darsova::ui::expenses {
+class ExpensesTab;
+class OverviewTab;
+}  // namespace darsova::ui::expenses
 
 namespace darsova::ui::payroll {
 
@@ -28,11 +35,16 @@ class ExpensesPage : public QWidget, public Page {
 
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
-    QWidget* expenses = nullptr;
+    QWidget* expenses = nullptr;     // the journal's tab, always present
+    QWidget* staff_costs = nullptr;  // the overview's tab; none without teacher or driver pay rights
     // Salaried-staff category code -> the tab standing for that category, in the table's order.
     std::map<QString, QWidget*> staff_wrappers;
     TeacherPayTab* teachers = nullptr;
     QWidget* drivers = nullptr;
+
+    // The tabs' content, built when needed (null for an overview the actor does not have).
+    expenses::ExpensesTab* journal();
+    expenses::OverviewTab* staff_cost();
 
   public slots:
     // Shows each staff tab exactly when the settings declare its category, and the drivers' tab

@@ -1,0 +1,46 @@
+#pragma once
+// The modal list of the expense categories, active or not, in code order. A user who may manage
+// expenses creates a category, changes its code and labels, or switches it between active and
+// inactive; there is no deletion. Every change is one save_category call, which owns every rule:
+// the code's normal form, its uniqueness, and the lock on the system and pay categories (their
+// code stays and they stay active, so pay can never be entered as an ordinary expense). The
+// dialog passes what was typed and shows the refusals.
+#include <QDialog>
+#include <QPushButton>
+#include <optional>
+
+#include "darsova/database/models.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::expenses {
+
+class CategoriesDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit CategoriesDialog(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    components::AppContext& ctx;
+    components::DataTable* table = nullptr;  // row identifier: the category's id
+    QPushButton* btn_new = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_toggle = nullptr;
+    QPushButton* btn_close = nullptr;
+
+  public slots:
+    // Rereads every category; a failed read is logged and empties the list.
+    void refresh();
+    void new_category();
+    void edit();
+    void toggle();
+
+  private:
+    // The three prompts, then the save: a new category without `c`, else that one, its active
+    // state kept.
+    void edit_category(const std::optional<models::CategorieDepense>& c);
+    // The category on the current row as stored now; none without a current row or after a failed
+    // read (shown).
+    std::optional<models::CategorieDepense> selected();
+};
+
+}  // namespace darsova::ui::expenses

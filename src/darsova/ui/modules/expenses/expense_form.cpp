@@ -1,0 +1,147 @@
+#include "darsova/ui/modules/expenses/expense_form.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/expense_reads.h"
+#include "darsova/services/finance_reads.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
+
+namespace darsova::ui::expenses {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace reads = services::expense_reads;
+
+struct Loaded {
+    std::optional<reads::ExpenseRecord> record;
+    std::vector<services::Choice> categories;
+    std::vector<services::Choice> modes;
+};
+
+// The offered entries, then the stored one when they do not hold it: shown and kept unless the
+// user picks another.
+std::vector<components::ComboItem> with_stored(const std::vector<services::Choice>& offered,
+                                               const std::optional<services::Choice>& stored) {
+    std::vector<components::ComboItem> items;
+    bool held = false;
+    for (const auto& c : offered) {
+        items.push_back({c.label, QVariant::fromValue<qlonglong>(c.id)});
+        held = held || (stored && stored->id == c.id);
+    }
+    if (stored && !held) items.push_back({stored->label, QVariant::fromValue<qlonglong>(stored->id)});
+    return items;
+}
+
+QVariant id_data(const std::optional<services::Choice>& c) {
+    return c ? QVariant::fromValue<qlonglong>(c->id) : QVariant();
+}
+
+}  // namespace
+
+ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
+    : QDialog(parent), ctx(context), expense_id(id) {
+    setWindowTitle(i18n::tr(expense_id ? "expenses.edit" : "expenses.new"));
+    components::fit_dialog(this, 480);
+
+    const std::optional<Id> wanted = expense_id;
+    // One read for the expense and both lists; a failure is shown, and Save then stays disabled.
+    const auto loaded = components::query(
+        [&](db::Session& s) {
+            Loaded out;
+            if (wanted) out.record = reads::expense_record(s, *wanted);
+            out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
+            out.modes = services::finance_reads::active_modes(s);
+            return out;
+        },
+        this);
+    const reads::ExpenseRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const models::Depense* d = rec ? &rec->expense : nullptr;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    day = named(finance::date_edit(d ? std::optional<QDate>(d->date_depense) : std::nullopt), "date_depense");
+    form->addRow(components::required_label(i18n::tr("common.date")), day);
+
+    amount = named(components::money_spin(), "montant");
+    if (d) {
+        // A stored amount beyond the usual range is reached, not cut down to it.
+        amount->setMaximum(std::max(amount->maximum(), d->montant.to_double()));
+        amount->set_amount(d->montant);
+    }
+    form->addRow(components::required_label(i18n::tr("finance.amount")), amount);
+
+    cat = named(new QComboBox, "categorie");
+    const std::optional<services::Choice> stored_cat =
+        rec ? std::optional<services::Choice>(rec->category) : std::nullopt;
+    components::fill_combo(
+        cat, with_stored(loaded ? loaded->categories : std::vector<services::Choice>{}, stored_cat),
+        std::nullopt, id_data(stored_cat));
+    form->addRow(components::required_label(i18n::tr("finance.category")), cat);
+    auto* hint = named(new QLabel(i18n::tr("expenses.payroll_hint")), "Muted");
+    hint->setWordWrap(true);
+    form->addRow(QString(), hint);
+
+    beneficiary = named(new QLineEdit(d ? d->beneficiaire.value_or(QString()) : QString()), "beneficiaire");
+    form->addRow(i18n::tr("expenses.beneficiary"), beneficiary);
+
+    mode = named(new QComboBox, "mode_paiement");
+    const std::optional<services::Choice> stored_mode = rec ? rec->mode : std::nullopt;
+    components::fill_combo(mode,
+                           with_stored(loaded ? loaded->modes : std::vector<services::Choice>{}, stored_mode),
+                           i18n::tr("common.none"), id_data(stored_mode));
+    form->addRow(i18n::tr("finance.mode"), mode);
+
+    reference = named(new QLineEdit(d ? d->reference.value_or(QString()) : QString()), "reference");
+    form->addRow(i18n::tr("finance.reference"), reference);
+
+    description =
+        named(new QPlainTextEdit(d ? d->description.value_or(QString()) : QString()), "description");
+    description->setFixedHeight(60);
+    form->addRow(i18n::tr("expenses.description"), description);
+
+    receipt = named(new QLineEdit(d ? d->justificatif.value_or(QString()) : QString()), "justificatif");
+    form->addRow(i18n::tr("expenses.receipt"), drivers::file_row(this, receipt));
+
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    // Nothing trustworthy to write back: the expense (or the lists) could not be read.
+    if (!loaded || (expense_id && !rec)) save_button->setEnabled(false);
+}
+
+services::expense_service::ExpenseData ExpenseForm::input() const {
+    services::expense_service::ExpenseData data;
+    data.date_depense = components::pydate(day->date());
+    data.montant = amount->amount_text();
+    if (const QVariant c = cat->currentData(); c.isValid()) data.categorie_id = c.toLongLong();
+    if (const QVariant m = mode->currentData(); m.isValid()) data.mode_paiement_id = m.toLongLong();
+    data.beneficiaire = beneficiary->text();
+    data.reference = reference->text();
+    data.description = description->toPlainText();
+    if (!receipt->text().isEmpty()) data.justificatif = receipt->text();
+    return data;
+}
+
+void ExpenseForm::save() {
+    if (!save_button->isEnabled()) return;
+    const auto sent = input();
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        return services::expense_service::save_expense(s, ctx.actor, sent, expense_id).id;
+    });
+    if (!saved) return;  // refused or failed, already shown: everything stays as typed
+    expense_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::expenses

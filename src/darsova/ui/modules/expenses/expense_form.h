@@ -1,0 +1,50 @@
+#pragma once
+// The modal form in which an expense is recorded or corrected: date, amount, category, payee,
+// payment mode, reference, description and receipt file. Only the active categories that take
+// expenses are offered (pay is never typed in as an expense: the journal takes it from the pay
+// records); a stored category or payment mode that the lists no longer offer is shown as it is
+// and kept until the user picks another, so an edit never moves an expense silently. The receipt
+// is copied by the service on save, never here. When the expense or the lists could not be read,
+// Save stays disabled, so a blank form never overwrites an expense. The dialog is accepted only
+// after the save committed, with expense_id then holding the saved expense.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstdint>
+#include <optional>
+
+#include "darsova/services/expense_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::expenses {
+
+class ExpenseForm : public QDialog {
+    Q_OBJECT
+  public:
+    ExpenseForm(components::AppContext& ctx, std::optional<std::int64_t> expense_id = std::nullopt,
+                QWidget* parent = nullptr);
+
+    // What one press of Save sends: every field as shown (the service trims and checks).
+    services::expense_service::ExpenseData input() const;
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> expense_id;
+    QDateEdit* day = nullptr;
+    components::AmountField* amount = nullptr;
+    QComboBox* cat = nullptr;   // data: the category's identifier
+    QComboBox* mode = nullptr;  // "common.none" (no data), then the modes' identifiers
+    QLineEdit* beneficiary = nullptr;
+    QLineEdit* reference = nullptr;
+    QPlainTextEdit* description = nullptr;
+    QLineEdit* receipt = nullptr;  // read-only: filled by the file chooser
+    QPushButton* save_button = nullptr;
+
+  public slots:
+    void save();
+};
+
+}  // namespace darsova::ui::expenses

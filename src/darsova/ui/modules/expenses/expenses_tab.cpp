@@ -1,0 +1,260 @@
+#include "darsova/ui/modules/expenses/expenses_tab.h"
+
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <utility>
+#include <vector>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/expense_reports.h"
+#include "darsova/services/expense_reads.h"
+#include "darsova/services/expense_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
+#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/expenses/categories_dialog.h"
+#include "darsova/ui/modules/expenses/expense_form.h"
+#include "darsova/ui/modules/finance/finance_fields.h"
+
+namespace darsova::ui::expenses {
+
+namespace {
+
+using components::named;
+namespace reads = services::expense_reads;
+
+const QLatin1String EXPENSE_SOURCE("DEPENSE");
+
+struct Listing {
+    std::vector<components::TableRow> rows;
+    std::vector<components::TableRow> by_cat;
+    Decimal total;
+};
+
+std::vector<components::ComboItem> category_items(db::Session& s) {
+    std::vector<components::ComboItem> items;
+    for (const auto& c : reads::category_choices(s, false, false))
+        items.push_back({c.label, QVariant::fromValue<qlonglong>(c.id)});
+    return items;
+}
+
+}  // namespace
+
+QVariant journal_row_id(const QString& source, std::int64_t source_id) {
+    return source + QLatin1Char('/') + QString::number(source_id);
+}
+
+ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    const QDate today = clock::today();
+    d1 = named(finance::date_edit(QDate(today.year(), today.month(), 1)), "expenses_from");
+    d2 = named(finance::date_edit(today), "expenses_to");
+    cat = named(new QComboBox, "expenses_category");
+    components::fill_combo(cat, {}, i18n::tr("finance.all_categories"));
+    with_payroll = named(new QCheckBox(i18n::tr("expenses.include_payroll")), "expenses_with_payroll");
+    with_payroll->setChecked(true);
+    text = named(new QLineEdit, "expenses_search");
+    text->setPlaceholderText(i18n::tr("expenses.search_hint"));
+    auto* search = named(new QPushButton(i18n::tr("common.search")), "expenses_search_button");
+    connect(search, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    connect(with_payroll, &QCheckBox::toggled, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+    filters->addWidget(new QLabel(i18n::tr("finance.from")));
+    filters->addWidget(d1);
+    filters->addWidget(new QLabel(i18n::tr("finance.to")));
+    filters->addWidget(d2);
+    filters->addWidget(cat);
+    filters->addWidget(with_payroll);
+    filters->addWidget(text, 1);
+    filters->addWidget(search);
+    layout->addLayout(filters);
+
+    auto* split = named(new QSplitter(Qt::Horizontal), "expenses_split");
+    table = named(
+        new components::DataTable(i18n::tr_all({"common.date", "finance.category", "expenses.description",
+                                                "expenses.beneficiary", "finance.amount", "expenses.source"}),
+                                  split, false),
+        "expenses_table");
+    split->addWidget(table);
+    auto* pane = new QWidget(split);
+    auto* pane_layout = new QVBoxLayout(pane);
+    pane_layout->setContentsMargins(0, 0, 0, 0);
+    total = named(new QLabel(pane), "KpiValue");
+    pane_layout->addWidget(total);
+    by_cat =
+        named(new components::DataTable(i18n::tr_all({"finance.category", "finance.amount"}), pane, false),
+              "expenses_by_category");
+    pane_layout->addWidget(by_cat, 1);
+    split->addWidget(pane);
+    split->setChildrenCollapsible(false);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    layout->addWidget(split, 1);
+    connect(table->view, &QAbstractItemView::doubleClicked, this,
+            [this] { components::guarded(this, [this] { edit(); }); });
+
+    auto* actions = new QWidget;
+    auto* row = new components::FlowLayout(actions);
+    const auto button = [&](QPushButton* b, const char* name, const char* permission,
+                            void (ExpensesTab::*slot)()) {
+        named(b, name);
+        b->setEnabled(ctx.actor.can(QString::fromLatin1(permission)));
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
+        row->addWidget(b);
+        return b;
+    };
+    const auto plain = [](const char* key) { return new QPushButton(i18n::tr(key)); };
+    btn_new = button(components::primary_button(i18n::tr("expenses.new")), "expenses_new", "depenses.gerer",
+                     &ExpensesTab::new_expense);
+    btn_new->setObjectName(QStringLiteral("Primary"));  // the theme's name wins over the page's
+    btn_edit = button(plain("common.edit"), "expenses_edit", "depenses.gerer", &ExpensesTab::edit);
+    btn_cancel =
+        button(plain("expenses.cancel"), "expenses_cancel", "depenses.annuler", &ExpensesTab::cancel);
+    btn_cancel->setObjectName(QStringLiteral("Danger"));
+    btn_receipt = button(plain("expenses.open_receipt"), "expenses_receipt", "depenses.voir",
+                         &ExpensesTab::open_receipt);
+    btn_categories = button(plain("expenses.categories"), "expenses_categories", "depenses.voir",
+                            &ExpensesTab::categories);
+    btn_print =
+        button(plain("expenses.print_state"), "expenses_print", "documents.voir", &ExpensesTab::print_state);
+    btn_export = button(plain("common.export_excel"), "expenses_export", "documents.exporter",
+                        &ExpensesTab::export_rows);
+    layout->addWidget(actions);
+}
+
+void ExpensesTab::refresh() {
+    // Logged only: without its items the filter offers every category.
+    const auto items = components::query(category_items);
+    components::fill_combo(cat, items.value_or(std::vector<components::ComboItem>{}),
+                           i18n::tr("finance.all_categories"));
+
+    reads::JournalFilter filter;
+    filter.start = components::pydate(d1->date());
+    filter.end = components::pydate(d2->date());
+    if (const QVariant chosen = cat->currentData(); chosen.isValid())
+        filter.category_id = chosen.toLongLong();
+    filter.with_payroll = with_payroll->isChecked();
+    filter.text = text->text();
+    auto listing = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            const auto journal = reads::journal(s, ctx.actor, filter);
+            components::CellTexts texts;
+            Listing out;
+            out.rows.reserve(journal.lines.size());
+            for (const auto& [line, label] : journal.lines)
+                out.rows.emplace_back(
+                    journal_row_id(line.source, line.source_id),
+                    std::vector<i18n::Value>{texts.date(line.date), label, line.label, line.beneficiary,
+                                             texts.money(line.amount),
+                                             texts.text(line.source, [](const QString& code) {
+                                                 return i18n::tr(QStringLiteral("expenses.src_") + code);
+                                             })});
+            for (const auto& c : journal.by_category)
+                out.by_cat.emplace_back(QVariant(c.code),
+                                        std::vector<i18n::Value>{c.label, texts.money(c.total)});
+            out.total = journal.total;
+            return out;
+        },
+        this);
+    if (!listing) return;  // shown by query; the tables keep what they showed
+    table->set_rows(std::move(listing->rows));
+    by_cat->set_rows(std::move(listing->by_cat));
+    total->setText(i18n::tr("expenses.total_line", {{"total", components::fmt_money(listing->total)}}));
+}
+
+std::optional<std::int64_t> ExpensesTab::selected_expense() {
+    const QString rid = table->selected_id().toString();
+    const auto slash = rid.indexOf(QLatin1Char('/'));
+    if (slash < 0 || QStringView(rid).left(slash) != EXPENSE_SOURCE) {
+        components::prompts().info(this, i18n::tr("expenses.select_expense"));
+        return std::nullopt;
+    }
+    return QStringView(rid).mid(slash + 1).toLongLong();
+}
+
+void ExpensesTab::new_expense() {
+    ExpenseForm form(ctx, std::nullopt, this);
+    if (form.exec() == QDialog::Accepted) refresh();
+}
+
+void ExpensesTab::edit() {
+    const auto id = selected_expense();
+    if (!id) return;
+    // The button is disabled then; a double click reaches this test.
+    if (!ctx.actor.can(QStringLiteral("depenses.gerer"))) return;
+    ExpenseForm form(ctx, *id, this);
+    if (form.exec() == QDialog::Accepted) refresh();
+}
+
+void ExpensesTab::cancel() {
+    const auto id = selected_expense();
+    if (!id) return;
+    const auto reason =
+        components::prompts().get_text(this, i18n::tr("expenses.cancel"), i18n::tr("common.reason"));
+    if (!reason) return;
+    if (!components::confirm(this, i18n::tr("expenses.confirm_cancel"))) return;
+    // The service trims the reason and refuses a blank one.
+    const auto done = components::run_service(
+        this, [&](db::Session& s) { services::expense_service::cancel_expense(s, ctx.actor, *id, *reason); });
+    if (done) refresh();
+}
+
+void ExpensesTab::open_receipt() {
+    const auto id = selected_expense();
+    if (!id) return;
+    struct Receipt {
+        QString stored;
+        db::OpenableFile file;
+    };
+    // Logged only: a failed read does nothing.
+    const auto receipt = components::query([&](db::Session& s) {
+        Receipt out;
+        const auto d = services::expense_service::get_expense(s, *id);
+        out.stored = d.justificatif.value_or(QString());
+        if (!out.stored.isEmpty()) out.file = services::expense_service::receipt_to_open(s, ctx.actor, *id);
+        return out;
+    });
+    if (!receipt) return;
+    if (receipt->stored.isEmpty()) {
+        components::prompts().info(this, i18n::tr("expenses.no_receipt"));
+        return;
+    }
+    // Only a file inside the attachments folder, of a document's content, reaches the desktop.
+    if (!receipt->file.ok()) {
+        components::prompts().warn(this, i18n::tr(receipt->file.error_key, {{"path", receipt->stored}}));
+        return;
+    }
+    components::prompts().open_url(QUrl::fromLocalFile(receipt->file.path));
+}
+
+void ExpensesTab::categories() {
+    CategoriesDialog dialog(ctx, this);
+    dialog.exec();
+    refresh();  // whatever closed it: a new or changed category reaches the filter at once
+}
+
+void ExpensesTab::print_state() {
+    // The whole period, every category, whatever the tab's category, switch and text.
+    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    components::print_pdf(this, i18n::tr("expenses.print_state"), QStringLiteral("etat_depenses.pdf"),
+                          [start, end, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::expense_reports::expenses_pdf(s, start, end, path, actor);
+                          });
+}
+
+void ExpensesTab::export_rows() {
+    components::export_shown_rows(this, ctx.actor, *table, QStringLiteral("DEPENSES"),
+                                  QStringLiteral("depenses.xlsx"), i18n::tr("nav.expenses"));
+}
+
+}  // namespace darsova::ui::expenses

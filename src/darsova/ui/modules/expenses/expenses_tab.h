@@ -1,0 +1,68 @@
+#pragma once
+// The expenses tab, first tab of the expenses-and-payroll page: the money-out journal of a period
+// (the centre's valid expenses and, for an actor who may see them, the settlements and advances of
+// pay), narrowed to a category, with or without the pay lines and to a searched text, beside the
+// total of the listed lines and their totals by category. Expense lines are recorded, edited and
+// cancelled here and their receipt opened; pay lines are read-only (they are worked on in the pay
+// tabs). The list reloads only on refresh(): the search button, the pay switch, the page showing
+// the tab, the end of an action.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::expenses {
+
+// A journal row's identifier: its source code and the identifier in that source ("DEPENSE/12").
+QVariant journal_row_id(const QString& source, std::int64_t source_id);
+
+class ExpensesTab : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit ExpensesTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // The category items, then the journal of the period as the filters ask, in two reads. A failed
+    // journal read is shown and keeps the tables and the total as they were.
+    void refresh() override;
+
+    // The expense on the current row; the "expenses.select_expense" information and none when no
+    // row is current or the row is a pay line.
+    std::optional<std::int64_t> selected_expense();
+
+    components::AppContext& ctx;
+    QDateEdit* d1 = nullptr;
+    QDateEdit* d2 = nullptr;
+    QComboBox* cat = nullptr;  // data: a category's identifier, none for all
+    QCheckBox* with_payroll = nullptr;
+    QLineEdit* text = nullptr;
+    components::DataTable* table = nullptr;   // row identifier: journal_row_id
+    QLabel* total = nullptr;                  // "KpiValue"
+    components::DataTable* by_cat = nullptr;  // row identifier: the category code
+    QPushButton* btn_new = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_cancel = nullptr;
+    QPushButton* btn_receipt = nullptr;
+    QPushButton* btn_categories = nullptr;
+    QPushButton* btn_print = nullptr;
+    QPushButton* btn_export = nullptr;
+
+  public slots:
+    void new_expense();
+    void edit();
+    void cancel();
+    void open_receipt();
+    void categories();
+    void print_state();
+    void export_rows();
+};
+
+}  // namespace darsova::ui::expenses

@@ -1,0 +1,163 @@
+#include "darsova/ui/modules/expenses/staff_cost_tab.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/expense_reports.h"
+#include "darsova/services/common.h"
+#include "darsova/services/settings_service.h"
+#include "darsova/services/staff_costs.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
+
+namespace darsova::ui::expenses {
+
+namespace {
+
+using components::named;
+namespace cost = services::staff_cost_service;
+
+const char* const CARD_KEYS[] = {"teachers", "drivers", "combined"};
+
+QString card_text(const cost::Totals& t, bool shown) {
+    if (!shown) return i18n::tr("errors.permission_denied", {{"permission", QStringLiteral("paie")}});
+    const auto line = [](const char* key, const Decimal& v, bool bold) {
+        const QString amount = components::fmt_money(v).toHtmlEscaped();
+        return i18n::tr(key).toHtmlEscaped() + QStringLiteral(" : ") +
+               (bold ? QStringLiteral("<b>") + amount + QStringLiteral("</b>") : amount);
+    };
+    return line("overview.due", t.due, true) + QStringLiteral("<br>") +
+           line("payroll.advances", t.advances, false) + QStringLiteral("<br>") +
+           line("payroll.paid", t.paid, false) + QStringLiteral("<br>") + line("payroll.rest", t.rest, true) +
+           QStringLiteral("<br>") + line("overview.open_advances", t.open_advances, false);
+}
+
+std::vector<i18n::Value> line_cells(const cost::StaffLine& l) {
+    const QString detail = l.population == QLatin1String("ENSEIGNANT") && !l.detail.isEmpty()
+                               ? i18n::tr(QStringLiteral("payroll.mode_") + l.detail)
+                               : i18n::tr("overview.fixed_salary");
+    return {i18n::tr(QStringLiteral("overview.pop_") + l.population),
+            l.person,
+            l.mois,
+            detail,
+            components::fmt_money(l.due),
+            components::fmt_money(l.advances),
+            components::fmt_money(l.paid),
+            components::fmt_money(l.rest()),
+            i18n::tr(QStringLiteral("payroll.st_") + l.status)};
+}
+
+}  // namespace
+
+OverviewTab::OverviewTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    m1 = named(new QComboBox, "overview_from");
+    m2 = named(new QComboBox, "overview_to");
+    btn_print = named(new QPushButton(i18n::tr("overview.print")), "overview_print");
+    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")));
+    connect(btn_print, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { print_report(); }); });
+    top->addWidget(new QLabel(i18n::tr("finance.from")));
+    top->addWidget(m1);
+    top->addWidget(new QLabel(i18n::tr("finance.to")));
+    top->addWidget(m2);
+    top->addWidget(btn_print);
+    top->addStretch(1);
+    layout->addLayout(top);
+
+    auto* grid = new QGridLayout;
+    int column = 0;
+    for (const char* key : CARD_KEYS) {
+        auto* card = new components::Card(this);
+        auto* inside = new QVBoxLayout(card);
+        auto* title =
+            named(new QLabel(i18n::tr(QStringLiteral("overview.") + QLatin1String(key)), card), "PageTitle");
+        // Short lines broken by <br>: no word wrap, whose height-for-width would make the page's
+        // preferred height its minimum inside the window's scroll area.
+        auto* body = new QLabel(card);
+        body->setObjectName(QStringLiteral("overview_") + QLatin1String(key));
+        body->setTextFormat(Qt::RichText);
+        inside->addWidget(title);
+        inside->addWidget(body);
+        inside->addStretch(1);
+        cards[QString::fromLatin1(key)] = body;
+        grid->addWidget(card, 0, column++);
+    }
+    layout->addLayout(grid);
+
+    table = named(
+        new components::DataTable(i18n::tr_all({"overview.population", "overview.person", "payroll.month",
+                                                "overview.detail", "overview.due", "payroll.advances",
+                                                "payroll.paid", "payroll.rest", "common.status"}),
+                                  this),
+        "overview_table");
+    layout->addWidget(table, 1);
+}
+
+std::vector<QString> OverviewTab::months() const {
+    QString a = m1->currentData().toString(), b = m2->currentData().toString();
+    if (b < a) std::swap(a, b);
+    if (a.isEmpty()) return {};
+    return services::common::iter_months(services::common::month_bounds(a).first,
+                                         services::common::month_bounds(b).first);
+}
+
+void OverviewTab::refresh() {
+    if (!months_filled_) {
+        // Logged only: without choices the view is read for no month.
+        const auto items =
+            components::query(payroll::months_items).value_or(std::vector<components::ComboItem>{});
+        const QString current = services::common::month_key(clock::today());
+        components::fill_combo(m1, items, std::nullopt, current);
+        components::fill_combo(m2, items, std::nullopt, current);
+        months_filled_ = true;
+    }
+    const auto chosen = months();
+    const auto report = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            return cost::staff_cost(s, ctx.actor, chosen);
+        },
+        this);
+    if (!report) return;  // shown by query; the cards and lines stay
+    const bool transport =
+        components::query([](db::Session& s) { return services::settings_service::transport_enabled(s); },
+                          this)
+            .value_or(false);
+
+    cards.at(QStringLiteral("teachers"))->setText(card_text(report->teachers_total, report->show_teachers));
+    if (transport) {
+        cards.at(QStringLiteral("drivers"))->setText(card_text(report->drivers_total, report->show_drivers));
+        cards.at(QStringLiteral("combined"))
+            ->setText(card_text(report->combined(), report->show_teachers || report->show_drivers));
+    } else {
+        cards.at(QStringLiteral("drivers"))->clear();
+        cards.at(QStringLiteral("combined"))
+            ->setText(card_text(report->teachers_total, report->show_teachers));
+    }
+
+    std::vector<components::TableRow> rows;
+    int position = 0;
+    for (const auto& l : report->teachers) rows.emplace_back(position++, line_cells(l));
+    if (transport)
+        for (const auto& l : report->drivers) rows.emplace_back(position++, line_cells(l));
+    table->set_rows(std::move(rows));
+}
+
+void OverviewTab::print_report() {
+    const auto chosen = months();
+    components::print_pdf(this, i18n::tr("overview.print"), QStringLiteral("cout_personnel.pdf"),
+                          [chosen, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::expense_reports::staff_cost_pdf(s, chosen, path, actor);
+                          });
+}
+
+}  // namespace darsova::ui::expenses
