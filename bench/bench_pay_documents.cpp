@@ -79,6 +79,13 @@ void draw_floor(const QString& path, const QString& title, const Lines& lines) {
     }
 }
 
+// The floor's runs: the lines drawn at `file` in the output folder.
+void run_floor(benchmark::State& state, const char* file, const QString& title, const Lines& lines) {
+    const QString path = out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) draw_floor(path, title, lines);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
 // The texts of a fixed-salary payslip, as the document shows them.
 template <class Summary, class Element>
 Lines fixed_payslip_lines(const Lines& identity, const Summary& sum, const std::vector<Element>& elements,
@@ -143,10 +150,8 @@ void BM_TeachersMonthStateFloor(benchmark::State& state) {
                              _m(sum.calcule), _m(sum.avances), _m(sum.paye), _m(sum.reste()),
                              status(sum.statut)});
     });
-    const QString path = out_dir().filePath(QStringLiteral("etat_enseignants_floor.pdf"));
-    const QString title = i18n::tr("reports.teachers_state", {{"month", mois}});
-    for (auto _ : state) draw_floor(path, title, lines);
-    state.counters["rows"] = static_cast<double>(lines.size() - 1);
+    run_floor(state, "etat_enseignants_floor.pdf", i18n::tr("reports.teachers_state", {{"month", mois}}),
+              lines);
 }
 
 // ---- Driver payslip -----------------------------------------------------------------------------
@@ -193,9 +198,7 @@ void BM_DriverPayslipFloor(benchmark::State& state) {
             settlement_lines(s, db::select<models::ReglementChauffeur>(
                                     s, " WHERE periode_id = ? AND statut = 'VALIDE' ORDER BY id", period)));
     });
-    const QString path = out_dir().filePath(QStringLiteral("bulletin_chauffeur_floor.pdf"));
-    for (auto _ : state) draw_floor(path, title, lines);
-    state.counters["lines"] = static_cast<double>(lines.size());
+    run_floor(state, "bulletin_chauffeur_floor.pdf", title, lines);
 }
 
 // ---- Staff payslip ------------------------------------------------------------------------------
@@ -227,14 +230,19 @@ Id staff_pay_month() {
     return first;
 }
 
-void BM_StaffPayslip(benchmark::State& state) {
-    Id period = 0;
+// staff_pay_month(), or 0 with the run skipped when the centre cannot give it.
+Id staff_pay_month(benchmark::State& state) {
     try {
-        period = staff_pay_month();
+        return staff_pay_month();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
-        return;
+        return 0;
     }
+}
+
+void BM_StaffPayslip(benchmark::State& state) {
+    const Id period = staff_pay_month(state);
+    if (!period) return;
     const QString path = out_dir().filePath(QStringLiteral("bulletin_personnel.pdf"));
     for (auto _ : state)
         db::session_scope(db::Write, [&](db::Session& s) {
@@ -246,13 +254,8 @@ void BM_StaffPayslip(benchmark::State& state) {
 }
 
 void BM_StaffPayslipFloor(benchmark::State& state) {
-    Id period = 0;
-    try {
-        period = staff_pay_month();
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
+    const Id period = staff_pay_month(state);
+    if (!period) return;
     Lines lines;
     QString title;
     db::session_scope(db::Read, [&](db::Session& s) {
@@ -273,9 +276,7 @@ void BM_StaffPayslipFloor(benchmark::State& state) {
             sum, db::select<models::ElementPaiePersonnel>(s, " WHERE periode_id = ? ORDER BY id", period),
             settlement_lines(s, mine));
     });
-    const QString path = out_dir().filePath(QStringLiteral("bulletin_personnel_floor.pdf"));
-    for (auto _ : state) draw_floor(path, title, lines);
-    state.counters["lines"] = static_cast<double>(lines.size());
+    run_floor(state, "bulletin_personnel_floor.pdf", title, lines);
 }
 
 void configure(benchmark::internal::Benchmark* b) {

@@ -76,29 +76,41 @@ std::vector<models::JournalAudit> printed(const std::vector<models::JournalAudit
     return out;
 }
 
-// ---- Drivers ------------------------------------------------------------------------------------
-
-class DriverPayDocumentsTest : public driver_pay::DriverPayTest {
+// A pay fixture that prints: fonts, an output folder, French again after each test.
+template <class PayTest>
+class Printing : public PayTest {
   protected:
     void SetUp() override {
         ensure_gui();
-        DriverPayTest::SetUp();
+        PayTest::SetUp();
     }
     void TearDown() override {
         i18n::set_language("fr");
-        DriverPayTest::TearDown();
+        PayTest::TearDown();
     }
-    QString payslip(Id period_id, const QString& name = "bulletin.pdf") {
+    // `print(s, file)` writes the document; its returned path is checked.
+    template <class Print>
+    QString printed_at(const QString& name, Print&& print) {
         const QString file = dir_.filePath(name);
-        EXPECT_EQ(write([&](db::Session& s) { return pr::driver_payslip_pdf(s, period_id, file, actor); }),
-                  file);
+        EXPECT_EQ(this->write([&](db::Session& s) { return print(s, file); }), file);
         return file;
+    }
+    QTemporaryDir dir_;
+};
+
+// ---- Drivers ------------------------------------------------------------------------------------
+
+class DriverPayDocumentsTest : public Printing<driver_pay::DriverPayTest> {
+  protected:
+    QString payslip(Id period_id, const QString& name = "bulletin.pdf") {
+        return printed_at(name, [&](db::Session& s, const QString& f) {
+            return pr::driver_payslip_pdf(s, period_id, f, actor);
+        });
     }
     QString state(const QString& mois, const QString& name = "etat.pdf") {
-        const QString file = dir_.filePath(name);
-        EXPECT_EQ(write([&](db::Session& s) { return pr::drivers_month_state_pdf(s, mois, file, actor); }),
-                  file);
-        return file;
+        return printed_at(name, [&](db::Session& s, const QString& f) {
+            return pr::drivers_month_state_pdf(s, mois, f, actor);
+        });
     }
     std::vector<models::JournalAudit> records() { return printed(journal("PERIODES_PAIE_CHAUFFEURS")); }
     Id pay_ref(Id period_id, const char* amount_text, const QDate& when, const QString& ref) {
@@ -108,7 +120,6 @@ class DriverPayDocumentsTest : public driver_pay::DriverPayTest {
                 .id;
         });
     }
-    QTemporaryDir dir_;
 };
 
 TEST_F(DriverPayDocumentsTest, APayslipShowsTheFrozenBaseTheSignedLinesTheValidSettlementsAndWhatRemains) {
@@ -259,32 +270,19 @@ TEST_F(DriverPayDocumentsTest, WithoutTheRightNothingIsWrittenOpenedOrJournalled
 
 // ---- Salaried staff -----------------------------------------------------------------------------
 
-class StaffPayDocumentsTest : public staff::StaffTest {
+class StaffPayDocumentsTest : public Printing<staff::StaffTest> {
   protected:
-    void SetUp() override {
-        ensure_gui();
-        StaffTest::SetUp();
-    }
-    void TearDown() override {
-        i18n::set_language("fr");
-        StaffTest::TearDown();
-    }
     QString payslip(Id period_id, const QString& name = "bulletin.pdf") {
-        const QString file = dir_.filePath(name);
-        EXPECT_EQ(write([&](db::Session& s) { return spr::staff_payslip_pdf(s, period_id, file, actor); }),
-                  file);
-        return file;
+        return printed_at(name, [&](db::Session& s, const QString& f) {
+            return spr::staff_payslip_pdf(s, period_id, f, actor);
+        });
     }
     QString state(const QString& mois, const QString& categorie = {}, const QString& name = "etat.pdf") {
-        const QString file = dir_.filePath(name);
-        EXPECT_EQ(write([&](db::Session& s) {
-                      return spr::staff_month_state_pdf(s, mois, file, actor, categorie);
-                  }),
-                  file);
-        return file;
+        return printed_at(name, [&](db::Session& s, const QString& f) {
+            return spr::staff_month_state_pdf(s, mois, f, actor, categorie);
+        });
     }
     std::vector<models::JournalAudit> records() { return printed(journal("PERIODES_PAIE_PERSONNEL")); }
-    QTemporaryDir dir_;
 };
 
 TEST_F(StaffPayDocumentsTest, APayslipShowsTheCategoryTheLinesAndThisMonthsSettlementsNewestFirst) {
