@@ -1,0 +1,148 @@
+// Transport groups on the opened centre, rows of darsova_bench. Once per process, on the copy:
+// the busiest transport group is found (one is made, with its registrations, when the centre has
+// none), and a second district is given 100 current students who use transport and are registered
+// nowhere, its group made roomy enough for them. Then:
+//   "transport_beneficiaries"  the beneficiaries of the busiest group, as the groups tab lists
+//                              them (one read transaction).
+//   "transport_bulk_enrol"     the bulk registration of that district's 100 students from the
+//                              year's first day with their ten dues each, in one write transaction rolled
+//                              back afterwards so that every iteration registers the same 100.
+#include <benchmark/benchmark.h>
+
+#include <QString>
+#include <stdexcept>
+
+#include "centre_fixture.h"
+#include "darsova/database/base.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/services/transport_service.h"
+#include "declared_row.h"
+#include "large_centre.h"
+
+namespace darsova::bench {
+namespace {
+
+namespace ts = services::transport_service;
+
+constexpr int kBulk = 100;
+
+struct Transport {
+    Id busiest = 0;     // the group with the most registrations
+    Id bulk_group = 0;  // the group whose district has kBulk pending students
+    long long registrations = 0;
+};
+
+// A district's group, made when the district has none that is not archived.
+Id group_of(db::Session& s, Id quartier_id, long long capacity) {
+    if (const auto id = s.scalar<long long>(
+            "SELECT id FROM \"GROUPES_TRANSPORT\" WHERE quartier_id = ? AND statut <> 'ARCHIVE'",
+            quartier_id))
+        return *id;
+    return ts::save_transport_group(s, centre().actor, quartier_id, capacity, QStringLiteral("300")).id;
+}
+
+// Current students of the district who use transport and hold no registration of the year.
+long long pending(db::Session& s, Id quartier_id, Id year_id) {
+    return s
+        .scalar<long long>(
+            "SELECT COUNT(*) FROM \"ELEVES\" WHERE statut = 'ACTIF' AND beneficie_transport = 1 "
+            "AND quartier_id = ? AND id NOT IN (SELECT eleve_id FROM \"INSCRIPTIONS_TRANSPORT\" "
+            "WHERE statut = 'ACTIVE' AND annee_id = ?)",
+            quartier_id, year_id)
+        .value_or(0);
+}
+
+const Transport& transport() {
+    static const Transport out = [] {
+        Transport t;
+        const auto& c = centre();
+        db::session_scope(db::Write, [&](db::Session& s) {
+            std::vector<Id> districts;
+            s.each("SELECT id FROM \"QUARTIERS\" ORDER BY id",
+                   [&](const db::Statement& st) { districts.push_back(st.column_int64(0)); });
+            if (districts.size() < 2) throw std::runtime_error("the centre needs two districts");
+            if (!s.scalar<long long>("SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" LIMIT 1")) {
+                // A centre generated before transport: one group filled from its district.
+                const Id g = group_of(s, districts[0], 60);
+                std::vector<Id> riders;
+                s.each(
+                    "SELECT id FROM \"ELEVES\" WHERE statut = 'ACTIF' AND quartier_id = ? ORDER BY id LIMIT "
+                    "30",
+                    [&](const db::Statement& st) { riders.push_back(st.column_int64(0)); }, districts[0]);
+                for (const Id e : riders)
+                    ts::enroll_transport(s, c.actor, e, c.year_id, g, QStringLiteral("ALLER_RETOUR"));
+            }
+            t.busiest = *s.scalar<long long>(
+                "SELECT groupe_transport_id FROM \"INSCRIPTIONS_TRANSPORT\" WHERE statut = 'ACTIVE' "
+                "GROUP BY groupe_transport_id ORDER BY COUNT(*) DESC, groupe_transport_id LIMIT 1");
+            t.registrations = ts::active_transport_count(s, t.busiest, c.year_id);
+
+            // The bulk district: the last one, given students until kBulk are pending.
+            const Id district = districts.back();
+            const Id g = group_of(s, district, 20);
+            s.exec(
+                "UPDATE \"GROUPES_TRANSPORT\" SET capacite_maximale = 10000, vehicule_id = NULL WHERE id = ?",
+                g);
+            for (long long n = pending(s, district, c.year_id), i = 0; n < kBulk; ++n, ++i) {
+                models::Eleve e;
+                e.code = QStringLiteral("BT-%1").arg(i, 6, 10, QLatin1Char('0'));
+                e.nom = QStringLiteral("Transport");
+                e.prenom = QStringLiteral("Élève %1").arg(i);
+                e.sexe = QStringLiteral("F");
+                e.quartier_id = district;
+                e.beneficie_transport = true;
+                db::insert(s, e);
+            }
+            t.bulk_group = g;
+        });
+        return t;
+    }();
+    return out;
+}
+
+struct RollBack {};
+
+void BM_TransportBeneficiaries(benchmark::State& state) {
+    const auto& t = transport();
+    std::size_t rows = 0;
+    for (auto _ : state)
+        rows = db::session_scope(
+            db::Read, [&](db::Session& s) { return ts::group_beneficiaries(s, t.busiest).size(); });
+    declare_row(state, "beneficiaries of a group", 30);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["registrations"] = static_cast<double>(t.registrations);
+}
+
+void BM_TransportBulkEnrol(benchmark::State& state) {
+    const auto& t = transport();
+    const auto& c = centre();
+    int made = 0;
+    for (auto _ : state) {
+        try {
+            db::session_scope(db::Write, [&](db::Session& s) {
+                made = ts::enroll_beneficiaries(s, c.actor, t.bulk_group, c.year_id, year_start());
+                throw RollBack{};
+            });
+        } catch (const RollBack&) {
+        }
+    }
+    if (made < kBulk) state.SkipWithError("fewer students registered than the district holds");
+    declare_row(state, "bulk enrolment of a district's 100 students", 200);
+    state.counters["rows"] = static_cast<double>(made);
+}
+
+}  // namespace
+
+BENCHMARK(BM_TransportBeneficiaries)
+    ->Name("transport_beneficiaries")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+BENCHMARK(BM_TransportBulkEnrol)
+    ->Name("transport_bulk_enrol")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(5);
+
+}  // namespace darsova::bench
