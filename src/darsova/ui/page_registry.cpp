@@ -9,6 +9,7 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
+#include "darsova/ui/modules/timetable/timetable_page.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 
 namespace darsova::ui {
@@ -43,6 +44,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("teachers")] = [](components::AppContext& ctx) {
         return new teachers::TeachersPage(ctx);
+    };
+    factories[QStringLiteral("timetable")] = [](components::AppContext& ctx) {
+        return new timetable::TimetablePage(ctx);
     };
     factories[QStringLiteral("workers")] = [](components::AppContext& ctx) {
         return new workers::WorkersPage(ctx);

@@ -1,0 +1,143 @@
+#include "darsova/ui/modules/timetable/timetable_grid.h"
+
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTableWidget>
+#include <QTableWidgetItem>
+#include <algorithm>
+
+#include "darsova/i18n/bidi.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/timetable/plain_tip.h"
+
+namespace darsova::ui::timetable {
+
+namespace {
+
+// Division rounding towards minus infinity (a session before START_H has negative minutes).
+int floor_div(int a, int b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+int minutes_from_start(const QTime& t) {
+    return (t.hour() - START_H) * 60 + t.minute();
+}
+
+// Vertical room an item's text needs beyond its lines.
+constexpr int CELL_PADDING = 8;
+
+}  // namespace
+
+RowRange session_rows(const QTime& start, const QTime& end) {
+    const int s = minutes_from_start(start);
+    const int e = minutes_from_start(end);
+    return {std::max(0, floor_div(s, STEP)), std::min(ROWS, floor_div(e + STEP - 1, STEP))};
+}
+
+QStringList row_labels() {
+    QStringList out;
+    for (int r = 0; r < ROWS; ++r) {
+        const int minutes = r * STEP;
+        out << QStringLiteral("%1:%2")
+                   .arg(START_H + minutes / 60, 2, 10, QLatin1Char('0'))
+                   .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    }
+    return out;
+}
+
+QColor group_colour(std::int64_t group_id) {
+    const auto n = static_cast<std::int64_t>(PALETTE.size());
+    return QColor(QString::fromLatin1(PALETTE[static_cast<std::size_t>(((group_id % n) + n) % n)]));
+}
+
+std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::SessionRow>& sessions) {
+    struct Placed {
+        RowRange rows;
+        const services::timetable_reads::SessionRow* row;
+    };
+    std::array<std::vector<Placed>, DAYS> by_day;
+    for (const auto& se : sessions) {
+        if (se.day < 1 || se.day > DAYS) continue;
+        const RowRange rows = session_rows(se.start, se.end);
+        if (rows.start >= ROWS) continue;  // starts after the grid's last row: listed only
+        // A session ending before its start row still takes that one row.
+        by_day[static_cast<std::size_t>(se.day - 1)].push_back(
+            {{rows.start, std::max(rows.end, rows.start + 1)}, &se});
+    }
+    std::vector<Block> out;
+    for (int column = 0; column < DAYS; ++column) {
+        auto& day = by_day[static_cast<std::size_t>(column)];
+        // Read order is by start time already; sorting by row keeps it within a row.
+        std::stable_sort(day.begin(), day.end(),
+                         [](const Placed& a, const Placed& b) { return a.rows.start < b.rows.start; });
+        int block_end = -1;
+        for (const Placed& p : day) {
+            const auto& se = *p.row;
+            const QString hours = components::fmt_time_range(se.start, se.end);
+            const QString text = se.group + QLatin1Char('\n') + se.teacher + QLatin1Char('\n') + se.room +
+                                 QLatin1Char('\n') + hours;
+            const QString label = se.group + QStringLiteral(" \u00B7 ") + hours;
+            if (!out.empty() && out.back().column == column && p.rows.start < block_end) {
+                Block& b = out.back();
+                b.ids.push_back(se.id);
+                b.labels << label;
+                b.text += SEPARATOR + text;
+                block_end = std::max(block_end, p.rows.end);
+                b.span = block_end - b.row;
+                continue;
+            }
+            Block b;
+            b.row = p.rows.start;
+            b.span = p.rows.end - p.rows.start;
+            b.column = column;
+            b.ids.push_back(se.id);
+            b.labels << label;
+            b.text = text;
+            b.group_id = se.group_id;
+            block_end = p.rows.end;
+            out.push_back(std::move(b));
+        }
+    }
+    return out;
+}
+
+void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks) {
+    grid->clearSpans();
+    grid->clearContents();
+    for (const Block& b : blocks) {
+        auto* item = new QTableWidgetItem(b.text);
+        item->setData(Qt::UserRole, QVariant::fromValue(static_cast<qlonglong>(b.ids.front())));
+        QVariantList ids;
+        for (const auto id : b.ids) ids << QVariant::fromValue(static_cast<qlonglong>(id));
+        item->setData(SESSIONS_ROLE, ids);
+        item->setData(LABELS_ROLE, b.labels);
+        item->setBackground(group_colour(b.group_id));
+        item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
+        item->setToolTip(plain_tip(b.text));
+        grid->setItem(b.row, b.column, item);
+        if (b.span > 1) grid->setSpan(b.row, b.column, b.span, 1);
+    }
+}
+
+void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks) {
+    QHeaderView* rows = grid->verticalHeader();
+    const int base = rows->defaultSectionSize();
+    std::vector<int> height(static_cast<std::size_t>(grid->rowCount()), base);
+    const QFontMetrics fm(grid->font());
+    for (const Block& b : blocks) {
+        const int width = std::max(grid->columnWidth(b.column) - CELL_PADDING, fm.averageCharWidth() * 4);
+        const int needed =
+            fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, b.text)
+                .height() +
+            CELL_PADDING;
+        if (needed <= base * b.span) continue;
+        const int each = (needed + b.span - 1) / b.span;
+        for (int r = b.row; r < b.row + b.span && r < grid->rowCount(); ++r)
+            height[static_cast<std::size_t>(r)] = std::max(height[static_cast<std::size_t>(r)], each);
+    }
+    for (int r = 0; r < grid->rowCount(); ++r)
+        if (rows->sectionSize(r) != height[static_cast<std::size_t>(r)])
+            rows->resizeSection(r, height[static_cast<std::size_t>(r)]);
+}
+
+}  // namespace darsova::ui::timetable

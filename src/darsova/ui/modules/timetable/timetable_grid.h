@@ -1,0 +1,66 @@
+#pragma once
+// The week grid of the timetable page: one column per weekday (Monday first), one row per STEP
+// minutes from START_H to END_H, each weekly session a coloured block over the rows it covers.
+// Sessions of one weekday whose rows overlap share one block that lists every one of them, so a
+// busy hour never looks free: nothing a view holds is hidden under another session's block. The
+// rows of a block grow until its whole text is in sight.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "darsova/services/timetable_reads.h"
+
+class QTableWidget;
+
+namespace darsova::ui::timetable {
+
+inline constexpr int START_H = 8;
+inline constexpr int END_H = 22;
+inline constexpr int STEP = 30;
+inline constexpr int ROWS = (END_H - START_H) * 60 / STEP;
+inline constexpr int DAYS = 7;
+// Background of a block, picked by its first session's group identifier.
+inline constexpr std::array<const char*, 8> PALETTE = {"#D6EAF8", "#D5F5E3", "#FCF3CF", "#FADBD8",
+                                                       "#E8DAEF", "#D1F2EB", "#FDEBD0", "#EAEDED"};
+// Item data of a block: its first session (Qt::UserRole), every session it lists, and one short
+// label per session for choosing among them.
+inline constexpr int SESSIONS_ROLE = Qt::UserRole + 1;
+inline constexpr int LABELS_ROLE = Qt::UserRole + 2;
+// Between two sessions of one block.
+inline const QString SEPARATOR = QStringLiteral("\n\u2014\n");
+
+// The rows a session covers: from `start` (at least 0) up to `end`, excluded (at most ROWS).
+// `end` may be at or before `start` for a session that ends before the grid begins.
+struct RowRange {
+    int start = 0;
+    int end = 0;
+};
+RowRange session_rows(const QTime& start, const QTime& end);
+// "HH:mm" of each of the ROWS rows.
+QStringList row_labels();
+QColor group_colour(std::int64_t group_id);
+
+// One block of the grid: the sessions of one weekday whose rows overlap, in the order read.
+struct Block {
+    int row = 0;   // the first row, inside the grid
+    int span = 1;  // rows covered, at least 1
+    int column = 0;
+    std::vector<std::int64_t> ids;
+    QStringList labels;  // "group · hours" of each session
+    QString text;        // each session's group, teacher, room and hours, SEPARATOR between them
+    std::int64_t group_id = 0;
+};
+// The blocks of the sessions, by column then row. A session starting at END_H or later has no
+// block (the list still shows it).
+std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::SessionRow>& sessions);
+
+// Empties the grid (items and spans) and puts the blocks in, each with its plain-text tool tip.
+void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks);
+// Gives every row its default height, then grows the rows of each block whose text would not
+// fit its cells at the columns' current width.
+void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks);
+
+}  // namespace darsova::ui::timetable
