@@ -16,6 +16,11 @@
 #include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_settlements.h"
+#include "darsova/services/expense_service.h"
+#include "darsova/services/staff_advances.h"
+#include "darsova/services/staff_pay.h"
+#include "darsova/services/staff_service.h"
+#include "darsova/services/staff_settlements.h"
 #include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_pay_hours.h"
@@ -33,6 +38,9 @@ namespace as = services::assessment_service;
 namespace tt = services::timetable_service;
 namespace tp = services::teacher_payroll_service;
 namespace dp = services::driver_payroll_service;
+namespace es = services::expense_service;
+namespace sp = services::staff_pay_service;
+namespace ss = services::staff_service;
 using Id = std::int64_t;
 
 // A small generator of its own (splitmix64), so that this phase draws the same numbers whatever
@@ -59,12 +67,19 @@ constexpr std::array<int, 5> kStartHours = {8, 10, 14, 16, 18};
 constexpr int kCombos = 6 * static_cast<int>(kStartHours.size());
 constexpr int kPayTeachers = 60;
 constexpr int kDrivers = 30;
+constexpr int kStaff = 20;
+constexpr int kExpenses = 3000;
 
 class Year {
   public:
     Year(const YearShape& shape, clock::FixedClock& clock, const services::Actor& actor,
          const std::function<void(const QString&)>& progress)
-        : shape_(shape), clock_(clock), actor_(actor), progress_(progress), draw_(shape.seed) {}
+        : shape_(shape),
+          clock_(clock),
+          actor_(actor),
+          progress_(progress),
+          draw_(shape.seed),
+          expense_draw_(shape.seed ^ 0xE7E7E7E7ULL) {}
 
     void run() {
         read([&](db::Session& s) {
@@ -72,24 +87,30 @@ class Year {
                 s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'").value_or(0);
             transfer_ = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'VIREMENT'")
                             .value_or(cash_);
+            cheque_ = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'CHEQUE'")
+                          .value_or(transfer_);
+            for (const auto& c : es::list_categories(s, true)) categories_.push_back(c.id);
         });
         weekly_slots();
         conventions();
         drivers();
+        staff();
         const auto months = services::common::iter_months(year_start(), observation_day());
         std::size_t month = 0;
         for (QDate day = year_start(); day < observation_day(); day = day.addDays(1)) {
             roll_calls(day);
+            expenses(day);
             // The pay of a month is worked on the first day of the next one.
             if (day.addDays(1).month() != day.month()) pay_month(months[month++], day.addDays(1));
         }
         // The observation month is computed but neither settled nor closed.
         pay_month(months.back(), observation_day(), false);
-        say(QStringLiteral("%1 held sessions, %2 marks, %3 tests, %4 scores")
+        say(QStringLiteral("%1 held sessions, %2 marks, %3 tests, %4 scores, %5 expenses")
                 .arg(held_)
                 .arg(marks_)
                 .arg(evaluations_)
-                .arg(scores_));
+                .arg(scores_)
+                .arg(expenses_));
     }
 
   private:
@@ -249,6 +270,65 @@ class Year {
         say(QStringLiteral("%1 drivers").arg(drivers_.size()));
     }
 
+    // 20 salaried people (times the scale), as the workers page's benchmark fixture made them
+    // before the generator did (most of them clean), so that its rows keep measuring the same list.
+    void staff() {
+        at(QDate(2024, 8, 30), QTime(16, 0));
+        const int count = kStaff * shape_.scale;
+        for (int n = 0; n < count; ++n) {
+            clock_.advance_secs(60);
+            staff_.push_back(write([&](db::Session& s) {
+                ss::StaffData d;
+                d.categorie = QString::fromLatin1(n % 5 == 4 ? models::STAFF_CATEGORIES[n % 2 == 0 ? 0 : 2]
+                                                             : models::STAFF_CATEGORIES[1]);
+                d.nom = QStringLiteral("NOM%1").arg(n, 4, 10, QLatin1Char('0'));
+                d.prenom = QStringLiteral("Prenom");
+                d.cin = QStringLiteral("PS%1").arg(n, 6, 10, QLatin1Char('0'));
+                d.telephone = QStringLiteral("06%1").arg(n, 8, 10, QLatin1Char('0'));
+                d.salaire_mensuel = i18n::Value(QStringLiteral("3200"));
+                return ss::save_staff(s, actor_, d).id;
+            }));
+        }
+        say(QStringLiteral("%1 salaried staff").arg(staff_.size()));
+    }
+
+    // The day's share of the year's expenses, spread evenly over the days up to the observation
+    // day, over the manual categories in turn; each is entered at the end of the day as the
+    // expense form saves it. Two in three carry a payment mode (a transfer or a cheque with its
+    // reference one time in three), one in a hundred is cancelled the next minute.
+    void expenses(const QDate& day) {
+        if (categories_.empty()) return;
+        const long long total = static_cast<long long>(kExpenses) * shape_.scale;
+        const long long days = year_start().daysTo(observation_day());
+        const long long from = total * year_start().daysTo(day) / days;
+        const long long to = total * (year_start().daysTo(day) + 1) / days;
+        at(day, QTime(17, 0));
+        for (long long n = from; n < to; ++n) {
+            clock_.advance_secs(20);
+            es::ExpenseData d;
+            d.categorie_id = categories_[static_cast<std::size_t>(
+                expense_draw_.below(static_cast<int>(categories_.size())))];
+            d.date_depense = day;
+            d.montant = Decimal::from_mantissa(5000 + expense_draw_.below(300000), 2);
+            const int kind = expense_draw_.below(9);
+            if (kind < 4) {
+                d.mode_paiement_id = cash_;
+            } else if (kind < 6) {
+                d.mode_paiement_id = kind == 4 ? transfer_ : cheque_;
+                d.reference = QStringLiteral("DEP-%1").arg(n + 1, 6, 10, QLatin1Char('0'));
+            }
+            if (expense_draw_.chance(70)) d.description = QStringLiteral("Dépense %1").arg(n + 1);
+            if (expense_draw_.chance(50))
+                d.beneficiaire = QStringLiteral("Fournisseur %1").arg(1 + expense_draw_.below(40));
+            const bool cancel = expense_draw_.chance(1);
+            write([&](db::Session& s) {
+                const Id id = es::save_expense(s, actor_, d).id;
+                if (cancel) es::cancel_expense(s, actor_, id, QStringLiteral("Saisie en double"));
+            });
+            ++expenses_;
+        }
+    }
+
     // A month's pay, worked on `day`: the hours of the hourly teachers validated, every teacher's
     // and driver's month computed, then (unless it is the observation month) an advance for one
     // in five, the rest settled and the month closed.
@@ -297,6 +377,26 @@ class Year {
                 dp::close_period(s, actor_, period.id);
             });
         }
+        for (std::size_t n = 0; n < staff_.size(); ++n) {
+            clock_.advance_secs(90);
+            write([&](db::Session& s) {
+                const auto period = sp::get_period(s, actor_, staff_[n], mois);
+                if (n % 3 == 0)
+                    sp::add_element(s, actor_, period.id, QStringLiteral("PRIME"),
+                                    QStringLiteral("Assiduité"), Decimal(150));
+                sp::compute_period(s, actor_, period.id);
+                if (!settle) return;
+                if (n % 5 == 0) {
+                    const auto advance = sp::record_advance(s, actor_, staff_[n], Decimal(400), cash_, day);
+                    sp::impute_advance(s, actor_, advance.id, period.id, Decimal(400));
+                }
+                const auto rest = sp::summary(s, period.id).reste();
+                if (rest > Decimal(0))
+                    sp::record_payment(s, actor_, period.id, rest, transfer_, day,
+                                       reference(mois, staff_[n]));
+                sp::close_period(s, actor_, period.id);
+            });
+        }
     }
 
     YearShape shape_;
@@ -304,8 +404,13 @@ class Year {
     services::Actor actor_;
     std::function<void(const QString&)> progress_;
     Draw draw_;
+    Draw expense_draw_;  // apart, so that the classes draw what they drew before the expenses
     Id cash_ = 0;
     Id transfer_ = 0;
+    Id cheque_ = 0;
+    std::vector<Id> categories_;  // the manual expense categories
+    std::vector<Id> staff_;
+    long long expenses_ = 0;
     std::vector<Id> teachers_;
     std::vector<Id> drivers_;
     long long held_ = 0;

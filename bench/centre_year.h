@@ -4,7 +4,10 @@
 // held from the day its first students came to the observation day (about 1,000 held sessions a
 // month on the large centre), a few cancelled sessions, a monthly test per group with its scores,
 // the pay conventions of 60 teachers (by percentage, by the hour and by the month) with every
-// month of the year computed, and 30 drivers with a year of pay.
+// month of the year computed, 30 drivers and 20 salaried staff with a year of pay (computed,
+// advanced on, settled and closed, the observation month computed only), and a year of expenses
+// (3,000 over the manual categories, some paid by transfer or cheque with a reference, one in a
+// hundred cancelled). Every count but the curriculum's is multiplied by the scale.
 #include <QString>
 #include <functional>
 

@@ -63,11 +63,13 @@ int main(int argc, char** argv) {
             "centre x%d (seed %llu) in %s, %.1f s: %lld students, %lld guardians, %lld groups, %lld rooms, "
             "%lld teachers, %lld enrolments, %lld dues, %lld invoices, %lld payments (%lld cancelled), "
             "%lld allocations, %lld audit records; %lld held sessions, %lld marks, %lld evaluations, "
-            "%lld scores, %lld teacher pay calculations, %lld driver pay months\n",
+            "%lld scores, %lld teacher pay calculations, %lld driver pay months; %lld salaried staff, "
+            "%lld staff pay months; %lld expenses (%lld cancelled)\n",
             shape.scale, static_cast<unsigned long long>(shape.seed), qPrintable(out), elapsed(), c.students,
             c.parents, c.groups, c.rooms, c.teachers, c.enrolments, c.dues, c.invoices, c.payments,
             c.cancelled_payments, c.allocations, c.audit_records, c.held_sessions, c.marks, c.evaluations,
-            c.scores, c.teacher_calculations, c.driver_months);
+            c.scores, c.teacher_calculations, c.driver_months, c.staff, c.staff_months, c.expenses,
+            c.cancelled_expenses);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "generation failed: %s\n", e.what());
         return 1;

@@ -619,6 +619,10 @@ CentreCounts count_rows(db::Session& s) {
     c.scores = count("SELECT COUNT(*) FROM \"NOTES\"");
     c.teacher_calculations = count("SELECT COUNT(*) FROM \"CALCULS_REMUNERATION_ENSEIGNANTS\"");
     c.driver_months = count("SELECT COUNT(*) FROM \"PERIODES_PAIE_CHAUFFEURS\"");
+    c.staff = count("SELECT COUNT(*) FROM \"PERSONNEL_SALARIE\"");
+    c.staff_months = count("SELECT COUNT(*) FROM \"PERIODES_PAIE_PERSONNEL\"");
+    c.expenses = count("SELECT COUNT(*) FROM \"DEPENSES\"");
+    c.cancelled_expenses = count("SELECT COUNT(*) FROM \"DEPENSES\" WHERE statut <> 'VALIDE'");
     return c;
 }
 

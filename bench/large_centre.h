@@ -45,6 +45,10 @@ struct CentreCounts {
     long long scores = 0;
     long long teacher_calculations = 0;
     long long driver_months = 0;
+    long long staff = 0;
+    long long staff_months = 0;
+    long long expenses = 0;
+    long long cancelled_expenses = 0;
 };
 
 // The school year of every generated centre (September to June) and the day on which the

@@ -49,7 +49,8 @@ Id prepare_drivers() {
     return first;
 }
 
-// Transport and the three staff categories switched on and the staff added, once per process.
+// Transport and the three staff categories switched on, once per process, and the generator's
+// staff added to a centre that has none (one generated before the generator made them).
 void prepare_staff() {
     static const bool done = [] {
         const auto& actor = centre().actor;

@@ -1,8 +1,9 @@
 #pragma once
 // The workers page reached through the program's window on the centre's copy, prepared as a manager
 // meets it: school transport on, one licence with two categories per driver, every staff category
-// declared and 20 salaried people per 30 drivers (the generated centres have neither licences nor
-// salaried staff, so they are added here, once per process).
+// declared and 20 salaried people per 30 drivers (the generated centres have no licences, so they
+// are added here, once per process; the staff are added only to a centre generated before the
+// generator made them, the same people it makes, so that the rows measure the same list).
 #include <cstdint>
 #include <memory>
 

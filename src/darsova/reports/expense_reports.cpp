@@ -25,6 +25,8 @@ namespace es = services::expense_service;
 namespace sc = services::staff_cost_service;
 
 const QString DASH = QStringLiteral("\u2014");
+// Followed by a source code of the journal ("expenses.src_DEPENSE", ...).
+const QString SOURCE_PREFIX = QStringLiteral("expenses.src_");
 
 pdf_base::Row dash_row(std::size_t columns) {
     pdf_base::Row row(columns);
@@ -90,7 +92,7 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
         it->second += l.amount;
         sum += l.amount;
         detail.push_back({_d(l.date), label_of(l.category), l.label, l.beneficiary, _m(l.amount),
-                          tr("expenses.src_" + l.source)});
+                          tr(SOURCE_PREFIX + l.source)});
     }
     std::stable_sort(totals.begin(), totals.end(),
                      [](const auto& a, const auto& b) { return b.second < a.second; });
