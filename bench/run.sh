@@ -34,7 +34,8 @@ mkdir -p "$cache" "$results"
 # A centre is named after the generator's own sources as well as its seed, so that a changed
 # generator builds new centres instead of reusing those of the older one. (Changes of the
 # program's schema reach a cached centre through --upgrade below.)
-generator="$(cat "$root"/bench/generate_centre.cpp "$root"/bench/large_centre.h "$root"/bench/large_centre.cpp   "$root"/bench/centre_year.h "$root"/bench/centre_year.cpp "$root"/bench/sessions.h | sha256sum | cut -c1-12)"
+generator="$(cat "$root"/bench/generate_centre.cpp "$root"/bench/large_centre.h "$root"/bench/large_centre.cpp \
+  "$root"/bench/centre_year.h "$root"/bench/centre_year.cpp "$root"/bench/sessions.h | sha256sum | cut -c1-12)"
 for scale in 1 5; do
   centre="$cache/centre-x$scale-seed$seed-$generator"
   if [ ! -f "$centre/darsova.db" ]; then
