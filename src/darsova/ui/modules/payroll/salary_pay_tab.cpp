@@ -171,7 +171,7 @@ void SalaryPayTab::load_detail() {
             Detail d;
             for (const auto& e : month.elements)
                 d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
-                                                   i18n::tr(QStringLiteral("payroll.el_") + e.type),
+                                                   i18n::tr(QStringLiteral("payroll.el_%1").arg(e.type)),
                                                    e.libelle,
                                                    components::fmt_money(e.montant),
                                                });
