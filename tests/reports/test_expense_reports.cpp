@@ -10,8 +10,13 @@
 #include "darsova/reports/expense_reports.h"
 #include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_service.h"
 #include "darsova/services/driver_settlements.h"
 #include "darsova/services/expense_service.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_settlements.h"
+#include "darsova/services/teacher_payroll_service.h"
 #include "report_support.h"
 #include "services/test_staff_fixture.h"
 
@@ -21,6 +26,8 @@ namespace {
 namespace er = reports::expense_reports;
 namespace es = services::expense_service;
 namespace dp = services::driver_payroll_service;
+namespace ds = services::driver_service;
+namespace tp = services::teacher_payroll_service;
 
 const std::set<QString> kAllRights = {"depenses.voir", "paie_enseignants.voir", "paie_chauffeurs.voir",
                                       "paie_personnel.voir"};
@@ -31,7 +38,9 @@ class ExpenseReportsTest : public StaffTest {
         ensure_gui();
         StaffTest::SetUp();
         auto rights = kStaffPermissions;
-        rights.insert({"paie_chauffeurs.voir", "paie_chauffeurs.gerer", "paie_enseignants.voir"});
+        rights.insert(kStructurePermissions.begin(), kStructurePermissions.end());
+        rights.insert({"paie_chauffeurs.voir", "paie_chauffeurs.gerer", "paie_enseignants.voir",
+                       "paie_enseignants.gerer", "chauffeurs.gerer", "chauffeurs.donnees_sensibles"});
         actor = actor_with(rights);
     }
     void TearDown() override {
@@ -55,60 +64,40 @@ class ExpenseReportsTest : public StaffTest {
         if (!payee.isEmpty()) d.beneficiaire = payee;
         return write([&](db::Session& s) { return es::save_expense(s, actor, d).id; });
     }
-    Id teacher(const QString& nom) {
-        return write([&](db::Session& s) {
-            models::Enseignant t;
-            t.code = "E-" + nom;
-            t.nom = nom;
-            t.prenom = QStringLiteral("Karim");
-            t.nom_latin = nom;
-            db::insert(s, t);
-            return t.id;
+    // A teacher paid 500.00 a month from January 2025, through the pay services.
+    Id paid_teacher(const QString& nom) {
+        const Id t = teacher(nom);
+        write([&](db::Session& s) {
+            tp::save_convention(s, actor, t, QStringLiteral("MENSUEL"), QDate(2025, 1, 1));
+            tp::set_monthly_salary(s, actor, t, "500", QDate(2025, 1, 1));
         });
+        return t;
     }
-    // A teacher month computed to `amount`.
-    Id teacher_month(Id teacher_id, const QString& mois, const char* amount) {
+    Id computed_teacher_month(Id teacher_id, const QString& mois) {
         return write([&](db::Session& s) {
-            models::PeriodeRemunerationEnseignant p;
-            p.enseignant_id = teacher_id;
-            p.mois = mois;
-            db::insert(s, p);
-            models::CalculRemunerationEnseignant c;
-            c.periode_id = p.id;
-            c.mode = QStringLiteral("MENSUEL");
-            c.montant_calcule = dec(amount);
-            c.snapshot_json = QStringLiteral("{}");
-            c.calcule_le = clock::now();
-            db::insert(s, c);
-            s.exec("UPDATE \"PERIODES_REMUNERATION_ENSEIGNANTS\" SET statut = 'CALCULEE' WHERE id = ?", p.id);
-            return p.id;
+            const Id p = tp::get_period(s, actor, teacher_id, mois).id;
+            tp::compute_period(s, actor, p);
+            return p;
         });
     }
     void teacher_advance(Id teacher_id, const char* amount, const QDate& day,
                          std::optional<Id> period_id = std::nullopt) {
         write([&](db::Session& s) {
-            models::AvanceEnseignant a;
-            a.enseignant_id = teacher_id;
-            a.date_avance = day;
-            a.montant = dec(amount);
-            a.periode_imputation_id = period_id;
-            a.motif = QStringLiteral("rentrée");
-            a.mode_paiement_id = mode();
-            a.utilisateur_id = actor.id;
-            db::insert(s, a);
+            tp::record_advance(s, actor, teacher_id, amount, mode(), day, QStringLiteral("rentrée"),
+                               period_id);
         });
     }
-    Id driver(const QString& nom) {
+    // A driver paid 1,000.00 a month from January 2025.
+    Id paid_driver(const QString& nom) {
+        ds::DriverData d;
+        d.nom = nom;
+        d.prenom = QStringLiteral("Omar");
+        d.cin = nom;
+        d.telephone = QStringLiteral("0611223344");
         return write([&](db::Session& s) {
-            models::Chauffeur c;
-            c.code = "CH-" + nom;
-            c.nom = nom;
-            c.prenom = QStringLiteral("Omar");
-            c.cin = nom;
-            c.telephone = QStringLiteral("06");
-            db::insert(s, c);
-            dp::set_salary(s, actor, c.id, "1000", QDate(2025, 1, 1));
-            return c.id;
+            const Id id = ds::save_driver(s, actor, d).id;
+            dp::set_salary(s, actor, id, "1000", QDate(2025, 1, 1));
+            return id;
         });
     }
 
@@ -123,8 +112,8 @@ class ExpenseReportsTest : public StaffTest {
             es::cancel_expense(s, actor_with({"depenses.annuler"}), cancelled, "double");
         });
         expense("LOYER", "777", QDate(2025, 2, 1));
-        teacher_advance(teacher("Bennani"), "500", QDate(2025, 1, 15));
-        const Id d = driver("Tazi");
+        teacher_advance(paid_teacher("Bennani"), "500", QDate(2025, 1, 15));
+        const Id d = paid_driver("Tazi");
         write([&](db::Session& s) { dp::record_advance(s, actor, d, "50", mode(), QDate(2025, 1, 16)); });
         advance(person("Alami", "Sara"), "70", QDate(2025, 1, 18));
     }
@@ -164,7 +153,7 @@ TEST_F(ExpenseReportsTest, StatementTotalsByCategoryThenTheJournalInDateOrder) {
                "1 220,00 DH",
                // the detail, oldest first
                "Détail des sorties", "10/01/2025", "Loyer janvier", "Immo Atlas", "Dépense", "12/01/2025",
-               "Craies", "15/01/2025", "rentrée", "Bennani Karim", "Avance enseignant", "16/01/2025",
+               "Craies", "15/01/2025", "rentrée", "Bennani Ilan", "Avance enseignant", "16/01/2025",
                "Tazi Omar", "Avance chau", "18/01/2025", "Alami Sara", "Avance personnel", "20/01/2025",
                "Fournitures", "200,00 DH", "comptée une seule fois"});
     EXPECT_FALSE(text.contains("999,00")) << "a cancelled expense";
@@ -277,10 +266,10 @@ class StaffCostStatementTest : public ExpenseReportsTest {
     // driver month of 1,000 paid 200.
     void SetUp() override {
         ExpenseReportsTest::SetUp();
-        const Id t = teacher("Bennani");
-        teacher_advance(t, "80", QDate(2025, 2, 3), teacher_month(t, "2025-02", "500"));
+        const Id t = paid_teacher("Bennani");
+        teacher_advance(t, "80", QDate(2025, 2, 3), computed_teacher_month(t, "2025-02"));
         teacher_advance(t, "40", QDate(2025, 2, 4));
-        const Id d = driver("Tazi");
+        const Id d = paid_driver("Tazi");
         write([&](db::Session& s) {
             const Id p = dp::get_period(s, actor, d, "2025-02").id;
             dp::compute_period(s, actor, p);
@@ -294,7 +283,7 @@ TEST_F(StaffCostStatementTest, BothPopulationsWithTheirTotalsThenTogether) {
         cost(actor_with({"paie_enseignants.voir", "paie_chauffeurs.voir"}), {"2025-01", "2025-02"});
     expect_in_order(text, {"2025-01 → 2025-02",
                            "Enseignants",
-                           "Bennani Karim",
+                           "Bennani Ilan",
                            "2025-02",
                            "500,00 DH",
                            "80,00 DH",
