@@ -37,6 +37,12 @@ struct Canvas {
     QPainter p;
 };
 
+// The font metrics the painters measure with: those of the image they draw on.
+QFontMetrics metrics() {
+    Canvas canvas(false);
+    return canvas.p.fontMetrics();
+}
+
 State bars(const QStringList& labels, std::vector<double> values, Kind kind = Kind::Bar) {
     State s;
     s.kind = kind;
@@ -56,7 +62,7 @@ State ring_of(const QStringList& labels, std::vector<double> values, bool counts
 // ---- legend
 
 TEST(ChartLegend, LinesWrapWhenTheNextItemDoesNotFit) {
-    const QFontMetrics fm(QApplication::font());
+    const QFontMetrics fm = metrics();
     const double h = fm.height() + 4;
     auto width = [&](const char* name) { return 50.0 + fm.horizontalAdvance(QString::fromLatin1(name)); };
     const double two = width("Alpha") + width("Beta");
@@ -194,7 +200,7 @@ TEST(ChartLines, EachCategoryTipListsEverySeriesThatHasAValue) {
 
 // Two series get a legend: the plot, and so every slot, starts below it.
 TEST(ChartLines, TheLegendPushesThePlotDown) {
-    const QFontMetrics fm(QApplication::font());
+    const QFontMetrics fm = metrics();
     State one;
     one.kind = Kind::Lines;
     one.labels = {"a", "b"};
@@ -290,6 +296,27 @@ TEST(ChartHBars, BarsGrowFromTheReadingSide) {
     }
 }
 
+// The value column is as wide as the widest value: a large count is not cut at the body's edge.
+TEST(ChartHBars, TheWidestValueFits) {
+    Canvas canvas(false);
+    std::vector<HitEntry> hit;
+    const QRectF body(0, 0, 500, 100);
+    paint_hbar(canvas.p, body, bars({"a", "b"}, {1234567, 5}, Kind::HBar), false, hit);
+    const QImage img = canvas.done();
+    // The track's end, found along the middle of the second row (its bar is short).
+    const QRect row = hit[1].rect.toRect();
+    const int mid = row.center().y();
+    int x = 0;
+    while (x < img.width() && !near(img.pixel(x, mid), "#EEF1F4", 3)) ++x;
+    while (x < img.width() && near(img.pixel(x, mid), "#EEF1F4", 3)) ++x;
+    const QRect top = hit[0].rect.toRect();
+    const QRect value = ink_box(img, QRect(x + 1, top.top(), img.width(), top.height()),
+                                [](QRgb c) { return qGray(c) < 200; });
+    ASSERT_FALSE(value.isEmpty());
+    EXPECT_LE(value.right(), body.right());
+    EXPECT_GE(value.left(), x + 2);
+}
+
 // ---- ring
 
 TEST(ChartRing, SlicesRunClockwiseFromTwelveOClock) {
@@ -361,28 +388,103 @@ TEST(ChartRing, TipsGiveValueAndShare) {
 }
 
 // A body 600 x 300 with short texts: a ring of 214 pixels 44 pixels from the edge away from the
-// legend, the legend column 328 pixels wide on the other side.
+// legend, the legend column 14 pixels from the ring (328 wide), or 44 when the shares stand beside
+// the slices (298 wide), on the other side.
 TEST(ChartRing, RingAndLegendChangeSidesInRightToLeft) {
+    for (const bool slice_pct : {false, true}) {
+        for (const bool rtl : {false, true}) {
+            Canvas canvas(rtl);
+            RingRecords ring;
+            std::vector<HitEntry> hit;
+            const QRectF body(20, 50, 600, 300);
+            State s = ring_of({"A", "B"}, {3, 1}, true);
+            s.series[0].slice_pct = slice_pct;
+            paint_ring(canvas.p, body, s, rtl, std::nullopt, ring, hit);
+            ASSERT_TRUE(ring.geom);
+            EXPECT_DOUBLE_EQ(ring.geom->r_out, 107);
+            EXPECT_DOUBLE_EQ(ring.geom->r_in, 214 * 0.22);
+            EXPECT_DOUBLE_EQ(ring.geom->cy, 200);
+            ASSERT_EQ(hit.size(), 2u);
+            const double gap = slice_pct ? 44 : 14;
+            EXPECT_DOUBLE_EQ(hit[0].rect.width(), 600 - 44 - 214 - gap);
+            if (rtl) {
+                EXPECT_DOUBLE_EQ(ring.geom->cx, 620 - 44 - 107);
+                EXPECT_DOUBLE_EQ(hit[0].rect.left(), 20);
+            } else {
+                EXPECT_DOUBLE_EQ(ring.geom->cx, 20 + 44 + 107);
+                EXPECT_DOUBLE_EQ(hit[0].rect.left(), 20 + 44 + 214 + gap);
+            }
+            EXPECT_DOUBLE_EQ(hit[1].rect.top() - hit[0].rect.top(), hit[0].rect.height());
+        }
+    }
+}
+
+// The legend block reads as one: the value and the share start where the label starts; the
+// shares written beside the slices stay clear of it.
+TEST(ChartRing, LegendValuesStandUnderTheirLabel) {
     for (const bool rtl : {false, true}) {
         Canvas canvas(rtl);
         RingRecords ring;
         std::vector<HitEntry> hit;
-        const QRectF body(20, 50, 600, 300);
-        paint_ring(canvas.p, body, ring_of({"A", "B"}, {3, 1}, true), rtl, std::nullopt, ring, hit);
-        ASSERT_TRUE(ring.geom);
-        EXPECT_DOUBLE_EQ(ring.geom->r_out, 107);
-        EXPECT_DOUBLE_EQ(ring.geom->r_in, 214 * 0.22);
-        EXPECT_DOUBLE_EQ(ring.geom->cy, 200);
-        ASSERT_EQ(hit.size(), 2u);
-        EXPECT_DOUBLE_EQ(hit[0].rect.width(), 328);
+        paint_ring(canvas.p, QRectF(0, 0, 700, 300), ring_of({"Garçons", "Filles"}, {1250, 980}, true), rtl,
+                   std::nullopt, ring, hit);
+        const QImage img = canvas.done();
+        const QRectF row = hit[0].rect;
+        const QFontMetrics fm = metrics();
+        const auto band = [&](double top, double h) {
+            return ink_box(img, QRectF(row.left(), top, row.width(), h).toRect(),
+                           [](QRgb c) { return near(c, "#1E293B", 40); });
+        };
+        const QRect label = band(row.top(), fm.height() + 4);
+        const QRect value = band(row.top() + fm.height() + 4, fm.height() + 2);
+        ASSERT_FALSE(label.isEmpty());
+        ASSERT_FALSE(value.isEmpty());
         if (rtl) {
-            EXPECT_DOUBLE_EQ(ring.geom->cx, 620 - 44 - 107);
-            EXPECT_DOUBLE_EQ(hit[0].rect.left(), 20);
+            EXPECT_NEAR(value.right(), label.right(), 3);
         } else {
-            EXPECT_DOUBLE_EQ(ring.geom->cx, 20 + 44 + 107);
-            EXPECT_DOUBLE_EQ(hit[0].rect.left(), 20 + 272);
+            EXPECT_NEAR(value.left(), label.left(), 3);
         }
-        EXPECT_DOUBLE_EQ(hit[1].rect.top() - hit[0].rect.top(), hit[0].rect.height());
+        EXPECT_DOUBLE_EQ(row.height(), 3 * fm.height() + 14);
+
+        // The same ring without labels draws no legend row, only the ring and the shares beside
+        // its slices: none of them reaches where the legend rows were.
+        Canvas bare(rtl);
+        RingRecords ring2;
+        std::vector<HitEntry> hit2;
+        paint_ring(bare.p, QRectF(0, 0, 700, 300), ring_of({}, {1250, 980}, true), rtl, std::nullopt, ring2,
+                   hit2);
+        ASSERT_EQ(ring2.geom->cx, ring.geom->cx);
+        const QImage shares = bare.done();
+        for (const auto& h : hit) {
+            EXPECT_TRUE(ink_box(shares, h.rect.toRect(), [](QRgb c) { return qGray(c) < 250; }).isEmpty())
+                << (rtl ? "rtl" : "ltr");
+        }
+    }
+}
+
+// Rows that would not fit the body in three lines take two, then one: none is cut off below.
+TEST(ChartRing, ManyEntriesStayInsideTheBody) {
+    for (const int entries : {4, 8, 10}) {
+        for (const bool rtl : {false, true}) {
+            QStringList labels;
+            std::vector<double> values;
+            for (int i = 0; i < entries; ++i) {
+                labels << QStringLiteral("Catégorie %1").arg(i);
+                values.push_back(1000.0 * (i + 1));
+            }
+            Canvas canvas(rtl);
+            RingRecords ring;
+            std::vector<HitEntry> hit;
+            const QRectF body(0, 30, 700, 260);
+            paint_ring(canvas.p, body, ring_of(labels, values), rtl, std::nullopt, ring, hit);
+            ASSERT_EQ(hit.size(), size_t(entries));
+            EXPECT_GE(hit.front().rect.top(), body.top()) << entries;
+            EXPECT_LE(hit.back().rect.bottom(), body.bottom() + 0.01) << entries;
+            const QImage img = canvas.done();
+            // The last row's value is drawn within its row.
+            const QRect last = ink_box(img, hit.back().rect.toRect(), darsova::testing::dark);
+            EXPECT_FALSE(last.isEmpty()) << entries;
+        }
     }
 }
 

@@ -33,7 +33,11 @@ void paint_hbar(QPainter& p, const QRectF& body, const State& state, bool rtl, s
     int widest = 0;
     for (const auto& label : state.labels) widest = std::max(widest, fm.horizontalAdvance(label));
     const double label_w = std::min(widest + 10.0, body.width() * 0.45);
-    const double value_w = fm.horizontalAdvance(QStringLiteral("0000") + state.suffix) + 8;
+    // At least four digits wide, and as wide as the widest value, so that no value is cut.
+    int widest_value = fm.horizontalAdvance(QStringLiteral("0000") + state.suffix);
+    for (const double v : s.values)
+        widest_value = std::max(widest_value, fm.horizontalAdvance(compact_number(v) + state.suffix));
+    const double value_w = widest_value + 8;
     const QRectF plot(rtl ? body.left() + value_w : body.left() + label_w, body.top(),
                       body.width() - label_w - value_w, body.height());
     const double row = std::min(plot.height() / double(n), 30.0);

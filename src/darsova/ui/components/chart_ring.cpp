@@ -51,7 +51,6 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
 
     const QFont base = p.font();
     const QFontMetrics fm(base);
-    const double row_h = 3 * fm.height() + 14;
     double widest = 0;
     for (const auto& t : amounts) widest = std::max(widest, double(fm.horizontalAdvance(t)));
     for (const auto& t : state.labels) widest = std::max(widest, double(fm.horizontalAdvance(t)));
@@ -135,8 +134,22 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
         p.setFont(base);
     }
 
-    const double lx = rtl ? body.left() : circle.right() + 14;
-    const double lw = rtl ? circle.left() - 14 - body.left() : body.right() - lx;
+    // Shares written beside the slices stand up to 8 pixels plus their width out from the ring:
+    // the legend then keeps the same 44 pixels from the ring as the far side, so they never overlap.
+    const double gap = slice_pct && total > 0 ? 44 : 14;
+    const double lx = rtl ? body.left() : circle.right() + gap;
+    const double lw = rtl ? circle.left() - gap - body.left() : body.right() - lx;
+    // Three lines a row (label, value, share) while the rows fit the body; then two (the value and
+    // the share side by side), then one, rather than rows cut off at the bottom.
+    const double fh = fm.height();
+    const double heights[] = {fh + 8, 2 * fh + 10, 3 * fh + 14};
+    int lines = 3;
+    while (lines > 1 && double(state.labels.size()) * heights[lines - 1] > body.height()) --lines;
+    const double row_h = heights[lines - 1];
+    // Texts start after the swatch, on the reading side, as one block under the label.
+    const double tw = lw - 18;
+    const double tx = rtl ? lx : lx + 18;
+    const Qt::Alignment lead = reading_edge(rtl) | Qt::AlignVCenter;
     double y = body.top() + std::max(0.0, (body.height() - double(state.labels.size()) * row_h) / 2);
     const qsizetype rows = std::min<qsizetype>(state.labels.size(), qsizetype(values.size()));
     for (qsizetype i = 0; i < rows; ++i) {
@@ -146,16 +159,35 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
         p.setBrush(colour_of(i));
         p.drawRoundedRect(sw, 2, 2);
 
+        const double value_w = fm.horizontalAdvance(amounts[i]);
+        const double tail_w = value_w + 8 + fm.horizontalAdvance(pct);
+        const double label_w = lines == 1 ? tw - tail_w - 8 : tw;
         p.setPen(TEXT);
-        const QRectF lab_box =
-            rtl ? QRectF(lx, y, lw - 18, fm.height() + 4) : QRectF(lx + 18, y, lw - 18, fm.height() + 4);
-        p.drawText(lab_box, reading_edge(rtl) | Qt::AlignVCenter,
-                   fm.elidedText(state.labels[i], Qt::ElideRight, int(lw - 22)));
-        const double amount_y = y + fm.height() + 4;
-        const double pct_y = amount_y + fm.height() + 2;
-        p.drawText(QRectF(lx, amount_y, lw, fm.height() + 2), Qt::AlignCenter | LTR, amounts[i]);
-        p.setPen(MUTED);
-        p.drawText(QRectF(lx, pct_y, lw, fm.height() + 2), Qt::AlignCenter | LTR, pct);
+        p.drawText(QRectF(rtl ? tx + tw - label_w : tx, y, label_w, fh + 4), lead,
+                   fm.elidedText(state.labels[i], Qt::ElideRight, int(label_w - 4)));
+        if (lines == 3) {
+            p.drawText(QRectF(tx, y + fh + 4, tw, fh + 2), lead | LTR, amounts[i]);
+            p.setPen(MUTED);
+            p.drawText(QRectF(tx, y + 2 * fh + 6, tw, fh + 2), lead | LTR, pct);
+        } else {
+            // The value, then its share beside it in reading order: under the label, or at the
+            // end of the label's own line.
+            const QRectF line = lines == 2 ? QRectF(tx, y + fh + 4, tw, fh + 2) : QRectF(tx, y, tw, fh + 4);
+            const bool at_left = (lines == 2) != rtl;
+            const QRectF block(at_left ? line.left() : line.right() - tail_w, line.top(), tail_w,
+                               line.height());
+            const double pct_w = tail_w - value_w - 8;
+            const QRectF value_box(rtl ? block.right() - value_w : block.left(), block.top(), value_w,
+                                   block.height());
+            const QRectF pct_box(rtl ? block.left() : block.right() - pct_w, block.top(), pct_w,
+                                 block.height());
+            p.drawText(value_box,
+                       Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | LTR,
+                       amounts[i]);
+            p.setPen(MUTED);
+            p.drawText(pct_box, Qt::AlignAbsolute | Qt::AlignLeft | Qt::AlignVCenter | Qt::TextDontClip | LTR,
+                       pct);
+        }
 
         hit.push_back({QRectF(lx, y, lw, row_h), tooltip(state.labels, i, amounts[i], pct)});
         y += row_h;

@@ -59,10 +59,10 @@ void FinancePieCard::redraw() {
         amounts.push_back(amount.to_double());
     }
     const auto& palette = charts::PIE_PALETTE;
-    chart->set_pie(
-        i18n::tr("dashboard.chart_finance"),
-        {i18n::tr("dashboard.series_receipts"), i18n::tr("dashboard.series_expenses"), i18n::tr("statistics.outstanding_now")},
-        amounts, {palette[5], palette[6], palette[3]}, false, false);
+    chart->set_pie(i18n::tr("dashboard.chart_finance"),
+                   {i18n::tr("dashboard.series_receipts"), i18n::tr("dashboard.series_expenses"),
+                    i18n::tr("statistics.outstanding_now")},
+                   amounts, {palette[5], palette[6], palette[3]}, false, false);
 }
 
 }  // namespace darsova::ui::components
