@@ -35,7 +35,8 @@ std::function<bool(ui::components::QuickForm&)> fill(
     for (const char* k : ticked) checks << QString::fromLatin1(k);
     return [a, t, checks](ui::components::QuickForm& f) {
         for (const auto& [k, v] : a)
-            static_cast<ui::components::AmountField*>(f.widget(k))->set_amount(Decimal::from_string(v.toStdString()));
+            static_cast<ui::components::AmountField*>(f.widget(k))
+                ->set_amount(Decimal::from_string(v.toStdString()));
         for (const auto& k : checks) static_cast<QCheckBox*>(f.widget(k))->setChecked(true);
         for (const auto& [k, v] : t) static_cast<QLineEdit*>(f.widget(k))->setText(v);
         return true;

@@ -65,6 +65,53 @@ std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<comp
             FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString())};
 }
 
+void adjust(
+    PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
+    const std::function<void(db::Session&, Id, const QString&, const QString&, const QString&)>& write,
+    bool reselect) {
+    const auto person = tab.selected();
+    if (!person) return;
+    const QString month_key = tab.mois().value_or(QString());
+    const auto t =
+        components::query([&](db::Session& s) { return totals(s, *person, month_key); }, &tab, true);
+    const auto v = components::ask(&tab, i18n::tr("payroll.adjustments"),
+                                   adjustment_rows(t->primes, t->indemnites, t->retenues));
+    if (!v) return;
+    const auto saved = components::run_service(&tab, [&](db::Session& s) {
+        write(s, *person, v->value(str("primes")).toString(), v->value(str("indemn")).toString(),
+              v->value(str("retenues")).toString());
+    });
+    if (!saved) return;
+    if (reselect)
+        reload_and_select(tab, *person);
+    else
+        tab.reload();
+}
+
+void settle(PayTab& tab, const std::function<Decimal(db::Session&, Id, const QString&)>& rest,
+            const std::vector<FormRow>& extra,
+            const std::function<void(db::Session&, Id, const components::FieldValues&)>& write) {
+    const auto person = tab.selected();
+    if (!person) return;
+    const QString month_key = tab.mois().value_or(QString());
+    const auto left =
+        components::query([&](db::Session& s) { return rest(s, *person, month_key); }, &tab, true);
+    const auto offered = modes(tab);
+    if (!offered) return;
+    auto rows = settlement_rows(*left, *offered);
+    rows.insert(rows.end(), extra.begin(), extra.end());
+    const auto v = components::ask(&tab, i18n::tr("payroll.pay"), rows);
+    if (!v) return;
+    const auto done = components::run_service(
+        &tab, [&](db::Session& s) { write(s, *person, *v); }, QStringLiteral("common.saved"));
+    if (done) reload_and_select(tab, *person);
+}
+
+Id chosen_mode(const components::FieldValues& v) {
+    const QVariant mode = v.value(str("mode"));
+    return mode.isValid() ? mode.toLongLong() : 0;
+}
+
 std::optional<std::vector<components::ComboItem>> modes(PayTab& tab) {
     return components::query([](db::Session& s) { return modes_items(s); }, &tab);
 }

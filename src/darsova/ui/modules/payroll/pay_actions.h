@@ -63,6 +63,27 @@ std::vector<components::FormRow> advance_rows(const std::vector<components::Comb
 std::vector<components::FormRow> settlement_rows(const Decimal& rest,
                                                  const std::vector<components::ComboItem>& modes);
 
+// The bonus, allowance and deduction totals the adjustments form proposes.
+struct Totals {
+    Decimal primes, indemnites, retenues;
+};
+// The adjustments of the selected person's chosen month: `totals` read (required: a failed read is
+// shown once and stops here; it opens nothing), the form, then write(session, person, primes,
+// allowances, deductions) in one write transaction and a reload, the person's row made current
+// again when `reselect`.
+void adjust(
+    PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
+    const std::function<void(db::Session&, Id, const QString&, const QString&, const QString&)>& write,
+    bool reselect);
+// A settlement of the selected person's chosen month: what remains read by `rest` (required,
+// opening nothing), the settlement form with `extra` rows after the common ones, then
+// write(session, person, values) with "common.saved", a reload and the person's row current again.
+void settle(PayTab& tab, const std::function<Decimal(db::Session&, Id, const QString&)>& rest,
+            const std::vector<components::FormRow>& extra,
+            const std::function<void(db::Session&, Id, const components::FieldValues&)>& write);
+// The payment mode a form's "mode" combo gives, 0 for none (the services refuse it as not found).
+Id chosen_mode(const components::FieldValues& v);
+
 // The active payment modes for a form, read with the tab as parent: a failed read is shown and
 // gives nothing, so that the form is not offered without its modes.
 std::optional<std::vector<components::ComboItem>> modes(PayTab& tab);

@@ -212,23 +212,18 @@ void SalaryPayTab::load_detail() {
 // ---- Adjustments, advances, computation and imputation ------------------------------------------
 
 void SalaryPayTab::adjustments() {
-    const auto person = selected();
-    if (!person) return;
-    const QString month_key = mois().value_or(QString());
-    // Read only: a month not opened yet proposes zeros. Required, so that a failed read is shown
-    // once and the form is never filled with made-up figures.
-    const auto figures = components::query(
-        [&](db::Session& s) { return month_figures(s, *person, month_key).value_or(PayFigures{}); }, this,
+    pay_actions::adjust(
+        *this,
+        [this](db::Session& s, Id person, const QString& month_key) {
+            // A month not opened yet proposes zeros.
+            const auto f = month_figures(s, person, month_key).value_or(PayFigures{});
+            return pay_actions::Totals{f.primes, f.indemnites, f.retenues};
+        },
+        [this](db::Session& s, Id person, const QString& primes, const QString& indemn,
+               const QString& retenues) {
+            set_adjustments(s, period_id(s, person), primes, indemn, retenues);
+        },
         true);
-    const auto v = components::ask(
-        this, i18n::tr("payroll.adjustments"),
-        pay_actions::adjustment_rows(figures->primes, figures->indemnites, figures->retenues));
-    if (!v) return;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        set_adjustments(s, period_id(s, *person), v->value(str("primes")).toString(),
-                        v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
-    });
-    if (saved) pay_actions::reload_and_select(*this, *person);
 }
 
 void SalaryPayTab::advance() {
@@ -238,14 +233,13 @@ void SalaryPayTab::advance() {
     if (!modes) return;
     const auto v = components::ask(this, i18n::tr("payroll.advance"), pay_actions::advance_rows(*modes));
     if (!v) return;
-    const QVariant mode = v->value(str("mode"));
     const QString reason = v->value(str("reason")).toString();
     // The advance is the person's, not the month's: no month is looked up or opened.
     const auto done = components::run_service(
         this,
         [&](db::Session& s) {
-            record_advance(s, *person, v->value(str("amount")).toString(),
-                           mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
+            record_advance(s, *person, v->value(str("amount")).toString(), pay_actions::chosen_mode(*v),
+                           v->value(str("date")).toDate(),
                            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
         },
         QStringLiteral("common.saved"));
@@ -302,36 +296,23 @@ void SalaryPayTab::impute() {
 // ---- Settlements, closing, reopening and documents ----------------------------------------------
 
 void SalaryPayTab::pay() {
-    const auto person = selected();
-    if (!person) return;
-    const QString month_key = mois().value_or(QString());
-    // Read only: a month not opened yet has nothing computed and nothing to pay.
-    const auto rest = components::query(
-        [&](db::Session& s) {
-            const auto f = month_figures(s, *person, month_key);
+    pay_actions::settle(
+        *this,
+        [this](db::Session& s, Id person, const QString& month_key) {
+            // A month not opened yet has nothing computed and nothing to pay.
+            const auto f = month_figures(s, person, month_key);
             return f ? f->reste() : ZERO;
         },
-        this, true);
-    const auto modes = pay_actions::modes(*this);
-    if (!modes) return;
-    // The exceptional rule's two fields are always offered; they count only beyond the rest.
-    auto rows = pay_actions::settlement_rows(*rest, *modes);
-    rows.emplace_back(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false);
-    rows.emplace_back(str("just"), i18n::tr("payroll.justification"), str("text"), QString());
-    const auto v = components::ask(this, i18n::tr("payroll.pay"), rows);
-    if (!v) return;
-    const QVariant mode = v->value(str("mode"));
-    const QString just = v->value(str("just")).toString();
-    const auto done = components::run_service(
-        this,
-        [&](db::Session& s) {
-            record_payment(s, period_id(s, *person), v->value(str("amount")).toString(),
-                           mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
-                           v->value(str("ref")).toString(), v->value(str("exc")).toBool(),
+        // The exceptional rule's two fields are always offered; they count only beyond the rest.
+        {FormRow(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false),
+         FormRow(str("just"), i18n::tr("payroll.justification"), str("text"), QString())},
+        [this](db::Session& s, Id person, const components::FieldValues& v) {
+            const QString just = v.value(str("just")).toString();
+            record_payment(s, period_id(s, person), v.value(str("amount")).toString(),
+                           pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
+                           v.value(str("ref")).toString(), v.value(str("exc")).toBool(),
                            just.isEmpty() ? std::nullopt : std::optional<QString>(just));
-        },
-        QStringLiteral("common.saved"));
-    if (done) pay_actions::reload_and_select(*this, *person);
+        });
 }
 
 void SalaryPayTab::close_month() {

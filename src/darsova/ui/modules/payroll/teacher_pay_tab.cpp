@@ -332,25 +332,18 @@ void TeacherPayTab::validate_hours() {
 // ---- Adjustments, computation and advances ------------------------------------------------------
 
 void TeacherPayTab::adjustments() {
-    const auto tid = selected();
-    if (!tid) return;
-    const QString month_key = mois().value_or(QString());
-    // A read opens nothing: a month not opened yet shows the totals it will open with. Required,
-    // so that a failed read is shown and the form is not filled with made-up figures.
-    const auto period = components::query(
-        [&](db::Session& s) {
-            return reads::find_period(s, *tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
+    pay_actions::adjust(
+        *this,
+        [](db::Session& s, Id tid, const QString& month_key) {
+            // A month not opened yet shows the totals it will open with.
+            const auto p = reads::find_period(s, tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
+            return pay_actions::Totals{p.primes, p.indemnites, p.retenues};
         },
-        this, true);
-    const auto v =
-        components::ask(this, i18n::tr("payroll.adjustments"),
-                        pay_actions::adjustment_rows(period->primes, period->indemnites, period->retenues));
-    if (!v) return;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        tps::set_adjustments(s, ctx.actor, period_id(s, *tid), v->value(str("primes")).toString(),
-                             v->value(str("indemn")).toString(), v->value(str("retenues")).toString());
-    });
-    if (saved) reload();
+        [this](db::Session& s, Id tid, const QString& primes, const QString& indemn,
+               const QString& retenues) {
+            tps::set_adjustments(s, ctx.actor, period_id(s, tid), primes, indemn, retenues);
+        },
+        false);
 }
 
 void TeacherPayTab::compute() {
@@ -401,7 +394,6 @@ void TeacherPayTab::advance() {
     rows.emplace_back(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true);
     const auto v = components::ask(this, i18n::tr("payroll.advance"), rows);
     if (!v) return;
-    const QVariant mode = v->value(str("mode"));
     const QString reason = v->value(str("reason")).toString();
     const bool impute_now = v->value(str("impute")).toBool();
     const auto done = components::run_service(
@@ -411,8 +403,8 @@ void TeacherPayTab::advance() {
             const std::optional<Id> period =
                 impute_now ? std::optional<Id>(period_id(s, *tid)) : std::nullopt;
             return tps::record_advance(s, ctx.actor, *tid, v->value(str("amount")).toString(),
-                                       mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
-                                       reason, period)
+                                       pay_actions::chosen_mode(*v), v->value(str("date")).toDate(), reason,
+                                       period)
                 .id;
         },
         QStringLiteral("common.saved"));
@@ -422,33 +414,19 @@ void TeacherPayTab::advance() {
 // ---- Settlements, closing, reopening and payslip ------------------------------------------------
 
 void TeacherPayTab::pay() {
-    const auto tid = selected();
-    if (!tid) return;
-    const QString month_key = mois().value_or(QString());
-    // Read only: a month not opened yet has nothing computed and nothing to pay.
-    const auto rest = components::query(
-        [&](db::Session& s) {
-            const auto p = reads::find_period(s, *tid, month_key);
+    pay_actions::settle(
+        *this,
+        [](db::Session& s, Id tid, const QString& month_key) {
+            // A month not opened yet has nothing computed and nothing to pay.
+            const auto p = reads::find_period(s, tid, month_key);
             return p ? tps::summary(s, p->id).reste() : services::payroll_common::ZERO;
         },
-        this);
-    if (!rest) return;
-    const auto modes = pay_actions::modes(*this);
-    if (!modes) return;
-    const auto v =
-        components::ask(this, i18n::tr("payroll.pay"), pay_actions::settlement_rows(*rest, *modes));
-    if (!v) return;
-    const QVariant mode = v->value(str("mode"));
-    const auto done = components::run_service(
-        this,
-        [&](db::Session& s) {
-            return tps::record_payment(s, ctx.actor, period_id(s, *tid), v->value(str("amount")).toString(),
-                                       mode.isValid() ? mode.toLongLong() : 0, v->value(str("date")).toDate(),
-                                       v->value(str("ref")).toString())
-                .id;
-        },
-        QStringLiteral("common.saved"));
-    if (done) pay_actions::reload_and_select(*this, *tid);
+        {},
+        [this](db::Session& s, Id tid, const components::FieldValues& v) {
+            tps::record_payment(s, ctx.actor, period_id(s, tid), v.value(str("amount")).toString(),
+                                pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
+                                v.value(str("ref")).toString());
+        });
 }
 
 void TeacherPayTab::close_month() {
