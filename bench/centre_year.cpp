@@ -27,6 +27,7 @@
 #include "darsova/services/teacher_pay_settlements.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/services/timetable_service.h"
+#include "darsova/services/transport_service.h"
 #include "large_centre.h"
 #include "sessions.h"
 
@@ -41,6 +42,7 @@ namespace dp = services::driver_payroll_service;
 namespace es = services::expense_service;
 namespace sp = services::staff_pay_service;
 namespace ss = services::staff_service;
+namespace ts = services::transport_service;
 using Id = std::int64_t;
 
 // A small generator of its own (splitmix64), so that this phase draws the same numbers whatever
@@ -69,6 +71,9 @@ constexpr int kPayTeachers = 60;
 constexpr int kDrivers = 30;
 constexpr int kStaff = 20;
 constexpr int kExpenses = 3000;
+constexpr int kVehicles = 10;
+constexpr int kTransportGroups = 12;
+constexpr int kTransportRiders = 300;
 
 class Year {
   public:
@@ -95,6 +100,7 @@ class Year {
         conventions();
         drivers();
         staff();
+        transport();
         const auto months = services::common::iter_months(year_start(), observation_day());
         std::size_t month = 0;
         for (QDate day = year_start(); day < observation_day(); day = day.addDays(1)) {
@@ -290,6 +296,95 @@ class Year {
             }));
         }
         say(QStringLiteral("%1 salaried staff").arg(staff_.size()));
+    }
+
+    // The fleet and the transport groups, in the last days of August, then the registrations of
+    // September: 10 vehicles, one group in each of the 12 districts with the most students (every
+    // district, at most, on a larger centre), a vehicle given to each group it has seats for, and
+    // 300 current students of those districts registered in their district's group with their
+    // dues, one in thirty cancelled in January. Each step in its own write transaction.
+    void transport() {
+        at(QDate(2024, 8, 28), QTime(10, 0));
+        std::vector<std::pair<Id, long long>> fleet;
+        for (int n = 0; n < kVehicles * shape_.scale; ++n) {
+            clock_.advance_secs(60);
+            ts::VehicleData d;
+            d.immatriculation = QStringLiteral("%1-A-%2").arg(10000 + n).arg(1 + n % 80);
+            d.places_autorisees = 30 + 5 * (n % 5);
+            d.marque = QStringLiteral("Marque %1").arg(n % 4);
+            d.type_vehicule = QStringLiteral("Minibus");
+            d.date_assurance = QDate(2025, 1 + n % 12, 1);
+            fleet.emplace_back(write([&](db::Session& s) { return ts::save_vehicle(s, actor_, d).id; }),
+                               *d.places_autorisees);
+        }
+        std::vector<Id> districts;
+        read([&](db::Session& s) {
+            s.each(
+                "SELECT quartier_id FROM \"ELEVES\" WHERE statut = 'ACTIF' AND quartier_id IS NOT NULL "
+                "GROUP BY quartier_id ORDER BY COUNT(*) DESC, quartier_id LIMIT ?",
+                [&](const db::Statement& st) { districts.push_back(st.column_int64(0)); },
+                static_cast<long long>(kTransportGroups) * shape_.scale);
+        });
+        const Id year = read([&](db::Session& s) {
+                            return s.scalar<long long>(
+                                "SELECT id FROM \"ANNEES_SCOLAIRES\" ORDER BY date_debut DESC LIMIT 1");
+                        }).value_or(0);
+        if (districts.empty() || year == 0) return;
+        const long long riders = static_cast<long long>(kTransportRiders) * shape_.scale;
+        const long long per_group = (riders + static_cast<long long>(districts.size()) - 1) /
+                                    static_cast<long long>(districts.size());
+        std::vector<std::pair<Id, Id>> groups;  // group, district
+        for (std::size_t i = 0; i < districts.size(); ++i) {
+            clock_.advance_secs(120);
+            const long long capacity = per_group + 5;
+            groups.emplace_back(write([&](db::Session& s) {
+                                    const auto g = ts::save_transport_group(
+                                        s, actor_, districts[i], capacity,
+                                        i18n::Value(QString::number(250 + 25 * static_cast<int>(i % 5))));
+                                    const auto& [vehicle, seats] = fleet[i % fleet.size()];
+                                    if (seats >= capacity)
+                                        ts::assign_driver_vehicle(s, actor_, g.id, std::nullopt, vehicle,
+                                                                  QDate(2024, 9, 1));
+                                    return g.id;
+                                }),
+                                districts[i]);
+        }
+        long long made = 0;
+        std::vector<Id> cancelled;
+        for (const auto& [group, district] : groups) {
+            std::vector<Id> students;
+            read([&](db::Session& s) {
+                s.each(
+                    "SELECT id FROM \"ELEVES\" WHERE statut = 'ACTIF' AND quartier_id = ? ORDER BY id LIMIT "
+                    "?",
+                    [&](const db::Statement& st) { students.push_back(st.column_int64(0)); }, district,
+                    std::min(per_group, riders - made));
+            });
+            for (const Id e : students) {
+                const QDate start(2024, 9, 2 + static_cast<int>(made % 20));
+                at(start, QTime(11, 0));
+                const int kind = static_cast<int>(made % 10);  // no draw: later phases draw as before
+                ts::EnrollOptions o;
+                o.start = start;
+                const auto it = write([&](db::Session& s) {
+                    return ts::enroll_transport(s, actor_, e, year, group,
+                                                QString::fromLatin1(ts::TRIP_TYPES[kind < 8 ? 0 : kind - 7]),
+                                                o);
+                });
+                if (++made % 30 == 0) cancelled.push_back(it.id);
+            }
+        }
+        at(QDate(2025, 1, 10), QTime(9, 0));
+        for (const Id it : cancelled) {
+            clock_.advance_secs(60);
+            write(
+                [&](db::Session& s) { ts::cancel_transport(s, actor_, it, QStringLiteral("Déménagement")); });
+        }
+        say(QStringLiteral("%1 vehicles, %2 transport groups, %3 transport registrations (%4 cancelled)")
+                .arg(fleet.size())
+                .arg(groups.size())
+                .arg(made)
+                .arg(cancelled.size()));
     }
 
     // The day's share of the year's expenses, spread evenly over the days up to the observation

@@ -7,7 +7,9 @@
 // month of the year computed, 30 drivers and 20 salaried staff with a year of pay (computed,
 // advanced on, settled and closed, the observation month computed only), and a year of expenses
 // (3,000 over the manual categories, some paid by transfer or cheque with a reference, one in a
-// hundred cancelled). Every count but the curriculum's is multiplied by the scale.
+// hundred cancelled), and the school transport (10 vehicles, one group in each of 12 districts,
+// 300 registrations with their dues). Every count but the curriculum's is multiplied by the scale
+// (the transport groups up to one per district).
 #include <QString>
 #include <functional>
 

@@ -64,12 +64,13 @@ int main(int argc, char** argv) {
             "%lld teachers, %lld enrolments, %lld dues, %lld invoices, %lld payments (%lld cancelled), "
             "%lld allocations, %lld audit records; %lld held sessions, %lld marks, %lld evaluations, "
             "%lld scores, %lld teacher pay calculations, %lld driver pay months; %lld salaried staff, "
-            "%lld staff pay months; %lld expenses (%lld cancelled)\n",
+            "%lld staff pay months; %lld expenses (%lld cancelled); %lld vehicles, %lld transport groups, "
+            "%lld transport registrations\n",
             shape.scale, static_cast<unsigned long long>(shape.seed), qPrintable(out), elapsed(), c.students,
             c.parents, c.groups, c.rooms, c.teachers, c.enrolments, c.dues, c.invoices, c.payments,
             c.cancelled_payments, c.allocations, c.audit_records, c.held_sessions, c.marks, c.evaluations,
             c.scores, c.teacher_calculations, c.driver_months, c.staff, c.staff_months, c.expenses,
-            c.cancelled_expenses);
+            c.cancelled_expenses, c.vehicles, c.transport_groups, c.transport_registrations);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "generation failed: %s\n", e.what());
         return 1;

@@ -623,6 +623,9 @@ CentreCounts count_rows(db::Session& s) {
     c.staff_months = count("SELECT COUNT(*) FROM \"PERIODES_PAIE_PERSONNEL\"");
     c.expenses = count("SELECT COUNT(*) FROM \"DEPENSES\"");
     c.cancelled_expenses = count("SELECT COUNT(*) FROM \"DEPENSES\" WHERE statut <> 'VALIDE'");
+    c.vehicles = count("SELECT COUNT(*) FROM \"VEHICULES\"");
+    c.transport_groups = count("SELECT COUNT(*) FROM \"GROUPES_TRANSPORT\"");
+    c.transport_registrations = count("SELECT COUNT(*) FROM \"INSCRIPTIONS_TRANSPORT\"");
     return c;
 }
 

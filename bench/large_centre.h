@@ -49,6 +49,9 @@ struct CentreCounts {
     long long staff_months = 0;
     long long expenses = 0;
     long long cancelled_expenses = 0;
+    long long vehicles = 0;
+    long long transport_groups = 0;
+    long long transport_registrations = 0;
 };
 
 // The school year of every generated centre (September to June) and the day on which the
