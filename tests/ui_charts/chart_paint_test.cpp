@@ -59,6 +59,13 @@ State ring_of(const QStringList& labels, std::vector<double> values, bool counts
     return s;
 }
 
+// "L0", "L1"... as many labels as values.
+QStringList numbered(size_t n) {
+    QStringList labels;
+    for (size_t i = 0; i < n; ++i) labels << QStringLiteral("L%1").arg(i);
+    return labels;
+}
+
 // ---- legend
 
 TEST(ChartLegend, LinesWrapWhenTheNextItemDoesNotFit) {
@@ -335,10 +342,8 @@ TEST(ChartRing, SlicesRunClockwiseFromTwelveOClock) {
             Canvas canvas(rtl);
             RingRecords ring;
             std::vector<HitEntry> hit;
-            QStringList labels;
-            for (size_t i = 0; i < c.values.size(); ++i) labels << QStringLiteral("L%1").arg(i);
-            paint_ring(canvas.p, QRectF(0, 0, 600, 300), ring_of(labels, c.values), rtl, std::nullopt, ring,
-                       hit);
+            paint_ring(canvas.p, QRectF(0, 0, 600, 300), ring_of(numbered(c.values.size()), c.values), rtl,
+                       std::nullopt, ring, hit);
             EXPECT_EQ(ring.slices, c.slices) << c.values.size();
             EXPECT_TRUE(ring.geom);
             EXPECT_EQ(hit.size(), c.values.size());
@@ -369,10 +374,8 @@ TEST(ChartRing, TipsGiveValueAndShare) {
         Canvas canvas(false);
         RingRecords ring;
         std::vector<HitEntry> hit;
-        QStringList labels;
-        for (size_t i = 0; i < c.values.size(); ++i) labels << QStringLiteral("L%1").arg(i);
-        paint_ring(canvas.p, QRectF(0, 0, 600, 300), ring_of(labels, c.values, c.counts), false, std::nullopt,
-                   ring, hit);
+        paint_ring(canvas.p, QRectF(0, 0, 600, 300), ring_of(numbered(c.values.size()), c.values, c.counts),
+                   false, std::nullopt, ring, hit);
         ASSERT_EQ(hit.size(), c.legend.size()) << c.what;
         for (size_t i = 0; i < hit.size(); ++i) {
             EXPECT_EQ(hit[i].text, c.legend[i]) << c.what;
