@@ -101,7 +101,18 @@ const Transport& transport() {
     return out;
 }
 
-struct RollBack {};
+// The highest identifiers of the tables a registration writes: the rows above them are the
+// batch's, removed untimed so that every iteration registers the same students on the same tables.
+struct Marks {
+    long long registrations = 0, dues = 0, invoices = 0, audit = 0;
+};
+
+Marks marks(db::Session& s) {
+    const auto top = [&](const char* table) {
+        return s.scalar<long long>(std::string("SELECT MAX(id) FROM \"") + table + "\"").value_or(0);
+    };
+    return {top("INSCRIPTIONS_TRANSPORT"), top("ECHEANCES"), top("FACTURES"), top("JOURNAL_AUDIT")};
+}
 
 void BM_TransportBeneficiaries(benchmark::State& state) {
     const auto& t = transport();
@@ -119,13 +130,20 @@ void BM_TransportBulkEnrol(benchmark::State& state) {
     const auto& c = centre();
     int made = 0;
     for (auto _ : state) {
-        try {
-            db::session_scope(db::Write, [&](db::Session& s) {
-                made = ts::enroll_beneficiaries(s, c.actor, t.bulk_group, c.year_id, year_start());
-                throw RollBack{};
-            });
-        } catch (const RollBack&) {
-        }
+        state.PauseTiming();
+        const Marks before = db::session_scope(db::Read, [](db::Session& s) { return marks(s); });
+        state.ResumeTiming();
+        made = db::session_scope(db::Write, [&](db::Session& s) {
+            return ts::enroll_beneficiaries(s, c.actor, t.bulk_group, c.year_id, year_start());
+        });
+        state.PauseTiming();
+        db::session_scope(db::Write, [&](db::Session& s) {
+            s.exec("DELETE FROM \"ECHEANCES\" WHERE id > ?", before.dues);
+            s.exec("DELETE FROM \"FACTURES\" WHERE id > ?", before.invoices);
+            s.exec("DELETE FROM \"INSCRIPTIONS_TRANSPORT\" WHERE id > ?", before.registrations);
+            s.exec("DELETE FROM \"JOURNAL_AUDIT\" WHERE id > ?", before.audit);
+        });
+        state.ResumeTiming();
     }
     if (made < kBulk) state.SkipWithError("fewer students registered than the district holds");
     declare_row(state, "bulk enrolment of a district's 100 students", 200);
