@@ -190,6 +190,28 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
+TEST_F(DriverTabTest, AFailedDetailReadIsShownOnceAndLeavesNoOtherDriversFigures) {
+    const Id tazi = driver("Tazi", "Omar");
+    const Id p = computed_month("1000", tazi);
+    element(p, "PRIME", "100");
+    const Id alaoui = driver("Alaoui", "Said");
+    salary(alaoui, "900", QDate(2025, 1, 1));
+    ScriptedPrompts prompts;
+    auto ctx = context();
+    DriverPayTab tab(ctx);
+    tab.refresh();  // the first show
+    tab.table->select_id(tazi);
+    ASSERT_EQ(rows(*tab.t_elems).size(), 1u);
+    write([](db::Session& s) { s.exec("ALTER TABLE ELEMENTS_PAIE_CHAUFFEURS RENAME TO GONE"); });
+    tab.table->select_id(alaoui);
+    write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO ELEMENTS_PAIE_CHAUFFEURS"); });
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(prompts.calls().size(), 1u);
+    EXPECT_TRUE(rows(*tab.t_elems).empty());
+    EXPECT_TRUE(rows(*tab.t_adv).empty());
+    EXPECT_TRUE(tab.calc_info->text().isEmpty());
+}
+
 TEST_F(DriverTabTest, EveryOperationWithoutASelectedDriverOnlyAsksToSelectOne) {
     salary(driver(), "1000", QDate(2025, 1, 1));
     ScriptedPrompts prompts;
