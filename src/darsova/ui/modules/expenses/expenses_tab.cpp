@@ -157,7 +157,7 @@ void ExpensesTab::refresh() {
                     std::vector<i18n::Value>{texts.date(line.date), label, line.label, line.beneficiary,
                                              texts.money(line.amount),
                                              texts.text(line.source, [](const QString& code) {
-                                                 return i18n::tr(QStringLiteral("expenses.src_") + code);
+                                                 return i18n::tr(QStringLiteral("expenses.src_%1").arg(code));
                                              })});
             for (const auto& c : journal.by_category)
                 out.by_cat.emplace_back(QVariant(c.code),

@@ -14,6 +14,7 @@
 #include "darsova/services/staff_costs.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 
@@ -24,7 +25,12 @@ namespace {
 using components::named;
 namespace cost = services::staff_cost_service;
 
-const char* const CARD_KEYS[] = {"teachers", "drivers", "combined"};
+struct CardKey {
+    const char* key;
+    const char* title;
+};
+const CardKey CARDS[] = {
+    {"teachers", "overview.teachers"}, {"drivers", "overview.drivers"}, {"combined", "overview.combined"}};
 
 QString card_text(const cost::Totals& t, bool shown) {
     if (!shown) return i18n::tr("errors.permission_denied", {{"permission", QStringLiteral("paie")}});
@@ -41,9 +47,9 @@ QString card_text(const cost::Totals& t, bool shown) {
 
 std::vector<i18n::Value> line_cells(const cost::StaffLine& l) {
     const QString detail = l.population == QLatin1String("ENSEIGNANT") && !l.detail.isEmpty()
-                               ? i18n::tr(QStringLiteral("payroll.mode_") + l.detail)
+                               ? i18n::tr(QStringLiteral("payroll.mode_%1").arg(l.detail))
                                : i18n::tr("overview.fixed_salary");
-    return {i18n::tr(QStringLiteral("overview.pop_") + l.population),
+    return {i18n::tr(QStringLiteral("overview.pop_%1").arg(l.population)),
             l.person,
             l.mois,
             detail,
@@ -51,7 +57,7 @@ std::vector<i18n::Value> line_cells(const cost::StaffLine& l) {
             components::fmt_money(l.advances),
             components::fmt_money(l.paid),
             components::fmt_money(l.rest()),
-            i18n::tr(QStringLiteral("payroll.st_") + l.status)};
+            components::pay_status_text(l.status)};
 }
 
 }  // namespace
@@ -75,11 +81,10 @@ OverviewTab::OverviewTab(components::AppContext& context, QWidget* parent) : QWi
 
     auto* grid = new QGridLayout;
     int column = 0;
-    for (const char* key : CARD_KEYS) {
+    for (const auto& [key, title_key] : CARDS) {
         auto* card = new components::Card(this);
         auto* inside = new QVBoxLayout(card);
-        auto* title =
-            named(new QLabel(i18n::tr(QStringLiteral("overview.") + QLatin1String(key)), card), "PageTitle");
+        auto* title = named(new QLabel(i18n::tr(title_key), card), "PageTitle");
         // Short lines broken by <br>: no word wrap, whose height-for-width would make the page's
         // preferred height its minimum inside the window's scroll area.
         auto* body = new QLabel(card);
