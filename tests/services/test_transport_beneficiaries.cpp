@@ -22,21 +22,11 @@ TEST_F(TransportBeneficiaries, GroupListsItsDistrictAndItsExceptions) {
     const Id elsewhere = transport_group(district_b);
     pupil(district_a, "Zeroual", true, "Ali");
     const Id moved = pupil(district_a, "Bennani", true, "Sara");
-    enroll(moved, elsewhere, [] {
-        ts::EnrollOptions o;
-        o.exception = true;
-        o.reason = "nounou";
-        return o;
-    }());
+    enroll(moved, elsewhere, as_exception("nounou"));
     const Id here = pupil(district_a, "Alaoui", true, "Omar");
     enroll(here, g);
     const Id visitor = pupil(district_b, "Chraibi", false, "Nada");
-    enroll(visitor, g, [] {
-        ts::EnrollOptions o;
-        o.exception = true;
-        o.reason = "grand-mère";
-        return o;
-    }());
+    enroll(visitor, g, as_exception("grand-mère"));
     const Id left = pupil(district_a, "Dahbi", true, "Yasmine");
     enroll(left, g);
     write([&](db::Session& s) { s.exec("UPDATE \"ELEVES\" SET statut = 'ARCHIVE' WHERE id = ?", left); });
@@ -55,10 +45,7 @@ TEST_F(TransportBeneficiaries, BulkRegistrationTakesThePendingOnesOrNothing) {
     const Id registered = pupil(district_a, "Alaoui", true);
     enroll(registered, g);
     const Id other = pupil(district_a, "Bennani", true);
-    ts::EnrollOptions ex;
-    ex.exception = true;
-    ex.reason = "x";
-    enroll(other, elsewhere, ex);
+    enroll(other, elsewhere, as_exception());
     for (const char* nom : {"Chraibi", "Dahbi", "Elfassi"}) pupil(district_a, nom, true);
 
     // Four places, one taken, three pending beneficiaries and one more: the fourth fills it.
@@ -107,12 +94,7 @@ TEST_F(TransportBeneficiaries, SearchFiltersTransportStudentsBeforeTheLimit) {
     for (int i = 0; i < 12; ++i)
         pupil(district_a, "Alami", false, QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')));
     const Id rider = pupil(district_b, "Alami", false, "Zineb");
-    enroll(rider, g, [] {
-        ts::EnrollOptions o;
-        o.exception = true;
-        o.reason = "x";
-        return o;
-    }());
+    enroll(rider, g, as_exception("x"));
     const Id flagged = pupil(district_a, "Alami", true, "Yassine");
     const Id no_group = pupil(district("Sans groupe"), "Alami", true, "Walid");
 

@@ -81,6 +81,13 @@ class TransportTest : public drivers::DriverTest {
             return ts::enroll_transport(s, actor, eleve_id, annee.value_or(year_id), group_id, type, o);
         });
     }
+    // The options of a registration made as an exception.
+    static ts::EnrollOptions as_exception(const QString& reason = QStringLiteral("garde")) {
+        ts::EnrollOptions o;
+        o.exception = true;
+        o.reason = reason;
+        return o;
+    }
     Id circuit(Id group_id) {
         return write([&](db::Session& s) {
             models::CircuitTransport c;

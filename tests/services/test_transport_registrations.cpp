@@ -199,10 +199,7 @@ TEST_F(TransportRegistrations, AnExceptionCrossesDistrictsAndDoublesARegistratio
     const Id other = transport_group(district_b);
     const Id e = pupil(district_a);
     enroll(e, g);
-    ts::EnrollOptions o;
-    o.exception = true;
-    o.reason = QStringLiteral("garde alternée");
-    const auto second = enroll(e, other, o);
+    const auto second = enroll(e, other, as_exception("garde alternée"));
     EXPECT_TRUE(second.exception_autorisee);
     EXPECT_EQ(second.motif.value_or(""), "garde alternée");
     EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 2);
