@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QToolTip>
+#include <functional>
 
 #include "chart_support.h"
 #include "darsova/ui/components/charts.h"
+#include "support/screens/screen_events.h"
 
 namespace {
 
@@ -117,6 +119,48 @@ TEST_F(ChartHover, TheSliceUnderThePointer) {
         QApplication::sendEvent(&w, &leave);
         EXPECT_FALSE(w.hover()) << lang;
     }
+}
+
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+  public:
+    explicit PaintCounter(QWidget* w) { w->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// The pointer repaints only when the slice under it changes: moving within a slice, over bars or
+// leaving with no slice out costs no paint.
+TEST_F(ChartHover, OnlyAChangeOfSliceRepaints) {
+    w.set_pie(QStringLiteral("T"), {"A", "B"}, {3, 1}, {}, true);
+    settle();
+    ASSERT_TRUE(w.ring().geom);
+    const auto g = *w.ring().geom;
+    const double r = (g.r_in + g.r_out) / 2;
+    PaintCounter counter(&w);
+    const auto paints_after = [&](const std::function<void()>& act) {
+        counter.paints = 0;
+        act();
+        settle();
+        return counter.paints;
+    };
+    EXPECT_EQ(paints_after([&] { move_pointer(w, QPointF(g.cx + r, g.cy)); }), 1);      // onto slice 0
+    EXPECT_EQ(paints_after([&] { move_pointer(w, QPointF(g.cx, g.cy + r)); }), 0);      // still slice 0
+    EXPECT_EQ(paints_after([&] { move_pointer(w, QPointF(g.cx - r, g.cy - 5)); }), 1);  // onto slice 1
+    QEvent leave(QEvent::Leave);
+    EXPECT_EQ(paints_after([&] { QApplication::sendEvent(&w, &leave); }), 1);
+    EXPECT_EQ(paints_after([&] { QApplication::sendEvent(&w, &leave); }), 0);
+
+    w.set_hbar(QStringLiteral("T"), {"CP", "CE1"}, {4, 8});
+    settle();
+    EXPECT_EQ(paints_after([&] {
+                  move_pointer(w, w.hit()[0].rect.center());
+                  move_pointer(w, w.hit()[1].rect.center());
+              }),
+              0);
 }
 
 // A ring's legend rows are targets too, with the slice's text.
