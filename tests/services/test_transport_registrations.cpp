@@ -275,6 +275,16 @@ TEST_F(TransportRegistrations, ARegistrationBelongsToItsSchoolYear) {
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0].id, renewed.id);
 
+    // A beneficiary still running in the past year is taken by the new year's bulk enrolment.
+    write([&](db::Session& s) { ts::save_transport_group(s, actor, district_a, 3, {}, {}, g); });
+    const Id carried = pupil(district_a, "Zaki", true);
+    const auto carried_old = enroll(carried, g);
+    EXPECT_EQ(
+        write([&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, g, next, QDate(2025, 9, 1)); }),
+        1);
+    EXPECT_EQ(row<models::InscriptionTransport>(carried_old.id).statut, "TERMINEE");
+    EXPECT_EQ(read([&](db::Session& s) { return ts::active_transport_count(s, g, next); }), 2);
+
     // Within one year a second ordinary registration is still refused.
     const auto again =
         refusal([&](db::Session& s) { ts::enroll_transport(s, actor, e, next, g, "ALLER", o); });
