@@ -1,0 +1,172 @@
+#include "darsova/reports/transport_reports.h"
+
+#include <QStringList>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/services/transport_beneficiaries.h"
+#include "darsova/services/transport_circuits.h"
+#include "darsova/services/transport_groups.h"
+#include "darsova/services/transport_trips.h"
+#include "darsova/services/transport_vehicles.h"
+
+namespace darsova::reports::transport_reports {
+
+namespace {
+
+using i18n::tr;
+using i18n::Value;
+using pdf_base::Row;
+namespace m = models;
+namespace ts = services::transport_service;
+
+const QString DASH = QStringLiteral("\u2014");
+const QString DOCUMENTS = QStringLiteral("documents.voir");
+
+template <class Entity>
+Entity must_get(db::Session& s, const char* table, std::int64_t id) {
+    if (auto e = db::find<Entity>(s, id)) return std::move(*e);
+    ts::_nf(QString::fromLatin1(table), id);
+}
+
+QString time_text(const std::optional<QTime>& t) {
+    if (!t || !t->isValid()) return {};
+    return t->toString(QStringLiteral("HH:mm"));
+}
+
+pdf_base::ElementPtr space(double millimetres) {
+    return std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(millimetres));
+}
+
+// "Lundi, Mercredi, Vendredi": each stored day through "days." + number, in the stored order.
+QString days_text(const QString& jours) {
+    QStringList names;
+    for (const QString& d : jours.split(u',')) names << tr("days." + d.trimmed());
+    return names.join(QStringLiteral(", "));
+}
+
+QString vehicle_text(const m::Vehicule& v) {
+    return v.code + QStringLiteral(" \u2014 ") + v.immatriculation;
+}
+
+}  // namespace
+
+QString group_passengers_pdf(db::Session& s, std::int64_t group_id, const QString& path,
+                             const services::Actor& actor) {
+    actor.require(DOCUMENTS);
+    const auto g = must_get<m::GroupeTransport>(s, "GROUPES_TRANSPORT", group_id);
+    const auto district = db::find<m::Quartier>(s, g.quartier_id);
+    QString driver, vehicle;
+    if (g.chauffeur_id)
+        if (const auto d = db::find<m::Chauffeur>(s, *g.chauffeur_id)) driver = d->nom_complet();
+    if (g.vehicule_id)
+        if (const auto v = db::find<m::Vehicule>(s, *g.vehicule_id)) vehicle = vehicle_text(*v);
+
+    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.transport_passengers"));
+    story.push_back(pdf_base::kv_table({
+        {tr("transport.group"), district ? ts::group_label(g, *district) : g.code},
+        {tr("students.district"), district ? i18n::label(district->nom_fr, district->nom_ar) : QString()},
+        {tr("transport.driver"), driver},
+        {tr("transport.vehicle"), vehicle},
+        {tr("groups.enrolled"),
+         QStringLiteral("%1 / %2").arg(ts::active_transport_count(s, g.id)).arg(g.capacite_maximale)},
+    }));
+    story.push_back(space(5));
+
+    const auto passengers = ts::group_passenger_rows(s, g.id);
+    std::vector<std::int64_t> point_ids;
+    for (const auto& p : passengers)
+        if (p.inscription.point_ramassage_id) point_ids.push_back(*p.inscription.point_ramassage_id);
+    // Deactivated points too: the student still boards where the registration says.
+    const auto points = db::select_by_ids<m::PointRamassage>(s, point_ids);
+    std::vector<Row> rows;
+    int number = 0;
+    for (const auto& p : passengers) {
+        QString point;
+        if (p.inscription.point_ramassage_id)
+            if (const auto it = points.find(*p.inscription.point_ramassage_id); it != points.end())
+                point = it->second.nom;
+        rows.push_back(
+            {QString::number(++number), p.eleve.nom_complet(), p.eleve.telephone.value_or(QString()), point});
+    }
+    if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
+    story.push_back(pdf_base::data_table(
+        {QStringLiteral("#"), tr("nav.students"), tr("students.phone"), tr("transport.pickup_point")}, rows));
+
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("GROUPES_TRANSPORT"), g.id,
+                    Json{{"document", "passagers"}}});
+    return path;
+}
+
+QString roadmap_pdf(db::Session& s, std::int64_t trip_id, const QString& path, const services::Actor& actor) {
+    actor.require(DOCUMENTS);
+    const auto trip = must_get<m::TrajetPlanifie>(s, "TRAJETS_PLANIFIES", trip_id);
+    const auto circuit = must_get<m::CircuitTransport>(s, "CIRCUITS_TRANSPORT", trip.circuit_id);
+    const auto vehicle = must_get<m::Vehicule>(s, "VEHICULES", trip.vehicule_id);
+    const auto driver = db::find<m::Chauffeur>(s, trip.chauffeur_id);
+
+    pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.roadmap"));
+    story.push_back(pdf_base::kv_table({
+        {tr("circuits.circuit"), circuit.nom},
+        {tr("circuits.direction"), tr("circuits." + trip.sens)},
+        {tr("circuits.departure"), time_text(trip.heure_depart)},
+        {tr("circuits.days"), days_text(trip.jours)},
+        {tr("transport.driver"), driver ? driver->nom_complet() : QString()},
+        {tr("transport.vehicle"),
+         vehicle_text(vehicle) + QStringLiteral(" (%1)").arg(vehicle.places_autorisees)},
+        {tr("circuits.passengers"),
+         QStringLiteral("%1 / %2").arg(ts::passenger_count(s, trip.id)).arg(vehicle.places_autorisees)},
+    }));
+    story.push_back(space(5));
+
+    const auto route = ts::circuit_points(s, circuit.id);
+    std::set<std::int64_t> on_route;
+    for (const auto& p : route) on_route.insert(p.id);
+    const auto passengers = ts::trip_passengers(s, trip.id);
+    std::vector<std::int64_t> student_ids;
+    for (const auto& p : passengers) student_ids.push_back(p.inscription.eleve_id);
+    const auto students = db::select_by_ids<m::Eleve>(s, student_ids);
+
+    std::map<std::int64_t, QStringList> at_point;
+    // Every passenger the route rows do not show: no point, a point since deactivated, or a point
+    // of another circuit taken from the registration. The driver must still see them.
+    QStringList off_route;
+    for (const auto& p : passengers) {
+        const auto it = students.find(p.inscription.eleve_id);
+        const QString name = it != students.end() ? it->second.nom_complet() : QString();
+        if (p.point && on_route.count(p.point->id))
+            at_point[p.point->id] << name;
+        else if (p.point)
+            off_route << tr("circuits.student_at_point", {{"name", name}, {"point", p.point->nom}});
+        else
+            off_route << name;
+    }
+    std::vector<Row> rows;
+    for (const auto& p : route)
+        rows.push_back({QString::number(p.ordre), p.nom, time_text(p.heure_passage),
+                        at_point[p.id].join(QStringLiteral(", "))});
+    if (!off_route.isEmpty())
+        rows.push_back({DASH, tr("circuits.no_point"), QString(), off_route.join(QStringLiteral(", "))});
+    if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
+    story.push_back(pdf_base::data_table(
+        {QStringLiteral("#"), tr("circuits.point"), tr("circuits.time"), tr("nav.students")}, rows));
+    story.push_back(space(12));
+    story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.driver_signature")),
+                                                          pdf_base::styles().normal));
+
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("TRAJETS_PLANIFIES"), trip.id,
+                    Json{{"document", "feuille_de_route"}}});
+    return path;
+}
+
+}  // namespace darsova::reports::transport_reports
