@@ -10,6 +10,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/groups/choice_lists.h"
 
 namespace darsova::ui::timetable {
 
@@ -38,12 +39,10 @@ OccurrenceStatusDialog::OccurrenceStatusDialog(components::AppContext& ctx_, std
     replacement = components::named(new QComboBox, "remplacant");
     // A failed read is logged only: the list stays empty and "replaced" is then refused on save.
     if (const auto teachers =
-            components::query([](db::Session& s) { return services::timetable_reads::active_teachers(s); })) {
-        std::vector<components::ComboItem> items;
-        for (const auto& t : *teachers)
-            items.push_back({t.label, QVariant::fromValue(static_cast<qlonglong>(t.id))});
-        components::fill_combo(replacement, items);
-    }
+            components::query([](db::Session& s) { return services::timetable_reads::active_teachers(s); }))
+        components::fill_combo(replacement, groups::combo_items(*teachers));
+    for (QComboBox* combo : {status, replacement})
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     reason = components::named(new QLineEdit, "motif");
     connect(status, &QComboBox::currentIndexChanged, this, [this] { changed(); });
     form->addRow(i18n::tr("common.date"), day);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/timetable_reads.h"
 #include "darsova/services/timetable_service.h"
@@ -32,8 +33,9 @@ void fill_choices(QComboBox* combo, const std::vector<tr_::Choice>& offered,
                   const std::optional<tr_::Choice>& stored, const QVariant& keep) {
     std::vector<components::ComboItem> items;
     if (stored)
-        items.push_back({i18n::tr("timetable.not_offered", {{QStringLiteral("name"), stored->label}}),
-                         id_data(stored->id)});
+        items.push_back(
+            {i18n::tr("timetable.not_offered", {{QStringLiteral("name"), i18n::ltr(stored->label)}}),
+             id_data(stored->id)});
     for (const auto& c : offered) items.push_back({c.label, id_data(c.id)});
     components::fill_combo(combo, items, std::nullopt, keep);
 }
@@ -51,6 +53,9 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
     group = components::named(new QComboBox, "groupe");
     room = components::named(new QComboBox, "salle");
     day = components::named(new QComboBox, "jour");
+    // The lists take the dialog's width; the time and date fields keep theirs.
+    for (QComboBox* combo : {group, room, day})
+        combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     start = components::ltr_date(components::named(new QTimeEdit, "heure_debut"), QStringLiteral("HH:mm"));
     end = components::ltr_date(components::named(new QTimeEdit, "heure_fin"), QStringLiteral("HH:mm"));
     const auto read = components::query(

@@ -12,6 +12,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/groups/choice_lists.h"
 #include "darsova/ui/modules/timetable/occurrence_status_dialog.h"
 #include "darsova/ui/modules/timetable/session_form.h"
 
@@ -35,13 +36,6 @@ const char* const COLUMNS[] = {"timetable.day",        "timetable.start",   "tim
 std::optional<Id> id_of(const QVariant& data) {
     if (!data.isValid()) return std::nullopt;
     return data.toLongLong();
-}
-
-std::vector<components::ComboItem> combo_items(const std::vector<tr_::Choice>& choices) {
-    std::vector<components::ComboItem> out;
-    out.reserve(choices.size());
-    for (const auto& c : choices) out.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
-    return out;
 }
 
 QString day_name(int day) {
@@ -87,6 +81,10 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     grid->setHorizontalHeaderLabels(days);
     grid->setVerticalHeaderLabels(row_labels());
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // On a narrow page the grid scrolls sideways rather than cut a block's hours.
+    grid->horizontalHeader()->setMinimumSectionSize(
+        grid->fontMetrics().horizontalAdvance(QStringLiteral("00:00-00:00")) +
+        4 * grid->fontMetrics().averageCharWidth());
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(true);
     connect(grid, &QTableWidget::cellDoubleClicked, this,
@@ -172,7 +170,8 @@ void TimetablePage::kind_changed() {
             return r;
         },
         this);
-    components::fill_combo(target, read ? combo_items(read->targets) : std::vector<components::ComboItem>{},
+    components::fill_combo(target,
+                           read ? groups::combo_items(read->targets) : std::vector<components::ComboItem>{},
                            std::nullopt, kept);
     target->setEnabled(kind != kAll);
     show_sessions(read ? read->sessions : std::vector<tr_::SessionRow>{});
