@@ -23,7 +23,8 @@ namespace reads = services::expense_reads;
 CategoriesDialog::CategoriesDialog(components::AppContext& context, QWidget* parent)
     : QDialog(parent), ctx(context) {
     setWindowTitle(i18n::tr("expenses.categories"));
-    components::fit_dialog(this, 560, 420);
+    // Wide enough for both labels and the two marks without scrolling sideways.
+    components::fit_dialog(this, 820, 460);
     auto* layout = new QVBoxLayout(this);
     table = named(
         new components::DataTable(i18n::tr_all({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",

@@ -57,6 +57,10 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     d1 = named(finance::date_edit(QDate(today.year(), today.month(), 1)), "expenses_from");
     d2 = named(finance::date_edit(today), "expenses_to");
     cat = named(new QComboBox, "expenses_category");
+    // Sized for an ordinary label, not the longest one, so the search field keeps its room.
+    cat->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cat->setMinimumContentsLength(16);
+    cat->setMaximumWidth(cat->fontMetrics().averageCharWidth() * 30);
     components::fill_combo(cat, {}, i18n::tr("finance.all_categories"));
     with_payroll = named(new QCheckBox(i18n::tr("expenses.include_payroll")), "expenses_with_payroll");
     with_payroll->setChecked(true);
@@ -97,6 +101,7 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     split->setChildrenCollapsible(false);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setSizes({5000, 2000});  // the journal keeps most of the width from the start
     layout->addWidget(split, 1);
     connect(table->view, &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { edit(); }); });
