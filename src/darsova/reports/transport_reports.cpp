@@ -29,12 +29,6 @@ namespace ts = services::transport_service;
 const QString DASH = QStringLiteral("\u2014");
 const QString DOCUMENTS = QStringLiteral("documents.voir");
 
-template <class Entity>
-Entity must_get(db::Session& s, const char* table, std::int64_t id) {
-    if (auto e = db::find<Entity>(s, id)) return std::move(*e);
-    ts::_nf(QString::fromLatin1(table), id);
-}
-
 QString time_text(const std::optional<QTime>& t) {
     if (!t || !t->isValid()) return {};
     return t->toString(QStringLiteral("HH:mm"));
@@ -60,7 +54,7 @@ QString vehicle_text(const m::Vehicule& v) {
 QString group_passengers_pdf(db::Session& s, std::int64_t group_id, const QString& path,
                              const services::Actor& actor) {
     actor.require(DOCUMENTS);
-    const auto g = must_get<m::GroupeTransport>(s, "GROUPES_TRANSPORT", group_id);
+    const auto g = db::get<m::GroupeTransport>(s, group_id);
     const auto district = db::find<m::Quartier>(s, g.quartier_id);
     QString driver, vehicle;
     if (g.chauffeur_id)
@@ -108,9 +102,9 @@ QString group_passengers_pdf(db::Session& s, std::int64_t group_id, const QStrin
 
 QString roadmap_pdf(db::Session& s, std::int64_t trip_id, const QString& path, const services::Actor& actor) {
     actor.require(DOCUMENTS);
-    const auto trip = must_get<m::TrajetPlanifie>(s, "TRAJETS_PLANIFIES", trip_id);
-    const auto circuit = must_get<m::CircuitTransport>(s, "CIRCUITS_TRANSPORT", trip.circuit_id);
-    const auto vehicle = must_get<m::Vehicule>(s, "VEHICULES", trip.vehicule_id);
+    const auto trip = db::get<m::TrajetPlanifie>(s, trip_id);
+    const auto circuit = db::get<m::CircuitTransport>(s, trip.circuit_id);
+    const auto vehicle = db::get<m::Vehicule>(s, trip.vehicule_id);
     const auto driver = db::find<m::Chauffeur>(s, trip.chauffeur_id);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.roadmap"));

@@ -17,21 +17,15 @@ const QString kManage = QStringLiteral("transport.gerer");
 const QString kCircuits = QStringLiteral("CIRCUITS_TRANSPORT");
 const QString kPoints = QStringLiteral("POINTS_RAMASSAGE");
 
-template <class Entity>
-Entity must_get(db::Session& s, const QString& table, Id id) {
-    if (auto e = db::find<Entity>(s, id)) return std::move(*e);
-    _nf(table, id);
-}
-
 }  // namespace
 
 CircuitTransport save_circuit(db::Session& s, const Actor& actor, Id group_id, const QString& name,
                               std::optional<Id> circuit_id, bool active) {
     actor.require(kManage);
-    must_get<models::GroupeTransport>(s, QStringLiteral("GROUPES_TRANSPORT"), group_id);
+    db::get<models::GroupeTransport>(s, group_id);
     CircuitTransport c;
     if (circuit_id) {
-        c = must_get<CircuitTransport>(s, kCircuits, *circuit_id);
+        c = db::get<CircuitTransport>(s, *circuit_id);
     } else {
         c.groupe_transport_id = group_id;
     }
@@ -52,10 +46,10 @@ std::vector<PointRamassage> circuit_points(db::Session& s, Id circuit_id) {
 PointRamassage save_point(db::Session& s, const Actor& actor, Id circuit_id, const QString& name,
                           std::optional<QTime> at, std::optional<Id> point_id) {
     actor.require(kManage);
-    must_get<CircuitTransport>(s, kCircuits, circuit_id);
+    db::get<CircuitTransport>(s, circuit_id);
     PointRamassage p;
     if (point_id) {
-        p = must_get<PointRamassage>(s, kPoints, *point_id);
+        p = db::get<PointRamassage>(s, *point_id);
     } else {
         // Deactivated points count too: their negative positions may be the highest when every
         // point of the circuit was deactivated.
@@ -78,7 +72,7 @@ PointRamassage save_point(db::Session& s, const Actor& actor, Id circuit_id, con
 
 void move_point(db::Session& s, const Actor& actor, Id point_id, int direction) {
     actor.require(kManage);
-    PointRamassage point = must_get<PointRamassage>(s, kPoints, point_id);
+    PointRamassage point = db::get<PointRamassage>(s, point_id);
     if (direction == 0 || !point.actif) return;
     std::vector<PointRamassage> route = circuit_points(s, point.circuit_id);
     std::ptrdiff_t i = -1;
@@ -107,7 +101,7 @@ void move_point(db::Session& s, const Actor& actor, Id point_id, int direction) 
 
 void deactivate_point(db::Session& s, const Actor& actor, Id point_id) {
     actor.require(kManage);
-    PointRamassage p = must_get<PointRamassage>(s, kPoints, point_id);
+    PointRamassage p = db::get<PointRamassage>(s, point_id);
     p.actif = false;
     p.ordre = -p.id;
     db::update_columns(s, p, {"actif", "ordre"});

@@ -27,12 +27,6 @@ const QString kTrips = QStringLiteral("TRAJETS_PLANIFIES");
 // Where a passenger without point sorts: after the points of any real route.
 constexpr std::int64_t kNoPointOrder = 999;
 
-template <class Entity>
-Entity must_get(db::Session& s, const QString& table, Id id) {
-    if (auto e = db::find<Entity>(s, id)) return std::move(*e);
-    _nf(table, id);
-}
-
 BusinessError capacity_exceeded(std::int64_t seats) {
     return BusinessError(QStringLiteral("errors.vehicle_capacity_exceeded"),
                          {{QStringLiteral("seats"), static_cast<long long>(seats)}});
@@ -66,8 +60,8 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
                          const QDate& start, std::optional<QDate> end, std::optional<Id> trip_id) {
     actor.require(kManage);
     if (!is_one_of(TRIP_DIRECTIONS, direction)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    must_get<models::CircuitTransport>(s, QStringLiteral("CIRCUITS_TRANSPORT"), circuit_id);
-    const auto vehicle = must_get<models::Vehicule>(s, QStringLiteral("VEHICULES"), vehicle_id);
+    db::get<models::CircuitTransport>(s, circuit_id);
+    const auto vehicle = db::get<models::Vehicule>(s, vehicle_id);
     if (vehicle.statut != QLatin1String("ACTIF"))
         throw BusinessError(QStringLiteral("errors.vehicle_not_available"),
                             {{QStringLiteral("code"), vehicle.code}});
@@ -77,7 +71,7 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
 
     TrajetPlanifie t;
     if (trip_id) {
-        t = must_get<TrajetPlanifie>(s, kTrips, *trip_id);
+        t = db::get<TrajetPlanifie>(s, *trip_id);
         if (passenger_count(s, t.id) > vehicle.places_autorisees)
             throw capacity_exceeded(vehicle.places_autorisees);
     } else {
@@ -103,11 +97,9 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
 PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id inscription_id,
                              std::optional<Id> point_id) {
     actor.require(kManage);
-    const auto trip = must_get<TrajetPlanifie>(s, kTrips, trip_id);
-    const auto reg =
-        must_get<InscriptionTransport>(s, QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
-    const auto circuit =
-        must_get<models::CircuitTransport>(s, QStringLiteral("CIRCUITS_TRANSPORT"), trip.circuit_id);
+    const auto trip = db::get<TrajetPlanifie>(s, trip_id);
+    const auto reg = db::get<InscriptionTransport>(s, inscription_id);
+    const auto circuit = db::get<models::CircuitTransport>(s, trip.circuit_id);
     if (reg.statut != QLatin1String(REGISTRATION_ACTIVE) ||
         reg.groupe_transport_id != circuit.groupe_transport_id)
         throw BusinessError(QStringLiteral("errors.passenger_wrong_group"));
@@ -117,11 +109,11 @@ PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id 
             "SELECT 1 FROM \"PASSAGERS_TRAJETS\" WHERE trajet_id = ? AND inscription_transport_id = ?",
             trip.id, reg.id))
         throw BusinessError(QStringLiteral("errors.passenger_duplicate"));
-    const auto vehicle = must_get<models::Vehicule>(s, QStringLiteral("VEHICULES"), trip.vehicule_id);
+    const auto vehicle = db::get<models::Vehicule>(s, trip.vehicule_id);
     if (passenger_count(s, trip.id) >= vehicle.places_autorisees)
         throw capacity_exceeded(vehicle.places_autorisees);
     if (point_id) {
-        const auto point = must_get<PointRamassage>(s, QStringLiteral("POINTS_RAMASSAGE"), *point_id);
+        const auto point = db::get<PointRamassage>(s, *point_id);
         if (point.circuit_id != trip.circuit_id)
             throw BusinessError(QStringLiteral("errors.point_wrong_group"));
     }
@@ -137,7 +129,7 @@ PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id 
 
 void remove_passenger(db::Session& s, const Actor& actor, Id passenger_id) {
     actor.require(kManage);
-    const auto p = must_get<PassagerTrajet>(s, QStringLiteral("PASSAGERS_TRAJETS"), passenger_id);
+    const auto p = db::get<PassagerTrajet>(s, passenger_id);
     audit(s, actor, QStringLiteral("RETRAIT_PASSAGER"), kTrips, p.trajet_id,
           Json{{"inscription", p.inscription_transport_id}});
     db::remove(s, p);
