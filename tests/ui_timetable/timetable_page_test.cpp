@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QTextDocument>
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
 #include "darsova/ui/modules/timetable/session_form.h"
 #include "darsova/ui/page_registry.h"
 #include "support/statement_count.h"
@@ -66,7 +68,7 @@ TEST_F(TimetablePageTest, OverlappingSessionsInDifferentRoomsAllShowInTheAllGrid
     int height = 0;
     for (int r = blocks[0].row; r < blocks[0].row + blocks[0].span; ++r) height += page->grid->rowHeight(r);
     const QFontMetrics fm(page->grid->font());
-    const int width = page->grid->columnWidth(0) - 8;
+    const int width = page->grid->columnWidth(0) - 12;  // the theme pads items by 6 px each side
     EXPECT_GE(height, fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, blocks[0].text).height());
     EXPECT_EQ(page->list->model->rowCount(), 3);
     EXPECT_TRUE(prompts.calls().empty());
@@ -97,6 +99,22 @@ TEST_F(TimetablePageTest, NamesWithMarkupShowAsTyped) {
     ASSERT_NE(row, rows.end());
     EXPECT_EQ((*row)[4], teacher_name + QStringLiteral(" Ilan"));
     EXPECT_EQ((*row)[5], room_name);
+}
+
+TEST_F(TimetablePageTest, InArabicOnlyTheHoursOfACellAreKeptLeftToRight) {
+    ui::apply_language(*qApp, QStringLiteral("ar"));
+    struct French {
+        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
+    } back_to_french;
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    TimetablePage page(ctx);
+    page.refresh();
+    const QStringList lines = page.grid->item(2, 0)->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[3], QStringLiteral("\u202A09:00-10:30\u202C"));
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(lines[i].contains(QChar(0x202A))) << i;
+    EXPECT_EQ(lines[2], QStringLiteral("Salle 1"));
 }
 
 TEST_F(TimetablePageTest, ViewsOfferTheirChoicesAndShowOnlyTheChosenOnesSessions) {

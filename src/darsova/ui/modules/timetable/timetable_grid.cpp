@@ -23,8 +23,10 @@ int minutes_from_start(const QTime& t) {
     return (t.hour() - START_H) * 60 + t.minute();
 }
 
-// Vertical room an item's text needs beyond its lines.
+// Room an item's text needs beyond its lines: the theme pads items by 6 px on each side and 2 px
+// above and below, and the cell has its grid line and focus frame.
 constexpr int CELL_PADDING = 8;
+constexpr int CELL_SIDES = 16;
 
 }  // namespace
 
@@ -125,7 +127,7 @@ void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks) {
     std::vector<int> height(static_cast<std::size_t>(grid->rowCount()), base);
     const QFontMetrics fm(grid->font());
     for (const Block& b : blocks) {
-        const int width = std::max(grid->columnWidth(b.column) - CELL_PADDING, fm.averageCharWidth() * 4);
+        const int width = std::max(grid->columnWidth(b.column) - CELL_SIDES, fm.averageCharWidth() * 4);
         const int needed =
             fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, b.text)
                 .height() +
