@@ -195,8 +195,9 @@ TEST_F(TransportReportsTest, RoadSheetShowsEveryPassengerInBothLanguages) {
         // Below the route's last row, only the "—" row: it gathers those off the route, the point
         // a student was attached to named beside him.
         const QStringList below = words_below(file, "08:05");
-        for (const char* w : {"Ancien", "Nopoint", "Sudiste", "(Souk),", "arrêt),"})
-            EXPECT_TRUE(below.contains(QString::fromUtf8(w))) << w << ": " << below.join(' ').toStdString();
+        const QString below_text = below.join(' ');
+        for (const char* w : {"Ancien Sara", "Nopoint Sara", "Sudiste Sara", "Souk", "arrêt"})
+            EXPECT_TRUE(below_text.contains(QString::fromUtf8(w))) << w << ": " << below_text.toStdString();
         EXPECT_TRUE(below.contains(DASH));
         for (const char* w : {"Alami", "Moussa"}) EXPECT_FALSE(below.contains(QString::fromLatin1(w))) << w;
     }
