@@ -309,6 +309,12 @@ TEST_F(TripTest, ScreenReadersTakeAFixedNumberOfStatements) {
     const Id waiting = rider(group_id, "Bennis", "RETOUR");
     const Id candidate = rider(group_id, "Chraibi", "ALLER_RETOUR", stop);
     (void)waiting;
+    // Left running in a past year: not offered.
+    const Id past = year("2023-2024", QDate(2023, 9, 1), QDate(2024, 6, 30));
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"INSCRIPTIONS_TRANSPORT\" SET annee_id = ? WHERE id = ?", past,
+               rider(group_id, "Ancien"));
+    });
 
     const auto trips = read([&](db::Session& s) { return ts::circuit_trips(s, circuit_id); });
     ASSERT_EQ(trips.size(), 1u);

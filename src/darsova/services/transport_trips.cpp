@@ -239,14 +239,16 @@ std::vector<TripPassengerRow> passenger_rows(db::Session& s, Id trip_id) {
 
 std::vector<Candidate> trip_candidates(db::Session& s, Id trip_id) {
     std::vector<Candidate> out;
+    // A registration left running in a past year is not offered: lists are taken in one year.
+    const std::optional<Id> year = registration_year(s, std::nullopt);
     s.each(
         "SELECT i.id, i.eleve_id, e.nom || ' ' || e.prenom, i.type_trajet, i.point_ramassage_id "
         "FROM \"TRAJETS_PLANIFIES\" t JOIN \"CIRCUITS_TRANSPORT\" c ON c.id = t.circuit_id "
         "JOIN \"INSCRIPTIONS_TRANSPORT\" i ON i.groupe_transport_id = c.groupe_transport_id "
         "JOIN \"ELEVES\" e ON e.id = i.eleve_id "
-        "WHERE t.id = ? AND i.statut = ? AND (i.type_trajet = 'ALLER_RETOUR' OR i.type_trajet = t.sens) "
+        "WHERE t.id = ?1 AND i.statut = ?2 AND (i.type_trajet = 'ALLER_RETOUR' OR i.type_trajet = t.sens) "
         "AND NOT EXISTS (SELECT 1 FROM \"PASSAGERS_TRAJETS\" p WHERE p.trajet_id = t.id "
-        "AND p.inscription_transport_id = i.id) "
+        "AND p.inscription_transport_id = i.id) AND (?3 IS NULL OR i.annee_id = ?3) "
         "ORDER BY e.nom, e.prenom, i.id",
         [&](const db::Statement& st) {
             Candidate c;
@@ -257,7 +259,7 @@ std::vector<Candidate> trip_candidates(db::Session& s, Id trip_id) {
             c.point_id = st.get<std::optional<long long>>(4);
             out.push_back(std::move(c));
         },
-        trip_id, QString::fromLatin1(REGISTRATION_ACTIVE));
+        trip_id, QString::fromLatin1(REGISTRATION_ACTIVE), year);
     return out;
 }
 

@@ -104,8 +104,9 @@ struct TripPassengerRow {
 };
 std::vector<TripPassengerRow> passenger_rows(db::Session& s, Id trip_id);
 
-// A registration that may still board the trip: "ACTIVE", of the circuit's group, of a trip type
-// that fits the direction and not on the trip yet; by family then given name.
+// A registration that may still board the trip: "ACTIVE", of the circuit's group and of the year
+// lists are taken in (registration_year), of a trip type that fits the direction and not on the
+// trip yet; by family then given name.
 struct Candidate {
     Id inscription_id = 0;
     Id eleve_id = 0;
