@@ -7,6 +7,7 @@
 #include "darsova/ui/modules/payroll/expenses_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/registrations/registrations_page.h"
+#include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
@@ -50,6 +51,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("workers")] = [](components::AppContext& ctx) {
         return new workers::WorkersPage(ctx);
+    };
+    factories[QStringLiteral("settings")] = [](components::AppContext& ctx) {
+        return new settings::SettingsPage(ctx);
     };
     return factories;
 }

@@ -20,7 +20,7 @@ struct NavEntry {
 
 // The side bar in order. The first entry is the fixed dashboard button; the others are the
 // navigation list, each shown to an actor who holds its permission.
-inline constexpr std::array<NavEntry, 17> NAV = {{
+inline constexpr std::array<NavEntry, 18> NAV = {{
     {"dashboard", "dashboard.voir"},
     {"students", "eleves.voir"},
     {"parents", "parents.voir"},
@@ -30,6 +30,7 @@ inline constexpr std::array<NavEntry, 17> NAV = {{
     {"teachers", "enseignants.voir"},
     {"timetable", "emplois.voir"},
     {"attendance", "presences.voir"},
+    {"assessments", "evaluations.voir"},
     {"transport", "transport.voir"},
     {"workers", "chauffeurs.voir"},
     {"finance", "finances.voir"},

@@ -1,0 +1,74 @@
+#include "darsova/ui/modules/settings/settings_page.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/tab_pages.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::settings {
+
+namespace {
+
+// The stand-in of a tab whose screen this build does not have.
+QWidget* pending_tab() {
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    auto* info = new QLabel(i18n::tr("common.module_pending"));
+    info->setObjectName(QStringLiteral("Info"));
+    layout->addWidget(info);
+    layout->addStretch(1);
+    return w;
+}
+
+// A tab built on its first show, inside the holder the tab widget shows.
+template <class Tab>
+QWidget* lazy(components::AppContext& ctx) {
+    return new components::LazyTab([&ctx](QWidget* holder) { return new Tab(ctx, holder); });
+}
+
+// Adds the tab with its title; a stand-in (not a page) is disabled and says why.
+QWidget* add_tab(QTabWidget* tabs, QWidget* tab, const char* title) {
+    const int index = tabs->addTab(tab, i18n::tr(title));
+    if (!dynamic_cast<Page*>(tab)) {
+        tabs->setTabEnabled(index, false);
+        tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
+    }
+    return tab;
+}
+
+}  // namespace
+
+SettingsPage::SettingsPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    setObjectName(QStringLiteral("Page"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(components::page_header(i18n::tr("nav.settings")));
+    tabs = components::named(new QTabWidget(this), "settings_tabs");
+
+    // One line a tab, in the order they are shown.
+    centre = add_tab(tabs, pending_tab(), "settings.tab_centre");
+    currency = add_tab(tabs, pending_tab(), "settings.tab_currency");
+    payments = add_tab(tabs, pending_tab(), "settings.tab_payments");
+    alerts = add_tab(tabs, pending_tab(), "settings.tab_alerts");
+    backup = add_tab(tabs, pending_tab(), "settings.tab_backup");
+
+    // Connected last: adding the tabs reads nothing.
+    components::follow_tabs(this, tabs);
+    layout->addWidget(tabs);
+
+    // Not wrapped: a label whose height follows its width would make the scroll area give the
+    // page its preferred height.
+    layout->addWidget(components::named(new QLabel(i18n::tr("settings.pedagogy_note"), this), "Muted"));
+}
+
+void SettingsPage::refresh() {
+    components::refresh_current_tab(tabs);
+}
+
+bool SettingsPage::auto_refresh() const {
+    return components::current_tab_auto_refresh(tabs);
+}
+
+}  // namespace darsova::ui::settings

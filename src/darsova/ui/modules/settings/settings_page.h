@@ -1,0 +1,34 @@
+#pragma once
+// The settings page: a title, five tabs (centre, currency, payments, alerts, backup) and a note.
+// The page holds no data and calls no service: each tab reads and writes its own settings. Only
+// the tab in front is read, when the page refreshes and when another tab comes to the front; each
+// tab is built the first time it is shown (LazyTab). A tab whose screen this build lacks keeps its
+// place, disabled.
+#include <QTabWidget>
+#include <QWidget>
+
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::settings {
+
+class SettingsPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit SettingsPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reloads the tab in front only.
+    void refresh() override;
+    bool auto_refresh() const override;
+
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    // The tabs as the tab widget holds them: a LazyTab, or a disabled stand-in.
+    QWidget* centre = nullptr;
+    QWidget* currency = nullptr;
+    QWidget* payments = nullptr;
+    QWidget* alerts = nullptr;
+    QWidget* backup = nullptr;
+};
+
+}  // namespace darsova::ui::settings
