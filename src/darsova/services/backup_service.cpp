@@ -291,10 +291,18 @@ Sauvegarde record_impl(db::Session& s, const Actor* actor, const BuiltArchive& b
     return row;
 }
 
-Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
+void check_request(const Actor* actor, const QString& kind) {
     if (actor) actor->require(QStringLiteral("sauvegardes.creer"));
     if (!is_kind(kind)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    return record_impl(s, actor, build_impl(make_job(s, kind, folder)));
+}
+
+ArchiveJob plan_impl(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
+    check_request(actor, kind);
+    return make_job(s, kind, folder);
+}
+
+Sauvegarde create_impl(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
+    return record_impl(s, actor, build_impl(plan_impl(s, actor, kind, folder)));
 }
 
 // ---- rotation ----------------------------------------------------------------------------------
@@ -387,8 +395,13 @@ QString restore_impl(const Actor& actor, const QString& path) {
     require_known_schema(revision);
 
     const QString archive_name = file_name(path);
+    // The safety archive is written outside any write transaction, like every other backup.
+    const ArchiveJob job = db::session_scope(
+        db::Read, [&](db::Session& s) { return plan_impl(s, &actor, QStringLiteral("SECURITE"), {}); });
+    const BuiltArchive built = build_impl(job);
     const QString safety = db::session_scope(db::Write, [&](db::Session& s) {
-        const Sauvegarde row = create_impl(s, &actor, QStringLiteral("SECURITE"), {});
+        check_request(&actor, built.job.kind);
+        const Sauvegarde row = record_impl(s, &actor, built);
         audit_service::audit(s, actor, QStringLiteral("RESTAURATION_DEMANDEE"), QStringLiteral("SAUVEGARDES"),
                              {}, Json{{"fichier", archive_name}});
         return row.chemin;
@@ -539,6 +552,17 @@ bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     const QDateTime at = now ? clock::wall(*now) : clock::now();
     constexpr long long kMaxHours = 1000000;  // far beyond any setting; keeps the product in range
     return then.msecsTo(at) >= std::min(hours, kMaxHours) * 3600 * 1000;
+}
+
+ArchiveJob plan_backup(db::Session& s, const Actor* actor, const QString& kind, const QString& folder) {
+    return logged("backup", [&] { return plan_impl(s, actor, kind, folder); });
+}
+
+Sauvegarde record_backup(db::Session& s, const Actor* actor, const BuiltArchive& built) {
+    return logged("backup", [&] {
+        check_request(actor, built.job.kind);
+        return record_impl(s, actor, built);
+    });
 }
 
 std::optional<ArchiveJob> plan_auto_backup(db::Session& s) {

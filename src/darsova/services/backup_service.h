@@ -30,7 +30,8 @@ inline constexpr const char* PREVIOUS_ATTACHMENTS = "attachments_avant_restaurat
 
 // Writes an archive into folder (used as given when not empty; it must exist) or backup_dir(s),
 // verifies it and records it as a Sauvegarde row with its audit record, both added to the
-// caller's write session. No actor (automatic backup) means no permission test. Throws
+// caller's write session, which stays open through the whole archive: screens use the three
+// steps of plan_backup below instead. No actor (automatic backup) means no permission test. Throws
 // "errors.invalid_status" for an unknown kind, "errors.backup_failed" {detail} when the archive
 // cannot be written and "errors.backup_verification_failed" when the new archive fails its check.
 models::Sauvegarde create_backup(db::Session& s, const Actor* actor,
@@ -116,6 +117,14 @@ BuiltArchive build_archive(const ArchiveJob& job);
 // Records a built archive (row and audit record, no actor) and rotates the automatic backups, in
 // the caller's write session; "errors.backup_verification_failed" when it failed its check.
 models::Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built);
+// Any backup in the same three steps, so that no write transaction is held while the archive is
+// written: plan_backup checks the actor and the kind and decides the archive's place from the
+// settings (a read session is enough); build_archive writes it anywhere; record_backup checks the
+// actor again and records the row and its audit record in the caller's write session, throwing
+// "errors.backup_verification_failed" after adding them when the archive failed its check.
+ArchiveJob plan_backup(db::Session& s, const Actor* actor, const QString& kind = QStringLiteral("MANUELLE"),
+                       const QString& folder = {});
+models::Sauvegarde record_backup(db::Session& s, const Actor* actor, const BuiltArchive& built);
 // Every recorded backup, newest first (ties: greater id first).
 std::vector<models::Sauvegarde> list_backups(db::Session& s);
 

@@ -4,12 +4,59 @@
 #include <QThread>
 
 #include "darsova/database/engine.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log.h"
 
 namespace darsova::ui {
 
 namespace bs = services::backup_service;
+
+namespace {
+
+bool& writing() {
+    static bool flag = false;  // the window's thread alone claims and releases it
+    return flag;
+}
+
+// Holds the one archive slot until the last copy goes; nullptr when it is taken.
+std::shared_ptr<void> claim_slot() {
+    if (writing()) return nullptr;
+    writing() = true;
+    return std::shared_ptr<void>(&writing(), [](bool*) { writing() = false; });
+}
+
+}  // namespace
+
+bool backup_writing() {
+    return writing();
+}
+
+bool backup_in_background(QWidget* parent, const services::Actor& actor,
+                          std::function<void(const QString& path)> done) {
+    auto slot = claim_slot();
+    if (!slot) {
+        components::prompts().info(parent, i18n::tr("settings.backup_running"));
+        return false;
+    }
+    // Both functions hold the slot: it is released once the task has been handed over, whatever
+    // its outcome (a failure or a page gone skip done).
+    return components::run_in_background(
+        parent, {i18n::tr("settings.backup_in_progress"), false},
+        [actor, slot] {
+            const bs::ArchiveJob job = components::read_off_thread(
+                [&](db::Session& s) { return bs::plan_backup(s, &actor, QStringLiteral("MANUELLE")); });
+            return bs::build_archive(job);
+        },
+        [parent, actor, slot, done = std::move(done)](const bs::BuiltArchive& built) {
+            const auto row = components::run_service(
+                parent, [&](db::Session& s) { return bs::record_backup(s, &actor, built); });
+            if (row && done) done(row->chemin);
+        });
+}
 
 AutoBackup::AutoBackup(QObject* parent) : QObject(parent) {}
 
@@ -18,7 +65,7 @@ AutoBackup::~AutoBackup() {
 }
 
 void AutoBackup::start() {
-    if (worker_) return;
+    if (worker_ || backup_writing()) return;
     std::optional<bs::ArchiveJob> job;
     try {
         job = db::session_scope(db::Read, [](db::Session& s) { return bs::plan_auto_backup(s); });
@@ -27,6 +74,7 @@ void AutoBackup::start() {
         return;
     }
     if (!job) return;
+    slot_ = claim_slot();
     built_.reset();
     error_ = nullptr;
     // The worker touches no engine session; what it makes is read back only after it finished.
@@ -52,6 +100,7 @@ void AutoBackup::finish() {
     if (!worker_ || !worker_->isFinished()) return;
     delete worker_;
     worker_ = nullptr;
+    const std::shared_ptr<void> slot = std::move(slot_);  // released once recorded
     if (error_) {
         fail(error_);
         return;

@@ -1,0 +1,53 @@
+#include "darsova/services/alert_reads.h"
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/settings_service.h"
+
+namespace darsova::services::alert_reads {
+
+namespace {
+
+constexpr int kFallbackDays = 365;
+
+DelayRow to_row(const models::ParametreAlerte& p) {
+    return DelayRow{p.code, i18n::tr(QStringLiteral("settings.alert_") + p.code), p.delais_jours, p.actif,
+                    i18n::tr(p.actif ? "common.yes" : "common.no")};
+}
+
+}  // namespace
+
+std::pair<QDate, QDate> absence_period(db::Session& s, std::optional<std::int64_t> year_id) {
+    if (year_id) {
+        if (const auto year = db::find<models::AnneeScolaire>(s, *year_id))
+            return {year->date_debut, year->date_fin};
+    }
+    const QDate today = clock::today();
+    return {today.addDays(-kFallbackDays), today};
+}
+
+ParentAlertsRead parent_alerts(db::Session& s, const Actor& actor, std::optional<std::int64_t> year_id) {
+    ParentAlertsRead out;
+    out.threshold = settings_service::absence_threshold(s);
+    out.allowed = actor.can(QStringLiteral("parents.voir"));
+    if (!out.allowed || out.threshold <= 0) return out;
+    const auto [start, end] = absence_period(s, year_id);
+    out.alerts = attendance_service::parent_alerts(s, out.threshold, start, end);
+    return out;
+}
+
+std::vector<DelayRow> delay_rows(db::Session& s) {
+    std::vector<DelayRow> out;
+    for (const auto& p : db::select<models::ParametreAlerte>(s, "ORDER BY code")) out.push_back(to_row(p));
+    return out;
+}
+
+std::optional<DelayRow> delay_row(db::Session& s, const QString& code) {
+    const auto found = db::select<models::ParametreAlerte>(s, "WHERE code = ?", code);
+    if (found.empty()) return std::nullopt;
+    return to_row(found.front());
+}
+
+}  // namespace darsova::services::alert_reads

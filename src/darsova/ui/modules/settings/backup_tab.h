@@ -1,0 +1,62 @@
+#pragma once
+// The backup tab of the settings page: where archives go and how often automatic backups are
+// made, a backup made now (written off the window's thread, like the automatic one), the
+// verification and the restore of an archive, the backup folder opened in the file manager, and
+// the history of recorded backups. A restore ends with a new sign-in: the data it brings back may
+// no longer know the user.
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QString>
+#include <QWidget>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::settings {
+
+class BackupTab : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    // Builds the controls; reads nothing until refresh().
+    explicit BackupTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    components::AppContext& ctx;
+    QLineEdit* folder = nullptr;
+    QSpinBox* every = nullptr;
+    QSpinBox* keep = nullptr;
+    components::DataTable* history = nullptr;  // row identifier: the backup's id
+    QPushButton* btn_browse = nullptr;
+    QPushButton* btn_save = nullptr;
+    QPushButton* btn_backup = nullptr;
+    QPushButton* btn_verify = nullptr;
+    QPushButton* btn_restore = nullptr;
+    QPushButton* btn_open = nullptr;
+
+    // The three settings and the history, in one required read: a failure is shown and stops the
+    // caller, the fields keep what they held.
+    void refresh() override;
+    // The typed folder, period and count are not saved yet.
+    bool auto_refresh() const override;
+
+    // The archive chosen in the file picker (caption `title`), empty when cancelled.
+    QString pick_archive(const QString& title);
+
+  public slots:
+    void browse();
+    void save_settings();
+    // Starts the backup and returns at once; the result is said once it is recorded.
+    void backup_now();
+    void verify();
+    void restore();
+    void open_folder();
+
+  private:
+    // The folder, period and count as last read, to tell typing in progress.
+    QString shown_folder_;
+    int shown_every_ = 0;
+    int shown_keep_ = 0;
+};
+
+}  // namespace darsova::ui::settings
