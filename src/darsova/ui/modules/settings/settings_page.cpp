@@ -7,6 +7,8 @@
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/settings/alerts_tab.h"
+#include "darsova/ui/modules/settings/backup_tab.h"
 
 namespace darsova::ui::settings {
 
@@ -51,8 +53,8 @@ SettingsPage::SettingsPage(components::AppContext& context, QWidget* parent) : Q
     centre = add_tab(tabs, pending_tab(), "settings.tab_centre");
     currency = add_tab(tabs, pending_tab(), "settings.tab_currency");
     payments = add_tab(tabs, pending_tab(), "settings.tab_payments");
-    alerts = add_tab(tabs, pending_tab(), "settings.tab_alerts");
-    backup = add_tab(tabs, pending_tab(), "settings.tab_backup");
+    alerts = add_tab(tabs, lazy<AlertsTab>(ctx), "settings.tab_alerts");
+    backup = add_tab(tabs, lazy<BackupTab>(ctx), "settings.tab_backup");
 
     // Connected last: adding the tabs reads nothing.
     components::follow_tabs(this, tabs);
