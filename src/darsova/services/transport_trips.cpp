@@ -9,6 +9,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
+#include "darsova/services/common.h"
 #include "darsova/services/driver_permits.h"
 #include "darsova/services/transport_vehicles.h"
 
@@ -66,6 +67,8 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
         throw BusinessError(QStringLiteral("errors.vehicle_not_available"),
                             {{QStringLiteral("code"), vehicle.code}});
     driver_service::check_driver_for_vehicle(s, driver_id, vehicle, start);
+    // An empty date field must not reach the required first day.
+    common::require_date(start);
     if (end && end->isValid() && *end < start) throw BusinessError(QStringLiteral("errors.dates_order"));
     const QString jours = normalize_days(days);
 
