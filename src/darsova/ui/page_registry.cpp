@@ -1,5 +1,6 @@
 #include "darsova/ui/page_registry.h"
 
+#include "darsova/ui/modules/assessments/assessments_page.h"
 #include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
@@ -42,6 +43,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("attendance")] = [](components::AppContext& ctx) {
         return new attendance::AttendancePage(ctx);
+    };
+    factories[QStringLiteral("assessments")] = [](components::AppContext& ctx) {
+        return new assessments::AssessmentsPage(ctx);
     };
     factories[QStringLiteral("teachers")] = [](components::AppContext& ctx) {
         return new teachers::TeachersPage(ctx);

@@ -1,0 +1,268 @@
+#include "darsova/ui/modules/assessments/scores_tab.h"
+
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
+
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/pedagogy_reports.h"
+#include "darsova/services/assessment_reads.h"
+#include "darsova/services/assessment_service.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/assessments/assessment_values.h"
+#include "darsova/ui/modules/assessments/evaluation_dialog.h"
+#include "darsova/ui/modules/assessments/score_delegate.h"
+
+namespace darsova::ui::assessments {
+
+namespace {
+
+using components::guarded;
+using components::named;
+using Id = std::int64_t;
+namespace ar = services::assessment_reads;
+namespace as = services::assessment_service;
+
+std::optional<Id> id_of(const QVariant& data) {
+    if (!data.isValid()) return std::nullopt;
+    return data.toLongLong();
+}
+
+std::vector<components::ComboItem> combo_items(const std::vector<services::Choice>& choices) {
+    std::vector<components::ComboItem> items;
+    items.reserve(choices.size());
+    for (const auto& c : choices)
+        items.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
+    return items;
+}
+
+std::vector<components::TableRow> evaluation_table_rows(const std::vector<ar::EvaluationRow>& rows) {
+    std::vector<components::TableRow> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows)
+        out.emplace_back(r.id, std::vector<i18n::Value>{components::fmt_date(r.date),
+                                                        r.title + QStringLiteral(" — ") + r.group,
+                                                        fmt(r.maximum), fmt(r.coefficient)});
+    return out;
+}
+
+}  // namespace
+
+ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    // Every widget is made inside its parent: a widget moved under another one is styled again.
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    group = named(new QComboBox(this), "assessments_group");
+    btn_new = components::primary_button(i18n::tr("assessments.new"));
+    btn_new->setParent(this);
+    btn_new->setObjectName(QStringLiteral("Primary"));
+    top->addWidget(group, 1);
+    top->addWidget(btn_new);
+    layout->addLayout(top);
+
+    auto* split = named(new QSplitter(Qt::Horizontal, this), "assessments_split");
+    split->setChildrenCollapsible(false);
+    auto* left = new QWidget(split);
+    auto* left_col = new QVBoxLayout(left);
+    left_col->setContentsMargins(0, 0, 0, 0);
+    evals =
+        named(new components::DataTable(i18n::tr_all({"common.date", "assessments.title_col",
+                                                      "assessments.max_score", "assessments.coefficient"}),
+                                        left, false),
+              "assessments_evaluations");
+    btn_edit = named(new QPushButton(i18n::tr("assessments.edit"), left), "assessments_edit");
+    left_col->addWidget(evals, 1);
+    left_col->addWidget(btn_edit, 0, Qt::AlignLeading);
+
+    auto* right = new QWidget(split);
+    auto* right_col = new QVBoxLayout(right);
+    right_col->setContentsMargins(0, 0, 0, 0);
+    stats = new QLabel(i18n::tr("assessments.select_evaluation"), right);
+    stats->setObjectName(QStringLiteral("Info"));
+    stats->setWordWrap(true);
+    table = named(new QTableView(right), "assessments_scores");
+    model = new ScoreModel(i18n::tr_all({"students.code", "nav.students", "assessments.score_hint"}), table);
+    table->setModel(model);
+    table->setItemDelegate(new ScoreDelegate(table));
+    table->verticalHeader()->hide();
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The score box sits on the current row; a key typed on it starts entering the score.
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
+    // Rows as tall as the score box, so that the one open on the current row is drawn whole.
+    {
+        const std::unique_ptr<QDoubleSpinBox> probe(score_spin(20, std::nullopt, table->viewport()));
+        probe->ensurePolished();
+        table->verticalHeader()->setDefaultSectionSize(
+            std::max(table->verticalHeader()->defaultSectionSize(), probe->sizeHint().height() + 2));
+    }
+    auto* header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ScoreModel::COL_NAME, QHeaderView::Stretch);
+    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { guarded(this, [this] { _place_editor(); }); });
+    auto* bottom = new QHBoxLayout;
+    btn_print = named(new QPushButton(i18n::tr("assessments.print_results"), right), "assessments_print");
+    btn_save = components::primary_button(i18n::tr("assessments.save_scores"));
+    btn_save->setParent(right);
+    bottom->addWidget(btn_print);
+    bottom->addStretch();
+    bottom->addWidget(btn_save);
+    right_col->addWidget(stats);
+    right_col->addWidget(table, 1);
+    right_col->addLayout(bottom);
+    split->addWidget(left);
+    split->addWidget(right);
+    split->setStretchFactor(1, 2);
+    // The list opens wide enough for a date, a title with its group and two values.
+    left->setMinimumWidth(320);
+    split->setSizes({460, 640});
+    layout->addWidget(split, 1);
+
+    const bool manage = ctx.actor.can(QStringLiteral("evaluations.gerer"));
+    btn_new->setEnabled(manage);
+    btn_edit->setEnabled(manage);
+    btn_save->setEnabled(manage);
+    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")));
+
+    connect(group, &QComboBox::currentIndexChanged, this,
+            [this] { guarded(this, [this] { load_evaluations(); }); });
+    connect(evals->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!refilling_) guarded(this, [this] { load_scores(); });
+    });
+    connect(btn_new, &QPushButton::clicked, this, [this] { guarded(this, [this] { create(); }); });
+    connect(btn_edit, &QPushButton::clicked, this, [this] { guarded(this, [this] { edit(); }); });
+    connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save(); }); });
+    connect(btn_print, &QPushButton::clicked, this, [this] { guarded(this, [this] { print_results(); }); });
+}
+
+std::optional<Id> ScoresTab::selected() const {
+    return id_of(evals->selected_id());
+}
+
+QWidget* ScoresTab::editor(int row) const {
+    return table->indexWidget(model->index(row, ScoreModel::COL_SCORE));
+}
+
+void ScoresTab::refresh() {
+    const auto groups = components::query([&](db::Session& s) { return ar::group_choices(s, ctx.year_id); });
+    // A failed read leaves the all-groups entry alone: the list then shows every group's evaluations.
+    components::fill_combo(group, groups ? combo_items(*groups) : std::vector<components::ComboItem>{},
+                           i18n::tr("attendance.all_groups"));
+    load_evaluations();
+}
+
+void ScoresTab::load_evaluations() {
+    const auto chosen = id_of(group->currentData());
+    const auto rows = components::query([&](db::Session& s) {
+        components::BusyCursor busy;
+        return ar::evaluation_rows(s, chosen, ctx.year_id);
+    });
+    // The rows' own selection change is not followed: the scores are read once, below.
+    refilling_ = true;
+    evals->set_rows(rows ? evaluation_table_rows(*rows) : std::vector<components::TableRow>{});
+    refilling_ = false;
+    // One read of the scores whether or not the selection moved.
+    load_scores();
+}
+
+void ScoresTab::_clear_scores() {
+    shown_evaluation.reset();
+    editor_row_ = -1;
+    model->set_rows({}, 20, false);
+}
+
+void ScoresTab::load_scores() {
+    const auto id = selected();
+    if (!id) {
+        _clear_scores();
+        stats->setText(i18n::tr("assessments.select_evaluation"));
+        return;
+    }
+    const auto results =
+        components::query([&](db::Session& s) { return as::evaluation_results(s, *id); }, this);
+    if (!results) {
+        // Shown already; nothing stays on screen that a save could send under this evaluation.
+        _clear_scores();
+        stats->setText(i18n::tr("assessments.select_evaluation"));
+        btn_save->setEnabled(false);
+        return;
+    }
+    const auto& ev = results->evaluation;
+    const bool manage = ctx.actor.can(QStringLiteral("evaluations.gerer"));
+    btn_save->setEnabled(manage);
+    editor_row_ = -1;
+    shown_evaluation = *id;
+    const int n = static_cast<int>(results->rows.size());
+    model->set_rows(results->rows, ev.note_maximale.to_double(), manage);
+    stats->setText(i18n::tr("assessments.stats_line",
+                            {{QStringLiteral("title"), ev.titre},
+                             {QStringLiteral("graded"), i18n::ltr(QString::number(results->graded))},
+                             {QStringLiteral("n"), i18n::ltr(QString::number(n))},
+                             {QStringLiteral("avg"), i18n::ltr(fmt_or_dash(results->average))},
+                             {QStringLiteral("min"), i18n::ltr(fmt_or_dash(results->minimum))},
+                             {QStringLiteral("max"), i18n::ltr(fmt_or_dash(results->maximum))},
+                             {QStringLiteral("scale"), i18n::ltr(fmt(ev.note_maximale))}}));
+}
+
+void ScoresTab::_place_editor() {
+    const int current = table->currentIndex().row();
+    const int wanted =
+        (model->flags(model->index(current, ScoreModel::COL_SCORE)) & Qt::ItemIsEditable) ? current : -1;
+    if (wanted == editor_row_) return;
+    if (editor_row_ >= 0 && editor_row_ < model->rowCount())
+        table->closePersistentEditor(model->index(editor_row_, ScoreModel::COL_SCORE));
+    editor_row_ = wanted;
+    if (wanted >= 0) table->openPersistentEditor(model->index(wanted, ScoreModel::COL_SCORE));
+}
+
+void ScoresTab::save() {
+    if (!shown_evaluation || !btn_save->isEnabled()) return;
+    const Id evaluation = *shown_evaluation;
+    as::Scores scores;
+    scores.reserve(model->rows().size());
+    for (const auto& r : model->rows())
+        scores.emplace_back(r.inscription_id, r.note ? i18n::Value(fmt(r.note)) : i18n::Value());
+    const auto changed = components::run_service(
+        this, [&](db::Session& s) { return as::save_scores(s, ctx.actor, evaluation, scores); },
+        QStringLiteral("assessments.saved"));
+    if (changed && *changed > 0) load_scores();
+}
+
+void ScoresTab::print_results() {
+    const auto id = selected();
+    if (!id) return;
+    const Id evaluation = *id;
+    // The results as stored: scores not saved yet are not printed.
+    components::print_pdf(this, i18n::tr("assessments.print_results"), QStringLiteral("resultats.pdf"),
+                          [evaluation, actor = ctx.actor](db::Session& s, const QString& path) {
+                              return reports::pedagogy_reports::evaluation_results_pdf(s, evaluation, path,
+                                                                                       actor);
+                          });
+}
+
+void ScoresTab::create() {
+    EvaluationDialog dialog(ctx, id_of(group->currentData()), std::nullopt, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    load_evaluations();
+    if (dialog.evaluation_id) evals->select_id(*dialog.evaluation_id);
+}
+
+void ScoresTab::edit() {
+    const auto id = selected();
+    if (!id) return;
+    EvaluationDialog dialog(ctx, std::nullopt, *id, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    load_evaluations();
+    evals->select_id(*id);
+}
+
+}  // namespace darsova::ui::assessments

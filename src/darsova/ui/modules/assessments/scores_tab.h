@@ -1,0 +1,65 @@
+#pragma once
+// The scores tab: the evaluations of the active year, of every group or of one, created and
+// edited through the evaluation dialog; beside them the students listed on the selected
+// evaluation's date with their scores, entered in one score box on the row being entered, saved
+// in one write and printed as the evaluation's results. Built without reading; refresh() reads.
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QWidget>
+#include <cstdint>
+#include <optional>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/assessments/score_model.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::assessments {
+
+class ScoresTab : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit ScoresTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Refills the group list, keeping the chosen group, then the evaluations and the scores.
+    void refresh() override;
+    // Scores typed and not saved would be lost to a reload.
+    bool auto_refresh() const override { return false; }
+    // The evaluations of the chosen group (none: every group), then the selected one's scores.
+    void load_evaluations();
+    // The scores of the selected evaluation. Without one, or after a failed read (shown), the grid
+    // is empty and offers no save: the scores on screen always belong to the evaluation shown.
+    void load_scores();
+    // Sends every listed student's score as shown ("—": none).
+    void save();
+    void print_results();
+    // The evaluation dialog for a new evaluation of the chosen group, and for the selected one.
+    void create();
+    void edit();
+    // The open score box of a row; none unless the row is the current one and scores can be entered.
+    QWidget* editor(int row) const;
+
+    components::AppContext& ctx;
+    QComboBox* group = nullptr;
+    components::DataTable* evals = nullptr;
+    QLabel* stats = nullptr;
+    ScoreModel* model = nullptr;
+    QTableView* table = nullptr;
+    QPushButton* btn_new = nullptr;
+    QPushButton* btn_edit = nullptr;
+    QPushButton* btn_print = nullptr;
+    QPushButton* btn_save = nullptr;
+    std::optional<std::int64_t> shown_evaluation;  // the evaluation whose scores are on screen
+
+  private:
+    std::optional<std::int64_t> selected() const;
+    void _clear_scores();
+    void _place_editor();
+
+    int editor_row_ = -1;
+    bool refilling_ = false;  // the evaluations list is being refilled
+};
+
+}  // namespace darsova::ui::assessments
