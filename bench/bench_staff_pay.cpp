@@ -1,7 +1,7 @@
-// Salaried-staff pay on the opened centre, rows of darsova_bench. The generated centres have no
-// salaried staff: the copy gets 20 people per scale unit (the scale read from the centre's drivers,
-// 30 per unit), once per process, spread over the three categories, each with a year of pay made
-// through the services (two pay lines a month, the month computed, an advance charged to it and a
+// Salaried-staff pay on the opened centre, rows of darsova_bench. A centre without salaried staff
+// (one generated before they were) gets on its copy 20 people per scale unit (the scale read from the
+// centre's drivers, 30 per unit), once per process, spread over the three categories, each with a year of pay
+// made through the services (two pay lines a month, the month computed, an advance charged to it and a
 // settlement, the months before the current one closed). Then:
 //   "staff_month_compute"  one person's current month computed again, as the pay tab's button
 //                          does it (one write transaction);
@@ -47,6 +47,16 @@ const StaffPay& staff_pay() {
         StaffPay out;
         out.current_month = months.back();
         db::session_scope(db::Write, [&](db::Session& s) {
+            // A centre generated with its salaried staff and their year of pay is measured as it is;
+            // adding people would double the month the overview walks.
+            const long long present =
+                s.scalar<long long>("SELECT COUNT(*) FROM \"PERSONNEL_SALARIE\"").value_or(0);
+            if (present > 0) {
+                out.people = static_cast<int>(present);
+                const Id first = s.scalar<long long>("SELECT MIN(id) FROM \"PERSONNEL_SALARIE\"").value_or(0);
+                out.current_period = sp::get_period(s, actor, first, out.current_month).id;
+                return;
+            }
             const long long drivers = s.scalar<long long>("SELECT COUNT(*) FROM \"CHAUFFEURS\"").value_or(0);
             out.people = kStaffPerUnit * std::max<long long>(1, drivers / kDriversPerUnit);
             for (int n = 0; n < out.people; ++n) {

@@ -4,7 +4,7 @@
 
 #include <QTextDocument>
 
-#include "darsova/ui/modules/timetable/plain_tip.h"
+#include "darsova/ui/components/plain_tooltip.h"
 #include "darsova/ui/modules/timetable/timetable_grid.h"
 
 namespace darsova::testing {
@@ -110,7 +110,7 @@ TEST(TimetableGrid, ToolTipsShowTheirTextAsTyped) {
     const QString texts[] = {QStringLiteral("<b>Maths</b> A\n<i>Alami</i>  Sara\nSalle <u>2</u>"),
                              QStringLiteral("a & b < c\n\u2014\nd")};
     for (const QString& text : texts) {
-        const QString tip = tt::plain_tip(text);
+        const QString tip = ui::components::plain_tooltip(text);
         ASSERT_TRUE(Qt::mightBeRichText(tip));  // taken as rich text, so escaped as such
         QTextDocument doc;
         doc.setHtml(tip);

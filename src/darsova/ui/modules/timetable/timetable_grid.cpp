@@ -8,7 +8,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/timetable/plain_tip.h"
+#include "darsova/ui/components/plain_tooltip.h"
 
 namespace darsova::ui::timetable {
 
@@ -115,7 +115,7 @@ void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks) {
         item->setData(LABELS_ROLE, b.labels);
         item->setBackground(group_colour(b.group_id));
         item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
-        item->setToolTip(plain_tip(b.text));
+        item->setToolTip(components::plain_tooltip(b.text));
         grid->setItem(b.row, b.column, item);
         if (b.span > 1) grid->setSpan(b.row, b.column, b.span, 1);
     }
