@@ -83,6 +83,18 @@ Opened open_expenses_page() {
     return out;
 }
 
+// Each iteration: the tab reloaded, up to the page's next paint.
+template <class Tab>
+void time_refreshes(benchmark::State& state, ui::MainWindow& window, Tab& tab) {
+    const auto area = page_area(window);
+    for (auto _ : state) {
+        const auto started = std::chrono::steady_clock::now();
+        act_until_painted([&] { tab.refresh(); }, area);
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    }
+}
+
 void BM_ExpensesTabJournalYear(benchmark::State& state) {
     const long long expenses = prepare_expenses();
     ui::components::ScriptedPrompts prompts;
@@ -93,13 +105,7 @@ void BM_ExpensesTabJournalYear(benchmark::State& state) {
         const QDate last = clock::today();
         tab->d1->setDate(last.addYears(-1).addDays(1));
         tab->d2->setDate(last);
-        const auto area = page_area(*opened.window);
-        for (auto _ : state) {
-            const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->refresh(); }, area);
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        }
+        time_refreshes(state, *opened.window, *tab);
         rows = tab->table->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -124,13 +130,7 @@ void BM_StaffCostOverview(benchmark::State& state) {
         // The whole active year: the oldest month in one combo, the newest in the other.
         tab->m1->setCurrentIndex(tab->m1->count() - 1);
         tab->m2->setCurrentIndex(0);
-        const auto area = page_area(*opened.window);
-        for (auto _ : state) {
-            const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->refresh(); }, area);
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-        }
+        time_refreshes(state, *opened.window, *tab);
         rows = tab->table->model->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

@@ -88,7 +88,7 @@ void ExpenseScreenTest::driver_advance(const char* amount, const QDate& day) {
         services::driver_service::DriverData d;
         d.nom = QStringLiteral("Chafik");
         d.prenom = QStringLiteral("Omar");
-        d.cin = QStringLiteral("D1");
+        d.cin = QStringLiteral("D%1").arg(++drivers_);
         d.telephone = QStringLiteral("0600000000");
         const Id driver = services::driver_service::save_driver(s, admin, d).id;
         services::driver_payroll_service::record_advance(s, admin, driver, QString::fromLatin1(amount), cash,

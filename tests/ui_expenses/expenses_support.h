@@ -52,6 +52,7 @@ class ExpenseScreenTest : public DatabaseTest {
 
     services::Actor admin;
     int users_ = 0;
+    int drivers_ = 0;
 };
 
 }  // namespace darsova::testing::expenses_ui

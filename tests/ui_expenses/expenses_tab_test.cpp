@@ -17,6 +17,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "expenses_support.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing::expenses_ui {
 namespace {
@@ -80,6 +81,22 @@ TEST_F(ExpensesTabTest, FirstShowListsTheMonthNewestFirstWithItsTotals) {
     for (int r = 0; r < tab.by_cat->model->rowCount(); ++r) codes << tab.by_cat->model->id(r).toString();
     EXPECT_EQ(codes, QStringList({"LOYER", "SAL_CHAUFFEURS", "SAL_SECURITE", "EAU_ELEC"}));
     EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(ExpensesTabTest, AReloadReadsAFixedNumberOfStatementsAndWritesNothing) {
+    clock::FixedClock at(NOW);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ExpensesTab tab(ctx);
+    const auto first = statements_counted([&] { tab.refresh(); });
+    for (int i = 0; i < 30; ++i)
+        add_expense(QStringLiteral("ENTRETIEN"), "12", QDate(2026, 3, 1 + i % 14),
+                    QStringLiteral("Produits"));
+    driver_advance("80", QDate(2026, 3, 9));
+    const auto more = statements_counted([&] { tab.refresh(); });
+    EXPECT_EQ(more.run, first.run);
+    EXPECT_EQ(more.written, 0);
+    EXPECT_EQ(tab.table->model->rowCount(), 4 + 30 + 1);
 }
 
 TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowTheLines) {

@@ -137,21 +137,19 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
 }
 
 void ExpensesTab::refresh() {
-    // Logged only: without its items the filter offers every category.
-    const auto items = components::query(category_items);
-    components::fill_combo(cat, items.value_or(std::vector<components::ComboItem>{}),
-                           i18n::tr("finance.all_categories"));
-
     reads::JournalFilter filter;
     filter.start = components::pydate(d1->date());
     filter.end = components::pydate(d2->date());
-    if (const QVariant chosen = cat->currentData(); chosen.isValid())
-        filter.category_id = chosen.toLongLong();
     filter.with_payroll = with_payroll->isChecked();
     filter.text = text->text();
     auto listing = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
+            // The filter's items in the same read as the rows, the choice kept by identifier: the
+            // first visit reads what a refresh reads.
+            components::fill_combo(cat, category_items(s), i18n::tr("finance.all_categories"));
+            if (const QVariant chosen = cat->currentData(); chosen.isValid())
+                filter.category_id = chosen.toLongLong();
             const auto journal = reads::journal(s, ctx.actor, filter);
             components::CellTexts texts;
             Listing out;

@@ -30,8 +30,8 @@ class ExpensesTab : public QWidget, public Page {
   public:
     explicit ExpensesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // The category items, then the journal of the period as the filters ask, in two reads. A failed
-    // journal read is shown and keeps the tables and the total as they were.
+    // In one read, the category items (the choice kept by identifier), then the journal of the
+    // period as the filters ask. A failed read is shown and keeps the tables and the total.
     void refresh() override;
 
     // The expense on the current row; the "expenses.select_expense" information and none when no

@@ -116,27 +116,30 @@ std::vector<QString> OverviewTab::months() const {
 }
 
 void OverviewTab::refresh() {
-    if (!months_filled_) {
-        // Logged only: without choices the view is read for no month.
-        const auto items =
-            components::query(payroll::months_items).value_or(std::vector<components::ComboItem>{});
-        const QString current = services::common::month_key(clock::today());
-        components::fill_combo(m1, items, std::nullopt, current);
-        components::fill_combo(m2, items, std::nullopt, current);
-        months_filled_ = true;
-    }
-    const auto chosen = months();
-    const auto report = components::query(
+    // Both combos start on the current month, then keep the user's choice by its key.
+    const QVariant start(services::common::month_key(clock::today()));
+    const QVariant keep1 = m1->count() ? m1->currentData() : start;
+    const QVariant keep2 = m2->count() ? m2->currentData() : start;
+    struct Loaded {
+        cost::StaffCostReport report;
+        bool transport = false;
+    };
+    // The month choices in the same read as the view: the first visit reads what a refresh reads.
+    const auto loaded = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return cost::staff_cost(s, ctx.actor, chosen);
+            const auto items = payroll::months_items(s);
+            components::fill_combo(m1, items, std::nullopt, keep1);
+            components::fill_combo(m2, items, std::nullopt, keep2);
+            Loaded out;
+            out.report = cost::staff_cost(s, ctx.actor, months());
+            out.transport = services::settings_service::transport_enabled(s);
+            return out;
         },
         this);
-    if (!report) return;  // shown by query; the cards and lines stay
-    const bool transport =
-        components::query([](db::Session& s) { return services::settings_service::transport_enabled(s); },
-                          this)
-            .value_or(false);
+    if (!loaded) return;  // shown by query; the cards and lines stay
+    const auto* report = &loaded->report;
+    const bool transport = loaded->transport;
 
     cards.at(QStringLiteral("teachers"))->setText(card_text(report->teachers_total, report->show_teachers));
     if (transport) {

@@ -24,8 +24,9 @@ class OverviewTab : public QWidget, public Page {
   public:
     explicit OverviewTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // On the first call, the month choices (both on the current month); then the view of months(),
-    // and the transport switch. A failed read of the view is shown and keeps the cards and lines.
+    // In one read: the month choices (both on the current month at first, then as chosen), the
+    // view of months() and the transport switch. A failed read is shown and keeps the cards and
+    // lines.
     void refresh() override;
 
     // Every month key from the earlier of the two chosen to the later, ascending; empty when a
@@ -41,9 +42,6 @@ class OverviewTab : public QWidget, public Page {
 
   public slots:
     void print_report();
-
-  private:
-    bool months_filled_ = false;
 };
 
 }  // namespace darsova::ui::expenses
