@@ -8,6 +8,8 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/payroll/driver_pay_tab.h"
+#include "darsova/ui/modules/payroll/staff_pay_tab.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/page_registry.h"
 #include "payroll_support.h"
@@ -72,19 +74,38 @@ TEST_F(ExpensesPageTest, TabsStandInOrderAndThePayTabsFollowTheirPermissions) {
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
-TEST_F(ExpensesPageTest, TabsNotInThisBuildAreDisabledAndSaySo) {
+TEST_F(ExpensesPageTest, EveryTabIsBuiltAndEnabled) {
     auto ctx = context(every_permission());
     ExpensesPage page(ctx);
-    for (QWidget* built : {page.expenses, page.staff_costs}) {
-        const int index = page.tabs->indexOf(built);
+    std::vector<QWidget*> built = {page.expenses, page.staff_costs, page.teachers, page.drivers};
+    for (const auto& [code, tab] : page.staff_tabs) {
+        EXPECT_EQ(tab->categorie, code);
+        built.push_back(tab);
+    }
+    EXPECT_EQ(built.size(), 7u);
+    for (QWidget* w : built) {
+        const int index = page.tabs->indexOf(w);
+        ASSERT_GE(index, 0);
         EXPECT_TRUE(page.tabs->isTabEnabled(index));
-        EXPECT_TRUE(page.tabs->isTabVisible(index));
         EXPECT_TRUE(page.tabs->tabToolTip(index).isEmpty());
     }
-    for (const auto& [code, tab] : page.staff_wrappers)
-        EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(tab)));
-    EXPECT_FALSE(page.tabs->isTabEnabled(page.tabs->indexOf(page.drivers)));
-    EXPECT_TRUE(page.tabs->isTabEnabled(page.tabs->indexOf(page.teachers)));
+}
+
+TEST_F(ExpensesPageTest, StaffTabsWithoutTheStaffPayRightAreDisabledAndNeverRead) {
+    set_staff(true, true, true);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission_but({QStringLiteral("paie_personnel.voir")}));
+    ExpensesPage page(ctx);
+    page.refresh();
+    ASSERT_EQ(page.staff_tabs.size(), 3u);
+    for (const auto& [code, tab] : page.staff_tabs) {
+        const int index = page.tabs->indexOf(tab);
+        EXPECT_TRUE(page.tabs->isTabVisible(index)) << code.toStdString();
+        EXPECT_FALSE(page.tabs->isTabEnabled(index)) << code.toStdString();
+        tab->refresh();
+        EXPECT_EQ(tab->table->model->rowCount(), 0);
+    }
+    EXPECT_EQ(prompts.calls().size(), 0u);  // no refusal shown for what the user may not see
 }
 
 TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {

@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/payroll/expenses_page.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
@@ -13,6 +12,8 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
+#include "darsova/ui/modules/payroll/driver_pay_tab.h"
+#include "darsova/ui/modules/payroll/staff_pay_tab.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
 namespace darsova::ui::payroll {
@@ -29,20 +30,6 @@ const StaffCategory STAFF_CATEGORIES[] = {
     {"SAL_ADMIN", "expenses.tab_admin"},
 };
 
-// The stand-in of a tab whose screen this build does not have: a notice that says so. Its entry is
-// disabled by the caller.
-QWidget* pending_tab() {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    auto* info = new QLabel(i18n::tr("common.module_pending"));
-    info->setObjectName(QStringLiteral("Info"));
-    // Not wrapped: a label whose height follows its width makes the window's scroll area give the
-    // whole page its preferred height, which pushes the pay tab's bars below a laptop's screen.
-    layout->addWidget(info);
-    layout->addStretch(1);
-    return w;
-}
-
 }  // namespace
 
 ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
@@ -50,13 +37,6 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.expenses")));
     tabs = new QTabWidget;
-
-    // The screens not part of this build keep their place in the order, visibly disabled.
-    std::vector<int> pending;
-    const auto add_pending = [&](QWidget* w, const char* title) {
-        const int index = tabs->addTab(w, i18n::tr(title));
-        pending.push_back(index);
-    };
 
     expenses = new components::LazyTab(
         [this](QWidget* holder) { return new expenses::ExpensesTab(ctx, holder); }, tabs);
@@ -69,26 +49,25 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
             [this](QWidget* holder) { return new expenses::OverviewTab(ctx, holder); }, tabs);
         tabs->addTab(staff_costs, i18n::tr("expenses.tab_costs"));
     }
+    // The staff tabs stand for every user, as the settings declare them; without the right to see
+    // staff pay a tab is disabled, and it reads nothing.
+    const bool staff_pay = ctx.actor.can(QStringLiteral("paie_personnel.voir"));
     for (const auto& category : STAFF_CATEGORIES) {
-        QWidget* stand_in = pending_tab();
-        staff_wrappers.emplace(QString::fromLatin1(category.code), stand_in);
-        add_pending(stand_in, category.title);
+        auto* tab = new StaffPayTab(ctx, QString::fromLatin1(category.code));
+        staff_tabs.emplace(tab->categorie, tab);
+        tabs->setTabEnabled(tabs->addTab(tab, i18n::tr(category.title)), staff_pay);
     }
     if (ctx.actor.can(QStringLiteral("paie_enseignants.voir"))) {
         teachers = new TeacherPayTab(ctx);
         tabs->addTab(teachers, i18n::tr("payroll.tab_teachers"));
     }
     if (ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
-        drivers = pending_tab();
-        add_pending(drivers, "payroll.tab_drivers");
-    }
-    for (int index : pending) {
-        tabs->setTabEnabled(index, false);
-        tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
+        drivers = new DriverPayTab(ctx);
+        tabs->addTab(drivers, i18n::tr("payroll.tab_drivers"));
     }
 
     // Until the settings are read (on the first show), the switched tabs stay hidden.
-    for (const auto& [code, tab] : staff_wrappers) tabs->setTabVisible(tabs->indexOf(tab), false);
+    for (const auto& [code, tab] : staff_tabs) tabs->setTabVisible(tabs->indexOf(tab), false);
     if (drivers) tabs->setTabVisible(tabs->indexOf(drivers), false);
 
     components::follow_tabs(this, tabs);
@@ -114,7 +93,7 @@ void ExpensesPage::apply_staff_visibility() {
     const auto presence =
         components::query([](db::Session& s) { return services::settings_service::staff_presence(s); }, this)
             .value_or(Presence{});
-    for (const auto& [code, tab] : staff_wrappers) {
+    for (const auto& [code, tab] : staff_tabs) {
         bool shown = false;
         for (const auto& [category, answer] : presence)
             if (category == code) shown = answer == true;

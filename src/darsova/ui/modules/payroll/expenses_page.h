@@ -4,9 +4,8 @@
 // and the drivers' pay tab, in that order. The journal and the overview are built on their first
 // show. The overview exists only for an actor who may see teacher or driver pay (it shows nothing
 // else), the teachers' and drivers' tabs only for an actor holding their "voir" permission; the
-// staff tabs and the drivers' tab show only as the centre's settings declare them. Only the tab
-// on screen is reloaded. Tabs whose screens are not part of this build stand as disabled entries
-// that say so.
+// staff tabs and the drivers' tab show only as the centre's settings declare them, and a staff tab
+// is disabled for an actor who may not see staff pay. Only the tab on screen is reloaded.
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
@@ -22,6 +21,8 @@ class OverviewTab;
 
 namespace darsova::ui::payroll {
 
+class DriverPayTab;
+class StaffPayTab;
 class TeacherPayTab;
 
 class ExpensesPage : public QWidget, public Page {
@@ -37,10 +38,10 @@ class ExpensesPage : public QWidget, public Page {
     QTabWidget* tabs = nullptr;
     QWidget* expenses = nullptr;     // the journal's tab, always present
     QWidget* staff_costs = nullptr;  // the overview's tab; none without teacher or driver pay rights
-    // Salaried-staff category code -> the tab standing for that category, in the table's order.
-    std::map<QString, QWidget*> staff_wrappers;
+    // Salaried-staff category code -> the pay tab of that category.
+    std::map<QString, StaffPayTab*> staff_tabs;
     TeacherPayTab* teachers = nullptr;
-    QWidget* drivers = nullptr;
+    DriverPayTab* drivers = nullptr;
 
     // The tabs' content, built when needed (null for an overview the actor does not have).
     expenses::ExpensesTab* journal();
