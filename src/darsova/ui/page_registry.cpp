@@ -2,6 +2,7 @@
 
 #include "darsova/ui/modules/assessments/assessments_page.h"
 #include "darsova/ui/modules/attendance/attendance_page.h"
+#include "darsova/ui/modules/dashboard/dashboard_page.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
@@ -20,6 +21,9 @@ PageFactories page_factories() {
     PageFactories factories;
     // Each screen module adds its page here as it is built; until then its navigation entry opens
     // the pending page.
+    factories[QStringLiteral("dashboard")] = [](components::AppContext& ctx) {
+        return new dashboard::DashboardPage(ctx);
+    };
     factories[QStringLiteral("students")] = [](components::AppContext& ctx) {
         return new students::StudentsPage(ctx);
     };

@@ -1,0 +1,63 @@
+#pragma once
+// The home page: the banner, the alerts, the indicator cards by section, the finance ring and the
+// publisher's footer. Built without reading; each refresh makes three reads (the dashboard, the
+// publisher's two settings, the transport switch). The cards are made once and only moved between
+// grid cells when the width calls for another number of columns.
+#include <QWidget>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+class QGridLayout;
+class QLabel;
+class QVBoxLayout;
+
+namespace darsova::ui::components {
+class FinancePieCard;
+}
+
+namespace darsova::ui::dashboard {
+
+class DashboardHeader;
+class KpiCard;
+
+class DashboardPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit DashboardPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    void refresh() override;
+
+    // Card columns for a page width: 5 from 1350, 4 from 1050, 3 from 760, else 2; a width of 0
+    // (not laid out yet) counts as 1200.
+    static int columns_for(int width);
+    // The count the cards were last placed in.
+    int columns() const { return columns_; }
+    // Places the cards for the current width; nothing moves when the count is unchanged, unless
+    // forced.
+    void relayout(bool force = false);
+
+    components::AppContext& ctx;
+    DashboardHeader* header = nullptr;
+    QVBoxLayout* alerts_box = nullptr;
+    std::map<QString, KpiCard*> cards;
+    std::vector<std::pair<QGridLayout*, std::vector<KpiCard*>>> section_grids;
+    QLabel* transport_title = nullptr;
+    std::vector<KpiCard*> transport_cards;
+    QGridLayout* charts_grid = nullptr;
+    std::vector<QWidget*> chart_cards;
+    components::FinancePieCard* finance_pie = nullptr;
+    QLabel* editor_name = nullptr;
+    QLabel* editor_phone = nullptr;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    int columns_ = 0;
+};
+
+}  // namespace darsova::ui::dashboard
