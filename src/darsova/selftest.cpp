@@ -169,7 +169,8 @@ QApplication& application() {
 void interface_modules(const Shared& shared) {
     QApplication& app = application();
     ui::theme::apply_theme(app);
-    if (ui::app::app_icon().isNull()) throw CheckFailed("icône introuvable");
+    // An icon made from a missing file is not null: only drawing it shows it could be read.
+    if (ui::app::app_icon().pixmap(QSize(32, 32)).isNull()) throw CheckFailed("icône introuvable");
     const Actor& actor = need_actor(shared);
     for (const char* lang : {"fr", "ar"}) {
         ui::apply_language(app, QString::fromLatin1(lang));

@@ -57,13 +57,13 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     threshold->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     threshold->setEnabled(manage);
     row->addWidget(threshold);
-    btn_save = named(components::primary_button(i18n::tr("common.save")), "alerts_save_threshold");
+    btn_save = components::primary_button(i18n::tr("common.save"));  // the theme's "Primary"
     btn_save->setEnabled(manage);
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_threshold(); }); });
     row->addWidget(btn_save);
     row->addStretch(1);
     col->addLayout(row);
-    parent_line = named(new QLabel(content), "alerts_parent_line");
+    parent_line = new QLabel(content);
     parent_line->setObjectName(QStringLiteral("Info"));
     parent_line->setWordWrap(true);
     col->addWidget(parent_line);

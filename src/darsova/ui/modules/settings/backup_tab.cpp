@@ -99,7 +99,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
 
     auto* actions = new QWidget(this);
     auto* bar = new components::FlowLayout(actions);
-    btn_backup = named(components::primary_button(i18n::tr("settings.backup_now")), "backup_now");
+    btn_backup = components::primary_button(i18n::tr("settings.backup_now"));  // the theme's "Primary"
     btn_backup->setEnabled(create);
     connect(btn_backup, &QPushButton::clicked, this, [this] { guarded(this, [this] { backup_now(); }); });
     bar->addWidget(btn_backup);

@@ -1,0 +1,227 @@
+// The backup tab: the size and history cells, what each permission enables, the settings as the
+// fields show and save them, the backup made now (off the window's thread, without the write lock,
+// one at a time), the verification and the restore ending with a new sign-in.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/backup_reads.h"
+#include "darsova/services/backup_service.h"
+#include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/settings/backup_tab.h"
+#include "settings_support.h"
+
+namespace darsova::testing::settings_ui {
+
+// A top-level window offering the shell's restart signal, as the main window does.
+class RestartingWindow : public QWidget {
+    Q_OBJECT
+  signals:
+    void restart_requested();
+};
+
+namespace {
+
+using i18n::tr;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::settings::BackupTab;
+namespace bs = services::backup_service;
+
+class BackupTabTest : public SettingsScreenTest {
+  protected:
+    ui::components::AppContext all() { return context(every_permission()); }
+    QStringList history_column(const BackupTab& tab, int col) {
+        QStringList out;
+        const auto [headers, rows] = tab.history->rows_for_export();
+        for (const auto& r : rows) out << r[col];
+        return out;
+    }
+    // A backup made by the service the way the tab makes it, for the restore and verify tests.
+    QString archive() {
+        const auto job = read([&](db::Session& s) { return bs::plan_backup(s, &admin); });
+        const auto built = bs::build_archive(job);
+        return write([&](db::Session& s) { return bs::record_backup(s, &admin, built).chemin; });
+    }
+    ScriptedPrompts prompts;
+};
+
+TEST(BackupSizeText, KibibytesHalfToEvenWithSpaces) {
+    const struct {
+        std::int64_t bytes;
+        const char* text;
+    } cases[] = {{0, "0 Ko"},
+                 {512, "0 Ko"},
+                 {1023, "1 Ko"},
+                 {1536, "2 Ko"},
+                 {2560, "2 Ko"},
+                 {1234567, "1 206 Ko"},
+                 {1073741824, "1 048 576 Ko"}};
+    for (const auto& c : cases) EXPECT_EQ(services::backup_reads::size_text(c.bytes), c.text) << c.bytes;
+}
+
+TEST_F(BackupTabTest, EachButtonFollowsItsPermission) {
+    const struct {
+        std::set<QString> permissions;
+        bool create, restore;
+    } cases[] = {
+        {{"parametres.voir"}, false, false},
+        {{"parametres.voir", "sauvegardes.creer"}, true, false},
+        {{"parametres.voir", "sauvegardes.restaurer"}, false, true},
+    };
+    for (const auto& c : cases) {
+        auto ctx = context(c.permissions);
+        BackupTab tab(ctx);
+        tab.refresh();
+        const QString what = QStringList(c.permissions.begin(), c.permissions.end()).join(' ');
+        EXPECT_EQ(tab.btn_save->isEnabled(), c.create) << qPrintable(what);
+        EXPECT_EQ(tab.btn_backup->isEnabled(), c.create) << qPrintable(what);
+        EXPECT_EQ(tab.btn_restore->isEnabled(), c.restore) << qPrintable(what);
+        // The fields stay editable and the harmless actions open to everyone on the page.
+        for (QWidget* w : std::initializer_list<QWidget*>{tab.folder, tab.every, tab.keep, tab.btn_browse,
+                                                          tab.btn_verify, tab.btn_open})
+            EXPECT_TRUE(w->isEnabled() && !w->isHidden())
+                << qPrintable(what) << " " << qPrintable(w->objectName());
+    }
+}
+
+TEST_F(BackupTabTest, SettingsAsStoredAndSaved) {
+    const struct {
+        const char* hours;  // nullptr: no row
+        const char* keep;
+        int every_shown, keep_shown;
+    } cases[] = {{nullptr, nullptr, 24, 30}, {"", "", 0, 30}, {"900", "0", 720, 1}, {"6", "12", 6, 12}};
+    auto ctx = all();
+    for (const auto& c : cases) {
+        exec("DELETE FROM PARAMETRES WHERE cle IN ('sauvegarde.auto_heures', 'sauvegarde.conserver')");
+        write([&](db::Session& s) {
+            if (c.hours)
+                s.exec("INSERT INTO PARAMETRES (cle, valeur) VALUES ('sauvegarde.auto_heures', ?)",
+                       QString(c.hours));
+            if (c.keep)
+                s.exec("INSERT INTO PARAMETRES (cle, valeur) VALUES ('sauvegarde.conserver', ?)",
+                       QString(c.keep));
+        });
+        BackupTab tab(ctx);
+        tab.refresh();
+        EXPECT_EQ(tab.every->value(), c.every_shown) << (c.hours ? c.hours : "none");
+        EXPECT_EQ(tab.keep->value(), c.keep_shown) << (c.keep ? c.keep : "none");
+        EXPECT_TRUE(tab.folder->text().isEmpty());
+    }
+
+    BackupTab tab(ctx);
+    tab.refresh();
+    const QString dir = QDir(data_->path()).filePath("ailleurs");
+    tab.folder->setText("  " + dir + " ");
+    tab.every->setValue(0);
+    EXPECT_FALSE(tab.auto_refresh()) << "typing in progress is not reloaded away";
+    tab.btn_save->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
+    EXPECT_EQ(setting("sauvegarde.dossier"), dir);
+    EXPECT_EQ(setting("sauvegarde.auto_heures"), "0");
+    EXPECT_TRUE(tab.auto_refresh());
+}
+
+TEST_F(BackupTabTest, BackupNowWritesOffTheWindowThreadWithoutTheWriteLock) {
+    auto ctx = all();
+    BackupTab tab(ctx);
+    tab.refresh();
+    tab.btn_backup->click();
+    ASSERT_TRUE(ui::components::background_running()) << "the click returns while the archive is written";
+    EXPECT_TRUE(ui::backup_writing());
+    // Nobody holds the write lock meanwhile: another write commits at once.
+    exec("UPDATE PARAMETRES SET valeur = 'Centre' WHERE cle = 'centre.nom'");
+    tab.btn_backup->click();  // one backup at a time
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("settings.backup_running")});
+    ui::components::wait_for_background();
+    EXPECT_FALSE(ui::backup_writing());
+
+    const auto rows = read([](db::Session& s) { return bs::list_backups(s); });
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].type, "MANUELLE");
+    EXPECT_TRUE(rows[0].integrite_ok);
+    EXPECT_TRUE(bs::verify_backup(rows[0].chemin).ok);
+    EXPECT_EQ(prompts.texts(PromptKind::Info).value(1),
+              tr("settings.backup_done", {{"path", rows[0].chemin}}));
+    EXPECT_EQ(history_column(tab, 1), QStringList{tr("settings.backup_MANUELLE")});
+    EXPECT_EQ(history_column(tab, 2), QStringList{QFileInfo(rows[0].chemin).fileName()});
+    EXPECT_EQ(history_column(tab, 0), QStringList{rows[0].horodatage.toString("dd/MM/yyyy HH:mm")});
+    EXPECT_EQ(history_column(tab, 4), QStringList{tr("common.yes")});
+}
+
+TEST_F(BackupTabTest, PlanAndRecordEachDemandTheRight) {
+    auto ctx = context({"parametres.voir"});
+    EXPECT_THROW(read([&](db::Session& s) { return bs::plan_backup(s, &ctx.actor); }), PermissionDenied);
+    const auto job = read([&](db::Session& s) { return bs::plan_backup(s, &admin); });
+    EXPECT_TRUE(job.archive.startsWith(QDir(data_->path()).filePath("backups"))) << qPrintable(job.archive);
+    const auto built = bs::build_archive(job);
+    EXPECT_THROW(write([&](db::Session& s) { return bs::record_backup(s, &ctx.actor, built); }),
+                 PermissionDenied);
+    EXPECT_TRUE(read([](db::Session& s) { return bs::list_backups(s); }).empty());
+}
+
+TEST_F(BackupTabTest, VerifyShowsTheResultWithTheManifestLine) {
+    auto ctx = context({"parametres.voir"});
+    BackupTab tab(ctx);
+    tab.refresh();
+    const QString good = archive();
+    const QString bad = QDir(data_->path()).filePath("pas_une_archive.zip");
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a zip");
+    }
+    prompts.answer_file(bad).answer_file(good).answer_file(std::nullopt);
+    tab.btn_verify->click();
+    tab.btn_verify->click();
+    tab.btn_verify->click();  // cancelled: nothing said
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("backup.invalid_archive", {{"path", bad}})});
+    const auto manifest = bs::verify_backup(good).manifest;
+    const QString line =
+        tr("settings.manifest_line", {{"date", QString::fromStdString(manifest["date"].get<std::string>())},
+                                      {"type", "MANUELLE"},
+                                      {"files", 0}});
+    EXPECT_EQ(prompts.texts(PromptKind::Info),
+              QStringList{tr("backup.verified", {{"path", good}}) + "\n" + line});
+    EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, "Darsova (*.zip)");
+}
+
+TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
+    auto ctx = all();
+    const QString good = archive();
+    exec("UPDATE PARAMETRES SET valeur = 'Après' WHERE cle = 'centre.nom'");
+    RestartingWindow window;
+    auto* tab = new BackupTab(ctx, &window);
+    int restarts = 0;
+    QObject::connect(&window, &RestartingWindow::restart_requested, [&] { ++restarts; });
+
+    const QString missing = QDir(data_->path()).filePath("absente.zip");
+    prompts.answer_file(missing);
+    tab->btn_restore->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.file_missing", {{"path", missing}})});
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 0) << "a failed verification asks nothing";
+
+    prompts.answer_file(good).answer_confirm(false);
+    tab->btn_restore->click();
+    EXPECT_EQ(setting("centre.nom"), "Après");
+    EXPECT_EQ(restarts, 0);
+
+    prompts.answer_file(good).answer_confirm(true);
+    tab->btn_restore->click();
+    EXPECT_EQ(setting("centre.nom"), "") << "the archive's data is back";
+    ASSERT_EQ(prompts.count(PromptKind::Info), 1);
+    EXPECT_TRUE(
+        prompts.texts(PromptKind::Info)[0].startsWith(tr("settings.restore_done").section('{', 0, 0)));
+    EXPECT_EQ(restarts, 1);
+}
+
+}  // namespace
+}  // namespace darsova::testing::settings_ui
+
+#include "test_backup_tab.moc"
