@@ -8,17 +8,15 @@
 #include "assessments_support.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 
 namespace darsova::testing {
 namespace {
 
 using ui::assessments::EvaluationDialog;
+using ui::assessments::id_data;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
-
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
 
 class EvaluationDialogTest : public AssessmentScreenTest {
   protected:

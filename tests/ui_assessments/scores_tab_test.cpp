@@ -14,20 +14,18 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
 
 namespace darsova::testing {
 namespace {
 
+using ui::assessments::id_data;
 using ui::assessments::NO_SCORE;
 using ui::assessments::ScoreModel;
 using ui::assessments::ScoresTab;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
-
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
 
 class ScoresTabTest : public AssessmentScreenTest {
   protected:

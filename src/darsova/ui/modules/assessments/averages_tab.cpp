@@ -15,6 +15,7 @@
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 
 namespace darsova::ui::assessments {
 
@@ -24,14 +25,6 @@ using components::guarded;
 using components::named;
 using Id = std::int64_t;
 namespace ar = services::assessment_reads;
-
-std::vector<components::ComboItem> combo_items(const std::vector<services::Choice>& choices) {
-    std::vector<components::ComboItem> items;
-    items.reserve(choices.size());
-    for (const auto& c : choices)
-        items.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
-    return items;
-}
 
 }  // namespace
 
@@ -75,9 +68,9 @@ void AveragesTab::refresh() {
         components::BusyCursor busy;
         return std::pair{ar::group_choices(s, ctx.year_id), ar::transcript_students(s)};
     });
-    components::fill_combo(group, lists ? combo_items(lists->first) : std::vector<components::ComboItem>{});
+    components::fill_combo(group, lists ? choice_items(lists->first) : std::vector<components::ComboItem>{});
     components::fill_combo(student,
-                           lists ? combo_items(lists->second) : std::vector<components::ComboItem>{});
+                           lists ? choice_items(lists->second) : std::vector<components::ComboItem>{});
     load();
 }
 

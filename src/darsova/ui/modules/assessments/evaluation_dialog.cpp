@@ -10,6 +10,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 
 namespace darsova::ui::assessments {
 
@@ -17,10 +18,6 @@ namespace {
 
 using Id = std::int64_t;
 namespace ar = services::assessment_reads;
-
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
 
 // A spin box over [low, high], widened to reach the stored value so that showing it never changes it.
 QDoubleSpinBox* value_box(double low, double high, double step, double value, const char* name) {
@@ -63,7 +60,7 @@ EvaluationDialog::EvaluationDialog(components::AppContext& ctx_, std::optional<I
             {i18n::tr("assessments.not_offered", {{QStringLiteral("name"), read->stored_group->label}}),
              id_data(read->stored_group->id)});
     if (read)
-        for (const auto& c : read->groups) items.push_back({c.label, id_data(c.id)});
+        for (auto& item : choice_items(read->groups)) items.push_back(std::move(item));
     components::fill_combo(group, items, std::nullopt,
                            ev         ? id_data(ev->groupe_id)
                            : group_id ? id_data(*group_id)

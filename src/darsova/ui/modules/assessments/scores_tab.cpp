@@ -17,6 +17,7 @@
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
 #include "darsova/ui/modules/assessments/score_delegate.h"
 
@@ -29,19 +30,6 @@ using components::named;
 using Id = std::int64_t;
 namespace ar = services::assessment_reads;
 namespace as = services::assessment_service;
-
-std::optional<Id> id_of(const QVariant& data) {
-    if (!data.isValid()) return std::nullopt;
-    return data.toLongLong();
-}
-
-std::vector<components::ComboItem> combo_items(const std::vector<services::Choice>& choices) {
-    std::vector<components::ComboItem> items;
-    items.reserve(choices.size());
-    for (const auto& c : choices)
-        items.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
-    return items;
-}
 
 std::vector<components::TableRow> evaluation_table_rows(const std::vector<ar::EvaluationRow>& rows) {
     std::vector<components::TableRow> out;
@@ -155,7 +143,7 @@ QWidget* ScoresTab::editor(int row) const {
 void ScoresTab::refresh() {
     const auto groups = components::query([&](db::Session& s) { return ar::group_choices(s, ctx.year_id); });
     // A failed read leaves the all-groups entry alone: the list then shows every group's evaluations.
-    components::fill_combo(group, groups ? combo_items(*groups) : std::vector<components::ComboItem>{},
+    components::fill_combo(group, groups ? choice_items(*groups) : std::vector<components::ComboItem>{},
                            i18n::tr("attendance.all_groups"));
     load_evaluations();
 }
