@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
+#include "darsova/ui/modules/users/users_page.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 
 namespace darsova::ui {
@@ -59,6 +60,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("workers")] = [](components::AppContext& ctx) {
         return new workers::WorkersPage(ctx);
+    };
+    factories[QStringLiteral("users")] = [](components::AppContext& ctx) {
+        return new users::UsersPage(ctx);
     };
     factories[QStringLiteral("settings")] = [](components::AppContext& ctx) {
         return new settings::SettingsPage(ctx);

@@ -1,0 +1,56 @@
+#pragma once
+// What the audit journal viewer shows: the lists of its two filters and the newest records that
+// match a period of whole days, a user name, an audited table and a typed text. Readers only.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+
+namespace darsova::services::audit_reads {
+
+using Id = std::int64_t;
+
+// At most this many records are read, the newest first.
+inline constexpr int AUDIT_ROW_CAP = 2000;
+
+// The filters' lists: every user name (active or not) and every table named in the journal, both
+// in plain character-code order.
+struct AuditChoices {
+    std::vector<QString> users;
+    std::vector<QString> entities;
+};
+AuditChoices audit_choices(db::Session& s);
+
+struct AuditFilter {
+    QDate from;  // first day, whole
+    QDate to;    // last day, whole
+    std::optional<QString> user;
+    std::optional<QString> entity;
+    // Found in the action code or the stored details, ignoring letter case (Unicode folding);
+    // every character, "%" and "_" included, stands for itself. Blank: no text filter.
+    QString text;
+    int limit = AUDIT_ROW_CAP;
+};
+
+struct AuditRow {
+    Id id = 0;
+    QDateTime horodatage;
+    std::optional<QString> nom_utilisateur;
+    QString action;
+    QString entite;
+    std::optional<QString> entite_id;
+    std::optional<QString> details;
+};
+
+struct AuditResult {
+    std::vector<AuditRow> rows;  // the `limit` matching records with the highest identifiers
+    long long matched = 0;       // how many records match, shown or not
+};
+// Two statements at most: the rows, and their count when the cap was reached.
+AuditResult audit_rows(db::Session& s, const AuditFilter& filter);
+
+}  // namespace darsova::services::audit_reads

@@ -1,0 +1,116 @@
+#include "darsova/ui/modules/users/audit_tab.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/audit_reads.h"
+#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/users/audit_details.h"
+
+namespace darsova::ui::users {
+
+namespace {
+
+using components::named;
+namespace reads = services::audit_reads;
+
+std::vector<components::ComboItem> items_of(const std::vector<QString>& values) {
+    std::vector<components::ComboItem> out;
+    out.reserve(values.size());
+    for (const auto& v : values) out.push_back({v, v});
+    return out;
+}
+
+std::optional<QString> chosen(const QComboBox* combo) {
+    const QVariant v = combo->currentData();
+    return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+struct Read {
+    reads::AuditChoices choices;
+    reads::AuditResult result;
+};
+
+}  // namespace
+
+AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
+    auto* layout = new QVBoxLayout(this);
+    auto* filters = new QHBoxLayout;
+    const QDate today = clock::today();
+    d1 = named(components::popup_date(today.addDays(-7), this), "audit_from");
+    d2 = named(components::popup_date(today, this), "audit_to");
+    user = named(new QComboBox(this), "audit_user");
+    entity = named(new QComboBox(this), "audit_entity");
+    text = named(new QLineEdit(this), "audit_text");
+    text->setPlaceholderText(i18n::tr("audit.search_hint"));
+    text->setClearButtonEnabled(true);
+    btn_search = named(new QPushButton(i18n::tr("common.search"), this), "audit_search");
+    filters->addWidget(new QLabel(i18n::tr("finance.from"), this));
+    filters->addWidget(d1);
+    filters->addWidget(new QLabel(i18n::tr("finance.to"), this));
+    filters->addWidget(d2);
+    filters->addWidget(user);
+    filters->addWidget(entity);
+    filters->addWidget(text, 1);
+    filters->addWidget(btn_search);
+    layout->addLayout(filters);
+
+    table =
+        named(new components::DataTable(i18n::tr_all({"audit.when", "users.username", "audit.action",
+                                                      "audit.entity", "audit.entity_id", "audit.details"}),
+                                        this, false),
+              "audit_table");
+    layout->addWidget(table, 1);
+    count = new QLabel(this);
+    count->setObjectName(QStringLiteral("Muted"));
+    layout->addWidget(count);
+
+    // Only the button searches: a change of a filter waits for it.
+    connect(btn_search, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
+}
+
+void AuditTab::refresh() {
+    reads::AuditFilter filter;
+    filter.from = d1->date();
+    filter.to = d2->date();
+    filter.user = chosen(user);
+    filter.entity = chosen(entity);
+    filter.text = text->text();
+    const auto read = components::query(
+        [&](db::Session& s) {
+            components::BusyCursor busy;
+            return Read{reads::audit_choices(s), reads::audit_rows(s, filter)};
+        },
+        this);
+    if (!read) {
+        table->set_rows({});
+        count->clear();
+        return;
+    }
+    components::fill_combo(user, items_of(read->choices.users), i18n::tr("audit.all_users"));
+    components::fill_combo(entity, items_of(read->choices.entities), i18n::tr("audit.all_entities"));
+
+    const QString nobody = QStringLiteral("—");
+    std::vector<components::TableRow> rows;
+    rows.reserve(read->result.rows.size());
+    for (const auto& r : read->result.rows)
+        rows.emplace_back(
+            r.id, std::vector<i18n::Value>{
+                      i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+                      r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody,
+                      r.action, r.entite, components::text_cell(r.entite_id), details_line(r.details)});
+    const auto shown = static_cast<long long>(rows.size());
+    table->set_rows(std::move(rows));
+    const long long matched = read->result.matched;
+    count->setText(matched > shown ? i18n::tr("audit.found_capped", {{QStringLiteral("matched"), matched},
+                                                                     {QStringLiteral("shown"), shown}})
+                                   : i18n::tr("audit.found", {{QStringLiteral("count"), matched}}));
+}
+
+}  // namespace darsova::ui::users

@@ -1,0 +1,88 @@
+#include "darsova/ui/modules/users/role_dialog.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+#include <set>
+
+#include "darsova/database/models.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/user_reads.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/users/permission_tree.h"
+
+namespace darsova::ui::users {
+
+namespace {
+
+using components::named;
+namespace reads = services::user_reads;
+
+// A required text left blank: refused before the service is called, naming the field.
+void require_text(const QString& text, const char* label_key) {
+    if (text.trimmed().isEmpty())
+        throw BusinessError(QStringLiteral("errors.field_required"),
+                            {{QStringLiteral("field"), i18n::tr(label_key)}});
+}
+
+}  // namespace
+
+QString normalised_role_code(const QString& typed) {
+    QString out;
+    for (const char32_t c : typed.toUpper().toUcs4())
+        if (c == U'_' || QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
+RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64_t> role, QWidget* parent)
+    : QDialog(parent), ctx(context), role_id(role) {
+    setWindowTitle(i18n::tr("users.role"));
+    components::fit_dialog(this, 560, 600);
+    std::optional<reads::RoleRecord> record;
+    if (role_id) {
+        if (auto read = components::query([&](db::Session& s) { return reads::role_record(s, *role_id); }))
+            record = std::move(*read);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+    code = named(new QLineEdit(record ? record->code : QString()), "code");
+    code->setEnabled(!record);  // an existing role keeps its code
+    fr = named(new QLineEdit(record ? record->libelle_fr : QString()), "libelle_fr");
+    ar = named(new QLineEdit(record ? record->libelle_ar : QString()), "libelle_ar");
+    form->addRow(components::required_label(i18n::tr("pedagogy.code")), code);
+    form->addRow(components::required_label(i18n::tr("pedagogy.label_fr")), fr);
+    form->addRow(components::required_label(i18n::tr("pedagogy.label_ar")), ar);
+
+    std::set<QString> ticked;
+    if (record) ticked.insert(record->permissions.begin(), record->permissions.end());
+    tree = new PermissionTree(
+        ticked, [this](const QString& c) { return ctx.actor.can(c); }, this);
+    layout->addWidget(tree, 1);
+    components::save_cancel_bar(this, layout, [this] { save(); });
+}
+
+std::vector<QString> RoleDialog::checked() const {
+    return tree->checked();
+}
+
+void RoleDialog::save() {
+    const auto codes = checked();
+    const QString normalised = normalised_role_code(code->text());
+    const QString label_fr = fr->text();
+    const QString label_ar = ar->text();
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        // The service stores what it is given; a role without a code or a name cannot be told apart
+        // in the lists, so a blank one is refused here. An existing role keeps its stored code.
+        if (!role_id) require_text(normalised, "pedagogy.code");
+        require_text(label_fr, "pedagogy.label_fr");
+        require_text(label_ar, "pedagogy.label_ar");
+        return services::security::save_role(s, ctx.actor, normalised, label_fr, label_ar, codes, role_id).id;
+    });
+    if (saved) accept();
+}
+
+}  // namespace darsova::ui::users

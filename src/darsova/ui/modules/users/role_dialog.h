@@ -1,0 +1,39 @@
+#pragma once
+// The role dialog: a new role's code, the labels in French and Arabic, and the permissions the role
+// grants, ticked in the tree of areas. Saving replaces the role's whole permission set with the
+// ticked codes; codes the actor does not hold cannot be changed in the tree.
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/ui/components/service_runner.h"
+
+namespace darsova::ui::users {
+
+class PermissionTree;
+
+// The code as stored: upper case, only letters, digits and "_" kept («resp ped-2» -> «RESPPED2»).
+QString normalised_role_code(const QString& typed);
+
+class RoleDialog : public QDialog {
+    Q_OBJECT
+  public:
+    RoleDialog(components::AppContext& ctx, std::optional<std::int64_t> role_id = std::nullopt,
+               QWidget* parent = nullptr);
+
+    // The ticked codes, in catalogue order.
+    std::vector<QString> checked() const;
+    void save();
+
+    components::AppContext& ctx;
+    std::optional<std::int64_t> role_id;
+    QLineEdit* code = nullptr;
+    QLineEdit* fr = nullptr;
+    QLineEdit* ar = nullptr;
+    PermissionTree* tree = nullptr;
+};
+
+}  // namespace darsova::ui::users

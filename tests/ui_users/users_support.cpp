@@ -1,0 +1,73 @@
+#include "users_support.h"
+
+#include "darsova/database/models.h"
+
+namespace darsova::testing::users_ui {
+
+namespace {
+
+namespace security = services::security;
+
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_users");
+
+}  // namespace
+
+void UsersScreenTest::SetUp() {
+    with_curriculum_ = false;
+    DatabaseTest::SetUp();
+    security::set_hash_iterations_for_tests(1000);
+    admin =
+        write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
+    admin.role_code = QStringLiteral("ADMIN");  // its stored account holds the administrator's role
+}
+
+void UsersScreenTest::TearDown() {
+    security::set_hash_iterations_for_tests(0);
+    DatabaseTest::TearDown();
+}
+
+ui::components::AppContext UsersScreenTest::context(const std::set<QString>& permissions) {
+    const QString name = QStringLiteral("user%1").arg(++users_);
+    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+}
+
+Id UsersScreenTest::add_user(const QString& full_name, const QString& username, const QString& role_code) {
+    return write([&](db::Session& s) {
+        return security::create_user(s, admin, full_name, username, PASSWORD, role_code).id;
+    });
+}
+
+services::Actor UsersScreenTest::actor_of(Id user_id) {
+    return read([&](db::Session& s) {
+        return security::actor_from_user(s, db::get<models::Utilisateur>(s, user_id));
+    });
+}
+
+Id UsersScreenTest::role_id(const QString& code) {
+    return read(
+        [&](db::Session& s) { return *s.scalar<long long>("SELECT id FROM ROLES WHERE code = ?", code); });
+}
+
+std::set<QString> UsersScreenTest::role_codes(Id role) {
+    const auto codes = read([&](db::Session& s) { return security::role_permission_codes(s, role); });
+    return {codes.begin(), codes.end()};
+}
+
+long long UsersScreenTest::count(const char* sql, Id id) {
+    return read([&](db::Session& s) { return s.scalar<long long>(sql, id).value_or(0); });
+}
+
+void UsersScreenTest::journal(const QDateTime& when, const QString& user, const QString& action,
+                              const QString& entity, const std::optional<QString>& details) {
+    write([&](db::Session& s) {
+        models::JournalAudit j;
+        j.horodatage = when;
+        if (!user.isEmpty()) j.nom_utilisateur = user;
+        j.action = action;
+        j.entite = entity;
+        j.details = details;
+        db::insert(s, j);
+    });
+}
+
+}  // namespace darsova::testing::users_ui
