@@ -231,7 +231,7 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
     EXPECT_EQ(refreshed[QStringLiteral("attendance")], 3);
 
     // A key without an entry changes nothing.
-    w->go_to(QStringLiteral("assessments"));
+    w->go_to(QStringLiteral("no_such_page"));
     EXPECT_EQ(w->current_key().value_or(QString()), QStringLiteral("attendance"));
 }
 
