@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
+#include "darsova/ui/modules/transport/transport_page.h"
 #include "darsova/ui/modules/users/users_page.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 
@@ -57,6 +58,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("timetable")] = [](components::AppContext& ctx) {
         return new timetable::TimetablePage(ctx);
+    };
+    factories[QStringLiteral("transport")] = [](components::AppContext& ctx) {
+        return new transport::TransportPage(ctx);
     };
     factories[QStringLiteral("workers")] = [](components::AppContext& ctx) {
         return new workers::WorkersPage(ctx);

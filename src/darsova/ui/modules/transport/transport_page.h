@@ -1,0 +1,57 @@
+#pragma once
+// The transport page ("transport"): the transport groups with their beneficiaries, the drivers,
+// the vehicles, the drivers' due-date alerts, and the circuits with their pick-up points and
+// planned trips (without this tab circuits and trips would be out of reach). Each tab is built on
+// its first show and only the tab in front is read. A tab whose screen is not in this build keeps
+// its place, disabled.
+#include <QTabWidget>
+#include <QWidget>
+
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::drivers {
+class DriversTab;
+}
+
+namespace darsova::ui::transport {
+
+class GroupsTab;
+
+class TransportPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit TransportPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Reloads the tab in front, and only that one.
+    void refresh() override;
+    bool auto_refresh() const override;
+
+    // The groups and drivers tabs, built when needed.
+    GroupsTab* groups();
+    drivers::DriversTab* drivers();
+    // The content of one of the tabs below when it is a built-on-first-show tab (built when
+    // needed), else null.
+    template <class T>
+    T* content(QWidget* tab) {
+        auto* lazy = qobject_cast<components::LazyTab*>(tab);
+        return lazy ? lazy->content_as<T>() : nullptr;
+    }
+
+    components::AppContext& ctx;
+    QTabWidget* tabs = nullptr;
+    QWidget* groups_tab = nullptr;
+    QWidget* drivers_tab = nullptr;
+    QWidget* vehicles_tab = nullptr;
+    QWidget* alerts_tab = nullptr;
+    QWidget* circuits_tab = nullptr;
+
+  private:
+    // Adds a tab built on its first show by `make`, titled tr(title).
+    QWidget* add_tab(components::LazyTab::Make make, const char* title);
+    // Adds the disabled stand-in of a tab whose screen this build does not have.
+    QWidget* add_pending(const char* title);
+};
+
+}  // namespace darsova::ui::transport
