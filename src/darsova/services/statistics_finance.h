@@ -1,0 +1,34 @@
+#pragma once
+// The two financial statistics of a school year, also printed by the annual financial report:
+// the monthly finance (receipts, money out, billed and still outstanding, per calendar month of
+// the year) and the receipts by due category. Read-only, no actor: callers demand
+// "finances.voir". One statement per series, never one per month.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::services::statistics_service {
+
+using Id = std::int64_t;
+
+// One value per month key in each list, at the month's position; every amount in cents.
+struct MonthlyFinance {
+    QStringList months;                // from the month of the year's start to that of its end
+    std::vector<Decimal> receipts;     // the "VALIDE" payments dated in the month, whole
+    std::vector<Decimal> outflows;     // the month's money-out journal
+    std::vector<Decimal> billed;       // net of the year's dues of the month not cancelled
+    std::vector<Decimal> outstanding;  // net minus paid of those dues, now
+};
+
+// A year that does not exist is no business refusal: std::runtime_error, before any figure.
+MonthlyFinance monthly_finance(db::Session& s, Id annee_id);
+// What the valid payments dated within the year's dates allocated, by the due's category code
+// (whatever the due's year); only categories with an allocation appear.
+std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
+
+}  // namespace darsova::services::statistics_service
