@@ -1,0 +1,71 @@
+#pragma once
+// The statistics page: a catalogue of the statistics the actor may see on the left; on the right
+// the chosen statistic's title with the year or period it needs and the Excel export, a summary
+// line, then its chart beside its table. Built without reading; each refresh makes one read (the
+// school years of the selector and the chosen statistic), whatever the number of rows.
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+#include <vector>
+
+#include "darsova/foundation/value.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::components {
+class ChartWidget;
+class FinancePieCard;
+}  // namespace darsova::ui::components
+
+namespace darsova::ui::statistics {
+
+struct View;
+
+class StatisticsPage : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit StatisticsPage(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // Recomputes the chosen statistic. A year statistic without any school year says so and keeps
+    // what was shown; a failed read (shown) gives the empty view, except the monthly finance,
+    // which keeps what was shown.
+    void refresh() override;
+
+    // Shows the year pair for a year statistic, the period fields for a period one.
+    void set_visibility(const QString& code);
+    // Replaces the table's columns and rows, no row selected, and keeps both for the export.
+    void set_table(const QStringList& headers, std::vector<std::vector<i18n::Value>> rows);
+
+    components::AppContext& ctx;
+    QStringList headers;                         // of the last table shown, for the export
+    std::vector<std::vector<i18n::Value>> rows;  // in the statistic's own order
+    QComboBox* kind = nullptr;                   // never shown: the catalogue mirrors it
+    QListWidget* catalog = nullptr;
+    QLabel* title = nullptr;
+    QLabel* lbl_year = nullptr;
+    QComboBox* year = nullptr;
+    QLabel* lbl_from = nullptr;
+    QDateEdit* d1 = nullptr;
+    QLabel* lbl_to = nullptr;
+    QDateEdit* d2 = nullptr;
+    QPushButton* btn_export = nullptr;
+    QLabel* summary = nullptr;
+    components::ChartWidget* chart = nullptr;
+    components::FinancePieCard* finance_pie = nullptr;
+    components::DataTable* table = nullptr;
+
+  public slots:
+    // Writes the rows of the last table shown to a workbook the user names, then opens it.
+    void export_table();
+
+  private:
+    void show_view(const QString& code, const View& view);
+    bool years_filled_ = false;
+};
+
+}  // namespace darsova::ui::statistics
