@@ -50,15 +50,19 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
     text->setPlaceholderText(i18n::tr("audit.search_hint"));
     text->setClearButtonEnabled(true);
     btn_search = named(new QPushButton(i18n::tr("common.search"), this), "audit_search");
+    // The period and the two lists on one row, the text and its button on the next: the search
+    // keeps its room in both languages and on a narrow window.
     filters->addWidget(new QLabel(i18n::tr("finance.from"), this));
     filters->addWidget(d1);
     filters->addWidget(new QLabel(i18n::tr("finance.to"), this));
     filters->addWidget(d2);
-    filters->addWidget(user);
-    filters->addWidget(entity);
-    filters->addWidget(text, 1);
-    filters->addWidget(btn_search);
+    filters->addWidget(user, 1);
+    filters->addWidget(entity, 1);
     layout->addLayout(filters);
+    auto* search_row = new QHBoxLayout;
+    search_row->addWidget(text, 1);
+    search_row->addWidget(btn_search);
+    layout->addLayout(search_row);
 
     table =
         named(new components::DataTable(i18n::tr_all({"audit.when", "users.username", "audit.action",
@@ -101,10 +105,11 @@ void AuditTab::refresh() {
     rows.reserve(read->result.rows.size());
     for (const auto& r : read->result.rows)
         rows.emplace_back(
-            r.id, std::vector<i18n::Value>{
-                      i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
-                      r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody,
-                      r.action, r.entite, components::text_cell(r.entite_id), details_line(r.details)});
+            r.id,
+            std::vector<i18n::Value>{
+                i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+                r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody, r.action,
+                r.entite, components::text_cell(r.entite_id), i18n::ltr(details_line(r.details))});
     const auto shown = static_cast<long long>(rows.size());
     table->set_rows(std::move(rows));
     const long long matched = read->result.matched;

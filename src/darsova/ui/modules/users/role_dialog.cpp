@@ -38,7 +38,7 @@ QString normalised_role_code(const QString& typed) {
 RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64_t> role, QWidget* parent)
     : QDialog(parent), ctx(context), role_id(role) {
     setWindowTitle(i18n::tr("users.role"));
-    components::fit_dialog(this, 560, 600);
+    components::fit_dialog(this, 640, 600);  // wide enough for the longest label with its code
     std::optional<reads::RoleRecord> record;
     if (role_id) {
         if (auto read = components::query([&](db::Session& s) { return reads::role_record(s, *role_id); }))
