@@ -169,14 +169,12 @@ void AlertsTab::whatsapp_absence() {
     digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     const int count = digits.toInt();
     const QString phone = cell(4);
-    const QString centre = components::query(
-                               [](db::Session& s) {
-                                   const auto info = services::settings_service::centre_info(s);
-                                   const auto it = info.find(QStringLiteral("nom"));
-                                   return it == info.end() ? QString() : it->second;
-                               },
-                               this)
-                               .value_or(QString());
+    // An unreadable name has been shown; the message goes on without it.
+    const QString centre =
+        components::query(
+            [](db::Session& s) { return services::settings_service::get(s, QStringLiteral("centre.nom")); },
+            this)
+            .value_or(QString());
     namespace wa = services::whatsapp_service;
     const auto url = wa::link(phone, wa::absence_text(name, count, centre));
     if (!url) {
