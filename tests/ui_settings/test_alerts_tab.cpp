@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QTemporaryDir>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/alert_reads.h"
 #include "darsova/services/whatsapp_service.h"
+#include "darsova/services/xlsx_reader.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/alerts_tab.h"
@@ -185,6 +190,23 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     tab.btn_whatsapp->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("whatsapp.no_phone")});
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
+}
+
+TEST_F(AlertsTabTest, ExportForcesTheWorkbookSuffix) {
+    set_threshold(1);
+    auto context = ctx({"parametres.voir", "parents.voir", "documents.exporter"});
+    AlertsTab tab(context);
+    tab.refresh();
+    const QTemporaryDir out;
+    prompts.answer_file(QDir(out.path()).filePath("liste.bat"));
+    tab.btn_export->click();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(QFileInfo(QDir(out.path()).filePath("liste.bat.xlsx")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("liste.bat")));
+    EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("alertes_parents.xlsx"));
+    const auto rows = services::xlsx_reader::read_first_sheet(QDir(out.path()).filePath("liste.bat.xlsx"));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][1], "Alaoui Sara");
 }
 
 TEST_F(AlertsTabTest, DelaysEditedOneKindAtATime) {
