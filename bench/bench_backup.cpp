@@ -4,6 +4,8 @@
 // "auto_backup_window_blocked" is the longest time the window's event loop went without turning
 // while one automatic backup was decided, written and recorded (a 1 ms timer measures the gaps);
 // "auto_backup_archive" is how long the whole backup took, which the window used to wait for.
+// "manual_backup_window_blocked" is the same gap for the backup tab's "backup now", from the click
+// until its archive is recorded and said.
 // DARSOVA_BENCH_ATTACHMENTS_MB sets the attachments' size (default 300).
 #include <benchmark/benchmark.h>
 
@@ -19,6 +21,9 @@
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/settings/backup_tab.h"
 #include "loop_gaps.h"
 #include "screens_main.h"
 
@@ -91,8 +96,41 @@ void BM_AutoBackupArchive(benchmark::State& state) {
     state.counters["info_only"] = 1;
 }
 
+void BM_ManualBackupWindowBlocked(benchmark::State& state) {
+    fill_attachments();
+    ui::components::ScriptedPrompts prompts;
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::settings::BackupTab tab(ctx);
+    tab.show();
+    tab.refresh();
+    double total = 0;
+    for (auto _ : state) {
+        reset_backups();
+        const int said = prompts.count(ui::components::PromptKind::Info);
+        const LoopGaps r = loop_gaps([&] { tab.btn_backup->click(); },
+                                     [&] {
+                                         return !ui::components::background_running() &&
+                                                prompts.count(ui::components::PromptKind::Info) > said;
+                                     });
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        total += r.total_ms;
+    }
+    if (prompts.count(ui::components::PromptKind::Warn) +
+            prompts.count(ui::components::PromptKind::Critical) >
+        0)
+        state.SkipWithError("the backup reported a failure");
+    state.counters["archive_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.SetLabel("window blocked by the backup asked for in the backup tab");
+}
+
 void register_all() {
     benchmark::RegisterBenchmark("auto_backup_window_blocked", BM_AutoBackupWindowBlocked)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("manual_backup_window_blocked", BM_ManualBackupWindowBlocked)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)

@@ -7,7 +7,10 @@
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
+#include "darsova/ui/modules/transport/alerts_tab.h"
+#include "darsova/ui/modules/transport/circuits_tab.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
+#include "darsova/ui/modules/transport/vehicles_tab.h"
 
 namespace darsova::ui::transport {
 
@@ -22,9 +25,9 @@ TransportPage::TransportPage(components::AppContext& context, QWidget* parent)
     groups_tab = add_tab([this](QWidget* h) { return new GroupsTab(ctx, h); }, "transport.tab_groups");
     drivers_tab =
         add_tab([this](QWidget* h) { return new drivers::DriversTab(ctx, h); }, "transport.tab_drivers");
-    vehicles_tab = add_pending("transport.tab_vehicles");
-    alerts_tab = add_pending("transport.tab_alerts");
-    circuits_tab = add_pending("transport.tab_circuits");
+    vehicles_tab = add_tab([this](QWidget* h) { return new VehiclesTab(ctx, h); }, "transport.tab_vehicles");
+    alerts_tab = add_tab([this](QWidget* h) { return new AlertsTab(ctx, h); }, "transport.tab_alerts");
+    circuits_tab = add_tab([this](QWidget* h) { return new CircuitsTab(ctx, h); }, "transport.tab_circuits");
     components::follow_tabs(this, tabs);  // after adding: adding reads nothing
     layout->addWidget(tabs, 1);
 }

@@ -1,0 +1,120 @@
+#include "darsova/ui/modules/transport/trip_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/transport_tab_reads.h"
+#include "darsova/services/transport_trips.h"
+#include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+
+namespace darsova::ui::transport {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace ts = services::transport_service;
+namespace reads = services::transport_tab_reads;
+
+std::vector<components::ComboItem> items_of(const std::vector<services::Choice>& choices) {
+    std::vector<components::ComboItem> out;
+    out.reserve(choices.size());
+    for (const auto& c : choices) out.push_back({c.label, QVariant::fromValue(c.id)});
+    return out;
+}
+
+QVariant id_or_none(const std::optional<Id>& id) {
+    return id ? QVariant::fromValue(*id) : QVariant();
+}
+
+}  // namespace
+
+TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QWidget* parent)
+    : QDialog(parent), ctx(context), circuit_id(circuit) {
+    setWindowTitle(i18n::tr("circuits.new_trip"));
+    const services::Actor& actor = ctx.actor;
+    const auto read =
+        components::query([&](db::Session& s) { return reads::trip_form(s, actor, circuit); }, this);
+    loaded_ = read.has_value();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    driver = named(new QComboBox, "chauffeur_id");
+    vehicle = named(new QComboBox, "vehicule_id");
+    direction = named(new QComboBox, "sens");
+    // The group's own driver and vehicle when they are offered, else the first of each list.
+    components::fill_combo(driver, read ? items_of(read->drivers) : std::vector<components::ComboItem>{},
+                           std::nullopt, read ? id_or_none(read->group_driver) : QVariant());
+    components::fill_combo(vehicle, read ? items_of(read->vehicles) : std::vector<components::ComboItem>{},
+                           std::nullopt, read ? id_or_none(read->group_vehicle) : QVariant());
+    std::vector<components::ComboItem> directions;
+    for (const char* code : ts::TRIP_DIRECTIONS)
+        directions.push_back(
+            {i18n::tr(QStringLiteral("circuits.") + QLatin1String(code)), QString::fromLatin1(code)});
+    components::fill_combo(direction, directions, std::nullopt, QStringLiteral("ALLER"));
+
+    departure =
+        components::ltr_date(named(new QTimeEdit(QTime(7, 30)), "heure_depart"), QStringLiteral("HH:mm"));
+
+    auto* day_row = new QHBoxLayout;
+    for (int d = 1; d <= 7; ++d) {
+        auto* box = new QCheckBox(i18n::tr(QStringLiteral("days_short.%1").arg(d)));
+        box->setObjectName(QStringLiteral("jour_%1").arg(d));
+        box->setChecked(d <= 6);
+        days[d] = box;
+        day_row->addWidget(box);
+    }
+    day_row->addStretch(1);
+
+    start = named(components::popup_date(components::qdate()), "date_debut");
+    end = named(drivers::opt_date(), "date_fin");
+
+    form->addRow(components::required_label(i18n::tr("transport.driver")), driver);
+    form->addRow(components::required_label(i18n::tr("transport.vehicle")), vehicle);
+    form->addRow(i18n::tr("circuits.direction"), direction);
+    form->addRow(i18n::tr("circuits.departure"), departure);
+    form->addRow(i18n::tr("circuits.days"), day_row);
+    form->addRow(i18n::tr("timetable.valid_from"), start);
+    form->addRow(i18n::tr("timetable.valid_to"), end);
+
+    save_button = drivers::buttons(this, layout, [this] { save(); });
+    if (!loaded_) save_button->setEnabled(false);
+}
+
+QString TripDialog::days_text() const {
+    QStringList ticked;
+    for (const auto& [d, box] : days)
+        if (box->isChecked()) ticked << QString::number(d);
+    return ticked.join(QLatin1Char(','));
+}
+
+void TripDialog::save() {
+    if (!save_button->isEnabled()) return;
+    const QVariant d = driver->currentData();
+    const QVariant v = vehicle->currentData();
+    // An empty list sends an identifier that names nothing: the service says which is missing.
+    const Id driver_id = d.isValid() ? d.toLongLong() : 0;
+    const Id vehicle_id = v.isValid() ? v.toLongLong() : 0;
+    const QString sens = direction->currentData().toString();
+    const QTime at(departure->time().hour(), departure->time().minute());
+    const QString jours = days_text();
+    const QDate first = start->date();
+    const std::optional<QDate> last = drivers::opt_value(end);
+    const services::Actor& actor = ctx.actor;
+    const Id on = circuit_id;
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        return ts::save_trip(s, actor, on, driver_id, vehicle_id, sens, at, jours, first, last).id;
+    });
+    if (!saved) return;  // refused or failed, already shown: everything stays as entered
+    trip_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::transport

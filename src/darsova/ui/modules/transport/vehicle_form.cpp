@@ -1,0 +1,111 @@
+#include "darsova/ui/modules/transport/vehicle_form.h"
+
+#include <QFormLayout>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/transport_tab_reads.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/drivers/driver_fields.h"
+
+namespace darsova::ui::transport {
+
+namespace {
+
+using components::named;
+using Id = std::int64_t;
+namespace ts = services::transport_service;
+namespace reads = services::transport_tab_reads;
+
+constexpr int DEFAULT_SEATS = 8;
+constexpr int MAX_SEATS = 100;
+
+}  // namespace
+
+VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
+    : QDialog(parent), ctx(context), vehicle_id(id && *id != 0 ? id : std::nullopt) {
+    setWindowTitle(i18n::tr(vehicle_id ? "vehicles.edit" : "vehicles.new"));
+    components::fit_dialog(this, 440);
+
+    const std::optional<Id> wanted = vehicle_id;
+    // One read for the vehicle and the categories; a failure is shown, and Save then stays disabled.
+    const auto loaded =
+        components::query([&](db::Session& s) { return reads::vehicle_form(s, wanted); }, this);
+    const models::Vehicule* v = loaded && loaded->vehicle ? &*loaded->vehicle : nullptr;
+    const auto opt = [](const std::optional<QString>& t) { return t.value_or(QString()); };
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    immat = named(new QLineEdit(v ? v->immatriculation : QString()), "immatriculation");
+    form->addRow(components::required_label(i18n::tr("vehicles.plate")), immat);
+    brand = named(new QLineEdit(v ? opt(v->marque) : QString()), "marque");
+    form->addRow(i18n::tr("vehicles.brand"), brand);
+    model = named(new QLineEdit(v ? opt(v->modele) : QString()), "modele");
+    form->addRow(i18n::tr("vehicles.model"), model);
+    kind = named(new QLineEdit(v ? opt(v->type_vehicule) : QString()), "type_vehicule");
+    form->addRow(i18n::tr("vehicles.type"), kind);
+
+    seats = named(new QSpinBox, "places_autorisees");
+    // A stored count beyond the usual range stays reachable, so an unchanged save keeps it.
+    const int stored_seats =
+        v ? static_cast<int>(std::clamp<std::int64_t>(v->places_autorisees, 1, 100000)) : DEFAULT_SEATS;
+    seats->setRange(1, std::max(MAX_SEATS, stored_seats));
+    seats->setValue(stored_seats);
+    form->addRow(components::required_label(i18n::tr("vehicles.seats")), seats);
+
+    cat = named(new QComboBox, "categorie_permis_id");
+    std::vector<components::ComboItem> items;
+    if (loaded) {
+        for (const auto& c : loaded->categories) items.push_back({c.label, QVariant::fromValue(c.id)});
+        if (loaded->stored) items.push_back({loaded->stored->label, QVariant::fromValue(loaded->stored->id)});
+    }
+    components::fill_combo(
+        cat, items, i18n::tr("vehicles.no_category"),
+        v && v->categorie_permis_id ? QVariant::fromValue(*v->categorie_permis_id) : QVariant());
+    form->addRow(i18n::tr("vehicles.required_category"), cat);
+
+    insurance = named(drivers::opt_date(v ? v->date_assurance : std::nullopt), "date_assurance");
+    form->addRow(i18n::tr("vehicles.insurance"), insurance);
+    inspection =
+        named(drivers::opt_date(v ? v->date_visite_technique : std::nullopt), "date_visite_technique");
+    form->addRow(i18n::tr("vehicles.inspection"), inspection);
+    notes = named(new QLineEdit(v ? opt(v->observations) : QString()), "observations");
+    form->addRow(i18n::tr("drivers.observations"), notes);
+
+    save_button = drivers::buttons(this, layout, [this] { save(); });
+    // Nothing trustworthy to write back: the vehicle (or the list) could not be read.
+    if (!loaded || (vehicle_id && !v)) save_button->setEnabled(false);
+}
+
+ts::VehicleData VehicleForm::data() const {
+    ts::VehicleData d;
+    d.immatriculation = immat->text();
+    d.marque = brand->text();
+    d.modele = model->text();
+    d.type_vehicule = kind->text();
+    d.places_autorisees = seats->value();
+    const QVariant c = cat->currentData();
+    if (c.isValid()) d.categorie_permis_id = c.toLongLong();
+    d.date_assurance = drivers::opt_value(insurance);
+    d.date_visite_technique = drivers::opt_value(inspection);
+    d.observations = notes->text();
+    return d;
+}
+
+void VehicleForm::save() {
+    if (!save_button->isEnabled()) return;
+    const ts::VehicleData sent = data();
+    const std::optional<Id> target = vehicle_id;
+    const auto saved = components::run_service(
+        this, [&](db::Session& s) { return ts::save_vehicle(s, ctx.actor, sent, target).id; });
+    if (!saved) return;  // refused or failed, already shown: everything stays as typed
+    vehicle_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::transport

@@ -1,0 +1,37 @@
+#pragma once
+// The centre's vehicles, whatever their status, with the actions on them: create and edit in the
+// vehicle form, and one button per vehicle status. Only "ACTIF" vehicles can be given to a group
+// or a trip. Built without reading: refresh() reads, on first show.
+#include <QPushButton>
+#include <QWidget>
+#include <vector>
+
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
+
+namespace darsova::ui::transport {
+
+class VehiclesTab : public QWidget, public Page {
+    Q_OBJECT
+  public:
+    explicit VehiclesTab(components::AppContext& ctx, QWidget* parent = nullptr);
+
+    // One read of every vehicle by code; a failed read (shown) keeps the rows shown.
+    void refresh() override;
+
+    components::AppContext& ctx;
+    components::DataTable* table = nullptr;
+    QPushButton* btn_new = nullptr;
+    QPushButton* btn_edit = nullptr;
+    // One per code of VEHICLE_STATUSES, in its order.
+    std::vector<QPushButton*> status_buttons;
+
+  public slots:
+    void new_vehicle();
+    void edit();
+    // Gives the selected vehicle `status`, without a question; "transport.select_row" without one.
+    void set_status(const QString& status);
+};
+
+}  // namespace darsova::ui::transport
