@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
@@ -13,6 +15,15 @@
 #include "darsova/ui/modules/transport/vehicles_tab.h"
 
 namespace darsova::ui::transport {
+
+std::optional<std::int64_t> selected_row(QWidget* parent, const components::DataTable* table) {
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        components::prompts().info(parent, i18n::tr("transport.select_row"));
+        return std::nullopt;
+    }
+    return id.toLongLong();
+}
 
 TransportPage::TransportPage(components::AppContext& context, QWidget* parent)
     : QWidget(parent), ctx(context) {

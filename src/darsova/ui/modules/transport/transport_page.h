@@ -6,6 +6,8 @@
 // its place, disabled.
 #include <QTabWidget>
 #include <QWidget>
+#include <cstdint>
+#include <optional>
 
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/service_runner.h"
@@ -15,9 +17,17 @@ namespace darsova::ui::drivers {
 class DriversTab;
 }
 
+namespace darsova::ui::components {
+class DataTable;
+}
+
 namespace darsova::ui::transport {
 
 class GroupsTab;
+
+// The identifier of the table's selected row, or, with none selected, nothing after telling the
+// user "transport.select_row" (parented to `parent`): the action that asked then stops.
+std::optional<std::int64_t> selected_row(QWidget* parent, const components::DataTable* table);
 
 class TransportPage : public QWidget, public Page {
     Q_OBJECT

@@ -1,0 +1,145 @@
+#include "darsova/ui/modules/transport/group_actions.h"
+
+#include <QDialog>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/transport_reports.h"
+#include "darsova/services/transport_screen_reads.h"
+#include "darsova/services/transport_service.h"
+#include "darsova/ui/components/page_documents.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/modules/transport/assignment_dialog.h"
+#include "darsova/ui/modules/transport/enrolment_dialog.h"
+#include "darsova/ui/modules/transport/group_form.h"
+#include "darsova/ui/modules/transport/groups_tab.h"
+#include "darsova/ui/modules/transport/transport_page.h"
+
+namespace darsova::ui::transport::group_actions {
+
+namespace {
+
+namespace ts = services::transport_service;
+namespace reads = services::transport_screen_reads;
+using Id = std::int64_t;
+
+std::optional<Id> selected_group(GroupsTab& tab) {
+    return selected_row(&tab, tab.table);
+}
+
+}  // namespace
+
+void new_group(GroupsTab& tab) {
+    GroupForm form(tab.ctx, std::nullopt, &tab);
+    if (form.exec() != QDialog::Accepted) return;
+    tab.refresh();
+    if (form.group_id) tab.table->select_id(*form.group_id);
+}
+
+void edit_group(GroupsTab& tab) {
+    const auto id = selected_group(tab);
+    if (!id) return;
+    GroupForm form(tab.ctx, *id, &tab);
+    if (form.exec() == QDialog::Accepted) tab.refresh();
+}
+
+void assign(GroupsTab& tab) {
+    const auto id = selected_group(tab);
+    if (!id) return;
+    AssignDialog dialog(tab.ctx, *id, &tab);
+    // A group that could not be read opens no dialog: its driver and vehicle would be unknown.
+    if (!dialog.ready()) return;
+    if (dialog.exec() == QDialog::Accepted) tab.refresh();
+}
+
+void enroll(GroupsTab& tab) {
+    const QVariant group = tab.table->selected_id();
+    EnrollDialog dialog(tab.ctx, group.isValid() ? std::optional<Id>(group.toLongLong()) : std::nullopt,
+                        &tab);
+    if (dialog.exec() == QDialog::Accepted) tab.refresh();
+}
+
+void enroll_all(GroupsTab& tab) {
+    const auto id = selected_group(tab);
+    if (!id) return;
+    if (!tab.ctx.year_id) {
+        components::prompts().warn(&tab, i18n::tr("transport.no_active_year"));
+        return;
+    }
+    struct Pending {
+        QString label;
+        int count = 0;
+    };
+    const auto year = tab.ctx.year_id;
+    const auto pending = components::query([&](db::Session& s) {
+        Pending p;
+        const auto form = reads::group_form(s, *id);
+        p.label = ts::group_label(s, *form.group);
+        for (const auto& b : ts::group_beneficiaries(s, *id, year))
+            if (!b.inscription && !b.other_group) ++p.count;
+        return p;
+    });
+    if (!pending) return;
+    if (pending->count == 0) {
+        components::prompts().info(&tab, i18n::tr("transport.none_to_enroll"));
+        return;
+    }
+    if (!components::confirm(
+            &tab, i18n::tr("transport.confirm_enroll", {{QStringLiteral("n"), pending->count},
+                                                        {QStringLiteral("code"), pending->label}})))
+        return;
+    const auto actor = tab.ctx.actor;
+    const auto done = components::run_service(
+        &tab, [&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, *id, *year); });
+    if (done && *done != 0)
+        components::prompts().info(&tab, i18n::tr("transport.enroll_done", {{QStringLiteral("n"), *done}}));
+    tab.refresh();
+}
+
+void unenroll(GroupsTab& tab) {
+    const QVariant row = tab.students->selected_id();
+    // A student without a registration in this group carries a text key, not a registration.
+    if (!row.isValid() || row.typeId() == QMetaType::QString) {
+        components::prompts().info(&tab, i18n::tr("transport.select_student"));
+        return;
+    }
+    const auto reason =
+        components::prompts().get_text(&tab, i18n::tr("transport.unenroll"), i18n::tr("common.reason"));
+    if (!reason) return;
+    if (!components::confirm(&tab, i18n::tr("transport.confirm_unenroll"))) return;
+    const auto actor = tab.ctx.actor;
+    const Id registration = row.toLongLong();
+    const auto done = components::run_service(
+        &tab, [&](db::Session& s) { return ts::cancel_transport(s, actor, registration, *reason); });
+    if (done) tab.refresh();
+}
+
+void toggle(GroupsTab& tab) {
+    const auto id = selected_group(tab);
+    if (!id) return;
+    const auto status =
+        components::query([&](db::Session& s) { return reads::group_form(s, *id).group->statut; });
+    if (!status) return;
+    const QString next =
+        *status == QLatin1String("FERME") ? QStringLiteral("ACTIF") : QStringLiteral("FERME");
+    const auto actor = tab.ctx.actor;
+    if (components::run_service(&tab,
+                                [&](db::Session& s) { ts::set_transport_group_status(s, actor, *id, next); }))
+        tab.refresh();
+}
+
+void print_list(GroupsTab& tab) {
+    const auto id = selected_group(tab);
+    if (!id) return;
+    const auto actor = tab.ctx.actor;
+    const Id group = *id;
+    // The path comes back with ".pdf" forced, whatever was typed.
+    components::print_pdf(
+        &tab, i18n::tr("transport.print_passengers"), QStringLiteral("passagers"),
+        [group, actor](db::Session& s, const QString& path) {
+            return reports::transport_reports::group_passengers_pdf(s, group, path, actor);
+        },
+        // The list journals itself in the session it is given: one short write.
+        components::BuildOn::WindowThread);
+}
+
+}  // namespace darsova::ui::transport::group_actions

@@ -1,0 +1,99 @@
+#include "darsova/ui/modules/transport/group_form.h"
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/services/transport_screen_reads.h"
+#include "darsova/services/transport_service.h"
+#include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::transport {
+
+namespace {
+
+using components::named;
+namespace reads = services::transport_screen_reads;
+namespace ts = services::transport_service;
+
+constexpr int kNewCapacity = 15;
+constexpr int kMaxCapacity = 100;
+
+}  // namespace
+
+GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
+    : QDialog(parent), ctx(context), group_id(id) {
+    setWindowTitle(i18n::tr(group_id ? "transport.edit_group" : "transport.new_group"));
+    components::fit_dialog(this, 460);
+    const auto wanted = group_id;
+    // One read for the group and the districts; a failure is shown and Save stays disabled.
+    const auto loaded = components::query([&](db::Session& s) { return reads::group_form(s, wanted); }, this);
+    const models::GroupeTransport* g = loaded && loaded->group ? &*loaded->group : nullptr;
+
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    layout->addLayout(form);
+
+    district = named(new QComboBox(this), "quartier");
+    std::vector<components::ComboItem> items;
+    if (loaded) {
+        // The group's own district leads the list when it is no longer offered: saving unchanged
+        // keeps it, and the user sees where the group stands.
+        if (loaded->stored)
+            items.push_back(
+                {i18n::tr("transport.district_inactive", {{QStringLiteral("name"), loaded->stored->label}}),
+                 QVariant::fromValue(static_cast<qlonglong>(loaded->stored->id))});
+        for (const auto& c : loaded->districts)
+            items.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
+    }
+    components::fill_combo(district, items, std::nullopt,
+                           g ? QVariant::fromValue(static_cast<qlonglong>(g->quartier_id)) : QVariant());
+    form->addRow(components::required_label(i18n::tr("students.district")), district);
+
+    capacity = named(new QSpinBox(this), "capacite");
+    // A stored capacity beyond the usual range stays reachable, so that saving keeps it.
+    const long long stored_capacity = g ? g->capacite_maximale : kNewCapacity;
+    capacity->setRange(1, static_cast<int>(std::max<long long>(kMaxCapacity, stored_capacity)));
+    capacity->setValue(static_cast<int>(stored_capacity));
+    form->addRow(components::required_label(i18n::tr("groups.capacity")), capacity);
+
+    fee = named(components::money_spin(), "tarif");
+    fee->setParent(this);
+    if (g && g->tarif_mensuel && *g->tarif_mensuel != Decimal(0)) fee->set_amount(*g->tarif_mensuel);
+    form->addRow(i18n::tr("groups.fee"), fee);
+    auto* hint = new QLabel(i18n::tr("transport.fee_hint"), this);
+    hint->setObjectName(QStringLiteral("Muted"));
+    hint->setWordWrap(true);
+    form->addRow(QString(), hint);
+
+    remarks = named(new QLineEdit(g && g->remarques ? *g->remarques : QString(), this), "remarques");
+    form->addRow(i18n::tr("groups.remarks"), remarks);
+
+    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    if (!loaded || (group_id && !g)) save_button->setEnabled(false);
+}
+
+void GroupForm::save() {
+    if (!save_button->isEnabled()) return;
+    const QVariant quartier = district->currentData();
+    const long long cap = capacity->value();
+    const QString tarif = fee->amount_text();
+    const QString remark = remarks->text().trimmed();
+    const auto id = group_id;
+    const auto actor = ctx.actor;
+    const auto saved = components::run_service(this, [&](db::Session& s) {
+        // No district to choose: an identifier that names none, which the service refuses.
+        return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap,
+                                        i18n::Value(tarif), remark, id)
+            .id;
+    });
+    if (!saved) return;
+    group_id = *saved;
+    accept();
+}
+
+}  // namespace darsova::ui::transport

@@ -1,0 +1,191 @@
+// The groups tab: the group rows (fee fallback, negative room, closed and archived groups), the
+// students of the selected group, the search line shown as typed, and the actions on a group.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/transport/groups_tab.h"
+#include "groups_support.h"
+
+namespace darsova::testing::groups_ui {
+namespace {
+
+using ui::transport::GroupsTab;
+
+class GroupsTabTest : public GroupsScreenTest {
+  protected:
+    static std::vector<QStringList> shown(const ui::components::DataTable* table) {
+        return table->rows_for_export().second;
+    }
+};
+
+TEST_F(GroupsTabTest, GroupRowsShowFeeFallbackRoomAndStatus) {
+    ScriptedPrompts prompts;
+    const Id own_fee = transport_group(district_a, 2, QStringLiteral("500"));  // TR-01
+    const Id fallback = transport_group(district_b, 10);                       // TR-02
+    const Id bare = transport_group(district("Oasis"), 5);                     // TR-03, no fee anywhere
+    const Id archived = transport_group(district("Palmier", QStringLiteral("90")), 5);
+    registrations(own_fee, 3);  // more than its capacity
+    write([&](db::Session& s) {
+        ts::set_transport_group_status(s, actor, bare, QStringLiteral("FERME"));
+        ts::set_transport_group_status(s, actor, archived, QStringLiteral("ARCHIVE"));
+    });
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    EXPECT_TRUE(shown(tab.table).empty());  // built without reading
+    tab.refresh();
+    const auto rows = shown(tab.table);
+    ASSERT_EQ(rows.size(), 3u);  // the archived group is not listed
+    struct Case {
+        Id group;
+        QString capacity, enrolled, available, fee, status;
+    };
+    const std::vector<Case> cases = {
+        Case{own_fee, "2", "3", "-1", ui::components::fmt_money(Decimal::from_string("500")),
+             i18n::tr("status.ACTIF")},
+        Case{fallback, "10", "0", "10", ui::components::fmt_money(Decimal::from_string("400")),
+             i18n::tr("status.ACTIF")},
+        Case{bare, "5", "0", "5", "", i18n::tr("status.FERME")}};
+    for (std::size_t i = 0; i < cases.size(); ++i) {  // by code, in creation order
+        const Case& c = cases[i];
+        const QString code = row<models::GroupeTransport>(c.group).code;
+        const auto& r = rows[i];
+        EXPECT_EQ(r[2], QString()) << code.toStdString();  // no driver
+        EXPECT_EQ(r[4], c.capacity) << code.toStdString();
+        EXPECT_EQ(r[5], c.enrolled) << code.toStdString();
+        EXPECT_EQ(r[6], c.available) << code.toStdString();
+        EXPECT_EQ(r[7], c.fee) << code.toStdString();
+        EXPECT_EQ(r[8], c.status) << code.toStdString();
+    }
+}
+
+// The selected group lists its district's beneficiaries without a registration here first (one
+// registered elsewhere shows that group's code), then its registered students with fee and date.
+TEST_F(GroupsTabTest, StudentsOfTheSelectedGroup) {
+    ScriptedPrompts prompts;
+    const Id group = transport_group(district_a);
+    const Id elsewhere = transport_group(district_b);
+    const Id waiting = pupil(district_a, QStringLiteral("AZIZ"), true);
+    const Id away = pupil(district_a, QStringLiteral("BAKKALI"), true);
+    enroll(away, elsewhere, as_exception());
+    const Id rider = pupil(district_a, QStringLiteral("CHERKAOUI"), true);
+    const auto reg = enroll(rider, group);
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+    EXPECT_TRUE(shown(tab.students).empty());  // no group selected yet
+    tab.table->select_id(group);
+    const auto rows = shown(tab.students);
+    ASSERT_EQ(rows.size(), 3u);
+    const QString other_code = row<models::GroupeTransport>(elsewhere).code;
+    EXPECT_EQ(rows[0][3], i18n::tr("transport.not_enrolled"));
+    EXPECT_EQ(rows[1][3], i18n::tr("transport.enrolled_flag") + QStringLiteral(" (") + other_code + ")");
+    EXPECT_EQ(rows[2][1], row<models::Eleve>(rider).nom_complet());
+    EXPECT_EQ(rows[2][3], i18n::tr("transport.enrolled_flag"));
+    EXPECT_EQ(rows[2][4], ui::components::fmt_money(reg.tarif_mensuel));
+    EXPECT_EQ(rows[2][5], QStringLiteral("01/09/2024"));
+    // A student without a registration here cannot be unenrolled from it.
+    tab.students->select_id(GroupsTab::student_key(waiting));
+    tab.btn_unenroll->click();
+    ASSERT_EQ(prompts.count(PromptKind::Info), 1);
+    EXPECT_EQ(prompts.calls(PromptKind::Info)[0].text, i18n::tr("transport.select_student"));
+    // A registered one is, with the reason asked and the question answered.
+    tab.students->select_id(reg.id);
+    prompts.answer_text(QStringLiteral("déménagement")).answer_confirm(true);
+    tab.btn_unenroll->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+    EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ANNULEE"));
+    EXPECT_EQ(shown(tab.students)[0][1], row<models::Eleve>(waiting).nom_complet());
+}
+
+// A name holding markup reads as typed in the search line; the search selects the student's group.
+TEST_F(GroupsTabTest, SearchLineShowsMarkupAsTypedAndSelectsTheGroup) {
+    ScriptedPrompts prompts;
+    transport_group(district_a);
+    const Id group = transport_group(district_b);
+    const QString name = QStringLiteral("<b>Nadia</b><img src=x>");
+    pupil(district_b, name, true, QStringLiteral("Idrissi"));
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+    tab.find->setText(QStringLiteral("nadia"));
+    tab.btn_find->click();
+    EXPECT_EQ(tab.find_result->textFormat(), Qt::PlainText);
+    EXPECT_TRUE(tab.find_result->text().startsWith(name + QStringLiteral(" Idrissi")));
+    EXPECT_TRUE(tab.find_result->text().contains(i18n::tr("transport.no_driver")));
+    EXPECT_FALSE(tab.find_result->isHidden());
+    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);
+    EXPECT_EQ(shown(tab.students).size(), 1u);
+
+    tab.find->setText(QStringLiteral("personne"));
+    tab.btn_find->click();
+    EXPECT_EQ(tab.find_result->text(), i18n::tr("transport.find_none"));
+    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);  // the selection stays
+    tab.find->setText(QStringLiteral("   "));
+    tab.btn_find->click();
+    EXPECT_TRUE(tab.find_result->isHidden());
+}
+
+TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
+    ScriptedPrompts prompts;
+    const Id group = transport_group(district_a);
+    pupil(district_a, QStringLiteral("AZIZ"), true);
+    pupil(district_a, QStringLiteral("BENNIS"), true);
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+
+    // Without a selected group the actions that need one say so and do nothing.
+    for (QPushButton* b : {tab.btn_edit, tab.btn_assign, tab.btn_enroll_all, tab.btn_toggle, tab.btn_print}) {
+        b->click();
+        ASSERT_EQ(prompts.count(PromptKind::Info), 1) << b->objectName().toStdString();
+        EXPECT_EQ(prompts.calls(PromptKind::Info)[0].text, i18n::tr("transport.select_row"));
+        prompts.reset();
+    }
+
+    tab.table->select_id(group);
+    tab.btn_toggle->click();
+    EXPECT_EQ(row<models::GroupeTransport>(group).statut, QStringLiteral("FERME"));
+    tab.btn_toggle->click();
+    EXPECT_EQ(row<models::GroupeTransport>(group).statut, QStringLiteral("ACTIF"));
+
+    prompts.answer_confirm(true);
+    tab.btn_enroll_all->click();
+    ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
+    EXPECT_TRUE(prompts.calls(PromptKind::Confirm)[0].text.contains(QStringLiteral("2")));
+    ASSERT_EQ(prompts.count(PromptKind::Info), 1);
+    EXPECT_EQ(prompts.calls(PromptKind::Info)[0].text,
+              i18n::tr("transport.enroll_done", {{QStringLiteral("n"), 2}}));
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 2);
+
+    // A typed name that is not a PDF is written with ".pdf" added.
+    QTemporaryDir dir;
+    prompts.answer_file(dir.filePath(QStringLiteral("liste.bat")));
+    tab.btn_print->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat.pdf"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat"))));
+}
+
+TEST_F(GroupsTabTest, ButtonsFollowTheirOwnPermission) {
+    ScriptedPrompts prompts;
+    struct Case {
+        std::set<QString> permissions;
+        bool manage, print;
+    };
+    for (const Case& c : {Case{every_permission_but({"transport.gerer"}), false, true},
+                          Case{every_permission_but({"documents.voir"}), true, false}}) {
+        auto ctx = context(c.permissions);
+        GroupsTab tab(ctx);
+        for (QPushButton* b : {tab.btn_new, tab.btn_edit, tab.btn_assign, tab.btn_enroll_all, tab.btn_enroll,
+                               tab.btn_unenroll, tab.btn_toggle})
+            EXPECT_EQ(b->isEnabled(), c.manage) << b->objectName().toStdString();
+        EXPECT_EQ(tab.btn_print->isEnabled(), c.print);
+    }
+}
+
+}  // namespace
+}  // namespace darsova::testing::groups_ui
