@@ -74,6 +74,9 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
     journal(when, "a", "ROLE", "ROLES", QStringLiteral(R"({"code": "ADJ_COMPTA"})"));
     journal(when, "a", "ROLE", "ROLES", QStringLiteral(R"({"code": "ADJXCOMPTA"})"));
     journal(when, "a", "IMPRESSION", "ELEVES", QString::fromUtf8(R"({"nom": "ÉLÈVE Zoé"})"));
+    journal(when, "a", "ADRESSE", "ELEVES",
+            QStringLiteral(R"({"rue": "STRASSE 5", "dossier": "C:\\dossiers"})"));
+    journal(when, "a", "ADRESSE", "PARENTS", QString::fromUtf8(R"({"rue": "Straße 7"})"));
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
     struct Case {
@@ -81,8 +84,8 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
         QStringList actions;
     };
     const Case cases[] = {
-        {"", {"IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
-        {"   ", {"IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
+        {"", {"ADRESSE", "ADRESSE", "IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
+        {"   ", {"ADRESSE", "ADRESSE", "IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
         {"creat", {"CREATION"}},
         {"0%", {"CREATION"}},
         {"%", {"CREATION"}},
@@ -90,6 +93,8 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
         {"_", {"ROLE"}},
         {"élève zoé", {"IMPRESSION"}},
         {"remise", {"MODIFICATION", "CREATION"}},
+        {"straße", {"ADRESSE", "ADRESSE"}},  // folded alike, plain ASCII text or not
+        {"\\", {"ADRESSE"}},
         {"ELEVES", {}},  // the table name is not searched
     };
     for (const auto& c : cases) {

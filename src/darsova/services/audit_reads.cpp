@@ -15,6 +15,25 @@ struct Where {
     std::vector<db::SqlValue> args;
 };
 
+// "%<text>%" for LIKE ... ESCAPE '\': the text's own "%", "_" and "\" stand for themselves.
+QString like_literal(const QString& text) {
+    QString out = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    return out + u'%';
+}
+
+// The column holds the folded text (two values: like_literal(needle), then the needle). SQLite's
+// LIKE ignores the case of ASCII letters exactly as full Unicode folding does; a text that holds
+// other characters (more bytes than characters in UTF-8) and is not found so is folded and searched
+// again, so that only those texts pay for the folding function.
+std::string contains(const std::string& column) {
+    return "(" + column + " LIKE ? ESCAPE '\\' OR (length(" + column + ") <> length(CAST(" + column +
+           " AS BLOB)) AND instr(" + db::FOLD_FUNCTION + "(" + column + "), ?) > 0))";
+}
+
 Where where_of(const AuditFilter& f) {
     Where w;
     // Whole days: from the first day's midnight to the midnight after the last day, excluded.
@@ -30,13 +49,12 @@ Where where_of(const AuditFilter& f) {
     }
     const QString text = f.text.trimmed();
     if (!text.isEmpty()) {
-        // A substring test rather than LIKE: what is typed is matched as it stands, wildcards
-        // included, and both sides are folded by the same Unicode rules.
-        const std::string fold = db::FOLD_FUNCTION;
-        w.sql += " AND (instr(" + fold + "(action), ?) > 0 OR instr(" + fold + "(details), ?) > 0)";
         const QString needle = text::fold_case(text);
-        w.args.push_back(db::to_sql(needle));
-        w.args.push_back(db::to_sql(needle));
+        w.sql += " AND (" + contains("action") + " OR " + contains("details") + ")";
+        for (int column = 0; column < 2; ++column) {
+            w.args.push_back(db::to_sql(like_literal(needle)));
+            w.args.push_back(db::to_sql(needle));
+        }
     }
     return w;
 }
