@@ -33,11 +33,12 @@ class CentreLogoTest : public testing::DatabaseTest {
 };
 
 TEST_F(CentreLogoTest, PictureIsStoredAsPngAndNamedBySetting) {
-    const QString jpeg = files_.filePath("logo source.jpg");
+    // Named as a JPEG, a PNG by its bytes: the content decides.
+    const QString png = files_.filePath("logo source.jpg");
     QImage img(30, 20, QImage::Format_RGB32);
     img.fill(Qt::blue);
-    ASSERT_TRUE(img.save(jpeg, "JPG"));
-    const QString stored = write([&](db::Session& s) { return logo::set_logo(s, actor_, jpeg); });
+    ASSERT_TRUE(img.save(png, "PNG"));
+    const QString stored = write([&](db::Session& s) { return logo::set_logo(s, actor_, png); });
     EXPECT_EQ(stored, logo::logo_path());
     EXPECT_TRUE(stored.endsWith("attachments/centre/logo.png"));
     EXPECT_EQ(setting(), stored);
@@ -55,9 +56,16 @@ TEST_F(CentreLogoTest, RefusalsChangeNothing) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not an image");
     f.close();
+    // A real picture, but not a PNG, under a PNG's name.
+    const QString jpeg = files_.filePath("photo.png");
+    QImage img(30, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(jpeg, "JPG"));
     struct Case {
         QString source, key;
-    } cases[] = {{text, "errors.logo_format"}, {files_.filePath("missing.png"), "errors.file_missing"}};
+    } cases[] = {{text, "errors.logo_format"},
+                 {jpeg, "errors.logo_format"},
+                 {files_.filePath("missing.png"), "errors.file_missing"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         try {

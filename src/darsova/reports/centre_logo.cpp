@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include "darsova/config.h"
+#include "darsova/database/attachment_files.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/settings_service.h"
 
@@ -29,7 +30,11 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     }
     if (!QFileInfo::exists(source))
         throw BusinessError(QStringLiteral("errors.file_missing"), {{QStringLiteral("path"), source}});
-    const QImage image(source);  // null for a folder or anything the image library cannot decode
+    // PNG only, judged by the first bytes: a name ending in ".png" proves nothing, and every other
+    // format the image library reads is one more decoder fed with a file from anywhere.
+    if (db::document_kind(source) != db::DocumentKind::Png)
+        throw BusinessError(QStringLiteral("errors.logo_format"));
+    const QImage image(source, "PNG");  // null for a PNG the library cannot decode
     if (image.isNull()) throw BusinessError(QStringLiteral("errors.logo_format"));
     const QString target = logo_path();
     if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !image.save(target, "PNG"))

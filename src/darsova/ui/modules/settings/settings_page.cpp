@@ -9,21 +9,13 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/settings/alerts_tab.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
+#include "darsova/ui/modules/settings/centre_tab.h"
+#include "darsova/ui/modules/settings/currency_tab.h"
+#include "darsova/ui/modules/settings/payments_tab.h"
 
 namespace darsova::ui::settings {
 
 namespace {
-
-// The stand-in of a tab whose screen this build does not have.
-QWidget* pending_tab() {
-    auto* w = new QWidget;
-    auto* layout = new QVBoxLayout(w);
-    auto* info = new QLabel(i18n::tr("common.module_pending"));
-    info->setObjectName(QStringLiteral("Info"));
-    layout->addWidget(info);
-    layout->addStretch(1);
-    return w;
-}
 
 // A tab built on its first show, inside the holder the tab widget shows.
 template <class Tab>
@@ -31,13 +23,9 @@ QWidget* lazy(components::AppContext& ctx) {
     return new components::LazyTab([&ctx](QWidget* holder) { return new Tab(ctx, holder); });
 }
 
-// Adds the tab with its title; a stand-in (not a page) is disabled and says why.
+// Adds the tab with its title.
 QWidget* add_tab(QTabWidget* tabs, QWidget* tab, const char* title) {
-    const int index = tabs->addTab(tab, i18n::tr(title));
-    if (!dynamic_cast<Page*>(tab)) {
-        tabs->setTabEnabled(index, false);
-        tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
-    }
+    tabs->addTab(tab, i18n::tr(title));
     return tab;
 }
 
@@ -50,9 +38,9 @@ SettingsPage::SettingsPage(components::AppContext& context, QWidget* parent) : Q
     tabs = components::named(new QTabWidget(this), "settings_tabs");
 
     // One line a tab, in the order they are shown.
-    centre = add_tab(tabs, pending_tab(), "settings.tab_centre");
-    currency = add_tab(tabs, pending_tab(), "settings.tab_currency");
-    payments = add_tab(tabs, pending_tab(), "settings.tab_payments");
+    centre = add_tab(tabs, lazy<CentreTab>(ctx), "settings.tab_centre");
+    currency = add_tab(tabs, lazy<CurrencyTab>(ctx), "settings.tab_currency");
+    payments = add_tab(tabs, lazy<PaymentsTab>(ctx), "settings.tab_payments");
     alerts = add_tab(tabs, lazy<AlertsTab>(ctx), "settings.tab_alerts");
     backup = add_tab(tabs, lazy<BackupTab>(ctx), "settings.tab_backup");
 

@@ -2,8 +2,7 @@
 // The settings page: a title, five tabs (centre, currency, payments, alerts, backup) and a note.
 // The page holds no data and calls no service: each tab reads and writes its own settings. Only
 // the tab in front is read, when the page refreshes and when another tab comes to the front; each
-// tab is built the first time it is shown (LazyTab). A tab whose screen this build lacks keeps its
-// place, disabled.
+// tab is built the first time it is shown (LazyTab).
 #include <QTabWidget>
 #include <QWidget>
 
@@ -23,7 +22,7 @@ class SettingsPage : public QWidget, public Page {
 
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
-    // The tabs as the tab widget holds them: a LazyTab, or a disabled stand-in.
+    // The tabs as the tab widget holds them (LazyTab); content_as<T>() gives the tab itself.
     QWidget* centre = nullptr;
     QWidget* currency = nullptr;
     QWidget* payments = nullptr;

@@ -1,0 +1,317 @@
+// The centre tab: what a fresh centre shows and refuses, the one write of a save (trimmed values,
+// the four answers, the paper format, nothing stored after any refusal), what each permission
+// enables, the logo (PNG only, kept in the attachments), and the language and feature switches
+// reaching the main window.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QListWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/centre_logo.h"
+#include "darsova/reports/pdf_page.h"
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/settings/centre_tab.h"
+#include "darsova/ui/modules/settings/settings_page.h"
+#include "darsova/ui/modules/workers/workers_page.h"
+#include "settings_support.h"
+
+namespace darsova::testing::settings_ui {
+namespace {
+
+using i18n::tr;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::settings::CentreTab;
+
+class CentreTabTest : public SettingsScreenTest {
+  protected:
+    void TearDown() override {
+        reports::pdf_base::set_paper(QStringLiteral("A4"));  // process-wide: leave it as found
+        SettingsScreenTest::TearDown();
+    }
+    // Every question answered, the name given: a form that saves.
+    static void fill(CentreTab& tab) {
+        tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Nour"));
+        tab.transport.yes->setChecked(true);
+        for (auto& q : tab.staff_radios) q.no->setChecked(true);
+    }
+    long long audits(const char* action) {
+        return read([&](db::Session& s) {
+            return s
+                .scalar<long long>("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = ?",
+                                   QString::fromLatin1(action))
+                .value_or(0);
+        });
+    }
+    // A picture of 40 x 20 pixels written in `format` under `name`.
+    QString picture(const QString& name, const char* format) {
+        const QString path = files_.filePath(name);
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::darkGreen);
+        EXPECT_TRUE(img.save(path, format));
+        return path;
+    }
+    QTemporaryDir files_;
+};
+
+TEST_F(CentreTabTest, AFreshCentreMustAnswerTransportThenStaffBeforeAnythingIsStored) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    for (const auto& [field, edit] : tab.f) EXPECT_EQ(edit->text(), QString()) << field.toStdString();
+    for (const auto* b : {tab.transport.yes, tab.transport.no}) EXPECT_FALSE(b->isChecked());
+    for (const auto& q : tab.staff_radios) EXPECT_FALSE(q.yes->isChecked() || q.no->isChecked());
+    EXPECT_EQ(tab.paper->currentData().toString(), QStringLiteral("A4"));
+    EXPECT_EQ(tab.lang->currentData().toString(), QStringLiteral("fr"));
+    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+
+    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Nour"));
+    tab.save();
+    tab.transport.no->setChecked(true);
+    tab.staff_radios[0].yes->setChecked(true);
+    tab.save();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              (QStringList{tr("settings.transport_required"), tr("settings.staff_required")}));
+    EXPECT_EQ(setting(QStringLiteral("centre.nom")), QString());
+    EXPECT_EQ(setting(QStringLiteral("centre.transport")), QString());
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+}
+
+TEST_F(CentreTabTest, SaveStoresEverythingTrimmedInOneWriteAndShowsWhatWasStored) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    fill(tab);
+    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("  Centre Nour  "));
+    tab.f.at(QStringLiteral("email"))->setText(QStringLiteral(" contact@nour.ma "));
+    tab.f.at(QStringLiteral("ville"))->setText(QStringLiteral("Fès "));
+    tab.staff_radios[1].yes->setChecked(true);  // cleaning staff
+    tab.paper->setCurrentIndex(tab.paper->findData(QStringLiteral("A5")));
+    tab.save();
+
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
+    EXPECT_EQ(setting(QStringLiteral("centre.nom")), QStringLiteral("Centre Nour"));
+    EXPECT_EQ(setting(QStringLiteral("centre.email")), QStringLiteral("contact@nour.ma"));
+    EXPECT_EQ(setting(QStringLiteral("centre.transport")), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral("centre.has_security")), QStringLiteral("0"));
+    EXPECT_EQ(setting(QStringLiteral("centre.has_cleaning")), QStringLiteral("1"));
+    EXPECT_EQ(setting(QStringLiteral("impression.format")), QStringLiteral("A5"));
+    EXPECT_EQ(reports::pdf_base::paper_code(), QStringLiteral("A5"));                   // the next document
+    EXPECT_EQ(tab.f.at(QStringLiteral("nom"))->text(), QStringLiteral("Centre Nour"));  // reloaded
+    EXPECT_EQ(tab.f.at(QStringLiteral("ville"))->text(), QStringLiteral("Fès"));
+    EXPECT_EQ(audits("PARAMETRES"), 1);
+
+    // The same format again writes no paper record.
+    tab.save();
+    EXPECT_EQ(audits("PARAMETRES"), 1);
+    EXPECT_EQ(audits("PARAMETRES_CENTRE"), 2);
+}
+
+// Any refusal rolls back all four writes: not even the answers are stored, and the form keeps
+// what was typed.
+TEST_F(CentreTabTest, ARefusedSaveStoresNothingAndKeepsWhatWasTyped) {
+    struct Case {
+        const char* nom;
+        const char* email;
+        const char* key;
+    } cases[] = {
+        {"   ", "", "errors.field_required"},
+        {"Nour", "contact@nour", "errors.invalid_email"},
+        {"Nour", "a@b@c.ma", "errors.invalid_email"},
+        {"Nour", "con tact@nour.ma", "errors.invalid_email"},
+    };
+    auto ctx = context(every_permission());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.email);
+        ScriptedPrompts prompts;
+        CentreTab tab(ctx);
+        tab.refresh();
+        fill(tab);
+        tab.f.at(QStringLiteral("nom"))->setText(QString::fromUtf8(c.nom));
+        tab.f.at(QStringLiteral("email"))->setText(QString::fromUtf8(c.email));
+        tab.paper->setCurrentIndex(tab.paper->findData(QStringLiteral("A5")));
+        tab.save();
+        ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
+        EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+        EXPECT_EQ(setting(QStringLiteral("centre.transport")), QString());
+        EXPECT_NE(setting(QStringLiteral("impression.format")), QStringLiteral("A5"));
+        EXPECT_EQ(reports::pdf_base::paper_code(), QStringLiteral("A4"));
+        EXPECT_EQ(tab.f.at(QStringLiteral("email"))->text(), QString::fromUtf8(c.email));
+        EXPECT_TRUE(tab.transport.yes->isChecked());
+    }
+    ScriptedPrompts prompts;
+    CentreTab tab(ctx);
+    tab.refresh();
+    fill(tab);
+    tab.f.at(QStringLiteral("email"))->setText(QStringLiteral("x@y.z"));  // the shortest accepted
+    tab.save();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+}
+
+TEST_F(CentreTabTest, StoredOddValuesShowAsTheirMeaning) {
+    write([](db::Session& s) {
+        s.exec("INSERT OR REPLACE INTO PARAMETRES (cle, valeur) VALUES ('centre.transport', '2')");
+        s.exec("INSERT OR REPLACE INTO PARAMETRES (cle, valeur) VALUES ('impression.format', 'A3')");
+        s.exec("INSERT OR REPLACE INTO PARAMETRES (cle, valeur) VALUES ('centre.has_admin', '1')");
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    EXPECT_TRUE(tab.transport.no->isChecked());
+    EXPECT_FALSE(tab.transport.yes->isChecked());
+    EXPECT_TRUE(tab.staff_radios[2].yes->isChecked());
+    EXPECT_EQ(tab.paper->currentData().toString(), QStringLiteral("A4"));
+}
+
+// "parametres.voir" alone: every value shown, nothing of the centre can be changed, the language
+// can.
+TEST_F(CentreTabTest, AViewerSeesEveryControlAndMayOnlyChangeTheLanguage) {
+    for (const bool manager : {false, true}) {
+        SCOPED_TRACE(manager);
+        ScriptedPrompts prompts;
+        auto ctx = manager ? context({QStringLiteral("parametres.voir"), QStringLiteral("parametres.gerer")})
+                           : viewer();
+        CentreTab tab(ctx);
+        tab.refresh();
+        std::vector<QWidget*> guarded{tab.paper,           tab.btn_save,      tab.btn_choose_logo,
+                                      tab.btn_remove_logo, tab.transport.yes, tab.transport.no};
+        for (const auto& [field, edit] : tab.f) guarded.push_back(edit);
+        for (const auto& q : tab.staff_radios) guarded.insert(guarded.end(), {q.yes, q.no});
+        ASSERT_EQ(guarded.size(), 6u + 6u + 6u);
+        for (auto* w : guarded) {
+            EXPECT_EQ(w->isEnabled(), manager) << w->objectName().toStdString();
+            EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
+        }
+        EXPECT_TRUE(tab.lang->isEnabled());
+        EXPECT_TRUE(tab.btn_language->isEnabled());
+    }
+}
+
+TEST_F(CentreTabTest, AFailedReadKeepsWhatWasShownAndDisablesSave) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("typed"));
+    exec("ALTER TABLE PARAMETRES RENAME TO PARAMETRES_X");
+    EXPECT_THROW(tab.refresh(), ui::components::QueryFailed);
+    exec("ALTER TABLE PARAMETRES_X RENAME TO PARAMETRES");
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(tab.f.at(QStringLiteral("nom"))->text(), QStringLiteral("typed"));
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    tab.refresh();
+    EXPECT_TRUE(tab.btn_save->isEnabled());
+}
+
+TEST_F(CentreTabTest, TheLogoIsAPngKeptInTheAttachmentsAndShownWithinItsBox) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+
+    prompts.answer_file(std::nullopt);  // cancelled
+    tab.choose_logo();
+    EXPECT_EQ(audits("LOGO"), 0);
+    ASSERT_EQ(prompts.count(PromptKind::OpenFile), 1);
+    EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, QStringLiteral("Images (*.png)"));
+
+    // A real JPEG under a PNG's name, then a text file: refused, nothing stored or shown.
+    QFile text(files_.filePath("notes.png"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("not a picture");
+    text.close();
+    for (const QString& refused : {picture(QStringLiteral("photo.png"), "JPG"), text.fileName()}) {
+        prompts.answer_file(refused);
+        tab.choose_logo();
+    }
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList(2, tr("errors.logo_format")));
+    EXPECT_EQ(setting(QStringLiteral("centre.logo")), QString());
+    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+
+    prompts.answer_file(picture(QStringLiteral("wide.png"), "PNG"));
+    tab.choose_logo();
+    const QString stored = setting(QStringLiteral("centre.logo"));
+    EXPECT_EQ(stored, QDir(config::data_dir()).filePath(QStringLiteral("attachments/centre/logo.png")));
+    EXPECT_EQ(QImage(stored, "PNG").size(), QSize(40, 20));
+    ASSERT_FALSE(tab.logo->pixmap().isNull());
+    EXPECT_EQ(tab.logo->pixmap().size(), QSize(170, 85));  // within 170 x 170, proportions kept
+
+    tab.remove_logo();
+    EXPECT_EQ(setting(QStringLiteral("centre.logo")), QString());
+    EXPECT_TRUE(tab.logo->pixmap().isNull());
+    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+    EXPECT_TRUE(QFile::exists(stored));  // the file stays; only the setting names a logo
+    EXPECT_EQ(audits("LOGO"), 2);
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);  // no success message for the logo
+}
+
+// A stored path outside the program's attachments is never opened, not even for the preview.
+TEST_F(CentreTabTest, ALogoOutsideTheAttachmentsIsNotShown) {
+    const QString outside = picture(QStringLiteral("elsewhere.png"), "PNG");
+    write([&](db::Session& s) {
+        s.exec("UPDATE PARAMETRES SET valeur = ? WHERE cle = 'centre.logo'", outside);
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    EXPECT_TRUE(tab.logo->pixmap().isNull());
+    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+}
+
+// Inside the main window: the answers switch the navigation and the built pages' tabs at once, and
+// a language change asks for a new window on the settings page.
+TEST_F(CentreTabTest, SavingAndChangingLanguageReachTheMainWindow) {
+    ScriptedPrompts prompts;
+    ui::MainWindow window(context(every_permission()));
+    auto* workers = dynamic_cast<ui::workers::WorkersPage*>(window.open_page(QStringLiteral("workers")));
+    ASSERT_NE(workers, nullptr);
+    auto* page = dynamic_cast<ui::settings::SettingsPage*>(window.open_page(QStringLiteral("settings")));
+    ASSERT_NE(page, nullptr);
+    auto* tab = static_cast<ui::components::LazyTab*>(page->centre)->content_as<CentreTab>();
+    const auto nav_hidden = [&](const char* key) {
+        for (int row = 0; row < window.nav->count(); ++row)
+            if (window.nav->item(row)->data(Qt::UserRole).toString() == QLatin1String(key))
+                return window.nav->item(row)->isHidden();
+        return true;
+    };
+    const auto cleaning_shown = [&] {
+        auto* cleaning = workers->staff_tabs.at(QStringLiteral("SAL_NETTOYAGE"));
+        return workers->tabs->isTabVisible(workers->tabs->indexOf(cleaning));
+    };
+
+    fill(*tab);
+    tab->staff_radios[1].yes->setChecked(true);
+    tab->save();
+    EXPECT_FALSE(nav_hidden("transport"));
+    EXPECT_TRUE(cleaning_shown());
+    tab->transport.no->setChecked(true);
+    tab->staff_radios[1].no->setChecked(true);
+    tab->save();
+    EXPECT_TRUE(nav_hidden("transport"));
+    EXPECT_FALSE(cleaning_shown());
+
+    int restarts = 0;
+    QObject::connect(&window, &ui::MainWindow::restart_requested, [&] { ++restarts; });
+    tab->lang->setCurrentIndex(tab->lang->findData(QStringLiteral("ar")));
+    tab->btn_language->click();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_EQ(window.reopen_page.value_or(QString()), QStringLiteral("settings"));
+    EXPECT_EQ(window.restart_reason, ui::RestartReason::LanguageChanged);
+    EXPECT_EQ(setting(QStringLiteral("app.langue")), QStringLiteral("ar"));
+    EXPECT_EQ(i18n::language(), QStringLiteral("fr"));  // the shell applies it to the new window
+}
+
+}  // namespace
+}  // namespace darsova::testing::settings_ui

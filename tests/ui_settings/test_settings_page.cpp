@@ -1,0 +1,73 @@
+// The settings page: five tabs in order with the centre in front, only the tab in front read, its
+// note, and its navigation entry.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <memory>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/settings/settings_page.h"
+#include "darsova/ui/page_registry.h"
+#include "settings_support.h"
+
+namespace darsova::testing::settings_ui {
+namespace {
+
+using i18n::tr;
+using ui::components::LazyTab;
+using ui::components::ScriptedPrompts;
+using ui::settings::SettingsPage;
+
+class SettingsPageTest : public SettingsScreenTest {};
+
+TEST_F(SettingsPageTest, FiveTabsInOrderWithTheCentreInFront) {
+    ScriptedPrompts prompts;
+    auto ctx = viewer();
+    SettingsPage page(ctx);
+    ASSERT_EQ(page.tabs->count(), 5);
+    const char* titles[] = {"settings.tab_centre", "settings.tab_currency", "settings.tab_payments",
+                            "settings.tab_alerts", "settings.tab_backup"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(page.tabs->tabText(i), tr(titles[i])) << i;
+    const QWidget* in_order[] = {page.centre, page.currency, page.payments, page.alerts, page.backup};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(page.tabs->widget(i), in_order[i]) << i;
+    EXPECT_EQ(page.tabs->currentWidget(), page.centre);
+    EXPECT_EQ(page.objectName(), QStringLiteral("Page"));
+
+    const auto notes = page.findChildren<QLabel*>(QStringLiteral("Muted"), Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(notes.size(), 1);
+    EXPECT_EQ(notes[0]->text(), tr("settings.pedagogy_note"));
+    EXPECT_FALSE(notes[0]->wordWrap());
+
+    const auto factories = ui::page_factories();
+    ASSERT_TRUE(factories.count(QStringLiteral("settings")));
+    std::unique_ptr<QWidget> built(factories.at(QStringLiteral("settings"))(ctx));
+    EXPECT_NE(dynamic_cast<SettingsPage*>(built.get()), nullptr);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Building the page reads nothing; the tab in front is built and read on refresh, another tab only
+// once it comes to the front.
+TEST_F(SettingsPageTest, OnlyTheTabInFrontIsBuiltAndRead) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    SettingsPage page(ctx);
+    std::vector<LazyTab*> lazy;
+    for (int i = 0; i < page.tabs->count(); ++i)
+        if (auto* t = dynamic_cast<LazyTab*>(page.tabs->widget(i))) lazy.push_back(t);
+    for (auto* t : lazy) EXPECT_FALSE(t->built());
+    page.refresh();
+    for (auto* t : lazy) EXPECT_EQ(t->built(), t == page.tabs->currentWidget());
+    for (int i = 0; i < page.tabs->count(); ++i) {
+        if (!page.tabs->isTabEnabled(i)) continue;
+        page.tabs->setCurrentIndex(i);
+        if (auto* t = dynamic_cast<LazyTab*>(page.tabs->widget(i))) {
+            EXPECT_TRUE(t->built()) << i;
+        }
+    }
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+}  // namespace
+}  // namespace darsova::testing::settings_ui
