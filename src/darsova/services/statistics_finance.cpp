@@ -2,7 +2,10 @@
 
 #include <QDate>
 #include <QHash>
+#include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "darsova/services/common.h"
@@ -73,12 +76,35 @@ MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
 
 std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
-    std::map<QString, Decimal> out;
+    // Joining each allocation to its due looks the dues up in random order (220,000 lookups on the
+    // five-times centre, most of the time spent); the dues' categories are read once in identifier
+    // order instead, and each allocation finds its due among them in memory.
+    std::vector<std::pair<Id, std::size_t>> due_category;  // by due identifier, ascending
+    std::vector<std::string> codes;
+    s.each("SELECT id, categorie FROM \"ECHEANCES\" ORDER BY id", [&](const db::Statement& st) {
+        const std::string_view code = st.column_utf8(1);
+        auto it = std::find(codes.begin(), codes.end(), code);
+        if (it == codes.end()) it = codes.insert(codes.end(), std::string(code));
+        due_category.emplace_back(st.column_int64(0), static_cast<std::size_t>(it - codes.begin()));
+    });
+    std::vector<long long> cents_by_code(codes.size(), 0);
+    std::vector<bool> counted(codes.size(), false);
     s.each(
-        "SELECT e.categorie, SUM(CAST(ROUND(a.montant * 100) AS INTEGER)) FROM \"AFFECTATIONS_PAIEMENTS\" a "
-        "JOIN \"ECHEANCES\" e ON e.id = a.echeance_id JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id "
-        "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN ? AND ? GROUP BY e.categorie",
-        [&](const db::Statement& st) { out[st.column_text(0)] = cents(st.column_int64(1)); }, first, last);
+        "SELECT a.echeance_id, CAST(ROUND(a.montant * 100) AS INTEGER) FROM \"AFFECTATIONS_PAIEMENTS\" a "
+        "JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id "
+        "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            const Id due = st.column_int64(0);
+            const auto it = std::lower_bound(due_category.begin(), due_category.end(), due,
+                                             [](const auto& entry, Id id) { return entry.first < id; });
+            if (it == due_category.end() || it->first != due) return;  // the foreign key forbids it
+            cents_by_code[it->second] += st.column_int64(1);
+            counted[it->second] = true;
+        },
+        first, last);
+    std::map<QString, Decimal> out;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (counted[i]) out[QString::fromStdString(codes[i])] = cents(cents_by_code[i]);
     return out;
 }
 
