@@ -11,9 +11,11 @@ namespace darsova::services::alert_reads {
 namespace {
 
 constexpr int kFallbackDays = 365;
+// A kind is labelled through its key: the prefix followed by the code.
+const QString kKindKey = QStringLiteral("settings.alert_");
 
 DelayRow to_row(const models::ParametreAlerte& p) {
-    return DelayRow{p.code, i18n::tr(QStringLiteral("settings.alert_") + p.code), p.delais_jours, p.actif,
+    return DelayRow{p.code, i18n::tr(kKindKey + p.code), p.delais_jours, p.actif,
                     i18n::tr(p.actif ? "common.yes" : "common.no")};
 }
 

@@ -11,6 +11,9 @@ namespace darsova::services::backup_reads {
 
 namespace {
 
+// A kind is shown through its key: the prefix followed by the code.
+const QString kKindKey = QStringLiteral("settings.backup_");
+
 long long stored_number(db::Session& s, const char* key, const char* def, long long when_empty) {
     const QString text = settings_service::get(s, QString::fromUtf8(key), QString::fromUtf8(def)).trimmed();
     if (text.isEmpty()) return when_empty;
@@ -40,9 +43,8 @@ BackupSettings backup_settings(db::Session& s) {
     const QString yes = i18n::tr("common.yes"), no = i18n::tr("common.no");
     for (const auto& b : backup_service::list_backups(s)) {
         out.history.push_back(HistoryRow{b.id, b.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                                         i18n::tr(QStringLiteral("settings.backup_") + b.type),
-                                         QFileInfo(b.chemin).fileName(), size_text(b.taille_octets),
-                                         b.integrite_ok ? yes : no});
+                                         i18n::tr(kKindKey + b.type), QFileInfo(b.chemin).fileName(),
+                                         size_text(b.taille_octets), b.integrite_ok ? yes : no});
     }
     return out;
 }

@@ -201,7 +201,7 @@ void AlertsTab::edit() {
         return;
     }
     const auto values =
-        components::ask(this, i18n::tr(QStringLiteral("settings.alert_") + code),
+        components::ask(this, (*row)->label,
                         {components::FormRow(QStringLiteral("delays"), i18n::tr("settings.delays_hint"),
                                              QStringLiteral("text"), (*row)->delays),
                          components::FormRow(QStringLiteral("on"), i18n::tr("pedagogy.active"),
