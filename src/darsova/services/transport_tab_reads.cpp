@@ -2,10 +2,8 @@
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_service.h"
 #include "darsova/services/transport_beneficiaries.h"
 #include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_vehicles.h"
 
 namespace darsova::services::transport_tab_reads {
 
@@ -92,19 +90,9 @@ std::vector<Choice> group_registrations(db::Session& s, Id group_id) {
     return out;
 }
 
-TripForm trip_form(db::Session& s, const Actor& actor, Id circuit_id) {
-    TripForm out;
+transport_screen_reads::AssignForm trip_form(db::Session& s, Id circuit_id) {
     const auto circuit = db::get<models::CircuitTransport>(s, circuit_id);
-    if (const auto g = db::find<models::GroupeTransport>(s, circuit.groupe_transport_id)) {
-        out.group_driver = g->chauffeur_id;
-        out.group_vehicle = g->vehicule_id;
-    }
-    for (const auto& d : driver_service::search_drivers(s, actor, QString(), QStringLiteral("ACTIF")))
-        out.drivers.push_back({d.id, d.nom + QLatin1Char(' ') + d.prenom});
-    for (const auto& v : transport_service::active_vehicles(s))
-        out.vehicles.push_back(
-            {v.id, v.code + DASH + v.immatriculation + QStringLiteral(" (%1 pl.)").arg(v.places_autorisees)});
-    return out;
+    return transport_screen_reads::assign_form(s, circuit.groupe_transport_id);
 }
 
 }  // namespace darsova::services::transport_tab_reads

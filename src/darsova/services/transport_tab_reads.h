@@ -11,7 +11,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/services/choice.h"
-#include "darsova/services/security.h"
+#include "darsova/services/transport_screen_reads.h"
 #include "darsova/services/transport_trips.h"
 
 namespace darsova::services::transport_tab_reads {
@@ -54,15 +54,9 @@ std::vector<PassengerLine> trip_passenger_lines(db::Session& s, Id trip_id);
 // The group's running registrations as "<code> — <full name>", by family then given name.
 std::vector<Choice> group_registrations(db::Session& s, Id group_id);
 
-// What the trip dialog offers for a circuit: the active drivers by name, the active vehicles as
-// "<code> — <plate> (<seats> pl.)", and the group's current driver and vehicle to preselect.
-// NotFound "CIRCUITS_TRANSPORT" for an unknown circuit.
-struct TripForm {
-    std::vector<Choice> drivers;
-    std::vector<Choice> vehicles;
-    std::optional<Id> group_driver;
-    std::optional<Id> group_vehicle;
-};
-TripForm trip_form(db::Session& s, const Actor& actor, Id circuit_id);
+// What the trip dialog offers for a circuit: what the assignment dialog offers for the circuit's
+// group (the active drivers and vehicles, and the group's own pair to preselect). NotFound
+// "CIRCUITS_TRANSPORT" for an unknown circuit.
+transport_screen_reads::AssignForm trip_form(db::Session& s, Id circuit_id);
 
 }  // namespace darsova::services::transport_tab_reads

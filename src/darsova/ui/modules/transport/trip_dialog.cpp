@@ -36,9 +36,7 @@ QVariant id_or_none(const std::optional<Id>& id) {
 TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QWidget* parent)
     : QDialog(parent), ctx(context), circuit_id(circuit) {
     setWindowTitle(i18n::tr("circuits.new_trip"));
-    const services::Actor& actor = ctx.actor;
-    const auto read =
-        components::query([&](db::Session& s) { return reads::trip_form(s, actor, circuit); }, this);
+    const auto read = components::query([&](db::Session& s) { return reads::trip_form(s, circuit); }, this);
     loaded_ = read.has_value();
 
     auto* layout = new QVBoxLayout(this);
@@ -51,9 +49,9 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     direction = named(new QComboBox, "sens");
     // The group's own driver and vehicle when they are offered, else the first of each list.
     components::fill_combo(driver, read ? items_of(read->drivers) : std::vector<components::ComboItem>{},
-                           std::nullopt, read ? id_or_none(read->group_driver) : QVariant());
+                           std::nullopt, read ? id_or_none(read->driver_id) : QVariant());
     components::fill_combo(vehicle, read ? items_of(read->vehicles) : std::vector<components::ComboItem>{},
-                           std::nullopt, read ? id_or_none(read->group_vehicle) : QVariant());
+                           std::nullopt, read ? id_or_none(read->vehicle_id) : QVariant());
     std::vector<components::ComboItem> directions;
     for (const char* code : ts::TRIP_DIRECTIONS)
         directions.push_back(

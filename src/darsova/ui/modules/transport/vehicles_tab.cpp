@@ -7,8 +7,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/transport_vehicles.h"
 #include "darsova/ui/components/busy_cursor.h"
-#include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/transport/transport_page.h"
 #include "darsova/ui/modules/transport/vehicle_form.h"
 
 namespace darsova::ui::transport {
@@ -108,14 +108,11 @@ void VehiclesTab::edit() {
 }
 
 void VehiclesTab::set_status(const QString& status) {
-    const QVariant id = table->selected_id();
-    if (!id.isValid()) {
-        components::prompts().info(this, i18n::tr("transport.select_row"));
-        return;
-    }
+    const auto id = selected_row(this, table);
+    if (!id) return;
     const services::Actor& actor = ctx.actor;
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { ts::set_vehicle_status(s, actor, id.toLongLong(), status); });
+    const auto done =
+        components::run_service(this, [&](db::Session& s) { ts::set_vehicle_status(s, actor, *id, status); });
     if (done) refresh();
 }
 
