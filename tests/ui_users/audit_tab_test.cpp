@@ -7,6 +7,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_reads.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/audit_details.h"
 #include "users_support.h"
@@ -60,6 +61,7 @@ TEST_F(AuditTabTest, ThePeriodHoldsWholeDays) {
     EXPECT_EQ(column(tab, 0).value(1), "13/05/2026 00:00:00");
     tab.d1->setDate(TODAY.addDays(1));
     tab.btn_search->click();
+    ui::components::wait_for_background();
     EXPECT_TRUE(column(tab, 2).isEmpty());
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -100,6 +102,7 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
     for (const auto& c : cases) {
         tab.text->setText(QString::fromUtf8(c.text));
         tab.btn_search->click();
+        ui::components::wait_for_background();
         EXPECT_EQ(column(tab, 2), c.actions) << c.text;
     }
     EXPECT_TRUE(prompts.calls().empty());
@@ -128,11 +131,13 @@ TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
     tab.user->setCurrentIndex(tab.user->findData(QStringLiteral("karim")));
     EXPECT_EQ(column(tab, 2).size(), 3);  // no search before the button
     tab.btn_search->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), QStringList{"CREATION"});
     EXPECT_EQ(tab.user->currentData().toString(), QStringLiteral("karim"));
     tab.user->setCurrentIndex(0);
     tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("PAIEMENTS")));
     tab.btn_search->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), QStringList{"PAIEMENT"});
     EXPECT_EQ(tab.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
 }
@@ -158,6 +163,7 @@ TEST_F(AuditTabTest, TheCapShowsTheNewestAndSaysHowManyMatched) {
                                                                  {QStringLiteral("shown"), cap}}));
     tab.text->setText(QStringLiteral("zzz"));
     tab.btn_search->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 0}}));
 }
 

@@ -7,6 +7,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_reads.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/widgets.h"
@@ -31,10 +32,9 @@ std::optional<QString> chosen(const QComboBox* combo) {
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-struct Read {
-    reads::AuditChoices choices;
-    reads::AuditResult result;
-};
+AuditRead read_journal(db::Session& s, const reads::AuditFilter& filter) {
+    return {reads::audit_choices(s), reads::audit_rows(s, filter)};
+}
 
 }  // namespace
 
@@ -79,19 +79,39 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
             [this] { components::guarded(this, [this] { refresh(); }); });
 }
 
+reads::AuditFilter AuditTab::filter() const {
+    reads::AuditFilter f;
+    f.from = d1->date();
+    f.to = d2->date();
+    f.user = chosen(user);
+    f.entity = chosen(entity);
+    f.text = text->text();
+    return f;
+}
+
 void AuditTab::refresh() {
-    reads::AuditFilter filter;
-    filter.from = d1->date();
-    filter.to = d2->date();
-    filter.user = chosen(user);
-    filter.entity = chosen(entity);
-    filter.text = text->text();
-    const auto read = components::query(
+    const reads::AuditFilter f = filter();
+    auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return Read{reads::audit_choices(s), reads::audit_rows(s, filter)};
+            return read_journal(s, f);
         },
         this);
+    show_read(std::move(read));
+}
+
+void AuditTab::search() {
+    // A search over a long period reads every record of it: off the window's thread. What stood
+    // there goes first, so that a failed search leaves no records of another filter in view.
+    const reads::AuditFilter f = filter();
+    show_read(std::nullopt);
+    components::run_in_background(
+        this, {i18n::tr("audit.searching"), false},
+        [f] { return components::read_off_thread([&](db::Session& s) { return read_journal(s, f); }); },
+        [this](AuditRead read) { show_read(std::move(read)); });
+}
+
+void AuditTab::show_read(std::optional<AuditRead> read) {
     if (!read) {
         table->set_rows({});
         count->clear();
@@ -111,7 +131,10 @@ void AuditTab::refresh() {
                 r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody, r.action,
                 r.entite, components::text_cell(r.entite_id), i18n::ltr(details_line(r.details))});
     const auto shown = static_cast<long long>(rows.size());
-    table->set_rows(std::move(rows));
+    {
+        components::BusyCursor busy;
+        table->set_rows(std::move(rows));
+    }
     const long long matched = read->result.matched;
     count->setText(matched > shown ? i18n::tr("audit.found_capped", {{QStringLiteral("matched"), matched},
                                                                      {QStringLiteral("shown"), shown}})

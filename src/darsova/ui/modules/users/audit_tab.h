@@ -1,20 +1,29 @@
 #pragma once
 // The audit journal viewer: the records of a period of whole days, of one user name and one
 // audited table if chosen, holding a typed text in their action or details; the newest first, at
-// most a capped number, with how many matched. The filters apply when "search" is clicked (and at
-// each refresh). Built without reading: refresh() reads, on first show.
+// most a capped number, with how many matched. The filters apply when "search" is clicked, which
+// reads off the window's thread, and at each refresh. Built without reading: refresh() reads, on
+// first show.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
+#include <optional>
 
+#include "darsova/services/audit_reads.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::users {
+
+// What one read of the viewer brings: the filters' lists and the records.
+struct AuditRead {
+    services::audit_reads::AuditChoices choices;
+    services::audit_reads::AuditResult result;
+};
 
 class AuditTab : public QWidget, public Page {
     Q_OBJECT
@@ -23,6 +32,12 @@ class AuditTab : public QWidget, public Page {
 
     // One read: the filters' lists (the choices kept while still offered) and the records.
     void refresh() override;
+    // The same read off the window's thread (the search button): a period may hold a year.
+    void search();
+    // The filters as set now.
+    services::audit_reads::AuditFilter filter() const;
+    // Shows a read; none (a failed read) empties the list.
+    void show_read(std::optional<AuditRead> read);
 
     components::AppContext& ctx;
     QDateEdit* d1 = nullptr;
