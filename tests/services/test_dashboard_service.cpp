@@ -1,6 +1,7 @@
 // The dashboard's indicators, alerts and monthly series, computed from rows written directly.
 #include <gtest/gtest.h>
 
+#include "darsova/services/payment_service.h"
 #include "support/statement_count.h"
 #include "test_dashboard_fixture.h"
 
@@ -253,6 +254,14 @@ TEST_F(DashboardTest, MonthlySeriesAndTheMonthsFigures) {
     EXPECT_EQ(value(d, "receipts_month"), "40.00");
     EXPECT_EQ(value(d, "outstanding"), "260.00");
     EXPECT_EQ(value(d, "late_count"), "1");
+    // The payment service's own figures, for the school year and for every year.
+    for (const std::optional<Id> which : {std::optional<Id>(y), std::optional<Id>()}) {
+        const auto owed = read(
+            [&](db::Session& s) { return services::payment_service::total_outstanding(s, kToday, which); });
+        const auto shown = load(which);
+        EXPECT_EQ(value(shown, "outstanding"), QString::fromStdString(owed.total.to_string()));
+        EXPECT_EQ(value(shown, "late_count"), QString::number(owed.late_count));
+    }
 }
 
 TEST_F(DashboardTest, AttendanceOfTodayAndOfTheMonth) {

@@ -4,7 +4,6 @@
 
 #include "darsova/services/attendance_history.h"
 #include "darsova/services/common.h"
-#include "darsova/services/payment_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/timetable_service.h"
 
@@ -162,7 +161,22 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     out.centre_name = settings_service::get(s, QStringLiteral("centre.nom"));
     out.year_label = found ? found->label : QString();
 
-    const auto owed = payment_service::total_outstanding(s, today, year_id);
+    // What payment_service::total_outstanding gives, read from the covering partial index of the
+    // unpaid dues rather than from the dues' rows: the first screen of the day waits for it.
+    Decimal outstanding = Decimal::from_mantissa(0, 2);
+    long long late_count = 0;
+    const std::string owed_sql =
+        "SELECT COALESCE(SUM(" + cents("montant_net") + " - " + cents("montant_paye") +
+        "), 0), COUNT(CASE WHEN date_limite < ? THEN 1 END) FROM \"ECHEANCES\" INDEXED BY "
+        "ix_echeances_impayees WHERE annulee = 0 AND montant_paye < montant_net";
+    const auto take_owed = [&](const db::Statement& st) {
+        outstanding = from_cents(st.column_int64(0));
+        late_count = st.column_int64(1);
+    };
+    if (by_year)
+        s.each(owed_sql + " AND annee_id = ?", take_owed, today, year);
+    else
+        s.each(owed_sql, take_owed, today);
     const long long sessions_today = static_cast<long long>(timetable_service::sessions_on(s, today).size());
 
     k = {{QStringLiteral("students_registered"), registered},
@@ -189,8 +203,8 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
          {QStringLiteral("parent_alerts"), parent_alerts},
          {QStringLiteral("receipts_month"), receipts_month},
          {QStringLiteral("expenses_month"), expenses_month},
-         {QStringLiteral("outstanding"), owed.total},
-         {QStringLiteral("late_count"), owed.late_count}};
+         {QStringLiteral("outstanding"), outstanding},
+         {QStringLiteral("late_count"), late_count}};
     return out;
 }
 
