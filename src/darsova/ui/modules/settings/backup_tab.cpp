@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/backup_reads.h"
 #include "darsova/services/backup_service.h"
@@ -140,7 +141,9 @@ void BackupTab::refresh() {
     std::vector<components::TableRow> rows;
     rows.reserve(read->history.size());
     for (const auto& h : read->history)
-        rows.emplace_back(h.id, std::vector<i18n::Value>{h.date, h.kind, h.file, h.size, h.integrity});
+        // The date with its time and the size with its unit read left to right in Arabic too.
+        rows.emplace_back(h.id, std::vector<i18n::Value>{i18n::ltr(h.date), h.kind, h.file, i18n::ltr(h.size),
+                                                         h.integrity});
     history->set_rows(std::move(rows));
 }
 
