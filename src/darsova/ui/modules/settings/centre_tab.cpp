@@ -118,7 +118,7 @@ QWidget* CentreTab::build_identity() {
         paper->addItem(QString::fromLatin1(code), QString::fromLatin1(code));
     paper->setEnabled(can_manage_);
     form->addRow(i18n::tr("settings.paper_format"), paper);
-    btn_save = components::named(components::primary_button(i18n::tr("common.save")), "centre_save");
+    btn_save = components::primary_button(i18n::tr("common.save"));  // named "Primary" by the theme
     btn_save->setEnabled(can_manage_);
     auto* save_row = new QHBoxLayout;
     save_row->addWidget(btn_save);

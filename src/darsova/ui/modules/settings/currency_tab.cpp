@@ -41,7 +41,7 @@ CurrencyTab::CurrencyTab(components::AppContext& context, QWidget* parent) : QWi
     auto* bar = new QWidget(this);
     auto* flow = new components::FlowLayout(bar);
     btn_cancel = components::named(new QPushButton(i18n::tr("common.cancel"), bar), "currency_cancel");
-    btn_save = components::named(components::primary_button(i18n::tr("common.save")), "currency_save");
+    btn_save = components::primary_button(i18n::tr("common.save"));  // named "Primary" by the theme
     btn_save->setParent(bar);
     flow->addWidget(btn_cancel);
     flow->addWidget(btn_save);
