@@ -1,0 +1,56 @@
+#pragma once
+// The rows of the print centre's transport and driver lists: transport groups with their riders,
+// drivers with their active licence, the contracts still running and the valid driver advances
+// with what is imputed and what is left. Read only: no permission, no journal record, nothing
+// written. Each row holds the stored rows themselves, so a document reads their other columns.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/models/driver_payroll.h"
+#include "darsova/database/models/transport.h"
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::db {
+class Session;
+}
+
+namespace darsova::reports::transport_list_data {
+
+struct TransportGroupRow {
+    models::GroupeTransport group;
+    std::int64_t riders = 0;  // its "ACTIVE" transport registrations, every school year
+};
+
+struct DriverRow {
+    models::Chauffeur driver;
+    QString categories;           // the active licence's category codes joined by ", "
+    std::optional<QDate> expiry;  // the active licence's expiry date
+};
+
+struct ContractRow {
+    models::Chauffeur driver;
+    models::ContratChauffeur contract;
+    std::optional<std::int64_t> days_left;  // none for an open-ended contract
+};
+
+struct AdvanceRow {
+    models::Chauffeur driver;
+    models::AvanceChauffeur advance;
+    Decimal imputed;
+    Decimal balance;
+};
+
+// The groups that are not archived, by code.
+std::vector<TransportGroupRow> transport_groups_list(db::Session& s);
+// The drivers that are not archived, by family name.
+std::vector<DriverRow> drivers_list(db::Session& s);
+// Every contract or amendment of a driver who is not archived that has not ended before `today`
+// (the current day when none): open-ended ones first, then the soonest end first.
+std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> today = std::nullopt);
+// The "VALIDE" advances, newest first, whatever the driver's status.
+std::vector<AdvanceRow> driver_advances_state(db::Session& s);
+
+}  // namespace darsova::reports::transport_list_data
