@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <exception>
+#include <functional>
 #include <stdexcept>
 
 #include "darsova/ui/components/scripted_prompts.h"
@@ -21,14 +22,17 @@ namespace {
 
 const QString KEY = QStringLiteral("settings");
 
-void BM_SettingsPageOpen(benchmark::State& state) {
+// Each run in a new window (made and closed untimed), so that every run meets the page unbuilt:
+// `run` does what is timed and returns its seconds.
+void in_new_windows(benchmark::State& state, const char* label,
+                    const std::function<double(ui::MainWindow&)>& run) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
     try {
         for (auto _ : state) {
             state.PauseTiming();
             auto w = open_main_window();
             state.ResumeTiming();
-            state.SetIterationTime(navigate_ms(*w, KEY) / 1e3);
+            state.SetIterationTime(run(*w));
             state.PauseTiming();
             w.reset();
             state.ResumeTiming();
@@ -37,34 +41,24 @@ void BM_SettingsPageOpen(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    declare_row(state, "settings page, first open (built, centre tab read, first paint)", 50);
+    declare_row(state, label, 50);
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
+void BM_SettingsPageOpen(benchmark::State& state) {
+    in_new_windows(state, "settings page, first open (built, centre tab read, first paint)",
+                   [](ui::MainWindow& w) { return navigate_ms(w, KEY) / 1e3; });
+}
+
 void BM_SettingsPaymentsTabOpen(benchmark::State& state) {
-    ui::components::ScriptedPrompts prompts;
-    try {
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto w = open_main_window();
-            navigate_ms(*w, KEY);
-            auto* page = dynamic_cast<ui::settings::SettingsPage*>(w->pages.at(KEY));
-            if (!page) throw std::runtime_error("unexpected page class");
-            state.ResumeTiming();
-            const auto started = std::chrono::steady_clock::now();
-            bring_tab_to_front(*w, page->tabs, page->payments);
-            state.SetIterationTime(
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
-            state.PauseTiming();
-            w.reset();
-            state.ResumeTiming();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    declare_row(state, "settings payments tab, first shown (built, read, painted)", 50);
-    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+    in_new_windows(state, "settings payments tab, first shown (built, read, painted)", [](ui::MainWindow& w) {
+        navigate_ms(w, KEY);  // timed apart: the row is the tab's own first showing
+        auto* page = dynamic_cast<ui::settings::SettingsPage*>(w.pages.at(KEY));
+        if (!page) throw std::runtime_error("unexpected page class");
+        const auto started = std::chrono::steady_clock::now();
+        bring_tab_to_front(w, page->tabs, page->payments);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    });
 }
 
 }  // namespace
