@@ -195,6 +195,12 @@ TEST_F(CentreTabTest, AViewerSeesEveryControlAndMayOnlyChangeTheLanguage) {
         }
         EXPECT_TRUE(tab.lang->isEnabled());
         EXPECT_TRUE(tab.btn_language->isEnabled());
+        // Outside the main window the choice is stored for the next start, by anyone.
+        const QString code = manager ? QStringLiteral("fr") : QStringLiteral("ar");
+        tab.lang->setCurrentIndex(tab.lang->findData(code));
+        tab.btn_language->click();
+        EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+        EXPECT_EQ(setting(QStringLiteral("app.langue")), code);
     }
 }
 
