@@ -194,7 +194,7 @@ int run(const char* report_path) {
     tmp.setAutoRemove(false);  // left in place with what the run wrote, for whoever looks into it
     const QString folder = tmp.path();
     qputenv("DARSOVA_DATA_DIR", QFile::encodeName(folder));
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // Nobody sees the windows: a box a page would show is recorded, never waited for.
     ui::components::ScriptedPrompts quiet;
     // The documents' fonts and painting need it from the third step on.
