@@ -102,6 +102,36 @@ TEST_F(RoleAdmin, RefusalsOfSaveRole) {
     EXPECT_EQ(denied.param("permission").text(), "utilisateurs.gerer");
 }
 
+TEST_F(RoleAdmin, BlankCodeOrLabelsAreRefusedAndNothingIsStored) {
+    struct Case {
+        const char* code;
+        const char* fr;
+        const char* ar;
+        const char* field;
+    };
+    const Case cases[] = {{"  ", "Libellé", "تسمية", "code"},
+                          {"NOUVEAU", " ", "تسمية", "libelle_fr"},
+                          {"NOUVEAU", "Libellé", "", "libelle_ar"}};
+    const auto before =
+        read([](db::Session& s) { return *s.scalar<long long>("SELECT COUNT(*) FROM ROLES"); });
+    for (const auto& c : cases) {
+        try {
+            write([&](db::Session& s) {
+                security::save_role(s, admin, QString::fromUtf8(c.code), QString::fromUtf8(c.fr),
+                                    QString::fromUtf8(c.ar), codes({"eleves.voir"}));
+            });
+            ADD_FAILURE() << "accepted " << c.field;
+        } catch (const BusinessError& e) {
+            EXPECT_EQ(e.key(), "errors.field_required");
+            ASSERT_EQ(e.params().size(), 1u);
+            EXPECT_EQ(e.params()[0].second.text(), QString::fromLatin1(c.field));
+        }
+    }
+    const auto after =
+        read([](db::Session& s) { return *s.scalar<long long>("SELECT COUNT(*) FROM ROLES"); });
+    EXPECT_EQ(after, before);
+}
+
 TEST_F(RoleAdmin, DisablingARoleWaitsUntilNoActiveUserHoldsIt) {
     const auto secr = role_id("SECRETARIAT");
     const auto id = make_user(QStringLiteral("sara"), QStringLiteral("SECRETARIAT"));

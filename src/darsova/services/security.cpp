@@ -492,6 +492,15 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
 
     Role role;
     const bool editing = role_id && *role_id != 0;
+    // A role without a code or a label could be neither told apart nor shown.
+    const auto require = [](const QString& text, const char* field) {
+        if (text.trimmed().isEmpty())
+            throw BusinessError(QStringLiteral("errors.field_required"),
+                                {{QStringLiteral("field"), QString::fromLatin1(field)}});
+    };
+    if (!editing) require(code, "code");
+    require(libelle_fr, "libelle_fr");
+    require(libelle_ar, "libelle_ar");
     if (editing) {
         auto found = db::find<Role>(s, *role_id);
         if (!found) throw NotFound(ROLES, *role_id);
