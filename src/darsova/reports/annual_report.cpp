@@ -1,0 +1,108 @@
+#include "darsova/reports/annual_report.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/finance.h"
+#include "darsova/database/models/students.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
+#include "darsova/reports/list_document_parts.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/services/money_out_journal.h"
+#include "darsova/services/statistics_finance.h"
+
+namespace darsova::reports::annual_report {
+
+using i18n::tr;
+using list_document_parts::amount_text;
+using list_document_parts::placeholder_row;
+using list_document_parts::section_title;
+using pdf_base::Row;
+
+namespace {
+
+Decimal sum(const std::vector<Decimal>& values) {
+    Decimal total;
+    for (const auto& v : values) total = total + v;
+    return total;
+}
+
+QString by_category_title(const char* series_key) {
+    return tr("finance.by_category") + QStringLiteral(" \u2014 ") + tr(series_key);
+}
+
+}  // namespace
+
+QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QString& path,
+                             const services::Actor& actor) {
+    actor.require(QStringLiteral("finances.voir"));
+    const auto year = db::find<models::AnneeScolaire>(s, annee_id);
+    if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
+    const auto f = services::statistics_service::monthly_finance(s, annee_id);
+
+    pdf_base::Story story = pdf_base::header_flowables(
+        s, tr("reports.annual_financial", {{"year", year->libelle}}), /*wide=*/true);
+    const Decimal billed = sum(f.billed), receipts = sum(f.receipts), outflows = sum(f.outflows),
+                  outstanding = sum(f.outstanding);
+    story.push_back(pdf_base::kv_table({{tr("statistics.billed"), amount_text(billed)},
+                                        {tr("dashboard.series_receipts"), amount_text(receipts)},
+                                        {tr("dashboard.series_expenses"), amount_text(outflows)},
+                                        {tr("statistics.balance"), amount_text(receipts - outflows)},
+                                        {tr("statistics.outstanding_now"), amount_text(outstanding)}}));
+
+    story.push_back(section_title(tr("statistics.by_month")));
+    std::vector<Row> months;
+    months.reserve(static_cast<std::size_t>(f.months.size()) + 1);
+    for (qsizetype i = 0; i < f.months.size(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        months.push_back({f.months[i], amount_text(f.billed[k]), amount_text(f.receipts[k]),
+                          amount_text(f.outflows[k]), amount_text(f.receipts[k] - f.outflows[k]),
+                          amount_text(f.outstanding[k])});
+    }
+    months.push_back({tr("finance.total"), amount_text(billed), amount_text(receipts), amount_text(outflows),
+                      amount_text(receipts - outflows), amount_text(outstanding)});
+    story.push_back(pdf_base::data_table(
+        i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
+                      "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
+        months));
+
+    const QStringList two_columns = i18n::tr_all({"finance.category", "finance.amount"});
+    story.push_back(section_title(by_category_title("dashboard.series_receipts")));
+    std::vector<Row> received;
+    for (const auto& [code, amount] : services::statistics_service::receipts_by_category(s, annee_id))
+        received.push_back({tr("finance.cat_" + code), amount_text(amount)});
+    if (received.empty()) received.push_back(placeholder_row(2));
+    story.push_back(pdf_base::data_table(two_columns, received));
+
+    if (actor.can(QStringLiteral("depenses.voir"))) {
+        std::map<QString, QString> labels;
+        for (const auto& c : db::select<models::CategorieDepense>(s, ""))
+            labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
+        auto spent = services::expense_service::outflows_by_category(s, year->date_debut, year->date_fin);
+        // Largest first; equal totals keep the journal's order (the most recent outflow first).
+        std::stable_sort(spent.begin(), spent.end(),
+                         [](const auto& a, const auto& b) { return b.second < a.second; });
+        story.push_back(section_title(by_category_title("dashboard.series_expenses")));
+        std::vector<Row> rows;
+        for (const auto& [code, amount] : spent) {
+            const auto l = labels.find(code);
+            rows.push_back({l == labels.end() ? code : l->second, amount_text(amount)});
+        }
+        if (rows.empty()) rows.push_back(placeholder_row(2));
+        story.push_back(pdf_base::data_table(two_columns, rows));
+    }
+
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story), true); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"), i18n::Value(),
+                    Json{{"document", "rapport_annuel"}, {"annee", year->libelle.toStdString()}}});
+    return path;
+}
+
+}  // namespace darsova::reports::annual_report

@@ -1,0 +1,125 @@
+#include "darsova/reports/transport_list_reports.h"
+
+#include <utility>
+#include <vector>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
+#include "darsova/foundation/json.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
+#include "darsova/reports/list_document_parts.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/reports/transport_list_data.h"
+
+namespace darsova::reports::transport_list_reports {
+
+using i18n::tr;
+using list_document_parts::amount_text;
+using list_document_parts::date_text;
+using list_document_parts::placeholder_row;
+using pdf_base::Row;
+
+namespace {
+
+// The shared shape: header and title, one table (or its placeholder row), what follows, the file,
+// then the record.
+void write_list(db::Session& s, const services::Actor& actor, const QString& path, const char* title_key,
+                const QStringList& headers, std::vector<Row> rows, const char* entity, const char* document,
+                bool wide = false, pdf_base::Story after = {}) {
+    pdf_base::Story story = pdf_base::header_flowables(s, tr(title_key), wide);
+    if (rows.empty()) rows.push_back(placeholder_row(static_cast<int>(headers.size())));
+    story.push_back(pdf_base::data_table(headers, rows));
+    pdf_base::extend(story, std::move(after));
+    std::optional<bool> landscape;
+    if (wide) landscape = true;
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story), landscape); },
+                   {QStringLiteral("IMPRESSION"), QString::fromLatin1(entity), i18n::Value(),
+                    Json{{"document", document}}});
+}
+
+}  // namespace
+
+QString transport_groups_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
+    actor.require(QStringLiteral("documents.voir"));
+    const auto groups = transport_list_data::transport_groups_list(s);
+    std::vector<std::int64_t> district_ids, driver_ids, vehicle_ids;
+    for (const auto& g : groups) {
+        district_ids.push_back(g.group.quartier_id);
+        if (g.group.chauffeur_id) driver_ids.push_back(*g.group.chauffeur_id);
+        if (g.group.vehicule_id) vehicle_ids.push_back(*g.group.vehicule_id);
+    }
+    const auto districts = db::select_by_ids<models::Quartier>(s, district_ids);
+    const auto drivers = db::select_by_ids<models::Chauffeur>(s, driver_ids);
+    const auto vehicles = db::select_by_ids<models::Vehicule>(s, vehicle_ids);
+
+    std::vector<Row> rows;
+    rows.reserve(groups.size());
+    for (const auto& [g, riders] : groups) {
+        QString district, driver, vehicle;
+        if (const auto q = districts.find(g.quartier_id); q != districts.end())
+            district = i18n::label(q->second.nom_fr, q->second.nom_ar);
+        if (g.chauffeur_id)
+            if (const auto d = drivers.find(*g.chauffeur_id); d != drivers.end())
+                driver = d->second.nom_complet();
+        if (g.vehicule_id)
+            if (const auto v = vehicles.find(*g.vehicule_id); v != vehicles.end())
+                vehicle = v->second.code + QStringLiteral(" \u2014 ") + v->second.immatriculation;
+        rows.push_back({g.code, district, driver, vehicle, QString::number(riders),
+                        QString::number(g.capacite_maximale), tr("status." + g.statut)});
+    }
+    write_list(s, actor, path, "reports.transport_groups",
+               i18n::tr_all({"students.code", "students.district", "transport.driver", "transport.vehicle",
+                             "groups.enrolled", "groups.capacity", "common.status"}),
+               std::move(rows), "GROUPES_TRANSPORT", "groupes_transport");
+    return path;
+}
+
+QString drivers_list_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
+    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    std::vector<Row> rows;
+    for (const auto& [d, categories, expiry] : transport_list_data::drivers_list(s))
+        rows.push_back({d.code, d.nom_complet(), d.cin, d.telephone, d.telephone2.value_or(QString()),
+                        categories, date_text(expiry), tr("status." + d.statut)});
+    write_list(s, actor, path, "reports.drivers_list",
+               i18n::tr_all({"students.code", "parents.name", "parents.cin", "students.phone",
+                             "parents.phone2", "drivers.categories", "drivers.expires", "common.status"}),
+               std::move(rows), "CHAUFFEURS", "liste_chauffeurs", /*wide=*/true);
+    return path;
+}
+
+QString contracts_state_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
+    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    std::vector<Row> rows;
+    for (const auto& [d, c, left] : transport_list_data::contracts_state(s))
+        rows.push_back({d.nom_complet(), tr("drivers.contract_" + c.type_contrat),
+                        c.reference.value_or(QString()), date_text(c.date_debut), date_text(c.date_fin),
+                        left ? QString::number(*left) : QString()});
+    write_list(s, actor, path, "reports.contracts_state",
+               i18n::tr_all({"transport.driver", "drivers.contract_type", "finance.reference", "common.start",
+                             "common.end", "transport.days_left"}),
+               std::move(rows), "CHAUFFEURS", "etat_contrats");
+    return path;
+}
+
+QString driver_advances_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
+    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    std::vector<Row> rows;
+    Decimal total;
+    for (const auto& [d, a, imputed, balance] : transport_list_data::driver_advances_state(s)) {
+        rows.push_back({d.nom_complet(), date_text(a.date_avance), amount_text(a.montant),
+                        amount_text(imputed), amount_text(balance), a.motif.value_or(QString())});
+        total = total + balance;
+    }
+    pdf_base::Story after;
+    after.push_back(list_document_parts::vspace(3));
+    after.push_back(pdf_base::total_flowable(tr("overview.open_advances"), amount_text(total)));
+    write_list(s, actor, path, "reports.driver_advances",
+               i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
+                             "payroll.balance", "common.reason"}),
+               std::move(rows), "AVANCES_CHAUFFEURS", "etat_avances", false, std::move(after));
+    return path;
+}
+
+}  // namespace darsova::reports::transport_list_reports
