@@ -1,0 +1,45 @@
+#pragma once
+// The rows of the print centre's students lists: the active students of a school year (or of
+// every year), narrowed by level, subject, group and district, and the same list grouped by
+// district label. Read only: no permission, no journal record, nothing written.
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace darsova::db {
+class Session;
+}
+
+namespace darsova::reports::student_list_data {
+
+// One printed line; copied values, so it outlives its session. A missing value is the empty text.
+struct StudentRow {
+    std::int64_t eleve_id = 0;
+    QString code, nom, prenom, sexe;
+    QString niveau;  // the level code of the year's registration; empty without a year
+    QString telephone;
+    QString quartier;  // the district's label in the display language
+    QString parent;    // the financial parent's full name
+    QString parent_tel;
+};
+
+// The filters by their parameter names; none or 0 is no filter (an absent year reads every
+// active student, and then the level filter has no effect).
+struct StudentFilters {
+    std::optional<std::int64_t> annee_id;
+    std::optional<std::int64_t> niveau_id;
+    std::optional<std::int64_t> matiere_id;
+    std::optional<std::int64_t> groupe_id;
+    std::optional<std::int64_t> quartier_id;
+};
+
+// Sorted by (level code, family name, given name), each compared by code point, stably.
+std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& filters);
+// students_list of the year alone grouped by district label ("—" without one), keys ascending by
+// code point, each group in the list's order.
+std::map<QString, std::vector<StudentRow>> students_by_district(db::Session& s,
+                                                                std::optional<std::int64_t> annee_id);
+
+}  // namespace darsova::reports::student_list_data
