@@ -3,6 +3,8 @@
 // 12 March 2025) inside the 2024-2025 school year.
 #include <QDate>
 #include <QString>
+#include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 #include "darsova/foundation/clock.h"
@@ -25,6 +27,11 @@ class DashboardTest : public StructureTest {
     }
     static QString value(const dash::DashboardData& d, const char* key) {
         return d.kpi(QString::fromLatin1(key)).text();
+    }
+    static QStringList values(const dash::DashboardData& d, std::initializer_list<const char*> keys) {
+        QStringList out;
+        for (const char* key : keys) out << value(d, key);
+        return out;
     }
 
     Id driver(const QString& statut = "ACTIF") {

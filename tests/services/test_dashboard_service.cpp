@@ -223,10 +223,8 @@ TEST_F(DashboardTest, DriverPayClassesOfTheMonth) {
     settle(pay_period("2025-03", "500.00"), "600.00");
     settle(pay_period("2025-02", "900.00"), "900.00");  // another month
     const auto d = load(year());
-    EXPECT_EQ(value(d, "payroll_drivers"), "2500.00");
-    EXPECT_EQ(value(d, "drivers_paid"), "2");
-    EXPECT_EQ(value(d, "drivers_partial"), "2");
-    EXPECT_EQ(value(d, "drivers_unpaid"), "3");
+    EXPECT_EQ(values(d, {"payroll_drivers", "drivers_paid", "drivers_partial", "drivers_unpaid"}),
+              (QStringList{"2500.00", "2", "2", "3"}));
 }
 
 TEST_F(DashboardTest, MonthlySeriesAndTheMonthsFigures) {
@@ -299,10 +297,8 @@ TEST_F(DashboardTest, AttendanceOfTodayAndOfTheMonth) {
     held(kToday.addDays(-7), {"PRESENT", "ABSENT"});
     held(QDate(2025, 2, 26), {"ABSENT"});
     const auto d = load(y);
-    EXPECT_EQ(value(d, "sessions_today"), "1");
-    EXPECT_EQ(value(d, "present_today"), "2");
-    EXPECT_EQ(value(d, "absent_today"), "3");
-    EXPECT_EQ(value(d, "absences_month"), "4");
+    EXPECT_EQ(values(d, {"sessions_today", "present_today", "absent_today", "absences_month"}),
+              (QStringList{"1", "2", "3", "4"}));
 }
 
 TEST_F(DashboardTest, StatementsDoNotGrowWithRows) {
