@@ -22,6 +22,11 @@ using ui::components::ScriptedPrompts;
 using Id = std::int64_t;
 namespace ts = services::transport_service;
 
+// A list entry's data for a row identifier, as the forms' lists carry it.
+inline QVariant item(Id id) {
+    return QVariant::fromValue(static_cast<qlonglong>(id));
+}
+
 class GroupsScreenTest : public transport::TransportTest {
   protected:
     static void SetUpTestSuite();

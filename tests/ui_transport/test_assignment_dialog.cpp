@@ -10,10 +10,6 @@ namespace {
 
 using ui::transport::AssignDialog;
 
-QVariant item(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
 class AssignDialogTest : public GroupsScreenTest {
   protected:
     // An active driver with a verified licence of category B, valid for years.

@@ -12,10 +12,6 @@ namespace {
 
 using ui::transport::EnrollDialog;
 
-QVariant item(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
 class EnrollDialogTest : public GroupsScreenTest {
   protected:
     static void pick(QComboBox* combo, const QVariant& value) {

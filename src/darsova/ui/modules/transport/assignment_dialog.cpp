@@ -10,6 +10,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/transport/combo_ids.h"
 
 namespace darsova::ui::transport {
 
@@ -21,10 +22,6 @@ using Id = std::int64_t;
 namespace reads = services::transport_screen_reads;
 namespace ts = services::transport_service;
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
 // The list after its entry for none; the stored choice, when the list no longer offers it, first.
 void fill(QComboBox* combo, const std::vector<services::Choice>& list,
           const std::optional<services::Choice>& stored, const std::optional<Id>& current) {
@@ -35,12 +32,6 @@ void fill(QComboBox* combo, const std::vector<services::Choice>& list,
     for (const auto& c : list) items.push_back({c.label, id_data(c.id)});
     // An identifier that names no entry selects the entry for none.
     components::fill_combo(combo, items, i18n::tr("common.none"), current ? id_data(*current) : id_data(0));
-}
-
-std::optional<Id> current_id(const QComboBox* combo) {
-    const QVariant v = combo->currentData();
-    if (!v.isValid()) return std::nullopt;
-    return v.toLongLong();
 }
 
 }  // namespace
@@ -58,6 +49,8 @@ AssignDialog::AssignDialog(components::AppContext& context, std::int64_t id, QWi
     layout->addLayout(form);
     driver = named(new QComboBox(this), "driver");
     vehicle = named(new QComboBox(this), "vehicle");
+    // Names and plates are long: the lists take the form's width.
+    for (QComboBox* c : {driver, vehicle}) c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     if (loaded) {
         fill(driver, loaded->drivers, loaded->stored_driver, loaded->driver_id);
         fill(vehicle, loaded->vehicles, loaded->stored_vehicle, loaded->vehicle_id);

@@ -13,6 +13,7 @@
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/transport/combo_ids.h"
 
 namespace darsova::ui::transport {
 
@@ -23,16 +24,6 @@ using components::named;
 using Id = std::int64_t;
 namespace reads = services::transport_screen_reads;
 namespace ts = services::transport_service;
-
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
-std::optional<Id> current_id(const QComboBox* combo) {
-    const QVariant v = combo->currentData();
-    if (!v.isValid()) return std::nullopt;
-    return v.toLongLong();
-}
 
 const QString kDash = QStringLiteral(" \u2014 ");
 
@@ -56,6 +47,8 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     trip = named(new QComboBox(this), "trip");
     point = named(new QComboBox(this), "point");
     year = named(new QComboBox(this), "year");
+    // Students, groups and points read long: those lists take the form's width.
+    for (QComboBox* c : {student, group, point}) c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     const auto years =
         components::query([](db::Session& s) { return services::pedagogy_reads::year_choices(s, true); });
@@ -83,6 +76,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     info = named(new QLabel(this), "Info");
     info->setTextFormat(Qt::PlainText);
     info->setWordWrap(true);
+    info->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     form->addRow(i18n::tr("common.search"), search);
     form->addRow(components::required_label(i18n::tr("nav.students")), student);

@@ -10,6 +10,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/transport/combo_ids.h"
 
 namespace darsova::ui::transport {
 
@@ -39,6 +40,7 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
     layout->addLayout(form);
 
     district = named(new QComboBox(this), "quartier");
+    district->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     std::vector<components::ComboItem> items;
     if (loaded) {
         // The group's own district leads the list when it is no longer offered: saving unchanged
@@ -46,12 +48,10 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
         if (loaded->stored)
             items.push_back(
                 {i18n::tr("transport.district_inactive", {{QStringLiteral("name"), loaded->stored->label}}),
-                 QVariant::fromValue(static_cast<qlonglong>(loaded->stored->id))});
-        for (const auto& c : loaded->districts)
-            items.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});
+                 id_data(loaded->stored->id)});
+        for (const auto& c : loaded->districts) items.push_back({c.label, id_data(c.id)});
     }
-    components::fill_combo(district, items, std::nullopt,
-                           g ? QVariant::fromValue(static_cast<qlonglong>(g->quartier_id)) : QVariant());
+    components::fill_combo(district, items, std::nullopt, g ? id_data(g->quartier_id) : QVariant());
     form->addRow(components::required_label(i18n::tr("students.district")), district);
 
     capacity = named(new QSpinBox(this), "capacite");
@@ -68,6 +68,8 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
     auto* hint = new QLabel(i18n::tr("transport.fee_hint"), this);
     hint->setObjectName(QStringLiteral("Muted"));
     hint->setWordWrap(true);
+    // The whole field's width, so that its wrapped height is measured at the width it gets.
+    hint->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     form->addRow(QString(), hint);
 
     remarks = named(new QLineEdit(g && g->remarques ? *g->remarques : QString(), this), "remarques");

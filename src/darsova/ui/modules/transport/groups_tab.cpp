@@ -90,7 +90,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
         named(b, name)->setEnabled(enabled);
         return b;
     };
-    btn_new = button("transport.new_group", "transport_new_group", manage, true);
+    btn_new = button("transport.new_group", "Primary", manage, true);  // the theme's name
     btn_edit = button("transport.edit_group", "transport_edit_group", manage);
     btn_assign = button("transport.assign_driver", "transport_assign", manage);
     btn_enroll_all = button("transport.enroll_beneficiaries", "transport_enroll_all", manage);
@@ -226,8 +226,10 @@ void GroupsTab::find_student() {
         },
         this);
     if (!lines) return;
+    // A line opening on a Latin name would otherwise be laid out left to right in Arabic.
+    const QString lead = isRightToLeft() ? QStringLiteral("\u200F") : QString();
     QStringList texts;
-    for (const auto& l : *lines) texts << l.text;
+    for (const auto& l : *lines) texts << lead + l.text;
     find_result->setText(texts.isEmpty() ? i18n::tr("transport.find_none") : texts.join(QLatin1Char('\n')));
     find_result->show();
     for (const auto& l : *lines)

@@ -1,0 +1,17 @@
+#include "darsova/ui/modules/transport/combo_ids.h"
+
+#include <QComboBox>
+
+namespace darsova::ui::transport {
+
+QVariant id_data(std::int64_t id) {
+    return QVariant::fromValue(static_cast<qlonglong>(id));
+}
+
+std::optional<std::int64_t> current_id(const QComboBox* combo) {
+    const QVariant v = combo->currentData();
+    if (!v.isValid()) return std::nullopt;
+    return v.toLongLong();
+}
+
+}  // namespace darsova::ui::transport
