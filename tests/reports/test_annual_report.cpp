@@ -1,0 +1,141 @@
+// The annual financial report read back: the ten months of the year and the total row, the
+// summary equal to that row, a negative balance, the receipts by due category, the expenses by
+// category only for who may see expenses, the refusal, the record and the Arabic text.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/annual_report.h"
+#include "document_fixture.h"
+#include "report_support.h"
+
+namespace darsova {
+namespace {
+
+using reports::annual_report::annual_financial_pdf;
+using testing::expect_in_order;
+using testing::Id;
+
+const QString DASH = QStringLiteral("\u2014");
+
+class AnnualReportTest : public testing::DocumentTest {
+  protected:
+    QString print(const services::Actor& who, const QString& name = "annuel.pdf") {
+        const QString file = dir_.filePath(name);
+        EXPECT_EQ(write([&](db::Session& s) { return annual_financial_pdf(s, annee, file, who); }), file);
+        if (qEnvironmentVariableIsSet("LB_KEEP"))
+            QFile::copy(file, "/tmp/lb/out/" +
+                                  QString::fromLatin1(
+                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+        return file;
+    }
+    // A driver advance: an outflow of the journal under "SAL_CHAUFFEURS".
+    void outflow(const QDate& day, const char* amount) {
+        const Id mode_id = mode();
+        write([&](db::Session& s) {
+            models::Chauffeur c;
+            c.code = QStringLiteral("CH-%1").arg(++n_);
+            c.nom = QStringLiteral("Tazi");
+            c.prenom = QStringLiteral("Omar");
+            c.cin = QStringLiteral("C%1").arg(n_);
+            c.telephone = QStringLiteral("0600000000");
+            db::insert(s, c);
+            models::AvanceChauffeur a;
+            a.chauffeur_id = c.id;
+            a.date_avance = day;
+            a.montant = testing::billing::dec(amount);
+            a.mode_paiement_id = mode_id;
+            a.utilisateur_id = actor.id;
+            db::insert(s, a);
+        });
+    }
+    QTemporaryDir dir_;
+    int n_ = 0;
+};
+
+// pdftotext reads the "fi" and "ff" ligatures of the document font as a blank ("Rapport nancier"):
+// the assertions stay on words without them.
+TEST_F(AnnualReportTest, EmptyYearGivesTenZeroMonthsTheTotalAndPlaceholders) {
+    const auto who = actor_with({"finances.voir", "depenses.voir"});
+    const QString file = print(who);
+    const QStringList lines = testing::pdf_lines(file);
+    const QString zero = QStringLiteral(" 0,00 DH");
+    QStringList parts{"annuel \u2014 2024-2025", "Factur\u00e9 0,00 DH", "Reste \u00e0 payer 0,00 DH",
+                      "Par mois"};
+    for (const char* m : {"2024-09", "2024-10", "2024-11", "2024-12", "2025-01", "2025-02", "2025-03",
+                          "2025-04", "2025-05", "2025-06"})
+        parts << QString::fromLatin1(m) + zero.repeated(5);
+    parts << QStringLiteral("Total") + zero.repeated(5) << "Par cat\u00e9gorie \u2014 Encaissements" << DASH
+          << "Par cat\u00e9gorie \u2014 D\u00e9penses" << DASH;
+    const QString text = lines.join('\n');
+    expect_in_order(text, parts);
+    EXPECT_FALSE(text.contains("2024-08"));
+    EXPECT_FALSE(text.contains("2025-07"));
+    const QSizeF page = testing::pdf_page_size(file);
+    EXPECT_GT(page.width(), page.height());
+}
+
+TEST_F(AnnualReportTest, FiguresByMonthAndCategoryWithANegativeBalance) {
+    const Id e = pupil();
+    enrol(e, {math_a});  // the year's fee (200) and ten months of 300
+    pay("500", by_student(e, QDate(2025, 1, 10)));
+    outflow(QDate(2025, 1, 15), "800.00");
+
+    const auto with_expenses = actor_with({"finances.voir", "depenses.voir"});
+    const QString text = testing::pdf_lines(print(with_expenses)).join('\n');
+    // The summary equals the total row; January received 500 and paid out 800.
+    expect_in_order(text, {"Factur\u00e9 3 200,00 DH", "Encaissements 500,00 DH", "D\u00e9penses 800,00 DH",
+                           "Solde -300,00 DH", "Reste \u00e0 payer 2 700,00 DH",
+                           "2024-09 500,00 DH 0,00 DH 0,00 DH 0,00 DH 0,00 DH",
+                           "2025-01 300,00 DH 500,00 DH 800,00 DH -300,00 DH 300,00 DH",
+                           "Total 3 200,00 DH 500,00 DH 800,00 DH -300,00 DH 2 700,00 DH",
+                           "Par cat\u00e9gorie \u2014 Encaissements", "Inscription 200,00 DH",
+                           "Par cat\u00e9gorie \u2014 D\u00e9penses", "800,00 DH"});
+    EXPECT_TRUE(text.contains(QStringLiteral("Scolarit\u00e9 300,00 DH")));
+
+    const auto finance_only = actor_with({"finances.voir"});
+    const QString without = testing::pdf_lines(print(finance_only, "sans.pdf")).join('\n');
+    EXPECT_FALSE(without.contains("Par cat\u00e9gorie \u2014 D\u00e9penses"));
+    EXPECT_TRUE(without.contains("Par cat\u00e9gorie \u2014 Encaissements"));
+    EXPECT_TRUE(without.contains("Total 3 200,00 DH 500,00 DH 800,00 DH -300,00 DH 2 700,00 DH"));
+
+    const auto records = read([&](db::Session& s) {
+        return db::select<models::JournalAudit>(s, "WHERE action = 'IMPRESSION' AND entite = 'PAIEMENTS'");
+    });
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_FALSE(records[0].entite_id.has_value());
+    EXPECT_EQ(records[0].details.value_or(QString()),
+              QStringLiteral("{\"document\": \"rapport_annuel\", \"annee\": \"2024-2025\"}"));
+
+    // Arabic: the columns run from the right, the month key ends its line; amounts keep their form.
+    i18n::set_language("ar");
+    const QStringList ar = testing::pdf_lines(print(with_expenses, "ar.pdf"));
+    EXPECT_TRUE(ar.contains(QStringLiteral("300,00 DH -300,00 DH 800,00 DH 500,00 DH 300,00 DH 2025-01")))
+        << ar.join('|').toStdString();
+    EXPECT_FALSE(ar.join('\n').contains("Par mois"));
+    EXPECT_TRUE(ar.join('\n').contains(QStringLiteral("\u0627")));
+}
+
+TEST_F(AnnualReportTest, RefusedWithoutFinancePermissionAndUnknownYear) {
+    const QString file = dir_.filePath("refus.pdf");
+    const auto no = actor_with({"documents.voir", "depenses.voir"});
+    EXPECT_THROW(write([&](db::Session& s) { return annual_financial_pdf(s, annee, file, no); }),
+                 PermissionDenied);
+    const auto yes = actor_with({"finances.voir"});
+    EXPECT_THROW(write([&](db::Session& s) { return annual_financial_pdf(s, annee + 999, file, yes); }),
+                 NotFound);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(
+        read([&](db::Session& s) {
+            return *s.scalar<long long>("SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'IMPRESSION'");
+        }),
+        0);
+}
+
+}  // namespace
+}  // namespace darsova
