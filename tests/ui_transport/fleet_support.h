@@ -1,17 +1,10 @@
 #pragma once
-// What the vehicles, alerts, circuits and trip screens' tests share: the transport centre of the
-// service tests (an open year, districts with fees, builders for vehicles, groups, students,
-// registrations and circuits) on the offscreen platform, contexts with exactly the permissions
-// under test, and drivers able to drive.
+// What the vehicles, alerts, circuits and trip screens' tests add to the groups screens' ones:
+// drivers able to drive, audit counts, and the statement counter.
 #include <QDate>
 #include <QString>
-#include <set>
 
-#include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/components/service_runner.h"
-#include "services/test_transport_fixture.h"
-#include "support/screens/screen_app.h"
-#include "support/screens/screen_events.h"
+#include "groups_support.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing::fleet_ui {
@@ -23,11 +16,8 @@ using ui::components::ScriptedPrompts;
 using Id = std::int64_t;
 namespace ts = services::transport_service;
 
-class FleetScreenTest : public transport::TransportTest {
+class FleetScreenTest : public groups_ui::GroupsScreenTest {
   protected:
-    ui::components::AppContext context(const std::set<QString>& permissions) {
-        return {actor_with(permissions), year_id};
-    }
     // An active driver with a licence verified, valid for years and of category B.
     Id able_driver(const QString& nom, const QString& prenom = QStringLiteral("Omar")) {
         const Id id = driver(nom, prenom);
@@ -36,21 +26,6 @@ class FleetScreenTest : public transport::TransportTest {
         p.verified_on = QDate(2024, 9, 1);
         permit(id, p);
         return id;
-    }
-    // Renames a table for the life of the guard, so that the reads on it fail.
-    struct Hidden {
-        FleetScreenTest* test;
-        QString table;
-        ~Hidden() { test->rename(table + QStringLiteral("_cache"), table); }
-    };
-    Hidden hide(const QString& table) {
-        rename(table, table + QStringLiteral("_cache"));
-        return {this, table};
-    }
-    void rename(const QString& from, const QString& to) {
-        write([&](db::Session& s) {
-            s.exec(QStringLiteral("ALTER TABLE \"%1\" RENAME TO \"%2\"").arg(from, to).toStdString());
-        });
     }
     long long audit_rows(const char* action, const char* entity) {
         return count_where("JOURNAL_AUDIT",

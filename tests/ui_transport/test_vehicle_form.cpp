@@ -123,12 +123,11 @@ TEST_F(VehicleFormTest, FailedReadDisablesSave) {
     ScriptedPrompts prompts;
     const Id id = full_vehicle(category("B"));
     auto ctx = context(every_permission());
-    {
-        auto hidden = hide(QStringLiteral("VEHICULES"));
+    without_table(QStringLiteral("VEHICULES"), [&] {
         VehicleForm form(ctx, id);
         EXPECT_FALSE(form.save_button->isEnabled());
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    }
+    });
     VehicleForm gone(ctx, id + 100);
     EXPECT_FALSE(gone.save_button->isEnabled());
     gone.immat->setText(QStringLiteral("NEW-1"));

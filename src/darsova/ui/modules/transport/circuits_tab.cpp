@@ -16,6 +16,7 @@
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/transport/trip_dialog.h"
 
 namespace darsova::ui::transport {
@@ -26,13 +27,6 @@ using components::named;
 using Id = std::int64_t;
 namespace ts = services::transport_service;
 namespace reads = services::transport_tab_reads;
-
-std::vector<components::ComboItem> items_of(const std::vector<services::Choice>& choices) {
-    std::vector<components::ComboItem> out;
-    out.reserve(choices.size());
-    for (const auto& c : choices) out.push_back({c.label, QVariant::fromValue(c.id)});
-    return out;
-}
 
 // A whole number in decimal digits of any script, blanks around it allowed.
 std::optional<int> whole_number(const QString& piece) {
@@ -158,7 +152,10 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
     passenger_flow->addWidget(btn_remove_passenger);
     right_box->addWidget(passenger_actions);
     split->addWidget(right);
+    split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
+    // The points keep room for their three columns; the trips and passengers take the rest.
+    split->setSizes({380, 760});
     layout->addWidget(split, 1);
 
     connect(group, &QComboBox::currentIndexChanged, this,
@@ -171,7 +168,8 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
 
 void CircuitsTab::refresh() {
     const auto groups = components::query([](db::Session& s) { return reads::open_groups(s); });
-    components::fill_combo(group, groups ? items_of(*groups) : std::vector<components::ComboItem>{});
+    components::fill_combo(
+        group, groups ? assessments::choice_items(*groups) : std::vector<components::ComboItem>{});
     load_circuits();
 }
 
@@ -180,7 +178,8 @@ void CircuitsTab::load_circuits() {
     std::optional<std::vector<services::Choice>> listed;
     if (g.isValid())
         listed = components::query([&](db::Session& s) { return reads::active_circuits(s, g.toLongLong()); });
-    components::fill_combo(circuit, listed ? items_of(*listed) : std::vector<components::ComboItem>{});
+    components::fill_combo(
+        circuit, listed ? assessments::choice_items(*listed) : std::vector<components::ComboItem>{});
     load_circuit();
 }
 
@@ -239,7 +238,7 @@ void CircuitsTab::new_circuit() {
     if (!saved) return;
     load_circuits();
     // Circuits are listed in creation order: the new one is the last entry.
-    const int at = circuit->findData(QVariant::fromValue(*saved));
+    const int at = circuit->findData(assessments::id_data(*saved));
     if (at >= 0 && at != circuit->currentIndex())
         circuit->setCurrentIndex(at);  // its signal loads the circuit
 }

@@ -9,7 +9,9 @@
 #include "darsova/services/transport_trips.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/assessments/choice_items.h"
 #include "darsova/ui/modules/drivers/driver_fields.h"
+#include "darsova/ui/modules/transport/vehicles_tab.h"
 
 namespace darsova::ui::transport {
 
@@ -19,17 +21,6 @@ using components::named;
 using Id = std::int64_t;
 namespace ts = services::transport_service;
 namespace reads = services::transport_tab_reads;
-
-std::vector<components::ComboItem> items_of(const std::vector<services::Choice>& choices) {
-    std::vector<components::ComboItem> out;
-    out.reserve(choices.size());
-    for (const auto& c : choices) out.push_back({c.label, QVariant::fromValue(c.id)});
-    return out;
-}
-
-QVariant id_or_none(const std::optional<Id>& id) {
-    return id ? QVariant::fromValue(*id) : QVariant();
-}
 
 }  // namespace
 
@@ -48,10 +39,15 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     vehicle = named(new QComboBox, "vehicule_id");
     direction = named(new QComboBox, "sens");
     // The group's own driver and vehicle when they are offered, else the first of each list.
-    components::fill_combo(driver, read ? items_of(read->drivers) : std::vector<components::ComboItem>{},
-                           std::nullopt, read ? id_or_none(read->driver_id) : QVariant());
-    components::fill_combo(vehicle, read ? items_of(read->vehicles) : std::vector<components::ComboItem>{},
-                           std::nullopt, read ? id_or_none(read->vehicle_id) : QVariant());
+    components::fill_combo(
+        driver, read ? assessments::choice_items(read->drivers) : std::vector<components::ComboItem>{},
+        std::nullopt,
+        read ? (read->driver_id ? assessments::id_data(*read->driver_id) : QVariant()) : QVariant());
+    auto vehicles = read ? assessments::choice_items(read->vehicles) : std::vector<components::ComboItem>{};
+    for (auto& item : vehicles) item.text = plate_text(item.text);
+    components::fill_combo(
+        vehicle, vehicles, std::nullopt,
+        read ? (read->vehicle_id ? assessments::id_data(*read->vehicle_id) : QVariant()) : QVariant());
     std::vector<components::ComboItem> directions;
     for (const char* code : ts::TRIP_DIRECTIONS)
         directions.push_back(

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/transport_vehicles.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -19,6 +20,16 @@ using components::named;
 namespace ts = services::transport_service;
 
 }  // namespace
+
+QString plate_text(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        out += c;
+        if (c.script() == QChar::Script_Arabic) out += QChar(0x200E);  // a left-to-right mark
+    }
+    return i18n::ltr(out);
+}
 
 VehiclesTab::VehiclesTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     const bool manages = ctx.actor.can(QStringLiteral("transport.gerer"));
@@ -76,7 +87,7 @@ void VehiclesTab::refresh() {
                 std::vector<i18n::Value> cells;
                 cells.reserve(9);
                 cells.emplace_back(v.code);
-                cells.emplace_back(v.immatriculation);
+                cells.emplace_back(plate_text(v.immatriculation));
                 cells.push_back(components::text_cell(v.marque));
                 cells.push_back(components::text_cell(v.modele));
                 cells.emplace_back(static_cast<long long>(v.places_autorisees));

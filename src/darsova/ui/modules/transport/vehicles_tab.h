@@ -3,6 +3,7 @@
 // vehicle form, and one button per vehicle status. Only "ACTIF" vehicles can be given to a group
 // or a trip. Built without reading: refresh() reads, on first show.
 #include <QPushButton>
+#include <QString>
 #include <QWidget>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::transport {
+
+// A registration number (or a vehicle's entry holding one) shown in its typed order in both
+// directions: digits after an Arabic letter ("12345-أ-6") would otherwise take the letter's
+// direction and jump before it, and in Arabic the whole would be mirrored.
+QString plate_text(const QString& text);
 
 class VehiclesTab : public QWidget, public Page {
     Q_OBJECT
