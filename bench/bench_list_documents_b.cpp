@@ -1,0 +1,282 @@
+// The print centre's transport and driver lists, the annual financial report and the registration
+// form on a generated centre with transport (x1t, x5t), linked into darsova_bench_pages. Each
+// document is built, journalled and committed (its file put in place), against its _floor: the
+// same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand).
+// The annual report of the active year also declares its 2 s target.
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "centre_fixture.h"
+#include "darsova/database/base.h"
+#include "darsova/database/engine.h"
+#include "darsova/database/models.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/annual_report.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/reports/registration_form_report.h"
+#include "darsova/reports/transport_list_data.h"
+#include "darsova/reports/transport_list_reports.h"
+#include "darsova/services/registration_service.h"
+#include "darsova/services/statistics_finance.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace pdf = reports::pdf_base;
+namespace tl = reports::transport_list_data;
+namespace tlr = reports::transport_list_reports;
+
+QTemporaryDir& out_dir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString day_text(const std::optional<QDate>& d) {
+    return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+// Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
+// texts costs at least.
+void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
+                bool landscape = false) {
+    pdf::register_fonts();
+    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
+    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    const double width_all = pdf::mm(landscape ? 277 : 190), left = pdf::mm(10), row_h = 14;
+    const double bottom = pdf::mm(landscape ? 200 : 287);
+    double y = pdf::mm(10);
+    p.setFont(bold);
+    p.drawText(QRectF(left, y, width_all, row_h), Qt::AlignCenter, title);
+    p.setFont(font);
+    for (const auto& cells : lines) {
+        y += row_h;
+        if (y > bottom) {
+            writer.newPage();
+            y = pdf::mm(10);
+        }
+        const double width = width_all / std::max<qsizetype>(1, cells.size());
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            p.drawText(QRectF(left + c * width, y, width, row_h), Qt::AlignCenter | Qt::TextWordWrap,
+                       cells[c]);
+    }
+}
+
+using Writer = std::function<QString(db::Session&, const QString&)>;
+
+void document(benchmark::State& state, const char* file, const Writer& write, const char* label) {
+    const QString path = out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) db::session_scope(db::Write, [&](db::Session& s) { write(s, path); });
+    state.SetLabel(label);
+    state.counters["floor_limit"] = 3;
+}
+
+// The centre's identity lines and the table's header row come first, as in the document; an empty
+// list draws the document's placeholder row.
+void floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
+           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape = false) {
+    std::vector<QStringList> lines;
+    db::session_scope(db::Read, [&](db::Session& s) {
+        for (const auto& [key, value] : pdf::centre_info(s))
+            if (!value.isEmpty()) lines.push_back({value});
+        lines.push_back(headers);
+        auto rows = read(s);
+        if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
+        lines.insert(lines.end(), rows.begin(), rows.end());
+    });
+    const QString path = out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) draw_floor(path, title, lines, landscape);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+// The student with the most active group enrolments, and the year of the centre.
+Id busiest_student() {
+    return db::session_scope(db::Read, [](db::Session& s) {
+        return s
+            .scalar<long long>(
+                "SELECT eleve_id FROM \"INSCRIPTIONS_GROUPES\" WHERE statut = 'ACTIVE' "
+                "GROUP BY eleve_id ORDER BY COUNT(*) DESC, eleve_id LIMIT 1")
+            .value_or(0);
+    });
+}
+
+void BM_TransportGroups(benchmark::State& state) {
+    document(
+        state, "groupes.pdf",
+        [](db::Session& s, const QString& p) { return tlr::transport_groups_pdf(s, p, centre().actor); },
+        "transport groups list PDF, journalled and committed");
+}
+void BM_TransportGroupsFloor(benchmark::State& state) {
+    floor(state, "groupes_floor.pdf", i18n::tr("reports.transport_groups"),
+          i18n::tr_all({"students.code", "students.district", "transport.driver", "transport.vehicle",
+                        "groups.enrolled", "groups.capacity", "common.status"}),
+          [](db::Session& s) {
+              std::vector<QStringList> lines;
+              for (const auto& [g, n] : tl::transport_groups_list(s))
+                  lines.push_back({g.code, QString::number(g.quartier_id),
+                                   QString::number(g.chauffeur_id.value_or(0)),
+                                   QString::number(g.vehicule_id.value_or(0)), QString::number(n),
+                                   QString::number(g.capacite_maximale), i18n::tr("status." + g.statut)});
+              return lines;
+          });
+}
+
+void BM_DriversList(benchmark::State& state) {
+    document(
+        state, "chauffeurs.pdf",
+        [](db::Session& s, const QString& p) { return tlr::drivers_list_pdf(s, p, centre().actor); },
+        "drivers list PDF (landscape), journalled and committed");
+}
+void BM_DriversListFloor(benchmark::State& state) {
+    floor(
+        state, "chauffeurs_floor.pdf", i18n::tr("reports.drivers_list"),
+        i18n::tr_all({"students.code", "parents.name", "parents.cin", "students.phone", "parents.phone2",
+                      "drivers.categories", "drivers.expires", "common.status"}),
+        [](db::Session& s) {
+            std::vector<QStringList> lines;
+            for (const auto& [d, cats, expiry] : tl::drivers_list(s))
+                lines.push_back({d.code, d.nom_complet(), d.cin, d.telephone,
+                                 d.telephone2.value_or(QString()), cats, day_text(expiry),
+                                 i18n::tr("status." + d.statut)});
+            return lines;
+        },
+        true);
+}
+
+void BM_ContractsState(benchmark::State& state) {
+    document(
+        state, "contrats.pdf",
+        [](db::Session& s, const QString& p) { return tlr::contracts_state_pdf(s, p, centre().actor); },
+        "drivers' contracts state PDF, journalled and committed");
+}
+void BM_ContractsStateFloor(benchmark::State& state) {
+    floor(state, "contrats_floor.pdf", i18n::tr("reports.contracts_state"),
+          i18n::tr_all({"transport.driver", "drivers.contract_type", "finance.reference", "common.start",
+                        "common.end", "transport.days_left"}),
+          [](db::Session& s) {
+              std::vector<QStringList> lines;
+              for (const auto& [d, c, left] : tl::contracts_state(s))
+                  lines.push_back({d.nom_complet(), i18n::tr("drivers.contract_" + c.type_contrat),
+                                   c.reference.value_or(QString()), day_text(c.date_debut),
+                                   day_text(c.date_fin), left ? QString::number(*left) : QString()});
+              return lines;
+          });
+}
+
+void BM_DriverAdvances(benchmark::State& state) {
+    document(
+        state, "avances.pdf",
+        [](db::Session& s, const QString& p) { return tlr::driver_advances_pdf(s, p, centre().actor); },
+        "drivers' advances state PDF with its total, journalled and committed");
+}
+void BM_DriverAdvancesFloor(benchmark::State& state) {
+    floor(state, "avances_floor.pdf", i18n::tr("reports.driver_advances"),
+          i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
+                        "payroll.balance", "common.reason"}),
+          [](db::Session& s) {
+              std::vector<QStringList> lines;
+              Decimal total;
+              for (const auto& [d, a, imputed, balance] : tl::driver_advances_state(s)) {
+                  lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
+                                   pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
+                                   a.motif.value_or(QString())});
+                  total = total + balance;
+              }
+              lines.push_back({i18n::tr("overview.open_advances"), pdf::pdf_amount(total)});
+              return lines;
+          });
+}
+
+void BM_AnnualFinancial(benchmark::State& state) {
+    document(
+        state, "annuel.pdf",
+        [](db::Session& s, const QString& p) {
+            return reports::annual_report::annual_financial_pdf(s, centre().year_id, p, centre().actor);
+        },
+        "annual financial report of the active year (landscape), journalled and committed");
+    state.counters["target_ms"] = 2000;
+}
+void BM_AnnualFinancialFloor(benchmark::State& state) {
+    // The floor draws the same figures; reading them is the statistics service's work, so the
+    // floor reads them beforehand like every other floor.
+    floor(
+        state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"),
+        i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
+                      "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
+        [](db::Session& s) {
+            namespace st = services::statistics_service;
+            std::vector<QStringList> lines;
+            const auto f = st::monthly_finance(s, centre().year_id);
+            for (qsizetype i = 0; i < f.months.size(); ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                lines.push_back({f.months[i], pdf::pdf_amount(f.billed[k]), pdf::pdf_amount(f.receipts[k]),
+                                 pdf::pdf_amount(f.outflows[k]),
+                                 pdf::pdf_amount(f.receipts[k] - f.outflows[k]),
+                                 pdf::pdf_amount(f.outstanding[k])});
+            }
+            for (const auto& [code, amount] : st::receipts_by_category(s, centre().year_id))
+                lines.push_back({code, pdf::pdf_amount(amount)});
+            return lines;
+        },
+        true);
+}
+
+void BM_RegistrationForm(benchmark::State& state) {
+    const Id student = busiest_student();
+    document(
+        state, "formulaire.pdf",
+        [student](db::Session& s, const QString& p) {
+            return reports::registration_form_report::registration_form_pdf(s, student, centre().year_id, p,
+                                                                            centre().actor);
+        },
+        "registration form of the student with the most enrolments, journalled and committed");
+    state.counters["no_growth"] = 1;  // one student, whatever the centre's size
+}
+void BM_RegistrationFormFloor(benchmark::State& state) {
+    const Id student = busiest_student();
+    floor(state, "formulaire_floor.pdf", i18n::tr("reports.registration_form"),
+          i18n::tr_all({"groups.subject", "groups.name", "common.start", "groups.fee", "wizard.reduction"}),
+          [student](db::Session& s) {
+              std::vector<QStringList> lines;
+              const auto e = db::get<models::Eleve>(s, student);
+              lines = {{e.code},
+                       {e.nom},
+                       {e.prenom},
+                       {e.telephone.value_or(QString())},
+                       {e.adresse.value_or(QString())}};
+              for (const auto& g : services::registration_service::student_enrollments(s, student, true))
+                  lines.push_back({g.nom_groupe_inscription, day_text(g.date_debut),
+                                   pdf::pdf_amount(g.tarif_mensuel), pdf::pdf_amount(g.reduction_mensuelle)});
+              lines.push_back({i18n::tr("reports.registration_commitment")});
+              return lines;
+          });
+}
+
+}  // namespace
+
+#define DARSOVA_LIST_DOC(fn, name, iters)                                                        \
+    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(iters); \
+    BENCHMARK(fn##Floor)                                                                         \
+        ->Name(name "_floor")                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                          \
+        ->Repetitions(5)                                                                         \
+        ->Iterations(iters)
+
+DARSOVA_LIST_DOC(BM_TransportGroups, "transport_groups_pdf", 5);
+DARSOVA_LIST_DOC(BM_DriversList, "drivers_list_pdf", 5);
+DARSOVA_LIST_DOC(BM_ContractsState, "contracts_state_pdf", 5);
+DARSOVA_LIST_DOC(BM_DriverAdvances, "driver_advances_pdf", 5);
+DARSOVA_LIST_DOC(BM_AnnualFinancial, "annual_financial_pdf", 3);
+DARSOVA_LIST_DOC(BM_RegistrationForm, "registration_form_pdf", 10);
+
+}  // namespace darsova::bench
