@@ -28,10 +28,6 @@ class AnnualReportTest : public testing::DocumentTest {
     QString print(const services::Actor& who, const QString& name = "annuel.pdf") {
         const QString file = dir_.filePath(name);
         EXPECT_EQ(write([&](db::Session& s) { return annual_financial_pdf(s, annee, file, who); }), file);
-        if (qEnvironmentVariableIsSet("LB_KEEP"))
-            QFile::copy(file, "/tmp/lb/out/" +
-                                  QString::fromLatin1(
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
         return file;
     }
     // A driver advance: an outflow of the journal under "SAL_CHAUFFEURS".

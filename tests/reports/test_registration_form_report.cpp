@@ -38,10 +38,6 @@ class RegistrationFormTest : public testing::DocumentTest {
         const QString file = dir_.filePath(name);
         EXPECT_EQ(write([&](db::Session& s) { return registration_form_pdf(s, eleve, year, file, printer); }),
                   file);
-        if (qEnvironmentVariableIsSet("LB_KEEP"))
-            QFile::copy(file, "/tmp/lb/out/" +
-                                  QString::fromLatin1(
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
         return testing::pdf_lines(file).join('\n');
     }
     QTemporaryDir dir_;

@@ -166,10 +166,6 @@ class TransportListTest : public testing::DocumentTest {
     QString print(const Writer& w, const services::Actor& who, const QString& name) {
         const QString file = dir_.filePath(name);
         EXPECT_EQ(write([&](db::Session& s) { return w(s, file, who); }), file);
-        if (qEnvironmentVariableIsSet("LB_KEEP"))
-            QFile::copy(file, "/tmp/lb/out/" +
-                                  QString::fromLatin1(
-                                      ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
         return file;
     }
     QTemporaryDir dir_;
