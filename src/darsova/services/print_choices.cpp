@@ -143,7 +143,7 @@ Entries due_categories() {
     Entries out;
     for (const char* code : {"SCOLARITE", "TRANSPORT", "INSCRIPTION", "EXCEPTIONNEL"})
         out.push_back(
-            {i18n::tr(QStringLiteral("finance.cat_") + QLatin1String(code)), QString::fromLatin1(code)});
+            {i18n::tr(QStringLiteral("finance.cat_%1").arg(QLatin1String(code))), QString::fromLatin1(code)});
     return out;
 }
 

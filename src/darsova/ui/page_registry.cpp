@@ -3,6 +3,7 @@
 #include "darsova/ui/modules/assessments/assessments_page.h"
 #include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/dashboard/dashboard_page.h"
+#include "darsova/ui/modules/documents/documents_page.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
@@ -71,6 +72,9 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("statistics")] = [](components::AppContext& ctx) {
         return new statistics::StatisticsPage(ctx);
+    };
+    factories[QStringLiteral("documents")] = [](components::AppContext& ctx) {
+        return new documents::DocumentsPage(ctx);
     };
     factories[QStringLiteral("settings")] = [](components::AppContext& ctx) {
         return new settings::SettingsPage(ctx);

@@ -1,0 +1,74 @@
+#include "documents_fixture.h"
+
+#include "darsova/services/driver_service.h"
+#include "darsova/services/staff_service.h"
+#include "darsova/services/transport_groups.h"
+#include "darsova/ui/components/background_task.h"
+#include "support/screens/screen_app.h"
+
+namespace darsova::testing {
+
+void DocumentsPageTest::SetUp() {
+    at_.emplace(clock::wall(QDate(2025, 3, 15), QTime(10, 0)));
+    MoneyTest::SetUp();
+    const auto all = actor_with(every_permission());
+    eleve = pupil(QStringLiteral("Alaoui"), QStringLiteral("Sara"));
+    enrol(eleve, {math_a});
+    write([&](db::Session& s) {
+        models::Quartier q;
+        q.nom_fr = QStringLiteral("Centre-ville");
+        q.nom_ar = QStringLiteral("وسط المدينة");
+        db::insert(s, q);
+        quartier = q.id;
+        s.exec("UPDATE ELEVES SET quartier_id = ? WHERE id = ?", quartier, eleve);
+
+        services::driver_service::DriverData d;
+        d.nom = QStringLiteral("Tazi");
+        d.prenom = QStringLiteral("Omar");
+        d.cin = QStringLiteral("CIN1");
+        d.telephone = QStringLiteral("0611223344");
+        driver = services::driver_service::save_driver(s, all, d).id;
+
+        services::staff_service::StaffData p;
+        p.categorie = QStringLiteral("SAL_SECURITE");  // the first staff type, chosen at first
+        p.salaire_mensuel = QStringLiteral("3000");
+        p.nom = QStringLiteral("Alami");
+        p.prenom = QStringLiteral("Nadia");
+        staff = services::staff_service::save_staff(s, all, p).id;
+
+        tgroup = services::transport_service::save_transport_group(s, all, quartier, 20).id;
+    });
+}
+
+void DocumentsPageTest::TearDown() {
+    ui::components::wait_for_background();
+    i18n::set_language("fr");
+    MoneyTest::TearDown();
+    at_.reset();
+}
+
+ui::components::AppContext DocumentsPageTest::context(const std::set<QString>& permissions) {
+    return {actor_with(permissions), annee};
+}
+
+QTreeWidgetItem* DocumentsPageTest::item_of(ui::documents::DocumentsPage& page, const QString& key) {
+    for (int i = 0; i < page.tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* heading = page.tree->topLevelItem(i);
+        for (int j = 0; j < heading->childCount(); ++j)
+            if (heading->child(j)->data(0, Qt::UserRole).toString() == key) return heading->child(j);
+    }
+    return nullptr;
+}
+
+bool DocumentsPageTest::choose(ui::documents::DocumentsPage& page, const QString& key) {
+    QTreeWidgetItem* item = item_of(page, key);
+    if (!item) return false;
+    page.tree->setCurrentItem(item);
+    return page.current != nullptr;
+}
+
+long long DocumentsPageTest::count_where(const std::string& sql) {
+    return read([&](db::Session& s) { return *s.scalar<long long>(sql); });
+}
+
+}  // namespace darsova::testing
