@@ -110,11 +110,14 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
 
     story.push_back(vspace(3));
     story.push_back(pdf_base::total_box(tr("wizard.monthly_label"), amount_text(total)));
-    if (reg && year && year->frais_inscription > Decimal(0))
-        story.push_back(std::make_unique<pdf_base::Paragraph>(
-            pdf_base::esc(tr("pedagogy.registration_fee") + QStringLiteral(" : ") +
-                          amount_text(year->frais_inscription)),
-            pdf_base::styles().normal));
+    if (reg && year && year->frais_inscription > Decimal(0)) {
+        // The amount and its symbol read as one left-to-right piece after an Arabic label; the
+        // frame alone would isolate only the digits and leave the symbol on their other side.
+        const QString fee = pdf_base::esc(tr("pedagogy.registration_fee") + QStringLiteral(" : ")) +
+                            QChar(0x2066) + pdf_base::esc(amount_text(year->frais_inscription)) +
+                            QChar(0x2069);
+        story.push_back(std::make_unique<pdf_base::Paragraph>(fee, pdf_base::styles().normal));
+    }
     story.push_back(vspace(6));
     story.push_back(std::make_unique<pdf_base::Paragraph>(
         pdf_base::esc(tr("reports.registration_commitment")), pdf_base::styles().small));
