@@ -1,6 +1,8 @@
 #include "darsova/ui/modules/statistics/statistics_page.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -57,6 +59,9 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
 
     catalog = named(new QListWidget, "SubNav");
     catalog->setFixedWidth(230);
+    // A long label wraps inside the fixed width rather than hiding its end behind a scroll bar.
+    catalog->setWordWrap(true);
+    catalog->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int i = 0; i < kind->count(); ++i) {
         auto* item = new QListWidgetItem(kind->itemText(i), catalog);
         item->setData(Qt::UserRole, kind->itemData(i));
@@ -101,13 +106,27 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
     auto* split = new QSplitter(Qt::Horizontal);
     split->setChildrenCollapsible(false);
     auto* chart_card = new components::Card(split);
-    auto* chart_box = new QVBoxLayout(chart_card);
-    chart = named(new components::ChartWidget(chart_card, 300), "statistics_chart");
-    finance_pie = named(new components::FinancePieCard(300, chart_card), "statistics_finance");
+    auto* card_box = new QVBoxLayout(chart_card);
+    // A chart of many bars grows taller than the card and scrolls inside it, beside the table.
+    chart_scroll = named(new QScrollArea, "statistics_chart_scroll");
+    chart_scroll->setWidgetResizable(true);
+    chart_scroll->setFrameShape(QFrame::NoFrame);
+    chart_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* charts = named(new QWidget, "statistics_charts");
+    // The card shows through: the scroll area and its content paint no background of their own.
+    chart_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea#statistics_chart_scroll, QWidget#statistics_charts { background: transparent; }"));
+    auto* chart_box = new QVBoxLayout(charts);
+    chart_box->setContentsMargins(0, 0, 0, 0);
+    chart = named(new components::ChartWidget(charts, 300), "statistics_chart");
+    finance_pie = named(new components::FinancePieCard(300, charts), "statistics_finance");
     finance_pie->hide();
     chart_box->addWidget(chart);
     chart_box->addWidget(finance_pie);
+    chart_scroll->setWidget(charts);
+    card_box->addWidget(chart_scroll);
     table = named(new components::DataTable({QStringLiteral("—")}, split, false), "statistics_table");
+    table->view->horizontalHeader()->setStretchLastSection(true);
     split->addWidget(chart_card);
     split->addWidget(table);
     split->setStretchFactor(0, 3);
@@ -204,6 +223,10 @@ void StatisticsPage::show_view(const QString& code, const View& view) {
     } else {
         finance_pie->hide();
         chart->show();
+        // Room for each bar's label: 24 pixels a bar above the title.
+        chart->setMinimumHeight(view.chart == ChartKind::HBar
+                                    ? std::max(300, 60 + 24 * static_cast<int>(view.labels.size()))
+                                    : 300);
         if (view.chart == ChartKind::HBar)
             chart->set_hbar(chart_title, view.labels, view.values, view.color, view.vmax, view.suffix);
         else

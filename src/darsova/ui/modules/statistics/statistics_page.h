@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
 #include <vector>
@@ -55,6 +56,7 @@ class StatisticsPage : public QWidget, public Page {
     QDateEdit* d2 = nullptr;
     QPushButton* btn_export = nullptr;
     QLabel* summary = nullptr;
+    QScrollArea* chart_scroll = nullptr;  // holds the chart and the ring card
     components::ChartWidget* chart = nullptr;
     components::FinancePieCard* finance_pie = nullptr;
     components::DataTable* table = nullptr;
