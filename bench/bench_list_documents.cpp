@@ -1,0 +1,218 @@
+// The print centre's students lists, teachers list and printable timetable on a generated centre,
+// linked into darsova_bench_pages. Each document is built, journalled and committed (its file put
+// in place), against its _floor: the same texts drawn with raw QPdfWriter (one drawText each,
+// fixed widths, texts read beforehand). The students list of the active year also declares its
+// 2 s target on the five-times centre.
+#include <benchmark/benchmark.h>
+
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/reports/student_list_data.h"
+#include "darsova/reports/student_list_reports.h"
+#include "darsova/reports/teacher_list_reports.h"
+#include "darsova/reports/timetable_reports.h"
+
+namespace darsova::bench {
+
+namespace {
+
+namespace pdf = reports::pdf_base;
+namespace sl = reports::student_list_reports;
+namespace tl = reports::teacher_list_reports;
+namespace tt = reports::timetable_reports;
+
+QTemporaryDir& out_dir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
+// texts costs at least.
+void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
+                bool landscape) {
+    pdf::register_fonts();
+    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
+    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    const double width_all = pdf::mm(landscape ? 277 : 190), left = pdf::mm(10), row_h = 14;
+    const double bottom = pdf::mm(landscape ? 200 : 287);
+    double y = pdf::mm(10);
+    p.setFont(bold);
+    p.drawText(QRectF(left, y, width_all, row_h), Qt::AlignCenter, title);
+    p.setFont(font);
+    for (const auto& cells : lines) {
+        // A cell of several lines (the timetable's) takes as many rows.
+        qsizetype height = 1;
+        for (const auto& c : cells) height = std::max(height, c.count(QLatin1Char('\n')) + 1);
+        y += row_h * static_cast<double>(height);
+        if (y > bottom) {
+            writer.newPage();
+            y = pdf::mm(10);
+        }
+        const double width = width_all / std::max<qsizetype>(1, cells.size());
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            p.drawText(QRectF(left + c * width, y, width, row_h * static_cast<double>(height)),
+                       Qt::AlignCenter | Qt::TextWordWrap, cells[c]);
+    }
+}
+
+using Writer = std::function<void(db::Session&, const QString&)>;
+
+void document(benchmark::State& state, const char* file, const Writer& write, const char* label) {
+    const QString path = out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) db::session_scope(db::Write, [&](db::Session& s) { write(s, path); });
+    state.SetLabel(label);
+    state.counters["floor_limit"] = 3;
+}
+
+// The centre's identity lines and the table's header row first, as in the document.
+void floor(benchmark::State& state, const char* file, const QString& title,
+           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape) {
+    std::vector<QStringList> lines;
+    db::session_scope(db::Read, [&](db::Session& s) {
+        for (const auto& [key, value] : pdf::centre_info(s))
+            if (!value.isEmpty()) lines.push_back({value});
+        auto rows = read(s);
+        lines.insert(lines.end(), rows.begin(), rows.end());
+    });
+    const QString path = out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) draw_floor(path, title, lines, landscape);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+QStringList texts(const std::vector<i18n::Value>& values) {
+    QStringList out;
+    for (const auto& v : values) out << v.text();
+    return out;
+}
+
+void BM_StudentsList(benchmark::State& state) {
+    document(
+        state, "eleves.pdf",
+        [](db::Session& s, const QString& path) {
+            sl::students_list_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}, {}});
+        },
+        "students list PDF of the active year, journalled and committed");
+    state.counters["target_x5_ms"] = 2000;
+}
+
+void BM_StudentsListFloor(benchmark::State& state) {
+    floor(
+        state, "eleves_floor.pdf", i18n::tr("reports.students_list"),
+        [](db::Session& s) {
+            const auto data = sl::students_rows(s, {centre().year_id, {}, {}, {}, {}});
+            std::vector<QStringList> lines{QStringList{QStringLiteral("#")} + data.headers};
+            int n = 0;
+            for (const auto& r : data.rows) lines.push_back(QStringList{QString::number(++n)} + texts(r));
+            return lines;
+        },
+        true);
+}
+
+void BM_StudentsByDistrict(benchmark::State& state) {
+    document(
+        state, "quartiers.pdf",
+        [](db::Session& s, const QString& path) {
+            sl::students_by_district_pdf(s, centre().year_id, path, centre().actor);
+        },
+        "students by district PDF of the active year, journalled and committed");
+}
+
+void BM_StudentsByDistrictFloor(benchmark::State& state) {
+    floor(
+        state, "quartiers_floor.pdf", i18n::tr("reports.students_by_district"),
+        [](db::Session& s) {
+            std::vector<QStringList> lines;
+            for (const auto& [district, rows] :
+                 reports::student_list_data::students_by_district(s, centre().year_id)) {
+                lines.push_back({district + QStringLiteral(" \u2014 ") + QString::number(rows.size())});
+                lines.push_back({i18n::tr("students.code"), i18n::tr("parents.name"),
+                                 i18n::tr("registrations.level"), i18n::tr("students.phone"),
+                                 i18n::tr("finance.parent"), i18n::tr("parents.phone")});
+                for (const auto& r : rows)
+                    lines.push_back({r.code, r.nom + QLatin1Char(' ') + r.prenom, r.niveau, r.telephone,
+                                     r.parent, r.parent_tel});
+            }
+            return lines;
+        },
+        false);
+}
+
+void BM_TeachersList(benchmark::State& state) {
+    document(
+        state, "enseignants.pdf",
+        [](db::Session& s, const QString& path) { tl::teachers_list_pdf(s, path, centre().actor); },
+        "teachers list PDF, journalled and committed");
+}
+
+void BM_TeachersListFloor(benchmark::State& state) {
+    floor(
+        state, "enseignants_floor.pdf", i18n::tr("reports.teachers_list"),
+        [](db::Session& s) {
+            const auto data = tl::teachers_rows(s);
+            std::vector<QStringList> lines{data.headers};
+            for (const auto& r : data.rows) lines.push_back(texts(r));
+            return lines;
+        },
+        false);
+}
+
+void BM_Timetable(benchmark::State& state) {
+    document(
+        state, "edt.pdf",
+        [](db::Session& s, const QString& path) {
+            tt::timetable_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}});
+        },
+        "printable timetable PDF of the active year, journalled and committed");
+}
+
+void BM_TimetableFloor(benchmark::State& state) {
+    floor(
+        state, "edt_floor.pdf", i18n::tr("reports.timetable"),
+        [](db::Session& s) {
+            const auto grid = tt::timetable_grid(s, {centre().year_id, {}, {}, {}});
+            QStringList headers{i18n::tr("timetable.title")};
+            for (int d : grid.days) headers << i18n::tr("days." + QString::number(d));
+            std::vector<QStringList> lines{headers};
+            for (const auto& slot : grid.time_slots) {
+                QStringList row{slot};
+                for (int d : grid.days) {
+                    const auto it = grid.cells.find({slot, d});
+                    row << (it == grid.cells.end() ? QString()
+                                                   : it->second.join(QStringLiteral("\n\u2014\n")));
+                }
+                lines.push_back(row);
+            }
+            return lines;
+        },
+        true);
+}
+
+}  // namespace
+
+#define DARSOVA_LIST_DOC_A(fn, name, iters)                                                      \
+    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(iters); \
+    BENCHMARK(fn##Floor)                                                                         \
+        ->Name(name "_floor")                                                                    \
+        ->Unit(benchmark::kMillisecond)                                                          \
+        ->Repetitions(5)                                                                         \
+        ->Iterations(iters)
+
+DARSOVA_LIST_DOC_A(BM_StudentsList, "students_list_pdf", 3);
+DARSOVA_LIST_DOC_A(BM_StudentsByDistrict, "students_by_district_pdf", 3);
+DARSOVA_LIST_DOC_A(BM_TeachersList, "teachers_list_pdf", 10);
+DARSOVA_LIST_DOC_A(BM_Timetable, "timetable_pdf", 5);
+
+}  // namespace darsova::bench
