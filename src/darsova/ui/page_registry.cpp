@@ -12,7 +12,6 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
-#include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/modules/timetable/timetable_page.h"
@@ -76,9 +75,6 @@ PageFactories page_factories() {
     };
     factories[QStringLiteral("documents")] = [](components::AppContext& ctx) {
         return new documents::DocumentsPage(ctx);
-    };
-    factories[QStringLiteral("statistics")] = [](components::AppContext& ctx) {
-        return new statistics::StatisticsPage(ctx);
     };
     factories[QStringLiteral("settings")] = [](components::AppContext& ctx) {
         return new settings::SettingsPage(ctx);
