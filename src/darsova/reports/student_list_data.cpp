@@ -13,10 +13,6 @@ namespace darsova::reports::student_list_data {
 
 namespace {
 
-bool given(const std::optional<std::int64_t>& id) {
-    return id && *id != 0;
-}
-
 // Plain code point order: UTF-16 code units differ from it only for characters beyond the
 // basic plane against those from U+E000, so compare as UCS-4 only when a surrogate is present.
 bool before(const QString& a, const QString& b) {
@@ -29,8 +25,12 @@ bool before(const QString& a, const QString& b) {
 
 }  // namespace
 
+bool filter_given(const std::optional<std::int64_t>& id) {
+    return id && *id != 0;
+}
+
 std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
-    const bool year = given(f.annee_id);
+    const bool year = filter_given(f.annee_id);
     std::string sql = "SELECT e.id, e.code, e.nom, e.prenom, e.sexe, e.telephone, q.nom_fr, q.nom_ar, ";
     std::vector<db::SqlValue> args;
     if (year) {
@@ -45,21 +45,21 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
         sql += " AND ia.annee_id = ? AND ia.statut = 'ACTIVE'";
         args.push_back(db::to_sql(*f.annee_id));
         // A level exists only through the year's registration.
-        if (given(f.niveau_id)) {
+        if (filter_given(f.niveau_id)) {
             sql += " AND ia.niveau_id = ?";
             args.push_back(db::to_sql(*f.niveau_id));
         }
     }
-    if (given(f.matiere_id) || given(f.groupe_id)) {
+    if (filter_given(f.matiere_id) || filter_given(f.groupe_id)) {
         // Membership, not a join: a student in two matching groups stays one line.
         sql +=
             " AND e.id IN (SELECT ig.eleve_id FROM \"INSCRIPTIONS_GROUPES\" ig JOIN \"GROUPES_SCOLAIRES\" g"
             " ON g.id = ig.groupe_id WHERE ig.statut = 'ACTIVE'";
-        if (given(f.matiere_id)) {
+        if (filter_given(f.matiere_id)) {
             sql += " AND g.matiere_id = ?";
             args.push_back(db::to_sql(*f.matiere_id));
         }
-        if (given(f.groupe_id)) {
+        if (filter_given(f.groupe_id)) {
             sql += " AND ig.groupe_id = ?";
             args.push_back(db::to_sql(*f.groupe_id));
         }
@@ -69,7 +69,7 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
         }
         sql += ")";
     }
-    if (given(f.quartier_id)) {
+    if (filter_given(f.quartier_id)) {
         sql += " AND e.quartier_id = ?";
         args.push_back(db::to_sql(*f.quartier_id));
     }

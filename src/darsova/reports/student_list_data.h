@@ -35,6 +35,9 @@ struct StudentFilters {
     std::optional<std::int64_t> quartier_id;
 };
 
+// Whether a filter identifier applies: none and 0 both mean "any".
+bool filter_given(const std::optional<std::int64_t>& id);
+
 // Sorted by (level code, family name, given name), each compared by code point, stably.
 std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& filters);
 // students_list of the year alone grouped by district label ("—" without one), keys ascending by

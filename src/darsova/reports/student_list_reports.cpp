@@ -17,10 +17,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-
-bool given(const std::optional<std::int64_t>& id) {
-    return id && *id != 0;
-}
+using student_list_data::filter_given;
 
 const QString DASH = QStringLiteral("\u2014");
 
@@ -39,19 +36,19 @@ Rows students_rows(db::Session& s, const StudentFilters& filters) {
 
 std::vector<std::pair<QString, QString>> filters_caption(db::Session& s, const StudentFilters& f) {
     std::vector<std::pair<QString, QString>> pairs;
-    if (given(f.annee_id))
+    if (filter_given(f.annee_id))
         pairs.emplace_back(tr("registrations.year"), db::get<m::AnneeScolaire>(s, *f.annee_id).libelle);
-    if (given(f.niveau_id)) {
+    if (filter_given(f.niveau_id)) {
         const auto n = db::get<m::Niveau>(s, *f.niveau_id);
         pairs.emplace_back(tr("registrations.level"), i18n::label(n.libelle_fr, n.libelle_ar));
     }
-    if (given(f.matiere_id)) {
+    if (filter_given(f.matiere_id)) {
         const auto mt = db::get<m::Matiere>(s, *f.matiere_id);
         pairs.emplace_back(tr("groups.subject"), i18n::label(mt.libelle_fr, mt.libelle_ar));
     }
-    if (given(f.groupe_id))
+    if (filter_given(f.groupe_id))
         pairs.emplace_back(tr("groups.name"), db::get<m::GroupeScolaire>(s, *f.groupe_id).nom_affiche);
-    if (given(f.quartier_id)) {
+    if (filter_given(f.quartier_id)) {
         const auto q = db::get<m::Quartier>(s, *f.quartier_id);
         pairs.emplace_back(tr("students.district"), i18n::label(q.nom_fr, q.nom_ar));
     }

@@ -12,6 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/reports/student_list_data.h"
 
 namespace darsova::reports::timetable_reports {
 
@@ -21,10 +22,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-
-bool given(const std::optional<std::int64_t>& id) {
-    return id && *id != 0;
-}
+using student_list_data::filter_given;
 
 QString hhmm(const QTime& t) {
     return t.toString(QStringLiteral("HH:mm"));
@@ -41,7 +39,7 @@ TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
         " WHERE se.actif = 1";
     std::vector<db::SqlValue> args;
     const auto add = [&](const std::optional<std::int64_t>& id, const char* condition) {
-        if (!given(id)) return;
+        if (!filter_given(id)) return;
         sql += condition;
         args.push_back(db::to_sql(*id));
     };
@@ -75,11 +73,12 @@ QString timetable_pdf(db::Session& s, const QString& path, const services::Actor
     const auto grid = timetable_grid(s, f);
 
     std::vector<std::pair<Value, Value>> caption;
-    if (given(f.teacher_id))
+    if (filter_given(f.teacher_id))
         caption.emplace_back(tr("groups.teacher"), db::get<m::Enseignant>(s, *f.teacher_id).nom_complet());
-    if (given(f.group_id))
+    if (filter_given(f.group_id))
         caption.emplace_back(tr("groups.name"), db::get<m::GroupeScolaire>(s, *f.group_id).nom_affiche);
-    if (given(f.room_id)) caption.emplace_back(tr("pedagogy.room"), db::get<m::Salle>(s, *f.room_id).nom);
+    if (filter_given(f.room_id))
+        caption.emplace_back(tr("pedagogy.room"), db::get<m::Salle>(s, *f.room_id).nom);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.timetable"), true);
     if (!caption.empty()) {
