@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/excel.h"
 #include "darsova/services/common.h"
@@ -35,10 +36,16 @@ QString key_of(const char* prefix, const char* key) {
     return QLatin1String(prefix) + QLatin1String(key);
 }
 
+// Names, codes and months are kept left to right in Arabic ("Alami Nadia (PS-000001)"); the
+// translated fixed lists carry codes as data and are shown as they are.
 std::vector<ComboItem> combo_items(const std::optional<Entries>& entries) {
     std::vector<ComboItem> items;
     if (entries)
-        for (const auto& e : *entries) items.push_back({e.text, e.data});
+        for (const auto& e : *entries)
+            items.push_back({e.data.typeId() == QMetaType::QString && e.text != e.data.toString()
+                                 ? e.text
+                                 : i18n::ltr(e.text),
+                             e.data});
     return items;
 }
 
