@@ -26,6 +26,26 @@ QString text_or_empty(const db::Statement& st, int col) {
     return st.is_null(col) ? QString() : st.get<QString>(col);
 }
 
+// Rows of (id, French, Arabic): the label in the display language.
+Entries labelled(db::Session& s, const std::string& sql) {
+    Entries out;
+    s.each(sql, [&](const db::Statement& st) {
+        out.push_back({i18n::label(text_or_empty(st, 1), text_or_empty(st, 2)),
+                       QVariant::fromValue(st.get<std::int64_t>(0))});
+    });
+    return out;
+}
+
+// Rows of (id, code, French, Arabic): "code — label".
+Entries coded(db::Session& s, const std::string& sql) {
+    Entries out;
+    s.each(sql, [&](const db::Statement& st) {
+        out.push_back({st.get<QString>(1) + kDash + i18n::label(text_or_empty(st, 2), text_or_empty(st, 3)),
+                       QVariant::fromValue(st.get<std::int64_t>(0))});
+    });
+    return out;
+}
+
 }  // namespace
 
 Entries years(db::Session& s) {
@@ -33,24 +53,11 @@ Entries years(db::Session& s) {
 }
 
 Entries levels(db::Session& s) {
-    Entries out;
-    s.each("SELECT id, code, libelle_fr, libelle_ar FROM NIVEAUX ORDER BY ordre",
-           [&](const db::Statement& st) {
-               out.push_back(
-                   {st.get<QString>(1) + kDash + i18n::label(text_or_empty(st, 2), text_or_empty(st, 3)),
-                    QVariant::fromValue(st.get<std::int64_t>(0))});
-           });
-    return out;
+    return coded(s, "SELECT id, code, libelle_fr, libelle_ar FROM NIVEAUX ORDER BY ordre");
 }
 
 Entries subjects(db::Session& s) {
-    Entries out;
-    s.each("SELECT id, libelle_fr, libelle_ar FROM MATIERES ORDER BY libelle_fr",
-           [&](const db::Statement& st) {
-               out.push_back({i18n::label(text_or_empty(st, 1), text_or_empty(st, 2)),
-                              QVariant::fromValue(st.get<std::int64_t>(0))});
-           });
-    return out;
+    return labelled(s, "SELECT id, libelle_fr, libelle_ar FROM MATIERES ORDER BY libelle_fr");
 }
 
 Entries groups(db::Session& s) {
@@ -62,12 +69,7 @@ Entries groups(db::Session& s) {
 }
 
 Entries districts(db::Session& s) {
-    Entries out;
-    s.each("SELECT id, nom_fr, nom_ar FROM QUARTIERS ORDER BY nom_fr", [&](const db::Statement& st) {
-        out.push_back({i18n::label(text_or_empty(st, 1), text_or_empty(st, 2)),
-                       QVariant::fromValue(st.get<std::int64_t>(0))});
-    });
-    return out;
+    return labelled(s, "SELECT id, nom_fr, nom_ar FROM QUARTIERS ORDER BY nom_fr");
 }
 
 Entries teachers(db::Session& s) {
@@ -91,16 +93,10 @@ Entries drivers(db::Session& s) {
 }
 
 Entries tgroups(db::Session& s) {
-    Entries out;
-    s.each(
+    return coded(
+        s,
         "SELECT g.id, g.code, q.nom_fr, q.nom_ar FROM GROUPES_TRANSPORT g LEFT JOIN QUARTIERS q ON q.id = "
-        "g.quartier_id WHERE g.statut <> 'ARCHIVE' ORDER BY g.code",
-        [&](const db::Statement& st) {
-            out.push_back(
-                {st.get<QString>(1) + kDash + i18n::label(text_or_empty(st, 2), text_or_empty(st, 3)),
-                 QVariant::fromValue(st.get<std::int64_t>(0))});
-        });
-    return out;
+        "g.quartier_id WHERE g.statut <> 'ARCHIVE' ORDER BY g.code");
 }
 
 Entries trips(db::Session& s) {
