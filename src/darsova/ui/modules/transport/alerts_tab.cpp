@@ -4,7 +4,6 @@
 #include <QVBoxLayout>
 #include <map>
 
-#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/driver_reports.h"
 #include "darsova/services/driver_alerts.h"
@@ -78,8 +77,7 @@ void AlertsTab::refresh() {
         cells.emplace_back(kind->second);
         cells.emplace_back(a.driver);
         cells.push_back(a.due ? i18n::Value(components::fmt_date(a.due)) : i18n::Value());
-        // A negative count keeps its sign in front in Arabic.
-        cells.push_back(a.days ? i18n::Value(i18n::ltr(QString::number(*a.days))) : i18n::Value());
+        cells.push_back(a.days ? i18n::Value(static_cast<long long>(*a.days)) : i18n::Value());
         cells.push_back(components::text_cell(a.detail));
         rows.push_back(components::TableRow(QVariant(position++), std::move(cells)));
     }
