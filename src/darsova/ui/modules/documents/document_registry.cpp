@@ -75,6 +75,29 @@ const Param MOIS{"mois", "month", "payroll.month"};
 
 // ---- The bindings: each document's values handed to its report --------------------------------
 
+using PlainReport = QString (*)(db::Session&, const QString&, const Actor&);
+using MonthReport = QString (*)(db::Session&, const QString&, const QString&, const Actor&);
+using PeriodReport = QString (*)(db::Session&, std::int64_t, const QString&, const Actor&);
+
+// A document without parameters.
+template <PlainReport Report>
+QString plain(db::Session& s, const Values&, const QString& path, const Actor& a) {
+    return Report(s, path, a);
+}
+
+// A month's state of every person ("mois").
+template <MonthReport Report>
+QString of_month(db::Session& s, const Values& v, const QString& path, const Actor& a) {
+    return Report(s, text(v, "mois"), path, a);
+}
+
+// One person's month ("person", "mois"): the period is opened in this same write when missing,
+// so that it is kept only with the document. A staff category only narrows the page's list.
+template <PayKind Kind, PeriodReport Report>
+QString of_period(db::Session& s, const Values& v, const QString& path, const Actor& a) {
+    return Report(s, pay_period(s, a, Kind, id(v, "person"), text(v, "mois")), path, a);
+}
+
 QString student_sheet(db::Session& s, const Values& v, const QString& path, const Actor& a) {
     return reports::student_reports::student_sheet_pdf(s, id(v, "eleve_id"), path, a);
 }
@@ -102,40 +125,12 @@ QString staff_cost(db::Session& s, const Values& v, const QString& path, const A
     return reports::expense_reports::staff_cost_pdf(s, month_range(text(v, "m1"), text(v, "m2")), path, a);
 }
 
-QString teachers_month_state(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    return reports::payroll_reports::teachers_month_state_pdf(s, text(v, "mois"), path, a);
-}
-
-QString teacher_statement(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    const auto period = pay_period(s, a, PayKind::Teacher, id(v, "person"), text(v, "mois"));
-    return reports::payroll_reports::teacher_statement_pdf(s, period, path, a);
-}
-
-QString drivers_month_state(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    return reports::payroll_reports::drivers_month_state_pdf(s, text(v, "mois"), path, a);
-}
-
-QString driver_payslip(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    const auto period = pay_period(s, a, PayKind::Driver, id(v, "person"), text(v, "mois"));
-    return reports::payroll_reports::driver_payslip_pdf(s, period, path, a);
-}
-
-QString staff_payslip(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    // The staff category only narrows the person list on the page.
-    const auto period = pay_period(s, a, PayKind::Staff, id(v, "person"), text(v, "mois"));
-    return reports::staff_pay_reports::staff_payslip_pdf(s, period, path, a);
-}
-
 QString transport_passengers(db::Session& s, const Values& v, const QString& path, const Actor& a) {
     return reports::transport_reports::group_passengers_pdf(s, id(v, "gid"), path, a);
 }
 
 QString driver_sheet(db::Session& s, const Values& v, const QString& path, const Actor& a) {
     return reports::driver_reports::driver_sheet_pdf(s, id(v, "did"), path, a);
-}
-
-QString driver_alerts(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::driver_reports::alerts_pdf(s, path, a);
 }
 
 QString registration_form(db::Session& s, const Values& v, const QString& path, const Actor& a) {
@@ -184,10 +179,6 @@ ExcelRows group_list_rows(db::Session& s, const Values& v) {
     return student_rows(s, f);
 }
 
-QString teachers_list(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::teacher_list_reports::teachers_list_pdf(s, path, a);
-}
-
 ExcelRows teachers_list_rows(db::Session& s, const Values&) {
     auto r = reports::teacher_list_reports::teachers_rows(s);
     return {QStringLiteral("ENSEIGNANTS"), std::move(r.headers), std::move(r.rows)};
@@ -204,22 +195,6 @@ QString timetable(db::Session& s, const Values& v, const QString& path, const Ac
 
 QString annual_financial(db::Session& s, const Values& v, const QString& path, const Actor& a) {
     return reports::annual_report::annual_financial_pdf(s, id(v, "annee_id"), path, a);
-}
-
-QString driver_advances(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::transport_list_reports::driver_advances_pdf(s, path, a);
-}
-
-QString transport_groups(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::transport_list_reports::transport_groups_pdf(s, path, a);
-}
-
-QString drivers_list(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::transport_list_reports::drivers_list_pdf(s, path, a);
-}
-
-QString contracts_state(db::Session& s, const Values&, const QString& path, const Actor& a) {
-    return reports::transport_list_reports::contracts_state_pdf(s, path, a);
 }
 
 std::vector<Doc> build_docs() {
@@ -248,7 +223,12 @@ std::vector<Doc> build_docs() {
          {{"groupe_id", "group", "groups.name"}},
          group_list,
          group_list_rows},
-        {"teachers_list", "pedagogy", "documents.voir", {}, teachers_list, teachers_list_rows},
+        {"teachers_list",
+         "pedagogy",
+         "documents.voir",
+         {},
+         plain<reports::teacher_list_reports::teachers_list_pdf>,
+         teachers_list_rows},
         {"timetable",
          "pedagogy",
          "documents.voir",
@@ -274,52 +254,72 @@ std::vector<Doc> build_docs() {
          "payroll",
          "paie_enseignants.voir",
          {MOIS},
-         teachers_month_state,
+         of_month<reports::payroll_reports::teachers_month_state_pdf>,
          nullptr,
          window},
         {"teacher_statement",
          "payroll",
          "paie_enseignants.voir",
          {person_month[0], MOIS},
-         teacher_statement,
+         of_period<PayKind::Teacher, reports::payroll_reports::teacher_statement_pdf>,
          nullptr,
          window},
         {"drivers_month_state",
          "payroll",
          "paie_chauffeurs.voir",
          {MOIS},
-         drivers_month_state,
+         of_month<reports::payroll_reports::drivers_month_state_pdf>,
          nullptr,
          window},
         {"driver_payslip",
          "payroll",
          "paie_chauffeurs.voir",
          {person_month[1], MOIS},
-         driver_payslip,
+         of_period<PayKind::Driver, reports::payroll_reports::driver_payslip_pdf>,
          nullptr,
          window},
         {"staff_payslip",
          "payroll",
          "paie_personnel.voir",
          {{"categorie", "staff_type", "staff.type"}, {"person", "staff", "staff.person"}, MOIS},
-         staff_payslip,
+         of_period<PayKind::Staff, reports::staff_pay_reports::staff_payslip_pdf>,
          nullptr,
          window},
-        {"driver_advances", "payroll", "paie_chauffeurs.voir", {}, driver_advances},
-        {"transport_groups", "transport", "documents.voir", {}, transport_groups},
+        {"driver_advances",
+         "payroll",
+         "paie_chauffeurs.voir",
+         {},
+         plain<reports::transport_list_reports::driver_advances_pdf>},
+        {"transport_groups",
+         "transport",
+         "documents.voir",
+         {},
+         plain<reports::transport_list_reports::transport_groups_pdf>},
         {"transport_passengers",
          "transport",
          "documents.voir",
          {{"gid", "tgroup", "transport.group"}},
          transport_passengers},
-        {"drivers_list", "transport", "chauffeurs.donnees_sensibles", {}, drivers_list},
+        {"drivers_list",
+         "transport",
+         "chauffeurs.donnees_sensibles",
+         {},
+         plain<reports::transport_list_reports::drivers_list_pdf>},
         {"driver_sheet",
          "transport",
          "chauffeurs.donnees_sensibles",
          {{"did", "driver", "transport.driver"}},
          driver_sheet},
-        {"driver_alerts", "transport", "chauffeurs.donnees_sensibles", {}, driver_alerts},
-        {"contracts_state", "transport", "chauffeurs.donnees_sensibles", {}, contracts_state},
+        {"driver_alerts",
+         "transport",
+         "chauffeurs.donnees_sensibles",
+         {},
+         plain<reports::driver_reports::alerts_pdf>},
+        {"contracts_state",
+         "transport",
+         "chauffeurs.donnees_sensibles",
+         {},
+         plain<reports::transport_list_reports::contracts_state_pdf>},
     };
 }
 
