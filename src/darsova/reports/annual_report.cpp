@@ -37,6 +37,11 @@ QString by_category_title(const char* series_key) {
     return tr("finance.by_category") + QStringLiteral(" \u2014 ") + tr(series_key);
 }
 
+// The key of a due category's label ("finance.cat_SCOLARITE"), built from the stored code.
+QString due_category_key(const QString& code) {
+    return QStringLiteral("finance.cat_%1").arg(code);
+}
+
 }  // namespace
 
 QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QString& path,
@@ -76,7 +81,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     story.push_back(section_title(by_category_title("dashboard.series_receipts")));
     std::vector<Row> received;
     for (const auto& [code, amount] : services::statistics_service::receipts_by_category(s, annee_id))
-        received.push_back({tr("finance.cat_" + code), amount_text(amount)});
+        received.push_back({tr(due_category_key(code)), amount_text(amount)});
     if (received.empty()) received.push_back(placeholder_row(2));
     story.push_back(pdf_base::data_table(two_columns, received));
 

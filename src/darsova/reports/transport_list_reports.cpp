@@ -39,6 +39,11 @@ void write_list(db::Session& s, const services::Actor& actor, const QString& pat
                     Json{{"document", document}}});
 }
 
+// The key of a contract type's label ("drivers.contract_CDI"), built from the stored code.
+QString contract_type_key(const QString& code) {
+    return QStringLiteral("drivers.contract_%1").arg(code);
+}
+
 }  // namespace
 
 QString transport_groups_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
@@ -93,7 +98,7 @@ QString contracts_state_pdf(db::Session& s, const QString& path, const services:
     actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
     std::vector<Row> rows;
     for (const auto& [d, c, left] : transport_list_data::contracts_state(s))
-        rows.push_back({d.nom_complet(), tr("drivers.contract_" + c.type_contrat),
+        rows.push_back({d.nom_complet(), tr(contract_type_key(c.type_contrat)),
                         c.reference.value_or(QString()), date_text(c.date_debut), date_text(c.date_fin),
                         left ? QString::number(*left) : QString()});
     write_list(s, actor, path, "reports.contracts_state",
