@@ -9,12 +9,8 @@
 
 namespace darsova::testing::fleet_ui {
 
-using darsova::testing::every_permission;
-using darsova::testing::every_permission_but;
-using ui::components::PromptKind;
-using ui::components::ScriptedPrompts;
-using Id = std::int64_t;
-namespace ts = services::transport_service;
+// The names the groups screens' tests use (permissions, prompts, Id, ts).
+using namespace groups_ui;
 
 class FleetScreenTest : public groups_ui::GroupsScreenTest {
   protected:
