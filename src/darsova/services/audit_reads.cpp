@@ -4,6 +4,7 @@
 
 #include "darsova/database/sql_functions.h"
 #include "darsova/foundation/text.h"
+#include "darsova/services/common.h"
 
 namespace darsova::services::audit_reads {
 
@@ -15,18 +16,8 @@ struct Where {
     std::vector<db::SqlValue> args;
 };
 
-// "%<text>%" for LIKE ... ESCAPE '\': the text's own "%", "_" and "\" stand for themselves.
-QString like_literal(const QString& text) {
-    QString out = QStringLiteral("%");
-    for (const QChar c : text) {
-        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
-        out += c;
-    }
-    return out + u'%';
-}
-
-// The column holds the folded text (two values: like_literal(needle), then the needle). SQLite's
-// LIKE ignores the case of ASCII letters exactly as full Unicode folding does; a text that holds
+// The column holds the folded text (two values: the LIKE pattern of the needle, then the needle).
+// SQLite's LIKE ignores the case of ASCII letters exactly as full Unicode folding does; a text that holds
 // other characters (more bytes than characters in UTF-8) and is not found so is folded and searched
 // again, so that only those texts pay for the folding function.
 std::string contains(const std::string& column) {
@@ -52,7 +43,7 @@ Where where_of(const AuditFilter& f) {
         const QString needle = text::fold_case(text);
         w.sql += " AND (" + contains("action") + " OR " + contains("details") + ")";
         for (int column = 0; column < 2; ++column) {
-            w.args.push_back(db::to_sql(like_literal(needle)));
+            w.args.push_back(db::to_sql(common::like_contains(needle)));
             w.args.push_back(db::to_sql(needle));
         }
     }
@@ -83,7 +74,8 @@ AuditResult audit_rows(db::Session& s, const AuditFilter& filter) {
     const Where w = where_of(filter);
     {
         auto st = s.prepare(
-            "SELECT id, horodatage, nom_utilisateur, action, entite, entite_id, details FROM JOURNAL_AUDIT" +
+            "SELECT id, horodatage, nom_utilisateur, action, entite, entite_id, details FROM "
+            "JOURNAL_AUDIT" +
             w.sql + " ORDER BY id DESC LIMIT ?");
         bind(st, w.args);
         st.bind(static_cast<int>(w.args.size()) + 1, db::to_sql(filter.limit));

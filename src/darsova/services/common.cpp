@@ -218,4 +218,25 @@ QString require_text(const char* value, const QString& field) {
     return require_text(value ? std::optional<QString>(QString::fromUtf8(value)) : std::nullopt, field);
 }
 
+std::optional<QString> trimmed_or_none(const std::optional<QString>& value) {
+    if (!value) return std::nullopt;
+    QString t = value->trimmed();
+    if (t.isEmpty()) return std::nullopt;
+    return t;
+}
+
+std::optional<QDate> valid_or_none(const std::optional<QDate>& day) {
+    if (day && day->isValid()) return day;
+    return std::nullopt;
+}
+
+QString like_contains(const QString& text) {
+    QString out = QStringLiteral("%");
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
+        out += c;
+    }
+    return out + u'%';
+}
+
 }  // namespace darsova::services::common

@@ -69,4 +69,13 @@ QString require_text(const std::optional<QString>& value, const QString& field);
 QString require_text(const QString& value, const QString& field);
 QString require_text(const char* value, const QString& field);
 
+// The text stripped of white space at both ends; none when nothing is left (or none given).
+std::optional<QString> trimmed_or_none(const std::optional<QString>& value);
+// The date when it is a valid one, else none (an empty date field).
+std::optional<QDate> valid_or_none(const std::optional<QDate>& day);
+
+// "%<text>%" for `LIKE ? ESCAPE '\'`: the text's own "%", "_" and "\" stand for themselves, so that
+// what the user typed is matched as it stands. Fold the text first where the column is folded.
+QString like_contains(const QString& text);
+
 }  // namespace darsova::services::common

@@ -23,19 +23,6 @@ const QString kDrivers = QStringLiteral("CHAUFFEURS");
 const QString kManage = QStringLiteral("chauffeurs.gerer");
 const QString kSensitive = QStringLiteral("chauffeurs.donnees_sensibles");
 
-// Trimmed; nothing left counts as none.
-std::optional<QString> trimmed(const std::optional<QString>& v) {
-    if (!v) return std::nullopt;
-    QString t = v->trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
-std::optional<QDate> valid(const std::optional<QDate>& d) {
-    if (d && d->isValid()) return d;
-    return std::nullopt;
-}
-
 void add_history(db::Session& s, const Actor& actor, Id driver_id, const std::optional<QString>& before,
                  const QString& after, const QDate& effective, const std::optional<QString>& reason) {
     HistoriqueStatutChauffeur h;
@@ -46,17 +33,6 @@ void add_history(db::Session& s, const Actor& actor, Id driver_id, const std::op
     h.motif = reason;
     if (actor.id > 0) h.utilisateur_id = actor.id;
     db::insert(s, h);
-}
-
-// "%<text>%" in the folded form of the columns, the text's own "%", "_" and "\" escaped so that
-// they match themselves (ESCAPE '\').
-QString literal_contains(const QString& text) {
-    QString out = QStringLiteral("%");
-    for (const QChar c : darsova::text::fold_case(text)) {
-        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
-        out += c;
-    }
-    return out + u'%';
 }
 
 }  // namespace
@@ -81,18 +57,18 @@ Chauffeur save_driver(db::Session& s, const Actor& actor, const DriverData& data
     actor.require(kSensitive);
 
     DriverData w;
-    w.nom = trimmed(data.nom);
-    w.prenom = trimmed(data.prenom);
-    w.cin = trimmed(data.cin);
-    w.date_naissance = valid(data.date_naissance);
-    w.telephone = trimmed(data.telephone);
-    w.telephone2 = trimmed(data.telephone2);
-    w.adresse = trimmed(data.adresse);
+    w.nom = common::trimmed_or_none(data.nom);
+    w.prenom = common::trimmed_or_none(data.prenom);
+    w.cin = common::trimmed_or_none(data.cin);
+    w.date_naissance = common::valid_or_none(data.date_naissance);
+    w.telephone = common::trimmed_or_none(data.telephone);
+    w.telephone2 = common::trimmed_or_none(data.telephone2);
+    w.adresse = common::trimmed_or_none(data.adresse);
     w.quartier_id = data.quartier_id;
-    w.photo = trimmed(data.photo);
-    w.date_recrutement = valid(data.date_recrutement);
-    w.contact_urgence = trimmed(data.contact_urgence);
-    w.observations = trimmed(data.observations);
+    w.photo = common::trimmed_or_none(data.photo);
+    w.date_recrutement = common::valid_or_none(data.date_recrutement);
+    w.contact_urgence = common::trimmed_or_none(data.contact_urgence);
+    w.observations = common::trimmed_or_none(data.observations);
 
     const QString nom = common::require_text(w.nom, QStringLiteral("nom"));
     const QString prenom = common::require_text(w.prenom, QStringLiteral("prenom"));
@@ -144,7 +120,7 @@ void set_driver_status(db::Session& s, const Actor& actor, Id driver_id, const Q
     Chauffeur d = get_driver(s, driver_id);
     if (d.statut == status) return;
     const QString before = d.statut;
-    add_history(s, actor, d.id, before, status, valid(effective).value_or(clock::today()),
+    add_history(s, actor, d.id, before, status, common::valid_or_none(effective).value_or(clock::today()),
                 reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
     audit(s, actor, QStringLiteral("STATUT"), kDrivers, d.id,
           Json{{"avant", before}, {"apres", status}, {"motif", reason}});
@@ -162,7 +138,7 @@ std::vector<Chauffeur> search_drivers(db::Session& s, const Actor& actor, const 
     }
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
-        args.push_back(db::to_sql(literal_contains(t)));
+        args.push_back(db::to_sql(common::like_contains(darsova::text::fold_case(t))));
         const std::string p = "?" + std::to_string(args.size()) + " ESCAPE '\\'";
         where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
                  " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p;

@@ -7,6 +7,7 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/text.h"
+#include "darsova/services/common.h"
 #include "darsova/services/transport_registrations.h"
 
 namespace darsova::services::transport_service {
@@ -16,17 +17,6 @@ using models::GroupeTransport;
 using models::InscriptionTransport;
 
 namespace {
-
-// "%<text>%" folded like dv_fold folds the columns, with the text's own "%", "_" and "\" escaped
-// (ESCAPE '\') so that what is typed is matched as it stands.
-QString literal_contains(const QString& text) {
-    QString out = QStringLiteral("%");
-    for (const QChar c : darsova::text::fold_case(text)) {
-        if (c == u'%' || c == u'_' || c == u'\\') out += u'\\';
-        out += c;
-    }
-    return out + u'%';
-}
 
 std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     args.push_back(std::move(value));
@@ -56,7 +46,7 @@ std::vector<StudentTransport> find_student_transport(db::Session& s, const Actor
         y + " = 0 OR annee_id = " + y + ")))";
     const QString typed = text.trimmed();
     if (!typed.isEmpty()) {
-        const std::string p = next_param(args, literal_contains(typed));
+        const std::string p = next_param(args, common::like_contains(darsova::text::fold_case(typed)));
         where += " AND (" + like("nom", p) + " OR " + like("prenom", p) + " OR " + like("code", p) + " OR " +
                  like("telephone", p);
         // A parent's identity card and telephone are searched only by whom may see parents.
@@ -69,7 +59,8 @@ std::vector<StudentTransport> find_student_transport(db::Session& s, const Actor
         if (words.size() > 1) {
             where += " OR (";
             for (qsizetype i = 0; i < words.size(); ++i) {
-                const std::string w = next_param(args, literal_contains(words[i]));
+                const std::string w =
+                    next_param(args, common::like_contains(darsova::text::fold_case(words[i])));
                 if (i > 0) where += " AND ";
                 where += "(" + like("nom", w) + " OR " + like("prenom", w) + ")";
             }
@@ -90,21 +81,22 @@ std::vector<StudentTransport> find_student_transport(db::Session& s, const Actor
     }
     std::map<Id, InscriptionTransport> running;
     if (!ids.empty())
-        for (auto& it : db::select<InscriptionTransport>(
-                 s,
-                 "WHERE statut = 'ACTIVE' AND (?1 = 0 OR annee_id = ?1) AND eleve_id IN (SELECT value FROM "
-                 "json_each(?2)) ORDER BY id",
-                 year_value(year), darsova::json_ids(ids)))
+        for (auto& it :
+             db::select<InscriptionTransport>(s,
+                                              "WHERE statut = 'ACTIVE' AND (?1 = 0 OR annee_id = ?1) AND "
+                                              "eleve_id IN (SELECT value FROM "
+                                              "json_each(?2)) ORDER BY id",
+                                              year_value(year), darsova::json_ids(ids)))
             running[it.eleve_id] = std::move(it);
     std::vector<Id> group_ids;
     for (const auto& [_, it] : running) group_ids.push_back(it.groupe_transport_id);
     const auto groups = db::select_by_ids<GroupeTransport>(s, group_ids);
     std::map<Id, GroupeTransport> of_district;
     if (!districts.empty())
-        for (auto& g : db::select<GroupeTransport>(
-                 s,
-                 "WHERE statut <> 'ARCHIVE' AND quartier_id IN (SELECT value FROM json_each(?)) ORDER BY id",
-                 darsova::json_ids(districts)))
+        for (auto& g : db::select<GroupeTransport>(s,
+                                                   "WHERE statut <> 'ARCHIVE' AND quartier_id IN (SELECT "
+                                                   "value FROM json_each(?)) ORDER BY id",
+                                                   darsova::json_ids(districts)))
             of_district.emplace(g.quartier_id, std::move(g));
 
     std::vector<StudentTransport> out;
@@ -136,7 +128,8 @@ std::vector<Beneficiary> group_beneficiaries(db::Session& s, Id group_id, std::o
 
     // The district's beneficiaries and the students registered here, in one read each.
     static const char* const kServed =
-        "(statut = 'ACTIF' AND beneficie_transport = 1 AND quartier_id = ?1) OR id IN (SELECT eleve_id FROM "
+        "(statut = 'ACTIF' AND beneficie_transport = 1 AND quartier_id = ?1) OR id IN (SELECT eleve_id "
+        "FROM "
         "\"INSCRIPTIONS_TRANSPORT\" WHERE groupe_transport_id = ?2 AND statut = 'ACTIVE' AND (?3 = 0 OR "
         "annee_id "
         "= ?3))";

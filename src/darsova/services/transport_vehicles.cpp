@@ -18,18 +18,6 @@ namespace {
 const QString kVehicles = QStringLiteral("VEHICULES");
 const QString kManage = QStringLiteral("transport.gerer");
 
-std::optional<QString> trimmed(const std::optional<QString>& v) {
-    if (!v) return std::nullopt;
-    QString t = v->trimmed();
-    if (t.isEmpty()) return std::nullopt;
-    return t;
-}
-
-std::optional<QDate> valid(const std::optional<QDate>& d) {
-    if (d && d->isValid()) return d;
-    return std::nullopt;
-}
-
 // The most seats the vehicle's current uses take: the capacity of its "ACTIF" groups and the
 // passengers of its active trips.
 long long seats_in_use(db::Session& s, Id vehicle_id) {
@@ -77,13 +65,13 @@ Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleData& dat
     }
     v.immatriculation = plate;
     v.places_autorisees = seats;
-    v.marque = trimmed(data.marque);
-    v.modele = trimmed(data.modele);
-    v.type_vehicule = trimmed(data.type_vehicule);
+    v.marque = common::trimmed_or_none(data.marque);
+    v.modele = common::trimmed_or_none(data.modele);
+    v.type_vehicule = common::trimmed_or_none(data.type_vehicule);
     v.categorie_permis_id = data.categorie_permis_id;
-    v.date_assurance = valid(data.date_assurance);
-    v.date_visite_technique = valid(data.date_visite_technique);
-    v.observations = trimmed(data.observations);
+    v.date_assurance = common::valid_or_none(data.date_assurance);
+    v.date_visite_technique = common::valid_or_none(data.date_visite_technique);
+    v.observations = common::trimmed_or_none(data.observations);
     if (vehicle_id)
         db::update(s, v);
     else
