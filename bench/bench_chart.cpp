@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <cstring>
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     darsova::ui::theme::apply_theme(app);
     darsova::i18n::set_catalog_dir(darsova::config::resource_dir() + QStringLiteral("/i18n"));
+    // bench/run.sh passes every benchmark program its centre; a chart needs none.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--centre=", 9) != 0) argv[kept++] = argv[i];
+    argc = kept;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
     benchmark::RunSpecifiedBenchmarks();

@@ -54,7 +54,8 @@ done
 x1="$cache/centre-x1-seed$seed-$generator"
 x5="$cache/centre-x5-seed$seed-$generator"
 
-for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup darsova_bench_window; do
+for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup darsova_bench_window \
+  darsova_bench_chart; do
   echo "Running $program on the two centres, alternately..."
   n="$rounds"
   # The backup's rows stand far from their targets, and each of its processes first writes a few
@@ -107,7 +108,7 @@ fi
 
 # Every row a benchmark declares itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
 rows=""
-for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_bench_window; do
+for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_bench_window darsova_bench_chart; do
   rows+="$results/$program/x1:$results/$program/x5 "
 done
 rows+="$results/memory-x1.json:$results/memory-x5.json "
