@@ -46,6 +46,8 @@ QLabel#ChipValue { font-size: 15pt; font-weight: 700; }
 QLabel#KpiLabel { color: {MUTED}; }
 QFrame#DashHeader { border-radius: 10px; border: none; background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 {PRIMARY_DARK}, stop:1 {ACCENT}); }
 QFrame#DashHeader QLabel { color: white; background: transparent; }
+QPushButton#DashRefresh { background: rgba(255,255,255,0.15); color: white; border: 1px solid rgba(255,255,255,0.35); border-radius: 6px; padding: 4px 12px; }
+QPushButton#DashRefresh:hover { background: rgba(255,255,255,0.28); }
 QLabel#DashCentre { font-size: 18pt; font-weight: 700; }
 QLabel#DashYear { font-size: 11pt; font-weight: 600; padding: 4px 16px; border-radius: 12px; background: rgba(255,255,255,0.18); }
 QLabel#DashToday { font-size: 9pt; color: {NAV_TEXT}; }

@@ -41,11 +41,6 @@ DashboardHeader::DashboardHeader(std::function<void()> on_refresh, QWidget* pare
     refresh = new QPushButton(i18n::tr("dashboard.refresh"), this);
     refresh->setObjectName(QStringLiteral("DashRefresh"));
     refresh->setCursor(Qt::PointingHandCursor);
-    // Translucent over the banner's gradient, as the banner's own texts are white.
-    refresh->setStyleSheet(
-        QStringLiteral("QPushButton#DashRefresh { background: rgba(255,255,255,0.15); color: white; "
-                       "border: 1px solid rgba(255,255,255,0.35); border-radius: 6px; padding: 4px 12px; }"
-                       "QPushButton#DashRefresh:hover { background: rgba(255,255,255,0.28); }"));
     connect(refresh, &QPushButton::clicked, this,
             [this, on_refresh = std::move(on_refresh)] { components::guarded(this, [&] { on_refresh(); }); });
 

@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/transport/transport_page.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
@@ -47,19 +46,6 @@ QWidget* TransportPage::add_tab(components::LazyTab::Make make, const char* titl
     auto* tab = new components::LazyTab(std::move(make), tabs);
     tabs->addTab(tab, i18n::tr(title));
     return tab;
-}
-
-QWidget* TransportPage::add_pending(const char* title) {
-    auto* w = new QWidget(tabs);
-    auto* box = new QVBoxLayout(w);
-    auto* info = new QLabel(i18n::tr("common.module_pending"), w);
-    info->setObjectName(QStringLiteral("Info"));
-    box->addWidget(info);
-    box->addStretch(1);
-    const int index = tabs->addTab(w, i18n::tr(title));
-    tabs->setTabEnabled(index, false);
-    tabs->setTabToolTip(index, i18n::tr("common.module_pending"));
-    return w;
 }
 
 void TransportPage::refresh() {

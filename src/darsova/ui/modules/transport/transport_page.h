@@ -60,8 +60,6 @@ class TransportPage : public QWidget, public Page {
   private:
     // Adds a tab built on its first show by `make`, titled tr(title).
     QWidget* add_tab(components::LazyTab::Make make, const char* title);
-    // Adds the disabled stand-in of a tab whose screen this build does not have.
-    QWidget* add_pending(const char* title);
 };
 
 }  // namespace darsova::ui::transport
