@@ -18,6 +18,7 @@
 #include "darsova/reports/student_list_reports.h"
 #include "darsova/reports/teacher_list_reports.h"
 #include "darsova/reports/timetable_reports.h"
+#include "list_floor.h"
 
 namespace darsova::bench {
 
@@ -31,41 +32,6 @@ namespace tt = reports::timetable_reports;
 QTemporaryDir& out_dir() {
     static QTemporaryDir dir;
     return dir;
-}
-
-// Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
-// texts costs at least.
-void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
-                bool landscape) {
-    pdf::register_fonts();
-    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
-    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter p(&writer);
-    const double width_all = pdf::mm(landscape ? 277 : 190), left = pdf::mm(10), row_h = 14;
-    const double bottom = pdf::mm(landscape ? 200 : 287);
-    double y = pdf::mm(10);
-    p.setFont(bold);
-    p.drawText(QRectF(left, y, width_all, row_h), Qt::AlignCenter, title);
-    p.setFont(font);
-    for (const auto& cells : lines) {
-        // A cell of several lines (the timetable's) takes as many rows.
-        qsizetype height = 1;
-        for (const auto& c : cells) height = std::max(height, c.count(QLatin1Char('\n')) + 1);
-        y += row_h * static_cast<double>(height);
-        if (y > bottom) {
-            writer.newPage();
-            y = pdf::mm(10);
-        }
-        const double width = width_all / std::max<qsizetype>(1, cells.size());
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            p.drawText(QRectF(left + c * width, y, width, row_h * static_cast<double>(height)),
-                       Qt::AlignCenter | Qt::TextWordWrap, cells[c]);
-    }
 }
 
 using Writer = std::function<void(db::Session&, const QString&)>;
@@ -88,7 +54,7 @@ void floor(benchmark::State& state, const char* file, const QString& title,
         lines.insert(lines.end(), rows.begin(), rows.end());
     });
     const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) draw_floor(path, title, lines, landscape);
+    for (auto _ : state) draw_list_floor(path, title, lines, landscape);
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 

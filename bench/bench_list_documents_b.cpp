@@ -22,6 +22,7 @@
 #include "darsova/reports/transport_list_reports.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/services/statistics_finance.h"
+#include "list_floor.h"
 
 namespace darsova::bench {
 
@@ -38,38 +39,6 @@ QTemporaryDir& out_dir() {
 
 QString day_text(const std::optional<QDate>& d) {
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-// Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
-// texts costs at least.
-void draw_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
-                bool landscape = false) {
-    pdf::register_fonts();
-    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
-    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter p(&writer);
-    const double width_all = pdf::mm(landscape ? 277 : 190), left = pdf::mm(10), row_h = 14;
-    const double bottom = pdf::mm(landscape ? 200 : 287);
-    double y = pdf::mm(10);
-    p.setFont(bold);
-    p.drawText(QRectF(left, y, width_all, row_h), Qt::AlignCenter, title);
-    p.setFont(font);
-    for (const auto& cells : lines) {
-        y += row_h;
-        if (y > bottom) {
-            writer.newPage();
-            y = pdf::mm(10);
-        }
-        const double width = width_all / std::max<qsizetype>(1, cells.size());
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            p.drawText(QRectF(left + c * width, y, width, row_h), Qt::AlignCenter | Qt::TextWordWrap,
-                       cells[c]);
-    }
 }
 
 using Writer = std::function<QString(db::Session&, const QString&)>;
@@ -95,7 +64,7 @@ void floor(benchmark::State& state, const char* file, const QString& title, cons
         lines.insert(lines.end(), rows.begin(), rows.end());
     });
     const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) draw_floor(path, title, lines, landscape);
+    for (auto _ : state) draw_list_floor(path, title, lines, landscape);
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
