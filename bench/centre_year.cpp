@@ -14,9 +14,13 @@
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/common.h"
 #include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_contracts.h"
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_permits.h"
+#include "darsova/services/driver_service.h"
 #include "darsova/services/driver_settlements.h"
 #include "darsova/services/expense_service.h"
+#include "darsova/services/security.h"
 #include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
@@ -27,7 +31,9 @@
 #include "darsova/services/teacher_pay_settlements.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/services/timetable_service.h"
+#include "darsova/services/transport_circuits.h"
 #include "darsova/services/transport_service.h"
+#include "darsova/services/transport_trips.h"
 #include "large_centre.h"
 #include "sessions.h"
 
@@ -39,6 +45,8 @@ namespace as = services::assessment_service;
 namespace tt = services::timetable_service;
 namespace tp = services::teacher_payroll_service;
 namespace dp = services::driver_payroll_service;
+namespace ds = services::driver_service;
+namespace sec = services::security;
 namespace es = services::expense_service;
 namespace sp = services::staff_pay_service;
 namespace ss = services::staff_service;
@@ -74,6 +82,8 @@ constexpr int kExpenses = 3000;
 constexpr int kVehicles = 10;
 constexpr int kTransportGroups = 12;
 constexpr int kTransportRiders = 300;
+constexpr int kPickupPoints = 5;
+constexpr int kDeskUsers = 3;
 
 class Year {
   public:
@@ -100,10 +110,12 @@ class Year {
         conventions();
         drivers();
         staff();
+        desk_users();
         transport();
         const auto months = services::common::iter_months(year_start(), observation_day());
         std::size_t month = 0;
         for (QDate day = year_start(); day < observation_day(); day = day.addDays(1)) {
+            sign_ins(day);
             roll_calls(day);
             expenses(day);
             // The pay of a month is worked on the first day of the next one.
@@ -253,27 +265,124 @@ class Year {
         say(QStringLiteral("%1 teacher pay conventions").arg(teachers_.size()));
     }
 
-    // 30 drivers (times the scale) with their base salary from the year's first day. Drivers are
-    // written directly: the program has no driver records service yet.
+    // 30 drivers (times the scale), entered through the driver form's service with their base
+    // salary from the year's first day, their licence and their contracts, in a spread that raises
+    // every kind of driver alert on the observation day: no licence, an unverified one, one
+    // expired, one expiring within the month, a licence replaced by a newer one; a contract ending
+    // within two months, one ended long ago with an amendment in force.
     void drivers() {
-        at(QDate(2024, 8, 30), QTime(15, 0));
+        at(QDate(2024, 8, 29), QTime(15, 0));
         const int count = kDrivers * shape_.scale;
+        const QDate today = observation_day();
+        const QDate entered = clock::today();
+        const auto licence = [&](const QString& numero, std::optional<QDate> expires, bool verified) {
+            ds::PermitData p;
+            p.numero = numero;
+            p.category_ids = licence_categories_;
+            p.issued = QDate(2012, 3, 1);
+            p.expires = expires;
+            p.authority = QStringLiteral("Centre immatriculateur");
+            if (verified) p.verified_on = entered;
+            return p;
+        };
+        const auto contract = [](const char* kind, const QDate& begin, std::optional<QDate> finish,
+                                 std::optional<Id> parent = std::nullopt) {
+            ds::ContractData c;
+            c.kind = QString::fromLatin1(kind);
+            c.start = begin;
+            c.end = finish;
+            c.parent_id = parent;
+            c.reference = QStringLiteral("REF-%1").arg(begin.toString(QStringLiteral("yyyyMMdd")));
+            return c;
+        };
+        read([&](db::Session& s) {
+            s.each("SELECT id FROM \"CATEGORIES_PERMIS\" WHERE code IN ('B', 'D') ORDER BY code",
+                   [&](const db::Statement& st) { licence_categories_.push_back(st.column_int64(0)); });
+        });
         for (int n = 0; n < count; ++n) {
             clock_.advance_secs(60);
             drivers_.push_back(write([&](db::Session& s) {
-                models::Chauffeur c;
-                c.code = QStringLiteral("CH-%1").arg(n + 1, 4, 10, QLatin1Char('0'));
-                c.nom = QStringLiteral("Chauffeur %1").arg(n + 1);
-                c.prenom = QStringLiteral("Karim");
-                c.cin = QStringLiteral("CD%1").arg(100000 + n);
-                c.telephone = QStringLiteral("0661%1").arg(100000 + n);
-                c.date_recrutement = QDate(2023, 9, 1);
-                db::insert(s, c);
-                dp::set_salary(s, actor_, c.id, Decimal(3000 + (n % 5) * 200), year_start());
-                return c.id;
+                ds::DriverData d;
+                d.nom = QStringLiteral("Chauffeur %1").arg(n + 1);
+                d.prenom = QStringLiteral("Karim");
+                d.cin = QStringLiteral("CD%1").arg(100000 + n);
+                d.telephone = QStringLiteral("0661%1").arg(100000 + n);
+                d.date_recrutement = QDate(2023, 9, 1);
+                const Id id = ds::save_driver(s, actor_, d).id;
+                dp::set_salary(s, actor_, id, Decimal(3000 + (n % 5) * 200), year_start());
+                const QString numero = QStringLiteral("PC-%1").arg(n + 1, 5, 10, QLatin1Char('0'));
+                bool drives = true;
+                switch (n % 6) {
+                    case 0:
+                        drives = false;  // no licence
+                        break;
+                    case 1:
+                        ds::save_permit(s, actor_, id, licence(numero, today.addDays(25), true));
+                        break;
+                    case 2:
+                        ds::save_permit(s, actor_, id, licence(numero, today.addDays(400), false));
+                        drives = false;
+                        break;
+                    case 3:
+                        ds::save_permit(s, actor_, id, licence(numero, today.addDays(-10), true));
+                        break;
+                    case 4:
+                        ds::save_permit(s, actor_, id, licence(numero + "-A", entered.addDays(-5), true));
+                        ds::save_permit(s, actor_, id, licence(numero, std::nullopt, true));
+                        break;
+                    default:
+                        ds::save_permit(s, actor_, id, licence(numero, today.addDays(200), true));
+                }
+                const Id main =
+                    ds::save_contract(s, actor_, id, contract("CDI", QDate(2023, 9, 1), std::nullopt)).id;
+                if (n % 3 == 0) {
+                    ds::save_contract(s, actor_, id,
+                                      contract("CDD", QDate(2024, 9, 1), today.addDays(n % 60)));
+                } else if (n % 4 == 1) {
+                    ds::save_contract(s, actor_, id, contract("CDD", QDate(2021, 9, 1), QDate(2022, 8, 31)));
+                    ds::save_contract(s, actor_, id,
+                                      contract("AUTRE", QDate(2024, 9, 1), std::nullopt, main));
+                }
+                if (drives) licensed_drivers_.push_back(id);
+                return id;
             }));
         }
-        say(QStringLiteral("%1 drivers").arg(drivers_.size()));
+        say(QStringLiteral("%1 drivers (%2 who may drive)")
+                .arg(drivers_.size())
+                .arg(licensed_drivers_.size()));
+    }
+
+    // The desk's other accounts (three times the scale: the secretariat, the accounts and the
+    // teaching office in turn). Their passwords are hashed with a light key derivation: the
+    // generator signs them in twice a day for a year, and each sign-in derives the key again.
+    void desk_users() {
+        at(QDate(2024, 8, 30), QTime(11, 0));
+        static const std::array<const char*, 3> roles = {"SECRETARIAT", "COMPTABILITE", "PEDAGOGIE"};
+        sec::set_hash_iterations_for_tests(1000);
+        for (int n = 0; n < kDeskUsers * shape_.scale; ++n) {
+            clock_.advance_secs(60);
+            const QString name = QStringLiteral("accueil%1").arg(n + 1);
+            write([&](db::Session& s) {
+                sec::create_user(s, actor_, QStringLiteral("Agent %1").arg(n + 1), name, kDeskPassword,
+                                 QString::fromLatin1(roles[static_cast<std::size_t>(n) % roles.size()]));
+            });
+            desk_users_.push_back(name);
+        }
+        sec::set_hash_iterations_for_tests(0);
+        say(QStringLiteral("%1 desk accounts").arg(desk_users_.size()));
+    }
+
+    // Every desk account signs in in the morning and again after lunch, Monday to Saturday, as
+    // the program's login does it (the journal's "CONNEXION" lines).
+    void sign_ins(const QDate& day) {
+        if (day.dayOfWeek() == Qt::Sunday) return;
+        for (const QTime& from : {QTime(8, 0), QTime(13, 30)}) {
+            at(day, from);
+            for (const QString& name : desk_users_) {
+                clock_.advance_secs(45);
+                sec::authenticate(name, kDeskPassword);
+            }
+        }
     }
 
     // 20 salaried people (times the scale), as the workers page's benchmark fixture made them
@@ -349,7 +458,38 @@ class Year {
                                 }),
                                 districts[i]);
         }
+        // A circuit per group with its pick-up points, and its two daily trips, Monday to Saturday,
+        // driven by a licensed driver in the vehicle of the group's turn of the fleet.
+        std::map<Id, std::vector<Id>> points;  // group -> its circuit's points, in route order
+        std::map<Id, std::array<std::pair<Id, long long>, 2>> trips;  // group -> (trip, seats) out, back
+        for (std::size_t i = 0; i < groups.size() && !licensed_drivers_.empty(); ++i) {
+            clock_.advance_secs(120);
+            const Id group = groups[i].first;
+            const auto& [vehicle, seats] = fleet[i % fleet.size()];
+            const Id driver = licensed_drivers_[i % licensed_drivers_.size()];
+            write([&](db::Session& s) {
+                const Id circuit =
+                    ts::save_circuit(s, actor_, group, QStringLiteral("Circuit %1").arg(i + 1)).id;
+                for (int k = 0; k < kPickupPoints; ++k)
+                    points[group].push_back(ts::save_point(s, actor_, circuit,
+                                                           QStringLiteral("Arrêt %1").arg(k + 1),
+                                                           QTime(7, 0).addSecs(8 * 60 * k))
+                                                .id);
+                const QString days = QStringLiteral("1,2,3,4,5,6");
+                trips[group] = {
+                    std::pair{ts::save_trip(s, actor_, circuit, driver, vehicle, QStringLiteral("ALLER"),
+                                            QTime(7, 0), days, QDate(2024, 9, 2))
+                                  .id,
+                              seats},
+                    std::pair{ts::save_trip(s, actor_, circuit, driver, vehicle, QStringLiteral("RETOUR"),
+                                            QTime(18, 30), days, QDate(2024, 9, 2))
+                                  .id,
+                              seats}};
+            });
+        }
+        std::map<Id, std::array<long long, 2>> riding;  // trip seats taken, out and back, per group
         long long made = 0;
+        long long passengers = 0;
         std::vector<Id> cancelled;
         for (const auto& [group, district] : groups) {
             std::vector<Id> students;
@@ -366,10 +506,24 @@ class Year {
                 const int kind = static_cast<int>(made % 10);  // no draw: later phases draw as before
                 ts::EnrollOptions o;
                 o.start = start;
+                const auto& stops = points[group];
+                if (!stops.empty()) o.pickup_point_id = stops[static_cast<std::size_t>(made) % stops.size()];
+                const int type = kind < 8 ? 0 : kind - 7;  // both ways, else out only, else back only
                 const auto it = write([&](db::Session& s) {
-                    return ts::enroll_transport(s, actor_, e, year, group,
-                                                QString::fromLatin1(ts::TRIP_TYPES[kind < 8 ? 0 : kind - 7]),
-                                                o);
+                    const auto r = ts::enroll_transport(s, actor_, e, year, group,
+                                                        QString::fromLatin1(ts::TRIP_TYPES[type]), o);
+                    // On the trips of its directions while the vehicle has a seat left.
+                    if (const auto found = trips.find(group); found != trips.end())
+                        for (int way = 0; way < 2; ++way) {
+                            const auto& [trip, seats] = found->second[static_cast<std::size_t>(way)];
+                            long long& taken = riding[group][static_cast<std::size_t>(way)];
+                            if ((type == 0 || type == way + 1) && taken < seats) {
+                                ts::add_passenger(s, actor_, trip, r.id);
+                                ++taken;
+                                ++passengers;
+                            }
+                        }
+                    return r;
                 });
                 if (++made % 30 == 0) cancelled.push_back(it.id);
             }
@@ -380,11 +534,15 @@ class Year {
             write(
                 [&](db::Session& s) { ts::cancel_transport(s, actor_, it, QStringLiteral("Déménagement")); });
         }
-        say(QStringLiteral("%1 vehicles, %2 transport groups, %3 transport registrations (%4 cancelled)")
+        say(QStringLiteral("%1 vehicles, %2 transport groups, %3 transport registrations (%4 cancelled), "
+                           "%5 circuits, %6 trips, %7 passengers")
                 .arg(fleet.size())
                 .arg(groups.size())
                 .arg(made)
-                .arg(cancelled.size()));
+                .arg(cancelled.size())
+                .arg(trips.size())
+                .arg(2 * trips.size())
+                .arg(passengers));
     }
 
     // The day's share of the year's expenses, spread evenly over the days up to the observation
@@ -508,6 +666,10 @@ class Year {
     long long expenses_ = 0;
     std::vector<Id> teachers_;
     std::vector<Id> drivers_;
+    std::vector<Id> licensed_drivers_;  // verified licence, valid when the trips were planned
+    std::vector<Id> licence_categories_;
+    std::vector<QString> desk_users_;
+    inline static const QString kDeskPassword = QStringLiteral("accueil-2024");
     long long held_ = 0;
     long long marks_ = 0;
     long long evaluations_ = 0;

@@ -19,6 +19,7 @@
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/audit_service.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/pedagogy_service.h"
@@ -557,8 +558,15 @@ class Generator {
             options.reference = QStringLiteral("CHQ %1").arg(rng_.between(1000000, 9999999));
         }
         tick(e.day);
-        const Id id = write(
-            [&](db::Session& s) { return pay::record_payment(s, actor_, cents(amount), mode, options).id; });
+        // The desk prints the receipt of every payment; the journal line is the one its printing
+        // writes (the documents themselves are not drawn: fifteen thousand of them would take the
+        // generator longer than everything else together).
+        const Id id = write([&](db::Session& s) {
+            const Id paid = pay::record_payment(s, actor_, cents(amount), mode, options).id;
+            services::audit_service::audit(s, actor_, QStringLiteral("IMPRESSION"),
+                                           QStringLiteral("PAIEMENTS"), paid, Json{{"document", "recu"}});
+            return paid;
+        });
         // About one receipt in a hundred is cancelled at once (wrong amount or wrong student).
         if (rng_.chance(1)) {
             tick(e.day);
