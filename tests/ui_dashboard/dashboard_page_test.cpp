@@ -114,6 +114,9 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     EXPECT_EQ(page.header->centre->textFormat(), Qt::PlainText);
     EXPECT_EQ(page.header->year->text(), i18n::tr("dashboard.school_year", {{"year", "2024-2025"}}));
     EXPECT_EQ(page.editor_name->text(), "Velmar");
+    const auto* logo = page.findChild<QLabel*>(QStringLiteral("FooterLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull());  // the publisher's logo ships with the resources
     EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "1");
     EXPECT_EQ(page.cards.at("outstanding")->value->text().contains(QStringLiteral("0,00")), true);
     EXPECT_EQ(alert_texts(page), QStringList{i18n::tr("dashboard.alert_permits_expired", {{"n", 1}})});

@@ -105,7 +105,7 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     editor_logo->setObjectName(QStringLiteral("FooterLogo"));
     editor_logo->setFixedSize(16, 16);
     editor_logo->setScaledContents(true);
-    // A missing logo leaves its blank place; nothing to report.
+    // A missing logo (a damaged installation) leaves its blank place; nothing to report.
     const QPixmap logo(config::resource_dir() + QStringLiteral("/resources/icons/velmar_logo.png"));
     if (!logo.isNull()) editor_logo->setPixmap(logo);
     footer->addWidget(editor_logo);
