@@ -1,7 +1,7 @@
-// Driver alerts on the opened centre, a row of darsova_bench. The generated centre's drivers have
-// no licence and no contract; once per process, on the copy, every driver gets them through the
-// services in a spread that raises every kind of alert: no licence, an unverified licence, one
-// expired, one expiring, a licence replaced by a newer one, a contract ended, one ending, an
+// Driver alerts on the opened centre, a row of darsova_bench. The generator gives the drivers their
+// licences and contracts in a spread that raises every kind of alert; a centre generated before it
+// did gets the same spread here, once per process, on the copy: no licence, an unverified licence,
+// one expired, one expiring, a licence replaced by a newer one, a contract ended, one ending, an
 // amendment in force. Then:
 //   "driver_alerts"  the alerts of all drivers, as the transport alerts tab reads them (one read
 //                    transaction).
