@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 #include "darsova/services/settings_service.h"
 #include "support/test_database.h"
@@ -50,6 +54,44 @@ TEST_F(CentreLogoTest, PictureIsStoredAsPngAndNamedBySetting) {
     EXPECT_EQ(details, QString(R"({"logo": "logo.png"})")) << "the source path is not journalled";
 }
 
+// Any format the image reader decodes is taken, and stored re-encoded as PNG.
+TEST_F(CentreLogoTest, AJpegPictureIsStoredAsPng) {
+    const QString jpeg = files_.filePath("photo.jpg");
+    QImage img(40, 24, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(jpeg, "JPG"));
+    const QString stored = write([&](db::Session& s) { return logo::set_logo(s, actor_, jpeg); });
+    QFile f(stored);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(8).startsWith("\x89PNG"));
+    EXPECT_EQ(QImage(stored, "PNG").size(), QSize(40, 24));
+}
+
+// A new logo replaces the file only when its transaction commits.
+TEST_F(CentreLogoTest, ARolledBackReplacementKeepsThePreviousLogo) {
+    const auto picture = [&](const char* name, Qt::GlobalColor colour) {
+        const QString path = files_.filePath(QString::fromLatin1(name));
+        QImage img(10, 10, QImage::Format_RGB32);
+        img.fill(colour);
+        EXPECT_TRUE(img.save(path, "PNG"));
+        return path;
+    };
+    const QString stored =
+        write([&](db::Session& s) { return logo::set_logo(s, actor_, picture("a.png", Qt::blue)); });
+    const QString green = picture("b.png", Qt::green);
+    EXPECT_THROW(write([&](db::Session& s) {
+                     logo::set_logo(s, actor_, green);
+                     throw std::runtime_error("a later step failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(QImage(stored, "PNG").pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(QDir(QFileInfo(stored).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"logo.png"})
+        << "no staged copy is left behind";
+    write([&](db::Session& s) { logo::set_logo(s, actor_, green); });
+    EXPECT_EQ(QImage(stored, "PNG").pixelColor(0, 0), QColor(Qt::green));
+}
+
 TEST_F(CentreLogoTest, RefusalsChangeNothing) {
     const QString text = files_.filePath("notes.txt");
     QFile f(text);
@@ -57,14 +99,15 @@ TEST_F(CentreLogoTest, RefusalsChangeNothing) {
     f.write("not an image");
     f.close();
     // A real picture, but not a PNG, under a PNG's name.
-    const QString jpeg = files_.filePath("photo.png");
-    QImage img(30, 20, QImage::Format_RGB32);
-    img.fill(Qt::blue);
-    ASSERT_TRUE(img.save(jpeg, "JPG"));
+    const QString broken = files_.filePath("broken.png");
+    QFile b(broken);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    b.write("\x89PNG\r\n\x1a\n truncated");
+    b.close();
     struct Case {
         QString source, key;
     } cases[] = {{text, "errors.logo_format"},
-                 {jpeg, "errors.logo_format"},
+                 {broken, "errors.logo_format"},
                  {files_.filePath("missing.png"), "errors.file_missing"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());

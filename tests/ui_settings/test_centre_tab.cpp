@@ -1,7 +1,7 @@
 // The centre tab: what a fresh centre shows and refuses, the one write of a save (trimmed values,
 // the four answers, the paper format, nothing stored after any refusal), what each permission
-// enables, the logo (PNG only, kept in the attachments), and the language and feature switches
-// reaching the main window.
+// enables, the logo (any image, kept as a PNG in the attachments), and the language and feature
+// switches reaching the main window.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -220,7 +220,7 @@ TEST_F(CentreTabTest, AFailedReadKeepsWhatWasShownAndDisablesSave) {
     EXPECT_TRUE(tab.btn_save->isEnabled());
 }
 
-TEST_F(CentreTabTest, TheLogoIsAPngKeptInTheAttachmentsAndShownWithinItsBox) {
+TEST_F(CentreTabTest, TheLogoIsKeptAsAPngInTheAttachmentsAndShownWithinItsBox) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CentreTab tab(ctx);
@@ -230,14 +230,27 @@ TEST_F(CentreTabTest, TheLogoIsAPngKeptInTheAttachmentsAndShownWithinItsBox) {
     tab.choose_logo();
     EXPECT_EQ(audits("LOGO"), 0);
     ASSERT_EQ(prompts.count(PromptKind::OpenFile), 1);
-    EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, QStringLiteral("Images (*.png)"));
+    // Every format the image reader decodes, sorted, PDF left out.
+    const QString filter = prompts.calls(PromptKind::OpenFile)[0].extra;
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("Images (")) && filter.endsWith(u')'))
+        << filter.toStdString();
+    const QStringList patterns = filter.mid(8).chopped(1).split(u' ');
+    EXPECT_TRUE(patterns.contains(QStringLiteral("*.png")) && patterns.contains(QStringLiteral("*.jpg")));
+    EXPECT_FALSE(patterns.contains(QStringLiteral("*.pdf")));
+    QStringList sorted = patterns;
+    sorted.sort();
+    EXPECT_EQ(patterns, sorted);
 
-    // A real JPEG under a PNG's name, then a text file: refused, nothing stored or shown.
+    // A text file, then a PNG cut short: refused, nothing stored or shown.
     QFile text(files_.filePath("notes.png"));
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("not a picture");
     text.close();
-    for (const QString& refused : {picture(QStringLiteral("photo.png"), "JPG"), text.fileName()}) {
+    QFile cut(files_.filePath("cut.png"));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write("\x89PNG\r\n\x1a\n");
+    cut.close();
+    for (const QString& refused : {text.fileName(), cut.fileName()}) {
         prompts.answer_file(refused);
         tab.choose_logo();
     }

@@ -3,9 +3,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
+#include <QTemporaryFile>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
 
 #include "darsova/config.h"
-#include "darsova/database/attachment_files.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/settings_service.h"
 
@@ -30,15 +34,28 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     }
     if (!QFileInfo::exists(source))
         throw BusinessError(QStringLiteral("errors.file_missing"), {{QStringLiteral("path"), source}});
-    // PNG only, judged by the first bytes: a name ending in ".png" proves nothing, and every other
-    // format the image library reads is one more decoder fed with a file from anywhere.
-    if (db::document_kind(source) != db::DocumentKind::Png)
-        throw BusinessError(QStringLiteral("errors.logo_format"));
-    const QImage image(source, "PNG");  // null for a PNG the library cannot decode
+    // Any image the image reader decodes: it is re-encoded below, so only pixels reach the file
+    // that documents print.
+    QImageReader reader(source);
+    const QImage image = reader.read();
     if (image.isNull()) throw BusinessError(QStringLiteral("errors.logo_format"));
     const QString target = logo_path();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()) || !image.save(target, "PNG"))
+    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
         throw BusinessError(QStringLiteral("errors.logo_format"));
+    // Written beside the logo under a name of its own and moved over it only once the setting
+    // commits: a refused or failed transaction leaves the previous logo as it was.
+    auto staged = std::make_shared<QTemporaryFile>(QFileInfo(target).absolutePath() +
+                                                   QStringLiteral("/.logo-XXXXXX.png"));
+    if (!staged->open() || !image.save(staged.get(), "PNG") || !staged->flush())
+        throw BusinessError(QStringLiteral("errors.logo_format"));
+    staged->close();
+    s.on_end([staged, target](bool committed) {
+        if (!committed) return;  // the temporary file removes itself
+        std::error_code failed;
+        std::filesystem::rename(staged->fileName().toStdString(), target.toStdString(), failed);
+        if (failed) throw std::runtime_error("the new logo could not be put in place: " + failed.message());
+        staged->setAutoRemove(false);
+    });
     settings::store_setting(s, key, target);
     services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
                                    Json{{"logo", LOGO_FILE}});

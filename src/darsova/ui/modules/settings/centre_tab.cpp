@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QPixmap>
 #include <QVBoxLayout>
 
@@ -252,10 +253,25 @@ void CentreTab::save() {
     }
 }
 
+namespace {
+
+// Every format the image reader decodes here, in lower case, once each, sorted; PDF is no logo.
+QString logo_file_filter() {
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString name = QString::fromLatin1(format).toLower();
+        if (name != QLatin1String("pdf")) patterns << QStringLiteral("*.") + name;
+    }
+    patterns.removeDuplicates();
+    patterns.sort();
+    return QStringLiteral("Images (") + patterns.join(u' ') + u')';
+}
+
+}  // namespace
+
 void CentreTab::choose_logo() {
-    // PNG only: the service accepts nothing else.
-    const auto path = components::prompts().open_file(this, i18n::tr("settings.choose_logo"), {},
-                                                      QStringLiteral("Images (*.png)"));
+    const auto path =
+        components::prompts().open_file(this, i18n::tr("settings.choose_logo"), {}, logo_file_filter());
     if (!path || path->isEmpty()) return;
     const auto stored = components::run_service(
         this, [&](db::Session& s) { return reports::centre_logo::set_logo(s, ctx.actor, *path); });
