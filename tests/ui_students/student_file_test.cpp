@@ -12,6 +12,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/services/transport_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "services/test_billing_fixture.h"
@@ -129,6 +130,23 @@ TEST_F(StudentFileTest, HealthRowAndTransportTabFollowPermissionAndSwitch) {
     StudentFile file(c, eleve);
     EXPECT_EQ(info(file, 6), tr("students.no_health_issue"));
     EXPECT_EQ(info(file, 0), tr("students.male"));
+}
+
+// The transport tab names the group as everywhere else in the program, after its district.
+TEST_F(StudentFileTest, TransportTabNamesTheGroupAfterItsDistrict) {
+    namespace ts = services::transport_service;
+    const auto manager = actor_with({"transport.gerer", "parametres.gerer"});
+    write([&](db::Session& s) {
+        services::settings_service::save_transport_choice(s, manager, true);
+        const auto g = ts::save_transport_group(s, manager, district, 10, i18n::Value(QStringLiteral("200")));
+        ts::EnrollOptions o;
+        o.start = QDate(2024, 10, 1);
+        ts::enroll_transport(s, manager, eleve, annee, g.id, QStringLiteral("ALLER_RETOUR"), o);
+    });
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+    bring(file, StudentFile::TRANSPORT_TAB);
+    EXPECT_EQ(column(file.t_transport, 0), QStringList{QStringLiteral("Groupe_transport_Hay_Riad")});
 }
 
 TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {

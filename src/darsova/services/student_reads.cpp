@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/services/transport_groups.h"
 
 namespace darsova::services::student_reads {
 
@@ -164,8 +165,7 @@ std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id) {
         QString group;
         if (const auto g = groups.find(t.groupe_transport_id); g != groups.end()) {
             const auto q = places.find(g->second.quartier_id);
-            group = q != places.end() ? g->second.code + QStringLiteral(" \u2014 ") + district_name(q->second)
-                                      : g->second.code;
+            group = q != places.end() ? transport_service::group_label(g->second, q->second) : g->second.code;
         }
         out.push_back({t.id, group, t.date_debut, t.date_fin, t.tarif_mensuel, t.statut});
     }
