@@ -75,6 +75,7 @@ TEST_F(Bidi, FrenchLeavesEverythingUnmarked) {
     EXPECT_EQ(i18n::ltr(""), u(""));
     EXPECT_EQ(i18n::ltr(u("08:00-10:00")), u("08:00-10:00"));
     EXPECT_EQ(i18n::bidi_cell(u("Groupe A")), u("Groupe A"));
+    EXPECT_EQ(i18n::bidi_cell(u("-3")), u("-3"));
 }
 
 TEST_F(Bidi, ArabicWrapsFragmentsAndGroupCells) {
@@ -88,6 +89,11 @@ TEST_F(Bidi, ArabicWrapsFragmentsAndGroupCells) {
     EXPECT_EQ(i18n::bidi_cell(u("Groupe")), u("Groupe"));
     EXPECT_EQ(i18n::bidi_cell(u("groupe A")), u("groupe A"));
     EXPECT_EQ(i18n::bidi_cell(u("EL-000001")), u("EL-000001"));
+    EXPECT_EQ(i18n::bidi_cell(u("-3")), wrapped(u("-3")));  // days overdue, not "3-"
+    EXPECT_EQ(i18n::bidi_cell(u("-12,50")), wrapped(u("-12,50")));
+    EXPECT_EQ(i18n::bidi_cell(u("3")), u("3"));
+    EXPECT_EQ(i18n::bidi_cell(u("-")), u("-"));
+    EXPECT_EQ(i18n::bidi_cell(u("-ب")), u("-ب"));
     for (const QString& x : {u(""), u("2026-2027"), u("علي"), u("Groupe B"), u("-12,50")})
         EXPECT_EQ(i18n::strip_bidi(i18n::ltr(x)), x);
 }

@@ -24,6 +24,16 @@ bool is_group_name(const QString& s) {
     return s.startsWith(QStringView(GROUP_PREFIX));
 }
 
+// "-3", "-12,50": in a right-to-left cell the minus would otherwise be shown after the digits.
+bool is_negative_number(const QString& s) {
+    return s.size() > 1 && s.front() == u'-' &&
+           std::all_of(s.begin() + 1, s.end(), [](QChar c) { return c.isDigit() || c == u',' || c == u'.'; });
+}
+
+bool keeps_left_to_right(const QString& s) {
+    return is_group_name(s) || is_negative_number(s);
+}
+
 QString wrap(const QString& s) {
     return QChar(LTR_OPEN) + s + QChar(LTR_CLOSE);
 }
@@ -46,11 +56,11 @@ QString isolate(const Value& value) {
 }
 
 QString bidi_cell(const QString& text) {
-    return is_rtl() && is_group_name(text) ? wrap(text) : text;
+    return is_rtl() && keeps_left_to_right(text) ? wrap(text) : text;
 }
 
 QString bidi_cell(QString&& text) {
-    return is_rtl() && is_group_name(text) ? wrap(text) : std::move(text);
+    return is_rtl() && keeps_left_to_right(text) ? wrap(text) : std::move(text);
 }
 
 QString ltr(const QString& text) {

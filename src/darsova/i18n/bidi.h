@@ -23,8 +23,8 @@ QString strip_bidi(const QString& text);
 // current language.
 QString isolate(const Value& value);
 
-// A table cell or list item: a group name is wrapped while the language is right to left; any
-// other text is returned unchanged.
+// A table cell or list item: a group name or a negative number is wrapped while the language is
+// right to left; any other text is returned unchanged.
 QString bidi_cell(const QString& text);
 QString bidi_cell(QString&& text);
 
