@@ -42,6 +42,8 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
     layout->addLayout(form);
 
     immat = named(new QLineEdit(v ? v->immatriculation : QString()), "immatriculation");
+    // A plate reads left to right even in Arabic ("12345-أ-6"): its parts stay where they are typed.
+    immat->setLayoutDirection(Qt::LeftToRight);
     form->addRow(components::required_label(i18n::tr("vehicles.plate")), immat);
     brand = named(new QLineEdit(v ? opt(v->marque) : QString()), "marque");
     form->addRow(i18n::tr("vehicles.brand"), brand);
