@@ -1,0 +1,284 @@
+// The window's thread in the print centre, the statistics page and the audit viewer, rows of
+// darsova_bench_window. Each page is reached through the program's window; the action is clicked
+// from the event loop as a user clicks it, and a 1 ms timer measures the loop's longest gap from
+// the click until what it started has been handed back and the page painted again (row "window
+// blocked by ...", target < 100 ms on both centres; "work_ms" is the whole action, up to the
+// hand-back). The actions, each the longest of its page on the large centre:
+//   "window_print_unpaid"          the print centre's unpaid dues PDF of the whole year (built off
+//                                  the window's thread);
+//   "window_print_teachers_state"  the print centre's teachers' month state, the longest of the
+//                                  pay documents, which are built in one write on the window's
+//                                  thread because they may open pay months;
+//   "window_statistics_attendance" the attendance statistic chosen in the catalogue, its period the
+//                                  whole school year (every mark of the year);
+//   "window_audit_search"          the audit viewer's search of a text found in most records
+//                                  ("montant") over the whole journal, brought to a year's size.
+#include <benchmark/benchmark.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "centre_fixture.h"
+#include "darsova/database/engine.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/documents/documents_page.h"
+#include "darsova/ui/modules/statistics/statistics_page.h"
+#include "darsova/ui/modules/users/audit_tab.h"
+#include "darsova/ui/modules/users/users_page.h"
+#include "loop_gaps.h"
+#include "window_fixture.h"
+
+namespace darsova::bench {
+namespace {
+
+namespace uc = ui::components;
+
+// The school year of the generated centre.
+const QDate kYearStart(2024, 9, 1);
+const QDate kYearEnd(2025, 6, 30);
+
+// An action that changes nothing on screen is not waited for beyond this.
+constexpr qint64 kPaintWaitMs = 1000;
+
+// Notes a paint of the window or of anything inside it.
+class PaintSeen : public QObject {
+  public:
+    explicit PaintSeen(QWidget* window) : window_(window) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~PaintSeen() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool painted = false;
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType() &&
+            static_cast<QWidget*>(object)->window() == window_)
+            painted = true;
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+};
+
+struct Blocked {
+    double longest_gap_ms = 0;
+    double work_ms = 0;  // from the click to the hand-back
+};
+
+// Clicks from the event loop and measures its gaps until no task runs off the window's thread and
+// the window has painted since (what the action showed), or kPaintWaitMs after the hand-back.
+Blocked blocked_by(QWidget* window, const std::function<void()>& click) {
+    PaintSeen seen(window);
+    QElapsedTimer clock, after;
+    bool handed_back = false;
+    double work = 0;
+    const LoopGaps gaps = loop_gaps(
+        [&] {
+            clock.start();
+            click();
+            seen.painted = false;  // the button's own repaint inside the click is not the result
+        },
+        [&] {
+            if (uc::background_running()) {
+                seen.painted = false;
+                return false;
+            }
+            if (!handed_back) {
+                handed_back = true;
+                work = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+                after.start();
+            }
+            return seen.painted || after.elapsed() > kPaintWaitMs;
+        });
+    return {gaps.longest_gap_ms, work};
+}
+
+// The page of `key` in a new window, reached through its navigation entry.
+template <class Page>
+Page* open_page(std::unique_ptr<ui::MainWindow>& w, const QString& key) {
+    w = open_main_window();
+    navigate_ms(*w, key);
+    auto* page = dynamic_cast<Page*>(w->pages.at(key));
+    if (!page) throw std::runtime_error("no page " + key.toStdString());
+    return page;
+}
+
+// One click per iteration, `prepare` first (untimed); each file dialog is answered with a new file.
+void window_blocked(benchmark::State& state, const char* label, ui::MainWindow& w,
+                    const std::function<void()>& prepare, const std::function<void()>& click) {
+    uc::ScriptedPrompts prompts;
+    QTemporaryDir out;
+    double work = 0;
+    int n = 0;
+    try {
+        for (auto _ : state) {
+            prompts.answer_file(out.filePath(QStringLiteral("document-%1").arg(n++)));
+            if (prepare) prepare();
+            const Blocked r = blocked_by(&w, click);
+            state.SetIterationTime(r.longest_gap_ms / 1e3);
+            work += r.work_ms;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    if (prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) +
+            prompts.count(uc::PromptKind::Info) >
+        0)
+        state.SkipWithError("the action reported a failure or was refused");
+    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["no_growth"] = 1;  // the same bound on both centres
+    state.SetLabel(label);
+}
+
+// ---- The print centre --------------------------------------------------------------------------
+
+// The document of `key` chosen in the tree, its dates set to the whole school year; every list
+// keeps the page's first choice (the active year, the current month, any category).
+void choose_document(ui::documents::DocumentsPage& page, const QString& key) {
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < page.tree->topLevelItemCount() && !found; ++i)
+        for (int j = 0; j < page.tree->topLevelItem(i)->childCount(); ++j)
+            if (page.tree->topLevelItem(i)->child(j)->data(0, Qt::UserRole).toString() == key)
+                found = page.tree->topLevelItem(i)->child(j);
+    if (!found) throw std::runtime_error("the print centre offers no " + key.toStdString());
+    page.tree->setCurrentItem(found);
+    for (const auto& [name, input] : page.inputs)
+        if (auto* date = qobject_cast<QDateEdit*>(input))
+            date->setDate(name == QLatin1String("start") ? kYearStart : kYearEnd);
+}
+
+void print_centre(benchmark::State& state, const char* label, const char* key) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::documents::DocumentsPage* page = nullptr;
+    try {
+        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        choose_document(*page, QString::fromLatin1(key));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, label, *w, {}, [page] { page->btn_pdf->click(); });
+}
+
+void BM_PrintUnpaid(benchmark::State& state) {
+    print_centre(state,
+                 "window blocked by the print centre's longest document, the unpaid dues PDF of the year",
+                 "unpaid");
+}
+
+void BM_PrintTeachersState(benchmark::State& state) {
+    print_centre(state,
+                 "window blocked by the print centre's longest pay document, the teachers' month state "
+                 "(built on the window's thread)",
+                 "teachers_month_state");
+}
+
+// ---- The statistics page -----------------------------------------------------------------------
+
+// The attendance statistic clicked in the catalogue from the first one (chosen untimed), its
+// period the whole school year.
+void BM_StatisticsAttendance(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::statistics::StatisticsPage* page = nullptr;
+    int row = -1;
+    try {
+        page = open_page<ui::statistics::StatisticsPage>(w, QStringLiteral("statistics"));
+        page->d1->setDate(kYearStart);
+        page->d2->setDate(kYearEnd);
+        row = page->kind->findData(QStringLiteral("attendance"));
+        if (row <= 0) throw std::runtime_error("the attendance statistic is not offered after another one");
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(
+        state, "window blocked by the attendance statistic of the school year chosen in the statistics page",
+        *w, [&] { act_until_painted([&] { page->catalog->setCurrentRow(0); }, page_area(*w)); },
+        [page, row] { page->catalog->setCurrentRow(row); });
+}
+
+// ---- The audit viewer --------------------------------------------------------------------------
+
+constexpr long long kRecordsPerStudent = 40;
+
+// The journal brought to a year's size (40 records a student, as the users page's rows have it)
+// by copying its own records, oldest first, keeping their moments.
+void grow_journal() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const long long wanted = centre().students * kRecordsPerStudent;
+    db::session_scope(db::Write, [&](db::Session& s) {
+        for (;;) {
+            const long long have = s.scalar<long long>("SELECT COUNT(*) FROM JOURNAL_AUDIT").value_or(0);
+            if (have >= wanted || have == 0) break;
+            s.exec(
+                "INSERT INTO JOURNAL_AUDIT (horodatage, utilisateur_id, nom_utilisateur, action, entite, "
+                "entite_id, details) SELECT horodatage, utilisateur_id, nom_utilisateur, action, entite, "
+                "entite_id, details FROM JOURNAL_AUDIT ORDER BY id LIMIT ?",
+                wanted - have);
+        }
+    });
+}
+
+void BM_AuditSearch(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::users::AuditTab* tab = nullptr;
+    try {
+        grow_journal();
+        auto* page = open_page<ui::users::UsersPage>(w, QStringLiteral("users"));
+        if (!page->audit_tab) throw std::runtime_error("no audit tab");
+        bring_tab_to_front(*w, page->tabs, page->audit_tab);
+        tab = page->audit();
+        const auto first = db::session_scope(db::Read, [](db::Session& s) {
+            return s.scalar<QString>("SELECT MIN(horodatage) FROM JOURNAL_AUDIT").value_or(QString());
+        });
+        tab->d1->setDate(QDate::fromString(first.left(10), QStringLiteral("yyyy-MM-dd")));
+        tab->user->setCurrentIndex(0);
+        tab->entity->setCurrentIndex(0);
+        tab->text->setText(QStringLiteral("montant"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, "window blocked by the audit viewer's search of a text over the whole journal", *w,
+                   {}, [tab] { tab->btn_search->click(); });
+}
+
+[[maybe_unused]] const bool registered = [] {
+    const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
+        {"window_print_unpaid", BM_PrintUnpaid},
+        {"window_print_teachers_state", BM_PrintTeachersState},
+        {"window_statistics_attendance", BM_StatisticsAttendance},
+        {"window_audit_search", BM_AuditSearch},
+    };
+    for (const auto& [name, fn] : rows)
+        benchmark::RegisterBenchmark(name, fn)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(3);
+    return true;
+}();
+
+}  // namespace
+}  // namespace darsova::bench
