@@ -10,9 +10,12 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/finance_pie.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/statistics/statistics_views.h"
 #include "support/screens/screen_app.h"
 #include "support/statement_count.h"
 #include "support/test_database.h"
@@ -63,13 +66,19 @@ class StatisticsScreen : public DatabaseTest {
             return s.last_insert_id();
         });
     }
-    static void pick(StatisticsPage& page, const char* code) {
+    // Clicks the statistic in the catalogue; a long one is still being read when this returns.
+    static void choose(StatisticsPage& page, const char* code) {
         for (int i = 0; i < page.catalog->count(); ++i)
             if (page.catalog->item(i)->data(Qt::UserRole).toString() == QLatin1String(code)) {
                 page.catalog->setCurrentRow(i);
                 return;
             }
         ADD_FAILURE() << "not offered: " << code;
+    }
+    // Clicks it and waits for what it shows.
+    static void pick(StatisticsPage& page, const char* code) {
+        choose(page, code);
+        ui::components::wait_for_background();
     }
     static QStringList column(const StatisticsPage& page, int col) {
         QStringList out;
@@ -204,10 +213,62 @@ TEST_F(StatisticsScreen, AFailedReadIsShownOnce) {
     const QString summary = page.summary->text();
     exec("ALTER TABLE \"PAIEMENTS\" RENAME TO \"PAIEMENTS_X\"");
     page.refresh();
+    ui::components::wait_for_background();
     exec("ALTER TABLE \"PAIEMENTS_X\" RENAME TO \"PAIEMENTS\"");
     EXPECT_EQ(prompts.calls(PromptKind::Critical).size(), 2u);
     EXPECT_EQ(page.rows.size(), shown.size());
     EXPECT_EQ(page.summary->text(), summary);
+}
+
+TEST_F(StatisticsScreen, TheLongStatisticsAreReadOffTheWindowsThread) {
+    StatisticsPage page(ctx);
+    for (const char* code : {"by_level", "by_subject", "by_district", "gender", "group_fill", "transport"}) {
+        page.kind->setCurrentIndex(page.kind->findData(QString::fromLatin1(code)));
+        EXPECT_FALSE(ui::components::background_running()) << code;
+    }
+    for (const char* code : {"attendance", "finance", "receipts_cat"}) {
+        page.kind->setCurrentIndex(page.kind->findData(QString::fromLatin1(code)));
+        EXPECT_TRUE(ui::components::background_running()) << code;
+        ui::components::wait_for_background();
+        EXPECT_EQ(page.title->text(), i18n::tr(QStringLiteral("statistics.") + code));
+    }
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(StatisticsScreen, ALongStatisticShowsItsEmptyViewWhileReadAndALaterChoiceWinsOverIt) {
+    pupil("M");
+    pupil("F");
+    pupil("F");
+    StatisticsPage page(ctx);
+    pick(page, "gender");
+    ASSERT_EQ(column(page, 1), (QStringList{"1", "2"}));
+    const QString gender_summary = page.summary->text();
+
+    // The sex view chosen again before the attendance's read came back stays in front.
+    choose(page, "attendance");
+    ASSERT_TRUE(ui::components::background_running());
+    choose(page, "gender");
+    ui::components::wait_for_background();
+    EXPECT_EQ(page.kind->currentData().toString(), QStringLiteral("gender"));
+    EXPECT_EQ(page.title->text(), i18n::tr(QStringLiteral("statistics.gender")));
+    EXPECT_EQ(column(page, 1), (QStringList{"1", "2"}));
+    EXPECT_EQ(page.summary->text(), gender_summary);
+
+    // While the attendance is read, what a failed read would leave stands; then its read.
+    choose(page, "attendance");
+    ASSERT_TRUE(ui::components::background_running());
+    const auto empty = ui::statistics::empty_view(QStringLiteral("attendance"));
+    EXPECT_EQ(page.rows.size(), empty.rows.size());
+    EXPECT_EQ(page.summary->text(), empty.summary);
+    ui::components::wait_for_background();
+    const auto read = write([&](db::Session& s) {
+        return ui::statistics::read_view(s, QStringLiteral("attendance"), std::nullopt,
+                                         ui::components::pydate(page.d1->date()),
+                                         ui::components::pydate(page.d2->date()));
+    });
+    EXPECT_EQ(page.summary->text(), read.summary);
+    EXPECT_EQ(page.rows.size(), read.rows.size());
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 TEST_F(StatisticsScreen, ExportWritesTheStatisticsOwnOrderAndOpensIt) {

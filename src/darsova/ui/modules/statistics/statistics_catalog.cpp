@@ -28,6 +28,10 @@ bool financial(const QString& code) {
     return is_one_of(code, {"finance", "receipts_cat"});
 }
 
+bool reads_long(const QString& code) {
+    return is_one_of(code, {"attendance", "finance", "receipts_cat"});
+}
+
 QStringList offered_stats(const services::Actor& actor) {
     const bool finances = actor.can(QStringLiteral("finances.voir"));
     QStringList out;

@@ -20,6 +20,10 @@ bool needs_year(const QString& code);
 bool needs_period(const QString& code);
 // Offered only to actors holding "finances.voir".
 bool financial(const QString& code);
+// Read off the window's thread: the statistics that go through a period's marks or a year's
+// payments and dues, whose read grows with the centre (the attendance of a school year takes
+// seconds on a large one); the others count students and groups.
+bool reads_long(const QString& code);
 
 // The codes of STATS the actor may see, in order: the financial ones are left out without
 // "finances.voir".

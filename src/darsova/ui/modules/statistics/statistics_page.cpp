@@ -12,6 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/excel.h"
 #include "darsova/services/pedagogy_reads.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/finance_pie.h"
@@ -32,13 +33,39 @@ QString label_of(const QString& code) {
     return i18n::tr(QStringLiteral("statistics.") + code);
 }
 
+// What one refresh asks for: the statistic, the year chosen (none before the first read: the
+// context's year) and the period.
+struct Request {
+    QString code;
+    QVariant chosen;
+    QDate start, end;
+};
+
+}  // namespace
+
 // What one refresh reads: the school years of the selector, the year the statistic is read for,
 // and the statistic's view (none when it needs a year and there is none).
-struct Read {
+struct StatisticsRead {
     std::vector<services::Choice> years;
     std::optional<std::int64_t> year;
     std::optional<View> view;
 };
+
+namespace {
+
+StatisticsRead read_statistic(db::Session& s, const Request& r) {
+    StatisticsRead out;
+    out.years = services::pedagogy_reads::year_choices(s);
+    const auto kept = std::find_if(out.years.begin(), out.years.end(), [&](const services::Choice& c) {
+        return r.chosen.isValid() && c.id == r.chosen.toLongLong();
+    });
+    if (kept != out.years.end())
+        out.year = kept->id;
+    else if (!out.years.empty())
+        out.year = out.years.front().id;
+    if (out.year || !needs_year(r.code)) out.view = read_view(s, r.code, out.year, r.start, r.end);
+    return out;
+}
 
 }  // namespace
 
@@ -178,24 +205,31 @@ void StatisticsPage::refresh() {
     const QVariant chosen = years_filled_ ? year->currentData()
                             : ctx.year_id ? QVariant::fromValue(static_cast<qlonglong>(*ctx.year_id))
                                           : QVariant();
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
-    const auto read = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            Read out;
-            out.years = services::pedagogy_reads::year_choices(s);
-            const auto kept = std::find_if(
-                out.years.begin(), out.years.end(),
-                [&](const services::Choice& c) { return chosen.isValid() && c.id == chosen.toLongLong(); });
-            if (kept != out.years.end())
-                out.year = kept->id;
-            else if (!out.years.empty())
-                out.year = out.years.front().id;
-            if (out.year || !needs_year(code)) out.view = read_view(s, code, out.year, start, end);
-            return out;
+    const Request request{code, chosen, components::pydate(d1->date()), components::pydate(d2->date())};
+    const unsigned ticket = ++refreshes_;
+    if (!reads_long(code)) {
+        const auto read = components::query(
+            [&](db::Session& s) {
+                components::BusyCursor busy;
+                return read_statistic(s, request);
+            },
+            this);
+        show_read(code, read ? &*read : nullptr);
+        return;
+    }
+    const bool started = components::run_in_background(
+        this, {i18n::tr("statistics.computing"), false},
+        [request] {
+            return components::read_off_thread([&](db::Session& s) { return read_statistic(s, request); });
         },
-        this);
+        [this, code, ticket](const StatisticsRead& read) {
+            if (ticket == refreshes_) show_read(code, &read);
+        });
+    // Meanwhile the view is what a failed read leaves (the monthly finance keeps what it showed).
+    if (started && code != QLatin1String("finance")) show_view(code, empty_view(code));
+}
 
+void StatisticsPage::show_read(const QString& code, const StatisticsRead* read) {
     if (read) {
         std::vector<components::ComboItem> years;
         for (const auto& c : read->years)

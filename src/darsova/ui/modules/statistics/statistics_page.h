@@ -2,7 +2,9 @@
 // The statistics page: a catalogue of the statistics the actor may see on the left; on the right
 // the chosen statistic's title with the year or period it needs and the Excel export, a summary
 // line, then its chart beside its table. Built without reading; each refresh makes one read (the
-// school years of the selector and the chosen statistic), whatever the number of rows.
+// school years of the selector and the chosen statistic), whatever the number of rows. The
+// statistics whose read grows with the centre's marks and payments (reads_long) read off the
+// window's thread; a later choice wins over a read still running.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -26,6 +28,7 @@ class FinancePieCard;
 namespace darsova::ui::statistics {
 
 struct View;
+struct StatisticsRead;
 
 class StatisticsPage : public QWidget, public Page {
     Q_OBJECT
@@ -34,7 +37,9 @@ class StatisticsPage : public QWidget, public Page {
 
     // Recomputes the chosen statistic. A year statistic without any school year says so and keeps
     // what was shown; a failed read (shown) gives the empty view, except the monthly finance,
-    // which keeps what was shown.
+    // which keeps what was shown. A long statistic is read off the window's thread (its view
+    // emptied meanwhile, as a failed read would leave it) and shown when its read comes back,
+    // unless another refresh came after it.
     void refresh() override;
 
     // Shows the year pair for a year statistic, the period fields for a period one.
@@ -66,8 +71,10 @@ class StatisticsPage : public QWidget, public Page {
     void export_table();
 
   private:
+    void show_read(const QString& code, const StatisticsRead* read);
     void show_view(const QString& code, const View& view);
     bool years_filled_ = false;
+    unsigned refreshes_ = 0;  // a read handed back after a later refresh is not shown
 };
 
 }  // namespace darsova::ui::statistics
