@@ -1,13 +1,15 @@
 // The expense form: what a new expense starts with and sends, the categories it offers (never a
 // pay category), a stored category or payment mode no longer offered kept as it is until another
-// is picked, an amount beyond the field's usual range kept, the receipt copied once, and Save
-// disabled after a failed read.
+// is picked, an amount beyond the field's usual range kept, the receipt copied once, Save
+// disabled after a failed read, the category preset and locked by a code, and a code's label.
 #include "darsova/ui/modules/expenses/expense_form.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/foundation/clock.h"
@@ -30,6 +32,12 @@ class ExpenseFormTest : public ExpenseScreenTest {
     static void pick(QComboBox* combo, Id id) {
         combo->setCurrentIndex(combo->findData(data(id)));
         emit combo->activated(combo->currentIndex());
+    }
+    // The text of the label the form layout shows beside `field`.
+    static QString label_of(QWidget* field) {
+        const auto* form = field->parentWidget()->findChild<QFormLayout*>();
+        const auto* label = form ? qobject_cast<QLabel*>(form->labelForField(field)) : nullptr;
+        return label ? label->text() : QString();
     }
 };
 
@@ -202,6 +210,91 @@ TEST_F(ExpenseFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPENSES")), 1);
         EXPECT_EQ(expense(id).montant, Decimal::from_string("3000"));
         EXPECT_EQ(expense(id).description, std::optional<QString>(QStringLiteral("Loyer")));
+    }
+}
+
+TEST_F(ExpenseFormTest, ACategoryCodePresetsTheCategoryLocksItAndAsksForTheEmployee) {
+    clock::FixedClock at(NOW);
+    const Id stored = insert_expense(category(QStringLiteral("ENTRETIEN")), "40", QDate(2026, 3, 3));
+    struct Case {
+        const char* what;
+        std::optional<Id> edited;
+        std::optional<QString> code;
+        QString shown;  // the category shown, and saved
+    };
+    const Case cases[] = {
+        {"no code", std::nullopt, std::nullopt, QStringLiteral("AUTRES")},
+        {"an offered code", std::nullopt, QStringLiteral("LOYER"), QStringLiteral("LOYER")},
+        // Not offered (a pay category, a code no category has): the first offered, locked still.
+        {"a pay category", std::nullopt, QStringLiteral("SAL_SECURITE"), QStringLiteral("AUTRES")},
+        {"an unknown code", std::nullopt, QStringLiteral("INCONNU"), QStringLiteral("AUTRES")},
+        // An edit keeps the expense's own category.
+        {"an edit", stored, QStringLiteral("LOYER"), QStringLiteral("ENTRETIEN")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        ExpenseForm form(ctx, c.edited, nullptr, c.code);
+        EXPECT_EQ(form.cat->currentData(), data(category(c.shown)));
+        EXPECT_EQ(form.cat->isEnabled(), !c.code.has_value());
+        EXPECT_EQ(label_of(form.beneficiary),
+                  i18n::tr(c.code ? "expenses.employee" : "expenses.beneficiary"));
+        EXPECT_TRUE(form.save_button->isEnabled());
+        form.amount->set_amount(Decimal::from_string("120"));
+        form.beneficiary->setText(QStringLiteral("Tazi Nadia"));
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted)
+            << prompts.texts(PromptKind::Warn).join(' ').toStdString();
+        const auto d = expense(*form.expense_id);
+        EXPECT_EQ(d.categorie_id, category(c.shown));
+        EXPECT_EQ(d.beneficiaire, std::optional<QString>(QStringLiteral("Tazi Nadia")));
+    }
+    EXPECT_NE(i18n::tr("expenses.employee"), i18n::tr("expenses.beneficiary"));
+}
+
+// The preset is read with the lists: when that read fails, the field stays locked and Save
+// disabled, so no expense is saved under a category the user could neither see nor change.
+TEST_F(ExpenseFormTest, AfterAFailedReadWithAPresetNothingIsSavedUnderTheLockedField) {
+    clock::FixedClock at(NOW);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    exec(QStringLiteral("ALTER TABLE CATEGORIES_DEPENSES RENAME TO GONE"));
+    ExpenseForm form(ctx, std::nullopt, nullptr, QStringLiteral("LOYER"));
+    exec(QStringLiteral("ALTER TABLE GONE RENAME TO CATEGORIES_DEPENSES"));
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_FALSE(form.save_button->isEnabled());
+    EXPECT_FALSE(form.cat->isEnabled());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPENSES")), 0);
+}
+
+TEST_F(ExpenseFormTest, ACategoryCodesLabelFollowsTheLanguageOrIsTheCodeItself) {
+    exec(
+        QStringLiteral("UPDATE CATEGORIES_DEPENSES SET libelle_fr = 'Loyer', libelle_ar = 'الكراء' "
+                       "WHERE code = 'LOYER'"));
+    exec(
+        QStringLiteral("UPDATE CATEGORIES_DEPENSES SET libelle_fr = 'Carburant', libelle_ar = '' "
+                       "WHERE code = 'CARBURANT'"));
+    exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'CARBURANT'"));
+    struct Case {
+        const char* language;
+        QString code;
+        QString label;
+    };
+    const Case cases[] = {
+        {"fr", QStringLiteral("LOYER"), QStringLiteral("Loyer")},
+        {"ar", QStringLiteral("LOYER"), QStringLiteral("الكراء")},
+        {"ar", QStringLiteral("CARBURANT"), QStringLiteral("Carburant")},  // no Arabic label; inactive
+        {"fr", QStringLiteral("SAL_SECURITE"), category_row(QStringLiteral("SAL_SECURITE")).libelle_fr},
+        {"ar", QStringLiteral("loyer"), QStringLiteral("loyer")},  // codes are matched exactly
+        {"fr", QStringLiteral("INCONNU"), QStringLiteral("INCONNU")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code.toStdString() + " " + c.language);
+        i18n::set_language(c.language);
+        const QString shown = read([&](db::Session& s) { return ui::expenses::cat_label(s, c.code); });
+        i18n::set_language("fr");
+        EXPECT_EQ(shown, c.label);
     }
 }
 

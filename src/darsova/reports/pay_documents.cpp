@@ -52,6 +52,16 @@ void heading(pdf_base::Story& story, const QString& text) {
     story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(text), pdf_base::styles().h2));
 }
 
+void vertical_space(pdf_base::Story& story, double millimetres) {
+    space_mm(story, millimetres);
+}
+
+void signature(pdf_base::Story& story) {
+    space_mm(story, 10);
+    story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("reports.signature")),
+                                                          pdf_base::styles().normal));
+}
+
 std::unique_ptr<pdf_base::Table> table_or_dash(const QStringList& headers, std::vector<Row> rows) {
     if (rows.empty()) {
         Row dash(static_cast<std::size_t>(headers.size()), QString());

@@ -32,6 +32,12 @@ QString status_label(const QString& code);
 // A section heading in the "h2" style.
 void heading(pdf_base::Story& story, const QString& text);
 
+// A vertical space of so many millimetres.
+void vertical_space(pdf_base::Story& story, double millimetres);
+
+// The foot of a pay document: a space of 10 mm, then the signature line ("reports.signature").
+void signature(pdf_base::Story& story);
+
 // A data table; with no row it holds one row, "—" and an empty cell for every further column.
 std::unique_ptr<pdf_base::Table> table_or_dash(const QStringList& headers, std::vector<pdf_base::Row> rows);
 

@@ -1,5 +1,6 @@
 #include "darsova/reports/payroll_reports.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pay_documents.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/reports/staff_reports.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/teacher_payroll_service.h"
@@ -19,7 +21,6 @@ namespace darsova::reports::payroll_reports {
 namespace {
 
 using i18n::tr;
-using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
 namespace tps = services::teacher_payroll_service;
@@ -27,7 +28,7 @@ namespace dps = services::driver_payroll_service;
 using pay_documents::DASH;
 using pay_documents::heading;
 using pay_documents::status_label;
-using pay_documents::table_or_dash;
+using staff_reports::_m;
 
 const QString ENTITY = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 
@@ -35,33 +36,57 @@ QString mode_label(const QString& code) {
     return tr(QStringLiteral("payroll.mode_%1").arg(code));
 }
 
-QString day_text(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+// A rate as printed: two decimals and a percent sign.
+QString percent(const QString& two_decimals) {
+    return two_decimals + QStringLiteral(" %");
 }
 
-void spacer(pdf_base::Story& story) {
-    story.push_back(std::make_unique<pdf_base::Spacer>(0, 8));  // points
-}
-
-// The lines of a frozen computation: its own mode and figures, never the agreement now in force.
-std::vector<std::pair<Value, Value>> computation_lines(const m::CalculRemunerationEnseignant& calc) {
+// The amounts of a frozen computation: its own mode's figures, then the mode amount and the
+// bonuses, allowances and deductions of its snapshot (never the period's current ones), the
+// computed amount, and the advances and settlements as they stand now with what remains.
+std::vector<Row> amount_rows(const m::CalculRemunerationEnseignant& calc, const tps::TeacherPaySummary& sum) {
     const auto snap = calc.snapshot();
-    std::vector<std::pair<Value, Value>> out = {{tr("payroll.mode"), mode_label(calc.mode)}};
+    const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
+    std::vector<Row> rows;
     if (calc.mode == u"POURCENTAGE") {
-        out.push_back({tr("payroll.collected"), pdf_base::pdf_amount(calc.assiette)});
-        out.push_back(
-            {tr("payroll.rate"), snap.taux ? snap.taux->to_qstring() + QStringLiteral(" %") : QString()});
+        rows.push_back({tr("payroll.collected_base"), _m(calc.assiette)});
+        rows.push_back({tr("payroll.rate"), snap.taux ? percent(snap.taux->to_qstring()) : DASH});
     } else if (calc.mode == u"HEURE") {
-        out.push_back({tr("payroll.hours"), calc.heures ? calc.heures->quantize(2).to_qstring() : QString()});
-        out.push_back({tr("payroll.hourly_rate"), pdf_base::pdf_amount(calc.taux_ou_tarif)});
-    } else if (snap.salaire) {
-        out.push_back({tr("payroll.monthly_salary"), pdf_base::pdf_amount(*snap.salaire)});
+        rows.push_back(
+            {tr("payroll.validated_hours"), calc.heures ? calc.heures->quantize(2).to_qstring() : DASH});
+        rows.push_back({tr("payroll.hourly_rate"), _m(calc.taux_ou_tarif)});
     }
-    out.push_back({tr("payroll.bonuses"), pdf_base::pdf_amount(snap.primes)});
-    out.push_back({tr("payroll.allowances"), pdf_base::pdf_amount(snap.indemnites)});
-    out.push_back({tr("payroll.deductions"), pdf_base::pdf_amount(snap.retenues)});
-    out.push_back({tr("payroll.computed"), pdf_base::pdf_amount(calc.montant_calcule)});
-    return out;
+    rows.push_back({tr("payroll.mode_amount"), _m(snap.montant_mode)});
+    rows.push_back({tr("payroll.bonuses"), pdf_base::signed_amount(plus, snap.primes)});
+    rows.push_back({tr("payroll.allowances"), pdf_base::signed_amount(plus, snap.indemnites)});
+    rows.push_back({tr("payroll.deductions"), pdf_base::signed_amount(minus, snap.retenues)});
+    rows.push_back({tr("payroll.computed"), _m(calc.montant_calcule)});
+    rows.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, sum.avances)});
+    rows.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, sum.paye)});
+    rows.push_back({tr("payroll.rest"), _m(sum.reste())});
+    return rows;
+}
+
+// One row per percentage line, in the computation's order; its students and groups read once.
+std::vector<Row> detail_rows(db::Session& s, const std::vector<m::DetailPourcentageEnseignant>& lines) {
+    std::vector<std::int64_t> student_ids, group_ids;
+    for (const auto& l : lines) {
+        student_ids.push_back(l.eleve_id);
+        group_ids.push_back(l.groupe_id);
+    }
+    const auto students = db::select_by_ids<m::Eleve>(s, student_ids);
+    const auto groups = db::select_by_ids<m::GroupeScolaire>(s, group_ids);
+    std::vector<Row> rows;
+    rows.reserve(lines.size());
+    for (const auto& l : lines) {
+        const auto student = students.find(l.eleve_id);
+        const auto group = groups.find(l.groupe_id);
+        rows.push_back({student != students.end() ? student->second.nom_complet() : QString(),
+                        group != groups.end() ? group->second.nom_affiche : QString(), _m(l.montant_encaisse),
+                        percent(l.taux.quantize(2, Rounding::HalfEven).to_qstring()),
+                        _m(l.montant_remuneration)});
+    }
+    return rows;
 }
 
 }  // namespace
@@ -69,12 +94,24 @@ std::vector<std::pair<Value, Value>> computation_lines(const m::CalculRemunerati
 QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QString& path,
                                  const services::Actor& actor) {
     actor.require(QStringLiteral("paie_enseignants.voir"));
+    struct Line {
+        QString mode;  // as shown
+        Row row;
+    };
+    std::vector<Line> lines;
+    for (const auto& [teacher, sum] : tps::month_overview(s, actor, mois)) {
+        const QString mode = sum.mode ? mode_label(*sum.mode) : DASH;
+        lines.push_back({mode,
+                         {teacher.nom_complet(), mode, _m(sum.calcule), _m(sum.avances), _m(sum.paye),
+                          _m(sum.reste()), status_label(sum.statut)}});
+    }
+    // Grouped by the mode as shown, by character codes: the dash of the months not computed comes
+    // after every Latin or Arabic label. Stable, so each group keeps the family-name order.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.mode < b.mode; });
     std::vector<Row> rows;
-    for (const auto& [teacher, sum] : tps::month_overview(s, actor, mois))
-        rows.push_back({teacher.nom_complet(), sum.mode ? mode_label(*sum.mode) : DASH,
-                        sum.calcule ? pdf_base::pdf_amount(*sum.calcule) : DASH,
-                        pdf_base::pdf_amount(sum.avances), pdf_base::pdf_amount(sum.paye),
-                        pdf_base::pdf_amount(sum.reste()), status_label(sum.statut)});
+    rows.reserve(lines.size());
+    for (auto& l : lines) rows.push_back(std::move(l.row));
     return pay_documents::month_state_pdf(
         s, actor, path, tr("reports.teachers_state", {{"month", mois}}),
         i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances", "payroll.paid",
@@ -87,66 +124,34 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
     actor.require(QStringLiteral("paie_enseignants.voir"));
     const auto period = db::get<m::PeriodeRemunerationEnseignant>(s, period_id);
     const auto teacher = db::get<m::Enseignant>(s, period.enseignant_id);
-    const auto calc = tps::current_calc(s, period_id);
     const auto sum = tps::summary(s, period_id);
+    const auto calc = tps::current_calc(s, period_id);
 
     pdf_base::Story story =
         pdf_base::header_flowables(s, tr("reports.teacher_statement", {{"month", period.mois}}));
-    story.push_back(pdf_base::kv_table({{tr("groups.teacher"), teacher.nom_complet()},
-                                        {tr("payroll.month"), period.mois},
-                                        {tr("common.status"), status_label(sum.statut)}}));
-    spacer(story);
+    story.push_back(pdf_base::kv_table(
+        {{tr("groups.teacher"), QStringLiteral("%1 (%2)").arg(teacher.nom_complet(), teacher.code)},
+         {tr("payroll.month"), period.mois},
+         {tr("payroll.mode"), sum.mode ? mode_label(*sum.mode) : DASH},
+         {tr("common.status"), status_label(sum.statut)}}));
 
-    heading(story, tr("payroll.tab_calc"));
-    if (calc) {
-        story.push_back(pdf_base::kv_table(computation_lines(*calc)));
+    if (!calc) {
+        story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("payroll.not_computed")),
+                                                              pdf_base::styles().normal));
+    } else {
+        pay_documents::vertical_space(story, 4);
+        story.push_back(
+            pdf_base::data_table(i18n::tr_all({"finance.label", "payroll.amount"}), amount_rows(*calc, sum)));
         const auto lines = tps::percentage_details(s, period_id);
         if (!lines.empty()) {
-            spacer(story);
-            std::vector<Row> rows;
-            for (const auto& l : lines) {
-                const auto student = db::find<m::Eleve>(s, l.eleve_id);
-                const auto group = db::find<m::GroupeScolaire>(s, l.groupe_id);
-                rows.push_back({student ? student->nom_complet() : QString(),
-                                group ? group->nom_affiche : QString(),
-                                pdf_base::pdf_amount(l.montant_encaisse),
-                                l.taux.quantize(2).to_qstring() + QStringLiteral(" %"),
-                                pdf_base::pdf_amount(l.montant_remuneration)});
-            }
+            heading(story, tr("payroll.pct_details"));
             story.push_back(
                 pdf_base::data_table(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                    "payroll.rate", "payroll.amount"}),
-                                     rows));
+                                     detail_rows(s, lines)));
         }
-    } else {
-        story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("payroll.not_computed")),
-                                                              pdf_base::styles().normal));
     }
-    spacer(story);
-
-    heading(story, tr("payroll.advances"));
-    std::vector<Row> advances;
-    for (const auto& a : db::select<m::AvanceEnseignant>(
-             s, " WHERE periode_imputation_id = ? AND statut = 'VALIDE' ORDER BY date_avance, id", period_id))
-        advances.push_back(
-            {day_text(a.date_avance), pdf_base::pdf_amount(a.montant), a.motif.value_or(QString())});
-    story.push_back(
-        table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "common.reason"}), std::move(advances)));
-    spacer(story);
-
-    heading(story, tr("payroll.tab_payments"));
-    std::vector<Row> settlements;
-    for (const auto& r : db::select<m::ReglementEnseignant>(
-             s, " WHERE periode_id = ? ORDER BY date_reglement, id", period_id))
-        settlements.push_back({day_text(r.date_reglement), pdf_base::pdf_amount(r.montant),
-                               r.reference.value_or(QString()),
-                               tr(QStringLiteral("status.%1").arg(r.statut))});
-    story.push_back(
-        table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "finance.reference", "common.status"}),
-                      std::move(settlements)));
-    spacer(story);
-
-    story.push_back(pdf_base::total_box(tr("payroll.rest"), pdf_base::pdf_amount(sum.reste())));
+    pay_documents::signature(story);
     return pay_documents::print(
         s, actor, path, std::move(story),
         {QStringLiteral("IMPRESSION"), ENTITY, period_id, Json{{"document", "etat"}}});

@@ -16,16 +16,21 @@ class Session;
 namespace darsova::reports::payroll_reports {
 
 // "paie_enseignants.voir"; one row per teacher of the month overview (which opens missing pay
-// months, hence the write session) with the pay tab's columns, then the record on
-// "PERIODES_REMUNERATION_ENSEIGNANTS" without identifier, {"document": "etat_mensuel", "mois"}.
+// months, hence the write session): name, mode, computed, advances, paid, rest (unsigned, "—" for
+// an amount not computed), status; grouped by the mode's label as shown, the months not computed
+// last, each group in family-name order. Then the record on "PERIODES_REMUNERATION_ENSEIGNANTS"
+// without identifier, {"document": "etat_mensuel", "mois"}.
 QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QString& path,
                                  const services::Actor& actor);
 
-// "paie_enseignants.voir"; the teacher and month, the current computation as it was frozen (its
-// mode, base, rate or hours, bonuses, allowances and deductions from its snapshot, its percentage
-// lines) or the notice that the month is not computed, the advances charged to the month, its
-// settlements and what remains; then the record on "PERIODES_REMUNERATION_ENSEIGNANTS" with the
-// period's identifier, {"document": "etat"}. An unknown period throws NotFound before writing.
+// "paie_enseignants.voir"; the teacher (name and code), month, mode and pay status, then either
+// the notice that the month is not computed or the amounts of the current computation as it was
+// frozen: the collected base and rate, or the validated hours and hourly rate, then the mode
+// amount, the bonuses and allowances signed "+" and deductions "-" of its snapshot, the computed
+// amount, the advances and settlements signed "-" as they stand now, and what remains; the
+// percentage lines when there are any; a signature line. Then the record on
+// "PERIODES_REMUNERATION_ENSEIGNANTS" with the period's identifier, {"document": "etat"}. An
+// unknown period throws NotFound before writing.
 QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                               const services::Actor& actor);
 

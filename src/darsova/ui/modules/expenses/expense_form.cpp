@@ -26,7 +26,14 @@ struct Loaded {
     std::optional<reads::ExpenseRecord> record;
     std::vector<services::Choice> categories;
     std::vector<services::Choice> modes;
+    std::optional<Id> preset;  // the category of the code asked for, when one has it
 };
+
+std::optional<models::CategorieDepense> category_with_code(db::Session& s, const QString& code) {
+    for (auto& c : reads::categories_by_code(s))
+        if (c.code == code) return std::move(c);
+    return std::nullopt;
+}
 
 // The offered entries, then the stored one when they do not hold it: shown and kept unless the
 // user picks another.
@@ -48,19 +55,28 @@ QVariant id_data(const std::optional<services::Choice>& c) {
 
 }  // namespace
 
-ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
+QString cat_label(db::Session& s, const QString& code) {
+    const auto c = category_with_code(s, code);
+    return c ? i18n::label(c->libelle_fr, c->libelle_ar) : code;
+}
+
+ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent,
+                         const std::optional<QString>& category_code)
     : QDialog(parent), ctx(context), expense_id(id) {
     setWindowTitle(i18n::tr(expense_id ? "expenses.edit" : "expenses.new"));
     components::fit_dialog(this, 480);
 
     const std::optional<Id> wanted = expense_id;
-    // One read for the expense and both lists; a failure is shown, and Save then stays disabled.
+    // One read for the expense, both lists and the preset; a failure is shown, and Save then stays
+    // disabled (a locked category that could not be looked up must not be saved as another).
     const auto loaded = components::query(
         [&](db::Session& s) {
             Loaded out;
             if (wanted) out.record = reads::expense_record(s, *wanted);
             out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
             out.modes = services::finance_reads::active_modes(s);
+            if (category_code)
+                if (const auto c = category_with_code(s, *category_code)) out.preset = c->id;
             return out;
         },
         this);
@@ -86,16 +102,20 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     cat = named(new QComboBox, "categorie");
     const std::optional<services::Choice> stored_cat =
         rec ? std::optional<services::Choice>(rec->category) : std::nullopt;
+    // An edit keeps its stored category; a new expense takes the preset when one is offered.
+    QVariant keep_cat = id_data(stored_cat);
+    if (!rec && loaded && loaded->preset) keep_cat = QVariant::fromValue<qlonglong>(*loaded->preset);
     components::fill_combo(
         cat, with_stored(loaded ? loaded->categories : std::vector<services::Choice>{}, stored_cat),
-        std::nullopt, id_data(stored_cat));
+        std::nullopt, keep_cat);
+    if (category_code) cat->setEnabled(false);
     form->addRow(components::required_label(i18n::tr("finance.category")), cat);
     auto* hint = named(new QLabel(i18n::tr("expenses.payroll_hint")), "Muted");
     hint->setWordWrap(true);
     form->addRow(QString(), hint);
 
     beneficiary = named(new QLineEdit(d ? d->beneficiaire.value_or(QString()) : QString()), "beneficiaire");
-    form->addRow(i18n::tr("expenses.beneficiary"), beneficiary);
+    form->addRow(i18n::tr(category_code ? "expenses.employee" : "expenses.beneficiary"), beneficiary);
 
     mode = named(new QComboBox, "mode_paiement");
     const std::optional<services::Choice> stored_mode = rec ? rec->mode : std::nullopt;

@@ -6,13 +6,16 @@
 // and kept until the user picks another, so an edit never moves an expense silently. The receipt
 // is copied by the service on save, never here. When the expense or the lists could not be read,
 // Save stays disabled, so a blank form never overwrites an expense. The dialog is accepted only
-// after the save committed, with expense_id then holding the saved expense.
+// after the save committed, with expense_id then holding the saved expense. Opened with a
+// category code (a tab of one kind of spending), the form presets that category and locks it, and
+// the payee is the employee the spending is for.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QString>
 #include <cstdint>
 #include <optional>
 
@@ -25,8 +28,10 @@ namespace darsova::ui::expenses {
 class ExpenseForm : public QDialog {
     Q_OBJECT
   public:
+    // `category_code`: the category preset and locked; when no offered category has that code,
+    // the first offered one is shown, locked all the same.
     ExpenseForm(components::AppContext& ctx, std::optional<std::int64_t> expense_id = std::nullopt,
-                QWidget* parent = nullptr);
+                QWidget* parent = nullptr, const std::optional<QString>& category_code = std::nullopt);
 
     // What one press of Save sends: every field as shown (the service trims and checks).
     services::expense_service::ExpenseData input() const;
@@ -46,5 +51,9 @@ class ExpenseForm : public QDialog {
   public slots:
     void save();
 };
+
+// The display label of a category code (Arabic when shown in Arabic and given, else French), or
+// the code itself, unchanged, when no category has it.
+QString cat_label(db::Session& s, const QString& code);
 
 }  // namespace darsova::ui::expenses
