@@ -38,11 +38,12 @@ MonthlySeries read_series(db::Session& s, const QStringList& months) {
         "FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? GROUP BY 1",
         [&](const db::Statement& st) { add_cents(out.receipts, st.column_text(0), st.column_int64(1)); },
         start, end);
-    // A fully paid due adds nothing, so only the open ones are read, from the covering partial
-    // index of unpaid dues; by month the planner would visit every due of the window.
+    // A fully paid due adds nothing, so only the open ones are read, from the narrow partial index
+    // of unpaid dues by month; without it the planner would visit every due of the window.
     s.each(
         "SELECT mois, SUM(CAST(ROUND(montant_net * 100) AS INTEGER)) - "
-        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) FROM \"ECHEANCES\" INDEXED BY ix_echeances_impayees "
+        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) FROM \"ECHEANCES\" INDEXED BY "
+        "ix_echeances_impayees_mois "
         "WHERE annulee = 0 AND montant_paye < montant_net AND mois BETWEEN ? AND ? GROUP BY mois",
         [&](const db::Statement& st) { add_cents(out.outstanding, st.column_text(0), st.column_int64(1)); },
         months.front(), months.back());
