@@ -221,15 +221,17 @@ TEST_F(ExpenseFormTest, ACategoryCodePresetsTheCategoryLocksItAndAsksForTheEmplo
         std::optional<Id> edited;
         std::optional<QString> code;
         QString shown;  // the category shown, and saved
+        bool locked;
     };
     const Case cases[] = {
-        {"no code", std::nullopt, std::nullopt, QStringLiteral("AUTRES")},
-        {"an offered code", std::nullopt, QStringLiteral("LOYER"), QStringLiteral("LOYER")},
-        // Not offered (a pay category, a code no category has): the first offered, locked still.
-        {"a pay category", std::nullopt, QStringLiteral("SAL_SECURITE"), QStringLiteral("AUTRES")},
-        {"an unknown code", std::nullopt, QStringLiteral("INCONNU"), QStringLiteral("AUTRES")},
+        {"no code", std::nullopt, std::nullopt, QStringLiteral("AUTRES"), false},
+        {"an offered code", std::nullopt, QStringLiteral("LOYER"), QStringLiteral("LOYER"), true},
+        // Not offered (a pay category, a code no category has): the user chooses, nothing is
+        // saved under a category the form picked alone.
+        {"a pay category", std::nullopt, QStringLiteral("SAL_SECURITE"), QStringLiteral("AUTRES"), false},
+        {"an unknown code", std::nullopt, QStringLiteral("INCONNU"), QStringLiteral("AUTRES"), false},
         // An edit keeps the expense's own category.
-        {"an edit", stored, QStringLiteral("LOYER"), QStringLiteral("ENTRETIEN")},
+        {"an edit", stored, QStringLiteral("LOYER"), QStringLiteral("ENTRETIEN"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +239,7 @@ TEST_F(ExpenseFormTest, ACategoryCodePresetsTheCategoryLocksItAndAsksForTheEmplo
         auto ctx = context(every_permission());
         ExpenseForm form(ctx, c.edited, nullptr, c.code);
         EXPECT_EQ(form.cat->currentData(), data(category(c.shown)));
-        EXPECT_EQ(form.cat->isEnabled(), !c.code.has_value());
+        EXPECT_EQ(form.cat->isEnabled(), !c.locked);
         EXPECT_EQ(label_of(form.beneficiary),
                   i18n::tr(c.code ? "expenses.employee" : "expenses.beneficiary"));
         EXPECT_TRUE(form.save_button->isEnabled());

@@ -108,7 +108,13 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     components::fill_combo(
         cat, with_stored(loaded ? loaded->categories : std::vector<services::Choice>{}, stored_cat),
         std::nullopt, keep_cat);
-    if (category_code) cat->setEnabled(false);
+    // Locked only on a category that is offered: a preset code no offered category has (a pay
+    // category, a code gone) leaves the choice to the user instead of saving the first one shown.
+    const bool preset_offered =
+        loaded && (rec || (loaded->preset &&
+                           std::any_of(loaded->categories.begin(), loaded->categories.end(),
+                                       [&](const services::Choice& c) { return c.id == *loaded->preset; })));
+    if (category_code && (preset_offered || !loaded)) cat->setEnabled(false);
     form->addRow(components::required_label(i18n::tr("finance.category")), cat);
     auto* hint = named(new QLabel(i18n::tr("expenses.payroll_hint")), "Muted");
     hint->setWordWrap(true);
