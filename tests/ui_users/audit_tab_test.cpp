@@ -108,6 +108,25 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
     EXPECT_TRUE(prompts.calls().empty());
 }
 
+// The button's search reads off the window's thread (a period may hold a year); what stood there
+// goes at once, so that a failed search leaves nothing of another filter in view.
+TEST_F(AuditTabTest, TheSearchButtonReadsOffTheWindowsThread) {
+    ScriptedPrompts prompts;
+    journal(at(TODAY, 9, 0, 0), "a", "CREATION", "ELEVES");
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    tab.refresh();
+    ASSERT_EQ(column(tab, 2), QStringList{"CREATION"});
+    tab.text->setText(QStringLiteral("creat"));
+    tab.btn_search->click();
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_TRUE(column(tab, 2).isEmpty());
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(tab, 2), QStringList{"CREATION"});
+    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 1}}));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
 // Both lists are refilled at each search and keep their choice while it is offered: every user
 // name, disabled accounts included, and only the tables the journal names.
 TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {

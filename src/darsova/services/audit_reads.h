@@ -50,7 +50,10 @@ struct AuditResult {
     std::vector<AuditRow> rows;  // the `limit` matching records with the highest identifiers
     long long matched = 0;       // how many records match, shown or not
 };
-// Two statements at most: the rows, and their count when the cap was reached.
+// Three statements at most in the caller's session: the journal's extent (which way to read the
+// period), then without a text the rows and their count when the cap was reached; with a text one
+// pass over the period that finds and counts (a long journal's shared with read sessions of its
+// own on other threads), then the rows shown.
 AuditResult audit_rows(db::Session& s, const AuditFilter& filter);
 
 }  // namespace darsova::services::audit_reads

@@ -76,7 +76,7 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
 
     // Only the button searches: a change of a filter waits for it.
     connect(btn_search, &QPushButton::clicked, this,
-            [this] { components::guarded(this, [this] { refresh(); }); });
+            [this] { components::guarded(this, [this] { search(); }); });
 }
 
 reads::AuditFilter AuditTab::filter() const {
