@@ -75,8 +75,8 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
         navigate_ms(*w, key);
         auto* page = dynamic_cast<ui::payroll::ExpensesPage*>(w->pages.at(key));
         if (!page || !page->teachers) throw std::runtime_error("no teachers' pay tab");
-        ui::payroll::TeacherPayTab* tab = page->teachers;
-        bring_tab_to_front(*w, page->tabs, tab);
+        bring_tab_to_front(*w, page->tabs, page->teachers);
+        ui::payroll::TeacherPayTab* tab = page->teacher_pay();
         const auto first = tab->table->model->rowCount() > 0 ? tab->table->model->id(0) : QVariant();
         if (first.isValid()) act_until_painted([&] { tab->table->select_id(first); }, page_area(*w));
         for (auto _ : state) {

@@ -79,7 +79,7 @@ TEST_F(ExpensesPageTest, EveryTabIsBuiltAndEnabled) {
     ExpensesPage page(ctx);
     std::vector<QWidget*> built = {page.expenses, page.staff_costs, page.teachers, page.drivers};
     for (const auto& [code, tab] : page.staff_tabs) {
-        EXPECT_EQ(tab->categorie, code);
+        EXPECT_EQ(page.staff_pay(code)->categorie, code);
         built.push_back(tab);
     }
     EXPECT_EQ(built.size(), 7u);
@@ -103,7 +103,7 @@ TEST_F(ExpensesPageTest, StaffTabsWithoutTheStaffPayRightAreDisabledAndNeverRead
         EXPECT_TRUE(page.tabs->isTabVisible(index)) << code.toStdString();
         EXPECT_FALSE(page.tabs->isTabEnabled(index)) << code.toStdString();
         tab->refresh();
-        EXPECT_EQ(tab->table->model->rowCount(), 0);
+        EXPECT_EQ(page.staff_pay(code)->table->model->rowCount(), 0);
     }
     EXPECT_EQ(prompts.calls().size(), 0u);  // no refusal shown for what the user may not see
 }

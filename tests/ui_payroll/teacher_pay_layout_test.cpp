@@ -33,8 +33,8 @@ TEST_F(TeacherTabTest, TheActionBarsStayInSightWithEveryButtonWholeOnALaptopAndA
         area->show();
         page->tabs->setCurrentWidget(page->teachers);  // the expense journal comes first
         page->refresh();
-        auto* tab = page->teachers;
-        ASSERT_EQ(page->tabs->currentWidget(), tab);
+        auto* tab = page->teacher_pay();
+        ASSERT_EQ(page->tabs->currentWidget(), page->teachers);
         tab->table->select_id(prof);
         settle();
         ASSERT_TRUE(tab->validate_hours_btn->isVisible());

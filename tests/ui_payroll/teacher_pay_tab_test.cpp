@@ -256,12 +256,12 @@ TEST_F(TeacherTabTest, ThePageReloadsTheTeachersTabOnlyWhileItIsOnScreen) {
     ASSERT_EQ(page.tabs->currentWidget(), page.expenses);  // the expense journal comes first
     monthly(prof, "3000");
     page.refresh();
-    EXPECT_TRUE(rows(*page.teachers->table).empty());  // not on screen: not read
-    page.tabs->setCurrentWidget(page.teachers);        // brought to the front: read
-    EXPECT_EQ(rows(*page.teachers->table).size(), 1u);
+    EXPECT_FALSE(page.teachers->built());        // not on screen: not even built
+    page.tabs->setCurrentWidget(page.teachers);  // brought to the front: built and read
+    EXPECT_EQ(rows(*page.teacher_pay()->table).size(), 1u);
     monthly(teacher("Alami"), "2000");
     page.refresh();
-    EXPECT_EQ(rows(*page.teachers->table).size(), 2u);
+    EXPECT_EQ(rows(*page.teacher_pay()->table).size(), 2u);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 

@@ -52,17 +52,23 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
     // The staff tabs stand for every user, as the settings declare them; without the right to see
     // staff pay a tab is disabled, and it reads nothing.
     const bool staff_pay = ctx.actor.can(QStringLiteral("paie_personnel.voir"));
+    // The pay tabs are built on their first show too: five pay tabs built at once would make the
+    // page's first open several times slower than its journal alone.
     for (const auto& category : STAFF_CATEGORIES) {
-        auto* tab = new StaffPayTab(ctx, QString::fromLatin1(category.code));
-        staff_tabs.emplace(tab->categorie, tab);
+        const QString code = QString::fromLatin1(category.code);
+        auto* tab = new components::LazyTab(
+            [this, code](QWidget* holder) { return new StaffPayTab(ctx, code, holder); }, tabs);
+        staff_tabs.emplace(code, tab);
         tabs->setTabEnabled(tabs->addTab(tab, i18n::tr(category.title)), staff_pay);
     }
     if (ctx.actor.can(QStringLiteral("paie_enseignants.voir"))) {
-        teachers = new TeacherPayTab(ctx);
+        teachers =
+            new components::LazyTab([this](QWidget* holder) { return new TeacherPayTab(ctx, holder); }, tabs);
         tabs->addTab(teachers, i18n::tr("payroll.tab_teachers"));
     }
     if (ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
-        drivers = new DriverPayTab(ctx);
+        drivers =
+            new components::LazyTab([this](QWidget* holder) { return new DriverPayTab(ctx, holder); }, tabs);
         tabs->addTab(drivers, i18n::tr("payroll.tab_drivers"));
     }
 
@@ -81,6 +87,19 @@ expenses::ExpensesTab* ExpensesPage::journal() {
 expenses::OverviewTab* ExpensesPage::staff_cost() {
     return staff_costs ? static_cast<components::LazyTab*>(staff_costs)->content_as<expenses::OverviewTab>()
                        : nullptr;
+}
+
+StaffPayTab* ExpensesPage::staff_pay(const QString& categorie) {
+    const auto it = staff_tabs.find(categorie);
+    return it == staff_tabs.end() ? nullptr : it->second->content_as<StaffPayTab>();
+}
+
+TeacherPayTab* ExpensesPage::teacher_pay() {
+    return teachers ? teachers->content_as<TeacherPayTab>() : nullptr;
+}
+
+DriverPayTab* ExpensesPage::driver_pay() {
+    return drivers ? drivers->content_as<DriverPayTab>() : nullptr;
 }
 
 void ExpensesPage::refresh() {

@@ -1,16 +1,17 @@
 #pragma once
 // The expenses-and-payroll page ("expenses"): under its title, one tab widget holding the expense
 // journal, the staff cost overview, one pay tab per salaried-staff category, the teachers' pay tab
-// and the drivers' pay tab, in that order. The journal and the overview are built on their first
-// show. The overview exists only for an actor who may see teacher or driver pay (it shows nothing
-// else), the teachers' and drivers' tabs only for an actor holding their "voir" permission; the
-// staff tabs and the drivers' tab show only as the centre's settings declare them, and a staff tab
-// is disabled for an actor who may not see staff pay. Only the tab on screen is reloaded.
+// and the drivers' pay tab, in that order. Each tab is built on its first show. The overview
+// exists only for an actor who may see teacher or driver pay (it shows nothing else), the
+// teachers' and drivers' tabs only for an actor holding their "voir" permission; the staff tabs
+// and the drivers' tab show only as the centre's settings declare them, and a staff tab is
+// disabled for an actor who may not see staff pay. Only the tab on screen is reloaded.
 #include <QString>
 #include <QTabWidget>
 #include <QWidget>
 #include <map>
 
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
@@ -38,14 +39,17 @@ class ExpensesPage : public QWidget, public Page {
     QTabWidget* tabs = nullptr;
     QWidget* expenses = nullptr;     // the journal's tab, always present
     QWidget* staff_costs = nullptr;  // the overview's tab; none without teacher or driver pay rights
-    // Salaried-staff category code -> the pay tab of that category.
-    std::map<QString, StaffPayTab*> staff_tabs;
-    TeacherPayTab* teachers = nullptr;
-    DriverPayTab* drivers = nullptr;
+    // Salaried-staff category code -> the tab of that category's pay.
+    std::map<QString, components::LazyTab*> staff_tabs;
+    components::LazyTab* teachers = nullptr;  // none without the right to see teacher pay
+    components::LazyTab* drivers = nullptr;   // none without the right to see driver pay
 
-    // The tabs' content, built when needed (null for an overview the actor does not have).
+    // The tabs' content, built when needed (null for a tab the actor does not have).
     expenses::ExpensesTab* journal();
     expenses::OverviewTab* staff_cost();
+    StaffPayTab* staff_pay(const QString& categorie);
+    TeacherPayTab* teacher_pay();
+    DriverPayTab* driver_pay();
 
   public slots:
     // Shows each staff tab exactly when the settings declare its category, and the drivers' tab
