@@ -1,6 +1,7 @@
 // The annual financial report read back: the ten months of the year and the total row, the
 // summary equal to that row, a negative balance, the receipts by due category, the expenses by
-// category only for who may see expenses, the refusal, the record and the Arabic text.
+// category only for who may see expenses and only within the year's own dates, the refusal, the
+// record and the Arabic text.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -115,6 +116,26 @@ TEST_F(AnnualReportTest, FiguresByMonthAndCategoryWithANegativeBalance) {
         << ar.join('|').toStdString();
     EXPECT_FALSE(ar.join('\n').contains("Par mois"));
     EXPECT_TRUE(ar.join('\n').contains(QStringLiteral("\u0627")));
+}
+
+// A year starting on the 15th: its whole first month counts by month, its own dates bound the
+// expenses by category.
+TEST_F(AnnualReportTest, MoneyOutBeforeTheFirstDayCountsInItsMonthOnly) {
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"ANNEES_SCOLAIRES\" SET date_debut = '2024-09-15' WHERE id = ?", annee);
+    });
+    outflow(QDate(2024, 9, 5), "800.00");
+    outflow(QDate(2024, 10, 1), "100.00");
+    const QString text = testing::pdf_lines(print(actor_with({"finances.voir", "depenses.voir"}))).join('\n');
+    expect_in_order(text, {"D\u00e9penses 900,00 DH", "2024-09 0,00 DH 0,00 DH 800,00 DH -800,00 DH 0,00 DH",
+                           "2024-10 0,00 DH 0,00 DH 100,00 DH -100,00 DH 0,00 DH",
+                           "Total 0,00 DH 0,00 DH 900,00 DH -900,00 DH 0,00 DH",
+                           "Par cat\u00e9gorie \u2014 D\u00e9penses"});
+    const QString by_category =
+        text.mid(text.indexOf(QStringLiteral("Par cat\u00e9gorie \u2014 D\u00e9penses")));
+    EXPECT_TRUE(by_category.contains(QStringLiteral("100,00 DH"))) << by_category.toStdString();
+    EXPECT_FALSE(by_category.contains(QStringLiteral("900,00 DH")));
+    EXPECT_FALSE(by_category.contains(QStringLiteral("800,00 DH")));
 }
 
 TEST_F(AnnualReportTest, RefusedWithoutFinancePermissionAndUnknownYear) {

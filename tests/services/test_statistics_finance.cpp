@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/services/money_out_journal.h"
 #include "support/statement_count.h"
 #include "test_statistics_fixture.h"
 
@@ -23,13 +24,21 @@ QStringList texts(const std::vector<Decimal>& amounts) {
 
 class FinanceStatisticsTest : public StatisticsTest {
   protected:
-    void expense(const QDate& day, const QString& amount, const QString& statut = "VALIDE") {
+    void expense(const QDate& day, const QString& amount, const QString& statut = "VALIDE",
+                 const QString& categorie = "LOYER") {
         write([&](db::Session& s) {
             s.exec(
                 "INSERT INTO \"DEPENSES\" (date_depense, montant, categorie_id, utilisateur_id, statut) "
-                "VALUES (?, ?, (SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = 'LOYER'), ?, ?)",
-                day, amount, actor.id, statut);
+                "VALUES (?, ?, (SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = ?), ?, ?)",
+                day, amount, categorie, actor.id, statut);
         });
+    }
+    // A row given a far-off identifier (before anything refers to it), as an import may leave one.
+    Id renumber(const char* table, Id id, Id to) {
+        write([&](db::Session& s) {
+            s.exec(std::string("UPDATE \"") + table + "\" SET id = ? WHERE id = ?", to, id);
+        });
+        return to;
     }
     st::MonthlyFinance monthly(Id year_id) {
         return read([&](db::Session& s) { return st::monthly_finance(s, year_id); });
@@ -100,9 +109,85 @@ TEST_F(FinanceStatisticsTest, ReceiptsByCategoryByPaymentDateWithinTheYear) {
     EXPECT_TRUE(read([&](db::Session& s) { return st::receipts_by_category(s, empty_year); }).empty());
 }
 
+// Amounts whose hundredfold is no whole binary number (0.29 * 100 = 28.999...) still count to the cent.
+TEST_F(FinanceStatisticsTest, CentsOfEveryRowAddExactly) {
+    const struct {
+        const char* net;
+        const char* paid;
+    } dues[] = {{"0.29", "0.07"},     {"0.57", "0.57"}, {"1.15", "0"}, {"4.35", "4.34"},
+                {"150.55", "100.10"}, {"0.10", "0.10"}, {"0.10", "0"}, {"0.10", "0.01"}};
+    for (const auto& c : dues) due(annee, "2025-02", c.net, c.paid);
+    for (const char* amount : {"0.10", "0.20", "0.29", "1.15", "4.35"}) payment(QDate(2025, 2, 3), amount);
+    const auto f = monthly(annee);
+    EXPECT_EQ(f.billed[5].to_qstring(), QStringLiteral("157.21"));
+    EXPECT_EQ(f.outstanding[5].to_qstring(), QStringLiteral("52.02"));
+    EXPECT_EQ(f.receipts[5].to_qstring(), QStringLiteral("6.09"));
+}
+
+// The report reads its figures in one go: the same as the separate reads, on a year that starts and
+// ends within a month and runs over the turn of the calendar year. Its whole first and last months
+// count by month; its own dates bound the two lists by category.
+TEST_F(FinanceStatisticsTest, AnnualFiguresAreThoseOfTheSeparateReads) {
+    const QDate start(2024, 9, 15), end(2025, 6, 10);
+    const Id y = year("mi-mois", start, end);
+    const Id scolarite = due(y, "2024-09", "300"), transport = due(y, "2025-01", "120.40", "0", "TRANSPORT");
+    due(y, "2025-06", "80", "0", "SCOLARITE", true);
+    allocate(payment(QDate(2024, 9, 2), "50"), scolarite, "50");          // before the start, same month
+    allocate(payment(QDate(2024, 12, 31), "100"), scolarite, "100");      // the last day of the calendar year
+    allocate(payment(QDate(2025, 1, 1), "120.40"), transport, "120.40");  // and the first of the next
+    allocate(payment(QDate(2025, 2, 14), "70", "ANNULE"), scolarite, "70");
+    allocate(payment(QDate(2025, 6, 20), "30"), scolarite, "30");  // after the end, same month
+    expense(QDate(2024, 9, 5), "10");                              // before the start, same month
+    expense(QDate(2024, 12, 31), "20.25", "VALIDE", "FOURNITURES");
+    expense(QDate(2025, 1, 1), "40");
+    expense(QDate(2025, 3, 3), "999", "ANNULE");
+    expense(QDate(2025, 6, 30), "7");  // after the end, same month
+
+    const auto got = read([&](db::Session& s) { return st::annual_finance(s, y); });
+    const auto apart = monthly(y);
+    EXPECT_EQ(got.monthly.months, apart.months);
+    EXPECT_EQ(texts(got.monthly.receipts), texts(apart.receipts));
+    EXPECT_EQ(texts(got.monthly.outflows), texts(apart.outflows));
+    EXPECT_EQ(texts(got.monthly.billed), texts(apart.billed));
+    EXPECT_EQ(texts(got.monthly.outstanding), texts(apart.outstanding));
+    EXPECT_EQ(got.receipts_by_category, read([&](db::Session& s) { return st::receipts_by_category(s, y); }));
+    EXPECT_EQ(got.outflows_by_category, read([&](db::Session& s) {
+                  return services::expense_service::outflows_by_category(s, start, end);
+              }));
+
+    ASSERT_EQ(apart.months.size(), 10);
+    EXPECT_EQ(apart.months.front(), QStringLiteral("2024-09"));
+    EXPECT_EQ(apart.months.back(), QStringLiteral("2025-06"));
+    EXPECT_EQ(texts(apart.receipts), (QStringList{"50.00", "0.00", "0.00", "100.00", "120.40", "0.00", "0.00",
+                                                  "0.00", "0.00", "30.00"}));
+    EXPECT_EQ(texts(apart.outflows), (QStringList{"10.00", "0.00", "0.00", "20.25", "40.00", "0.00", "0.00",
+                                                  "0.00", "0.00", "7.00"}));
+    EXPECT_EQ(texts(apart.billed).mid(0, 5), (QStringList{"300.00", "0.00", "0.00", "0.00", "120.40"}));
+    EXPECT_EQ(apart.billed.back().to_qstring(), QStringLiteral("0.00"));  // its one due is cancelled
+    EXPECT_EQ(got.receipts_by_category,
+              (std::map<QString, Decimal>{{"SCOLARITE", d("100.00")}, {"TRANSPORT", d("120.40")}}));
+    EXPECT_EQ(got.outflows_by_category,
+              (std::vector<std::pair<QString, Decimal>>{{"LOYER", d("40.00")}, {"FOURNITURES", d("20.25")}}));
+}
+
+// Dues and payments far from the others in numbering are found all the same.
+TEST_F(FinanceStatisticsTest, ReceiptsByCategoryWhateverTheIdentifiers) {
+    const Id near_due = due(annee, "2024-10", "100");
+    const Id far_due = renumber("ECHEANCES", due(annee, "2024-10", "40", "0", "INSCRIPTION"), 9'000'000'000);
+    const Id near_payment = payment(QDate(2024, 10, 2), "60");
+    allocate(near_payment, near_due, "60");
+    allocate(near_payment, far_due, "15.50");
+    const Id far_payment = renumber("PAIEMENTS", payment(QDate(2024, 10, 3), "64.50"), 7'000'000'000);
+    allocate(far_payment, near_due, "40");
+    allocate(far_payment, far_due, "24.50");
+    EXPECT_EQ(read([&](db::Session& s) { return st::receipts_by_category(s, annee); }),
+              (std::map<QString, Decimal>{{"SCOLARITE", d("100.00")}, {"INSCRIPTION", d("40.00")}}));
+}
+
 TEST_F(FinanceStatisticsTest, AMissingYearIsNoBusinessRefusal) {
     for (const auto& call : {+[](db::Session& s) { st::monthly_finance(s, 4242); },
-                             +[](db::Session& s) { st::receipts_by_category(s, 4242); }}) {
+                             +[](db::Session& s) { st::receipts_by_category(s, 4242); },
+                             +[](db::Session& s) { st::annual_finance(s, 4242); }}) {
         try {
             read([&](db::Session& s) {
                 call(s);

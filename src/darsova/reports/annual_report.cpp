@@ -14,7 +14,6 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/money_out_journal.h"
 #include "darsova/services/statistics_finance.h"
 
 namespace darsova::reports::annual_report {
@@ -49,7 +48,9 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     actor.require(QStringLiteral("finances.voir"));
     const auto year = db::find<models::AnneeScolaire>(s, annee_id);
     if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
-    const auto f = services::statistics_service::monthly_finance(s, annee_id);
+    // One read for every figure: the money-out journal serves both the months and the categories.
+    auto figures = services::statistics_service::annual_finance(s, annee_id);
+    const auto& f = figures.monthly;
 
     pdf_base::Story story = pdf_base::header_flowables(
         s, tr("reports.annual_financial", {{"year", year->libelle}}), /*wide=*/true);
@@ -80,7 +81,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     const QStringList two_columns = i18n::tr_all({"finance.category", "finance.amount"});
     story.push_back(section_title(by_category_title("dashboard.series_receipts")));
     std::vector<Row> received;
-    for (const auto& [code, amount] : services::statistics_service::receipts_by_category(s, annee_id))
+    for (const auto& [code, amount] : figures.receipts_by_category)
         received.push_back({tr(due_category_key(code)), amount_text(amount)});
     if (received.empty()) received.push_back(placeholder_row(2));
     story.push_back(pdf_base::data_table(two_columns, received));
@@ -89,7 +90,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
         std::map<QString, QString> labels;
         for (const auto& c : db::select<models::CategorieDepense>(s, ""))
             labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
-        auto spent = services::expense_service::outflows_by_category(s, year->date_debut, year->date_fin);
+        auto spent = std::move(figures.outflows_by_category);
         // Largest first; equal totals keep the journal's order (the most recent outflow first).
         std::stable_sort(spent.begin(), spent.end(),
                          [](const auto& a, const auto& b) { return b.second < a.second; });

@@ -1,19 +1,23 @@
 #include "darsova/services/statistics_finance.h"
 
 #include <QDate>
-#include <QHash>
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "darsova/database/sql_value.h"
 #include "darsova/services/common.h"
 #include "darsova/services/money_out_journal.h"
 
 namespace darsova::services::statistics_service {
 
 namespace {
+
+using expense_service::Outflow;
 
 std::pair<QDate, QDate> year_dates(db::Session& s, Id annee_id) {
     std::optional<std::pair<QDate, QDate>> out;
@@ -28,83 +32,184 @@ Decimal cents(long long n) {
     return Decimal::from_mantissa(n, 2);
 }
 
-}  // namespace
+int month_number(const QDate& d) {
+    return d.year() * 12 + d.month() - 1;
+}
 
-MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
-    const auto [first, last] = year_dates(s, annee_id);
+// Small values by row identifier, looked up once per allocation: an array indexed by identifier
+// when the identifiers are dense (SQLite's row ids, as a rule), else the sorted pairs searched by
+// halves, so that a few far-off identifiers cannot make the array huge.
+class ById {
+  public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+    void add(Id id, std::uint32_t value) { pairs_.emplace_back(id, value); }
+    void seal() {
+        if (pairs_.empty()) return;
+        const auto [lo, hi] = std::minmax_element(
+            pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(hi->first) - static_cast<std::uint64_t>(lo->first);
+        if (span < 4 * pairs_.size() + 4096) {
+            low_ = lo->first;
+            dense_.assign(span + 1, none);
+            for (const auto& [id, value] : pairs_) dense_[offset(id)] = value;
+            pairs_ = {};
+        } else {
+            std::sort(pairs_.begin(), pairs_.end());
+        }
+    }
+    bool empty() const { return dense_.empty() && pairs_.empty(); }
+    std::uint32_t find(Id id) const {
+        if (!dense_.empty()) return id < low_ || offset(id) >= dense_.size() ? none : dense_[offset(id)];
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
+                                         [](const auto& entry, Id key) { return entry.first < key; });
+        return it == pairs_.end() || it->first != id ? none : it->second;
+    }
+
+  private:
+    std::size_t offset(Id id) const {
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(low_));
+    }
+    std::vector<std::pair<Id, std::uint32_t>> pairs_;
+    std::vector<std::uint32_t> dense_;
+    Id low_ = 0;
+};
+
+// Each month's receipts are one range of the valid payments' index by date (which holds the
+// amounts), summed off the index: grouping the year's payments by month instead sorts all of them
+// first. Amounts to whole cents per row, so that no binary fraction reaches a total.
+std::string receipts_by_month_sql(std::size_t months) {
+    std::string values;
+    for (std::size_t i = 0; i < months; ++i) values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+    return "WITH m(i, debut, fin) AS (VALUES " + values +
+           ") SELECT m.i, (SELECT SUM(CAST(ROUND(p.montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" p "
+           "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN m.debut AND m.fin) FROM m";
+}
+
+// The monthly finance of the year's dates; the journal lines read for its money out are left in
+// `journal` for a caller that needs them too.
+MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
+                       std::vector<Outflow>& journal) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
     const std::size_t n = static_cast<std::size_t>(out.months.size());
     for (auto* series : {&out.receipts, &out.outflows, &out.billed, &out.outstanding})
         series->assign(n, cents(0));
     if (n == 0) return out;
-
-    QHash<QString, std::size_t> position;
-    for (std::size_t i = 0; i < n; ++i) position.insert(out.months.at(static_cast<qsizetype>(i)), i);
-    const auto at = [&](const QString& mois) -> std::optional<std::size_t> {
-        const auto it = position.constFind(mois);
-        if (it == position.constEnd()) return std::nullopt;
-        return *it;
+    const int first_month = month_number(first);
+    const auto at = [&](int number) -> std::optional<std::size_t> {
+        const int i = number - first_month;
+        if (i < 0 || static_cast<std::size_t>(i) >= n) return std::nullopt;
+        return static_cast<std::size_t>(i);
     };
-    // Whole calendar months, also where the year starts or ends within one.
+
+    {
+        auto st = s.prepare(receipts_by_month_sql(n));
+        int k = 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Whole calendar months, also where the year starts or ends within one.
+            const auto [start, end] = common::month_bounds(out.months.at(static_cast<qsizetype>(i)));
+            st.bind(k++, db::to_sql(static_cast<long long>(i)));
+            st.bind(k++, db::to_sql(start));
+            st.bind(k++, db::to_sql(end));
+        }
+        while (st.step()) {
+            const auto i = static_cast<std::size_t>(st.column_int64(0));
+            if (i < n && !st.is_null(1)) out.receipts[i] = cents(st.column_int64(1));
+        }
+    }
+
     const QDate start = common::month_bounds(out.months.front()).first;
     const QDate end = common::month_bounds(out.months.back()).second;
+    journal = expense_service::outflows(s, start, end);
+    for (const auto& line : journal)
+        if (const auto i = at(month_number(line.date))) out.outflows[*i] += line.amount;
 
-    // Amounts to whole cents per row, so that no binary fraction reaches a total.
-    s.each(
-        "SELECT substr(date_paiement, 1, 7), SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" "
-        "WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? GROUP BY 1",
-        [&](const db::Statement& st) {
-            if (const auto i = at(st.column_text(0))) out.receipts[*i] += cents(st.column_int64(1));
-        },
-        start, end);
-    for (const auto& line : expense_service::outflows(s, start, end))
-        if (const auto i = at(common::month_key(line.date))) out.outflows[*i] += line.amount;
+    // Net and paid summed apart: their difference is the outstanding sum of the same dues, exactly.
     s.each(
         "SELECT mois, SUM(CAST(ROUND(montant_net * 100) AS INTEGER)), "
-        "SUM(CAST(ROUND(montant_net * 100) AS INTEGER) - CAST(ROUND(montant_paye * 100) AS INTEGER)) "
+        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) "
         "FROM \"ECHEANCES\" WHERE annee_id = ? AND annulee = 0 GROUP BY mois",
         [&](const db::Statement& st) {
-            if (const auto i = at(st.column_text(0))) {
-                out.billed[*i] += cents(st.column_int64(1));
-                out.outstanding[*i] += cents(st.column_int64(2));
-            }
+            const auto i = out.months.indexOf(st.column_text(0));
+            if (i < 0) return;
+            const auto k = static_cast<std::size_t>(i);
+            out.billed[k] = cents(st.column_int64(1));
+            out.outstanding[k] = cents(st.column_int64(1) - st.column_int64(2));
         },
         annee_id);
     return out;
 }
 
-std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
-    const auto [first, last] = year_dates(s, annee_id);
-    // Joining each allocation to its due looks the dues up in random order (220,000 lookups on the
-    // five-times centre, most of the time spent); the dues' categories are read once in identifier
-    // order instead, and each allocation finds its due among them in memory.
-    std::vector<std::pair<Id, std::size_t>> due_category;  // by due identifier, ascending
+std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& first, const QDate& last) {
+    // Joining each allocation to its payment and its due looks both up in random order, most of
+    // the time spent; the three tables are read in their stored order instead, and each allocation
+    // finds its payment and its due among them in memory.
+    ById paid;  // the valid payments dated within the period
+    s.each(
+        "SELECT id FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ?",
+        [&](const db::Statement& st) { paid.add(st.column_int64(0), 0); }, first, last);
+    std::map<QString, Decimal> out;
+    if (paid.empty()) return out;
+    paid.seal();
+
     std::vector<std::string> codes;
-    s.each("SELECT id, categorie FROM \"ECHEANCES\" ORDER BY id", [&](const db::Statement& st) {
+    ById category;  // due identifier -> position in codes
+    s.each("SELECT id, categorie FROM \"ECHEANCES\"", [&](const db::Statement& st) {
         const std::string_view code = st.column_utf8(1);
         auto it = std::find(codes.begin(), codes.end(), code);
         if (it == codes.end()) it = codes.insert(codes.end(), std::string(code));
-        due_category.emplace_back(st.column_int64(0), static_cast<std::size_t>(it - codes.begin()));
+        category.add(st.column_int64(0), static_cast<std::uint32_t>(it - codes.begin()));
     });
+    category.seal();
+
     std::vector<long long> cents_by_code(codes.size(), 0);
     std::vector<bool> counted(codes.size(), false);
     s.each(
-        "SELECT a.echeance_id, CAST(ROUND(a.montant * 100) AS INTEGER) FROM \"AFFECTATIONS_PAIEMENTS\" a "
-        "JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id "
-        "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN ? AND ?",
+        "SELECT paiement_id, echeance_id, CAST(ROUND(montant * 100) AS INTEGER) FROM "
+        "\"AFFECTATIONS_PAIEMENTS\"",
         [&](const db::Statement& st) {
-            const Id due = st.column_int64(0);
-            const auto it = std::lower_bound(due_category.begin(), due_category.end(), due,
-                                             [](const auto& entry, Id id) { return entry.first < id; });
-            if (it == due_category.end() || it->first != due) return;  // the foreign key forbids it
-            cents_by_code[it->second] += st.column_int64(1);
-            counted[it->second] = true;
-        },
-        first, last);
-    std::map<QString, Decimal> out;
+            if (paid.find(st.column_int64(0)) == ById::none) return;
+            const auto c = category.find(st.column_int64(1));
+            if (c == ById::none) return;  // the foreign key forbids it
+            cents_by_code[c] += st.column_int64(2);
+            counted[c] = true;
+        });
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (counted[i]) out[QString::fromStdString(codes[i])] = cents(cents_by_code[i]);
+    return out;
+}
+
+}  // namespace
+
+MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    std::vector<Outflow> journal;
+    return monthly(s, annee_id, first, last, journal);
+}
+
+std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    return receipts_by_category(s, first, last);
+}
+
+AnnualFinance annual_finance(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    AnnualFinance out;
+    std::vector<Outflow> journal;  // whole calendar months, which hold the year's own dates
+    out.monthly = monthly(s, annee_id, first, last, journal);
+    out.receipts_by_category = receipts_by_category(s, first, last);
+    // As expense_service::outflows_by_category totals the journal of the year's dates: by category,
+    // in the order each first appears in the newest-first journal.
+    for (const auto& line : journal) {
+        if (line.date < first || line.date > last) continue;
+        auto& totals = out.outflows_by_category;
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const auto& t) { return t.first == line.category; });
+        if (it == totals.end()) it = totals.insert(totals.end(), {line.category, cents(0)});
+        it->second += line.amount;
+    }
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -30,5 +31,17 @@ MonthlyFinance monthly_finance(db::Session& s, Id annee_id);
 // What the valid payments dated within the year's dates allocated, by the due's category code
 // (whatever the due's year); only categories with an allocation appear.
 std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
+
+// Every figure of the annual financial report, with one read of the money-out journal for both
+// of its uses.
+struct AnnualFinance {
+    MonthlyFinance monthly;                           // monthly_finance
+    std::map<QString, Decimal> receipts_by_category;  // receipts_by_category
+    // expense_service::outflows_by_category over the year's own dates: the same totals, same order
+    std::vector<std::pair<QString, Decimal>> outflows_by_category;
+};
+
+// The same figures as the three separate reads; std::runtime_error for a year that does not exist.
+AnnualFinance annual_finance(db::Session& s, Id annee_id);
 
 }  // namespace darsova::services::statistics_service
