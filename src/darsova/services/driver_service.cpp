@@ -139,7 +139,9 @@ std::vector<Chauffeur> search_drivers(db::Session& s, const Actor& actor, const 
     const QString t = text.trimmed();
     if (!t.isEmpty()) {
         args.push_back(db::to_sql(common::like_contains(darsova::text::fold_case(t))));
-        const std::string p = "?" + std::to_string(args.size()) + " ESCAPE '\\'";
+        std::string p = "?";
+        p += std::to_string(args.size());
+        p += " ESCAPE '\\'";
         where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
                  " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p;
         // Identity numbers are sensitive: matching them for anyone would let a user find out who

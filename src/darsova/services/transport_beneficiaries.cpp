@@ -20,7 +20,9 @@ namespace {
 
 std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     args.push_back(std::move(value));
-    return "?" + std::to_string(args.size());
+    std::string p = "?";
+    p += std::to_string(args.size());
+    return p;
 }
 
 std::string like(const char* column, const std::string& param) {

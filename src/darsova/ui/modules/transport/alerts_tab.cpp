@@ -76,8 +76,14 @@ void AlertsTab::refresh() {
         cells.reserve(5);
         cells.emplace_back(kind->second);
         cells.emplace_back(a.driver);
-        cells.push_back(a.due ? i18n::Value(components::fmt_date(a.due)) : i18n::Value());
-        cells.push_back(a.days ? i18n::Value(static_cast<long long>(*a.days)) : i18n::Value());
+        if (a.due)
+            cells.emplace_back(components::fmt_date(a.due));
+        else
+            cells.emplace_back();
+        if (a.days)
+            cells.emplace_back(static_cast<long long>(*a.days));
+        else
+            cells.emplace_back();
         cells.push_back(components::text_cell(a.detail));
         rows.push_back(components::TableRow(QVariant(position++), std::move(cells)));
     }
