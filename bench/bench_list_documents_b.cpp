@@ -1,8 +1,9 @@
 // The print centre's transport and driver lists, the annual financial report and the registration
 // form on a generated centre with transport (x1t, x5t), linked into darsova_bench_pages. Each
 // document is built, journalled and committed (its file put in place), against its _floor: the
-// same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand).
-// The annual report of the active year also declares its 2 s target.
+// same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand; the
+// annual report's figures, its sums over the year, read in the timed part). The annual report of
+// the active year also declares its 2 s target.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -52,19 +53,30 @@ void document(benchmark::State& state, const char* file, const Writer& write, co
 
 // The centre's identity lines and the table's header row come first, as in the document; an empty
 // list draws the document's placeholder row.
-void floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
-           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape = false) {
+// The floor's texts: the centre's identity, the headers, then what `read` gives.
+std::vector<QStringList> floor_lines(db::Session& s, const QStringList& headers,
+                                     const std::function<std::vector<QStringList>(db::Session&)>& read) {
     std::vector<QStringList> lines;
-    db::session_scope(db::Read, [&](db::Session& s) {
-        for (const auto& [key, value] : pdf::centre_info(s))
-            if (!value.isEmpty()) lines.push_back({value});
-        lines.push_back(headers);
-        auto rows = read(s);
-        if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
-        lines.insert(lines.end(), rows.begin(), rows.end());
-    });
+    for (const auto& [key, value] : pdf::centre_info(s))
+        if (!value.isEmpty()) lines.push_back({value});
+    lines.push_back(headers);
+    auto rows = read(s);
+    if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
+    lines.insert(lines.end(), rows.begin(), rows.end());
+    return lines;
+}
+
+// With `timed_read`, the texts are read again in every timed run, in a read transaction of their
+// own, for a document whose work is mostly the sums it prints rather than the rows it lists.
+void floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
+           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape = false,
+           bool timed_read = false) {
+    const auto lines_now = [&] {
+        return db::session_scope(db::Read, [&](db::Session& s) { return floor_lines(s, headers, read); });
+    };
+    std::vector<QStringList> lines = lines_now();
     const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) draw_list_floor(path, title, lines, landscape);
+    for (auto _ : state) draw_list_floor(path, title, timed_read ? lines_now() : lines, landscape);
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
@@ -176,8 +188,10 @@ void BM_AnnualFinancial(benchmark::State& state) {
     state.counters["target_ms"] = 2000;
 }
 void BM_AnnualFinancialFloor(benchmark::State& state) {
-    // The floor draws the same figures; reading them is the statistics service's work, so the
-    // floor reads them beforehand like every other floor.
+    // The report is a year's sums (payments, dues, allocations, the money-out journal) on two
+    // pages: a floor that only draws them would leave out nearly all of its work. Its floor reads
+    // the same figures through the same statistics reader in every timed run, then draws them raw;
+    // the reader's own speed is held by the statistics page's rows.
     floor(
         state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"),
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
@@ -185,7 +199,8 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
         [](db::Session& s) {
             namespace st = services::statistics_service;
             std::vector<QStringList> lines;
-            const auto f = st::monthly_finance(s, centre().year_id);
+            const auto a = st::annual_finance(s, centre().year_id);
+            const auto& f = a.monthly;
             for (qsizetype i = 0; i < f.months.size(); ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 lines.push_back({f.months[i], pdf::pdf_amount(f.billed[k]), pdf::pdf_amount(f.receipts[k]),
@@ -193,11 +208,13 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
                                  pdf::pdf_amount(f.receipts[k] - f.outflows[k]),
                                  pdf::pdf_amount(f.outstanding[k])});
             }
-            for (const auto& [code, amount] : st::receipts_by_category(s, centre().year_id))
+            for (const auto& [code, amount] : a.receipts_by_category)
+                lines.push_back({code, pdf::pdf_amount(amount)});
+            for (const auto& [code, amount] : a.outflows_by_category)
                 lines.push_back({code, pdf::pdf_amount(amount)});
             return lines;
         },
-        true);
+        true, true);
 }
 
 void BM_RegistrationForm(benchmark::State& state) {
