@@ -74,7 +74,9 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
     return std::chrono::duration<double, std::milli>(ended - started).count();
 }
 
-void BM_FirstScreen(benchmark::State& state) {
+// One row: sign-ins timed one after another; `cold`: before each, the database's connections
+// opened anew and its file dropped from the page cache.
+void first_screen(benchmark::State& state, bool cold, const char* label) {
     ui::components::ScriptedPrompts prompts;
     try {
         no_auto_backup();
@@ -82,6 +84,12 @@ void BM_FirstScreen(benchmark::State& state) {
             state.PauseTiming();
             auto login = typed_login();
             std::unique_ptr<ui::MainWindow> window;
+            if (cold) {
+                const QByteArray file = services::backup_service::database_file().toLocal8Bit();
+                db::init_engine(db::get_engine().url());
+                drop_from_page_cache(file.constData());
+                drop_from_page_cache((file + "-wal").constData());
+            }
             state.ResumeTiming();
             state.SetIterationTime(sign_in_ms(std::move(login), window) / 1000.0);
             state.PauseTiming();
@@ -92,37 +100,18 @@ void BM_FirstScreen(benchmark::State& state) {
         state.SkipWithError(e.what());
         return;
     }
-    declare_row(state, "first screen of the day: sign-in to the dashboard shown", kTargetMs, kTargetMs);
+    declare_row(state, label, kTargetMs, kTargetMs);
     if (prompts.calls().size()) state.SkipWithError("the sign-in or the dashboard reported a failure");
 }
 
+void BM_FirstScreen(benchmark::State& state) {
+    first_screen(state, false, "first screen of the day: sign-in to the dashboard shown");
+}
+
 void BM_FirstScreenCold(benchmark::State& state) {
-    ui::components::ScriptedPrompts prompts;
-    try {
-        no_auto_backup();
-        for (auto _ : state) {
-            state.PauseTiming();
-            auto login = typed_login();
-            std::unique_ptr<ui::MainWindow> window;
-            const QByteArray file = services::backup_service::database_file().toLocal8Bit();
-            db::init_engine(db::get_engine().url());
-            drop_from_page_cache(file.constData());
-            drop_from_page_cache((file + "-wal").constData());
-            state.ResumeTiming();
-            state.SetIterationTime(sign_in_ms(std::move(login), window) / 1000.0);
-            state.PauseTiming();
-            window.reset();
-            state.ResumeTiming();
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    declare_row(state,
-                "first screen of the day, cold: sign-in to the dashboard shown, the database out of the "
-                "page cache",
-                kTargetMs, kTargetMs);
-    if (prompts.calls().size()) state.SkipWithError("the sign-in or the dashboard reported a failure");
+    first_screen(state, true,
+                 "first screen of the day, cold: sign-in to the dashboard shown, the database out of the "
+                 "page cache");
 }
 
 }  // namespace

@@ -35,29 +35,8 @@ namespace {
 using ui::users::AuditTab;
 using ui::users::UsersPage;
 
-constexpr long long kRecordsPerStudent = 40;
-
 double seconds_since(std::chrono::steady_clock::time_point started) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-}
-
-// Copies the journal's own records (oldest first, keeping their moments) until it holds a year's.
-void grow_journal() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const long long wanted = centre().students * kRecordsPerStudent;
-    db::session_scope(db::Write, [&](db::Session& s) {
-        for (;;) {
-            const long long have = s.scalar<long long>("SELECT COUNT(*) FROM JOURNAL_AUDIT").value_or(0);
-            if (have >= wanted || have == 0) break;
-            s.exec(
-                "INSERT INTO JOURNAL_AUDIT (horodatage, utilisateur_id, nom_utilisateur, action, entite, "
-                "entite_id, details) SELECT horodatage, utilisateur_id, nom_utilisateur, action, entite, "
-                "entite_id, details FROM JOURNAL_AUDIT ORDER BY id LIMIT ?",
-                wanted - have);
-        }
-    });
 }
 
 struct OpenedAudit {
@@ -67,7 +46,7 @@ struct OpenedAudit {
 
 // The window on the users page, the audit tab in front; with `year`, its period the whole journal.
 OpenedAudit open_audit(bool year) {
-    grow_journal();
+    grow_journal_to_a_year();
     OpenedAudit out;
     out.window = open_main_window();
     const QString key = QStringLiteral("users");

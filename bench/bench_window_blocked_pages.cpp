@@ -218,33 +218,11 @@ void BM_StatisticsAttendance(benchmark::State& state) {
 
 // ---- The audit viewer --------------------------------------------------------------------------
 
-constexpr long long kRecordsPerStudent = 40;
-
-// The journal brought to a year's size (40 records a student, as the users page's rows have it)
-// by copying its own records, oldest first, keeping their moments.
-void grow_journal() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    const long long wanted = centre().students * kRecordsPerStudent;
-    db::session_scope(db::Write, [&](db::Session& s) {
-        for (;;) {
-            const long long have = s.scalar<long long>("SELECT COUNT(*) FROM JOURNAL_AUDIT").value_or(0);
-            if (have >= wanted || have == 0) break;
-            s.exec(
-                "INSERT INTO JOURNAL_AUDIT (horodatage, utilisateur_id, nom_utilisateur, action, entite, "
-                "entite_id, details) SELECT horodatage, utilisateur_id, nom_utilisateur, action, entite, "
-                "entite_id, details FROM JOURNAL_AUDIT ORDER BY id LIMIT ?",
-                wanted - have);
-        }
-    });
-}
-
 void BM_AuditSearch(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
     ui::users::AuditTab* tab = nullptr;
     try {
-        grow_journal();
+        grow_journal_to_a_year();
         auto* page = open_page<ui::users::UsersPage>(w, QStringLiteral("users"));
         if (!page->audit_tab) throw std::runtime_error("no audit tab");
         bring_tab_to_front(*w, page->tabs, page->audit_tab);

@@ -114,4 +114,22 @@ int run_on_centre(int argc, char** argv, const char* program, void (*register_al
     return 0;
 }
 
+void grow_journal_to_a_year() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    const long long wanted = centre().students * 40;
+    db::session_scope(db::Write, [&](db::Session& s) {
+        for (;;) {
+            const long long have = s.scalar<long long>("SELECT COUNT(*) FROM JOURNAL_AUDIT").value_or(0);
+            if (have >= wanted || have == 0) break;
+            s.exec(
+                "INSERT INTO JOURNAL_AUDIT (horodatage, utilisateur_id, nom_utilisateur, action, entite, "
+                "entite_id, details) SELECT horodatage, utilisateur_id, nom_utilisateur, action, entite, "
+                "entite_id, details FROM JOURNAL_AUDIT ORDER BY id LIMIT ?",
+                wanted - have);
+        }
+    });
+}
+
 }  // namespace darsova::bench

@@ -35,6 +35,12 @@ void open_centre(const QString& folder);
 // The centre opened by open_centre.
 const Centre& centre();
 
+// Brings the copy's audit journal to the size a year of the centre writes (40 records a student:
+// ~60k on the large centre, ~300k on the five-times one) by copying its own records, oldest first
+// and keeping their moments, when it holds fewer (a centre generated before the generator wrote
+// the receipts' and sign-ins' records). Once per process.
+void grow_journal_to_a_year();
+
 // The main of a benchmark program that measures one generated centre: takes --centre=FOLDER out
 // of the arguments, opens that centre, hands the other arguments to Google Benchmark and runs what
 // register_all registers. Returns the program's exit code (2 for bad arguments, 1 when the centre
