@@ -1,5 +1,5 @@
 // The print centre's transport and driver lists, the annual financial report and the registration
-// form on a generated centre with transport (x1t, x5t), linked into darsova_bench_pages. Each
+// form on a generated centre (transport included), linked into darsova_bench_pages. Each
 // document is built, journalled and committed (its file put in place), against its _floor: the
 // same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand; the
 // annual report's figures, its sums over the year, read in the timed part). The annual report of
