@@ -144,38 +144,61 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
 
 std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& first, const QDate& last) {
     // Joining each allocation to its payment and its due looks both up in random order, most of
-    // the time spent; the three tables are read in their stored order instead, and each allocation
-    // finds its payment and its due among them in memory.
+    // the time spent; the rows are read in stored order instead, and each allocation finds its
+    // payment and its due in memory. Identifiers grow with time, so the allocations are read over
+    // the period's payment identifiers and the dues over the range those allocations name: the
+    // years before stay unread however many of them the centre keeps.
     ById paid;  // the valid payments dated within the period
+    Id paid_low = std::numeric_limits<Id>::max(), paid_high = 0;
     s.each(
         "SELECT id FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ?",
-        [&](const db::Statement& st) { paid.add(st.column_int64(0), 0); }, first, last);
+        [&](const db::Statement& st) {
+            const Id id = st.column_int64(0);
+            paid.add(id, 0);
+            paid_low = std::min(paid_low, id);
+            paid_high = std::max(paid_high, id);
+        },
+        first, last);
     std::map<QString, Decimal> out;
     if (paid.empty()) return out;
     paid.seal();
 
+    std::vector<std::pair<Id, long long>> allocated;  // due, cents
+    Id due_low = std::numeric_limits<Id>::max(), due_high = 0;
+    s.each(
+        "SELECT paiement_id, echeance_id, CAST(ROUND(montant * 100) AS INTEGER) FROM "
+        "\"AFFECTATIONS_PAIEMENTS\" WHERE paiement_id BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            if (paid.find(st.column_int64(0)) == ById::none) return;
+            const Id due = st.column_int64(1);
+            allocated.emplace_back(due, st.column_int64(2));
+            due_low = std::min(due_low, due);
+            due_high = std::max(due_high, due);
+        },
+        paid_low, paid_high);
+    if (allocated.empty()) return out;
+
     std::vector<std::string> codes;
     ById category;  // due identifier -> position in codes
-    s.each("SELECT id, categorie FROM \"ECHEANCES\"", [&](const db::Statement& st) {
-        const std::string_view code = st.column_utf8(1);
-        auto it = std::find(codes.begin(), codes.end(), code);
-        if (it == codes.end()) it = codes.insert(codes.end(), std::string(code));
-        category.add(st.column_int64(0), static_cast<std::uint32_t>(it - codes.begin()));
-    });
+    s.each(
+        "SELECT id, categorie FROM \"ECHEANCES\" WHERE id BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            const std::string_view code = st.column_utf8(1);
+            auto it = std::find(codes.begin(), codes.end(), code);
+            if (it == codes.end()) it = codes.insert(codes.end(), std::string(code));
+            category.add(st.column_int64(0), static_cast<std::uint32_t>(it - codes.begin()));
+        },
+        due_low, due_high);
     category.seal();
 
     std::vector<long long> cents_by_code(codes.size(), 0);
     std::vector<bool> counted(codes.size(), false);
-    s.each(
-        "SELECT paiement_id, echeance_id, CAST(ROUND(montant * 100) AS INTEGER) FROM "
-        "\"AFFECTATIONS_PAIEMENTS\"",
-        [&](const db::Statement& st) {
-            if (paid.find(st.column_int64(0)) == ById::none) return;
-            const auto c = category.find(st.column_int64(1));
-            if (c == ById::none) return;  // the foreign key forbids it
-            cents_by_code[c] += st.column_int64(2);
-            counted[c] = true;
-        });
+    for (const auto& [due, amount] : allocated) {
+        const auto c = category.find(due);
+        if (c == ById::none) continue;  // the foreign key forbids it
+        cents_by_code[c] += amount;
+        counted[c] = true;
+    }
     for (std::size_t i = 0; i < codes.size(); ++i)
         if (counted[i]) out[QString::fromStdString(codes[i])] = cents(cents_by_code[i]);
     return out;
