@@ -1,6 +1,7 @@
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -87,6 +88,13 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
                                                 "expenses.beneficiary", "finance.amount", "expenses.source"}),
                                   split, false),
         "expenses_table");
+    // Every column in sight on a laptop's screen, the amount above all: the category and the
+    // description share what the others leave and are shortened when they must be.
+    auto* header = table->view->horizontalHeader();
+    header->setStretchLastSection(false);
+    for (int column = 0; column < 6; ++column)
+        header->setSectionResizeMode(
+            column, column == 1 || column == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     split->addWidget(table);
     auto* pane = new QWidget(split);
     auto* pane_layout = new QVBoxLayout(pane);
@@ -96,6 +104,10 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     by_cat =
         named(new components::DataTable(i18n::tr_all({"finance.category", "finance.amount"}), pane, false),
               "expenses_by_category");
+    // The amounts stay whole in sight; a long category name is shortened instead.
+    by_cat->view->horizontalHeader()->setStretchLastSection(false);
+    by_cat->view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    by_cat->view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     pane_layout->addWidget(by_cat, 1);
     split->addWidget(pane);
     split->setChildrenCollapsible(false);
