@@ -33,6 +33,9 @@ namespace darsova::bench {
 namespace {
 
 constexpr double kTargetMs = 500;
+// The five-times centre has twice the large one's time, as the pages' rows have it (and its growth
+// line besides).
+constexpr double kTargetX5Ms = 2 * kTargetMs;
 
 // The automatic backup is measured on its own: the window built here must not start one.
 void no_auto_backup() {
@@ -100,7 +103,7 @@ void first_screen(benchmark::State& state, bool cold, const char* label) {
         state.SkipWithError(e.what());
         return;
     }
-    declare_row(state, label, kTargetMs, kTargetMs);
+    declare_row(state, label, kTargetMs, kTargetX5Ms);
     if (prompts.calls().size()) state.SkipWithError("the sign-in or the dashboard reported a failure");
 }
 
