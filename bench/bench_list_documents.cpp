@@ -29,35 +29,6 @@ namespace sl = reports::student_list_reports;
 namespace tl = reports::teacher_list_reports;
 namespace tt = reports::timetable_reports;
 
-QTemporaryDir& out_dir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
-using Writer = std::function<void(db::Session&, const QString&)>;
-
-void document(benchmark::State& state, const char* file, const Writer& write, const char* label) {
-    const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) db::session_scope(db::Write, [&](db::Session& s) { write(s, path); });
-    state.SetLabel(label);
-    state.counters["floor_limit"] = 3;
-}
-
-// The centre's identity lines and the table's header row first, as in the document.
-void floor(benchmark::State& state, const char* file, const QString& title,
-           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape) {
-    std::vector<QStringList> lines;
-    db::session_scope(db::Read, [&](db::Session& s) {
-        for (const auto& [key, value] : pdf::centre_info(s))
-            if (!value.isEmpty()) lines.push_back({value});
-        auto rows = read(s);
-        lines.insert(lines.end(), rows.begin(), rows.end());
-    });
-    const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) draw_list_floor(path, title, lines, landscape);
-    state.counters["lines"] = static_cast<double>(lines.size());
-}
-
 QStringList texts(const std::vector<i18n::Value>& values) {
     QStringList out;
     for (const auto& v : values) out << v.text();
@@ -65,7 +36,7 @@ QStringList texts(const std::vector<i18n::Value>& values) {
 }
 
 void BM_StudentsList(benchmark::State& state) {
-    document(
+    list_document(
         state, "eleves.pdf",
         [](db::Session& s, const QString& path) {
             sl::students_list_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}, {}});
@@ -75,8 +46,8 @@ void BM_StudentsList(benchmark::State& state) {
 }
 
 void BM_StudentsListFloor(benchmark::State& state) {
-    floor(
-        state, "eleves_floor.pdf", i18n::tr("reports.students_list"),
+    list_floor(
+        state, "eleves_floor.pdf", i18n::tr("reports.students_list"), {},
         [](db::Session& s) {
             const auto data = sl::students_rows(s, {centre().year_id, {}, {}, {}, {}});
             std::vector<QStringList> lines{QStringList{QStringLiteral("#")} + data.headers};
@@ -88,7 +59,7 @@ void BM_StudentsListFloor(benchmark::State& state) {
 }
 
 void BM_StudentsByDistrict(benchmark::State& state) {
-    document(
+    list_document(
         state, "quartiers.pdf",
         [](db::Session& s, const QString& path) {
             sl::students_by_district_pdf(s, centre().year_id, path, centre().actor);
@@ -97,8 +68,8 @@ void BM_StudentsByDistrict(benchmark::State& state) {
 }
 
 void BM_StudentsByDistrictFloor(benchmark::State& state) {
-    floor(
-        state, "quartiers_floor.pdf", i18n::tr("reports.students_by_district"),
+    list_floor(
+        state, "quartiers_floor.pdf", i18n::tr("reports.students_by_district"), {},
         [](db::Session& s) {
             std::vector<QStringList> lines;
             for (const auto& [district, rows] :
@@ -117,15 +88,15 @@ void BM_StudentsByDistrictFloor(benchmark::State& state) {
 }
 
 void BM_TeachersList(benchmark::State& state) {
-    document(
+    list_document(
         state, "enseignants.pdf",
         [](db::Session& s, const QString& path) { tl::teachers_list_pdf(s, path, centre().actor); },
         "teachers list PDF, journalled and committed");
 }
 
 void BM_TeachersListFloor(benchmark::State& state) {
-    floor(
-        state, "enseignants_floor.pdf", i18n::tr("reports.teachers_list"),
+    list_floor(
+        state, "enseignants_floor.pdf", i18n::tr("reports.teachers_list"), {},
         [](db::Session& s) {
             const auto data = tl::teachers_rows(s);
             std::vector<QStringList> lines{data.headers};
@@ -136,7 +107,7 @@ void BM_TeachersListFloor(benchmark::State& state) {
 }
 
 void BM_Timetable(benchmark::State& state) {
-    document(
+    list_document(
         state, "edt.pdf",
         [](db::Session& s, const QString& path) {
             tt::timetable_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}});
@@ -145,8 +116,8 @@ void BM_Timetable(benchmark::State& state) {
 }
 
 void BM_TimetableFloor(benchmark::State& state) {
-    floor(
-        state, "edt_floor.pdf", i18n::tr("reports.timetable"),
+    list_floor(
+        state, "edt_floor.pdf", i18n::tr("reports.timetable"), {},
         [](db::Session& s) {
             const auto grid = tt::timetable_grid(s, {centre().year_id, {}, {}, {}});
             QStringList headers{i18n::tr("timetable.title")};
@@ -168,17 +139,9 @@ void BM_TimetableFloor(benchmark::State& state) {
 
 }  // namespace
 
-#define DARSOVA_LIST_DOC_A(fn, name, iters)                                                      \
-    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(iters); \
-    BENCHMARK(fn##Floor)                                                                         \
-        ->Name(name "_floor")                                                                    \
-        ->Unit(benchmark::kMillisecond)                                                          \
-        ->Repetitions(5)                                                                         \
-        ->Iterations(iters)
-
-DARSOVA_LIST_DOC_A(BM_StudentsList, "students_list_pdf", 3);
-DARSOVA_LIST_DOC_A(BM_StudentsByDistrict, "students_by_district_pdf", 3);
-DARSOVA_LIST_DOC_A(BM_TeachersList, "teachers_list_pdf", 10);
-DARSOVA_LIST_DOC_A(BM_Timetable, "timetable_pdf", 5);
+DARSOVA_LIST_DOC(BM_StudentsList, "students_list_pdf", 3);
+DARSOVA_LIST_DOC(BM_StudentsByDistrict, "students_by_district_pdf", 3);
+DARSOVA_LIST_DOC(BM_TeachersList, "teachers_list_pdf", 10);
+DARSOVA_LIST_DOC(BM_Timetable, "timetable_pdf", 5);
 
 }  // namespace darsova::bench

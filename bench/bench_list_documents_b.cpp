@@ -33,51 +33,8 @@ namespace pdf = reports::pdf_base;
 namespace tl = reports::transport_list_data;
 namespace tlr = reports::transport_list_reports;
 
-QTemporaryDir& out_dir() {
-    static QTemporaryDir dir;
-    return dir;
-}
-
 QString day_text(const std::optional<QDate>& d) {
     return d ? d->toString(QStringLiteral("dd/MM/yyyy")) : QString();
-}
-
-using Writer = std::function<QString(db::Session&, const QString&)>;
-
-void document(benchmark::State& state, const char* file, const Writer& write, const char* label) {
-    const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) db::session_scope(db::Write, [&](db::Session& s) { write(s, path); });
-    state.SetLabel(label);
-    state.counters["floor_limit"] = 3;
-}
-
-// The centre's identity lines and the table's header row come first, as in the document; an empty
-// list draws the document's placeholder row.
-// The floor's texts: the centre's identity, the headers, then what `read` gives.
-std::vector<QStringList> floor_lines(db::Session& s, const QStringList& headers,
-                                     const std::function<std::vector<QStringList>(db::Session&)>& read) {
-    std::vector<QStringList> lines;
-    for (const auto& [key, value] : pdf::centre_info(s))
-        if (!value.isEmpty()) lines.push_back({value});
-    lines.push_back(headers);
-    auto rows = read(s);
-    if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
-    lines.insert(lines.end(), rows.begin(), rows.end());
-    return lines;
-}
-
-// With `timed_read`, the texts are read again in every timed run, in a read transaction of their
-// own, for a document whose work is mostly the sums it prints rather than the rows it lists.
-void floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
-           const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape = false,
-           bool timed_read = false) {
-    const auto lines_now = [&] {
-        return db::session_scope(db::Read, [&](db::Session& s) { return floor_lines(s, headers, read); });
-    };
-    std::vector<QStringList> lines = lines_now();
-    const QString path = out_dir().filePath(QString::fromLatin1(file));
-    for (auto _ : state) draw_list_floor(path, title, timed_read ? lines_now() : lines, landscape);
-    state.counters["lines"] = static_cast<double>(lines.size());
 }
 
 // The student with the most active group enrolments, and the year of the centre.
@@ -92,34 +49,35 @@ Id busiest_student() {
 }
 
 void BM_TransportGroups(benchmark::State& state) {
-    document(
+    list_document(
         state, "groupes.pdf",
         [](db::Session& s, const QString& p) { return tlr::transport_groups_pdf(s, p, centre().actor); },
         "transport groups list PDF, journalled and committed");
 }
 void BM_TransportGroupsFloor(benchmark::State& state) {
-    floor(state, "groupes_floor.pdf", i18n::tr("reports.transport_groups"),
-          i18n::tr_all({"students.code", "students.district", "transport.driver", "transport.vehicle",
-                        "groups.enrolled", "groups.capacity", "common.status"}),
-          [](db::Session& s) {
-              std::vector<QStringList> lines;
-              for (const auto& [g, n] : tl::transport_groups_list(s))
-                  lines.push_back({g.code, QString::number(g.quartier_id),
-                                   QString::number(g.chauffeur_id.value_or(0)),
-                                   QString::number(g.vehicule_id.value_or(0)), QString::number(n),
-                                   QString::number(g.capacite_maximale), i18n::tr("status." + g.statut)});
-              return lines;
-          });
+    list_floor(
+        state, "groupes_floor.pdf", i18n::tr("reports.transport_groups"),
+        i18n::tr_all({"students.code", "students.district", "transport.driver", "transport.vehicle",
+                      "groups.enrolled", "groups.capacity", "common.status"}),
+        [](db::Session& s) {
+            std::vector<QStringList> lines;
+            for (const auto& [g, n] : tl::transport_groups_list(s))
+                lines.push_back({g.code, QString::number(g.quartier_id),
+                                 QString::number(g.chauffeur_id.value_or(0)),
+                                 QString::number(g.vehicule_id.value_or(0)), QString::number(n),
+                                 QString::number(g.capacite_maximale), i18n::tr("status." + g.statut)});
+            return lines;
+        });
 }
 
 void BM_DriversList(benchmark::State& state) {
-    document(
+    list_document(
         state, "chauffeurs.pdf",
         [](db::Session& s, const QString& p) { return tlr::drivers_list_pdf(s, p, centre().actor); },
         "drivers list PDF (landscape), journalled and committed");
 }
 void BM_DriversListFloor(benchmark::State& state) {
-    floor(
+    list_floor(
         state, "chauffeurs_floor.pdf", i18n::tr("reports.drivers_list"),
         i18n::tr_all({"students.code", "parents.name", "parents.cin", "students.phone", "parents.phone2",
                       "drivers.categories", "drivers.expires", "common.status"}),
@@ -135,51 +93,51 @@ void BM_DriversListFloor(benchmark::State& state) {
 }
 
 void BM_ContractsState(benchmark::State& state) {
-    document(
+    list_document(
         state, "contrats.pdf",
         [](db::Session& s, const QString& p) { return tlr::contracts_state_pdf(s, p, centre().actor); },
         "drivers' contracts state PDF, journalled and committed");
 }
 void BM_ContractsStateFloor(benchmark::State& state) {
-    floor(state, "contrats_floor.pdf", i18n::tr("reports.contracts_state"),
-          i18n::tr_all({"transport.driver", "drivers.contract_type", "finance.reference", "common.start",
-                        "common.end", "transport.days_left"}),
-          [](db::Session& s) {
-              std::vector<QStringList> lines;
-              for (const auto& [d, c, left] : tl::contracts_state(s))
-                  lines.push_back({d.nom_complet(), i18n::tr("drivers.contract_" + c.type_contrat),
-                                   c.reference.value_or(QString()), day_text(c.date_debut),
-                                   day_text(c.date_fin), left ? QString::number(*left) : QString()});
-              return lines;
-          });
+    list_floor(state, "contrats_floor.pdf", i18n::tr("reports.contracts_state"),
+               i18n::tr_all({"transport.driver", "drivers.contract_type", "finance.reference", "common.start",
+                             "common.end", "transport.days_left"}),
+               [](db::Session& s) {
+                   std::vector<QStringList> lines;
+                   for (const auto& [d, c, left] : tl::contracts_state(s))
+                       lines.push_back({d.nom_complet(), i18n::tr("drivers.contract_" + c.type_contrat),
+                                        c.reference.value_or(QString()), day_text(c.date_debut),
+                                        day_text(c.date_fin), left ? QString::number(*left) : QString()});
+                   return lines;
+               });
 }
 
 void BM_DriverAdvances(benchmark::State& state) {
-    document(
+    list_document(
         state, "avances.pdf",
         [](db::Session& s, const QString& p) { return tlr::driver_advances_pdf(s, p, centre().actor); },
         "drivers' advances state PDF with its total, journalled and committed");
 }
 void BM_DriverAdvancesFloor(benchmark::State& state) {
-    floor(state, "avances_floor.pdf", i18n::tr("reports.driver_advances"),
-          i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
-                        "payroll.balance", "common.reason"}),
-          [](db::Session& s) {
-              std::vector<QStringList> lines;
-              Decimal total;
-              for (const auto& [d, a, imputed, balance] : tl::driver_advances_state(s)) {
-                  lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
-                                   pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
-                                   a.motif.value_or(QString())});
-                  total = total + balance;
-              }
-              lines.push_back({i18n::tr("overview.open_advances"), pdf::pdf_amount(total)});
-              return lines;
-          });
+    list_floor(state, "avances_floor.pdf", i18n::tr("reports.driver_advances"),
+               i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
+                             "payroll.balance", "common.reason"}),
+               [](db::Session& s) {
+                   std::vector<QStringList> lines;
+                   Decimal total;
+                   for (const auto& [d, a, imputed, balance] : tl::driver_advances_state(s)) {
+                       lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
+                                        pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
+                                        a.motif.value_or(QString())});
+                       total = total + balance;
+                   }
+                   lines.push_back({i18n::tr("overview.open_advances"), pdf::pdf_amount(total)});
+                   return lines;
+               });
 }
 
 void BM_AnnualFinancial(benchmark::State& state) {
-    document(
+    list_document(
         state, "annuel.pdf",
         [](db::Session& s, const QString& p) {
             return reports::annual_report::annual_financial_pdf(s, centre().year_id, p, centre().actor);
@@ -192,7 +150,7 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
     // pages: a floor that only draws them would leave out nearly all of its work. Its floor reads
     // the same figures through the same statistics reader in every timed run, then draws them raw;
     // the reader's own speed is held by the statistics page's rows.
-    floor(
+    list_floor(
         state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"),
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
@@ -219,7 +177,7 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
 
 void BM_RegistrationForm(benchmark::State& state) {
     const Id student = busiest_student();
-    document(
+    list_document(
         state, "formulaire.pdf",
         [student](db::Session& s, const QString& p) {
             return reports::registration_form_report::registration_form_pdf(s, student, centre().year_id, p,
@@ -230,33 +188,26 @@ void BM_RegistrationForm(benchmark::State& state) {
 }
 void BM_RegistrationFormFloor(benchmark::State& state) {
     const Id student = busiest_student();
-    floor(state, "formulaire_floor.pdf", i18n::tr("reports.registration_form"),
-          i18n::tr_all({"groups.subject", "groups.name", "common.start", "groups.fee", "wizard.reduction"}),
-          [student](db::Session& s) {
-              std::vector<QStringList> lines;
-              const auto e = db::get<models::Eleve>(s, student);
-              lines = {{e.code},
-                       {e.nom},
-                       {e.prenom},
-                       {e.telephone.value_or(QString())},
-                       {e.adresse.value_or(QString())}};
-              for (const auto& g : services::registration_service::student_enrollments(s, student, true))
-                  lines.push_back({g.nom_groupe_inscription, day_text(g.date_debut),
-                                   pdf::pdf_amount(g.tarif_mensuel), pdf::pdf_amount(g.reduction_mensuelle)});
-              lines.push_back({i18n::tr("reports.registration_commitment")});
-              return lines;
-          });
+    list_floor(
+        state, "formulaire_floor.pdf", i18n::tr("reports.registration_form"),
+        i18n::tr_all({"groups.subject", "groups.name", "common.start", "groups.fee", "wizard.reduction"}),
+        [student](db::Session& s) {
+            std::vector<QStringList> lines;
+            const auto e = db::get<models::Eleve>(s, student);
+            lines = {{e.code},
+                     {e.nom},
+                     {e.prenom},
+                     {e.telephone.value_or(QString())},
+                     {e.adresse.value_or(QString())}};
+            for (const auto& g : services::registration_service::student_enrollments(s, student, true))
+                lines.push_back({g.nom_groupe_inscription, day_text(g.date_debut),
+                                 pdf::pdf_amount(g.tarif_mensuel), pdf::pdf_amount(g.reduction_mensuelle)});
+            lines.push_back({i18n::tr("reports.registration_commitment")});
+            return lines;
+        });
 }
 
 }  // namespace
-
-#define DARSOVA_LIST_DOC(fn, name, iters)                                                        \
-    BENCHMARK(fn)->Name(name)->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(iters); \
-    BENCHMARK(fn##Floor)                                                                         \
-        ->Name(name "_floor")                                                                    \
-        ->Unit(benchmark::kMillisecond)                                                          \
-        ->Repetitions(5)                                                                         \
-        ->Iterations(iters)
 
 DARSOVA_LIST_DOC(BM_TransportGroups, "transport_groups_pdf", 5);
 DARSOVA_LIST_DOC(BM_DriversList, "drivers_list_pdf", 5);

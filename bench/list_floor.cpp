@@ -45,4 +45,37 @@ void draw_list_floor(const QString& path, const QString& title, const std::vecto
     }
 }
 
+QTemporaryDir& list_out_dir() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void list_document(benchmark::State& state, const char* file, const ListWriter& write, const char* label) {
+    const QString path = list_out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) db::session_scope(db::Write, [&](db::Session& s) { write(s, path); });
+    state.SetLabel(label);
+    state.counters["floor_limit"] = 3;
+}
+
+void list_floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
+                const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape,
+                bool timed_read) {
+    const auto lines_now = [&] {
+        return db::session_scope(db::Read, [&](db::Session& s) {
+            std::vector<QStringList> lines;
+            for (const auto& [key, value] : pdf::centre_info(s))
+                if (!value.isEmpty()) lines.push_back({value});
+            if (!headers.isEmpty()) lines.push_back(headers);
+            auto rows = read(s);
+            if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
+            lines.insert(lines.end(), rows.begin(), rows.end());
+            return lines;
+        });
+    };
+    const std::vector<QStringList> lines = lines_now();
+    const QString path = list_out_dir().filePath(QString::fromLatin1(file));
+    for (auto _ : state) draw_list_floor(path, title, timed_read ? lines_now() : lines, landscape);
+    state.counters["lines"] = static_cast<double>(lines.size());
+}
+
 }  // namespace darsova::bench
