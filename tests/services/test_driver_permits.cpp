@@ -2,6 +2,7 @@
 // driver is given a vehicle.
 #include <gtest/gtest.h>
 
+#include "darsova/services/driver_reads.h"
 #include "test_driver_fixture.h"
 
 namespace darsova::testing::drivers {
@@ -190,6 +191,37 @@ TEST_F(DriverPermitsTest, VehicleCheckRefusesInItsOrder) {
                   read([&](db::Session& s) { ds::check_driver_for_vehicle(s, 999, std::nullopt); });
               }).key(),
               "errors.not_found");
+}
+
+// A category deactivated after the licence was recorded is read back with the licence, at its place
+// by code and marked as no longer offered, so that the licence dialog can keep it: a save that sends
+// it back keeps the driver fit for that vehicle class. A new licence is offered active ones only.
+TEST_F(DriverPermitsTest, ACategoryDeactivatedSinceIsReadWithTheLicenceAndKept) {
+    const Id d = driver();
+    auto data = permit_data("P-1", {category("B"), category("D")});
+    data.verified_on = QDate(2026, 3, 1);
+    const Id p = permit(d, data);
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"CATEGORIES_PERMIS\" SET actif = 0 WHERE code IN ('D', 'EB')");
+    });
+
+    const auto listed = [&](std::optional<Id> permit_id) {
+        const auto form =
+            read([&](db::Session& s) { return services::driver_reads::permit_form(s, d, permit_id); });
+        QStringList out;
+        for (const auto& c : form.categories)
+            out << c.label.section(QStringLiteral(" \u2014 "), 0, 0) + (form.checked.count(c.id) ? "+" : "") +
+                       (form.not_offered.count(c.id) ? "~" : "");
+        return out.join(' ');
+    };
+    EXPECT_EQ(listed(p), "A A1 B+ C D+~ EC ED");
+    EXPECT_EQ(listed(std::nullopt), "A A1 B C EC ED");
+
+    permit(d, data, p);
+    EXPECT_EQ(codes(p), "B, D");
+    models::Vehicule bus;
+    bus.categorie_permis_id = category("D");
+    EXPECT_NO_THROW(read([&](db::Session& s) { ds::check_driver_for_vehicle(s, d, bus, std::nullopt); }));
 }
 
 }  // namespace

@@ -153,9 +153,16 @@ PermitForm permit_form(db::Session& s, Id driver_id, const std::optional<Id>& pe
         for (const auto& link : db::select<models::PermisCategorie>(s, "WHERE permis_id = ?", *permit_id))
             out.checked.insert(link.categorie_id);
     }
-    for (const auto& c : db::select<models::CategoriePermis>(s, "WHERE actif = 1 ORDER BY code, id"))
+    // One read: the active categories and the licence's own ones, whatever their state.
+    for (const auto& c : db::select<models::CategoriePermis>(
+             s,
+             "WHERE actif = 1 OR id IN (SELECT categorie_id FROM \"PERMIS_CATEGORIES\" WHERE permis_id = ?) "
+             "ORDER BY code, id",
+             static_cast<long long>(permit_id.value_or(0)))) {
+        if (!c.actif) out.not_offered.insert(c.id);
         out.categories.push_back(
             {c.id, c.code + QStringLiteral(" \u2014 ") + i18n::label(c.libelle_fr, c.libelle_ar)});
+    }
     return out;
 }
 

@@ -58,13 +58,16 @@ DriverRecord driver_record(db::Session& s, Id driver_id, bool with_pay);
 // The districts offered by the driver form: the active ones, by French name.
 std::vector<Choice> active_districts(db::Session& s);
 
-// A licence as its dialog loads it: the licence (none for a new one), the active categories by
-// code as "<code> — <label>", and the identifiers of the licence's categories. A licence that is
-// not the driver's is refused as NotFound on "PERMIS_CONDUIRE".
+// A licence as its dialog loads it: the licence (none for a new one), the categories by code as
+// "<code> — <label>", and the identifiers of the licence's categories. The list holds the active
+// categories and, at their place by code, the licence's own categories deactivated since, named in
+// `not_offered`: shown and kept, so that saving unchanged does not drop them. A licence that is not
+// the driver's is refused as NotFound on "PERMIS_CONDUIRE".
 struct PermitForm {
     std::optional<models::PermisConduire> permit;
     std::vector<Choice> categories;
     std::set<Id> checked;
+    std::set<Id> not_offered;
 };
 PermitForm permit_form(db::Session& s, Id driver_id, const std::optional<Id>& permit_id);
 

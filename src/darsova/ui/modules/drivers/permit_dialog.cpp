@@ -47,7 +47,13 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
     cats = named(new QListWidget, "categories");
     cats->setMaximumHeight(130);
     for (const auto& c : read->categories) {
-        auto* item = new QListWidgetItem(c.label, cats);
+        // A category deactivated since stays ticked under its own name, marked as no longer
+        // offered: saving unchanged keeps it, unticking it removes it.
+        auto* item = new QListWidgetItem(
+            read->not_offered.count(c.id)
+                ? i18n::tr("drivers.category_not_offered", {{QStringLiteral("name"), c.label}})
+                : c.label,
+            cats);
         item->setData(Qt::UserRole, QVariant::fromValue(c.id));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(read->checked.count(c.id) ? Qt::Checked : Qt::Unchecked);

@@ -1,8 +1,10 @@
 #pragma once
 // The modal dialog in which one driving licence of a driver is recorded or corrected: number,
 // categories, issue and expiry dates, authority, verification date, front and back scans, notes.
-// The stored scans are not shown; a side is replaced only when a new file is chosen for it. Every
-// rule is the service's; the dialog is accepted only after the licence was saved.
+// The stored scans are not shown; a side is replaced only when a new file is chosen for it. A
+// category of the licence deactivated since is listed, ticked and marked as no longer offered, so
+// that the licence keeps it unless the user unticks it. Every rule is the service's; the dialog is
+// accepted only after the licence was saved.
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
