@@ -71,6 +71,37 @@ TEST_F(TransportBeneficiaries, BulkRegistrationTakesThePendingOnesOrNothing) {
               "errors.permission_denied");
 }
 
+// A student whose registration of the year was cancelled has left, though his beneficiary flag
+// stays set: the bulk registration of that year neither lists nor bills him again. A cancellation
+// of another year does not count.
+TEST_F(TransportBeneficiaries, BulkRegistrationLeavesOutWhoLeftThatYear) {
+    const Id g = transport_group(district_a);
+    const Id past = year("2023-2024", QDate(2023, 9, 1), QDate(2024, 6, 30));
+    const Id gone = pupil(district_a, "Alaoui", true);
+    const auto cancelled = enroll(gone, g);
+    write([&](db::Session& s) { ts::cancel_transport(s, actor, cancelled.id, "déménagement"); });
+    const Id back = pupil(district_a, "Bennani", true);
+    ts::EnrollOptions o;
+    o.start = QDate(2023, 9, 1);
+    const auto last_year = enroll(back, g, o, "ALLER_RETOUR", past);
+    write([&](db::Session& s) { ts::cancel_transport(s, actor, last_year.id, "été", QDate(2024, 6, 30)); });
+    pupil(district_a, "Chraibi", true);
+    ASSERT_TRUE(row<models::Eleve>(gone).beneficie_transport);
+
+    const auto pending = read([&](db::Session& s) { return ts::pending_beneficiaries(s, g, year_id); });
+    std::vector<QString> names;
+    for (const auto& e : pending) names.push_back(e.nom);
+    EXPECT_EQ(names, (std::vector<QString>{"Bennani", "Chraibi"}));
+    const long long dues =
+        count_where("ECHEANCES", "eleve_id = " + std::to_string(gone) + " AND annulee = 0");
+    EXPECT_EQ(write([&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, g, year_id); }), 2);
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "eleve_id = " + std::to_string(gone)), 1);
+    EXPECT_EQ(count_where("ECHEANCES", "eleve_id = " + std::to_string(gone) + " AND annulee = 0"), dues);
+    EXPECT_EQ(read([&](db::Session& s) { return ts::active_transport_count(s, g, year_id); }), 2);
+    // He comes back through a registration of his own.
+    EXPECT_EQ(enroll(gone, g).statut, "ACTIVE");
+}
+
 TEST_F(TransportBeneficiaries, SuggestionsPutTheStudentsDistrictFirst) {
     std::vector<Id> districts;
     for (const char* nom : {"D1", "D2", "D3", "D4", "D5"}) districts.push_back(district(nom, "100"));

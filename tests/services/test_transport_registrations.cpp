@@ -255,6 +255,7 @@ TEST_F(TransportRegistrations, ARegistrationBelongsToItsSchoolYear) {
     registrations(g, 1);  // the group is full in 2024-2025
     const Id t = trip(circuit(g), vehicle(), {old.id});
     const Id next = year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30));
+    const clock::FixedClock summer(QDateTime(QDate(2025, 8, 25), QTime(9, 0)));  // 2024-2025 is over
 
     // The running registration of the past year neither blocks nor fills the new year.
     EXPECT_EQ(read([&](db::Session& s) { return ts::active_transport_count(s, g, next); }), 0);
@@ -289,6 +290,70 @@ TEST_F(TransportRegistrations, ARegistrationBelongsToItsSchoolYear) {
     const auto again =
         refusal([&](db::Session& s) { ts::enroll_transport(s, actor, e, next, g, "ALLER", o); });
     EXPECT_EQ(again.key(), "errors.transport_already_active");
+}
+
+// While its year is under way a registration keeps the student riding, to its year's last day
+// included: the next year's registration waits until it is over, and neither year's bulk
+// enrolment trips over the other's.
+TEST_F(TransportRegistrations, ARegistrationRunsToTheEndOfItsYear) {
+    const Id g = transport_group(district_a, 10);
+    const Id e = pupil(district_a, "Alaoui", true);
+    const auto current = enroll(e, g);
+    const Id t = trip(circuit(g), vehicle(), {current.id});
+    const Id next = year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30));
+    ts::EnrollOptions september;
+    september.start = QDate(2025, 9, 1);
+    const auto for_next = [&](Id student) {
+        return [&, student](db::Session& s) {
+            ts::enroll_transport(s, actor, student, next, g, "ALLER_RETOUR", september);
+        };
+    };
+    const auto bulk = [&](Id annee, std::optional<QDate> start = std::nullopt) {
+        return write([&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, g, annee, start); });
+    };
+
+    clock::FixedClock now(QDateTime(QDate(2025, 5, 15), QTime(17, 0)));
+    for (const QDate today : {QDate(2025, 5, 15), QDate(2025, 6, 30)}) {
+        now.set(QDateTime(today, QTime(17, 0)));
+        const auto before = tables();
+        const auto early = refusal(for_next(e));
+        EXPECT_EQ(early.key(), "errors.transport_already_active") << today.toString().toStdString();
+        EXPECT_EQ(early.param("code").text(), "TR-01");
+        EXPECT_EQ(tables(), before);
+    }
+    EXPECT_EQ(row<models::InscriptionTransport>(current.id).statut, "ACTIVE");
+    EXPECT_EQ(read([&](db::Session& s) { return ts::passenger_count(s, t); }), 1);
+    const auto riders = read([&](db::Session& s) { return ts::group_passengers(s, g, year_id); });
+    ASSERT_EQ(riders.size(), 1u);
+    EXPECT_EQ(riders[0].id, current.id);
+
+    // The current year's bulk enrolment takes the newcomer and leaves the rider alone; the next
+    // year's takes the one registered nowhere and leaves both riders for later; the current year's
+    // again leaves out the one already registered for the next year.
+    const Id newcomer = pupil(district_a, "Bennani", true);
+    EXPECT_EQ(bulk(year_id), 1);
+    const Id late = pupil(district_a, "Chraibi", true);
+    EXPECT_EQ(bulk(next, QDate(2025, 9, 1)), 1);
+    const auto held_in = [&](Id annee, Id student) {
+        return count_where("INSCRIPTIONS_TRANSPORT",
+                           "statut = 'ACTIVE' AND annee_id = " + std::to_string(annee) +
+                               " AND eleve_id = " + std::to_string(student));
+    };
+    EXPECT_EQ(held_in(next, late), 1);
+    EXPECT_EQ(bulk(year_id), 0);
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 3);
+
+    // Once the year is over the next one takes over from its first day.
+    now.set(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
+    const auto renewed = write([&](db::Session& s) {
+        return ts::enroll_transport(s, actor, e, next, g, "ALLER_RETOUR", september);
+    });
+    EXPECT_EQ(renewed.date_debut, QDate(2025, 9, 1));
+    EXPECT_EQ(row<models::InscriptionTransport>(current.id).statut, "TERMINEE");
+    EXPECT_EQ(row<models::InscriptionTransport>(current.id).date_fin, QDate(2025, 6, 30));
+    EXPECT_EQ(bulk(next, QDate(2025, 9, 1)), 1);  // the newcomer, his year over too
+    EXPECT_EQ(held_in(next, newcomer), 1);
+    EXPECT_EQ(held_in(year_id, newcomer), 0);
 }
 
 }  // namespace

@@ -46,9 +46,18 @@ std::vector<models::GroupeTransport> suggest_groups(db::Session& s, Id eleve_id)
 std::vector<Beneficiary> group_beneficiaries(db::Session& s, Id group_id,
                                              std::optional<Id> annee_id = std::nullopt);
 
-// Registers every beneficiary of the group with neither a registration nor another group, round
-// trip, through enroll_transport; the first refusal stops it and the caller's rollback undoes the
-// whole batch. Returns the number registered.
+// The students the bulk registration of the group for the year takes, in its order: the group's
+// beneficiaries with neither a registration nor another group, less two kinds of student. One
+// whose registration of that year was cancelled has left (his beneficiary flag stays set): only a
+// registration of his own brings him back. One still riding under a registration of another year
+// that is not over (registration_over, from `start`) is registered once it is, not doubled now.
+// NotFound "GROUPES_TRANSPORT".
+std::vector<models::Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_id,
+                                                 std::optional<QDate> start = std::nullopt);
+
+// Registers every pending beneficiary of the group (pending_beneficiaries), round trip, through
+// enroll_transport; the first refusal stops it and the caller's rollback undoes the whole batch.
+// Returns the number registered.
 int enroll_beneficiaries(db::Session& s, const Actor& actor, Id group_id, Id annee_id,
                          std::optional<QDate> start = std::nullopt);
 

@@ -39,6 +39,10 @@ BusinessError error(const char* key, i18n::Params params = {}) {
 
 }  // namespace
 
+bool registration_over(const QDate& year_end, const QDate& first_day) {
+    return year_end < first_day && year_end < clock::today();
+}
+
 Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const i18n::Value& custom) {
     if (given(custom)) return common::money(custom);
     if (g.tarif_mensuel) return common::money(*g.tarif_mensuel);
@@ -74,8 +78,9 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         throw error("errors.transport_group_full", {{QStringLiteral("code"), group->code},
                                                     {QStringLiteral("max"), group->capacite_maximale}});
 
-    // The student's running registrations: those of a year that ended before this one starts are
-    // over and are closed below; any other one is a registration this one would double.
+    // The student's running registrations: one whose year is over (registration_over) is closed
+    // below; any other one, a registration of a year still under way included, holds the student
+    // until it ends or is cancelled: this one would double it.
     std::vector<InscriptionTransport> ended;
     std::optional<QString> running_code;
     s.each(
@@ -85,7 +90,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         "WHERE i.eleve_id = ? AND i.statut = 'ACTIVE' ORDER BY i.id",
         [&](const db::Statement& st) {
             const QDate year_end = QDate::fromString(st.column_text(1).left(10), Qt::ISODate);
-            if (year_end.isValid() && year_end < first_day) {
+            if (year_end.isValid() && registration_over(year_end, first_day)) {
                 InscriptionTransport it;
                 it.id = st.column_int64(0);
                 it.date_fin = year_end;

@@ -21,6 +21,10 @@ namespace darsova::services::transport_service {
 // group's own, else its district's, else 0.00. Rounded to the cent; reads only.
 Decimal monthly_fee(db::Session& s, const models::GroupeTransport& g, const i18n::Value& custom = {});
 
+// Whether a running registration of a year ending on `year_end` is over for a new registration
+// from `first_day`: its year ended before that day and before today. Until then it runs and rides.
+bool registration_over(const QDate& year_end, const QDate& first_day);
+
 // The optional arguments of enroll_transport.
 struct EnrollOptions {
     std::optional<QDate> start;  // today when none
@@ -36,11 +40,13 @@ struct EnrollOptions {
 // NotFound "GROUPES_TRANSPORT"; "errors.transport_group_closed" (`code`);
 // "errors.student_no_district"; "errors.district_mismatch" (`code`); "errors.transport_group_full"
 // (`code`, `max`: counted in this year); "errors.transport_already_active" (`code`: a running
-// registration of this year); "parametres.gerer" and "errors.reason_required" for an exception;
+// registration that is not over); "parametres.gerer" and "errors.reason_required" for an exception;
 // "finances.tarifs" for a custom fee; NotFound "POINTS_RAMASSAGE"; "errors.point_wrong_group";
 // "errors.invalid_amount"; "errors.transport_fee_missing" (`code`).
-// A registration of an earlier year still running after that year ended is closed as "TERMINEE"
-// on its year's last day (its passengers removed), so that it neither blocks nor doubles this one.
+// A registration of an earlier year still running after that year ended (registration_over) is
+// closed as "TERMINEE" on its year's last day (its passengers removed), so that it neither blocks
+// nor doubles this one. While its year is under way it keeps the student and his seats and blocks
+// an ordinary registration for the next year ("errors.transport_already_active").
 // Sets the student's beneficiary flag, writes the registration (flushed) and its dues, audited
 // "INSCRIPTION_TRANSPORT" on "ELEVES".
 models::InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
