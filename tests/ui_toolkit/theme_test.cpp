@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
@@ -90,6 +91,26 @@ TEST_F(ToolkitTheme, AnObjectNameStylesOnlyTheWidgetTypeItIsMeantFor) {
     primary.setObjectName(QStringLiteral("Primary"));
     primary.ensurePolished();
     EXPECT_EQ(primary.palette().color(QPalette::ButtonText), QColor(Qt::white));
+}
+
+// A message box keeps a usable width for a short text, and a long line wraps inside it instead of
+// running past its edge (a minimum width on the label kept Qt from wrapping it).
+TEST_F(ToolkitTheme, AMessageBoxWrapsALongLineAndStaysWideForAShortOne) {
+    const QString long_line = QStringLiteral(
+        "Inscrire 15 élève(s) dans Groupe_transport_Hay_Al_Amal (Hay Al Amal) pour l’année 2024-2025 ?");
+    for (const QString& text :
+         {long_line, long_line + QStringLiteral("\nAZIZ Sara\nBENNANI Yasmine"), QStringLiteral("Oui ?")}) {
+        SCOPED_TRACE(text.toStdString());
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Darsova"), text);
+        box.show();
+        QApplication::processEvents();
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        const QRect needed = label->fontMetrics().boundingRect(
+            QRect(0, 0, label->width(), 10000), label->wordWrap() ? Qt::TextWordWrap : 0, text);
+        EXPECT_LE(needed.width(), label->width());
+        EXPECT_GE(box.width(), 280);
+    }
 }
 
 }  // namespace

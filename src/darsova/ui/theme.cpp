@@ -114,7 +114,7 @@ QToolTip { background: {SURFACE}; color: {TEXT}; border: 1px solid {BORDER}; pad
 QMenu { background: {SURFACE}; border: 1px solid {BORDER}; padding: 4px; }
 QMenu::item { padding: 6px 18px; border-radius: 4px; }
 QMenu::item:selected { background: {LIGHT_BLUE}; color: {PRIMARY}; }
-QMessageBox QLabel#qt_msgbox_label { min-width: 280px; }
+QMessageBox QDialogButtonBox { min-width: 280px; }
 QSplitter::handle { background: transparent; }
 QSplitter::handle:hover { background: {GRAY_LIGHT}; }
 )QSS";
