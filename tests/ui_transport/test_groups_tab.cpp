@@ -170,6 +170,56 @@ TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat"))));
 }
 
+// The bulk enrolment's question names whom it registers, leaving out a student who left during the
+// year; a district too large to list is named in part and the rest counted.
+TEST_F(GroupsTabTest, BulkEnrolmentNamesWhomItRegisters) {
+    ScriptedPrompts prompts;
+    const Id group = transport_group(district_a, 40);
+    const Id gone = pupil(district_a, QStringLiteral("ALAOUI"), true, QStringLiteral("Omar"));
+    write([&](db::Session& s) {
+        ts::cancel_transport(s, actor, enroll(gone, group).id, QStringLiteral("parti"));
+    });
+    const Id aziz = pupil(district_a, QStringLiteral("AZIZ"), true, QStringLiteral("Sara"));
+    const Id bennis = pupil(district_a, QStringLiteral("BENNIS"), true, QStringLiteral("Adam"));
+    const QString label =
+        read([&](db::Session& s) { return ts::group_label(s, row<models::GroupeTransport>(group)); });
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+    tab.table->select_id(group);
+
+    prompts.answer_confirm(false);
+    const auto before = tables();
+    tab.btn_enroll_all->click();
+    ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
+    EXPECT_EQ(prompts.calls(PromptKind::Confirm)[0].text,
+              i18n::tr("transport.confirm_enroll",
+                       {{QStringLiteral("n"), 2},
+                        {QStringLiteral("code"), label},
+                        {QStringLiteral("names"), row<models::Eleve>(aziz).nom_complet() + QLatin1Char('\n') +
+                                                      row<models::Eleve>(bennis).nom_complet()}}));
+    EXPECT_EQ(tables(), before);
+
+    for (int i = 0; i < 12; ++i) pupil(district_a, QStringLiteral("CHAMI"), true, QString(QChar('a' + i)));
+    prompts.reset();
+    prompts.answer_confirm(true);
+    tab.btn_enroll_all->click();
+    ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
+    const QStringList lines = prompts.calls(PromptKind::Confirm)[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 14);  // the question, twelve names and the rest counted
+    EXPECT_EQ(lines[0], i18n::tr("transport.confirm_enroll", {{QStringLiteral("n"), 14},
+                                                              {QStringLiteral("code"), label},
+                                                              {QStringLiteral("names"), QString()}})
+                            .trimmed());
+    EXPECT_EQ(lines[1], row<models::Eleve>(aziz).nom_complet());
+    EXPECT_EQ(lines[12], QStringLiteral("CHAMI j"));
+    EXPECT_EQ(lines[13], i18n::tr("transport.confirm_enroll_more", {{QStringLiteral("n"), 2}}));
+    EXPECT_EQ(prompts.calls(PromptKind::Info).at(0).text,
+              i18n::tr("transport.enroll_done", {{QStringLiteral("n"), 14}}));
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 14);
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "eleve_id = " + std::to_string(gone)), 1);
+}
+
 TEST_F(GroupsTabTest, ButtonsFollowTheirOwnPermission) {
     ScriptedPrompts prompts;
     struct Case {

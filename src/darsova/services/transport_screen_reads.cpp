@@ -48,6 +48,14 @@ GroupForm group_form(db::Session& s, std::optional<Id> group_id) {
     return out;
 }
 
+BulkEnrolment bulk_enrolment(db::Session& s, Id group_id, Id annee_id) {
+    BulkEnrolment out;
+    out.group = transport_service::group_label(s, group_or_throw(s, group_id));
+    for (const auto& e : transport_service::pending_beneficiaries(s, group_id, annee_id))
+        out.students.push_back(e.nom_complet());
+    return out;
+}
+
 Proposals proposals(db::Session& s, Id eleve_id) {
     const auto student = db::find<models::Eleve>(s, eleve_id);
     if (!student) transport_service::_nf(QStringLiteral("ELEVES"), eleve_id);

@@ -28,6 +28,15 @@ struct GroupForm {
 };
 GroupForm group_form(db::Session& s, std::optional<Id> group_id);
 
+// What the bulk enrolment asks before it runs: the group's display name (group_label) and the full
+// names of the students it would register for the year (pending_beneficiaries), in its order.
+// NotFound "GROUPES_TRANSPORT".
+struct BulkEnrolment {
+    QString group;
+    std::vector<QString> students;
+};
+BulkEnrolment bulk_enrolment(db::Session& s, Id group_id, Id annee_id);
+
 // One open group proposed to a student.
 struct Proposal {
     Id id = 0;

@@ -1,6 +1,8 @@
 #include "darsova/ui/modules/transport/group_actions.h"
 
 #include <QDialog>
+#include <QStringList>
+#include <algorithm>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/transport_reports.h"
@@ -24,6 +26,26 @@ using Id = std::int64_t;
 
 std::optional<Id> selected_group(GroupsTab& tab) {
     return selected_row(&tab, tab.table);
+}
+
+// The names shown in the bulk enrolment's question; the rest are counted, so that the question
+// stays within the screen for a whole district.
+constexpr std::size_t kNamesShown = 12;
+
+// The question names whom it registers, one per line, so that a student who should not be taken
+// is seen before anything is written. In Arabic a line opening on a Latin name would otherwise be
+// laid out left to right, apart from the question.
+QString confirm_enroll_text(const reads::BulkEnrolment& pending, bool rtl) {
+    const QString lead = rtl ? QStringLiteral("\u200F") : QString();
+    const std::size_t total = pending.students.size();
+    QStringList names;
+    for (std::size_t i = 0; i < std::min(total, kNamesShown); ++i) names << lead + pending.students[i];
+    if (total > kNamesShown)
+        names << lead + i18n::tr("transport.confirm_enroll_more",
+                                 {{QStringLiteral("n"), static_cast<long long>(total - kNamesShown)}});
+    return i18n::tr("transport.confirm_enroll", {{QStringLiteral("n"), static_cast<long long>(total)},
+                                                 {QStringLiteral("code"), pending.group},
+                                                 {QStringLiteral("names"), names.join(QLatin1Char('\n'))}});
 }
 
 }  // namespace
@@ -65,28 +87,15 @@ void enroll_all(GroupsTab& tab) {
         components::prompts().warn(&tab, i18n::tr("transport.no_active_year"));
         return;
     }
-    struct Pending {
-        QString label;
-        int count = 0;
-    };
     const auto year = tab.ctx.year_id;
-    const auto pending = components::query([&](db::Session& s) {
-        Pending p;
-        const auto form = reads::group_form(s, *id);
-        p.label = ts::group_label(s, *form.group);
-        for (const auto& b : ts::group_beneficiaries(s, *id, year))
-            if (!b.inscription && !b.other_group) ++p.count;
-        return p;
-    });
+    const auto pending =
+        components::query([&](db::Session& s) { return reads::bulk_enrolment(s, *id, *year); });
     if (!pending) return;
-    if (pending->count == 0) {
+    if (pending->students.empty()) {
         components::prompts().info(&tab, i18n::tr("transport.none_to_enroll"));
         return;
     }
-    if (!components::confirm(
-            &tab, i18n::tr("transport.confirm_enroll", {{QStringLiteral("n"), pending->count},
-                                                        {QStringLiteral("code"), pending->label}})))
-        return;
+    if (!components::confirm(&tab, confirm_enroll_text(*pending, tab.isRightToLeft()))) return;
     const auto actor = tab.ctx.actor;
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, *id, *year); });
