@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev qt6-pdf-dev libgl-dev
   libsqlite3-dev libssl-dev nlohmann-json3-dev libxlsxwriter-dev libzip-dev libicu-dev
-  fonts-hosny-amiri libgtest-dev libgmock-dev libbenchmark-dev poppler-utils "$@")
+  qt6-translations-l10n fonts-hosny-amiri libgtest-dev libgmock-dev libbenchmark-dev poppler-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

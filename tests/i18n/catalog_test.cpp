@@ -166,3 +166,20 @@ TEST_F(Catalog, BusinessMessagesInBothLanguages) {
 }
 
 }  // namespace
+
+namespace {
+
+// Short day names as each language writes them: French cuts the name ("Lun" for "Lundi"), Arabic
+// never cuts a word ("إثن" is no word) and drops only the article ("خميس" for "الخميس").
+TEST_F(Catalog, ShortDayNamesAreTheLanguagesOwn) {
+    for (int d = 1; d <= 7; ++d) {
+        const QString key = QString::number(d);
+        const QString fr_full = raw("fr", "days." + key), fr_short = raw("fr", "days_short." + key);
+        EXPECT_TRUE(fr_full.startsWith(fr_short)) << d;
+        EXPECT_LT(fr_short.size(), fr_full.size()) << d;
+        const QString ar_full = raw("ar", "days." + key), ar_short = raw("ar", "days_short." + key);
+        EXPECT_EQ(QString::fromUtf8("ال") + ar_short, ar_full) << d << " " << ar_short.toStdString();
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_text.h"
 #include "darsova/services/currency.h"
@@ -57,12 +58,34 @@ TEST_F(PdfAmountsTest, WorkedExamples) {
 }
 
 TEST_F(PdfAmountsTest, SignedAmountPrintsTheGivenSignOnly) {
+    // A payslip line of nothing reads "0,00 DH", never "- 0,00 DH".
+    EXPECT_EQ(signed_amount("-", 0), "0,00 DH");
+    EXPECT_EQ(signed_amount("+", Decimal::from_string("0.004")), "0,00 DH");
     EXPECT_EQ(signed_amount("-", 120), "- 120,00 DH");
     EXPECT_EQ(signed_amount("-", -120), "- 120,00 DH");
     EXPECT_EQ(signed_amount("+", 1500.5), "+ 1 500,50 DH");
     EXPECT_THROW(signed_amount("+", i18n::Value()), DecimalError);
     EXPECT_THROW(pdf_amount(""), DecimalError);
     EXPECT_THROW(pdf_amount("12 abc"), DecimalError);
+}
+
+// A person sees one form of an amount in each language, whether on the screen or on paper: the
+// document text is the screen text without its direction marks, with plain spaces for the
+// no-break ones.
+TEST_F(PdfAmountsTest, DocumentsAndScreensWriteAnAmountAlike) {
+    const i18n::Value amounts[] = {200, Decimal::from_string("2277010"), -1234.5, 0,
+                                   Decimal::from_string("-0.001")};
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        for (const char* code : {"MAD", "TND", "XOF"}) {
+            currency::set_active_code(code);
+            for (const auto& a : amounts) {
+                QString screen = i18n::strip_bidi(currency::format_amount(a));
+                screen.replace(QChar(0xA0), u' ');
+                EXPECT_EQ(pdf_amount(a), screen) << lang << " " << code << " " << a.text().toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(PdfAmountsTest, TotalBoxPutsTheLabelOnTheReadingStart) {

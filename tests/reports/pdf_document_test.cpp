@@ -135,6 +135,36 @@ TEST_F(PdfDocumentTest, LongTableRunsOverPagesWithItsHeader) {
     EXPECT_TRUE(testing::pdf_text(file).startsWith("Liste des élèves"));
 }
 
+// A section heading never ends a page: with no room under it for the start of what follows (a
+// table's header and first row, past a space), it goes over with it; with room, it stays.
+TEST_F(PdfDocumentTest, AHeadingIsKeptWithWhatFollows) {
+    const double usable = mm(297) - 2 * (mm(MARGIN_MM) + FRAME_PADDING);
+    struct Case {
+        double room;  // left on the first page before the heading
+        bool spacer;  // a space between the heading and the table
+        int page;     // where the heading and the table's header stand
+    } cases[] = {{40, false, 2}, {40, true, 2}, {60, true, 2}, {200, false, 1}, {200, true, 1}};
+    int n = 0;
+    for (const auto& c : cases) {
+        Story story;
+        story.push_back(std::make_unique<Spacer>(0, usable - c.room));
+        story.push_back(std::make_unique<Paragraph>(u8("Par mois"), styles().h2));
+        if (c.spacer) story.push_back(std::make_unique<Spacer>(0, mm(2)));
+        std::vector<Row> rows;
+        for (int i = 0; i < 30; ++i) rows.push_back({QStringLiteral("2024-%1").arg(i), QStringLiteral("x")});
+        story.push_back(data_table({QStringLiteral("Mois"), QStringLiteral("Total")}, rows));
+        const QString file = path(("k" + std::to_string(n++) + ".pdf").c_str());
+        build(file, std::move(story));
+        const auto words = testing::pdf_words(file);
+        const PdfWord* heading = find(words, QStringLiteral("Par"));
+        const PdfWord* header = find(words, QStringLiteral("Mois"));
+        ASSERT_TRUE(heading && header) << c.room;
+        EXPECT_EQ(heading->page, c.page) << c.room << " " << c.spacer;
+        EXPECT_EQ(header->page, c.page) << c.room << " " << c.spacer;
+        EXPECT_TRUE(find(words, QStringLiteral("2024-0"), c.page)) << c.room << " " << c.spacer;
+    }
+}
+
 TEST_F(PdfDocumentTest, RowTallerThanAPageIsDivided) {
     QString remark;
     for (int i = 0; i < 2000; ++i) remark += QString("mot%1 ").arg(i);

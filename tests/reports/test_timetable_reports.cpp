@@ -128,6 +128,35 @@ TEST_F(TimetableTest, CaptionAndPlaceholderInBothLanguages) {
     EXPECT_GT(slot->x0, name->x1);
 }
 
+// A centre whose groups all meet at the same hours: the week cannot stand on one page, so each
+// group gets its own week (its name, then days as columns and its slots as rows), several to a
+// page from the first one on; a time range is never broken over two lines.
+TEST_F(TimetableTest, AFullCentrePrintsAWeekPerGroupAndNeverBreaksATime) {
+    QStringList names;
+    for (int i = 0; i < 24; ++i) {
+        const Id g = group(annee, niveau, math, prof, 20);
+        const Id r = room(QStringLiteral("Salle %1").arg(100 + i));
+        for (int day = 1; day <= 6; ++day) weekly(g, prof, r, day, QTime(8, 0), QTime(10, 0));
+        weekly(g, prof, r, 3, QTime(14, 0), QTime(16, 0));
+        names << row<models::GroupeScolaire>(g).nom_affiche;
+    }
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        const QString path = pdf({annee, {}, {}, {}}, QString::fromLatin1(lang) + ".pdf");
+        const auto words = pdf_words(path);
+        static const QRegularExpression time_piece(QStringLiteral(R"(^\d\d:\d\d-\d\d:?$|^00$)"));
+        int on_first_page = 0;
+        for (const auto& w : words) {
+            EXPECT_FALSE(time_piece.match(w.text).hasMatch()) << lang << " " << w.text.toStdString();
+            if (w.page == 1 && w.text == QStringLiteral("08:00-10:00")) ++on_first_page;
+        }
+        EXPECT_GE(on_first_page, 2) << lang << ": the first page holds weeks, not only the title";
+        const QString text = pdf_text(path);
+        for (const auto& n : names) EXPECT_TRUE(text.contains(n.left(9))) << lang;
+        EXPECT_LE(pdf_pages(path), 12) << lang;
+    }
+}
+
 TEST_F(TimetableTest, RefusedOrUnknownFilterWritesNothing) {
     const auto clerk = actor_with({"documents.exporter"});
     const QString path = file("refus.pdf");

@@ -24,23 +24,29 @@ struct LanguageGuard {
     }
 };
 
+// One form per language on screen and on paper: grouped thousands and a decimal comma in both
+// languages (a 2 277 010,00 DH total reads at a glance in Arabic too); Arabic keeps the number
+// left to right with direction marks; a zero never carries a sign.
 TEST(CurrencyFormat, WorkedExamples) {
     struct Case {
         Value amount;
         QString code, fr, ar;
     } cases[] = {
-        {4500, "", "4" + NB + "500,00 DH", LRE + "4500.00" + PDF + " DH"},
-        {-1234.5, "", "-1" + NB + "234,50 DH", LRE + "-1234.50" + PDF + " DH"},
-        {1234567.5, "", "1" + NB + "234" + NB + "567,50 DH", LRE + "1234567.50" + PDF + " DH"},
-        {QString("12.3456"), "TND", "12,346 DT", LRE + "12.346" + PDF + " DT"},
-        {1234567.5, "XOF", "1" + NB + "234" + NB + "568 FCFA", LRE + "1234568" + PDF + " FCFA"},
-        {-0.004, "", "0,00 DH", LRE + "0.00" + PDF + " DH"},
-        {-0.005, "", "-0,01 DH", LRE + "-0.01" + PDF + " DH"},
-        {0.1 + 0.2, "", "0,30 DH", LRE + "0.30" + PDF + " DH"},
-        {0.125, "", "0,13 DH", LRE + "0.13" + PDF + " DH"},
-        {-0.125, "", "-0,13 DH", LRE + "-0.13" + PDF + " DH"},
-        {10, "XYZ", "10,00 DH", LRE + "10.00" + PDF + " DH"},
-        {0.5, "", "0,50 DH", LRE + "0.50" + PDF + " DH"},
+        {4500, "", "4" + NB + "500,00 DH", LRE + "4" + NB + "500,00" + PDF + " DH"},
+        {-1234.5, "", "-1" + NB + "234,50 DH", LRE + "-1" + NB + "234,50" + PDF + " DH"},
+        {1234567.5, "", "1" + NB + "234" + NB + "567,50 DH",
+         LRE + "1" + NB + "234" + NB + "567,50" + PDF + " DH"},
+        {QString("12.3456"), "TND", "12,346 DT", LRE + "12,346" + PDF + " DT"},
+        {1234567.5, "XOF", "1" + NB + "234" + NB + "568 FCFA",
+         LRE + "1" + NB + "234" + NB + "568" + PDF + " FCFA"},
+        {-0.004, "", "0,00 DH", LRE + "0,00" + PDF + " DH"},
+        {-0.005, "", "-0,01 DH", LRE + "-0,01" + PDF + " DH"},
+        {0.1 + 0.2, "", "0,30 DH", LRE + "0,30" + PDF + " DH"},
+        {0.125, "", "0,13 DH", LRE + "0,13" + PDF + " DH"},
+        {-0.125, "", "-0,13 DH", LRE + "-0,13" + PDF + " DH"},
+        {10, "XYZ", "10,00 DH", LRE + "10,00" + PDF + " DH"},
+        {0.5, "", "0,50 DH", LRE + "0,50" + PDF + " DH"},
+        {Decimal::from_string("-0.00"), "", "0,00 DH", LRE + "0,00" + PDF + " DH"},
         {Value(), "", "", ""},
     };
     for (const auto& c : cases) {
@@ -54,8 +60,8 @@ TEST(CurrencyFormat, WorkedExamples) {
 TEST(CurrencyFormat, NumberHasNoSymbolAndNoMarks) {
     EXPECT_EQ(cur::format_number(-4500), "-4" + NB + "500,00");
     LanguageGuard ar("ar");
-    EXPECT_EQ(cur::format_number(-4500), "-4500.00");
-    EXPECT_EQ(cur::format_number(1200000), "1200000.00");
+    EXPECT_EQ(cur::format_number(-4500), "-4" + NB + "500,00");
+    EXPECT_EQ(cur::format_number(1200000), "1" + NB + "200" + NB + "000,00");
 }
 
 TEST(CurrencyFormat, UnreadableTextFails) {

@@ -491,6 +491,47 @@ TEST(ChartRing, ManyEntriesStayInsideTheBody) {
     }
 }
 
+// Beyond what one column of one-line rows holds, the legend runs in columns, then in a smaller
+// font; what still cannot be shown ends in one "+N" row whose tip names the rest. Whatever the
+// count, every row lies inside the body, apart from the others and the ring, and every entry is
+// named by a row or by the last row's tip.
+TEST(ChartRing, ALongLegendFitsTheBodyInColumns) {
+    for (const int entries : {12, 16, 30, 80}) {
+        for (const bool rtl : {false, true}) {
+            QStringList labels;
+            std::vector<double> values;
+            for (int i = 0; i < entries; ++i) {
+                labels << QStringLiteral("Niveau %1").arg(i);
+                values.push_back(10.0 + i);
+            }
+            Canvas canvas(rtl);
+            RingRecords ring;
+            std::vector<HitEntry> hit;
+            const QRectF body(0, 30, 600, 260);
+            paint_ring(canvas.p, body, ring_of(labels, values, true), rtl, std::nullopt, ring, hit);
+            ASSERT_TRUE(ring.geom);
+            ASSERT_FALSE(hit.empty());
+            const QRectF circle(ring.geom->cx - ring.geom->r_out, ring.geom->cy - ring.geom->r_out,
+                                2 * ring.geom->r_out, 2 * ring.geom->r_out);
+            QString named;
+            for (size_t i = 0; i < hit.size(); ++i) {
+                const QRectF& r = hit[i].rect;
+                EXPECT_TRUE(body.adjusted(-0.01, -0.01, 0.01, 0.01).contains(r)) << entries << " row " << i;
+                EXPECT_FALSE(r.intersects(circle)) << entries << " row " << i;
+                for (size_t j = 0; j < i; ++j)
+                    EXPECT_FALSE(r.adjusted(0.5, 0.5, -0.5, -0.5).intersects(hit[j].rect))
+                        << entries << " " << i;
+                named += hit[i].text + u'\n';
+            }
+            for (const auto& l : labels)
+                EXPECT_TRUE(named.contains(l + QStringLiteral(" : ")) || named.contains(l + u'\n'))
+                    << entries << " " << l.toStdString();
+            const QImage img = canvas.done();
+            EXPECT_FALSE(ink_box(img, hit.back().rect.toRect(), darsova::testing::dark).isEmpty()) << entries;
+        }
+    }
+}
+
 // Too small a body draws no ring and forgets the slices of the ring drawn before, so the pointer
 // cannot find a slice that is no longer shown.
 TEST(ChartRing, TooSmallABodyForgetsTheOlderRing) {

@@ -37,7 +37,7 @@ TEST_F(SettingsPageTest, FiveTabsInOrderWithTheCentreInFront) {
 
     const auto notes = page.findChildren<QLabel*>(QStringLiteral("Muted"), Qt::FindDirectChildrenOnly);
     ASSERT_EQ(notes.size(), 1);
-    EXPECT_EQ(notes[0]->text(), tr("settings.pedagogy_note"));
+    EXPECT_EQ(notes[0]->text(), tr("settings.pedagogy_note", {{"page", tr("nav.pedagogy")}}));
     EXPECT_FALSE(notes[0]->wordWrap());
 
     const auto factories = ui::page_factories();
@@ -45,6 +45,21 @@ TEST_F(SettingsPageTest, FiveTabsInOrderWithTheCentreInFront) {
     std::unique_ptr<QWidget> built(factories.at(QStringLiteral("settings"))(ctx));
     EXPECT_NE(dynamic_cast<SettingsPage*>(built.get()), nullptr);
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The note sends the user to the page under the name the menu gives it, in both languages.
+TEST_F(SettingsPageTest, TheNoteNamesThePedagogyPageAsTheMenuDoes) {
+    ScriptedPrompts prompts;
+    auto ctx = viewer();
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        SettingsPage page(ctx);
+        const auto notes = page.findChildren<QLabel*>(QStringLiteral("Muted"), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(notes.size(), 1);
+        EXPECT_TRUE(notes[0]->text().contains(tr("nav.pedagogy")))
+            << lang << " " << notes[0]->text().toStdString();
+    }
+    i18n::set_language("fr");
 }
 
 // Building the page reads nothing; the tab in front is built and read on refresh, another tab only

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -10,6 +13,7 @@
 #include "darsova/services/currency.h"
 #include "darsova/services/security.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -22,6 +26,7 @@ class WizardTest : public ShellDatabaseTest {
   protected:
     void TearDown() override {
         services::currency::set_active_code(QString::fromLatin1(services::currency::DEFAULT));
+        ui::apply_language(*qApp, QStringLiteral("fr"));
         ShellDatabaseTest::TearDown();
     }
     void fill(ui::FirstRunDialog& dlg, const QString& full, const QString& user, const QString& pw1,
@@ -124,6 +129,30 @@ TEST_F(WizardTest, ChosenLanguageAndCurrencyAreStoredAndHandedBack) {
     EXPECT_EQ(setting("app.monnaie_fixee"), QStringLiteral("1"));
     EXPECT_EQ(setting("centre.nom"), QString());
     EXPECT_EQ(services::currency::active_code(), QStringLiteral("EUR"));
+}
+
+// Choosing a language turns the form to it at once: its texts and its direction, both ways.
+TEST_F(WizardTest, ChoosingALanguageTurnsTheFormToItAtOnce) {
+    ui::FirstRunDialog dlg;
+    const auto* form = dlg.findChild<QFormLayout*>();
+    ASSERT_NE(form, nullptr);
+    const auto label_of = [&](QWidget* field) {
+        const auto* label = qobject_cast<QLabel*>(form->labelForField(field));
+        return label ? label->text() : QString();
+    };
+    for (const char* lang : {"ar", "fr"}) {
+        dlg.lang->setCurrentIndex(dlg.lang->findData(QString::fromLatin1(lang)));
+        EXPECT_EQ(i18n::language(), QString::fromLatin1(lang));
+        const bool rtl = QString::fromLatin1(lang) == u"ar";
+        EXPECT_EQ(dlg.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << lang;
+        EXPECT_EQ(dlg.windowTitle(), i18n::tr("setup.title")) << lang;
+        EXPECT_EQ(dlg.create_button->text(), i18n::tr("setup.create")) << lang;
+        EXPECT_EQ(label_of(dlg.full_name), i18n::tr("users.full_name")) << lang;
+        EXPECT_EQ(label_of(dlg.currency), i18n::tr("currency.choose")) << lang;
+        EXPECT_EQ(dlg.findChild<QLabel*>(QStringLiteral("Muted"))->text(),
+                  i18n::tr("currency.first_use_note"));
+    }
+    EXPECT_EQ(dlg.create_button->text(), QString::fromUtf8("Créer l’administrateur")) << "French again";
 }
 
 struct Refusal {

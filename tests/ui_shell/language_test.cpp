@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QLocale>
+#include <QPushButton>
 #include <optional>
 
 #include "darsova/i18n/translation.h"
@@ -71,6 +73,26 @@ TEST_F(ShellLanguage, ArabicThenFrenchGivesBackTheLeftToRightSheet) {
     ui::apply_language(app(), QStringLiteral("fr"));
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
     EXPECT_EQ(app().styleSheet(), sheet_for(false));
+}
+
+bool has_arabic_letter(const QString& text) {
+    for (const QChar c : text)
+        if (c.unicode() >= 0x0600 && c.unicode() <= 0x06FF) return true;
+    return false;
+}
+
+// Qt's own dialogs and standard buttons speak the interface language, and follow a change of it.
+TEST_F(ShellLanguage, QtsOwnTextsFollowTheLanguage) {
+    const auto cancel = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(u'&');
+    };
+    ui::apply_language(app(), QStringLiteral("fr"));
+    EXPECT_EQ(cancel(), QStringLiteral("Annuler"));
+    ui::apply_language(app(), QStringLiteral("ar"));
+    EXPECT_TRUE(has_arabic_letter(cancel())) << cancel().toStdString();
+    ui::apply_language(app(), QStringLiteral("fr"));
+    EXPECT_EQ(cancel(), QStringLiteral("Annuler"));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
@@ -268,6 +271,39 @@ TEST_F(StatisticsScreen, ALongStatisticShowsItsEmptyViewWhileReadAndALaterChoice
     });
     EXPECT_EQ(page.summary->text(), read.summary);
     EXPECT_EQ(page.rows.size(), read.rows.size());
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Waits (processing events) until `done` holds, at most `ms` milliseconds.
+bool eventually(const std::function<bool()>& done, int ms) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A period typed into the fields reads again by itself once the typing stops (no refresh needed),
+// off the window's thread, and it is the last period typed whose figures are shown.
+TEST_F(StatisticsScreen, AChangedPeriodReadsAgainAndTheLastOneWins) {
+    StatisticsPage page(ctx);
+    page.show();
+    pick(page, "attendance");
+    ASSERT_EQ(page.shown_period, std::pair(QDate(2025, 2, 10), QDate(2025, 3, 12)));
+    page.d1->setDate(QDate(2025, 1, 1));
+    page.d1->setDate(QDate(2024, 12, 1));
+    page.d2->setDate(QDate(2025, 1, 31));
+    EXPECT_FALSE(ui::components::background_running()) << "nothing is read while the dates change";
+    const auto last = std::pair(QDate(2024, 12, 1), QDate(2025, 1, 31));
+    EXPECT_TRUE(eventually([&] { return page.shown_period == last; }, 3000));
+    ui::components::wait_for_background();
+    EXPECT_EQ(page.shown_period, last);
+
+    // A statistic without a period reads nothing when the dates change.
+    pick(page, "gender");
+    page.d1->setDate(QDate(2024, 11, 1));
+    EXPECT_FALSE(
+        eventually([] { return ui::components::background_running(); }, 2 * StatisticsPage::PERIOD_WAIT_MS));
+    EXPECT_EQ(page.shown_period, std::nullopt);
     EXPECT_TRUE(prompts.calls().empty());
 }
 

@@ -14,6 +14,7 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/services/transport_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "services/test_billing_fixture.h"
 #include "students_support.h"
@@ -107,7 +108,7 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
                                           {"rest", ui::components::fmt_money(bal.outstanding())},
                                           {"late", ui::components::fmt_money(bal.total_late)}}));
     bring(file, StudentFile::HISTORY_TAB);
-    EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("INSCRIPTION_GROUPE"));
+    EXPECT_EQ(column(file.t_history, 2).first(), ui::components::audit_action_text("INSCRIPTION_GROUPE"));
     EXPECT_EQ(file.tabs->count(), 9);
     EXPECT_FALSE(file.tabs->isTabVisible(StudentFile::TRANSPORT_TAB));
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -184,7 +185,7 @@ TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
     bring(file, StudentFile::BILLING_TAB);
     EXPECT_TRUE(column(file.t_dues, 7).contains(tr("finance.st_ANNULE")));
     bring(file, StudentFile::HISTORY_TAB);
-    EXPECT_EQ(column(file.t_history, 2).first(), QStringLiteral("ANNULATION_INSCRIPTION"));
+    EXPECT_EQ(column(file.t_history, 2).first(), ui::components::audit_action_text("ANNULATION_INSCRIPTION"));
     bring(file, StudentFile::GROUPS_TAB);
 
     prompts.answer_text(QStringLiteral("encore")).answer_confirm(true);

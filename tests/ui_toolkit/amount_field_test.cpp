@@ -89,7 +89,7 @@ TEST_F(ToolkitAmountField, ShowsTheAmountTheWayTheProgramWritesIt) {
     i18n::set_language("ar");
     AmountField arabic;
     arabic.set_amount(D("1500.5"));
-    EXPECT_EQ(arabic.text(), QStringLiteral("1500.50 DH"));
+    EXPECT_EQ(arabic.text(), QStringLiteral("1\u00a0500,50 DH"));
     EXPECT_EQ(arabic.layoutDirection(), Qt::LeftToRight);
 }
 

@@ -8,10 +8,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include "darsova/i18n/translation.h"
@@ -113,6 +118,48 @@ TEST(ToolkitQtPrompts, AMessageBoxButtonSpeaksTheUsersLanguage) {
     }
     i18n::set_language(QStringLiteral("fr"));
     EXPECT_NE(i18n::tr("common.ok"), QStringLiteral("common.ok"));
+}
+
+// In a right-to-left window the file dialog's folder and file name still read left to right (a
+// path with its slashes reversed is unreadable), and the dialog gives back the file chosen.
+TEST(ToolkitQtPrompts, FileDialogsKeepPathsLeftToRight) {
+    QtPrompts real;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("recu_RC-2026-000001.pdf"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+    Qt::LayoutDirection folders = Qt::RightToLeft, name = Qt::RightToLeft;
+    QString typed;
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        if (auto* c = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
+            folders = c->layoutDirection();
+        if (auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+            name = e->layoutDirection();
+            typed = e->text();
+        }
+        dialog->reject();
+    });
+    EXPECT_EQ(real.save_file(nullptr, QStringLiteral("Enregistrer"), file, QStringLiteral("PDF (*.pdf)")),
+              std::nullopt);
+    EXPECT_EQ(folders, Qt::LeftToRight);
+    EXPECT_EQ(name, Qt::LeftToRight);
+    EXPECT_EQ(typed, QStringLiteral("recu_RC-2026-000001.pdf"));
+
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->selectFile(file);
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    EXPECT_EQ(real.open_file(nullptr, QStringLiteral("Ouvrir"), dir.path(), QStringLiteral("PDF (*.pdf)")),
+              std::optional<QString>(file));
+    QApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST(ToolkitScriptedPrompts, AnswersComeFromTheirQueuesInOrderAndCallsAreRecorded) {

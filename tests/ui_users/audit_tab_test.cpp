@@ -9,6 +9,7 @@
 #include "darsova/services/audit_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/users/audit_details.h"
 #include "users_support.h"
 
@@ -34,6 +35,12 @@ class AuditTabTest : public UsersScreenTest {
     static QStringList column(const AuditTab& tab, int c) {
         QStringList out;
         for (const auto& r : tab.table->rows_for_export().second) out << r.value(c);
+        return out;
+    }
+    // The action column as it reads: each code's text.
+    static QStringList shown(const QStringList& codes) {
+        QStringList out;
+        for (const auto& c : codes) out << ui::components::audit_action_text(c);
         return out;
     }
     static QStringList items(const QComboBox* combo) {
@@ -63,6 +70,32 @@ TEST_F(AuditTabTest, ThePeriodHoldsWholeDays) {
     tab.btn_search->click();
     ui::components::wait_for_background();
     EXPECT_TRUE(column(tab, 2).isEmpty());
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The action column reads in the user's language: every code the journal writes has its text in
+// both catalogues, and a code no catalogue knows is shown as it stands.
+TEST_F(AuditTabTest, ActionsAreShownInTheUsersLanguage) {
+    ScriptedPrompts prompts;
+    journal(at(TODAY, 9, 0, 0), "a", "SAUVEGARDE", "SAUVEGARDES");
+    journal(at(TODAY, 9, 1, 0), "a", "CONNEXION", "UTILISATEURS");
+    journal(at(TODAY, 9, 2, 0), "a", "CODE_INCONNU", "ELEVES");
+    auto ctx = context(every_permission());
+    struct Case {
+        const char* lang;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"fr", {"CODE_INCONNU", "Connexion", "Sauvegarde"}},
+        {"ar", {"CODE_INCONNU", QString::fromUtf8("تسجيل الدخول"), QString::fromUtf8("نسخ احتياطي")}},
+    };
+    for (const auto& c : cases) {
+        i18n::set_language(c.lang);
+        AuditTab tab(ctx);
+        tab.refresh();
+        EXPECT_EQ(column(tab, 2), c.texts) << c.lang;
+    }
+    i18n::set_language("fr");
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -103,7 +136,7 @@ TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
         tab.text->setText(QString::fromUtf8(c.text));
         tab.btn_search->click();
         ui::components::wait_for_background();
-        EXPECT_EQ(column(tab, 2), c.actions) << c.text;
+        EXPECT_EQ(column(tab, 2), shown(c.actions)) << c.text;
     }
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -116,13 +149,13 @@ TEST_F(AuditTabTest, TheSearchButtonReadsOffTheWindowsThread) {
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(column(tab, 2), QStringList{"CREATION"});
+    ASSERT_EQ(column(tab, 2), shown({"CREATION"}));
     tab.text->setText(QStringLiteral("creat"));
     tab.btn_search->click();
     EXPECT_TRUE(ui::components::background_running());
     EXPECT_TRUE(column(tab, 2).isEmpty());
     ui::components::wait_for_background();
-    EXPECT_EQ(column(tab, 2), QStringList{"CREATION"});
+    EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
     EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 1}}));
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -151,13 +184,13 @@ TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
     EXPECT_EQ(column(tab, 2).size(), 3);  // no search before the button
     tab.btn_search->click();
     ui::components::wait_for_background();
-    EXPECT_EQ(column(tab, 2), QStringList{"CREATION"});
+    EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
     EXPECT_EQ(tab.user->currentData().toString(), QStringLiteral("karim"));
     tab.user->setCurrentIndex(0);
     tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("PAIEMENTS")));
     tab.btn_search->click();
     ui::components::wait_for_background();
-    EXPECT_EQ(column(tab, 2), QStringList{"PAIEMENT"});
+    EXPECT_EQ(column(tab, 2), shown({"PAIEMENT"}));
     EXPECT_EQ(tab.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
 }
 

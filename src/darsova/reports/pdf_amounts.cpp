@@ -8,18 +8,9 @@ namespace darsova::reports::pdf_base {
 
 namespace {
 
-// The rounded absolute value in the document form, without sign or symbol.
-QString digits(const Decimal& rounded, int decimals) {
-    const QString plain = rounded.abs().to_qstring();  // "1234567.89"
-    const qsizetype point = plain.indexOf(u'.');
-    const QString whole = point < 0 ? plain : plain.left(point);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += u' ';
-        grouped += whole.at(i);
-    }
-    if (decimals > 0) grouped += u',' + plain.mid(point + 1);
-    return grouped;
+// The screen's form of the number (currency::written_number) with plain spaces between the groups.
+QString written(const Decimal& amount) {
+    return services::currency::written_number(amount, services::currency::get().decimals, u' ');
 }
 
 }  // namespace
@@ -38,16 +29,17 @@ Decimal amount_value(const i18n::Value& value) {
 
 QString pdf_amount(const i18n::Value& value) {
     if (value.is_none()) return {};
-    const auto& currency = services::currency::get();
-    const Decimal rounded = amount_value(value).quantize(currency.decimals, Rounding::HalfUp);
-    return (rounded.is_negative() ? QStringLiteral("-") : QString()) + digits(rounded, currency.decimals) +
-           u' ' + currency.symbol;
+    return written(amount_value(value)) + u' ' + services::currency::get().symbol;
 }
 
 QString signed_amount(const QString& sign, const i18n::Value& value) {
-    const auto& currency = services::currency::get();
-    const Decimal rounded = amount_value(value).quantize(currency.decimals, Rounding::HalfUp);
-    return sign + u' ' + digits(rounded, currency.decimals) + u' ' + currency.symbol;
+    const Decimal absolute = amount_value(value).abs();
+    const QString number = written(absolute);
+    const QString symbol = services::currency::get().symbol;
+    // Nothing to add or take off: a zero is printed without the sign.
+    if (absolute.quantize(services::currency::get().decimals, Rounding::HalfUp).is_zero())
+        return number + u' ' + symbol;
+    return sign + u' ' + number + u' ' + symbol;
 }
 
 std::unique_ptr<Table> total_box(const QString& label, const std::optional<QString>& amount) {

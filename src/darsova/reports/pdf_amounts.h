@@ -1,7 +1,8 @@
 #pragma once
-// Amounts as documents print them, the same in both languages: digits in groups of three separated
-// by plain spaces, a decimal comma, the active currency's decimals (rounded half away from zero),
-// "-" right before a negative amount, a space and the currency's symbol. Also the total box.
+// Amounts as documents print them: the screens' form (currency::written_number), the same in both
+// languages, with plain spaces between the groups of three and no direction marks; the active
+// currency's decimals (rounded half away from zero), "-" right before a negative amount, a space
+// and the currency's symbol. Also the total box.
 #include <QString>
 #include <memory>
 #include <optional>
@@ -18,7 +19,8 @@ Decimal amount_value(const i18n::Value& value);
 
 // none gives the empty text: 1500.5 -> "1 500,50 DH", -0.004 -> "0,00 DH".
 QString pdf_amount(const i18n::Value& value);
-// The sign given, a space, the rounded absolute value and the symbol: ("-", -120) -> "- 120,00 DH".
+// The sign given, a space, the rounded absolute value and the symbol: ("-", -120) -> "- 120,00 DH";
+// an amount that rounds to zero has no sign: ("-", 0) -> "0,00 DH".
 QString signed_amount(const QString& sign, const i18n::Value& value);
 
 // One row, two 50 mm cells centred on the page: the label (on a pale fill) and the amount, both

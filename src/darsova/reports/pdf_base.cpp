@@ -60,6 +60,30 @@ class Pages {
     int page_ = 1;
 };
 
+// A title or section heading: it belongs with what follows it.
+bool is_heading(const Element& e) {
+    const Paragraph* para = dynamic_cast<const Paragraph*>(&e);
+    if (const auto* title = dynamic_cast<const UnderlinedTitle*>(&e)) para = &title->paragraph();
+    return para && (para->style().name == u"h2" || para->style().name == u"t");
+}
+
+// Whether the start of what follows a heading fits in `room` under it: the first element that is
+// not a space, past the spaces before it, whole or its first part. Nothing following fits.
+bool next_starts_within(std::deque<ElementPtr>& queue, double width, double room) {
+    for (auto& next : queue) {
+        if (dynamic_cast<PageBreak*>(next.get())) return true;
+        room -= next->space_before();
+        if (room <= 0) return false;
+        const QSizeF size = next->wrap(width, room);
+        if (dynamic_cast<Spacer*>(next.get())) {
+            room -= size.height() + next->space_after();
+            continue;
+        }
+        return size.height() <= room + 1e-6 || next->split(width, room).size() == 2;
+    }
+    return true;
+}
+
 }  // namespace
 
 double widest_table_mm(const Story& story) {
@@ -109,6 +133,16 @@ QString build(const QString& path, Story story, std::optional<bool> landscape) {
         const double before = at_top ? 0 : e->space_before();
         const double avail = bottom - y - before;
         const QSizeF size = e->wrap(aw, avail);
+        // A heading that would stand alone at the foot of the page goes over with what follows,
+        // unless what follows could not start under it on a new page either.
+        const double under = size.height() + e->space_after();
+        if (!at_top && size.height() <= avail + 1e-6 && is_heading(*e) &&
+            !next_starts_within(queue, aw, avail - under) &&
+            next_starts_within(queue, aw, bottom - top - under)) {
+            queue.push_front(std::move(e));
+            new_page();
+            continue;
+        }
         if (size.height() <= avail + 1e-6) {
             // Paragraphs take the whole width; tables and pictures are centred.
             e->draw(pages.painter(), left + (aw - size.width()) / 2, y + before);

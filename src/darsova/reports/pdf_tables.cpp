@@ -102,8 +102,13 @@ std::vector<double> data_table_widths_mm(const std::vector<double>& natural) {
 }
 
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows) {
+    return data_table_mm(headers, rows, data_table_widths_mm(natural_widths(headers, rows)));
+}
+
+std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
+                                     const std::vector<double>& widths_mm) {
     const Styles st = styles();
-    std::vector<double> widths = to_points(data_table_widths_mm(natural_widths(headers, rows)));
+    std::vector<double> widths = to_points(widths_mm);
     const std::size_t columns = widths.size();
     std::vector<std::vector<Cell>> cells;
     cells.reserve(rows.size() + 1);

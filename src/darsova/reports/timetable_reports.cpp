@@ -28,6 +28,42 @@ QString hhmm(const QTime& t) {
     return t.toString(QStringLiteral("HH:mm"));
 }
 
+// The time column as wide as its title and its longest range (neither wraps), the days sharing
+// the rest of the landscape width.
+std::vector<double> week_widths_mm(const QString& title, const QStringList& times, std::size_t days) {
+    double widest = std::max(pdf_base::text_mm(QStringLiteral("00:00-00:00")), pdf_base::text_mm(title, true));
+    for (const auto& s : times) widest = std::max(widest, pdf_base::text_mm(s));
+    const double time_w = std::max(12.0, widest + pdf_base::PAD_MM + 1);
+    std::vector<double> widths{time_w};
+    const double day_w = (pdf_base::landscape_width_mm() - time_w) / double(std::max<std::size_t>(days, 1));
+    widths.insert(widths.end(), days, day_w);
+    return widths;
+}
+
+// Rows of one week: a slot and, per day, its cell's texts one under the other.
+std::vector<Row> week_rows(const QStringList& times, const std::vector<int>& days,
+                           const std::map<std::pair<QString, int>, QStringList>& cells) {
+    const QString between = QStringLiteral("\n\u2014\n");
+    std::vector<Row> rows;
+    rows.reserve(times.size());
+    for (const auto& slot : times) {
+        Row row{slot};
+        for (int d : days) {
+            const auto it = cells.find({slot, d});
+            row.emplace_back(it == cells.end() ? QString() : it->second.join(between));
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// Height of the elements laid out one under the other on a landscape page, titles with their rule.
+double story_height(pdf_base::Story& story, double width) {
+    double h = 0;
+    for (auto& e : story) h += e->space_before() + e->wrap(width, 1e9).height() + e->space_after();
+    return h + pdf_base::UNDERLINE_GAP;
+}
+
 }  // namespace
 
 TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
@@ -57,9 +93,10 @@ TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
         const QString slot = hhmm(st.get<QTime>(1)) + QLatin1Char('-') + hhmm(st.get<QTime>(2));
         slot_set.insert(slot);
         days.insert(day);
-        grid.cells[{slot, day}] << st.column_text(3) + QLatin1Char('\n') + st.column_text(4) +
-                                       QLatin1Char(' ') + st.column_text(5) + QLatin1Char('\n') +
-                                       st.column_text(6);
+        const QString who_where =
+            st.column_text(4) + QLatin1Char(' ') + st.column_text(5) + QLatin1Char('\n') + st.column_text(6);
+        grid.cells[{slot, day}] << st.column_text(3) + QLatin1Char('\n') + who_where;
+        grid.entries.push_back({st.column_text(3), slot, day, who_where});
     }
     // Two-digit hours: text order is the order of start, then end times.
     for (const auto& sl : slot_set) grid.time_slots << sl;
@@ -89,21 +126,37 @@ QString timetable_pdf(db::Session& s, const QString& path, const services::Actor
     const std::vector<int> days = grid.days.empty() ? std::vector<int>{1, 2, 3, 4, 5, 6} : grid.days;
     QStringList headers{tr("timetable.title")};
     for (int d : days) headers << tr("days." + QString::number(d));
-    const QString between = QStringLiteral("\n\u2014\n");
-    std::vector<Row> rows;
-    rows.reserve(grid.time_slots.size());
-    for (const auto& slot : grid.time_slots) {
-        Row row{slot};
-        for (int d : days) {
-            const auto it = grid.cells.find({slot, d});
-            row.emplace_back(it == grid.cells.end() ? QString() : it->second.join(between));
-        }
-        rows.push_back(std::move(row));
+    std::vector<Row> rows = week_rows(grid.time_slots, days, grid.cells);
+    if (rows.empty()) {  // no session: one placeholder row
+        rows.emplace_back(static_cast<std::size_t>(headers.size()), Value(QString()));
+        rows.front().front() = Value(QStringLiteral("\u2014"));
     }
-    if (rows.empty())
-        rows.push_back(
-            Row{QStringLiteral("\u2014"), QString(), QString(), QString(), QString(), QString(), QString()});
-    story.push_back(pdf_base::data_table(headers, rows));
+    auto week = pdf_base::data_table_mm(headers, rows, week_widths_mm(headers.front(), grid.time_slots, days.size()));
+
+    // The whole week when it stands on the first page; else a week per group.
+    const double inset = pdf_base::mm(pdf_base::MARGIN_MM) + pdf_base::FRAME_PADDING;
+    const double page_w = pdf_base::mm(pdf_base::paper_size_mm().height()) - 2 * inset;
+    const double page_h = pdf_base::mm(pdf_base::paper_size_mm().width()) - 2 * inset;
+    const double room = page_h - story_height(story, page_w);
+    if (grid.entries.empty() || week->wrap(page_w, room).height() <= room) {
+        story.push_back(std::move(week));
+    } else {
+        std::map<QString, std::vector<const TimetableGrid::Entry*>> by_group;
+        for (const auto& e : grid.entries) by_group[e.group].push_back(&e);
+        for (const auto& [name, entries] : by_group) {
+            std::set<QString> slot_set;
+            std::map<std::pair<QString, int>, QStringList> cells;
+            for (const auto* e : entries) {
+                slot_set.insert(e->slot);
+                cells[{e->slot, e->day}] << e->text;
+            }
+            const QStringList times(slot_set.begin(), slot_set.end());
+            story.push_back(
+                std::make_unique<pdf_base::Paragraph>(pdf_base::esc(name), pdf_base::styles().h2));
+            story.push_back(pdf_base::data_table_mm(headers, week_rows(times, days, cells),
+                                                    week_widths_mm(headers.front(), times, days.size())));
+        }
+    }
 
     write_document(s, actor, path,
                    [&](const QString& temporary) { pdf_base::build(temporary, std::move(story), true); },

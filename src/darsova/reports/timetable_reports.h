@@ -1,6 +1,9 @@
 #pragma once
 // The printable weekly timetable: one row per time slot, one column per weekday that has a
-// session, each cell the group, teacher and room of its sessions. The PDF demands
+// session, each cell the group, teacher and room of its sessions. A week too tall for its page
+// (a whole centre, many groups at the same hours) is printed as one week per group instead, each
+// under the group's name. The time column is as wide as its longest time range, which never
+// wraps; the days share the rest of the width. The PDF demands
 // "documents.voir" before reading anything and adds one "IMPRESSION" record on "SEANCES"
 // ({"document": "emploi_du_temps"}) to the caller's write session once the file is written; the
 // file reaches its path only when that session commits.
@@ -32,6 +35,13 @@ struct TimetableGrid {
     QStringList time_slots;  // "HH:mm-HH:mm", ascending ("slots" is a Qt keyword)
     std::vector<int> days;   // 1 Monday .. 7 Sunday, ascending
     std::map<std::pair<QString, int>, QStringList> cells;  // (slot, day): "group\nteacher\nroom"
+    // Each session on its own, in the order read: for the weeks of one group.
+    struct Entry {
+        QString group, slot;
+        int day = 0;
+        QString text;  // "teacher\nroom"
+    };
+    std::vector<Entry> entries;
 };
 
 // The active weekly sessions matching the filters. Read only.

@@ -26,28 +26,28 @@ Decimal to_decimal(const i18n::Value& amount) {
     throw DecimalError("not an amount: " + amount.text().toStdString());
 }
 
-// Digits of the absolute value: French groups thousands with U+00A0 and uses a decimal comma;
-// Arabic neither groups nor uses anything but a point.
-QString body(const Decimal& rounded, int decimals) {
-    const QString plain = QString::fromStdString(rounded.abs().to_string());
-    const qsizetype dot = plain.indexOf(u'.');
-    QString whole = dot < 0 ? plain : plain.left(dot);
-    const QString frac = decimals > 0 ? plain.mid(dot + 1) : QString();
-    if (i18n::is_rtl()) return decimals > 0 ? whole + u'.' + frac : whole;
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += QChar(0x00A0);
-        grouped += whole[i];
-    }
-    return decimals > 0 ? grouped + u',' + frac : grouped;
-}
-
 QString signed_body(const i18n::Value& amount, const Currency& c) {
-    const Decimal rounded = to_decimal(amount).quantize(c.decimals, Rounding::HalfUp);
-    return (rounded.is_negative() ? QStringLiteral("-") : QString()) + body(rounded, c.decimals);
+    return written_number(to_decimal(amount), c.decimals, QChar(0x00A0));
 }
 
 }  // namespace
+
+QString written_number(const Decimal& amount, int decimals, QChar group_separator) {
+    const Decimal rounded = amount.quantize(decimals, Rounding::HalfUp);
+    const QString plain = QString::fromStdString(rounded.abs().to_string());
+    const qsizetype dot = plain.indexOf(u'.');
+    const QString whole = dot < 0 ? plain : plain.left(dot);
+    QString out;
+    out.reserve(plain.size() + whole.size() / 3 + 1);
+    // A zero carries no sign: an amount that rounds to nothing is "0,00", never "-0,00".
+    if (rounded.is_negative() && !rounded.is_zero()) out += u'-';
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (i > 0 && (whole.size() - i) % 3 == 0) out += group_separator;
+        out += whole[i];
+    }
+    if (decimals > 0 && dot >= 0) out += u',' + plain.mid(dot + 1);
+    return out;
+}
 
 const std::vector<Currency>& CURRENCIES() {
     static const std::vector<Currency> list = {

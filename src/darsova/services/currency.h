@@ -36,9 +36,17 @@ void set_active_code(const QString& code);
 QString symbol(const QString& code = {});
 QString name(const QString& code = {});
 
+// The one written form of an amount, on screens and in documents, in both languages: rounded half
+// away from zero to `decimals`, the thousands grouped by three with `group_separator`, a decimal
+// comma, "-" before a negative amount and no sign before a zero ("-1 234,50", "0,00").
+QString written_number(const Decimal& amount, int decimals, QChar group_separator);
+
 // Amount: an exact decimal, a whole or floating-point number, or a decimal number as text; none
 // gives the empty text. Text that is not a finite decimal number throws DecimalError.
+// The screen form: written_number with no-break spaces (a number never breaks over two lines),
+// then a space and the symbol; in Arabic the number sits between left-to-right marks.
 QString format_amount(const i18n::Value& amount, const QString& code = {});
+// The same number without the symbol and without marks.
 QString format_number(const i18n::Value& amount, const QString& code = {});
 
 bool has_financial_data(db::Session& s);

@@ -1,11 +1,14 @@
 #include "darsova/ui/first_run_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
@@ -15,15 +18,15 @@
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/language.h"
 
 namespace darsova::ui {
 
 FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(i18n::tr("setup.title"));
     components::fit_dialog(this, 460);
 
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(i18n::tr("setup.intro"));
+    intro = new QLabel;
     intro->setObjectName(QStringLiteral("Info"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -39,7 +42,7 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     // Language and currency names are shown as they stand, whatever the interface language.
     lang = new QComboBox;
     for (const auto& [code, name] : i18n::supported()) lang->addItem(name, code);
-    lang->setCurrentIndex(0);
+    lang->setCurrentIndex(std::max(0, lang->findData(i18n::language())));
 
     currency = new QComboBox;
     for (const auto& c : services::currency::CURRENCIES())
@@ -48,24 +51,45 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     currency->setCurrentIndex(def >= 0 ? def : 0);
 
     auto* form = new QFormLayout;
-    form->addRow(i18n::tr("settings.centre_name"), centre);
-    form->addRow(i18n::tr("users.full_name"), full_name);
-    form->addRow(i18n::tr("users.username"), username);
-    form->addRow(i18n::tr("users.password"), pw1);
-    form->addRow(i18n::tr("users.password_confirm"), pw2);
-    form->addRow(i18n::tr("settings.language"), lang);
-    form->addRow(i18n::tr("currency.choose"), currency);
+    const std::pair<const char*, QWidget*> rows[] = {
+        {"settings.centre_name", centre}, {"users.full_name", full_name},  {"users.username", username},
+        {"users.password", pw1},          {"users.password_confirm", pw2}, {"settings.language", lang},
+        {"currency.choose", currency},
+    };
+    for (const auto& [key, field] : rows) {
+        auto* label = new QLabel;
+        form->addRow(label, field);
+        labels.emplace_back(label, key);
+    }
     layout->addLayout(form);
 
-    auto* note = new QLabel(i18n::tr("currency.first_use_note"));
+    note = new QLabel;
     note->setObjectName(QStringLiteral("Muted"));
     note->setWordWrap(true);
     layout->addWidget(note);
 
-    create_button = components::primary_button(i18n::tr("setup.create"));
+    create_button = components::primary_button(QString());
     layout->addWidget(create_button);
+    retranslate();
     connect(create_button, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { _create(); }); });
+    // The person setting up reads the rest of the form in the language just chosen, in its
+    // direction, at once.
+    connect(lang, &QComboBox::currentIndexChanged, this, [this] {
+        components::guarded(this, [this] {
+            if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+                apply_language(*app, lang->currentData().toString());
+            retranslate();
+        });
+    });
+}
+
+void FirstRunDialog::retranslate() {
+    setWindowTitle(i18n::tr("setup.title"));
+    intro->setText(i18n::tr("setup.intro"));
+    for (const auto& [label, key] : labels) label->setText(i18n::tr(key));
+    note->setText(i18n::tr("currency.first_use_note"));
+    create_button->setText(i18n::tr("setup.create"));
 }
 
 void FirstRunDialog::_create() {

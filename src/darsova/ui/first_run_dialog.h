@@ -1,16 +1,20 @@
 #pragma once
 // The first-run wizard: on a database without any user, the person setting up the centre names
 // it, chooses the administrator's full name, user name and password, the interface language and
-// the currency, which is locked from then on. Everything is written in one transaction
+// the currency, which is locked from then on. Choosing a language switches the whole process to it
+// at once (texts, direction), the form included. Everything is written in one transaction
 // (settings_service::first_setup); the administrator is then signed in directly with the actor the dialog
 // hands back.
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "darsova/services/security.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -38,6 +42,13 @@ class FirstRunDialog : public QDialog {
     // The create button: a password confirmation that differs is refused before anything else;
     // a business refusal is shown and leaves every field as typed; on success the dialog accepts.
     void _create();
+
+  private:
+    // Every text of the form in the current language (the language list changes it at once).
+    void retranslate();
+    QLabel* intro = nullptr;
+    QLabel* note = nullptr;
+    std::vector<std::pair<QLabel*, const char*>> labels;
 };
 
 }  // namespace darsova::ui

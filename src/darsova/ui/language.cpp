@@ -1,7 +1,10 @@
 #include "darsova/ui/language.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
@@ -19,8 +22,25 @@ QString saved_language() {
     return lang.isEmpty() ? QStringLiteral("fr") : lang;
 }
 
+void load_qt_translations(QApplication& app, const QString& lang) {
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed;
+    }
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_") + lang,
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+        installed = translator;
+    } else {
+        delete translator;  // not installed on this machine: Qt's dialogs stay in English
+    }
+}
+
 void apply_language(QApplication& app, const QString& lang) {
     i18n::set_language(lang);
+    load_qt_translations(app, i18n::language());
     QLocale::setDefault(QLocale::c());
     // The language actually set, not the code asked for: an unknown code gave French.
     const bool rtl = i18n::is_rtl();

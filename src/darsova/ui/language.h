@@ -12,9 +12,15 @@ namespace darsova::ui {
 // or empty. The code is not checked: apply_language copes with any.
 QString saved_language();
 
-// Makes lang the current language ("fr" for anything but "fr" and "ar"), sets Qt's default locale
-// to the C locale (a point as decimal separator in every language), the layout direction, and
-// replaces the style sheet by the theme's sheet followed by the combo-box rules of that direction.
+// Qt's own texts (the file and print dialogs, the standard buttons) in `lang`: the translator
+// qtbase_<lang> from Qt's translations folder replaces the one installed before; without that
+// file (the system's Qt translations are not installed) Qt speaks English.
+void load_qt_translations(QApplication& app, const QString& lang);
+
+// Makes lang the current language ("fr" for anything but "fr" and "ar"), loads Qt's own texts in
+// it, sets Qt's default locale to the C locale (a point as decimal separator in every language),
+// the layout direction, and replaces the style sheet by the theme's sheet followed by the
+// combo-box rules of that direction.
 void apply_language(QApplication& app, const QString& lang);
 
 }  // namespace darsova::ui

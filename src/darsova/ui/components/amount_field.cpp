@@ -24,20 +24,9 @@ bool may_be_typed(QChar c, bool negative_allowed) {
     return services::currency::symbol().contains(c) || services::currency::active_code().contains(c);
 }
 
-// The amount as the field shows it: French groups thousands with no-break spaces and uses a
-// decimal comma, Arabic keeps plain digits and a point (as format_amount writes them).
-QString display(const Decimal& amount) {
-    const QString plain = amount.abs().to_qstring();
-    const QString sign = amount.is_negative() ? QStringLiteral("-") : QString();
-    if (i18n::is_rtl()) return sign + plain;
-    const qsizetype dot = plain.indexOf(u'.');
-    const QString whole = dot < 0 ? plain : plain.left(dot);
-    QString grouped;
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (i > 0 && (whole.size() - i) % 3 == 0) grouped += QChar(0x00A0);
-        grouped += whole[i];
-    }
-    return sign + grouped + (dot < 0 ? QString() : u',' + plain.mid(dot + 1));
+// The amount as the field shows it: the number as every screen writes it, at the field's decimals.
+QString display(const Decimal& amount, int decimals) {
+    return services::currency::written_number(amount, decimals, QChar(0x00A0));
 }
 
 }  // namespace
@@ -160,7 +149,7 @@ double AmountField::valueFromText(const QString& text) const {
 }
 
 QString AmountField::textFromValue(double value) const {
-    return display(exact_for(value));
+    return display(exact_for(value), decimals());
 }
 
 AmountField* money_spin(double maximum) {

@@ -29,6 +29,73 @@ QString tooltip(const QStringList& labels, qsizetype i, const QString& value, co
     return labels[i] + QStringLiteral(" : ") + tail;
 }
 
+// A legend longer than the body in one column of one-line rows: swatch, label and share in
+// columns filled from the reading side, the value left to the tip. The font shrinks (to 7 points)
+// while the columns would be too narrow to read; what still does not fit ends in a "+N" row whose
+// tip names the entries left out.
+template <class Share, class Colour>
+void paint_legend_columns(QPainter& p, const QRectF& area, const QStringList& labels,
+                          const QStringList& amounts, const std::vector<double>& values,
+                          const Share& share_of, const Colour& colour_of, bool rtl,
+                          std::vector<HitEntry>& hit) {
+    constexpr double MIN_COLUMN = 110;
+    const qsizetype n = std::min<qsizetype>(labels.size(), qsizetype(values.size()));
+    QFont font = p.font();
+    const auto layout = [&](const QFont& f, qsizetype& per_column, qsizetype& columns, double& row_h) {
+        row_h = QFontMetricsF(f).height() + 6;
+        per_column = std::max<qsizetype>(1, qsizetype(area.height() / row_h));
+        columns = (n + per_column - 1) / per_column;
+    };
+    qsizetype per_column = 1, columns = 1;
+    double row_h = 0;
+    layout(font, per_column, columns, row_h);
+    while (area.width() / double(columns) < MIN_COLUMN && font.pointSizeF() > 7) {
+        font.setPointSizeF(std::max(7.0, font.pointSizeF() - 0.5));
+        layout(font, per_column, columns, row_h);
+    }
+    const qsizetype fitting_columns = std::max<qsizetype>(1, qsizetype(area.width() / MIN_COLUMN));
+    columns = std::min(columns, fitting_columns);
+    const qsizetype room = per_column * columns;
+    const qsizetype shown = n <= room ? n : room - 1;  // the last place then says how many are left
+    const double col_w = area.width() / double(columns);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    const Qt::Alignment lead = reading_edge(rtl) | Qt::AlignVCenter;
+    const auto place = [&](qsizetype k) {
+        const double x = rtl ? area.right() - double(k / per_column + 1) * col_w
+                             : area.left() + double(k / per_column) * col_w;
+        return QRectF(x, area.top() + double(k % per_column) * row_h, col_w, row_h);
+    };
+    for (qsizetype i = 0; i < shown; ++i) {
+        const QRectF cell = place(i);
+        const QString pct = share_of(values[size_t(i)]);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colour_of(i));
+        p.drawRoundedRect(QRectF(rtl ? cell.right() - 12 : cell.left(), cell.center().y() - 5, 10, 10), 2, 2);
+        const double pct_w = fm.horizontalAdvance(pct) + 4;
+        const double label_w = std::max(0.0, col_w - 18 - pct_w - 6);
+        const QRectF label_box(rtl ? cell.right() - 18 - label_w : cell.left() + 18, cell.top(), label_w,
+                               row_h);
+        const QRectF pct_box(rtl ? cell.left() : cell.right() - pct_w, cell.top(), pct_w, row_h);
+        p.setPen(TEXT);
+        p.drawText(label_box, lead, fm.elidedText(labels[i], Qt::ElideRight, label_w - 2));
+        p.setPen(MUTED);
+        p.drawText(pct_box, Qt::AlignAbsolute | Qt::AlignRight | Qt::AlignVCenter | LTR, pct);
+        hit.push_back({cell, tooltip(labels, i, amounts[i], pct)});
+    }
+    if (shown < n) {
+        QStringList rest;
+        for (qsizetype i = shown; i < n; ++i)
+            rest << tooltip(labels, i, amounts[i], share_of(values[size_t(i)]));
+        const QRectF cell = place(shown);
+        p.setPen(TEXT);
+        p.drawText(cell.adjusted(rtl ? 0 : 18, 0, rtl ? -18 : 0, 0), lead | LTR,
+                   QStringLiteral("+%1").arg(n - shown));
+        hit.push_back({cell, rest.join(u'\n')});
+    }
+    p.setPen(TEXT);
+}
+
 }  // namespace
 
 void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, std::optional<int> hover,
@@ -145,13 +212,18 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
     const double heights[] = {fh + 8, 2 * fh + 10, 3 * fh + 14};
     int lines = 3;
     while (lines > 1 && double(state.labels.size()) * heights[lines - 1] > body.height()) --lines;
+    const qsizetype rows = std::min<qsizetype>(state.labels.size(), qsizetype(values.size()));
+    if (double(rows) * heights[0] > body.height()) {
+        paint_legend_columns(p, QRectF(lx, body.top(), lw, body.height()), state.labels, amounts, values,
+                             share_of, colour_of, rtl, hit);
+        return;
+    }
     const double row_h = heights[lines - 1];
     // Texts start after the swatch, on the reading side, as one block under the label.
     const double tw = lw - 18;
     const double tx = rtl ? lx : lx + 18;
     const Qt::Alignment lead = reading_edge(rtl) | Qt::AlignVCenter;
     double y = body.top() + std::max(0.0, (body.height() - double(state.labels.size()) * row_h) / 2);
-    const qsizetype rows = std::min<qsizetype>(state.labels.size(), qsizetype(values.size()));
     for (qsizetype i = 0; i < rows; ++i) {
         const QString pct = share_of(values[size_t(i)]);
         const QRectF sw(rtl ? lx + lw - 12 : lx, y + 6, 10, 10);

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/path_fields.h"
 
 namespace darsova::ui::components {
 
@@ -24,6 +25,21 @@ QString title() {
 std::optional<QString> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
     return path;
+}
+
+// Qt's file dialog, built here rather than by its static functions so that its paths can be kept
+// left to right; `start` is a folder, or a file whose folder opens with the file selected.
+std::optional<QString> file_dialog(QWidget* parent, const QString& title_text, const QString& start,
+                                   const QString& filter, QFileDialog::AcceptMode accept,
+                                   QFileDialog::FileMode mode) {
+    QFileDialog dialog(parent, title_text, start, filter);
+    dialog.setAcceptMode(accept);
+    dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
+    keep_paths_left_to_right(dialog);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    return files.isEmpty() ? std::nullopt : chosen(files.first());
 }
 
 // A message with its one button in the user's language (the standard box says "OK" in every
@@ -59,17 +75,17 @@ bool QtPrompts::confirm(QWidget* parent, const QString& text) {
 
 std::optional<QString> QtPrompts::open_file(QWidget* parent, const QString& title_text, const QString& dir,
                                             const QString& filter) {
-    return chosen(QFileDialog::getOpenFileName(parent, title_text, dir, filter));
+    return file_dialog(parent, title_text, dir, filter, QFileDialog::AcceptOpen, QFileDialog::ExistingFile);
 }
 
 std::optional<QString> QtPrompts::save_file(QWidget* parent, const QString& title_text,
                                             const QString& suggested, const QString& filter) {
-    return chosen(QFileDialog::getSaveFileName(parent, title_text, suggested, filter));
+    return file_dialog(parent, title_text, suggested, filter, QFileDialog::AcceptSave, QFileDialog::AnyFile);
 }
 
 std::optional<QString> QtPrompts::choose_folder(QWidget* parent, const QString& title_text,
                                                 const QString& dir) {
-    return chosen(QFileDialog::getExistingDirectory(parent, title_text, dir));
+    return file_dialog(parent, title_text, dir, QString(), QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
 std::optional<QString> QtPrompts::get_text(QWidget* parent, const QString& title_text, const QString& label,

@@ -12,4 +12,10 @@ QString pay_status_text(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
+QString audit_action_text(const QString& code) {
+    const QString key = QStringLiteral("audit.actions.") + code;
+    const QString text = i18n::tr(key);
+    return text == key ? code : text;
+}
+
 }  // namespace darsova::ui::components

@@ -1,7 +1,8 @@
 #pragma once
 // The one function per family of status codes that turns a stored or computed code into the text
 // shown for it: records, dues and registrations ("status." + code), pay periods and their lines
-// ("payroll.st_" + code). Pages never build these keys themselves.
+// ("payroll.st_" + code), audit journal actions ("audit.actions." + code). Pages never build these
+// keys themselves.
 #include <QString>
 
 namespace darsova::ui::components {
@@ -10,5 +11,8 @@ namespace darsova::ui::components {
 QString status_text(const QString& code);
 // A pay period's or pay line's status ("OUVERTE", "CLOTUREE", "PAYE"...) as shown.
 QString pay_status_text(const QString& code);
+// An audit journal action ("CREATION", "SAUVEGARDE", "CONNEXION"...) as shown; a code that no
+// catalogue knows (written by a later version, say) is shown as it stands.
+QString audit_action_text(const QString& code);
 
 }  // namespace darsova::ui::components

@@ -14,6 +14,7 @@
 #include "darsova/services/choice.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/status_texts.h"
@@ -40,6 +41,7 @@ void browse(QWidget* parent, QLineEdit* line, const QString& filt) {
 QHBoxLayout* file_row(QWidget* parent, QLineEdit* line) {
     auto* row = new QHBoxLayout;
     line->setReadOnly(true);
+    components::path_field(line);
     auto* button = new QPushButton(i18n::tr("common.browse"));
     button->setObjectName(line->objectName() + QStringLiteral("_browse"));
     QObject::connect(button, &QPushButton::clicked, line,

@@ -17,6 +17,7 @@
 #include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/exception_hook.h"
@@ -75,7 +76,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* form = new QGridLayout(card);
     form->addWidget(new QLabel(i18n::tr("settings.backup_folder"), card), 0, 0);
     auto* folder_row = new QHBoxLayout;
-    folder = named(new QLineEdit(card), "backup_folder");
+    folder = components::path_field(named(new QLineEdit(card), "backup_folder"));
     folder->setPlaceholderText(i18n::tr("settings.default_backup_folder"));
     folder_row->addWidget(folder, 1);
     btn_browse = named(new QPushButton(i18n::tr("common.browse"), card), "backup_browse");

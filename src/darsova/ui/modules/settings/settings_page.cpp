@@ -50,7 +50,10 @@ SettingsPage::SettingsPage(components::AppContext& context, QWidget* parent) : Q
 
     // Not wrapped: a label whose height follows its width would make the scroll area give the
     // page its preferred height.
-    layout->addWidget(components::named(new QLabel(i18n::tr("settings.pedagogy_note"), this), "Muted"));
+    // The page is named by the menu's own text, so the two never drift apart.
+    const QString note =
+        i18n::tr("settings.pedagogy_note", {{QStringLiteral("page"), i18n::tr("nav.pedagogy")}});
+    layout->addWidget(components::named(new QLabel(note, this), "Muted"));
 }
 
 void SettingsPage::refresh() {

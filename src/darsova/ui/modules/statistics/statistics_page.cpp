@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -46,6 +47,7 @@ struct Request {
 // What one refresh reads: the school years of the selector, the year the statistic is read for,
 // and the statistic's view (none when it needs a year and there is none).
 struct StatisticsRead {
+    QDate start, end;  // the period asked for
     std::vector<services::Choice> years;
     std::optional<std::int64_t> year;
     std::optional<View> view;
@@ -55,6 +57,8 @@ namespace {
 
 StatisticsRead read_statistic(db::Session& s, const Request& r) {
     StatisticsRead out;
+    out.start = r.start;
+    out.end = r.end;
     out.years = services::pedagogy_reads::year_choices(s);
     const auto kept = std::find_if(out.years.begin(), out.years.end(), [&](const services::Choice& c) {
         return r.chosen.isValid() && c.id == r.chosen.toLongLong();
@@ -164,6 +168,23 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
             [this] { components::guarded(this, [this] { refresh(); }); });
     connect(year, &QComboBox::currentIndexChanged, this,
             [this] { components::guarded(this, [this] { refresh(); }); });
+    // A date is typed a digit at a time: the period is read again once the typing stops, and
+    // after the read still running, if any, so that the last period asked for is the one shown.
+    period_wait_ = new QTimer(this);
+    period_wait_->setSingleShot(true);
+    period_wait_->setInterval(PERIOD_WAIT_MS);
+    connect(period_wait_, &QTimer::timeout, this, [this] {
+        components::guarded(this, [this] {
+            if (components::background_running())
+                period_wait_->start();
+            else
+                refresh();
+        });
+    });
+    for (QDateEdit* field : {d1, d2})
+        connect(field, &QDateEdit::dateChanged, this, [this] {
+            if (needs_period(kind->currentData().toString())) period_wait_->start();
+        });
     // Built without reading: the first show reads (refresh).
 }
 
@@ -207,6 +228,8 @@ void StatisticsPage::refresh() {
                                           : QVariant();
     const Request request{code, chosen, components::pydate(d1->date()), components::pydate(d2->date())};
     const unsigned ticket = ++refreshes_;
+    period_wait_->stop();  // this read takes the period as it stands
+    shown_period.reset();
     if (!reads_long(code)) {
         const auto read = components::query(
             [&](db::Session& s) {
@@ -238,6 +261,7 @@ void StatisticsPage::show_read(const QString& code, const StatisticsRead* read) 
             year, years, std::nullopt,
             read->year ? QVariant::fromValue(static_cast<qlonglong>(*read->year)) : QVariant());
         years_filled_ = true;
+        if (needs_period(code)) shown_period = std::pair{read->start, read->end};
     }
     if (needs_year(code) && (read ? !read->year : !year->currentData().isValid())) {
         summary->setText(i18n::tr("dashboard.alert_no_year"));

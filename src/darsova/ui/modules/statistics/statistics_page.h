@@ -4,7 +4,8 @@
 // line, then its chart beside its table. Built without reading; each refresh makes one read (the
 // school years of the selector and the chosen statistic), whatever the number of rows. The
 // statistics whose read grows with the centre's marks and payments (reads_long) read off the
-// window's thread; a later choice wins over a read still running.
+// window's thread; a later choice wins over a read still running. A changed period reads again
+// by itself once the typing has stopped.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -13,6 +14,8 @@
 #include <QScrollArea>
 #include <QStringList>
 #include <QWidget>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "darsova/foundation/value.h"
@@ -24,6 +27,8 @@ namespace darsova::ui::components {
 class ChartWidget;
 class FinancePieCard;
 }  // namespace darsova::ui::components
+
+class QTimer;
 
 namespace darsova::ui::statistics {
 
@@ -65,6 +70,11 @@ class StatisticsPage : public QWidget, public Page {
     components::ChartWidget* chart = nullptr;
     components::FinancePieCard* finance_pie = nullptr;
     components::DataTable* table = nullptr;
+    // The period that the figures shown were read for (none while a period statistic's read is
+    // yet to come back, and for the other statistics).
+    std::optional<std::pair<QDate, QDate>> shown_period;
+    // A change of the period reads again once the dates stop changing for this long.
+    static constexpr int PERIOD_WAIT_MS = 400;
 
   public slots:
     // Writes the rows of the last table shown to a workbook the user names, then opens it.
@@ -73,6 +83,8 @@ class StatisticsPage : public QWidget, public Page {
   private:
     void show_read(const QString& code, const StatisticsRead* read);
     void show_view(const QString& code, const View& view);
+    // Started by every change of a period field; reads again when it runs out.
+    QTimer* period_wait_ = nullptr;
     bool years_filled_ = false;
     unsigned refreshes_ = 0;  // a read handed back after a later refresh is not shown
 };

@@ -14,6 +14,7 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/student_reads.h"
@@ -188,7 +189,7 @@ void ImportStudentsDialog::choose() {
                 return;
             }
             rows = std::move(std::get<std::vector<imp::ImportRow>>(read));
-            file_label->setText(file);
+            file_label->setText(i18n::ltr(file));
             file_label->setToolTip(file);
             fill();
         });

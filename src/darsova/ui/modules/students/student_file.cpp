@@ -316,7 +316,8 @@ void StudentFile::read_history() {
             for (const auto& h : services::student_service::student_history(s, id))
                 out.emplace_back(h.id,
                                  std::vector<i18n::Value>{components::fmt_datetime(h.horodatage),
-                                                          h.nom_utilisateur.value_or(QString()), h.action,
+                                                          h.nom_utilisateur.value_or(QString()),
+                                                          components::audit_action_text(h.action),
                                                           history_details(h.details.value_or(QString()))});
             return out;
         },

@@ -10,6 +10,7 @@
 #include "darsova/services/settings_service.h"
 #include "darsova/services/student_reads.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -100,6 +101,7 @@ void StudentForm::build_student_tab() {
 
     photo = named(new QLineEdit, "photo");
     photo->setReadOnly(true);
+    components::path_field(photo);
     browse = named(new QPushButton(i18n::tr("common.browse")), "photo_browse");
     auto* photo_row = new QHBoxLayout;
     photo_row->setContentsMargins(0, 0, 0, 0);

@@ -10,6 +10,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/users/audit_details.h"
 
@@ -125,11 +126,11 @@ void AuditTab::show_read(std::optional<AuditRead> read) {
     rows.reserve(read->result.rows.size());
     for (const auto& r : read->result.rows)
         rows.emplace_back(
-            r.id,
-            std::vector<i18n::Value>{
-                i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
-                r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody, r.action,
-                r.entite, components::text_cell(r.entite_id), i18n::ltr(details_line(r.details))});
+            r.id, std::vector<i18n::Value>{
+                      i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+                      r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody,
+                      components::audit_action_text(r.action), r.entite, components::text_cell(r.entite_id),
+                      i18n::ltr(details_line(r.details))});
     const auto shown = static_cast<long long>(rows.size());
     {
         components::BusyCursor busy;
