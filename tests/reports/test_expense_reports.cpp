@@ -341,6 +341,36 @@ TEST_F(StaffCostStatementTest, ASectionOnlyForWhoMaySeeThatPay) {
     EXPECT_EQ(printed().size(), 2u);
 }
 
+// A month opened but not computed yet (the pay tabs open one for each person on first view) is
+// listed all the same, owing nothing so far, with its state: the statement shows who is still to
+// compute, beside those computed and paid.
+TEST_F(StaffCostStatementTest, AMonthNotComputedYetHasItsLineWithItsState) {
+    write([&](db::Session& s) {
+        tp::get_period(s, actor, paid_teacher("Alami"), "2025-02");
+        dp::get_period(s, actor, paid_driver("Berrada"), "2025-02");
+    });
+    const QString file = dir_.filePath("non_calcule.pdf");
+    write([&](db::Session& s) {
+        er::staff_cost_pdf(s, {"2025-02"}, file,
+                           actor_with({"paie_enseignants.voir", "paie_chauffeurs.voir"}));
+    });
+    const QStringList page = pdf_lines(file);
+    const auto line_of = [&](const char* name) {
+        for (const QString& l : page)
+            if (l.contains(QString::fromUtf8(name))) return l;
+        return QString();
+    };
+    const QString uncomputed = i18n::tr("payroll.st_NON_CALCULEE");
+    for (const char* name : {"Alami Ilan", "Berrada Omar"}) {
+        const QString l = line_of(name);
+        EXPECT_EQ(l, QString::fromUtf8(name) + " 2025-02 0,00 DH 0,00 DH 0,00 DH " + uncomputed)
+            << page.join('\n').toStdString();
+    }
+    EXPECT_TRUE(line_of("Bennani Ilan").endsWith(i18n::tr("payroll.st_PARTIEL")));
+    // Nothing owed yet: the totals stay those of the computed months.
+    expect_in_order(page.join('\n'), {"Enseignants et chau", "Dû 1 500,00 DH"});
+}
+
 TEST_F(StaffCostStatementTest, ThePeriodTextOfTheMonthList) {
     struct Case {
         std::vector<QString> months;

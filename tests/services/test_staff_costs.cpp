@@ -1,5 +1,6 @@
-// The cost view of teacher and driver pay over a list of months: which periods make lines, the
-// totals and the advances still open, the populations an actor sees, and the order of the lines.
+// The cost view of teacher and driver pay over a list of months: every existing period makes a
+// line (one not computed yet owes 0 and says so), the totals and the advances still open, the
+// populations an actor sees, and the order of the lines.
 #include <gtest/gtest.h>
 
 #include "darsova/services/driver_advances.h"
@@ -101,7 +102,7 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
     teacher_month(accent, "2025-02", "100");
     teacher_month(zed, "2025-01", "0");                      // computed to nothing: listed
     const Id advanced = teacher_month(abel, "2025-03", "");  // only advanced on: listed
-    teacher_month(accent, "2025-03", "");                    // never computed: left out
+    teacher_month(accent, "2025-03", "");                    // never computed: listed, owing 0
     teacher_month(zed, "2025-04", "999");                    // outside the months
     teacher_advance(abel, "80", advanced);
     teacher_advance(zed, "40", std::nullopt);             // open
@@ -109,7 +110,7 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
 
     const Id d = driver("Driss");
     const Id march = driver_month(d, "2025-03", true);
-    driver_month(driver("Brahim"), "2025-03", false);  // opened only: left out
+    driver_month(driver("Brahim"), "2025-03", false);  // opened only: listed, owing 0
     write([&](db::Session& s) {
         const Id a = dp::record_advance(s, actor, d, "300", mode()).id;
         dp::impute_advance(s, actor, a, march, "120");
@@ -126,15 +127,20 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
                          {"2025-02", "Zed P", "MENSUEL", dec("300.00"), dec("300.00"), "NON_PAYE"},
                          {"2025-02", "abel P", "MENSUEL", dec("500.00"), dec("500.00"), "NON_PAYE"},
                          {"2025-02", "Élie P", "MENSUEL", dec("100.00"), dec("100.00"), "NON_PAYE"},
-                         {"2025-03", "abel P", "", dec("0.00"), dec("-80.00"), "NON_CALCULEE"}}));
+                         {"2025-03", "abel P", "", dec("0.00"), dec("-80.00"), "NON_CALCULEE"},
+                         {"2025-03", "Élie P", "", dec("0.00"), dec("0.00"), "NON_CALCULEE"}}));
     EXPECT_EQ(r.teachers_total.due, dec("900.00"));
     EXPECT_EQ(r.teachers_total.rest, dec("820.00"));
     EXPECT_EQ(r.teachers_total.open_advances, dec("40.00"));
 
-    ASSERT_EQ(r.drivers.size(), 1u);
-    EXPECT_EQ(r.drivers[0].detail, "FIXE");
-    EXPECT_EQ(r.drivers[0].due, dec("1000.00"));
-    EXPECT_EQ(r.drivers[0].rest(), dec("680.00"));
+    ASSERT_EQ(r.drivers.size(), 2u);
+    EXPECT_EQ(r.drivers[0].person, "Brahim P");
+    EXPECT_EQ(r.drivers[0].due, dec("0.00"));
+    EXPECT_EQ(r.drivers[0].status, "NON_CALCULEE");
+    EXPECT_EQ(r.drivers[1].detail, "FIXE");
+    EXPECT_EQ(r.drivers[1].due, dec("1000.00"));
+    EXPECT_EQ(r.drivers[1].rest(), dec("680.00"));
+    EXPECT_EQ(r.drivers_total.due, dec("1000.00"));
     EXPECT_EQ(r.drivers_total.open_advances, dec("230.00"));  // 180 left of one, 50 of the other
     const auto both = r.combined();
     EXPECT_EQ(both.due, dec("1900.00"));

@@ -80,12 +80,41 @@ TEST_F(TeacherPaySettlementTest, SettlementUpToTheRestThenPaid) {
     EXPECT_EQ(s.paye.to_string(), "700.00");
     EXPECT_EQ(s.reste().to_string(), "0.00");
 
-    // An advance imputed after the month is settled: negative rest, no settlement, closing allowed.
-    advance(prof, "50", p);
-    EXPECT_EQ(sum(p).reste().to_string(), "-50.00");
+    // Nothing remains: no further settlement, and no advance charged to the month either.
     EXPECT_EQ(business_error([&] { pay(p, "0.01"); }).key(), "errors.payment_exceeds_rest");
+    e = business_error([&] { advance(prof, "50", p); });
+    EXPECT_EQ(e.key(), "errors.imputation_exceeds_due");
+    EXPECT_EQ(param_texts(e), (Pairs{{"rest", "0.00"}}));
+    EXPECT_EQ(sum(p).reste().to_string(), "0.00");
     close(p);
     EXPECT_EQ(sum(p).statut, "CLOTUREE");
+}
+
+// An advance charged to a computed month may not take it below nothing owed, as in driver and
+// staff pay: the refusal names what the month still owes, and nothing of the call is kept (an
+// advance recorded with its imputation is not stored either). A month not computed yet owes an
+// unknown amount: its computation later refuses to fall below what was advanced.
+TEST_F(TeacherPaySettlementTest, AnImputationBeyondWhatTheMonthOwesIsRefused) {
+    const Id p = computed_month(prof, "1000");
+    pay(p, "750");
+    const auto journal_before = journal("PERIODES_REMUNERATION_ENSEIGNANTS").size();
+    auto e = business_error([&] { advance(prof, "500", p); });
+    EXPECT_EQ(e.key(), "errors.imputation_exceeds_due");
+    EXPECT_EQ(param_texts(e), (Pairs{{"rest", "250.00"}}));
+    EXPECT_EQ(count("AVANCES_ENSEIGNANTS"), 0);
+
+    const Id kept = advance(prof, "250.01");
+    e = business_error([&] { impute(kept, p); });
+    EXPECT_EQ(e.key(), "errors.imputation_exceeds_due");
+    EXPECT_EQ(param_texts(e), (Pairs{{"rest", "250.00"}}));
+    EXPECT_FALSE(row<models::AvanceEnseignant>(kept).periode_imputation_id.has_value());
+    EXPECT_EQ(journal("PERIODES_REMUNERATION_ENSEIGNANTS").size(), journal_before);
+    EXPECT_EQ(sum(p).reste().to_string(), "250.00");
+
+    // Exactly what remains is accepted and settles the month.
+    advance(prof, "250", p);
+    EXPECT_EQ(sum(p).reste().to_string(), "0.00");
+    EXPECT_EQ(sum(p).statut, "PAYE");
 }
 
 TEST_F(TeacherPaySettlementTest, AmountsAreRoundedAndMustBePositive) {

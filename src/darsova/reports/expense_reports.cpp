@@ -27,6 +27,8 @@ namespace sc = services::staff_cost_service;
 const QString DASH = QStringLiteral("\u2014");
 // Followed by a source code of the journal ("expenses.src_DEPENSE", ...).
 const QString SOURCE_PREFIX = QStringLiteral("expenses.src_");
+// Followed by a pay period's payment status ("payroll.st_NON_CALCULEE", ...).
+const QString PAY_STATUS_PREFIX = QStringLiteral("payroll.st_");
 
 pdf_base::Row dash_row(std::size_t columns) {
     pdf_base::Row row(columns);
@@ -135,10 +137,12 @@ QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const
         std::vector<pdf_base::Row> rows;
         rows.reserve(lines.size());
         for (const auto& l : lines)
-            rows.push_back({l.person, l.mois, _m(l.due), _m(l.paid + l.advances), _m(l.rest())});
-        if (rows.empty()) rows.push_back(dash_row(5));
+            rows.push_back({l.person, l.mois, _m(l.due), _m(l.paid + l.advances), _m(l.rest()),
+                            tr(PAY_STATUS_PREFIX + l.status)});
+        if (rows.empty()) rows.push_back(dash_row(6));
+        // The state tells a month not computed yet (0 owed so far) from one computed to nothing.
         story.push_back(pdf_base::data_table({tr("overview.person"), tr("payroll.month"), tr("overview.due"),
-                                              tr("payroll.paid"), tr("payroll.rest")},
+                                              tr("payroll.paid"), tr("payroll.rest"), tr("common.status")},
                                              rows));
         story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(2)));
         story.push_back(pdf_base::kv_table(totals_rows(total)));

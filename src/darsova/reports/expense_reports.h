@@ -32,9 +32,9 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
                      const services::Actor& actor);
 
 // "paie_enseignants.voir" when the actor may see neither teacher nor driver pay. The teachers'
-// and the drivers' pay periods of `months` (each section only where staff_cost shows it) with
-// their totals, then both together. Recorded without identifier, {"document": "cout_personnel",
-// "mois": months}. Returns path.
+// and the drivers' pay periods of `months` (each section only where staff_cost shows it), each
+// with its state, with their totals, then both together. Recorded without identifier, {"document":
+// "cout_personnel", "mois": months}. Returns path.
 QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const QString& path,
                        const services::Actor& actor);
 

@@ -80,12 +80,12 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
     r.months = months;
     r.show_teachers = actor.can(QStringLiteral("paie_enseignants.voir"));
     r.show_drivers = actor.can(QStringLiteral("paie_chauffeurs.voir"));
+    // Every existing month makes a line, one not computed yet too (0 owed so far, its state
+    // "NON_CALCULEE"): the view shows who is still to compute, not only what is owed.
     if (r.show_teachers) {
         std::map<std::int64_t, QString> names;
         for (const auto& p : periods_of<models::PeriodeRemunerationEnseignant>(s, months)) {
             const auto sum = teacher_payroll_service::summary(s, p.id);
-            // A month opened on first view but never computed, advanced on or paid costs nothing.
-            if (!sum.calcule && sum.paye == ZERO && sum.avances == ZERO) continue;
             StaffLine line{name_of<models::Enseignant>(s, names, p.enseignant_id),
                            QStringLiteral("ENSEIGNANT"),
                            p.mois,
@@ -107,7 +107,6 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
         std::map<std::int64_t, QString> names;
         for (const auto& p : periods_of<models::PeriodePaieChauffeur>(s, months)) {
             const auto sum = driver_payroll_service::summary(s, p.id);
-            if (!sum.net_du && sum.paye == ZERO && sum.avances == ZERO) continue;
             StaffLine line{name_of<models::Chauffeur>(s, names, p.chauffeur_id),
                            QStringLiteral("CHAUFFEUR"),
                            p.mois,

@@ -52,8 +52,8 @@ struct StaffCostReport {
 };
 
 // Teachers with "paie_enseignants.voir", drivers with "paie_chauffeurs.voir" (asked through
-// Actor::can); a period never computed, advanced on or paid is left out; each list by month,
-// then by name in code-point order. Reads only and raises nothing of its own.
+// Actor::can); one line per existing period, one not computed yet owing 0 with its state; each
+// list by month, then by name in code-point order. Reads only and raises nothing of its own.
 StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector<QString>& months);
 
 }  // namespace darsova::services::staff_cost_service

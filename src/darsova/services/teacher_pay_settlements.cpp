@@ -114,6 +114,15 @@ void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period
         throw BusinessError(QStringLiteral("errors.advance_other_person"));
     if (a.periode_imputation_id) throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
     if (a.statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    // As in driver and staff pay, a computed month is never charged beyond what it still owes. A
+    // month not computed yet owes an unknown amount: its computation refuses to fall below what was
+    // advanced and settled ("errors.recompute_below_settled").
+    if (const auto calc = current_calc(s, p.id)) {
+        const Decimal rest = common::money(calc->montant_calcule) - settled_total(s, p.id);
+        if (common::money(a.montant) > rest)
+            throw BusinessError(QStringLiteral("errors.imputation_exceeds_due"),
+                                {{"rest", rest.quantize(2)}});
+    }
     a.periode_imputation_id = p.id;
     db::update(s, a);
     Json details = Json::object();

@@ -44,7 +44,8 @@ models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id t
                                         const std::optional<Id>& period_id = std::nullopt);
 
 // Imputes a whole valid advance, not imputed yet, to a month of its teacher that is not closed;
-// "paie_enseignants.gerer".
+// "paie_enseignants.gerer". A computed month takes no more than it still owes:
+// "errors.imputation_exceeds_due" (`rest`).
 void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period_id);
 
 // Settles a computed month that is not closed, up to what remains due; "paie_enseignants.gerer".
