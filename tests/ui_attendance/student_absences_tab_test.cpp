@@ -11,13 +11,18 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "attendance_support.h"
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
+#include "darsova/ui/theme.h"
 
 namespace darsova::testing {
 namespace {
@@ -205,6 +210,137 @@ TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStud
     EXPECT_EQ(remark(tab, 0), QStringLiteral("malade"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(tab.table->viewport()->findChildren<QLineEdit*>().isEmpty());  // the field is gone
+}
+
+// The tick box as the grid paints it: what differs from the cell's own background inside the cell,
+// on the grid as drawn (no style measure: what a user aims at).
+QRect drawn_box(QTableWidget* table, int row, int column) {
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    const QImage shot = table->viewport()->grab().toImage();
+    const QRect inner = cell.adjusted(2, 2, -2, -2);
+    const QColor background = shot.pixelColor(inner.left(), inner.top());
+    QRect box;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int diff = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                             std::abs(c.blue() - background.blue());
+            if (diff > 60) box |= QRect(x, y, 1, 1);
+        }
+    EXPECT_FALSE(box.isEmpty()) << "no tick box drawn in row " << row << ", column " << column;
+    return box;
+}
+
+// The program's look in one language, as at start-up: its style, palette, font, direction and
+// style sheet; the test program's own look comes back afterwards.
+struct Looks {
+    explicit Looks(const char* language)
+        : style(QApplication::style()->name()), palette(QApplication::palette()), font(QApplication::font()) {
+        ui::theme::apply_theme(*qApp);
+        ui::apply_language(*qApp, QString::fromLatin1(language));
+    }
+    ~Looks() {
+        ui::apply_language(*qApp, QStringLiteral("fr"));
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+    }
+    QString style;
+    QPalette palette;
+    QFont font;
+};
+
+// A click on the tick box a user sees ticks it, the space bar ticks the cell reached with the
+// arrows, and what the grid shows ticked is what is saved, in French and in Arabic (right to
+// left, the boxes on the other side of their cells).
+TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirections) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    enrol_named(grp, "Chraibi", "Sara");
+    enrol_named(grp, "Daoudi", "Yassine");
+    const struct {
+        const char* language;
+        QDate day;
+    } cases[] = {{"fr", kMonday}, {"ar", kMonday.addDays(-7)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Looks looks(c.language);
+        ScriptedPrompts prompts;
+        auto ctx = context(kAttendancePermissions);
+        Tab tab(ctx);
+        tab.resize(1100, 700);
+        ui::components::keep_scrollbars_right(&tab);
+        tab.refresh();
+        tab.show();
+        open(tab, grp, c.day);
+        ASSERT_EQ(tab.table->rowCount(), 4);
+        settle();
+        QWidget* grid = tab.table->viewport();
+        // Anywhere on the box: near its start, its middle and its end ticks and unticks it, then
+        // the middle ticks it for good.
+        const auto click_box = [&](int row, int column) {
+            const QRect box = drawn_box(tab.table, row, column);
+            for (const QPoint at : {QPoint(box.left() + 2, box.center().y()), box.center(),
+                                    QPoint(box.right() - 2, box.center().y())}) {
+                const bool before = ticked(tab, row, column);
+                QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+                settle();
+                EXPECT_NE(ticked(tab, row, column), before)
+                    << "a click at " << at.x() - box.left() << " px into the box of column " << column;
+            }
+            if (!ticked(tab, row, column))
+                QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, box.center());
+            settle();
+        };
+        click_box(0, Tab::COL_ABSENT);
+        EXPECT_TRUE(ticked(tab, 0, Tab::COL_ABSENT));
+        click_box(0, Tab::COL_JUSTIFIED);
+        EXPECT_TRUE(ticked(tab, 0, Tab::COL_JUSTIFIED));
+        click_box(1, Tab::COL_LATE);
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+
+        // The keyboard goes on from the box last clicked: down to the third student's absent cell,
+        // the space bar; then down and along the line (towards the lines' end, whatever the
+        // direction) to the fourth's late cell. The second student's lateness stays.
+        EXPECT_EQ(tab.table->currentRow(), 1);
+        EXPECT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(tab.table, Qt::Key_Down);
+        ASSERT_EQ(tab.table->currentRow(), 2);
+        const Qt::Key back = tab.table->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_ABSENT; ++i)
+            QTest::keyClick(tab.table, back);
+        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+        QTest::keyClick(tab.table, Qt::Key_Space);
+        EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+        QTest::keyClick(tab.table, Qt::Key_Down);
+        const Qt::Key along = tab.table->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_LATE; ++i)
+            QTest::keyClick(tab.table, along);
+        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(tab.table, Qt::Key_Space);
+        EXPECT_TRUE(ticked(tab, 3, Tab::COL_LATE));
+
+        // What the grid shows is what is stored, and shown again after the save.
+        std::map<QString, QString> shown;
+        for (int r = 0; r < 4; ++r) {
+            const QString name = tab.table->item(r, 1)->text();
+            shown[name] = ticked(tab, r, Tab::COL_ABSENT)
+                              ? (ticked(tab, r, Tab::COL_JUSTIFIED) ? "JUSTIFIE|" : "ABSENT|")
+                              : (ticked(tab, r, Tab::COL_LATE) ? "RETARD|" : "PRESENT|");
+        }
+        const std::map<QString, QString> expected{{"Alami Aya", "JUSTIFIE|"},
+                                                  {"Bennani Omar", "RETARD|"},
+                                                  {"Chraibi Sara", "ABSENT|"},
+                                                  {"Daoudi Yassine", "RETARD|"}};
+        EXPECT_EQ(shown, expected);
+        tab.btn_save->click();
+        ASSERT_TRUE(tab.occurrence_id);
+        EXPECT_EQ(stored(*tab.occurrence_id), expected);
+        EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+    }
 }
 
 TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLateOnes) {

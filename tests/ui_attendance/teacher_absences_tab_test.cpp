@@ -17,6 +17,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/language.h"
+#include "darsova/ui/modules/attendance/tick_delegate.h"
 
 namespace darsova::testing {
 namespace {
@@ -67,10 +68,10 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
         QStyleOptionViewItem option;
         option.initFrom(tab.table);
         option.rect = tab.table->visualRect(index);
-        option.features = QStyleOptionViewItem::HasCheckIndicator;
         option.widget = tab.table;
-        const QPoint at = tab.table->style()
-                              ->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tab.table)
+        // Where the grid draws the box.
+        const QPoint at = static_cast<ui::attendance::TickDelegate*>(tab.table->itemDelegate())
+                              ->tick_rect(option, index)
                               .center();
         for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, at, tab.table->viewport()->mapToGlobal(at), Qt::LeftButton,

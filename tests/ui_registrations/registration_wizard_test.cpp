@@ -10,10 +10,13 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTest>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -56,10 +59,21 @@ class WizardTest : public RegistrationScreenTest {
         ASSERT_TRUE(t);
         t->selectRow(row_of(t, group));
     }
+    // The start date as the user gives it: a click in the field, everything selected, the date
+    // typed, then Tab to the next field.
+    static void type_start(RegistrationWizard& w, const QString& text) {
+        QWidget* field = w.start->focusProxy() ? w.start->focusProxy() : w.start;
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(field->width() / 2, field->height() / 2));
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, text);
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    static QDate start_of(const RegistrationWizard& w) { return w.start->property("date").toDate(); }
     // Opens on the student and walks to the groups step with these subjects ticked.
     void to_groups(RegistrationWizard& w, const std::set<Id>& ids) {
         // The year step: the context's year, the first level, a start inside the year.
-        w.start->setDate(QDate(2024, 9, 15));
+        w.start->set_date(QDate(2024, 9, 15));
         w.btn_next->click();
         tick(w, ids);
         w.btn_next->click();
@@ -89,7 +103,7 @@ TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
     w.btn_next->click();
     ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
     EXPECT_EQ(w.year->currentData().toLongLong(), year);
-    w.start->setDate(QDate(2024, 9, 15));
+    w.start->set_date(QDate(2024, 9, 15));
     w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_a)));
     w.btn_next->click();
     ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
@@ -238,6 +252,104 @@ TEST_F(WizardTest, WithoutReductionsPermissionTheTablesHaveNoReductionColumn) {
     to_groups(w, {math});
     EXPECT_EQ(table(w, math)->columnCount(), 9);
     EXPECT_EQ(w.groups_host->findChildren<ui::components::AmountField*>().size(), 0);
+}
+
+// The start date opens inside the chosen year: today when the year holds it, else the year's
+// first day (a registration made in the summer, or for a year already over).
+TEST_F(WizardTest, TheStartDateOpensInsideTheChosenYear) {
+    const struct {
+        QDate today, start;
+    } cases[] = {{QDate(2024, 10, 16), QDate(2024, 10, 16)},
+                 {QDate(2024, 7, 1), QDate(2024, 9, 1)},
+                 {QDate(2026, 3, 15), QDate(2024, 9, 1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        clock::FixedClock at(QDateTime(c.today, QTime(10, 0)));
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        RegistrationWizard w(ctx, sara);
+        EXPECT_EQ(start_of(w), c.start);
+    }
+}
+
+// What is typed is the date kept, in both languages; a date outside the chosen year is refused on
+// its own step, saying which dates the year allows, and nothing is left to the last step.
+TEST_F(WizardTest, TheStartDateIsTypedAsShownAndCheckedOnItsStep) {
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        struct French {
+            ~French() { i18n::set_language(QStringLiteral("fr")); }
+        } back_to_french;
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        RegistrationWizard w(ctx, sara);
+        w.show();
+        settle();
+        type_start(w, QStringLiteral("16/12/2024"));
+        EXPECT_EQ(start_of(w), QDate(2024, 12, 16));
+
+        type_start(w, QStringLiteral("16/07/2025"));
+        w.btn_next->click();
+        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+        EXPECT_EQ(prompts.texts(PromptKind::Warn),
+                  QStringList{tr("wizard.start_outside_year",
+                                 {{"start", ui::components::fmt_date(QDate(2024, 9, 1))},
+                                  {"end", ui::components::fmt_date(QDate(2025, 6, 30))}})});
+        type_start(w, QStringLiteral("31/02/2025"));  // no such day
+        w.btn_next->click();
+        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+        EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("errors.invalid_date"));
+        type_start(w, QStringLiteral("30/06/2025"));  // the year's last day
+        w.btn_next->click();
+        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    }
+}
+
+// Back to any step, the choices made there are still there, the student included (also when the
+// wizard was opened for that student), and coming forward again keeps them.
+TEST_F(WizardTest, GoingBackKeepsEveryStepsChoices) {
+    const Id later = write([&](db::Session& s) {
+        return services::pedagogy_service::save_school_year(s, admin, "2025-2026", QDate(2025, 9, 1),
+                                                            QDate(2026, 6, 30))
+            .id;
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    {
+        RegistrationWizard w(ctx, sara);
+        w.btn_prev->click();
+        EXPECT_EQ(w.s_table->selected_id().toLongLong(), sara);
+    }
+    RegistrationWizard w(ctx);
+    w.show();
+    w.s_search->setText(QStringLiteral("alaoui"));
+    w.s_table->select_id(sara);
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+    w.year->setCurrentIndex(w.year->findData(QVariant::fromValue<qlonglong>(later)));
+    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    type_start(w, QStringLiteral("05/10/2025"));
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    tick(w, {phys});
+    for (int i = 0; i < 2; ++i) w.btn_prev->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::StudentStep);
+    EXPECT_EQ(w.s_table->selected_id().toLongLong(), sara);
+
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(w.year->currentData().toLongLong(), later);
+    EXPECT_EQ(w.level->currentData().toLongLong(), level_b);
+    EXPECT_EQ(start_of(w), QDate(2025, 10, 5));
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    std::set<Id> ticked;
+    for (int r = 0; r < w.subjects->count(); ++r)
+        if (w.subjects->item(r)->checkState() == Qt::Checked)
+            ticked.insert(w.subjects->item(r)->data(Qt::UserRole).toLongLong());
+    EXPECT_EQ(ticked, std::set<Id>{phys});
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 // Read right to left, the registration fee's label names the fee, not the monthly total beside it.

@@ -87,7 +87,7 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
         ASSERT_TRUE(wizard);
         opened = true;
         EXPECT_EQ(wizard->stack->currentIndex(), RegistrationWizard::YearStep);
-        wizard->start->setDate(QDate(2024, 10, 1));
+        wizard->start->set_date(QDate(2024, 10, 1));
         wizard->btn_next->click();
         for (int r = 0; r < wizard->subjects->count(); ++r)
             if (wizard->subjects->item(r)->flags() & Qt::ItemIsUserCheckable)

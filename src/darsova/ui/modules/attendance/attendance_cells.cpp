@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+#include "darsova/ui/modules/attendance/tick_delegate.h"
+
 namespace darsova::ui::attendance {
 
 QTableWidgetItem* text_item(const QString& text) {
@@ -75,6 +77,7 @@ void fit_columns(QTableView* view, std::initializer_list<int> columns, int sampl
 QTableWidget* check_table(const QStringList& headers, QWidget* parent) {
     auto* table = new QTableWidget(0, static_cast<int>(headers.size()), parent);
     table->setHorizontalHeaderLabels(headers);
+    table->setItemDelegate(new TickDelegate(table));
     check_grid(table);
     return table;
 }

@@ -35,8 +35,8 @@ void check_grid(QTableView* view);
 // is then sized without laying out every cell on each change. The user may still resize them.
 void fit_columns(QTableView* view, std::initializer_list<int> columns, int sample = 8);
 
-// An empty grid with these (translated) column titles and check_grid's look, built inside `parent`
-// (built in place, its style is worked out once).
+// An empty grid with these (translated) column titles and check_grid's look, its tick boxes drawn
+// and clicked by TickDelegate, built inside `parent` (built in place, its style is worked out once).
 QTableWidget* check_table(const QStringList& headers, QWidget* parent = nullptr);
 
 }  // namespace darsova::ui::attendance

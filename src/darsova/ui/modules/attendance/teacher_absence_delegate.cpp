@@ -25,7 +25,7 @@ QComboBox* justification_selector(QWidget* parent) {
     return combo;
 }
 
-TeacherAbsenceDelegate::TeacherAbsenceDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
+TeacherAbsenceDelegate::TeacherAbsenceDelegate(QObject* parent) : TickDelegate(parent) {}
 
 QWidget* TeacherAbsenceDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                               const QModelIndex& index) const {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy_reads.h"
@@ -123,7 +124,21 @@ void RegistrationWizard::go(int i) {
 }
 
 void RegistrationWizard::previous() {
-    go(std::max(stack->currentIndex() - 1, 0));
+    const int step = stack->currentIndex();
+    // The ticks of the subjects step are what it holds when the user comes forward again.
+    if (step == SubjectsStep) selected_subjects = ticked_subjects();
+    go(std::max(step - 1, 0));
+    if (stack->currentIndex() == StudentStep) show_chosen_student();
+}
+
+std::vector<RegistrationWizard::Id> RegistrationWizard::ticked_subjects() const {
+    std::vector<Id> out;
+    for (int r = 0; r < subjects->count(); ++r) {
+        const auto* item = subjects->item(r);
+        if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked)
+            out.push_back(item->data(Qt::UserRole).toLongLong());
+    }
+    return out;
 }
 
 void RegistrationWizard::warn(const char* key, const i18n::Params& params) {
@@ -150,15 +165,11 @@ void RegistrationWizard::next() {
             if (!current_id(level))
                 return warn("errors.field_required",
                             {{QStringLiteral("field"), i18n::tr("registrations.level")}});
+            if (start_refused()) return;
             fill_subjects();
             return go(SubjectsStep);
         case SubjectsStep: {
-            selected_subjects.clear();
-            for (int r = 0; r < subjects->count(); ++r) {
-                const auto* item = subjects->item(r);
-                if ((item->flags() & Qt::ItemIsUserCheckable) && item->checkState() == Qt::Checked)
-                    selected_subjects.push_back(item->data(Qt::UserRole).toLongLong());
-            }
+            selected_subjects = ticked_subjects();
             if (selected_subjects.empty()) return warn("wizard.select_subject");
             std::erase_if(choice, [this](const auto& entry) {
                 return std::find(selected_subjects.begin(), selected_subjects.end(), entry.first) ==
@@ -180,7 +191,7 @@ void RegistrationWizard::next() {
 void RegistrationWizard::validate() {
     std::vector<Id> groups;
     rs::EnrollOptions options;
-    options.start = components::pydate(start->date());
+    options.start = start->date();
     for (const Id mid : selected_subjects) {
         const Id gid = choice.at(mid);
         groups.push_back(gid);
@@ -256,6 +267,21 @@ void RegistrationWizard::search_students() {
     s_table->set_rows(rows.value_or(std::vector<components::TableRow>{}));
 }
 
+void RegistrationWizard::show_chosen_student() {
+    if (!eleve_id || s_table->selected_id() == QVariant::fromValue<qlonglong>(*eleve_id)) return;
+    s_table->select_id(*eleve_id);
+    if (s_table->selected_id().isValid()) return;
+    // Not among the students listed (another search, or beyond the first ones): listed by its code.
+    const Id id = *eleve_id;
+    const auto code = components::query([&](db::Session& s) {
+        const auto e = services::student_reads::find_student(s, id);
+        return e ? e->code : QString();
+    });
+    if (!code || code->isEmpty()) return;
+    s_search->setText(*code);
+    s_table->select_id(id);
+}
+
 void RegistrationWizard::new_student() {
     students::StudentForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
@@ -277,9 +303,11 @@ QWidget* RegistrationWizard::page_year() {
     year->setObjectName(QStringLiteral("annee"));
     level = new QComboBox;
     level->setObjectName(QStringLiteral("niveau"));
-    start = components::ltr_date(new QDateEdit(components::qdate()));
+    start = new components::DateField;
     start->setObjectName(QStringLiteral("date_debut"));
-    start->setCalendarPopup(true);
+    // Any change the user makes (typed or picked) is theirs to keep; the wizard sets its own
+    // default with the field's signals blocked.
+    connect(start, &components::DateField::date_changed, this, [this] { start_given = true; });
     form->addRow(components::required_label(i18n::tr("registrations.year")), year);
     form->addRow(components::required_label(i18n::tr("registrations.level")), level);
     form->addRow(i18n::tr("wizard.start_date"), start);
@@ -313,7 +341,10 @@ void RegistrationWizard::fill_year_page() {
         },
         this, true);
     who->setText(i18n::tr("wizard.student_line", {{QStringLiteral("name"), got->name}}));
-    components::fill_combo(year, got->years, std::nullopt, ctx.year_id ? id_data(*ctx.year_id) : QVariant());
+    // The year chosen before stays chosen (back to the student and forward again); at first, the
+    // active year.
+    const QVariant keep_year = current_id(year) || !ctx.year_id ? QVariant() : id_data(*ctx.year_id);
+    components::fill_combo(year, got->years, std::nullopt, keep_year);
     all_levels = got->levels;
     components::fill_combo(level, all_levels);
     year_changed();
@@ -322,19 +353,58 @@ void RegistrationWizard::fill_year_page() {
 void RegistrationWizard::year_changed() {
     const auto y = current_id(year);
     if (!y) return;
-    // Only logged when it fails: every level is then offered.
-    const auto held = components::query([&](db::Session& s) { return reads::held_level(s, *eleve_id, *y); });
-    if (held && *held) {
+    struct Read {
+        std::optional<Id> held;
+        std::optional<std::pair<QDate, QDate>> span;
+    };
+    // Only logged when it fails: every level is then offered, and the start date is checked by the
+    // enrolment alone.
+    const auto got = components::query([&](db::Session& s) {
+        Read r;
+        r.held = reads::held_level(s, *eleve_id, *y);
+        if (const auto found = services::pedagogy_reads::find_school_year(s, *y))
+            r.span = std::make_pair(found->date_debut, found->date_fin);
+        return r;
+    });
+    year_span = got ? got->span : std::nullopt;
+    if (year_span && !start_given) {
+        // Today when the year holds it, else the year's first day (a registration made in the
+        // summer for September, or for a year already over).
+        const QDate today = clock::today();
+        const QDate first = year_span->first, last = year_span->second;
+        const QSignalBlocker quiet(start);
+        start->set_date(today >= first && today <= last ? today : first);
+    }
+    const std::optional<Id> held = got ? got->held : std::nullopt;
+    if (held) {
         std::vector<components::ComboItem> only;
         for (const auto& item : all_levels)
-            if (item.data.toLongLong() == **held) only.push_back(item);
-        components::fill_combo(level, only, std::nullopt, id_data(**held));
+            if (item.data.toLongLong() == *held) only.push_back(item);
+        components::fill_combo(level, only, std::nullopt, id_data(*held));
         year_msg->setText(i18n::tr("wizard.already_registered"));
         year_msg->show();
     } else {
         components::fill_combo(level, all_levels);
         year_msg->hide();
     }
+}
+
+bool RegistrationWizard::start_refused() {
+    if (start->blank()) {
+        warn("errors.field_required", {{QStringLiteral("field"), i18n::tr("wizard.start_date")}});
+        return true;
+    }
+    const auto day = start->date();
+    if (!day) {
+        warn("errors.invalid_date");
+        return true;
+    }
+    if (year_span && (*day < year_span->first || *day > year_span->second)) {
+        warn("wizard.start_outside_year", {{QStringLiteral("start"), components::fmt_date(year_span->first)},
+                                           {QStringLiteral("end"), components::fmt_date(year_span->second)}});
+        return true;
+    }
+    return false;
 }
 
 // ---- Subjects step ------------------------------------------------------------------------------
@@ -566,11 +636,11 @@ void RegistrationWizard::fill_recap() {
             std::vector<i18n::Value>{line.subject, line.group, line.teacher, components::fmt_money(line.fee),
                                      components::fmt_money(line.reduction), components::fmt_money(line.net)});
     recap->set_rows(rows);
-    recap_head->setText(
-        i18n::tr("wizard.recap_head", {{QStringLiteral("name"), got->student},
-                                       {QStringLiteral("year"), got->year},
-                                       {QStringLiteral("level"), got->level},
-                                       {QStringLiteral("start"), components::fmt_date(start->date())}}));
+    recap_head->setText(i18n::tr("wizard.recap_head",
+                                 {{QStringLiteral("name"), got->student},
+                                  {QStringLiteral("year"), got->year},
+                                  {QStringLiteral("level"), got->level},
+                                  {QStringLiteral("start"), components::fmt_date(start->shown_date())}}));
     // One text with both amounts, so that in Arabic the fee's label stays beside the fee.
     const QString total = components::fmt_money(got->total);
     recap_total->setText(

@@ -3,9 +3,10 @@
 // per subject with its reduction; recap) that write nothing until validation, where one enrol
 // call in one write session records the whole registration or nothing. A refusal (a group that
 // filled up meanwhile, a missing permission, a reduction too high) is shown once and brings the
-// user back to the groups step, rebuilt with the current figures.
+// user back to the groups step, rebuilt with the current figures. Going back keeps what every step
+// holds (the student chosen, the year, level and start date, the subjects ticked, the groups).
 #include <QComboBox>
-#include <QDateEdit>
+#include <QDate>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,10 +18,12 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "darsova/foundation/decimal.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -61,9 +64,14 @@ class RegistrationWizard : public QDialog {
     QLabel* who = nullptr;
     QComboBox* year = nullptr;
     QComboBox* level = nullptr;
-    QDateEdit* start = nullptr;
+    // The start date: typed or picked; it opens inside the chosen year (today when the year holds
+    // it, else the year's first day) until the user gives one, and is checked on this step.
+    components::DateField* start = nullptr;
     QLabel* year_msg = nullptr;
     std::vector<components::ComboItem> all_levels;
+    // The first and last days of the chosen year, when they could be read.
+    std::optional<std::pair<QDate, QDate>> year_span;
+    bool start_given = false;  // the user typed or picked the start date
     // Subjects step.
     QListWidget* subjects = nullptr;
     // Groups step: one block per subject; each table is named "groups_<subject id>" and each
@@ -90,6 +98,12 @@ class RegistrationWizard : public QDialog {
     void new_student();
     void fill_year_page();
     void year_changed();
+    // Warns and returns true when the start date cannot be taken: blank, not a date, or outside the
+    // chosen year. Checked on its own step, not left to the enrolment at the end.
+    bool start_refused();
+    // Shows the student being registered selected in the student list.
+    void show_chosen_student();
+    std::vector<Id> ticked_subjects() const;
     void fill_subjects();
     void fill_groups();
     void fill_recap();
