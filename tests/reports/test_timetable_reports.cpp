@@ -169,10 +169,10 @@ TEST_F(TimetableTest, AFullCentrePrintsAWeekPerGroupAndNeverBreaksATime) {
         i18n::set_language(lang);
         const QString path = pdf({annee, {}, {}, {}}, QString::fromLatin1(lang) + ".pdf");
         const auto words = pdf_words(path);
-        static const QRegularExpression time_piece(QStringLiteral(R"(^\d\d:\d\d-\d\d:?$|^00$)"));
+        static const QRegularExpression broken_time(QStringLiteral(R"(^\d\d:\d\d-\d\d:?$|^00$)"));
         int on_first_page = 0;
         for (const auto& w : words) {
-            EXPECT_FALSE(time_piece.match(w.text).hasMatch()) << lang << " " << w.text.toStdString();
+            EXPECT_FALSE(broken_time.match(w.text).hasMatch()) << lang << " " << w.text.toStdString();
             if (w.page == 1 && w.text == QStringLiteral("08:00-10:00")) ++on_first_page;
         }
         EXPECT_GE(on_first_page, 2) << lang << ": the first page holds weeks, not only the title";
