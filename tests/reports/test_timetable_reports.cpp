@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <map>
 #include <optional>
 
 #include "darsova/i18n/translation.h"
@@ -128,7 +129,31 @@ TEST_F(TimetableTest, CaptionAndPlaceholderInBothLanguages) {
     EXPECT_GT(slot->x0, name->x1);
 }
 
-// A centre whose groups all meet at the same hours: the week cannot stand on one page, so each
+// A centre whose week cannot stand on one page prints a week per level, a page each, under the
+// level's name: days as columns, slots as rows, each cell its groups, teachers and rooms.
+TEST_F(TimetableTest, ATallWeekPrintsAWeekPerLevelAPageEach) {
+    const Id level3 = level("3AC");
+    pair(level2, {math});
+    pair(level3, {math});
+    for (const Id l : {level2, level3})
+        for (int i = 0; i < 3; ++i) {
+            const Id g = group(annee, l, math, prof, 20);
+            const Id r = room(QStringLiteral("Salle %1-%2").arg(l).arg(i));
+            for (int day = 1; day <= 6; ++day) weekly(g, prof, r, day, QTime(11, 0), QTime(12, 30));
+        }
+    const QString path = pdf({annee, {}, {}, {}}, "niveaux.pdf");
+    ASSERT_EQ(pdf_pages(path), 3);
+    std::map<int, int> ranges;  // page -> times "11:00-12:30" is seen there
+    for (const auto& w : pdf_words(path))
+        if (w.text == QStringLiteral("11:00-12:30")) ++ranges[w.page];
+    EXPECT_EQ(ranges, (std::map<int, int>{{2, 1}, {3, 1}}));
+    const QStringList pages = pdf_text(path).split(u'\f');
+    const Id levels[] = {niveau, level2, level3};
+    for (int p = 0; p < 3; ++p)
+        EXPECT_TRUE(pages[p].contains(row<models::Niveau>(levels[p]).libelle_fr)) << p;
+}
+
+// A level whose groups all meet at the same hours: even its week cannot stand on one page, so each
 // group gets its own week (its name, then days as columns and its slots as rows), several to a
 // page from the first one on; a time range is never broken over two lines.
 TEST_F(TimetableTest, AFullCentrePrintsAWeekPerGroupAndNeverBreaksATime) {
@@ -144,10 +169,10 @@ TEST_F(TimetableTest, AFullCentrePrintsAWeekPerGroupAndNeverBreaksATime) {
         i18n::set_language(lang);
         const QString path = pdf({annee, {}, {}, {}}, QString::fromLatin1(lang) + ".pdf");
         const auto words = pdf_words(path);
-        static const QRegularExpression time_piece(QStringLiteral(R"(^\d\d:\d\d-\d\d:?$|^00$)"));
+        static const QRegularExpression broken_time(QStringLiteral(R"(^\d\d:\d\d-\d\d:?$|^00$)"));
         int on_first_page = 0;
         for (const auto& w : words) {
-            EXPECT_FALSE(time_piece.match(w.text).hasMatch()) << lang << " " << w.text.toStdString();
+            EXPECT_FALSE(broken_time.match(w.text).hasMatch()) << lang << " " << w.text.toStdString();
             if (w.page == 1 && w.text == QStringLiteral("08:00-10:00")) ++on_first_page;
         }
         EXPECT_GE(on_first_page, 2) << lang << ": the first page holds weeks, not only the title";

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -132,13 +133,22 @@ TEST(ToolkitQtPrompts, FileDialogsKeepPathsLeftToRight) {
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     QApplication::setLayoutDirection(Qt::RightToLeft);
-    Qt::LayoutDirection folders = Qt::RightToLeft, name = Qt::RightToLeft;
+    QImage folders, expected;
+    Qt::LayoutDirection name = Qt::RightToLeft;
     QString typed;
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        if (auto* c = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo")))
-            folders = c->layoutDirection();
+        // The folder list looks like a list whose entry is the path between left-to-right marks.
+        if (auto* c = dialog->findChild<QComboBox*>(QStringLiteral("lookInCombo"))) {
+            folders = c->grab().toImage();
+            QComboBox reference(dialog);
+            reference.setIconSize(c->iconSize());
+            reference.addItem(c->itemIcon(c->currentIndex()),
+                              QChar(0x202A) + c->currentText() + QChar(0x202C));
+            reference.resize(c->size());
+            expected = reference.grab().toImage();
+        }
         if (auto* e = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
             name = e->layoutDirection();
             typed = e->text();
@@ -147,7 +157,8 @@ TEST(ToolkitQtPrompts, FileDialogsKeepPathsLeftToRight) {
     });
     EXPECT_EQ(real.save_file(nullptr, QStringLiteral("Enregistrer"), file, QStringLiteral("PDF (*.pdf)")),
               std::nullopt);
-    EXPECT_EQ(folders, Qt::LeftToRight);
+    ASSERT_FALSE(folders.isNull());
+    EXPECT_EQ(folders, expected);
     EXPECT_EQ(name, Qt::LeftToRight);
     EXPECT_EQ(typed, QStringLiteral("recu_RC-2026-000001.pdf"));
 

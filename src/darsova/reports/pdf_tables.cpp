@@ -106,8 +106,10 @@ std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<
 }
 
 std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
-                                     const std::vector<double>& widths_mm) {
+                                     const std::vector<double>& widths_mm,
+                                     const std::optional<ParagraphStyle>& body) {
     const Styles st = styles();
+    const ParagraphStyle& cell_style = body ? *body : st.cell;
     std::vector<double> widths = to_points(widths_mm);
     const std::size_t columns = widths.size();
     std::vector<std::vector<Cell>> cells;
@@ -122,7 +124,7 @@ std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vect
         line.reserve(columns);
         for (std::size_t i = 0; i < columns; ++i)
             line.push_back(cell_of(
-                std::make_unique<Paragraph>(i < row.size() ? cell_text(row[i]) : QString(), st.cell)));
+                std::make_unique<Paragraph>(i < row.size() ? cell_text(row[i]) : QString(), cell_style)));
         cells.push_back(std::move(line));
     }
     if (i18n::is_rtl()) {

@@ -6,6 +6,7 @@
 // shrunk to the portrait width. Both mirror their columns while the interface is right to left.
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,11 @@ std::vector<double> data_table_widths_mm(const std::vector<double>& natural);
 // Header row (bold white on dark blue, repeated on every page) over the rows (white and pale in
 // turn); every value through cell_text(). A row holds one value per header.
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows);
-// The same table with its column widths given, in mm and in the callers' column order.
+// The same table with its column widths given, in mm and in the callers' column order, and
+// optionally its rows in another style than styles().cell.
 std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
-                                     const std::vector<double>& widths_mm);
+                                     const std::vector<double>& widths_mm,
+                                     const std::optional<ParagraphStyle>& body = std::nullopt);
 // Label (bold) and value per line; no header.
 std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::Value>>& pairs);
 

@@ -31,13 +31,22 @@ QString hhmm(const QTime& t) {
 // The time column as wide as its title and its longest range (neither wraps), the days sharing
 // the rest of the landscape width.
 std::vector<double> week_widths_mm(const QString& title, const QStringList& times, std::size_t days) {
-    double widest = std::max(pdf_base::text_mm(QStringLiteral("00:00-00:00")), pdf_base::text_mm(title, true));
+    double widest =
+        std::max(pdf_base::text_mm(QStringLiteral("00:00-00:00")), pdf_base::text_mm(title, true));
     for (const auto& s : times) widest = std::max(widest, pdf_base::text_mm(s));
     const double time_w = std::max(12.0, widest + pdf_base::PAD_MM + 1);
     std::vector<double> widths{time_w};
     const double day_w = (pdf_base::landscape_width_mm() - time_w) / double(std::max<std::size_t>(days, 1));
     widths.insert(widths.end(), days, day_w);
     return widths;
+}
+
+// The sessions of a week in a smaller type than a list's cells: a week's cells hold several.
+pdf_base::ParagraphStyle week_cell_style() {
+    pdf_base::ParagraphStyle style = pdf_base::styles().cell;
+    style.size = 9;
+    style.leading = 11.5;
+    return style;
 }
 
 // Rows of one week: a slot and, per day, its cell's texts one under the other.
@@ -69,8 +78,10 @@ double story_height(pdf_base::Story& story, double width) {
 TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
     // Inner joins: a session always has its group, teacher and room (foreign keys).
     std::string sql =
-        "SELECT se.jour, se.heure_debut, se.heure_fin, g.nom_affiche, t.nom, t.prenom, r.nom"
+        "SELECT se.jour, se.heure_debut, se.heure_fin, g.nom_affiche, t.nom, t.prenom, r.nom,"
+        " n.ordre, n.libelle_fr, n.libelle_ar"
         " FROM \"SEANCES\" se JOIN \"GROUPES_SCOLAIRES\" g ON g.id = se.groupe_id"
+        " JOIN \"NIVEAUX\" n ON n.id = g.niveau_id"
         " JOIN \"ENSEIGNANTS\" t ON t.id = se.enseignant_id JOIN \"SALLES\" r ON r.id = se.salle_id"
         " WHERE se.actif = 1";
     std::vector<db::SqlValue> args;
@@ -96,7 +107,8 @@ TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
         const QString who_where =
             st.column_text(4) + QLatin1Char(' ') + st.column_text(5) + QLatin1Char('\n') + st.column_text(6);
         grid.cells[{slot, day}] << st.column_text(3) + QLatin1Char('\n') + who_where;
-        grid.entries.push_back({st.column_text(3), slot, day, who_where});
+        grid.entries.push_back({st.column_text(3), slot, day, who_where, static_cast<int>(st.column_int64(7)),
+                                i18n::label(st.column_text(8), st.column_text(9))});
     }
     // Two-digit hours: text order is the order of start, then end times.
     for (const auto& sl : slot_set) grid.time_slots << sl;
@@ -131,30 +143,73 @@ QString timetable_pdf(db::Session& s, const QString& path, const services::Actor
         rows.emplace_back(static_cast<std::size_t>(headers.size()), Value(QString()));
         rows.front().front() = Value(QStringLiteral("\u2014"));
     }
-    auto week = pdf_base::data_table_mm(headers, rows, week_widths_mm(headers.front(), grid.time_slots, days.size()));
+    auto week = pdf_base::data_table_mm(
+        headers, rows, week_widths_mm(headers.front(), grid.time_slots, days.size()), week_cell_style());
 
-    // The whole week when it stands on the first page; else a week per group.
+    // The whole week when it stands on the first page; else a week per level, each from a page of
+    // its own (running onto the next between its rows), or per group within a level whose week
+    // has a row taller than a page.
     const double inset = pdf_base::mm(pdf_base::MARGIN_MM) + pdf_base::FRAME_PADDING;
     const double page_w = pdf_base::mm(pdf_base::paper_size_mm().height()) - 2 * inset;
     const double page_h = pdf_base::mm(pdf_base::paper_size_mm().width()) - 2 * inset;
-    const double room = page_h - story_height(story, page_w);
-    if (grid.entries.empty() || week->wrap(page_w, room).height() <= room) {
+    const auto fits = [&](pdf_base::Table& table, double room) {
+        return table.wrap(page_w, room).height() <= room;
+    };
+    // Whether the table runs over pages between its rows, starting in `room`: no row of it is
+    // taller than a page.
+    const auto flows = [&](pdf_base::Table& table, double room) {
+        std::unique_ptr<pdf_base::Element> rest;  // the part still to place (parts share the rows)
+        pdf_base::Table* part = &table;
+        while (!fits(*part, room)) {
+            auto parts = part->split(page_w, room);
+            if (parts.size() != 2) return false;
+            rest = std::move(parts[1]);
+            part = dynamic_cast<pdf_base::Table*>(rest.get());
+            if (!part) return false;
+            room = page_h;
+        }
+        return true;
+    };
+    const double under_header = page_h - story_height(story, page_w);
+    if (grid.entries.empty() || fits(*week, under_header)) {
         story.push_back(std::move(week));
     } else {
-        std::map<QString, std::vector<const TimetableGrid::Entry*>> by_group;
-        for (const auto& e : grid.entries) by_group[e.group].push_back(&e);
-        for (const auto& [name, entries] : by_group) {
+        using Entries = std::vector<const TimetableGrid::Entry*>;
+        const auto week_of = [&](const Entries& entries, bool with_group) {
             std::set<QString> slot_set;
             std::map<std::pair<QString, int>, QStringList> cells;
             for (const auto* e : entries) {
                 slot_set.insert(e->slot);
-                cells[{e->slot, e->day}] << e->text;
+                cells[{e->slot, e->day}] << (with_group ? e->group + QLatin1Char('\n') + e->text : e->text);
             }
             const QStringList times(slot_set.begin(), slot_set.end());
-            story.push_back(
-                std::make_unique<pdf_base::Paragraph>(pdf_base::esc(name), pdf_base::styles().h2));
-            story.push_back(pdf_base::data_table_mm(headers, week_rows(times, days, cells),
-                                                    week_widths_mm(headers.front(), times, days.size())));
+            return pdf_base::data_table_mm(headers, week_rows(times, days, cells),
+                                           week_widths_mm(headers.front(), times, days.size()),
+                                           week_cell_style());
+        };
+        const auto heading = [](const QString& text) {
+            return std::make_unique<pdf_base::Paragraph>(pdf_base::esc(text), pdf_base::styles().h2);
+        };
+        std::map<std::pair<int, QString>, Entries> by_level;
+        for (const auto& e : grid.entries) by_level[{e.level_order, e.level}].push_back(&e);
+        bool first = true;
+        for (const auto& [level, entries] : by_level) {
+            // The first level shares its page with the document's header.
+            const double room = (first ? under_header : page_h) - pdf_base::mm(15);
+            if (!first) story.push_back(std::make_unique<pdf_base::PageBreak>());
+            first = false;
+            story.push_back(heading(level.second));
+            auto level_week = week_of(entries, true);
+            if (flows(*level_week, room)) {
+                story.push_back(std::move(level_week));
+                continue;
+            }
+            std::map<QString, Entries> by_group;
+            for (const auto* e : entries) by_group[e->group].push_back(e);
+            for (const auto& [name, own] : by_group) {
+                story.push_back(heading(name));
+                story.push_back(week_of(own, false));
+            }
         }
     }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The printable weekly timetable: one row per time slot, one column per weekday that has a
-// session, each cell the group, teacher and room of its sessions. A week too tall for its page
-// (a whole centre, many groups at the same hours) is printed as one week per group instead, each
-// under the group's name. The time column is as wide as its longest time range, which never
-// wraps; the days share the rest of the width. The PDF demands
+// session, each cell the group, teacher and room of its sessions. A week too tall for its first
+// page (a whole centre, many groups at the same hours) is printed as one week per level instead,
+// each on a page of its own under the level's name, and a level's week too tall for a page as one
+// week per group of the level, each under the group's name. The time column is as wide as its
+// title and its longest time range, which never wrap; the days share the rest of the width. The PDF demands
 // "documents.voir" before reading anything and adds one "IMPRESSION" record on "SEANCES"
 // ({"document": "emploi_du_temps"}) to the caller's write session once the file is written; the
 // file reaches its path only when that session commits.
@@ -40,6 +41,8 @@ struct TimetableGrid {
         QString group, slot;
         int day = 0;
         QString text;  // "teacher\nroom"
+        int level_order = 0;
+        QString level;  // the group's level, in the current language
     };
     std::vector<Entry> entries;
 };

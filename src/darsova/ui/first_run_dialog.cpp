@@ -39,14 +39,14 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     pw2 = new QLineEdit;
     pw2->setEchoMode(QLineEdit::Password);
 
-    // Language and currency names are shown as they stand, whatever the interface language.
+    // Each language's name is written in that language; the currencies' names follow the
+    // interface language (retranslate).
     lang = new QComboBox;
     for (const auto& [code, name] : i18n::supported()) lang->addItem(name, code);
     lang->setCurrentIndex(std::max(0, lang->findData(i18n::language())));
 
     currency = new QComboBox;
-    for (const auto& c : services::currency::CURRENCIES())
-        currency->addItem(c.name_fr + QStringLiteral("  (") + c.code + u')', c.code);
+    for (const auto& c : services::currency::CURRENCIES()) currency->addItem(QString(), c.code);
     const int def = currency->findData(QString::fromLatin1(services::currency::DEFAULT));
     currency->setCurrentIndex(def >= 0 ? def : 0);
 
@@ -88,6 +88,10 @@ void FirstRunDialog::retranslate() {
     setWindowTitle(i18n::tr("setup.title"));
     intro->setText(i18n::tr("setup.intro"));
     for (const auto& [label, key] : labels) label->setText(i18n::tr(key));
+    for (int i = 0; i < currency->count(); ++i) {
+        const QString code = currency->itemData(i).toString();
+        currency->setItemText(i, services::currency::name(code) + QStringLiteral("  (") + code + u')');
+    }
     note->setText(i18n::tr("currency.first_use_note"));
     create_button->setText(i18n::tr("setup.create"));
 }

@@ -76,8 +76,8 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* form = new QGridLayout(card);
     form->addWidget(new QLabel(i18n::tr("settings.backup_folder"), card), 0, 0);
     auto* folder_row = new QHBoxLayout;
-    folder = components::path_field(named(new QLineEdit(card), "backup_folder"));
-    folder->setPlaceholderText(i18n::tr("settings.default_backup_folder"));
+    folder = components::path_field(named(new QLineEdit(card), "backup_folder"),
+                                    i18n::tr("settings.default_backup_folder"));
     folder_row->addWidget(folder, 1);
     btn_browse = named(new QPushButton(i18n::tr("common.browse"), card), "backup_browse");
     connect(btn_browse, &QPushButton::clicked, this, [this] { guarded(this, [this] { browse(); }); });
