@@ -45,7 +45,7 @@ TEST_F(CentreLogoTest, PictureIsStoredAsPngAndNamedBySetting) {
     const QString stored = write([&](db::Session& s) { return logo::set_logo(s, actor_, png); });
     EXPECT_EQ(stored, logo::logo_path());
     EXPECT_TRUE(stored.endsWith("attachments/centre/logo.png"));
-    EXPECT_EQ(setting(), stored);
+    EXPECT_EQ(setting(), QStringLiteral("centre/logo.png"));  // relative to the attachments folder
     QImage back(stored, "PNG");
     EXPECT_EQ(back.size(), QSize(30, 20));
     const auto details = read([](db::Session& s) {

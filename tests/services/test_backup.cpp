@@ -232,6 +232,90 @@ TEST_F(BackupTest, ArchiveNamesOfOneKindSortByTime) {
     EXPECT_LT(first, second);
 }
 
+// Archives kept among the attachments would each hold the earlier ones.
+TEST_F(BackupTest, BackupFolderInsideTheAttachmentsIsRefusedAndNeverArchived) {
+    QDir().mkpath(attachments() + "/centre");
+    const QString outside = scratch_.filePath(QStringLiteral("lien"));
+    ASSERT_TRUE(QFile::link(attachments() + "/centre", outside));
+    for (const QString& folder :
+         {attachments(), attachments() + "/sauvegardes", attachments() + "/x/../y", outside + "/sous"}) {
+        SCOPED_TRACE(folder.toStdString());
+        try {
+            write([&](db::Session& s) {
+                services::settings_service::save_backup_settings(s, actor_, folder, 24, 30);
+            });
+            ADD_FAILURE() << "accepted";
+        } catch (const BusinessError& e) {
+            EXPECT_EQ(e.key(), QStringLiteral("errors.backup_folder_in_attachments"));
+            EXPECT_EQ(e.param(QStringLiteral("path")).text(), folder);
+        }
+        if (folder != attachments()) {
+            EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing created";
+        }
+    }
+    // A folder stored by an earlier version: its archives are left out of the next ones.
+    write_file(attachments() + "/centre/logo.png", "PNG");
+    const QString inside = attachments() + "/sauvegardes";
+    QDir().mkpath(inside);
+    set(QStringLiteral("sauvegarde.dossier"), inside);
+    clock::FixedClock at(kT0);
+    backup();
+    at.advance_secs(60);
+    const Sauvegarde second = backup();
+    EXPECT_EQ(entry_names(second.chemin),
+              (std::vector<std::string>{"darsova.db", "attachments/centre/logo.png", "manifest.json"}));
+}
+
+// A writer beside the backup stages its copy under a hidden name until its transaction ends; the
+// copy may be gone (moved into place or removed) before the archive closes.
+TEST_F(BackupTest, StagedCopiesOfAWriterRunningBesideAreLeftOut) {
+    write_file(attachments() + "/depenses/2025/20250101_000000_f.pdf", "%PDF-1.4");
+    write_file(attachments() + "/depenses/2025/.20250101_000001_g.pdf.0123456789abcdef0123456789abcdef.part",
+               "%PDF-1.4");
+    write_file(attachments() + "/centre/.logo-AbC123.png", "PNG");
+    const Sauvegarde row = backup();
+    EXPECT_EQ(entry_names(row.chemin),
+              (std::vector<std::string>{"darsova.db", "attachments/depenses/2025/20250101_000000_f.pdf",
+                                        "manifest.json"}));
+}
+
+// The archive holds the users' password hashes; it reaches its name only with its record, so that
+// no archive in the folder is missing from the history.
+TEST_F(BackupTest, ArchiveIsOwnerOnlyAndReachesItsNameOnlyWithItsRecord) {
+    const auto job = read([&](db::Session& s) { return bs::plan_backup(s, &actor_); });
+    const auto listing = [&] { return QDir(backups()).entryList(QDir::Files | QDir::Hidden); };
+    {
+        const auto built = bs::build_archive(job);
+        EXPECT_FALSE(QFileInfo::exists(job.archive));
+        ASSERT_EQ(listing().size(), 1);
+        EXPECT_TRUE(listing().front().startsWith(u'.' + QFileInfo(job.archive).fileName()));
+        EXPECT_TRUE(built.verified);
+        // Recorded in a transaction that rolls back: the archive goes with its record.
+        try {
+            write([&](db::Session& s) {
+                bs::record_backup(s, &actor_, built);
+                throw std::runtime_error("rolled back");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_TRUE(listing().isEmpty());
+    }
+    {
+        bs::build_archive(job);  // never recorded (the page went, the program stopped)
+        EXPECT_TRUE(listing().isEmpty());
+    }
+    const auto built = bs::build_archive(job);
+    const Sauvegarde row = write([&](db::Session& s) { return bs::record_backup(s, &actor_, built); });
+    EXPECT_EQ(listing(), QStringList{QFileInfo(job.archive).fileName()});
+    EXPECT_EQ(row.chemin, job.archive);
+    EXPECT_EQ(row.sha256, sha_hex(read_file(row.chemin)));
+    EXPECT_EQ(row.taille_octets, QFileInfo(row.chemin).size());
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(row.chemin).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(QDir(QDir(data()).filePath("pending")).isEmpty());
+}
+
 // ---- verification ------------------------------------------------------------------------------
 
 class BackupVerifyTest : public BackupTest {

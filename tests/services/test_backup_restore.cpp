@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QThread>
 
 #include "darsova/config.h"
+#include "darsova/database/attachment_files.h"
+#include "darsova/database/backup_recovery.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
@@ -144,6 +152,77 @@ TEST_F(BackupRestoreTest, RestoringUserUnknownToTheArchiveStillSucceeds) {
     EXPECT_FALSE(done[0].utilisateur_id.has_value());
 }
 
+// Backed up in data folder A, restored into a fresh data folder B (another computer, another
+// user's folder), A gone: every kind of attachment and the logo open from B, whether the archive
+// stored them relative to the attachments folder or, as an earlier version did, under A's path.
+TEST_F(BackupRestoreTest, AttachmentsAndLogoFollowTheArchiveIntoAnotherDataFolder) {
+    const QByteArray pdf = "%PDF-1.4\n", png = QByteArray("\x89PNG\r\n\x1a\n\0\0", 10),
+                     jpg = QByteArray("\xff\xd8\xff\xe0", 4);
+    const QString a = attachments();
+    const struct {
+        const char* file;
+        QByteArray bytes;
+    } files[] = {{"chauffeurs/1/recto.jpg", jpg},   {"chauffeurs/1/verso.jpg", jpg},
+                 {"chauffeurs/1/contrat.pdf", pdf}, {"chauffeurs/1/carte.pdf", pdf},
+                 {"personnel/1/cin.pdf", pdf},      {"depenses/2025/facture.pdf", pdf},
+                 {"depenses/2025/avoir.png", png},  {"centre/logo.png", png}};
+    for (const auto& f : files) write_file(a + u'/' + QString::fromUtf8(f.file), f.bytes);
+    // Raw rows, foreign keys aside: only the stored paths matter here.
+    run_sql(
+        bs::database_file(),
+        QStringLiteral("INSERT INTO PERMIS_CONDUIRE (chauffeur_id, numero, actif, scan_recto, scan_verso) "
+                       "VALUES (1, 'P1', 1, '%1/chauffeurs/1/recto.jpg', 'chauffeurs/1/verso.jpg');"
+                       "INSERT INTO CONTRATS_CHAUFFEURS (chauffeur_id, type_contrat, date_debut, scan) "
+                       "VALUES (1, 'CDI', '2025-01-01', '%1/chauffeurs/1/contrat.pdf');"
+                       "INSERT INTO DOCUMENTS_CHAUFFEURS (chauffeur_id, type_document, chemin) "
+                       "VALUES (1, 'Carte', 'chauffeurs/1/carte.pdf');"
+                       "INSERT INTO DOCUMENTS_PERSONNEL (personnel_id, type_document, chemin) "
+                       "VALUES (1, 'CIN', '%1/personnel/1/cin.pdf');"
+                       "INSERT INTO DEPENSES (date_depense, montant, categorie_id, utilisateur_id, statut, "
+                       "justificatif) "
+                       "VALUES ('2025-01-01', 10, 1, 1, 'VALIDE', '%1/depenses/2025/facture.pdf'),"
+                       "       ('2025-01-02', 12, 1, 1, 'VALIDE', 'depenses/2025/avoir.png');"
+                       "UPDATE PARAMETRES SET valeur = '%1/centre/logo.png' WHERE cle = 'centre.logo';")
+            .arg(a)
+            .toUtf8()
+            .constData());
+    const QString archive = backup();
+    const QString moved = sandbox_ + QStringLiteral("/archive.zip");
+    ASSERT_TRUE(QFile::copy(archive, moved));
+
+    qputenv("DARSOVA_DATA_DIR", (sandbox_ + QStringLiteral("/b")).toUtf8());
+    db::bootstrap({}, false);
+    const Actor there = write([](db::Session& s) {
+        return make_actor(s, {QStringLiteral("sauvegardes.creer"), QStringLiteral("sauvegardes.restaurer")},
+                          QStringLiteral("ailleurs"));
+    });
+    ASSERT_TRUE(QDir(sandbox_ + QStringLiteral("/a")).removeRecursively());
+    bs::restore_backup(there, moved);
+
+    const QString b = QFileInfo(attachments()).canonicalFilePath();
+    ASSERT_TRUE(b.startsWith(sandbox_ + QStringLiteral("/b/")));
+    const auto stored = read([](db::Session& s) {
+        std::vector<QString> out;
+        s.each(
+            "SELECT scan_recto FROM PERMIS_CONDUIRE UNION ALL SELECT scan_verso FROM PERMIS_CONDUIRE "
+            "UNION ALL SELECT scan FROM CONTRATS_CHAUFFEURS UNION ALL SELECT chemin FROM "
+            "DOCUMENTS_CHAUFFEURS "
+            "UNION ALL SELECT chemin FROM DOCUMENTS_PERSONNEL UNION ALL SELECT justificatif FROM DEPENSES "
+            "UNION ALL SELECT valeur FROM PARAMETRES WHERE cle = 'centre.logo'",
+            [&](const db::Statement& st) { out.push_back(st.column_text(0)); });
+        return out;
+    });
+    ASSERT_EQ(stored.size(), std::size(files));
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        SCOPED_TRACE(stored[i].toStdString());
+        EXPECT_EQ(stored[i], QString::fromUtf8(files[i].file)) << "kept relative to the attachments folder";
+        const auto opened = db::openable_attachment(stored[i]);
+        ASSERT_TRUE(opened.ok()) << opened.error_key.toStdString();
+        EXPECT_EQ(opened.path, b + u'/' + QString::fromUtf8(files[i].file));
+        EXPECT_EQ(read_file(opened.path), files[i].bytes);
+    }
+}
+
 TEST_F(BackupRestoreTest, RefusalsBeforeAnythingIsReplaced) {
     const QString archive = backup();
     const Actor only_restore = write([](db::Session& s) {
@@ -242,6 +321,188 @@ TEST_F(BackupRestoreTest, FailedCopyLeavesTheLiveDatabaseAndAttachmentsIntact) {
     EXPECT_TRUE(QDir(data())
                     .entryList({QStringLiteral(".restauration*")}, QDir::AllEntries | QDir::Hidden)
                     .isEmpty());
+}
+
+// ---- stopped half-way --------------------------------------------------------------------------
+
+// What a backup or a restore killed at various moments leaves, as the next start finds it.
+class StoppedWorkTest : public BackupRestoreTest {
+  protected:
+    // A note of the pending files, as a writer leaves it when it is stopped; a second line once
+    // the file's record was inserted.
+    void note(const QString& token, const QString& target, const QString& second = {}) {
+        const QString base = QDir::cleanPath(QFileInfo(bs::database_file()).absoluteFilePath());
+        QByteArray text =
+            QJsonDocument(QJsonObject{{"base", base}, {"cible", target}}).toJson(QJsonDocument::Compact);
+        text += '\n';
+        if (!second.isEmpty()) text += second.toUtf8() + '\n';
+        write_file(QDir(data()).filePath("pending/" + token + ".pending"), text);
+    }
+    static QString staged(const QString& target, const QString& token) {
+        const QFileInfo t(target);
+        return t.absoluteDir().filePath(u'.' + t.fileName() + u'.' + token + QStringLiteral(".part"));
+    }
+    QStringList listed_archives() {
+        QStringList out;
+        for (const auto& row : read([](db::Session& s) { return bs::list_backups(s); }))
+            out << QFileInfo(row.chemin).fileName();
+        out.sort();
+        return out;
+    }
+    QStringList archives_on_disk() {
+        QStringList out = QDir(backups()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        out.sort();
+        return out;
+    }
+};
+
+TEST_F(StoppedWorkTest, NextStartLeavesOnlyRecordedArchivesAndTheDataFolderAsItWas) {
+    clock::FixedClock at(kT0);
+    write_file(attachments() + "/centre/logo.png", "logo");
+    const QString whole = backup();
+    at.advance_secs(60);
+    // Recorded and committed, stopped before its move into place.
+    const QString committed = backup();
+    const QString t1 = QStringLiteral("11111111111111111111111111111111");
+    const auto [id, stamp] = read([](db::Session& s) {
+        const long long last =
+            *s.scalar<long long>("SELECT MAX(id) FROM JOURNAL_AUDIT WHERE action = 'SAUVEGARDE'");
+        return std::pair{last, *s.scalar<QString>("SELECT horodatage FROM JOURNAL_AUDIT WHERE id = ?", last)};
+    });
+    ASSERT_TRUE(QFile::rename(committed, staged(committed, t1)));
+    note(t1, committed,
+         QStringLiteral("{\"journal\":%1,\"horodatage\":\"%2\",\"taille\":%3}")
+             .arg(id)
+             .arg(stamp)
+             .arg(QFileInfo(staged(committed, t1)).size()));
+    // Stopped while libzip was writing: its own temporary beside the staged one.
+    const QString writing = QDir(backups()).filePath("darsova_auto_20250131_150000_000.zip");
+    const QString t2 = QStringLiteral("22222222222222222222222222222222");
+    note(t2, writing);
+    write_file(staged(writing, t2), QByteArray());
+    write_file(staged(writing, t2) + ".Xy12Ab", "PK half an archive");
+    // Written, never recorded.
+    const QString unrecorded = QDir(backups()).filePath("darsova_manuelle_20250131_150100_000.zip");
+    const QString t3 = QStringLiteral("33333333333333333333333333333333");
+    note(t3, unrecorded);
+    ASSERT_TRUE(QFile::copy(whole, staged(unrecorded, t3)));
+    // What a writer of before the notes left, under the archive's own name.
+    write_file(QDir(backups()).filePath("darsova_manuelle_20250131_150200_000.zip.Ab12Cd"), "PK");
+    // A restore stopped while unpacking, before the live database was touched.
+    const QString working = QDir(data()).filePath(".restauration_Qw12Er");
+    write_file(working + "/verrou", QByteArray());
+    write_file(working + "/contenu/darsova.db", read_entry(whole, "darsova.db"));
+    write_file(working + "/contenu/attachments/centre/logo.png", "autre logo");
+
+    db::get_engine().dispose();
+    const auto attachments_before = tree(attachments());
+    const std::string database_before = dump_database();
+    db::bootstrap({}, with_curriculum_);
+
+    EXPECT_EQ(archives_on_disk(), listed_archives());
+    EXPECT_EQ(listed_archives(), (QStringList{QFileInfo(whole).fileName(), QFileInfo(committed).fileName()}));
+    EXPECT_TRUE(bs::verify_backup(committed).ok);
+    EXPECT_TRUE(QDir(QDir(data()).filePath("pending")).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_EQ(tree(attachments()), attachments_before);
+    EXPECT_EQ(read_file(attachments() + "/centre/logo.png"), QByteArray("logo"));
+    EXPECT_EQ(dump_database(), database_before);
+}
+
+// Stopped after the copy into the live database, before the attachments were swapped: the live
+// database carries the working folder's mark, and the next start completes the restore.
+TEST_F(StoppedWorkTest, RestoreStoppedAfterTheCopyIsCompletedAtTheNextStart) {
+    write_file(attachments() + "/ancien.pdf", "ancien");
+    const QString working = QDir(data()).filePath(".restauration_Zx98Cv");
+    write_file(working + "/verrou", QByteArray());
+    write_file(working + "/etat",
+               R"({"marque":424242,"precedent":"attachments_avant_restauration_20250131_150000"})");
+    write_file(working + "/contenu/attachments/centre/logo.png", "logo restauré");
+    db::get_engine().dispose();
+    run_sql(bs::database_file(), "PRAGMA user_version = 424242");
+
+    db::bootstrap({}, with_curriculum_);
+
+    EXPECT_EQ(tree(attachments()), (std::set<QString>{"centre", "centre/logo.png"}));
+    EXPECT_EQ(read_file(data() + "/attachments_avant_restauration_20250131_150000/ancien.pdf"),
+              QByteArray("ancien"));
+    EXPECT_FALSE(QFileInfo::exists(working));
+    EXPECT_EQ(read([](db::Session& s) { return s.scalar<long long>("PRAGMA user_version"); }), 0);
+}
+
+// A working folder whose restore is still at work (another instance) is left alone.
+TEST_F(StoppedWorkTest, WorkingFolderOfARunningRestoreIsLeftAlone) {
+    db::RestoreWorkingFolder running(data());
+    write_file(running.content() + "/darsova.db", "x");
+    EXPECT_EQ(db::recover_interrupted_restores(bs::database_file()), 0);
+    EXPECT_TRUE(QFileInfo::exists(running.content() + "/darsova.db"));
+}
+
+// Run by the test below as a process of its own, on the data folder it names: backups, and
+// restores when asked, one after the other until the process is killed.
+TEST_F(StoppedWorkTest, ChildBacksUpAndRestoresUntilKilled) {
+    const QByteArray folder = qgetenv("DARSOVA_TEST_KILLED_IN");
+    if (folder.isEmpty()) GTEST_SKIP() << "run by KilledAtAnyMoment...";
+    qputenv("DARSOVA_DATA_DIR", folder);
+    db::bootstrap({}, false);
+    const bool restores = qgetenv("DARSOVA_TEST_KILLED_RESTORES") == "1";
+    const Actor actor = write([](db::Session& s) {
+        return make_actor(s, {QStringLiteral("sauvegardes.creer"), QStringLiteral("sauvegardes.restaurer")},
+                          QStringLiteral("enfant_") + QString::number(QCoreApplication::applicationPid()));
+    });
+    for (;;) {
+        const QString archive = write([&](db::Session& s) { return bs::create_backup(s, actor).chemin; });
+        if (restores) bs::restore_backup(actor, archive);
+    }
+}
+
+// A real kill -9 at moments spread over the work, then the next start.
+TEST_F(StoppedWorkTest, KilledAtAnyMomentTheNextStartLeavesOnlyWholeArchivesAndAWholeDataFolder) {
+    write_file(attachments() + "/centre/logo.png", QByteArray(200000, 'l'));
+    write_file(attachments() + "/depenses/2025/facture.pdf", QByteArray(300000, 'f'));
+    const auto attachments_tree = tree(attachments());
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    for (int round = 0; round < 8; ++round) {
+        const bool restores = round % 2 == 1;
+        SCOPED_TRACE(round);
+        const QStringList earlier = archives_on_disk();
+        db::get_engine().dispose();
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DARSOVA_TEST_KILLED_IN"), data());
+        env.insert(QStringLiteral("DARSOVA_TEST_KILLED_RESTORES"), restores ? "1" : "0");
+        child.setProcessEnvironment(env);
+        child.start(self,
+                    {QStringLiteral("--gtest_filter=StoppedWorkTest.ChildBacksUpAndRestoresUntilKilled")});
+        ASSERT_TRUE(child.waitForStarted());
+        QThread::msleep(static_cast<unsigned long>(500 + QRandomGenerator::global()->bounded(800)));
+        child.kill();  // SIGKILL
+        child.waitForFinished();
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAllStandardOutput().toStdString();
+
+        db::bootstrap({}, false);
+        EXPECT_TRUE(QDir(QDir(data()).filePath("pending")).isEmpty());
+        EXPECT_TRUE(QDir(data())
+                        .entryList({QStringLiteral(".restauration*")}, QDir::AllEntries | QDir::Hidden)
+                        .isEmpty());
+        for (const QString& name : archives_on_disk()) {
+            EXPECT_TRUE(name.endsWith(QStringLiteral(".zip")) && !name.startsWith(u'.'))
+                << name.toStdString();
+            EXPECT_TRUE(bs::verify_backup(QDir(backups()).filePath(name)).ok) << name.toStdString();
+        }
+        // Only backups, no restore: every archive the round left is one that the history lists.
+        // (A restore brings back the history of its archive, which never lists the later ones.)
+        if (!restores) {
+            for (const QString& name : archives_on_disk()) {
+                if (!earlier.contains(name)) {
+                    EXPECT_TRUE(listed_archives().contains(name)) << name.toStdString();
+                }
+            }
+        }
+        EXPECT_EQ(tree(attachments()), attachments_tree);
+        EXPECT_EQ(read([](db::Session& s) { return s.scalar<long long>("PRAGMA user_version"); }), 0);
+        EXPECT_EQ(read([](db::Session& s) { return s.scalar<QString>("PRAGMA integrity_check"); }), "ok");
+    }
 }
 
 // ---- hostile archives ----------------------------------------------------------------------------

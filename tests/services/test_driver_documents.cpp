@@ -20,8 +20,10 @@ class DriverDocumentsTest : public DriverTest {
         DriverTest::SetUp();
         d = driver();
     }
+    // The copy's file (the row stores its path relative to the attachments folder).
     QString add(const QString& kind, const QString& path) {
-        return write([&](db::Session& s) { return ds::add_document(s, actor, d, kind, path).chemin; });
+        return db::resolve_attachment(
+            write([&](db::Session& s) { return ds::add_document(s, actor, d, kind, path).chemin; }));
     }
     clock::FixedClock clock_{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
     Id d = 0;
@@ -34,7 +36,7 @@ TEST_F(DriverDocumentsTest, OnlyPdfPngAndJpegContentIsAccepted) {
         bool accepted;
     } cases[] = {
         {"scan.pdf", kPdf, true},           {"photo.png", kPng, true},
-        {"photo.jpg", kJpeg, true},         {"report.bin", kPdf, true},
+        {"photo.jpg", kJpeg, true},         {"report.bin", kPdf, false},
         {"scan.pdf", kElf, false},          {"notes.pdf", "hello", false},
         {"empty.pdf", QByteArray(), false}, {"script.png", "#!/bin/sh\nrm -rf ~\n", false},
     };
@@ -84,7 +86,7 @@ TEST_F(DriverDocumentsTest, FileReachesItsNameOnlyWhenTheRowCommits) {
     const QString pdf = source("scan.pdf", kPdf);
     QString during;
     EXPECT_THROW(write([&](db::Session& s) {
-                     during = ds::add_document(s, actor, d, "Carte", pdf).chemin;
+                     during = db::resolve_attachment(ds::add_document(s, actor, d, "Carte", pdf).chemin);
                      EXPECT_FALSE(QFileInfo::exists(during));  // not before the commit
                      throw std::runtime_error("a later step fails");
                  }),
@@ -137,9 +139,9 @@ TEST_F(DriverDocumentsTest, NamesTakeACounterWhenTakenEvenBeforeCommit) {
     });
     const QString third = write([&](db::Session& s) { return ds::_store_file(s, d, pdf, "contrat"); });
     const QString folder = driver_folder(d);
-    EXPECT_EQ(first, QDir(folder).filePath("contrat_20260305_scan.pdf"));
-    EXPECT_EQ(second, QDir(folder).filePath("contrat_20260305_1_scan.pdf"));
-    EXPECT_EQ(third, QDir(folder).filePath("contrat_20260305_2_scan.pdf"));
+    EXPECT_EQ(db::resolve_attachment(first), QDir(folder).filePath("contrat_20260305_scan.pdf"));
+    EXPECT_EQ(db::resolve_attachment(second), QDir(folder).filePath("contrat_20260305_1_scan.pdf"));
+    EXPECT_EQ(db::resolve_attachment(third), QDir(folder).filePath("contrat_20260305_2_scan.pdf"));
 
     const auto row = write([&](db::Session& s) { return ds::add_document(s, actor, d, " ?!. ", pdf); });
     EXPECT_EQ(row.type_document, "?!.");

@@ -2,6 +2,7 @@
 // driver is given a vehicle.
 #include <gtest/gtest.h>
 
+#include "darsova/database/attachment_files.h"
 #include "darsova/services/driver_reads.h"
 #include "test_driver_fixture.h"
 
@@ -104,7 +105,7 @@ TEST_F(DriverPermitsTest, ScansKeptClearedOrReplacedAsAsked) {
     const auto stored = row<PermisConduire>(id);
     ASSERT_TRUE(stored.scan_recto && stored.scan_verso);
     EXPECT_EQ(QFileInfo(*stored.scan_recto).fileName(), "permis_recto_20260305_recto.pdf");
-    EXPECT_TRUE(QFileInfo::exists(*stored.scan_verso));
+    EXPECT_TRUE(QFileInfo::exists(db::resolve_attachment(*stored.scan_verso)));
 
     auto keep = permit_data();
     permit(d, keep, id);

@@ -22,7 +22,9 @@ TEST_F(ExpenseReceiptTest, CopyIsNamedByTheTimeOfTheCopyAndKeptInItsYear) {
     const QString src = source("facture.pdf");
     const auto e = with_receipt(src);
     const QString expected = QDir(receipts_folder(2025)).filePath("20250314_093005_facture.pdf");
-    EXPECT_EQ(stored(e.id).justificatif, expected);
+    // Stored relative to the attachments folder, so that a restored database finds it anywhere.
+    EXPECT_EQ(stored(e.id).justificatif, "depenses/2025/20250314_093005_facture.pdf");
+    EXPECT_EQ(db::resolve_attachment(*stored(e.id).justificatif), expected);
     QFile copy(expected);
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("%PDF-1.4 receipt"));
@@ -38,8 +40,9 @@ TEST_F(ExpenseReceiptTest, FolderIsTheYearOfTheCopyNotOfTheExpense) {
     auto d = data(category("LOYER"), "50", QDate(2025, 12, 31));
     d.justificatif = source("scan.png", QByteArray("\x89PNG\r\n\x1a\n....", 12));
     const auto e = save(d);
-    EXPECT_EQ(stored(e.id).justificatif, QDir(receipts_folder(2026)).filePath("20260102_080000_scan.png"));
-    EXPECT_TRUE(QFileInfo::exists(*stored(e.id).justificatif));
+    EXPECT_EQ(db::resolve_attachment(*stored(e.id).justificatif),
+              QDir(receipts_folder(2026)).filePath("20260102_080000_scan.png"));
+    EXPECT_TRUE(QFileInfo::exists(db::resolve_attachment(*stored(e.id).justificatif)));
 }
 
 TEST_F(ExpenseReceiptTest, SameNameInTheSameSecondNeverReplacesACopy) {
@@ -60,7 +63,7 @@ TEST_F(ExpenseReceiptTest, SameNameInTheSameSecondNeverReplacesACopy) {
     });
     std::set<QString> paths;
     for (const auto& e : {first, second, third, fourth}) {
-        const auto path = *stored(e.id).justificatif;
+        const auto path = db::resolve_attachment(*stored(e.id).justificatif);
         paths.insert(path);
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
@@ -118,8 +121,9 @@ TEST_F(ExpenseReceiptTest, EditKeepsReplacesOrLeavesTheStoredReceipt) {
     EXPECT_EQ(folder_entries(2025).size(), 1);
 
     with_receipt(source("avoir.jpg", QByteArray("\xff\xd8\xff\xe0 jpeg", 9)), e.id);
-    EXPECT_EQ(stored(e.id).justificatif, QDir(receipts_folder(2025)).filePath("20250314_093006_avoir.jpg"));
-    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_EQ(db::resolve_attachment(*stored(e.id).justificatif),
+              QDir(receipts_folder(2025)).filePath("20250314_093006_avoir.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(db::resolve_attachment(kept)));
     EXPECT_EQ(folder_entries(2025).size(), 2);
 }
 
@@ -127,7 +131,7 @@ TEST_F(ExpenseReceiptTest, ReceiptOpensOnlyFromTheAttachmentsFolder) {
     const auto e = with_receipt(source("facture.pdf"));
     const auto ok = read([&](db::Session& s) { return es::receipt_to_open(s, actor, e.id); });
     EXPECT_TRUE(ok.ok());
-    EXPECT_EQ(ok.path, QFileInfo(*stored(e.id).justificatif).canonicalFilePath());
+    EXPECT_EQ(ok.path, QFileInfo(db::resolve_attachment(*stored(e.id).justificatif)).canonicalFilePath());
 
     const Id bare = expense();
     EXPECT_EQ(read([&](db::Session& s) { return es::receipt_to_open(s, actor, bare); }).error_key,

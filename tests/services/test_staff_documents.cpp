@@ -55,9 +55,11 @@ TEST_F(StaffDocumentsTest, CopiesAreCheckedNamedAndListedNewestFirst) {
             continue;
         }
         const auto row = add(QString::fromUtf8(c.kind), path);
-        EXPECT_EQ(row.chemin, QDir(staff_folder(p)).filePath(QString::fromUtf8(c.stored_as)));
+        EXPECT_EQ(db::resolve_attachment(row.chemin),
+                  QDir(staff_folder(p)).filePath(QString::fromUtf8(c.stored_as)));
         EXPECT_EQ(row.type_document, QString::fromUtf8(c.kind).trimmed());
-        EXPECT_FALSE(QFileInfo(row.chemin).permissions() & (QFileDevice::ExeOwner | QFileDevice::ExeOther));
+        EXPECT_FALSE(QFileInfo(db::resolve_attachment(row.chemin)).permissions() &
+                     (QFileDevice::ExeOwner | QFileDevice::ExeOther));
         EXPECT_TRUE(db::openable_attachment(row.chemin).ok()) << c.stored_as;
         kept << QString::fromUtf8(c.stored_as);
     }
@@ -106,7 +108,7 @@ TEST_F(StaffDocumentsTest, RefusalsLeaveNothingBehind) {
 
 TEST_F(StaffDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
     const QString pdf = source("scan.pdf", kPdf);
-    const QString committed = add("Carte", pdf).chemin;
+    const QString committed = db::resolve_attachment(add("Carte", pdf).chemin);
     const QString folder = staff_folder(p);
     const auto staged_name = [&](const QString& name) {
         return QDir(folder).filePath("." + name + ".0123456789abcdef0123456789abcdef.part");

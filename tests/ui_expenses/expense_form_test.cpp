@@ -168,9 +168,10 @@ TEST_F(ExpenseFormTest, AReceiptIsCopiedOnceIntoTheAttachments) {
         id = *form.expense_id;
     }
     const QString stored = expense(id).justificatif.value_or(QString());
-    EXPECT_TRUE(QFileInfo(stored).absoluteFilePath().startsWith(
-        QDir(db::attachments_root()).filePath(QStringLiteral("depenses/2026"))));
-    EXPECT_TRUE(QFileInfo::exists(stored));
+    EXPECT_TRUE(QFileInfo(db::resolve_attachment(stored))
+                    .absoluteFilePath()
+                    .startsWith(QDir(db::attachments_root()).filePath(QStringLiteral("depenses/2026"))));
+    EXPECT_TRUE(QFileInfo::exists(db::resolve_attachment(stored)));
     const auto copies = [] {
         return QDir(QDir(db::attachments_root()).filePath(QStringLiteral("depenses/2026")))
             .entryList(QDir::Files)

@@ -216,7 +216,7 @@ TEST_F(ExpensesTabTest, AReceiptOpensOnlyFromTheAttachmentsFolder) {
     clock::FixedClock at(NOW);
     const Id with_receipt = add_expense(QStringLiteral("REPARATIONS"), "80", QDate(2026, 3, 12), {}, {},
                                         file_with(QStringLiteral("facture.pdf"), PDF_BYTES));
-    const QString stored = *expense(with_receipt).justificatif;
+    const QString stored = db::resolve_attachment(*expense(with_receipt).justificatif);
     ASSERT_TRUE(QFileInfo(stored).absoluteFilePath().startsWith(db::attachments_root()));
     const Id planted = add_expense(QStringLiteral("AUTRES"), "10", QDate(2026, 3, 11));
     const QString outside = file_with(QStringLiteral("outil.pdf"), PDF_BYTES);

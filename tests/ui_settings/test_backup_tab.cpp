@@ -178,9 +178,13 @@ TEST_F(BackupTabTest, VerifyShowsTheResultWithTheManifestLine) {
         f.write("not a zip");
     }
     prompts.answer_file(bad).answer_file(good).answer_file(std::nullopt);
+    // Checked off the window's thread: each result is said once the check has finished.
     tab.btn_verify->click();
+    ui::components::wait_for_background();
     tab.btn_verify->click();
+    ui::components::wait_for_background();
     tab.btn_verify->click();  // cancelled: nothing said
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("backup.invalid_archive", {{"path", bad}})});
     const auto manifest = bs::verify_backup(good).manifest;
     const QString line =
@@ -204,20 +208,26 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
     const QString missing = QDir(data_->path()).filePath("absente.zip");
     prompts.answer_file(missing);
     tab->btn_restore->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.file_missing", {{"path", missing}})});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0) << "a failed verification asks nothing";
 
     prompts.answer_file(good).answer_confirm(false);
     tab->btn_restore->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(setting("centre.nom"), "Après");
     EXPECT_EQ(restarts, 0);
 
     prompts.answer_file(good).answer_confirm(true);
     tab->btn_restore->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(setting("centre.nom"), "") << "the archive's data is back";
     ASSERT_EQ(prompts.count(PromptKind::Info), 1);
     EXPECT_TRUE(
         prompts.texts(PromptKind::Info)[0].startsWith(tr("settings.restore_done").section('{', 0, 0)));
+    // Asked for once the slot has returned: the window that is replaced holds the tab.
+    EXPECT_EQ(restarts, 0);
+    settle();
     EXPECT_EQ(restarts, 1);
 }
 

@@ -260,8 +260,9 @@ TEST_F(CentreTabTest, TheLogoIsKeptAsAPngInTheAttachmentsAndShownWithinItsBox) {
 
     prompts.answer_file(picture(QStringLiteral("wide.png"), "PNG"));
     tab.choose_logo();
-    const QString stored = setting(QStringLiteral("centre.logo"));
-    EXPECT_EQ(stored, QDir(config::data_dir()).filePath(QStringLiteral("attachments/centre/logo.png")));
+    // Named relative to the attachments folder: a restored database finds it in its own folder.
+    EXPECT_EQ(setting(QStringLiteral("centre.logo")), QStringLiteral("centre/logo.png"));
+    const QString stored = QDir(config::data_dir()).filePath(QStringLiteral("attachments/centre/logo.png"));
     EXPECT_EQ(QImage(stored, "PNG").size(), QSize(40, 20));
     ASSERT_FALSE(tab.logo->pixmap().isNull());
     EXPECT_EQ(tab.logo->pixmap().size(), QSize(170, 85));  // within 170 x 170, proportions kept

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <functional>
 #include <vector>
@@ -17,14 +18,20 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/backup_service.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/security.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/lazy_tab.h"
+#include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/first_run_dialog.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/log_file.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/settings/backup_tab.h"
+#include "darsova/ui/modules/settings/settings_page.h"
 #include "shell_support.h"
 
 namespace darsova::testing {
@@ -204,6 +211,42 @@ TEST_F(AppRunTest, RestartAfterARestoreSignsInAgain) {
         EXPECT_EQ(seen,
                   (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
     }
+}
+
+// The restore is asked for from the backup tab, inside its button's slot, with a few pages open as
+// a user leaves them: the window that holds the tab is closed and replaced only once that slot
+// has returned, and deleted once nothing of it runs any more.
+TEST_F(AppRunTest, RestoreFromTheBackupTabReplacesTheWindowOnlyAfterItsSlotReturned) {
+    prepare_user();
+    ui::components::ScriptedPrompts prompts;
+    QPointer<ui::MainWindow> first;
+    bool still_shown = false;
+    const int code = start(
+        {sign_in,
+         [&](QWidget* w) {
+             auto* window = main_window(w);
+             first = window;
+             for (const char* key : {"students", "groups", "finance", "statistics", "settings"})
+                 window->go_to(QString::fromLatin1(key));
+             auto* page = qobject_cast<ui::settings::SettingsPage*>(window->pages.at("settings"));
+             page->tabs->setCurrentWidget(page->backup);
+             auto* tab =
+                 static_cast<ui::components::LazyTab*>(page->backup)->content_as<ui::settings::BackupTab>();
+             const QString archive = db::session_scope(db::Write, [&](db::Session& s) {
+                 return services::backup_service::create_backup(s, window->ctx.actor).chemin;
+             });
+             prompts.answer_file(archive).answer_confirm(true);
+             tab->btn_restore->click();
+             ui::components::wait_for_background();  // checked, confirmed, restored
+             still_shown = window->isVisible();
+         },
+         reject});
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(seen,
+              (QStringList{QStringLiteral("login"), QStringLiteral("window"), QStringLiteral("login")}));
+    EXPECT_EQ(prompts.count(ui::components::PromptKind::Info), 1);  // "settings.restore_done"
+    EXPECT_TRUE(still_shown) << "closed from inside the tab's slot";
+    EXPECT_TRUE(first.isNull()) << "the replaced window is deleted";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -116,6 +117,34 @@ TEST_F(ToolkitBackgroundTask, WorkRunsOnItsOwnThreadAndItsResultComesBackOnTheWi
     result = 0;
     darsova::testing::settle();
     EXPECT_EQ(result, 0);
+}
+
+// The program's theme is a style sheet, set again when the language changes or a restore rebuilds
+// the window: the style sheet machinery must hear that a finished task's dialog is gone.
+TEST_F(ToolkitBackgroundTask, AStyleSheetSetAfterTheWindowWentFindsNothingLeftOfATasksDialog) {
+    const QString sheet = static_cast<QApplication*>(QCoreApplication::instance())->styleSheet();
+    static_cast<QApplication*>(QCoreApplication::instance())
+        ->setStyleSheet(QStringLiteral("QProgressDialog { background: white; }"));
+    {
+        QWidget window;
+        window.show();
+        ASSERT_TRUE(run_in_background(
+            &window, {QStringLiteral("long"), false},
+            [] {
+                QThread::msleep(700);
+                return 1;
+            },
+            [](int) {}));
+        while (background_running()) darsova::testing::settle();  // shown (and styled) meanwhile
+    }
+    // What the freed dialog held is soon someone else's.
+    std::vector<std::unique_ptr<QObject>> churn;
+    for (int i = 0; i < 20000; ++i) churn.push_back(std::make_unique<QObject>());
+    churn.clear();
+    static_cast<QApplication*>(QCoreApplication::instance())
+        ->setStyleSheet(QStringLiteral("QProgressDialog { background: black; }"));
+    static_cast<QApplication*>(QCoreApplication::instance())->setStyleSheet(sheet);
+    SUCCEED();
 }
 
 TEST_F(ToolkitBackgroundTask, APageGoneBeforeTheEndGetsNothingAndTheNextTaskRuns) {

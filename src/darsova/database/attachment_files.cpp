@@ -18,9 +18,12 @@
 #include <set>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
+#include "darsova/database/sqlite_handle.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -67,6 +70,7 @@ struct AttachedColumn {
 constexpr AttachedColumn kAttachedColumns[] = {
     {"PERMIS_CONDUIRE", "scan_recto"},  {"PERMIS_CONDUIRE", "scan_verso"}, {"CONTRATS_CHAUFFEURS", "scan"},
     {"DOCUMENTS_CHAUFFEURS", "chemin"}, {"DOCUMENTS_PERSONNEL", "chemin"}, {"DEPENSES", "justificatif"}};
+constexpr const char* kLogoKey = "centre.logo";
 
 // A staged copy's lock, held by its writer from the file's creation until its transaction ends, so
 // that the recovery of another process leaves alone a copy that is still waiting for its commit.
@@ -111,6 +115,50 @@ BusinessError file_error(const char* key, const QString& path) {
     return BusinessError(QString::fromLatin1(key), {{QStringLiteral("path"), path}});
 }
 
+// A drive letter ("C:\", "C:/") or a network share ("\\server\"): a path written on Windows.
+bool windows_absolute(const QString& path) {
+    if (path.startsWith(QLatin1String("\\\\"))) return true;
+    return path.size() > 2 && path.at(0).isLetter() && path.at(1) == u':' &&
+           (path.at(2) == u'\\' || path.at(2) == u'/');
+}
+
+bool has_column(sqlite3* db, const char* table, const char* column) {
+    const std::string sql = std::string("SELECT 1 FROM pragma_table_info('") + table + "') WHERE name = ?";
+    const StatementHandle st = prepare_handle(db, sql);
+    sqlite3_bind_text(st.get(), 1, column, -1, SQLITE_STATIC);
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) throw_error(db, rc);
+    return rc == SQLITE_ROW;
+}
+
+// Rewrites the values that `select_sql` lists (rowid, path) with `update_sql` (path, rowid).
+int relative_values(sqlite3* db, const std::string& select_sql, const std::string& update_sql) {
+    std::vector<std::pair<sqlite3_int64, QString>> changes;
+    {
+        const StatementHandle st = prepare_handle(db, select_sql);
+        for (;;) {
+            const int rc = sqlite3_step(st.get());
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) throw_error(db, rc);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1));
+            if (!text) continue;
+            const QString stored = QString::fromUtf8(text, sqlite3_column_bytes(st.get(), 1));
+            if (const auto relative = relative_attachment_form(stored))
+                changes.emplace_back(sqlite3_column_int64(st.get(), 0), *relative);
+        }
+    }
+    const StatementHandle up = prepare_handle(db, update_sql);
+    for (const auto& [rowid, relative] : changes) {
+        const QByteArray utf8 = relative.toUtf8();
+        sqlite3_reset(up.get());
+        sqlite3_bind_text(up.get(), 1, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int64(up.get(), 2, rowid);
+        const int rc = sqlite3_step(up.get());
+        if (rc != SQLITE_DONE) throw_error(db, rc);
+    }
+    return static_cast<int>(changes.size());
+}
+
 }  // namespace
 
 std::optional<DocumentKind> document_kind(const QString& path) {
@@ -125,16 +173,75 @@ std::optional<DocumentKind> document_kind(const QString& path) {
     return std::nullopt;
 }
 
+std::optional<DocumentKind> kind_by_name(const QString& name) {
+    const QString suffix = QFileInfo(name).suffix().toLower();
+    if (QFileInfo(name).completeBaseName().isEmpty()) return std::nullopt;  // ".pdf" alone
+    if (suffix == QLatin1String("pdf")) return DocumentKind::Pdf;
+    if (suffix == QLatin1String("png")) return DocumentKind::Png;
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) return DocumentKind::Jpeg;
+    return std::nullopt;
+}
+
 QString attachments_root(const QString& data_dir) {
     const QString root = data_dir.isEmpty() ? config::data_dir() : data_dir;
     return QDir(root).filePath(QStringLiteral("attachments"));
+}
+
+QString stored_attachment_path(const QString& path, const QString& data_dir) {
+    const QString root = QDir::cleanPath(QFileInfo(attachments_root(data_dir)).absoluteFilePath());
+    const QString file = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!file.startsWith(root + u'/')) return path;
+    return file.mid(root.size() + 1);
+}
+
+QString resolve_attachment(const QString& stored, const QString& data_dir) {
+    if (stored.isEmpty() || QDir::isAbsolutePath(stored)) return stored;
+    return QDir::cleanPath(QFileInfo(attachments_root(data_dir)).absoluteFilePath() + u'/' + stored);
+}
+
+std::optional<QString> relative_attachment_form(const QString& stored) {
+    const bool windows = windows_absolute(stored);
+    if (!windows && !stored.startsWith(u'/')) return std::nullopt;
+    QString path = stored;
+    if (windows) path.replace(u'\\', u'/');
+    const QStringList parts = path.split(u'/', Qt::SkipEmptyParts);
+    // Windows names folders without regard to letter case.
+    const Qt::CaseSensitivity cs = windows ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (qsizetype i = parts.size() - 2; i >= 0; --i) {
+        if (parts.at(i).compare(QLatin1String("attachments"), cs) != 0) continue;
+        const QStringList rest = parts.mid(i + 1);
+        for (const QString& part : rest)
+            if (part == QLatin1String(".") || part == QLatin1String("..")) return std::nullopt;
+        return rest.join(u'/');
+    }
+    return std::nullopt;
+}
+
+int make_attachment_paths_relative(sqlite3* db) {
+    int changed = 0;
+    for (const auto& c : kAttachedColumns) {
+        if (!has_column(db, c.table, c.column)) continue;
+        const std::string table = std::string("\"") + c.table + "\"";
+        changed +=
+            relative_values(db,
+                            std::string("SELECT rowid, ") + c.column + " FROM " + table + " WHERE " +
+                                c.column + " IS NOT NULL",
+                            std::string("UPDATE ") + table + " SET " + c.column + " = ? WHERE rowid = ?");
+    }
+    if (has_column(db, "PARAMETRES", "valeur"))
+        changed += relative_values(
+            db, std::string("SELECT rowid, valeur FROM \"PARAMETRES\" WHERE cle = '") + kLogoKey + "'",
+            "UPDATE \"PARAMETRES\" SET valeur = ? WHERE rowid = ?");
+    return changed;
 }
 
 QString stage_attachment(Session& s, const QString& source, const QString& folder,
                          const AttachmentNamer& name_for) {
     const QFileInfo source_info(source);
     if (!source_info.exists()) throw file_error("errors.file_missing", source);
-    if (!document_kind(source)) throw file_error("errors.file_type", source);
+    // The desktop later opens the copy by its name: the name must promise what the content is.
+    const auto kind = kind_by_name(source_info.fileName());
+    if (!kind || document_kind(source) != kind) throw file_error("errors.file_type", source);
 
     QFile from(source);
     if (!from.open(QIODevice::ReadOnly))
@@ -150,6 +257,10 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
         if (!name_taken(candidate) && reserve(candidate)) target = candidate;
     }
     if (target.isEmpty()) throw AttachmentError("no free file name in " + folder.toStdString());
+    if (kind_by_name(target) != kind) {
+        release(target);
+        throw file_error("errors.file_type", source);
+    }
 
     const QString temporary =
         dir.filePath(QLatin1Char('.') + QFileInfo(target).fileName() + QLatin1Char('.') +
@@ -199,12 +310,12 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
         }
         release(target);
     });
-    return target;
+    return stored_attachment_path(target);
 }
 
 OpenableFile openable_attachment(const QString& stored, const QString& data_dir) {
     OpenableFile out;
-    const QFileInfo file(stored);
+    const QFileInfo file(resolve_attachment(stored, data_dir));
     if (stored.isEmpty() || !file.exists()) {
         out.error_key = QStringLiteral("errors.file_missing");
         return out;
@@ -217,7 +328,9 @@ OpenableFile openable_attachment(const QString& stored, const QString& data_dir)
         out.error_key = QStringLiteral("errors.file_outside_attachments");
         return out;
     }
-    if (!document_kind(resolved)) {
+    // The name the desktop goes by, and the content, must both be those of one document kind.
+    const auto kind = document_kind(resolved);
+    if (!kind || kind_by_name(resolved) != kind || kind_by_name(file.fileName()) != kind) {
         out.error_key = QStringLiteral("errors.file_type");
         return out;
     }
@@ -256,8 +369,8 @@ int recover_staged_attachments(Session& s, const QString& data_dir) {
             s.each(
                 sql,
                 [&](const Statement& row) {
-                    if (QDir::cleanPath(QFileInfo(row.column_text(0)).absoluteFilePath()) == wanted)
-                        named = true;
+                    const QString file = resolve_attachment(row.column_text(0), data_dir);
+                    if (QDir::cleanPath(QFileInfo(file).absoluteFilePath()) == wanted) named = true;
                 },
                 pattern);
             if (named) break;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QUuid>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <system_error>
@@ -63,10 +64,12 @@ bool write_all(int fd, const QByteArray& bytes) {
     return ::fdatasync(fd) == 0;
 }
 
+}  // namespace
+
 // One note, locked by its writer from its creation until it is settled.
-class Note {
+class PendingNote {
   public:
-    explicit Note(const QString& target) {
+    explicit PendingNote(const QString& target, const QString& base = database_key()) {
         const QDir folder(notes_folder());
         if (!folder.mkpath(QStringLiteral(".")))
             throw std::runtime_error("cannot create the folder " + folder.path().toStdString());
@@ -77,17 +80,18 @@ class Note {
         fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd_ < 0) throw std::runtime_error("cannot write the note " + path_.toStdString());
         ::flock(fd_, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
-        const QJsonObject first{{"base", database_key()}, {"cible", target_}};
+        const QJsonObject first{{"base", base}, {"cible", target_}};
         if (!write_all(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
             drop();
             throw std::runtime_error("cannot write the note " + path_.toStdString());
         }
     }
-    ~Note() { drop(); }
-    Note(const Note&) = delete;
-    Note& operator=(const Note&) = delete;
+    ~PendingNote() { drop(); }
+    PendingNote(const PendingNote&) = delete;
+    PendingNote& operator=(const PendingNote&) = delete;
 
     const QString& temporary() const { return temporary_; }
+    const QString& target() const { return target_; }
 
     // The record that proves the commit, and the size of the complete file.
     void name_record(long long record_id, const QString& stamp, qint64 size) {
@@ -100,8 +104,8 @@ class Note {
         QFile::remove(temporary_);
         drop();
     }
-    void settle(bool committed) {
-        if (!committed) {
+    void settle(bool committed, bool keep_on_rollback = false) {
+        if (!committed && !keep_on_rollback) {
             abandon();
             return;
         }
@@ -126,6 +130,8 @@ class Note {
     int fd_ = -1;
 };
 
+namespace {
+
 class Fd {
   public:
     explicit Fd(int fd) : fd_(fd) {}
@@ -143,6 +149,18 @@ class Fd {
 QJsonObject json_line(const QList<QByteArray>& lines, int n) {
     if (n >= lines.size()) return {};
     return QJsonDocument::fromJson(lines[n]).object();
+}
+
+// What a writer that replaces a file through a temporary of its own (libzip: "<file>.XXXXXX")
+// left beside the temporary file when it was stopped.
+void remove_writer_leftovers(const QString& temporary) {
+    const QFileInfo t(temporary);
+    static const QRegularExpression suffix(QStringLiteral("^\\.[0-9A-Za-z]{6}$"));
+    const QString prefix = t.fileName();
+    for (const QFileInfo& f : t.absoluteDir().entryInfoList({prefix + QStringLiteral(".*")},
+                                                            QDir::Files | QDir::Hidden | QDir::System)) {
+        if (suffix.match(f.fileName().mid(prefix.size())).hasMatch()) QFile::remove(f.absoluteFilePath());
+    }
 }
 
 // Settles one note left behind, unless its writer is still at work or it belongs to another
@@ -163,6 +181,7 @@ void settle_left_note(Session& s, const QString& note, const QString& token, con
     // Without a readable first line the note was cut while being written, before any file.
     if (!target.isEmpty() && QFileInfo(target).isAbsolute()) {
         const QString temporary = temporary_name(target, token);
+        remove_writer_leftovers(temporary);
         const QJsonObject second = json_line(lines, 1);
         bool committed = false;
         if (second.contains(QLatin1String("journal"))) {
@@ -215,7 +234,7 @@ QString temporary_name(const QString& target, const QString& token) {
 
 void write_for_record(Session& s, const QString& target, const std::function<void(const QString&)>& write,
                       const std::function<void()>& record) {
-    auto note = std::make_shared<Note>(target);
+    auto note = std::make_shared<PendingNote>(target);
     try {
         {
             QFile reserved(note->temporary());
@@ -236,6 +255,45 @@ void write_for_record(Session& s, const QString& target, const std::function<voi
         throw;
     }
     s.on_end([note](bool committed) { note->settle(committed); });
+}
+
+StagedFile::StagedFile(const QString& target, const QString& database)
+    : note_(std::make_unique<PendingNote>(target, QDir::cleanPath(QFileInfo(database).absoluteFilePath()))) {
+    const int fd = ::open(QFile::encodeName(note_->temporary()).constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        note_->abandon();
+        throw std::runtime_error("cannot write " + target.toStdString() + ": " + std::strerror(err));
+    }
+    ::close(fd);
+}
+
+StagedFile::~StagedFile() {
+    if (note_) note_->abandon();
+}
+
+const QString& StagedFile::target() const {
+    return note_->target();
+}
+
+const QString& StagedFile::temporary() const {
+    return note_->temporary();
+}
+
+void StagedFile::record(Session& s, const std::shared_ptr<StagedFile>& file, bool keep_on_rollback) {
+    PendingNote& note = *file->note_;
+    sync_file(note.temporary());
+    const qint64 size = QFileInfo(note.temporary()).size();
+    const long long id = s.last_insert_id();
+    const auto stamp = s.scalar<QString>("SELECT horodatage FROM \"JOURNAL_AUDIT\" WHERE id = ?", id);
+    if (!stamp) throw std::logic_error("the file's record is not the last row inserted");
+    note.name_record(id, *stamp, size);
+    // The file's own copy keeps the note until the session ends, whatever the caller keeps.
+    s.on_end([file, keep_on_rollback](bool committed) {
+        const std::unique_ptr<PendingNote> note = std::move(file->note_);
+        if (note) note->settle(committed, keep_on_rollback);
+    });
 }
 
 Recovery recover_pending_files(Session& s) {

@@ -31,13 +31,42 @@ void write_for_record(Session& s, const QString& target, const std::function<voi
 // The temporary name of `target` for a note's token.
 QString temporary_name(const QString& target, const QString& token);
 
+class PendingNote;
+
+// A file written before its journal record exists and outside any session (a backup archive,
+// written on a thread of its own), recorded later in a write session: the same note, lock,
+// temporary name and start-up recovery as write_for_record. The temporary file is created at once,
+// readable and writable by its owner only, and a writer that replaces it (libzip) keeps that mode.
+// Dropped without having been recorded, it removes its temporary file and its note.
+class StagedFile {
+  public:
+    // `database` is the database file whose journal will hold the record. Throws
+    // std::runtime_error when the note or the temporary file cannot be created.
+    StagedFile(const QString& target, const QString& database);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    const QString& target() const;
+    const QString& temporary() const;
+
+    // In the session that has just inserted the file's journal record (its last insert): the file
+    // is at target() once `s` commits, and removed when `s` rolls back, or put at target() all the
+    // same when keep_on_rollback. Throws std::logic_error when the last insert is no journal record.
+    static void record(Session& s, const std::shared_ptr<StagedFile>& file, bool keep_on_rollback = false);
+
+  private:
+    std::unique_ptr<PendingNote> note_;
+};
+
 struct Recovery {
     int put_in_place = 0;
     int removed = 0;
 };
 // Start-up: settles every note of the current database left by a process that ended without
 // settling it, reading the records through `s`. Notes another process still holds are left alone;
-// a file that cannot be moved is removed, the older file at its place kept.
+// a file that cannot be moved is removed, the older file at its place kept; so are the files that
+// a writer (libzip) made beside the temporary one ("<temporary>.XXXXXX").
 Recovery recover_pending_files(Session& s);
 
 }  // namespace darsova::db

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "darsova/config.h"
+#include "darsova/database/attachment_files.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/settings_service.h"
 
@@ -56,7 +57,8 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
         if (failed) throw std::runtime_error("the new logo could not be put in place: " + failed.message());
         staged->setAutoRemove(false);
     });
-    settings::store_setting(s, key, target);
+    // Relative to the attachments folder: a restored database finds the logo in its own folder.
+    settings::store_setting(s, key, db::stored_attachment_path(target));
     services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
                                    Json{{"logo", LOGO_FILE}});
     return target;

@@ -17,8 +17,9 @@ QString logo_path();
 // Demands "parametres.gerer". An empty source removes the logo (the setting becomes empty, the
 // file stays). Otherwise the source must exist ("errors.file_missing", `path` as passed) and be an
 // image the image reader decodes, whatever its format ("errors.logo_format"); it is saved as PNG at
-// its own pixel size, replacing the previous logo once the session commits, and the stored path
-// is returned. The audit record names only the file, never the source.
+// its own pixel size, replacing the previous logo once the session commits; the setting holds its
+// path relative to the attachments folder ("centre/logo.png") and the file's full path is
+// returned. The audit record names only the file, never the source.
 QString set_logo(db::Session& s, const services::Actor& actor, const QString& source);
 
 }  // namespace darsova::reports::centre_logo

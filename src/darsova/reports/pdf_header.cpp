@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "darsova/config.h"
+#include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_page.h"
@@ -53,9 +54,9 @@ std::map<QString, QString> centre_info(db::Session& s) {
 
 QString logo_to_draw(const QString& stored) {
     if (stored.isEmpty()) return {};
-    const QString folder =
-        QDir::cleanPath(QDir(config::data_dir()).absoluteFilePath(QStringLiteral("attachments")));
-    const QString lexical = QDir::cleanPath(QDir(config::data_dir()).absoluteFilePath(stored));
+    const QString folder = QDir::cleanPath(QFileInfo(db::attachments_root()).absoluteFilePath());
+    // Stored relative to the attachments folder (absolute before): found in the current one.
+    const QString lexical = QDir::cleanPath(QFileInfo(db::resolve_attachment(stored)).absoluteFilePath());
     const QFileInfo info(lexical);
     if (inside(lexical, folder) && !info.exists()) return {};  // removed since: no logo, nothing to report
     // Links are followed before the check, so none can lead out of the folder.

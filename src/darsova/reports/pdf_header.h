@@ -15,9 +15,9 @@ namespace darsova::reports::pdf_base {
 // The "centre.*" settings by their key after "centre." (a null value gives the empty text).
 std::map<QString, QString> centre_info(db::Session& s);
 
-// The logo file to draw for a stored path: the path itself when it names an existing file inside
-// the program's own attachments folder (where the settings writer keeps the logo), else the empty
-// text. A path elsewhere is never opened, and is logged.
+// The logo file to draw for a stored path (relative to the attachments folder, or absolute as
+// stored before): the file when it exists inside the program's own attachments folder (where the settings
+// writer keeps the logo), else the empty text. A path elsewhere is never opened, and is logged.
 QString logo_to_draw(const QString& stored);
 
 // Four elements: the header table (logo 30 mm on the left, the name and the non-empty address,

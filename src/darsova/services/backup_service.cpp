@@ -12,11 +12,12 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <set>
 
 #include "darsova/config.h"
+#include "darsova/database/attachment_files.h"
+#include "darsova/database/backup_recovery.h"
 #include "darsova/database/base.h"
 #include "darsova/database/migrate.h"
 #include "darsova/database/sql_value.h"
@@ -93,9 +94,27 @@ void online_copy(sqlite3* source, sqlite3* dest) {
 
 // ---- small helpers -----------------------------------------------------------------------------
 
-std::filesystem::path fs_path(const QString& p) {
-    return std::filesystem::path(QFile::encodeName(p).toStdString());
-}
+// One SHA-256 computation fed chunk by chunk.
+class Sha256 {
+  public:
+    Sha256() : ctx_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 unavailable");
+    }
+    void add(const char* data, std::int64_t size) {
+        EVP_DigestUpdate(ctx_.get(), data, static_cast<size_t>(size));
+    }
+    QString hex() {
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int size = 0;
+        EVP_DigestFinal_ex(ctx_.get(), digest, &size);
+        return QString::fromLatin1(
+            QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size)).toHex());
+    }
+
+  private:
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_;
+};
 
 bool is_kind(const QString& kind) {
     return std::any_of(KINDS.begin(), KINDS.end(), [&](const char* k) { return kind == QLatin1String(k); });
@@ -115,16 +134,25 @@ long long whole_number(const QString& text) {
 }
 
 // Every regular file under folder at any depth, by relative path with "/" separators. Links are
-// neither archived nor followed: the archive holds what the program itself copied there.
-std::vector<std::pair<QString, QString>> attachment_files(const QString& folder) {
+// neither archived nor followed: the archive holds what the program itself copied there. Hidden
+// names are left out: the program gives none to an attachment, only to the copies that writers
+// stage before their commit (".<name>.<token>.part", ".logo-XXXXXX.png"), which may vanish before
+// the archive is closed. So is the folder the archives go to, should it lie inside: every archive
+// would otherwise hold the earlier ones.
+std::vector<std::pair<QString, QString>> attachment_files(const QString& folder, const QString& archives) {
     std::vector<std::pair<QString, QString>> out;
     if (!QFileInfo(folder).isDir()) return out;
     const QDir root(folder);
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot,
+    const QString skipped = QFileInfo(archives).canonicalFilePath();
+    QDirIterator it(folder, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        out.emplace_back(root.relativeFilePath(path), path);
+        const QString relative = root.relativeFilePath(path);
+        if (relative.startsWith(u'.') || relative.contains(QLatin1String("/.")))
+            continue;  // in a hidden folder
+        if (!skipped.isEmpty() && QFileInfo(path).canonicalFilePath().startsWith(skipped + u'/')) continue;
+        out.emplace_back(relative, path);
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -191,10 +219,13 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
         QTemporaryDir tmp;
         if (!tmp.isValid()) throw std::runtime_error(tmp.errorString().toStdString());
         const QString extracted = tmp.filePath(QString::fromUtf8(DB_NAME));
-        zip.extract(QString::fromUtf8(DB_NAME), extracted, extraction_limits());
+        // The digest is taken while the entry is unpacked: the archive is read once.
+        Sha256 digest;
+        zip.extract(QString::fromUtf8(DB_NAME), extracted, extraction_limits(),
+                    [&](const char* data, std::int64_t n) { digest.add(data, n); });
         const auto sha = manifest.find("sha256_db");
         if (sha == manifest.end() || !sha->is_string() ||
-            QString::fromStdString(sha->get<std::string>()) != _sha256(extracted))
+            QString::fromStdString(sha->get<std::string>()) != digest.hex())
             return Verification{false, QStringLiteral("backup.checksum_mismatch"), manifest};
 
         std::optional<QString> integrity;
@@ -237,12 +268,21 @@ ArchiveJob make_job(db::Session& s, const QString& kind, const QString& folder) 
 }
 
 BuiltArchive build_impl(const ArchiveJob& job) {
+    BuiltArchive built;
+    built.job = job;
+    try {
+        built.staged = std::make_shared<db::StagedFile>(job.archive, job.database);
+    } catch (const std::runtime_error& e) {
+        throw BusinessError(QStringLiteral("errors.backup_failed"),
+                            {{QStringLiteral("detail"), QString::fromUtf8(e.what())}});
+    }
+    const QString written = built.staged->temporary();
     {
         QTemporaryDir tmp;
         if (!tmp.isValid()) throw std::runtime_error(tmp.errorString().toStdString());
         const QString snapshot = tmp.filePath(QString::fromUtf8(DB_NAME));
         snapshot_of(job.database, snapshot);
-        const auto files = attachment_files(job.attachments);
+        const auto files = attachment_files(job.attachments, QFileInfo(job.archive).absolutePath());
 
         const std::optional<QString> schema = _alembic_revision(snapshot);
         Json manifest = Json::object();
@@ -255,7 +295,8 @@ BuiltArchive build_impl(const ArchiveJob& job) {
         manifest["pieces_jointes"] = files.size();
 
         try {
-            zip_archive::Writer zip(job.archive);
+            // Replaces the empty temporary file, whose owner-only mode the library keeps.
+            zip_archive::Writer zip(written);
             zip.add_file(QString::fromUtf8(DB_NAME), snapshot);
             for (const auto& [relative, path] : files)
                 zip.add_file(QStringLiteral("attachments/") + relative, path);
@@ -266,11 +307,9 @@ BuiltArchive build_impl(const ArchiveJob& job) {
                                 {{QStringLiteral("detail"), QString::fromUtf8(e.what())}});
         }
     }
-    BuiltArchive built;
-    built.job = job;
-    built.verified = verify_backup(job.archive).ok;
-    built.size = QFileInfo(job.archive).size();
-    built.sha256 = _sha256(job.archive);
+    built.verified = verify_backup(written).ok;
+    built.size = QFileInfo(written).size();
+    built.sha256 = _sha256(written);
     return built;
 }
 
@@ -287,6 +326,8 @@ Sauvegarde record_impl(db::Session& s, const Actor* actor, const BuiltArchive& b
                          Json{{"type", built.job.kind},
                               {"fichier", file_name(built.job.archive)},
                               {"integrite", built.verified}});
+    // At its name once the record commits; an archive that failed its check is kept for a look.
+    if (built.staged) db::StagedFile::record(s, built.staged, !built.verified);
     if (!built.verified) throw BusinessError(QStringLiteral("errors.backup_verification_failed"));
     return row;
 }
@@ -367,22 +408,6 @@ void replace_database(const QString& source, const QString& live) {
     }
 }
 
-void swap_attachments(const QString& data_dir, const QString& stamp, const QString& working) {
-    const QString live = QDir(data_dir).filePath(QStringLiteral("attachments"));
-    if (QFileInfo::exists(live))
-        std::filesystem::rename(fs_path(live), fs_path(unused_previous_folder(data_dir, stamp)));
-    const QString staged = QDir(working).filePath(QStringLiteral("attachments"));
-    if (QFileInfo(staged).isDir()) {
-        // Same volume: a rename is enough; copy when the system refuses it.
-        std::error_code ec;
-        std::filesystem::rename(fs_path(staged), fs_path(live), ec);
-        if (ec)
-            std::filesystem::copy(fs_path(staged), fs_path(live), std::filesystem::copy_options::recursive);
-    } else {
-        std::filesystem::create_directories(fs_path(live));
-    }
-}
-
 QString restore_impl(const Actor& actor, const QString& path) {
     actor.require(QStringLiteral("sauvegardes.restaurer"));
 
@@ -415,24 +440,33 @@ QString restore_impl(const Actor& actor, const QString& path) {
     const QString stamp = clock::now().toString(QStringLiteral("yyyyMMdd_HHmmss"));
 
     {
-        // Inside the data folder, so that the attachments can be moved into place.
-        QTemporaryDir working(QDir(data_dir).filePath(QStringLiteral(".restauration_XXXXXX")));
-        if (!working.isValid()) throw std::runtime_error(working.errorString().toStdString());
+        // Inside the data folder, so that the attachments can be moved into place; a restore
+        // stopped half-way is settled from it by the next start-up (db::recover_interrupted_restores).
+        db::RestoreWorkingFolder working(data_dir);
         try {
-            zip_archive::Reader(path).extract_all(working.path(), extraction_limits());
+            zip_archive::Reader(path).extract_all(working.content(), extraction_limits());
         } catch (const zip_archive::UnsafeEntry&) {
             throw BusinessError(QStringLiteral("backup.invalid_archive"));
         }
-        const QString extracted = QDir(working.path()).filePath(QString::fromUtf8(DB_NAME));
+        const QString extracted = QDir(working.content()).filePath(QString::fromUtf8(DB_NAME));
         if (!QFileInfo(extracted).isFile()) throw BusinessError(QStringLiteral("backup.invalid_archive"));
         // The archive may have changed since it was verified: check what is actually unpacked.
         require_known_schema(_alembic_revision(extracted));
+        // Attachments named by the data folder the archive was made in are found in this one.
+        {
+            SqliteHandle unpacked = open_foreign_db(extracted);
+            db::make_attachment_paths_relative(unpacked.get());
+        }
+        working.mark(extracted, QFileInfo(unused_previous_folder(data_dir, stamp)).fileName());
 
         db::get_engine().dispose();
         replace_database(extracted, live);
-        swap_attachments(data_dir, stamp, working.path());
-        if (!working.remove())
-            qCWarning(lcBackup, "restore: working folder %s not removed", qPrintable(working.path()));
+        try {
+            working.finish(live);
+        } catch (...) {
+            working.keep();  // the next start-up takes the swap up where it stopped
+            throw;
+        }
     }
 
     db::upgrade_to_head(address);
@@ -498,22 +532,16 @@ QString _sha256(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_sha256(), nullptr) != 1)
-        throw std::runtime_error("SHA-256 unavailable");
+    Sha256 sha;
     QByteArray buffer(kChunk, Qt::Uninitialized);
     for (;;) {
         const qint64 got = file.read(buffer.data(), kChunk);
         if (got < 0)
             throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
         if (got == 0) break;
-        EVP_DigestUpdate(ctx.get(), buffer.constData(), static_cast<size_t>(got));
+        sha.add(buffer.constData(), got);
     }
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_DigestFinal_ex(ctx.get(), digest, &size);
-    return QString::fromLatin1(
-        QByteArray(reinterpret_cast<const char*>(digest), static_cast<qsizetype>(size)).toHex());
+    return sha.hex();
 }
 
 std::optional<QString> _alembic_revision(const QString& db_file) {

@@ -6,11 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/pending_files.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/security.h"
 #include "darsova/services/zip_archive.h"
@@ -103,11 +105,16 @@ struct ArchiveJob {
     QString archive;      // the archive to write
     QString kind;         // one of KINDS
 };
+// The archive is written under a hidden temporary name beside job.archive and reaches that name
+// only once its record commits (a failed verification keeps it there all the same, to be looked
+// at); an archive never recorded, or one whose writer was stopped, is removed, at once or by the
+// next start-up. It is readable and writable by its owner only: it holds the password hashes.
 struct BuiltArchive {
     ArchiveJob job;
     bool verified = false;
     qint64 size = 0;
     QString sha256;
+    std::shared_ptr<db::StagedFile> staged;
 };
 // The automatic backup's archive when one is due, else nullopt (a read session is enough).
 std::optional<ArchiveJob> plan_auto_backup(db::Session& s);

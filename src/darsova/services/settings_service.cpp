@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <climits>
 #include <set>
 
+#include "darsova/database/attachment_files.h"
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_service.h"
@@ -32,6 +34,29 @@ BusinessError error(const char* key) {
 
 QString key(const char* k) {
     return QString::fromUtf8(k);
+}
+
+// The path with every link resolved, also for a folder not made yet: its nearest existing parent
+// resolved, the rest as written.
+QString real_path(const QString& path) {
+    QString existing = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString rest;
+    while (!QFileInfo::exists(existing)) {
+        const QString parent = QFileInfo(existing).path();
+        if (parent == existing) break;
+        rest = QFileInfo(existing).fileName() + (rest.isEmpty() ? QString() : u'/' + rest);
+        existing = parent;
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    const QString base = canonical.isEmpty() ? existing : canonical;
+    return rest.isEmpty() ? base : QDir::cleanPath(base + u'/' + rest);
+}
+
+// Archives kept among the attachments would each be archived again by the next backup.
+bool inside_attachments(const QString& folder) {
+    const QString root = real_path(db::attachments_root());
+    const QString target = real_path(folder);
+    return target == root || target.startsWith(root + u'/');
 }
 
 // A whole decimal number with an optional sign and blanks around it.
@@ -242,6 +267,9 @@ void save_backup_settings(db::Session& s, const Actor& actor, const QString& fol
         // A relative folder would depend on the working directory of the moment; nothing is made.
         if (QDir::isRelativePath(folder))
             throw BusinessError(QStringLiteral("errors.backup_folder_relative"),
+                                {{QStringLiteral("path"), folder}});
+        if (inside_attachments(folder))
+            throw BusinessError(QStringLiteral("errors.backup_folder_in_attachments"),
                                 {{QStringLiteral("path"), folder}});
         if (!QDir().mkpath(folder)) throw unwritable();
         QFile probe(QDir(folder).filePath(QStringLiteral(".dv_write_test")));

@@ -98,7 +98,9 @@ void save_absence_threshold(db::Session& s, const Actor& actor, long long thresh
 
 // ---- Backups ------------------------------------------------------------------------------------
 
-// Folder (empty for the default one; a given one is created and tested for writing), hours
+// Folder (empty for the default one; a given one must be absolute, "errors.backup_folder_relative",
+// and outside the attachments folder, "errors.backup_folder_in_attachments" with `path`, and is
+// created and tested for writing), hours
 // between automatic backups (0 to 720, 0 = off) and copies kept (1 to 365). Demands
 // "sauvegardes.creer".
 void save_backup_settings(db::Session& s, const Actor& actor, const QString& folder, long long every_hours,

@@ -212,8 +212,8 @@ void Reader::check_entries(const Limits& limits) const {
     }
 }
 
-void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap,
-                       const QString& dest) const {
+void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap, const QString& dest,
+                       const ChunkSink& sink) const {
     FileHandle in(zip_fopen_index(za_, index, 0));
     if (!in) throw ZipError(zip_strerror(za_));
     QFile out(dest);
@@ -235,6 +235,7 @@ void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_
         // The declared size is only a claim of the archive: count what really comes out.
         if (total > declared || total > cap) fail(TooLarge("entry larger than declared or allowed"));
         if (out.write(buffer.constData(), got) != got) fail(ZipError(text(out.errorString())));
+        if (sink) sink(buffer.constData(), got);
     }
     if (total != declared) fail(ZipError("entry shorter than declared"));
     if (!out.flush()) fail(ZipError(text(out.errorString())));
@@ -262,10 +263,11 @@ QByteArray Reader::read(const QString& name, std::uint64_t max_bytes) const {
     return out;
 }
 
-void Reader::extract(const QString& name, const QString& dest, const Limits& limits) const {
+void Reader::extract(const QString& name, const QString& dest, const Limits& limits,
+                     const ChunkSink& sink) const {
     const Entry e = checked_entry(locate(name), limits);
     if (e.name.endsWith(QLatin1Char('/'))) throw ZipError("not a file entry: " + text(name));
-    stream_to(e.index, e.size, limits.max_entry_bytes, dest);
+    stream_to(e.index, e.size, limits.max_entry_bytes, dest, sink);
 }
 
 void Reader::extract_all(const QString& folder, const Limits& limits) const {

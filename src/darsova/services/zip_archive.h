@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -83,8 +84,13 @@ class Reader {
     void check_entries(const Limits& limits) const;
     // The whole content of one file entry, refused (TooLarge) when larger than max_bytes.
     QByteArray read(const QString& name, std::uint64_t max_bytes) const;
-    // Streams one file entry into the new file dest (never replaces an existing file).
-    void extract(const QString& name, const QString& dest, const Limits& limits) const;
+    // Called with each chunk of an entry as it is unpacked: a digest computed on the way, so that
+    // the entry is read once.
+    using ChunkSink = std::function<void(const char* data, std::int64_t size)>;
+    // Streams one file entry into the new file dest (never replaces an existing file), handing
+    // each chunk to sink too when one is given.
+    void extract(const QString& name, const QString& dest, const Limits& limits,
+                 const ChunkSink& sink = {}) const;
     // Unpacks every entry beneath folder, after check_entries(). Folder entries create folders.
     void extract_all(const QString& folder, const Limits& limits) const;
 
@@ -96,7 +102,8 @@ class Reader {
     };
     Entry checked_entry(std::uint64_t index, const Limits& limits) const;
     std::uint64_t locate(const QString& name) const;
-    void stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap, const QString& dest) const;
+    void stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_t cap, const QString& dest,
+                   const ChunkSink& sink = {}) const;
     zip* za_ = nullptr;
 };
 

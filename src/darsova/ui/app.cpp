@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEvent>
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -110,17 +110,25 @@ int session_loop(QApplication& app) {
             actor = login.actor;
         }
 
-        auto window = std::make_unique<MainWindow>(components::AppContext{*actor, std::nullopt});
+        // Owned here, deleted below once its event loop has returned.
+        auto* w = new MainWindow(components::AppContext{*actor, std::nullopt});
         Action action = Action::None;
-        MainWindow* w = window.get();
-        QObject::connect(w, &MainWindow::logout_requested, w, [w, &action] {
-            action = Action::Logout;
-            w->close();
-        });
-        QObject::connect(w, &MainWindow::restart_requested, w, [w, &action] {
-            action = Action::Restart;
-            w->close();
-        });
+        // Queued: the request comes from inside a slot of the window (a page's button, with its
+        // message box just closed); the window closes once that slot has returned.
+        QObject::connect(
+            w, &MainWindow::logout_requested, w,
+            [w, &action] {
+                action = Action::Logout;
+                w->close();
+            },
+            Qt::QueuedConnection);
+        QObject::connect(
+            w, &MainWindow::restart_requested, w,
+            [w, &action] {
+                action = Action::Restart;
+                w->close();
+            },
+            Qt::QueuedConnection);
         if (w->small_screen)
             w->showMaximized();
         else
@@ -131,6 +139,13 @@ int session_loop(QApplication& app) {
         }
         // The loop ends when the window, the last one, closes; its own result is not the exit code.
         QApplication::exec();
+        const RestartReason reason = w->restart_reason;
+        const std::optional<QString> reopen_page = w->reopen_page;
+        // Gone before the next window, the language and the restored settings are taken up: the
+        // loop has returned, so nothing of it runs any more; its destructor waits for an archive
+        // or a document still being written.
+        w->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
         switch (action) {
             case Action::None:
@@ -139,9 +154,9 @@ int session_loop(QApplication& app) {
                 actor.reset();
                 break;
             case Action::Restart:
-                if (w->restart_reason == RestartReason::LanguageChanged) {
+                if (reason == RestartReason::LanguageChanged) {
                     // Same user; the new window is built in the language just saved.
-                    reopen = w->reopen_page;
+                    reopen = reopen_page;
                     apply_language(app, saved_language());
                 } else {
                     // A restored database may not hold the signed-in user any more, or may give

@@ -62,7 +62,14 @@ void finish() {
     // The timer and the dialog's Cancel point at the task, which goes now: neither may fire again.
     if (task->poll) task->poll->stop();
     if (task->dialog) {
-        task->dialog->disconnect();
+        // Only Cancel, which points at the task: a disconnect() of every signal would also cut the
+        // style sheet's watch on the dialog's destruction, and the next style sheet set (a change
+        // of language, the window rebuilt after a restore) would touch the deleted dialog.
+        QObject::disconnect(task->dialog.data(), &QProgressDialog::canceled, nullptr, nullptr);
+        // Stops the dialog's own timer, which shows it 4 s after it was made: until the deferred
+        // delete runs (never inside the message box that done() may open) it would come back,
+        // window-modal, over that box, and the user could close neither.
+        task->dialog->reset();
         task->dialog->hide();
         task->dialog->deleteLater();
     }

@@ -15,6 +15,7 @@
 #include "darsova/services/backup_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/path_fields.h"
@@ -184,14 +185,21 @@ QString BackupTab::pick_archive(const QString& title) {
         .value_or(QString());
 }
 
+bool BackupTab::verify_off_thread(const QString& path, std::function<void(const bs::Verification&)> then) {
+    // A large centre's archive takes seconds to check: the window goes on painting meanwhile.
+    return components::run_in_background(
+        this, {i18n::tr("settings.verifying"), false}, [path] { return bs::verify_backup(path); },
+        [then = std::move(then)](const bs::Verification& result) { then(result); });
+}
+
 void BackupTab::verify() {
     const QString path = pick_archive(i18n::tr("settings.verify_backup"));
     if (path.isEmpty()) return;
-    bs::Verification result;
-    {
-        components::BusyCursor busy;
-        result = bs::verify_backup(path);
-    }
+    verify_off_thread(path,
+                      [this, path](const bs::Verification& result) { show_verification(path, result); });
+}
+
+void BackupTab::show_verification(const QString& path, const bs::Verification& result) {
     QString text = i18n::tr(result.key, {{QStringLiteral("path"), path}});
     if (result.manifest.is_object() && !result.manifest.empty()) {
         const auto files = result.manifest.find("pieces_jointes");
@@ -212,11 +220,11 @@ void BackupTab::verify() {
 void BackupTab::restore() {
     const QString path = pick_archive(i18n::tr("settings.restore"));
     if (path.isEmpty()) return;
-    bs::Verification checked;
-    {
-        components::BusyCursor busy;
-        checked = bs::verify_backup(path);
-    }
+    verify_off_thread(path,
+                      [this, path](const bs::Verification& checked) { restore_verified(path, checked); });
+}
+
+void BackupTab::restore_verified(const QString& path, const bs::Verification& checked) {
     if (!checked.ok) {
         components::prompts().warn(this, i18n::tr(checked.key, {{QStringLiteral("path"), path}}));
         return;
@@ -230,10 +238,11 @@ void BackupTab::restore() {
     components::prompts().info(this,
                                i18n::tr("settings.restore_done", {{QStringLiteral("safety"), *safety}}));
     // The main window rebuilds itself after a restore and asks for a new sign-in; a tab shown
-    // outside one stays as it is.
+    // outside one stays as it is. Queued: the window that is replaced holds this tab, whose slot
+    // and message box are still running here.
     QWidget* top = window();
     if (top && top->metaObject()->indexOfSignal("restart_requested()") >= 0)
-        QMetaObject::invokeMethod(top, "restart_requested", Qt::DirectConnection);
+        QMetaObject::invokeMethod(top, "restart_requested", Qt::QueuedConnection);
 }
 
 void BackupTab::open_folder() {

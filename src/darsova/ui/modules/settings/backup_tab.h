@@ -1,15 +1,17 @@
 #pragma once
 // The backup tab of the settings page: where archives go and how often automatic backups are
 // made, a backup made now (written off the window's thread, like the automatic one), the
-// verification and the restore of an archive, the backup folder opened in the file manager, and
-// the history of recorded backups. A restore ends with a new sign-in: the data it brings back may
-// no longer know the user.
+// verification (off the window's thread too) and the restore of an archive, the backup folder opened in the
+// file manager, and the history of recorded backups. A restore ends with a new sign-in: the data it brings
+// back may no longer know the user.
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
+#include "darsova/services/backup_service.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -48,11 +50,17 @@ class BackupTab : public QWidget, public Page {
     void save_settings();
     // Starts the backup and returns at once; the result is said once it is recorded.
     void backup_now();
+    // Both check the archive off the window's thread, under a progress dialog, and go on once it
+    // is checked (wait_for_background() in tests).
     void verify();
     void restore();
     void open_folder();
 
   private:
+    bool verify_off_thread(const QString& path,
+                           std::function<void(const services::backup_service::Verification&)> then);
+    void show_verification(const QString& path, const services::backup_service::Verification& result);
+    void restore_verified(const QString& path, const services::backup_service::Verification& checked);
     // The folder, period and count as last read, to tell typing in progress.
     QString shown_folder_;
     int shown_every_ = 0;
