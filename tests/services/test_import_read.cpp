@@ -307,6 +307,10 @@ TEST_F(ImportReadTest, AFileThatIsNeitherTextNorWorkbookIsRefusedInWords) {
         EXPECT_EQ(e.key(), "errors.import_unreadable") << path.toStdString();
         EXPECT_FALSE(e.message().contains(u'{')) << e.message().toStdString();
     }
+    // A long file name is no fault of the file.
+    EXPECT_EQ(
+        preview(csv(QStringLiteral("nom;prenom;sexe\nAlaoui;Sara;F\n"), QString(240, u'e') + ".csv")).size(),
+        1u);
     // A text with one stray control character is still a text: the line says so.
     const auto rows = preview(csv(QStringLiteral("nom;prenom;sexe\nAla\u0007oui;Sara;F\n")));
     ASSERT_EQ(rows.size(), 1u);
