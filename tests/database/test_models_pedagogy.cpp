@@ -131,14 +131,34 @@ TEST_F(ModelsPedagogy, CodesAreUniqueExactlyAsStored) {
     EXPECT_FALSE(insert_ok(r));
 }
 
-TEST_F(ModelsPedagogy, DeclaredLengthsAreNotEnforced) {
+// The database stores a text of any length in a VARCHAR column; the mapper refuses a longer one
+// before it is written, so that no write of the program stores it.
+TEST_F(ModelsPedagogy, DeclaredLengthsAreHeldByTheMapperNotByTheDatabase) {
     const QString long_code = QString(60, QLatin1Char('C'));
-    const auto c = reload<Cycle>(cycle(long_code).id);
-    EXPECT_EQ(c.code, long_code);
+    write([&](db::Session& s) {
+        s.exec(
+            "INSERT INTO \"CYCLES\" (code, libelle_fr, libelle_ar, ordre, actif, created_at, updated_at) "
+            "VALUES ('" +
+            long_code.toStdString() + "', 'x', 'x', 9, 1, '2024-01-01', '2024-01-01')");
+    });
+    EXPECT_EQ(count("CYCLES", "code = '" + long_code.toStdString() + "'"), 1);
+    const auto refused = [&](auto&& fn) {
+        try {
+            write(fn);
+        } catch (const BusinessError& e) {
+            return e.key();
+        }
+        return QString();
+    };
+    Cycle c;
+    c.code = long_code;
+    c.libelle_fr = c.libelle_ar = QStringLiteral("Cycle");
+    EXPECT_EQ(refused([&](db::Session& s) { db::insert(s, c); }), "errors.text_too_long");
     auto t = reload<Enseignant>(prof_.id);
-    t.statut = QStringLiteral("EN_DISPONIBILITE_PROLONGEE_LONGUE");  // any text, longer than 20
-    write([&](db::Session& s) { db::update(s, t); });
-    EXPECT_EQ(reload<Enseignant>(prof_.id).statut, t.statut);
+    const QString before = t.statut;
+    t.statut = QStringLiteral("EN_DISPONIBILITE_PROLONGEE_LONGUE");  // longer than 20
+    EXPECT_EQ(refused([&](db::Session& s) { db::update(s, t); }), "errors.text_too_long");
+    EXPECT_EQ(reload<Enseignant>(prof_.id).statut, before);
 }
 
 TEST_F(ModelsPedagogy, SubjectIsPairedWithALevelAtMostOnce) {

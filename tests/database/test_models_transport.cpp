@@ -163,6 +163,52 @@ TEST_F(ModelsTransport, VehicleSeatsArePositiveAndPlatesUnique) {
     EXPECT_FALSE(v->categorie_permis_id.has_value());
 }
 
+// The database stores a text of any length in a VARCHAR column: the mapper holds the declared
+// length for every insert and update, counting characters as the database does.
+TEST_F(ModelsTransport, ATextLongerThanItsColumnIsRefusedBeforeItIsWritten) {
+    const auto refusal = [&](auto&& fn) -> std::pair<QString, QString> {
+        try {
+            write(fn);
+        } catch (const BusinessError& e) {
+            return {e.key(),
+                    e.param(QStringLiteral("field")).text() + u'/' + e.param(QStringLiteral("max")).text()};
+        }
+        return {};
+    };
+    const std::pair<QString, QString> too_long_plate{QStringLiteral("errors.text_too_long"),
+                                                     QStringLiteral("immatriculation/30")};
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  auto v = vehicle(QStringLiteral("V-01"), QString(300, u'A'));
+                  db::insert(s, v);
+              }),
+              too_long_plate);
+    EXPECT_EQ(count("VEHICULES"), 0);
+
+    // Thirty characters fit, whatever their script or their width in UTF-16.
+    const QString emoji = QString::fromUtf8("\U0001F68C");
+    QString wide;
+    for (int i = 0; i < 30; ++i) wide += emoji;
+    auto v = add(vehicle(QStringLiteral("V-01"), wide));
+    EXPECT_EQ(reload<Vehicule>(v.id).immatriculation, wide);
+
+    v.immatriculation = wide + u'A';
+    EXPECT_EQ(refusal([&](db::Session& s) { db::update(s, v); }), too_long_plate);
+    EXPECT_EQ(refusal([&](db::Session& s) { db::update_columns(s, v, {"immatriculation"}); }),
+              too_long_plate);
+    v.immatriculation = wide;
+    v.marque = QString(51, u'm');  // an optional column
+    EXPECT_EQ(
+        refusal([&](db::Session& s) { db::update(s, v); }),
+        (std::pair<QString, QString>{QStringLiteral("errors.text_too_long"), QStringLiteral("marque/50")}));
+    EXPECT_EQ(reload<Vehicule>(v.id).immatriculation, wide);
+    EXPECT_FALSE(reload<Vehicule>(v.id).marque.has_value());
+    v.marque = QString(50, u'm');
+    EXPECT_EQ(refusal([&](db::Session& s) { db::update(s, v); }), (std::pair<QString, QString>{}));
+    // A free text column (TEXT) has no length.
+    v.observations = QString(5000, u'o');
+    EXPECT_EQ(refusal([&](db::Session& s) { db::update(s, v); }), (std::pair<QString, QString>{}));
+}
+
 TEST_F(ModelsTransport, GroupsPerDistrictAreTheWritersRule) {
     const auto q = quartier_id();
     const auto g1 = reload<GroupeTransport>(group(QStringLiteral("TR-01"), q).id);
@@ -322,6 +368,34 @@ TEST_F(ModelsTransport, DocumentStemKeepsLettersDigitsHyphensAndUnderscores) {
     };
     for (const auto& [kind, stem] : cases)
         EXPECT_EQ(db::attachment_stem(QString::fromUtf8(kind)), QString::fromUtf8(stem)) << kind;
+}
+
+TEST_F(ModelsTransport, AVeryLongNameIsCutToFitItsExtensionKept) {
+    const QString arabic(150, QChar(0x0628));  // 300 bytes in UTF-8
+    const struct {
+        QString name, fitted;
+    } cases[] = {
+        {"scan.pdf", "scan.pdf"},
+        {QString(200, u'a'), QString(200, u'a')},
+        {QString(240, u'a') + ".pdf", QString(196, u'a') + ".pdf"},
+        {QString(240, u'a'), QString(200, u'a')},
+        {QString(240, u'a') + ".tar-of-many-parts", QString(200, u'a')},  // no extension to keep
+        {arabic + ".jpeg", arabic.left(97) + ".jpeg"},
+        {QString(190, u'a') + QString::fromUtf8("😀😀😀😀.png"), QString(190, u'a') + QString::fromUtf8("😀.png")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        EXPECT_EQ(db::fit_attachment_name(c.name), c.fitted);
+        EXPECT_LE(db::fit_attachment_name(c.name).toUtf8().size(), db::MAX_ATTACHMENT_NAME_BYTES);
+    }
+    // A driver's scan with a 240-character name is copied, where it used to fail.
+    Chauffeur d;
+    d.id = 7;
+    const QString scan = source_file(QString(236, u's') + ".pdf", "v1");
+    const QString copy =
+        d.store_attachment(scan, QStringLiteral("contrat"), QDate(2026, 3, 5), data_->path());
+    EXPECT_EQ(QFileInfo(copy).fileName(), "contrat_20260305_" + QString(179, u's') + ".pdf");
+    EXPECT_EQ(content_of(copy), "v1");
 }
 
 TEST_F(ModelsTransport, DriverFilesAreCopiedUnderFreeNames) {

@@ -34,6 +34,14 @@ Kind kind_of_declared(const QString& type) {
     return Kind::Text;
 }
 
+// n of "VARCHAR(n)", 0 for any other declared type.
+int declared_length(const QString& type) {
+    static const QRegularExpression varchar(QStringLiteral("^VARCHAR\\((\\d+)\\)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const auto m = varchar.match(type.trimmed());
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
 std::vector<ColumnRow> table_info(db::Session& s, const QString& table) {
     std::vector<ColumnRow> out;
     s.each(("PRAGMA table_info(\"" + table + "\")").toStdString(), [&](const db::Statement& st) {
@@ -60,6 +68,8 @@ TEST_F(SchemaTest, EveryEntityMatchesItsTable) {
                 SCOPED_TRACE(cols[i].name.toStdString());
                 EXPECT_EQ(cols[i].name, QString::fromUtf8(infos[i].name));
                 EXPECT_EQ(int(kind_of_declared(cols[i].type)), int(infos[i].kind));
+                // The mapper refuses a longer text from the length the entity declares.
+                EXPECT_EQ(declared_length(cols[i].type), infos[i].length) << cols[i].type.toStdString();
                 if (cols[i].pk == 0) {
                     EXPECT_EQ(cols[i].notnull, !infos[i].nullable);
                 }

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "report_support.h"
 #include "support/test_database.h"
 
@@ -41,26 +42,50 @@ class ExcelTest : public ::testing::Test {
     QTemporaryDir dir_;
 };
 
-TEST_F(ExcelTest, FormulaLikeTextsAreStoredAsGuardedText) {
-    const QString texts[] = {"=1+1",    "\t=1+1",   "\r=1",         "+212600000000",
-                             "-120,00", "@SUM(A1)", u8("\u200f-5"), u8("\u202a=HYPERLINK(\"x\")\u202c")};
+// The fault: the guard put a visible apostrophe in front ("'+212600000000"). The text is now
+// stored exactly as the screen shows it, as a string whose style carries the quote prefix, so that
+// no spreadsheet evaluates it, even once the cell is edited.
+TEST_F(ExcelTest, FormulaLikeTextsAreStoredUnchangedWithTheQuotePrefix) {
+    const struct {
+        QString given, stored;
+    } guarded[] = {{"=1+1", "=1+1"},
+                   {"\t=1+1", "\t=1+1"},
+                   {"\r=1", "=1"},  // the carriage return is dropped, the formula still guarded
+                   {"+212600000000", "+212600000000"},
+                   {"-120,00", "-120,00"},
+                   {"@SUM(A1)", "@SUM(A1)"},
+                   {u8("\u200f-5"), "-5"},
+                   {u8("\u202a=HYPERLINK(\"x\")\u202c"), "=HYPERLINK(\"x\")"}};
     std::vector<Row> rows;
-    for (const auto& t : texts) rows.push_back({t});
+    for (const auto& g : guarded) rows.push_back({g.given});
     rows.push_back({"a-b=c"});
-    const auto sheet = export_and_read("T", {"Valeur"}, rows);
-    for (int i = 0; i < 8; ++i) {
+    rows.push_back({"0612345678"});
+    const auto sheet = export_and_read("T", {"-Remise"}, rows);
+    for (std::size_t i = 0; i < std::size(guarded); ++i) {
+        SCOPED_TRACE(guarded[i].stored.toStdString());
         const auto& cell = sheet.cells.at(QString("A%1").arg(i + 2));
-        EXPECT_TRUE(cell.type == "inlineStr" || cell.type == "s") << i;
-        EXPECT_TRUE(cell.text.startsWith('\'')) << cell.text.toStdString();
+        EXPECT_TRUE(cell.type == "inlineStr" || cell.type == "s");
+        EXPECT_EQ(cell.text, guarded[i].stored);
+        EXPECT_TRUE(cell.quote_prefix);
     }
-    EXPECT_EQ(sheet.cells.at("A3").text, "'\t=1+1");
-    EXPECT_EQ(sheet.cells.at("A4").text, "'=1");
-    EXPECT_EQ(sheet.cells.at("A8").text, "'-5");
+    for (const char* plain : {"A10", "A11"}) {
+        EXPECT_FALSE(sheet.cells.at(plain).quote_prefix) << plain;
+        EXPECT_FALSE(sheet.cells.at(plain).text.startsWith('\'')) << plain;
+    }
     EXPECT_EQ(sheet.cells.at("A10").text, "a-b=c");
+    // A header keeps its own style with the prefix.
+    const auto& head = sheet.cells.at("A1");
+    EXPECT_EQ(head.text, "-Remise");
+    EXPECT_TRUE(head.quote_prefix);
+    EXPECT_TRUE(head.bold);
+    EXPECT_EQ(head.fill_colour.right(6), "1F4E79");
 }
 
 TEST_F(ExcelTest, CellTextRule) {
-    EXPECT_EQ(excel::excel_cell_text(u8("\u200e\u200f=x")), "'=x");
+    EXPECT_EQ(excel::excel_cell_text(u8("\u200e\u200f=x")), "=x");
+    EXPECT_TRUE(excel::needs_quote_prefix(excel::excel_cell_text(u8("\u200e\u200f=x"))));
+    for (const char* text : {"ok", "", "a=b", " =x", "1+1"})
+        EXPECT_FALSE(excel::needs_quote_prefix(text)) << text;
     EXPECT_EQ(excel::excel_cell_text(QString("a") + QChar(1) + "b\tc\nd" + QChar(0x1F)), "ab\tc\nd");
     EXPECT_EQ(excel::excel_cell_text("ok"), "ok");
     const QString cut = excel::excel_cell_text(QString(40000, 'x'));
@@ -74,18 +99,26 @@ TEST_F(ExcelTest, CellTextRule) {
 TEST_F(ExcelTest, ControlCharactersInFrontDoNotHideAFormula) {
     const struct {
         QString text, stored;
-    } cases[] = {
-        {QChar(0x01) + QString("=SUM(A1)"), "'=SUM(A1)"}, {QString(QChar(0x1F)) + QChar(0x02) + "+1", "'+1"},
-        {QString(QChar(0x0B)) + u8("\u200f-5"), "'-5"},   {u8("\u200e") + QChar(0x07) + "@x", "'@x"},
-        {QChar(0x03) + QString("\t=1"), "'\t=1"},         {QChar(0x01) + QString("a=b"), "a=b"}};
+        bool guarded;
+    } cases[] = {{QChar(0x01) + QString("=SUM(A1)"), "=SUM(A1)", true},
+                 {QString(QChar(0x1F)) + QChar(0x02) + "+1", "+1", true},
+                 {QString(QChar(0x0B)) + u8("\u200f-5"), "-5", true},
+                 {u8("\u200e") + QChar(0x07) + "@x", "@x", true},
+                 {QChar(0x03) + QString("\t=1"), "\t=1", true},
+                 {QChar(0x01) + QString("a=b"), "a=b", false}};
     std::vector<Row> rows;
     for (const auto& c : cases) {
         EXPECT_EQ(excel::excel_cell_text(c.text), c.stored) << c.stored.toStdString();
+        EXPECT_EQ(excel::needs_quote_prefix(excel::excel_cell_text(c.text)), c.guarded)
+            << c.stored.toStdString();
         rows.push_back({c.text});
     }
     const auto sheet = export_and_read("T", {"Valeur"}, rows);
-    for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(sheet.cells.at(QString("A%1").arg(i + 2)).text, cases[i].stored) << i;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& cell = sheet.cells.at(QString("A%1").arg(i + 2));
+        EXPECT_EQ(cell.text, cases[i].stored) << i;
+        EXPECT_EQ(cell.quote_prefix, cases[i].guarded) << i;
+    }
 }
 
 TEST_F(ExcelTest, LongTextsAndControlCharactersNeverFailTheExport) {
@@ -175,6 +208,24 @@ TEST_F(ExcelTest, RefusalsLeaveNothingBehind) {
     EXPECT_EQ(sheet.autofilter, "A1:B2");
 }
 
+// The fault: an export into a folder that no longer exists ended in a generic error. It is refused
+// in words, naming the folder, and leaves nothing behind.
+TEST_F(ExcelTest, AFolderThatNoLongerExistsIsNamedInTheRefusal) {
+    const QString gone = dir_.filePath("clé USB");
+    ASSERT_TRUE(QDir().mkpath(gone));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    try {
+        excel::export_table(exporter_, QDir(gone).filePath("liste.xlsx"), "T", {"a"}, {{"x"}});
+        ADD_FAILURE() << "expected a refusal";
+    } catch (const BusinessError& e) {
+        EXPECT_EQ(e.key(), "errors.export_folder_missing");
+        EXPECT_EQ(e.param("folder").text(), QDir::toNativeSeparators(gone));
+        EXPECT_TRUE(e.message().contains(QDir::toNativeSeparators(gone))) << e.message().toStdString();
+    }
+    EXPECT_TRUE(
+        QDir(dir_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
 // Every file under `root` but the database's own.
 QStringList files_under(const QString& root) {
     QStringList out;
@@ -185,6 +236,17 @@ QStringList files_under(const QString& root) {
     }
     out.sort();
     return out;
+}
+
+// The key of the business refusal of fn, or "" when it passes.
+template <class Fn>
+QString business_key(Fn&& fn) {
+    try {
+        fn();
+    } catch (const BusinessError& e) {
+        return e.key();
+    }
+    return {};
 }
 
 class ExcelJournalTest : public testing::DatabaseTest {};
@@ -220,6 +282,23 @@ TEST_F(ExcelJournalTest, TheWorkbookAppearsOnlyOnceItsRecordIsCommitted) {
                  std::runtime_error);
     EXPECT_EQ(files_under(data_->path()).join(", ").toStdString(), "");
     EXPECT_EQ(records(), 0);
+
+    // Its folder removed, in the session or while a document built off the window's thread
+    // waits for its record: the refusal names it.
+    ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    EXPECT_EQ(business_key([&] { write(exported); }), "errors.export_folder_missing");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    reports::StagedDocuments staged;
+    read([&](db::Session& s) {
+        const reports::StagingScope scope(staged);
+        exported(s);
+    });
+    ASSERT_EQ(staged.size(), 1u);
+    ASSERT_TRUE(QDir(QFileInfo(file).absolutePath()).removeRecursively());
+    EXPECT_EQ(business_key([&] { write([&](db::Session& s) { reports::record_staged(s, staged); }); }),
+              "errors.export_folder_missing");
+    EXPECT_EQ(records(), 0);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
 
     EXPECT_EQ(write(exported), file);
     EXPECT_EQ(files_under(data_->path()).join(", ").toStdString(), "exports/liste.xlsx");

@@ -113,9 +113,11 @@ struct Style {
     QString format;
     bool bold = false;
     QString font_colour, fill_colour;
+    bool quote_prefix = false;
 };
 
-// cellXfs in order, with their number format code, font boldness and colour, and fill colour.
+// cellXfs in order, with their number format code, font boldness and colour, fill colour and
+// quote prefix.
 std::vector<Style> read_styles(const QByteArray& data) {
     std::map<int, QString> formats = {{14, "mm-dd-yy"}};
     struct Font {
@@ -157,6 +159,7 @@ std::vector<Style> read_styles(const QByteArray& data) {
             if (font < fonts.size()) s.bold = fonts[font].bold, s.font_colour = fonts[font].colour;
             const auto fill = static_cast<std::size_t>(a.value("fillId").toInt());
             if (fill < fills.size()) s.fill_colour = fills[fill];
+            s.quote_prefix = a.value("quotePrefix") == u"1";
             xfs.push_back(s);
         }
     }
@@ -213,6 +216,7 @@ Sheet read_sheet(const QString& xlsx) {
                 cell.bold = styles[s].bold;
                 cell.font_colour = styles[s].font_colour;
                 cell.fill_colour = styles[s].fill_colour;
+                cell.quote_prefix = styles[s].quote_prefix;
             }
             sheet.cells[ref] = cell;
         } else if (n == u"v" || n == u"t") {

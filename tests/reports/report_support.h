@@ -46,6 +46,7 @@ struct SheetCell {
     QString format;  // the number format code of its style ("" for general)
     bool bold = false;
     QString font_colour, fill_colour;  // "FFFFFFFF"-style ARGB, empty when none
+    bool quote_prefix = false;         // its style keeps the text from being read as a formula
 };
 struct Sheet {
     QString name;

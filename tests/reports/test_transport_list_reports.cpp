@@ -134,7 +134,8 @@ class TransportListTest : public testing::DocumentTest {
             for (const auto& part : imputations) {
                 models::PeriodePaieChauffeur p;
                 p.chauffeur_id = drv;
-                p.mois = QStringLiteral("2030-%1-%2").arg(++month, 2, 10, QLatin1Char('0')).arg(a.id);
+                // A month of its own for each advance: a year past 2030 by its identifier.
+                p.mois = QStringLiteral("%1-%2").arg(2030 + a.id).arg(++month, 2, 10, QLatin1Char('0'));
                 db::insert(s, p);
                 models::ImputationAvanceChauffeur i;
                 i.avance_id = a.id;

@@ -12,7 +12,7 @@ class AmountLimitTest : public MoneyTest {};
 
 TEST_F(AmountLimitTest, ADueOrAPaymentBeyondTheColumnIsRefusedAndNothingIsStored) {
     const Id eleve = pupil();
-    for (const char* amount : {"1e17", "99999999999999.99", "10 000 000 000"}) {
+    for (const char* amount : {"100000000000000000", "99999999999999.99", "10 000 000 000"}) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
                 fs::add_exceptional_due(s, actor, eleve, annee, "2024-11", "Sortie", amount);

@@ -95,8 +95,9 @@ TEST(Money, ReadsAndRoundsToTheCent) {
         {Value(QStringLiteral("1\u00a0500,5")), "1500.50"},
         {Value(" 12,50 "), "12.50"},
         {Value("-3"), "-3.00"},
-        {Value("1e3"), "1000.00"},
         {Value(2.675), "2.68"},
+        {Value(1e-5), "0.00"},  // a number handed over as a number, whose text has an exponent
+        {Value(1e9), "1000000000.00"},
         {Value(D("2.675")), "2.68"},
         {Value(2.665), "2.67"},
         {Value(-2.675), "-2.68"},
@@ -132,6 +133,15 @@ TEST(Money, RefusesWhatIsNoAmountWithTheValueAsGiven) {
         Value(std::nan("")),
         Value(true),
         Value("1e40"),
+        // The fault: "1e9" was read as a billion. No amount read from text has an exponent.
+        Value("1e3"),
+        Value("1e9"),
+        Value("1E3"),
+        Value("2,5e2"),
+        Value("1e-2"),
+        Value("1e17"),
+        Value(QStringLiteral("1e9 DH")),
+        Value(QStringLiteral("\u0661e\u0663")),
         Value("12 - 3"),
         Value(QDate(2024, 9, 5)),
     };
@@ -195,14 +205,12 @@ TEST(Money, RefusesWhatDoesNotFitItsColumn) {
     EXPECT_EQ(money("-9999999999.99"), -MAX_AMOUNT);
     EXPECT_EQ(money("9999999999.994").to_string(), "9999999999.99");  // fits once rounded
     const Value refused[] = {
-        Value("1e17"),
         Value("99999999999999.99"),
         Value("10000000000"),
         Value("-10000000000.00"),
         Value("9999999999.995"),  // rounds to 10 000 000 000.00
         Value(1e17),
         Value(D("1e37")),
-        Value("1e38"),
     };
     for (const auto& v : refused) {
         i18n::Params params;
@@ -212,7 +220,8 @@ TEST(Money, RefusesWhatDoesNotFitItsColumn) {
         EXPECT_EQ(params[0].first, QStringLiteral("limit"));
         EXPECT_EQ(params[0].second.text(), currency::format_amount(MAX_AMOUNT));
     }
-    EXPECT_EQ(error_key([] { positive_money("1e17"); }), QStringLiteral("errors.amount_too_large"));
+    EXPECT_EQ(error_key([] { positive_money("100000000000"); }), QStringLiteral("errors.amount_too_large"));
+    EXPECT_EQ(error_key([] { positive_money("1e17"); }), QStringLiteral("errors.invalid_amount"));
 }
 
 TEST(Money, PositiveMoneyTestsAfterRounding) {

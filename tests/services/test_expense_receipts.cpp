@@ -35,6 +35,29 @@ TEST_F(ExpenseReceiptTest, CopyIsNamedByTheTimeOfTheCopyAndKeptInItsYear) {
     EXPECT_EQ(folder_entries(2025), QStringList{"20250314_093005_facture.pdf"});
 }
 
+// The fault: a receipt whose name was about 240 characters long could not be copied (its copy's
+// name, and the hidden name it is staged under, passed the file system's 255 bytes), and the save
+// failed with an unexpected error. The copy now takes a name cut to fit, its extension kept.
+TEST_F(ExpenseReceiptTest, AReceiptWithAVeryLongNameIsCopiedUnderAShortenedName) {
+    const QString latin = QString(236, u'f') + ".pdf";
+    QString arabic;
+    for (int i = 0; i < 120; ++i) arabic += QChar(0x0641);  // two bytes each in UTF-8
+    arabic += ".pdf";
+    for (const QString& name : {latin, arabic}) {
+        const auto e = with_receipt(source(name));
+        ASSERT_TRUE(stored(e.id).justificatif.has_value());
+        const QString copy = QFileInfo(*stored(e.id).justificatif).fileName();
+        EXPECT_LE(copy.toUtf8().size(), db::MAX_ATTACHMENT_NAME_BYTES);
+        EXPECT_TRUE(copy.startsWith("20250314_093005_" + name.left(20))) << copy.toStdString();
+        EXPECT_TRUE(copy.endsWith(".pdf")) << copy.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(*stored(e.id).justificatif));
+    }
+    // Two of them in the same second still get two names.
+    const auto again = with_receipt(source(latin, "%PDF-1 autre"));
+    EXPECT_EQ(folder_entries(2025).size(), 3);
+    EXPECT_TRUE(QFileInfo(*stored(again.id).justificatif).fileName().startsWith("20250314_093005_1_"));
+}
+
 TEST_F(ExpenseReceiptTest, FolderIsTheYearOfTheCopyNotOfTheExpense) {
     clock_->set(clock::wall(QDate(2026, 1, 2), QTime(8, 0, 0)));
     auto d = data(category("LOYER"), "50", QDate(2025, 12, 31));

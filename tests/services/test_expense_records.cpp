@@ -59,12 +59,33 @@ TEST_F(ExpenseRecordTest, AmountsAreReadToTheCent) {
 
 TEST_F(ExpenseRecordTest, DateDefaultsToTodayAndMayNotBeLater) {
     EXPECT_EQ(stored(save(data(category("LOYER"), "10", std::nullopt)).id).date_depense, kToday);
-    EXPECT_EQ(stored(save(data(category("LOYER"), "10", QDate())).id).date_depense, kToday);
     EXPECT_EQ(stored(save(data(category("LOYER"), "10", kToday)).id).date_depense, kToday);
-    const auto e = refusal([&](db::Session& s) {
-        es::save_expense(s, actor, data(category("LOYER"), "10", kToday.addDays(1)));
-    });
-    EXPECT_EQ(e.key(), "errors.expense_future");
+    EXPECT_EQ(stored(save(data(category("LOYER"), "10", es::EARLIEST_DATE)).id).date_depense,
+              es::EARLIEST_DATE);
+    // The fault: an invalid date silently became today, and the year 1 was accepted; both are
+    // refused as the date fields of the forms refuse them.
+    const struct {
+        QDate day;
+        const char* key;
+    } refused[] = {{QDate(), "errors.invalid_date"},
+                   {QDate(1, 1, 1), "errors.invalid_date"},
+                   {es::EARLIEST_DATE.addDays(-1), "errors.invalid_date"},
+                   {kToday.addDays(1), "errors.expense_future"}};
+    const Id id = expense();
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.day.toString(Qt::ISODate).toStdString());
+        const auto before = count("DEPENSES");
+        EXPECT_EQ(refusal([&](db::Session& s) {
+                      es::save_expense(s, actor, data(category("LOYER"), "10", r.day));
+                  }).key(),
+                  r.key);
+        EXPECT_EQ(refusal([&](db::Session& s) {
+                      es::save_expense(s, actor, data(category("LOYER"), "10", r.day), id);
+                  }).key(),
+                  r.key);
+        EXPECT_EQ(count("DEPENSES"), before);
+        EXPECT_EQ(stored(id).date_depense, kToday);
+    }
 }
 
 TEST_F(ExpenseRecordTest, RefusalsComeInTheirOrder) {

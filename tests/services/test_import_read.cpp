@@ -9,6 +9,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/xlsx_reader.h"
+#include "failing_allocation.h"
 #include "test_import_fixture.h"
 
 namespace darsova::testing::students {
@@ -225,6 +226,97 @@ TEST_F(ImportReadTest, RunningOutOfMemoryIsARefusal) {
 }
 #endif
 
+// The fault: an allocation failing inside a hash insert of the checks ended the program
+// (std::terminate: Qt's hash inserts are noexcept). Each allocation of a small preview fails in
+// turn; every run either ends as the one without failure or is refused in words.
+TEST_F(ImportReadTest, AnAllocationFailingAnywhereInThePreviewIsARefusal) {
+    if (!allocation_failures_available()) GTEST_SKIP() << "the sanitizer brings its own operator new";
+    district("Médina", "المدينة");
+    const QString path =
+        csv("nom;prenom;sexe;naissance;quartier;transport;relation;cin_parent;nom_parent;prenom_parent;"
+            "telephone_parent\n"
+            "Alaoui;Sara;F;12/03/2012;medina;oui;mère;AB100;Alaoui;Fatima;0600000001\n"
+            "Alaoui;Omar;M;2013-05-01;المدينة;non;père;ab100;;;\n"
+            "Bennani;Lina;X;31/02/2012;Inconnu;oui;oncle;;Bennani;;\n");
+    long refused = 0;
+    std::vector<is::ImportRow> complete;
+    for (long n = 1;; ++n) {
+        ASSERT_LT(n, 200000) << "the preview never ran through";
+        std::optional<std::vector<is::ImportRow>> rows;
+        QString key;
+        read([&](db::Session& s) {
+            fail_allocation(n);
+            try {
+                rows = is::read_students_file(s, path);
+            } catch (const BusinessError& e) {
+                key = e.key();
+            }
+            fail_allocation(0);
+        });
+        if (!allocation_failed()) {
+            ASSERT_TRUE(rows.has_value()) << key.toStdString();
+            complete = std::move(*rows);
+            break;
+        }
+        if (!rows) {
+            EXPECT_EQ(key, "errors.import_too_large") << "allocation " << n;
+            ++refused;
+        }
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_EQ(complete.size(), 3u);
+    EXPECT_TRUE(complete[0].ok());
+    EXPECT_TRUE(complete[1].ok());
+    EXPECT_FALSE(complete[2].ok());
+}
+
+// A text longer than its column is refused on its own line by the preview, so that the commit of
+// the accepted lines cannot fail on it.
+TEST_F(ImportReadTest, ATextLongerThanItsColumnIsRefusedOnItsLine) {
+    const QString long_name(81, u'n');
+    const auto rows =
+        preview(csv(QStringLiteral("nom;prenom;sexe;cin_parent;nom_parent;prenom_parent;telephone_parent\n"
+                                   "%1;Sara;F;;;;\n"
+                                   "Alaoui;Omar;M;AB1;Alaoui;Fatima;%2\n"
+                                   "Bennani;Lina;F;;;;\n")
+                        .arg(long_name, QString(31, u'6'))));
+    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows[0].errors.size(), 1u);
+    EXPECT_EQ(rows[0].errors[0].key, "errors.text_too_long");
+    EXPECT_EQ(rows[0].errors[0].message(),
+              QStringLiteral("Le champ « nom » est trop long : 80 caractères au plus."));
+    ASSERT_EQ(rows[1].errors.size(), 1u);
+    EXPECT_EQ(rows[1].errors[0].message(),
+              QStringLiteral("Le champ « telephone » est trop long : 30 caractères au plus."));
+    EXPECT_TRUE(rows[2].ok());
+    EXPECT_EQ(commit(rows).students, 1);
+}
+
+// The fault: a picture or a program chosen by mistake gave the technical "could not determine the
+// delimiter". A file that is no text, or a workbook that is no archive, is refused in words.
+TEST_F(ImportReadTest, AFileThatIsNeitherTextNorWorkbookIsRefusedInWords) {
+    const char header[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
+    QByteArray png(header, sizeof header - 1);
+    for (int i = 0; i < 2000; ++i) png.append(static_cast<char>((i * 37) % 256));
+    QByteArray no_nul;
+    for (int i = 0; i < 3000; ++i) no_nul.append(static_cast<char>(1 + (i * 53) % 31));  // controls only
+    const QString cases[] = {file("photo.csv", png), file("programme.txt", no_nul), file("photo.xlsx", png),
+                             file("liste.xlsx", "nom;prenom\nAlaoui;Sara\n")};
+    for (const QString& path : cases) {
+        const auto e = business_error([&] { preview(path); });
+        EXPECT_EQ(e.key(), "errors.import_unreadable") << path.toStdString();
+        EXPECT_FALSE(e.message().contains(u'{')) << e.message().toStdString();
+    }
+    // A long file name is no fault of the file.
+    EXPECT_EQ(
+        preview(csv(QStringLiteral("nom;prenom;sexe\nAlaoui;Sara;F\n"), QString(240, u'e') + ".csv")).size(),
+        1u);
+    // A text with one stray control character is still a text: the line says so.
+    const auto rows = preview(csv(QStringLiteral("nom;prenom;sexe\nAla\u0007oui;Sara;F\n")));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_FALSE(rows[0].ok());
+}
+
 // "_xHHHH_" in shared and inline strings is the workbook's escape of a character; "_x005F_"
 // escapes the underscore. A decoded control character is then refused like a typed one.
 TEST_F(ImportReadTest, WorkbookEscapesAreDecoded) {
@@ -403,7 +495,8 @@ TEST_F(ImportReadTest, EveryReasonKeyIsInBothCatalogues) {
     for (const char* key :
          {"import.relation_unknown", "import.parent_name_required", "import.parent_phone_required",
           "import.parent_permission", "errors.import_format", "errors.import_empty", "errors.import_columns",
-          "errors.import_too_large", "errors.import_unclosed_quote", "errors.import_line_failed"}) {
+          "errors.import_too_large", "errors.import_unclosed_quote", "errors.import_line_failed",
+          "errors.import_unreadable", "errors.text_too_long"}) {
         EXPECT_TRUE(fr.count(key)) << key;
         EXPECT_TRUE(ar.count(key)) << key;
     }

@@ -89,6 +89,12 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
          std::nullopt,
          "errors.field_required",
          {{"field", "prenom"}}},
+        // The fault: a birth date in the future was stored, where drivers and students refuse it.
+        {"birth date after today, before an unknown record",
+         with([](ss::StaffData& d) { d.date_naissance = clock::today().addDays(1); }),
+         Id(9999),
+         "errors.birthdate_future",
+         {}},
         {"unknown record before a taken CIN",
          with([](ss::StaffData& d) { d.cin = "zx900"; }),
          Id(9999),
@@ -115,6 +121,15 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
     const auto clerk = actor_with({"paie_personnel.gerer"});
     EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ss::save_staff(s, clerk, data()); }); }).key(),
               "errors.permission_denied");
+    // Today is a birth date like any past one; a change to a later one is refused like a creation.
+    auto born_today = data("Tazi", "Omar");
+    born_today.date_naissance = clock::today();
+    const Id tazi = save(born_today).id;
+    ss::StaffData later;
+    later.date_naissance = clock::today().addDays(400);
+    EXPECT_EQ(refusal([&](db::Session& s) { ss::save_staff(s, actor, later, tazi); }).key(),
+              "errors.birthdate_future");
+    EXPECT_EQ(stored(tazi).date_naissance, clock::today());
 }
 
 TEST_F(StaffTest, IdentityNumberIsStoredUpperCaseAndComparedSo) {

@@ -53,7 +53,6 @@ TEST_F(TransportGroups, FeeIsStoredOnlyAboveZero) {
         {"none", i18n::Value(), std::nullopt},
         {"empty text", QString(""), std::nullopt},
         {"zero", QString("0.00"), std::nullopt},
-        {"negative", QString("-20"), std::nullopt},
         {"comma decimal", QString("250,456"), QString("250.46")},
         {"decimal", Decimal::from_string("300"), QString("300.00")},
     };
@@ -67,6 +66,16 @@ TEST_F(TransportGroups, FeeIsStoredOnlyAboveZero) {
                   ts::save_transport_group(s, actor, district_a, 20, QString("abc"), {}, g);
               }).key(),
               "errors.invalid_amount");
+    // The fault: "-20" was stored as no fee, and the registrations then said the fee was missing.
+    write([&](db::Session& s) { ts::save_transport_group(s, actor, district_a, 20, QString("300"), {}, g); });
+    for (const i18n::Value& negative :
+         {i18n::Value(QString("-20")), i18n::Value(Decimal::from_string("-0.01"))})
+        EXPECT_EQ(refusal([&](db::Session& s) {
+                      ts::save_transport_group(s, actor, district_a, 20, negative, {}, g);
+                  }).key(),
+                  "errors.transport_fee_negative")
+            << negative.repr().toStdString();
+    EXPECT_EQ(row<models::GroupeTransport>(g).tarif_mensuel->to_qstring(), "300.00");
 }
 
 TEST_F(TransportGroups, ArchivingNeedsNoRunningRegistration) {

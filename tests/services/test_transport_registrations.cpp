@@ -67,7 +67,8 @@ TEST_F(TransportRegistrations, FeeIsCustomElseTheGroupsElseTheDistricts) {
         Id district;
         i18n::Value group_fee;
         i18n::Value custom;
-        QString fee;  // empty: refused with "errors.transport_fee_missing"
+        QString fee;  // empty: refused with `refused`
+        const char* refused = "errors.transport_fee_missing";
     };
     const Case cases[] = {
         {"district's", district_a, {}, {}, "350.00"},
@@ -76,6 +77,8 @@ TEST_F(TransportRegistrations, FeeIsCustomElseTheGroupsElseTheDistricts) {
         {"custom empty text is none", district_a, {}, QString(""), "350.00"},
         {"nothing anywhere", no_fee_district, {}, {}, ""},
         {"custom zero", district_a, {}, QString("0"), ""},
+        // A negative fee is a mistake to correct, not a missing fee.
+        {"custom negative", district_a, {}, QString("-20"), "", "errors.transport_fee_negative"},
     };
     for (const auto& c : cases) {
         const Id g = write([&](db::Session& s) {
@@ -90,7 +93,7 @@ TEST_F(TransportRegistrations, FeeIsCustomElseTheGroupsElseTheDistricts) {
             const auto before = tables();
             const auto err = refusal(
                 [&](db::Session& s) { ts::enroll_transport(s, actor, e, year_id, g, "ALLER_RETOUR", o); });
-            EXPECT_EQ(err.key(), "errors.transport_fee_missing") << c.what;
+            EXPECT_EQ(err.key(), c.refused) << c.what;
             // The beneficiary flag set on the way is rolled back with the rest.
             EXPECT_EQ(tables(), before) << c.what;
         } else {

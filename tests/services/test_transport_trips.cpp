@@ -117,6 +117,20 @@ TEST_F(TripTest, SaveChecksInOrderAndRefusalsChangeNothing) {
              ts::save_trip(s, actor, circuit_id, unlicensed, vehicle_id, "ALLER", QTime(7, 0), "", start);
          },
          "errors.driver_no_permit", "name=Bennani Ali"},
+        // The fault: an empty time reached the database ("NOT NULL constraint failed").
+        {"no time",
+         [&](db::Session& s) {
+             ts::save_trip(s, actor, circuit_id, driver_id, vehicle_id, "ALLER", QTime(), "1", start,
+                           start.addDays(-1));
+         },
+         "errors.invalid_time",
+         {}},
+        {"time out of the day",
+         [&](db::Session& s) {
+             ts::save_trip(s, actor, circuit_id, driver_id, vehicle_id, "ALLER", QTime(25, 0), "1", start);
+         },
+         "errors.invalid_time",
+         {}},
         {"end before start",
          [&](db::Session& s) {
              ts::save_trip(s, actor, circuit_id, driver_id, vehicle_id, "ALLER", QTime(7, 0), "", start,

@@ -98,6 +98,47 @@ TEST_F(TransportVehicles, RefusalsComeInTheirOrderAndChangeNothing) {
     (void)existing;
 }
 
+// The fault: a 300-character number was stored in its 30-character column, and a vehicle could be
+// given a million seats that the form never offers.
+TEST_F(TransportVehicles, TextsBeyondTheirColumnAndSeatsBeyondTheFormAreRefused) {
+    const struct {
+        const char* what;
+        QString plate, brand;
+        long long seats;
+        QString key, param;
+    } cases[] = {
+        {"a long number", QString(300, u'A'), {}, 20, "errors.text_too_long", "immatriculation/30"},
+        {"a long brand", "Z-1", QString(51, u'b'), 20, "errors.text_too_long", "marque/50"},
+        {"too many seats", "Z-1", {}, ts::MAX_SEATS + 1, "errors.vehicle_seats_too_many", "None/100"},
+        {"a million seats", "Z-1", {}, 1'000'000, "errors.vehicle_seats_too_many", "None/100"},
+    };
+    const auto before = tables();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ts::VehicleData d;
+        d.immatriculation = c.plate;
+        d.marque = c.brand;
+        d.places_autorisees = c.seats;
+        const auto e = refusal([&](db::Session& s) { ts::save_vehicle(s, actor, d); });
+        EXPECT_EQ(e.key(), c.key);
+        EXPECT_EQ(e.param("field").text() + u'/' + e.param("max").text(), c.param);
+    }
+    EXPECT_EQ(tables(), before);
+    // The largest the form offers passes, as do thirty characters.
+    const Id v = vehicle(ts::MAX_SEATS, QString(30, u'P'));
+    EXPECT_EQ(row<models::Vehicule>(v).immatriculation, QString(30, u'P'));
+    // A vehicle recorded with more seats before the bound keeps them, and gets no more.
+    write([&](db::Session& s) { s.exec("UPDATE \"VEHICULES\" SET places_autorisees = 150"); });
+    ts::VehicleData d;
+    d.immatriculation = QString(30, u'P');
+    d.places_autorisees = 150;
+    EXPECT_EQ(write([&](db::Session& s) { return ts::save_vehicle(s, actor, d, v); }).places_autorisees, 150);
+    d.places_autorisees = 151;
+    const auto e = refusal([&](db::Session& s) { ts::save_vehicle(s, actor, d, v); });
+    EXPECT_EQ(e.key(), "errors.vehicle_seats_too_many");
+    EXPECT_EQ(e.param("max").text(), "150");
+}
+
 TEST_F(TransportVehicles, SeatsCannotFallBelowTheActiveGroupsAndTrips) {
     const Id v = vehicle(30);
     const Id g = transport_group(district_a, 20);

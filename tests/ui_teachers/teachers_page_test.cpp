@@ -248,8 +248,9 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         ASSERT_EQ(cells.size(), 2u);  // the header and the one row shown
         EXPECT_EQ(cells[0].size(), c.columns);
         EXPECT_EQ(cells[1][1], QStringLiteral("ALAMI"));
-        // Never read as a formula by the spreadsheet.
-        EXPECT_EQ(cells[1][c.columns == 8 ? 5 : 4], QStringLiteral("'+212600"));
+        // As shown on screen: the cell's quote prefix, not an apostrophe, keeps it from being
+        // read as a formula.
+        EXPECT_EQ(cells[1][c.columns == 8 ? 5 : 4], QStringLiteral("+212600"));
     }
 }
 

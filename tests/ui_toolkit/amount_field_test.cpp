@@ -115,7 +115,8 @@ TEST_F(ToolkitAmountField, KeystrokesThatLeaveTheRangeOrTheSyntaxAreRefused) {
     };
     const Case cases[] = {
         {"100000001", "10000000.00"},  // the ninth digit would pass the maximum
-        {"1e17", "10.00"},             // 1e1 is ten; 1e17 is refused
+        {"1e17", "117.00"},            // no exponent: the "e" is refused, the digits stay
+        {"1e9", "19.00"},
         {"12abc", "12.00"},
         {"-5", "5.00"},     // no sign below a minimum of zero
         {"3,456", "3.45"},  // a third decimal is not typed in a two-decimal field
@@ -123,6 +124,16 @@ TEST_F(ToolkitAmountField, KeystrokesThatLeaveTheRangeOrTheSyntaxAreRefused) {
     for (const auto& c : cases) {
         type(field, QString::fromLatin1(c.typed));
         EXPECT_EQ(field.amount_text(), QString::fromLatin1(c.amount)) << c.typed;
+    }
+}
+
+// The fault: "1e9" pasted into the field was stored as 1 000 000 000,00 DH and "1e3" as 1000.00.
+TEST_F(ToolkitAmountField, APastedExponentIsNoAmount) {
+    for (const char* pasted : {"1e9", "1e3", "1E3", "2,5e2"}) {
+        AmountField field;
+        field.set_amount(D("12"));
+        paste(field, QString::fromLatin1(pasted));
+        EXPECT_EQ(field.amount_text(), QStringLiteral("12.00")) << pasted;
     }
 }
 
@@ -148,8 +159,8 @@ TEST_F(ToolkitAmountField, StoredValuesOfEveryKind) {
         {QVariant(QStringLiteral("n/a")), "0.00"},
         {QVariant(2.675), "2.68"},
         {QVariant(1500), "1500.00"},
-        {QVariant(qlonglong(-5)), "0.00"},  // brought into the range
-        {QVariant(QStringLiteral("1e17")), "9999999999.99"},
+        {QVariant(qlonglong(-5)), "0.00"},           // brought into the range
+        {QVariant(QStringLiteral("1e17")), "0.00"},  // unreadable: no exponent in an amount
     };
     for (const auto& c : cases) {
         AmountField field;

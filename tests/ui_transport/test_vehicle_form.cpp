@@ -16,11 +16,12 @@ using ui::transport::VehicleForm;
 class VehicleFormTest : public FleetScreenTest {
   protected:
     models::Vehicule stored(Id id) { return row<models::Vehicule>(id); }
-    // A vehicle with every field filled, its seats beyond the form's usual range.
+    // A vehicle with every field filled, its seats beyond the form's usual range (recorded before
+    // the service held them to it).
     Id full_vehicle(Id category_id) {
         ts::VehicleData d;
         d.immatriculation = QStringLiteral("12345-B-6");
-        d.places_autorisees = 150;
+        d.places_autorisees = 30;
         d.marque = QStringLiteral("Mercedes");
         d.modele = QStringLiteral("Sprinter");
         d.type_vehicule = QStringLiteral("Minibus");
@@ -28,7 +29,11 @@ class VehicleFormTest : public FleetScreenTest {
         d.date_assurance = QDate(2025, 6, 30);
         d.date_visite_technique = QDate(2025, 3, 31);
         d.observations = QStringLiteral("Climatisé");
-        return write([&](db::Session& s) { return ts::save_vehicle(s, actor, d).id; });
+        return write([&](db::Session& s) {
+            const Id id = ts::save_vehicle(s, actor, d).id;
+            s.exec("UPDATE \"VEHICULES\" SET places_autorisees = 150 WHERE id = ?", id);
+            return id;
+        });
     }
 };
 

@@ -253,7 +253,7 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
 
     QString target;
     for (int counter = 0; counter < kMaxCandidates && target.isEmpty(); ++counter) {
-        const QString candidate = dir.filePath(name_for(counter));
+        const QString candidate = dir.filePath(fit_attachment_name(name_for(counter)));
         if (!name_taken(candidate) && reserve(candidate)) target = candidate;
     }
     if (target.isEmpty()) throw AttachmentError("no free file name in " + folder.toStdString());

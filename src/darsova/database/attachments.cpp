@@ -51,7 +51,7 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
         throw AttachmentError("cannot create the folder " + folder.toStdString());
 
     for (int counter = 0; counter < kMaxCandidates; ++counter) {
-        const QString path = dir.filePath(name_for(counter));
+        const QString path = dir.filePath(fit_attachment_name(name_for(counter)));
         if (name_taken(path)) continue;
         QFile to(path);
         // NewOnly fails when the name exists: a file created by someone else since the check
@@ -76,6 +76,26 @@ QString copy_attachment(const QString& source, const QString& folder, const Atta
         return path;
     }
     throw AttachmentError("no free file name in " + folder.toStdString());
+}
+
+QString fit_attachment_name(const QString& name) {
+    if (name.toUtf8().size() <= MAX_ATTACHMENT_NAME_BYTES) return name;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    // An extension is kept when it looks like one (".pdf", ".jpeg"), not a long tail after a dot.
+    const bool has_extension = dot > 0 && name.size() - dot <= 10;
+    const QString extension = has_extension ? name.mid(dot) : QString();
+    QString base = has_extension ? name.left(dot) : name;
+    const qsizetype room = MAX_ATTACHMENT_NAME_BYTES - extension.toUtf8().size();
+    qsizetype bytes = 0, kept = 0;
+    while (kept < base.size()) {
+        const qsizetype step = base.at(kept).isHighSurrogate() && kept + 1 < base.size() ? 2 : 1;
+        const qsizetype size = base.mid(kept, step).toUtf8().size();
+        if (bytes + size > room) break;
+        bytes += size;
+        kept += step;
+    }
+    base.truncate(kept);
+    return base + extension;
 }
 
 QString attachment_stem(const QString& prefix) {

@@ -25,7 +25,8 @@ class AttachmentError : public std::runtime_error {
 using AttachmentNamer = std::function<QString(int counter)>;
 
 // Copies the file at `source` into `folder` (created with its parents when missing) under the first
-// name that `name_for` gives and that no file or folder holds yet, and returns the copy's full
+// name that `name_for` gives (through fit_attachment_name) and that no file or folder holds yet,
+// and returns the copy's full
 // path. The copy keeps the source's content, permission bits and last access and modification
 // times; the source is left untouched. When nothing exists at `source`, refuses with
 // "errors.file_missing" (parameter `path`: `source` as passed) before any folder is created. On a
@@ -38,6 +39,15 @@ void copy_file_content(QFile& from, QFile& to);
 // The stem that a kind of document or a prefix gives a copy's name: its letters and numeric
 // characters (of any script), hyphens and underscores, in order; "doc" when none is left.
 QString attachment_stem(const QString& prefix);
+
+// The most bytes (UTF-8) a copy's name takes: file systems hold 255 in one name, and the hidden
+// temporary name of a staged copy adds about 40 to it.
+inline constexpr int MAX_ATTACHMENT_NAME_BYTES = 200;
+
+// `name` itself when it fits MAX_ATTACHMENT_NAME_BYTES, else its part before the extension cut at
+// the end (never inside a character) so that, with the extension, it fits. A source file with a
+// very long name is copied under the shortened name instead of failing the copy.
+QString fit_attachment_name(const QString& name);
 
 // "<stem>_<yyyyMMdd>_<source name>" for counter 0, else "<stem>_<yyyyMMdd>_<counter>_<source name>".
 QString dated_attachment_name(const QString& stem, const QDate& day, const QString& source_name, int counter);

@@ -56,6 +56,16 @@ enum ColumnFlag : unsigned {
     now_default = 1u << 4,  // DATETIME set to the current local time on insert when left unset
 };
 
+// A text column's declared length, VARCHAR(n), kept in the upper half of the flags:
+// col("code", &T::code, varchar(20)). A longer text is refused before it is written, since the
+// database itself would store it.
+constexpr unsigned varchar(unsigned n) {
+    return n << 16;
+}
+constexpr int declared_length(unsigned flags) {
+    return static_cast<int>(flags >> 16);
+}
+
 // The kind of value a column holds, for the schema check.
 enum class Kind { Integer, Text, Boolean, Date, DateTime, Time, Money, Rate };
 
@@ -64,6 +74,7 @@ struct ColumnInfo {
     Kind kind;
     bool nullable;
     unsigned flags;
+    int length;  // the declared length of a VARCHAR column; 0 when it has none
 };
 
 namespace detail {
@@ -131,8 +142,30 @@ bool is_key(const C& c) {
     return c.flags & (primary_key | key);
 }
 
+// The number of characters of a text, as the database counts them (code points).
+int text_length(const QString& text);
+
+// "errors.text_too_long" naming the column (`field`) and its length (`max`) when the text is longer.
+void check_length(const char* column, const QString& text, int length);
+
+template <class C, class Obj>
+void check_column_length(const C& c, const Obj& obj) {
+    if constexpr (std::is_same_v<typename C::Base, QString>) {
+        if (const int length = declared_length(c.flags); length > 0) {
+            const auto& value = obj.*(c.member);
+            if constexpr (C::nullable) {
+                if (value) check_length(c.name, *value, length);
+            } else {
+                check_length(c.name, value, length);
+            }
+        }
+    }
+}
+
+// Every value the mapper writes passes here: a text longer than its column is refused first.
 template <class C, class Obj>
 SqlValue column_to_sql(const C& c, const Obj& obj) {
+    check_column_length(c, obj);
     return to_sql(obj.*(c.member));
 }
 
@@ -194,9 +227,16 @@ std::vector<ColumnInfo> column_infos() {
     std::vector<ColumnInfo> out;
     detail::for_each_column<Entity>([&](const auto& c) {
         using C = std::decay_t<decltype(c)>;
-        out.push_back(ColumnInfo{c.name, c.kind(), C::nullable, c.flags});
+        out.push_back(ColumnInfo{c.name, c.kind(), C::nullable, c.flags, declared_length(c.flags)});
     });
     return out;
+}
+
+// Refuses, as insert and update would ("errors.text_too_long"), a text of the row longer than its
+// column: for a check that runs before anything is written (an import's preview).
+template <class Entity>
+void check_lengths(const Entity& e) {
+    detail::for_each_column<Entity>([&](const auto& c) { detail::check_column_length(c, e); });
 }
 
 // Reads the entity's columns from a statement whose first columns are column_list<Entity>().

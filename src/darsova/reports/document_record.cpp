@@ -2,10 +2,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <stdexcept>
 
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/audit_service.h"
 
 namespace darsova::reports {
@@ -40,8 +42,16 @@ StagingScope::~StagingScope() {
     staging = previous_;
 }
 
+void require_target_folder(const QString& path) {
+    const QDir folder = QFileInfo(path).absoluteDir();
+    if (!folder.exists())
+        throw BusinessError(QStringLiteral("errors.export_folder_missing"),
+                            {{QStringLiteral("folder"), QDir::toNativeSeparators(folder.absolutePath())}});
+}
+
 void write_document(db::Session& s, const services::Actor& actor, const QString& path,
                     const std::function<void(const QString&)>& write, const DocumentRecord& record) {
+    require_target_folder(path);
     if (staging) {
         auto file = std::make_shared<StagedDocument::File>();
         write(file->path());
@@ -56,6 +66,7 @@ void write_document(db::Session& s, const services::Actor& actor, const QString&
 
 void record_staged(db::Session& s, const StagedDocuments& staged) {
     for (const StagedDocument& d : staged) {
+        require_target_folder(d.target);  // it may have gone while the document was built
         db::write_for_record(
             s, d.target,
             [&](const QString& temporary) {

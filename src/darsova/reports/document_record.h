@@ -48,8 +48,14 @@ class StagingScope {
     StagedDocuments* previous_;
 };
 
+// Refuses with "errors.export_folder_missing" (`folder`, as the system writes it) when the folder
+// that is to hold `path` does not exist (removed since it was chosen, an unplugged drive), before
+// anything is built.
+void require_target_folder(const QString& path);
+
 // write(path) writes the whole file at the path it is given; then the record is added to `s`.
-// Staged when the thread has a StagingScope (then `s` may be a read session).
+// Staged when the thread has a StagingScope (then `s` may be a read session). The target's
+// folder is checked first (require_target_folder), and again when a staged file is recorded.
 void write_document(db::Session& s, const services::Actor& actor, const QString& path,
                     const std::function<void(const QString&)>& write, const DocumentRecord& record);
 

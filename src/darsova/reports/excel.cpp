@@ -16,6 +16,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
+#include "darsova/reports/xlsx_quote_prefix.h"
 #include "darsova/services/audit_service.h"
 
 namespace darsova::reports::excel {
@@ -77,35 +78,60 @@ lxw_datetime to_lxw(const QDate& d, const QTime& t) {
     return {d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second() + t.msec() / 1000.0};
 }
 
+// A text cell's format and its twin with the quote prefix. The twin also has the Text number
+// format ("@"), which keeps the cell text once edited and makes it a format of its own: the
+// library merges formats that are alike, and the quote prefix is added to the written workbook
+// afterwards (add_quote_prefix).
+struct TextFormat {
+    lxw_format* plain;
+    lxw_format* quoted;
+    mutable bool quoted_used = false;
+};
+
 struct Formats {
-    lxw_format* header;
+    TextFormat header;
+    TextFormat text;
     lxw_format* amount;
     lxw_format* date;
 };
 
+void style_header(lxw_format* f) {
+    format_set_bold(f);
+    format_set_font_color(f, 0xFFFFFF);
+    format_set_bg_color(f, 0x1F4E79);
+    format_set_pattern(f, LXW_PATTERN_SOLID);
+    format_set_align(f, LXW_ALIGN_CENTER);
+    format_set_align(f, LXW_ALIGN_VERTICAL_CENTER);
+    format_set_text_wrap(f);
+}
+
 Formats make_formats(lxw_workbook* wb) {
-    Formats f{workbook_add_format(wb), workbook_add_format(wb), workbook_add_format(wb)};
-    format_set_bold(f.header);
-    format_set_font_color(f.header, 0xFFFFFF);
-    format_set_bg_color(f.header, 0x1F4E79);
-    format_set_pattern(f.header, LXW_PATTERN_SOLID);
-    format_set_align(f.header, LXW_ALIGN_CENTER);
-    format_set_align(f.header, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_text_wrap(f.header);
+    Formats f{{workbook_add_format(wb), workbook_add_format(wb)},
+              {nullptr, workbook_add_format(wb)},
+              workbook_add_format(wb),
+              workbook_add_format(wb)};
+    style_header(f.header.plain);
+    style_header(f.header.quoted);
+    format_set_num_format(f.header.quoted, "@");
+    format_set_num_format(f.text.quoted, "@");
     format_set_num_format(f.amount, "#,##0.00");
     format_set_num_format(f.date, "dd/mm/yyyy");
     return f;
 }
 
-void write_text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& text, lxw_format* fmt = nullptr) {
-    check(worksheet_write_string(ws, r, c, excel_cell_text(text).toUtf8().constData(), fmt), "text cell");
+void write_text(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QString& text, const TextFormat& fmt) {
+    const QString cell = excel_cell_text(text);
+    const bool quoted = needs_quote_prefix(cell);
+    fmt.quoted_used = fmt.quoted_used || quoted;
+    check(worksheet_write_string(ws, r, c, cell.toUtf8().constData(), quoted ? fmt.quoted : fmt.plain),
+          "text cell");
 }
 
 void write_date(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QDate& d, const QTime& t,
                 const Formats& f) {
     if (!d.isValid()) return;
     if (d.year() < 1900) {  // before the first day a spreadsheet date can hold
-        write_text(ws, r, c, d.toString(QStringLiteral("dd/MM/yyyy")));
+        write_text(ws, r, c, d.toString(QStringLiteral("dd/MM/yyyy")), f.text);
         return;
     }
     lxw_datetime dt = to_lxw(d, t);
@@ -121,7 +147,7 @@ void write_value(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const i18n::Value&
         if (std::isfinite(*n))
             check(worksheet_write_number(ws, r, c, *n, f.amount), "number cell");
         else
-            write_text(ws, r, c, v.text());
+            write_text(ws, r, c, v.text(), f.text);
     } else if (const auto* i = std::get_if<long long>(&x)) {
         check(worksheet_write_number(ws, r, c, static_cast<double>(*i), nullptr), "number cell");
     } else if (const auto* b = std::get_if<bool>(&x)) {
@@ -131,7 +157,7 @@ void write_value(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const i18n::Value&
     } else if (const auto* dt = std::get_if<QDateTime>(&x)) {
         write_date(ws, r, c, dt->date(), dt->time(), f);
     } else {
-        write_text(ws, r, c, v.text());
+        write_text(ws, r, c, v.text(), f.text);
     }
 }
 
@@ -142,8 +168,11 @@ QString excel_cell_text(const QString& text) {
     // Dropped before the guard looks at the first character, or "\x01=SUM(A1)" would pass as text
     // and be stored as a formula.
     s.removeIf([](QChar c) { return dropped_control(c.unicode()); });
-    if (!s.isEmpty() && QStringView(u"=+-@\t\r").contains(s.front())) s.prepend(u'\'');
     return cut(std::move(s), MAX_CELL_TEXT);
+}
+
+bool needs_quote_prefix(const QString& cell_text) {
+    return !cell_text.isEmpty() && QStringView(u"=+-@\t\r").contains(cell_text.front());
 }
 
 QString sheet_name(const QString& title) {
@@ -225,7 +254,12 @@ void write_workbook(const QString& file, const QString& title, const QStringList
             write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), rows[r][c], f);
     }
 
+    // The cell formats that need the quote prefix, as numbered in the workbook's styles.
+    std::vector<int> quoted;
+    for (const TextFormat* t : {&f.header, &f.text})
+        if (t->quoted_used) quoted.push_back(lxw_format_get_xf_index(t->quoted));
     check(workbook_close(wb.release()), "cannot write the workbook");
+    if (!quoted.empty()) add_quote_prefix(file, quoted);
 }
 
 }  // namespace
@@ -233,6 +267,7 @@ void write_workbook(const QString& file, const QString& title, const QStringList
 QString export_table(const services::Actor& actor, const QString& path, const QString& title,
                      const QStringList& headers, const std::vector<Row>& rows) {
     check_table(actor, headers, rows);
+    require_target_folder(path);
     const QFileInfo target(path);
     PartFile part(target.absoluteDir().filePath(
         QStringLiteral(".%1.%2.part").arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128))));

@@ -1,8 +1,9 @@
 #pragma once
 // Any list written as a one-sheet workbook: a styled and frozen header row with a filter, one row
 // per record with typed cells (amounts and floating-point numbers as numbers shown "#,##0.00",
-// whole numbers as numbers, dates as dates shown "DD/MM/YYYY", texts as texts), column widths
-// measured from the content, right to left while the interface is.
+// whole numbers as numbers, dates as dates shown "DD/MM/YYYY", texts as strings, those that begin
+// like a formula with the quote prefix), column widths measured from the content, right to left
+// while the interface is.
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,7 +22,8 @@ using Row = std::vector<i18n::Value>;
 
 // Demands "documents.exporter". Writes the workbook at `path` (replacing a file there only once it
 // is complete) and returns `path`. A row shorter than the headers is refused with
-// std::invalid_argument before anything is written; a file that cannot be written throws
+// std::invalid_argument before anything is written; a folder that does not exist with
+// "errors.export_folder_missing" (`folder`); a file that cannot be written throws
 // std::runtime_error.
 QString export_table(const services::Actor& actor, const QString& path, const QString& title,
                      const QStringList& headers, const std::vector<Row>& rows);
@@ -33,9 +35,12 @@ QString export_table(db::Session& s, const services::Actor& actor, const QString
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows);
 
 // A text as a cell stores it: direction marks and control characters other than tab and line
-// feed dropped; then an apostrophe in front when it starts with "=", "+", "-", "@", a tab or a
-// carriage return, so that no spreadsheet takes it for a formula; cut to 32,767 characters.
+// feed dropped; cut to 32,767 characters. Nothing is added: "+212600000000" stays as it is.
 QString excel_cell_text(const QString& text);
+// True when a cell text starts with "=", "+", "-", "@", a tab or a carriage return: its cell is
+// then written with the quote-prefix format, so that no spreadsheet takes it for a formula (not
+// when opened, nor once edited) while it shows exactly the text of the screen.
+bool needs_quote_prefix(const QString& cell_text);
 // The sheet's name: `title` ("Export" when empty) without \ / ? * : [ ] (each becomes "_"),
 // control characters or apostrophes at either end, cut to 31 characters.
 QString sheet_name(const QString& title);

@@ -72,6 +72,9 @@ std::optional<Decimal> parse_amount(const QString& text) {
             break;
         }
     }
+    // No exponent in an amount a person typed or a file brought: "1e9" is a slip of the keyboard,
+    // not a billion. Stored numbers, which may carry one, are read back by the database layer.
+    if (plain.contains(u'e', Qt::CaseInsensitive)) return std::nullopt;
     return Decimal::parse(plain);
 }
 
@@ -80,6 +83,13 @@ Decimal money(const i18n::Value& value) {
     std::optional<Decimal> amount;
     if (const auto* d = std::get_if<Decimal>(&value.variant())) {
         amount = *d;
+    } else if (const auto* f = std::get_if<double>(&value.variant())) {
+        // A number handed over as such (a workbook's cell): its shortest decimal form, read without
+        // going through a text that may be written with an exponent (1e-05).
+        try {
+            amount = Decimal::from_double(*f);
+        } catch (const DecimalError&) {  // not a finite number
+        }
     } else {
         const QString text = value.text();  // digits, or the shortest round-trip form of a double
         if (value.is_text() && text.isEmpty()) return Decimal::from_mantissa(0, 2);

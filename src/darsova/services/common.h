@@ -24,11 +24,13 @@ inline const Decimal MAX_AMOUNT = Decimal::from_mantissa(999'999'999'999, 2);
 // decimal mark; ordinary (U+0020), no-break (U+00A0) and narrow no-break (U+202F) spaces and the
 // Arabic thousands separator anywhere; Arabic-Indic and Eastern Arabic-Indic digits; direction
 // marks; the active currency's symbol or code at either end (so format_amount's output reads back);
-// then the usual decimal syntax (sign, one point, exponent). Not rounded; nullopt when no number.
+// then the usual decimal syntax (sign, one point) without exponent: "1e3" is no amount. Not
+// rounded; nullopt when no number.
 std::optional<Decimal> parse_amount(const QString& text);
 
 // An amount read from whatever a screen, a file or a service hands over: none or the empty text is
-// 0.00; a decimal is taken as it is; anything else is read from its text by parse_amount. Rounded
+// 0.00; a decimal is taken as it is; a floating-point number by its shortest decimal form;
+// anything else is read from its text by parse_amount (so never with an exponent). Rounded
 // to the cent, halves away from zero; negative amounts pass. Unreadable text raises
 // "errors.invalid_amount" with `value` as handed over; an amount beyond MAX_AMOUNT either way
 // (it would not fit its column) raises "errors.amount_too_large" with the displayed `limit`.

@@ -120,7 +120,10 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
     if (!category.actif) throw BusinessError(QStringLiteral("errors.category_inactive"));
 
     const QDate today = clock::today();
-    const QDate day = data.date_depense && data.date_depense->isValid() ? *data.date_depense : today;
+    // No date given is today; a date given must be one the date fields offer, never silently
+    // replaced.
+    const QDate day = data.date_depense ? *data.date_depense : today;
+    if (!day.isValid() || day < EARLIEST_DATE) throw BusinessError(QStringLiteral("errors.invalid_date"));
     if (day > today) throw BusinessError(QStringLiteral("errors.expense_future"));
     const Decimal montant = common::positive_money(data.montant);
 

@@ -32,6 +32,8 @@ inline constexpr const char* PAYROLL_CATEGORIES[] = {"REM_ENSEIGNANTS", "SAL_CHA
                                                      "SAL_NETTOYAGE", "SAL_ADMIN"};
 // The starting value of the journal's sums.
 using payroll_common::ZERO;
+// The earliest expense date: the first day the program's date fields offer.
+inline const QDate EARLIEST_DATE{1900, 1, 1};
 
 // True for a code of PAYROLL_CATEGORIES, compared exactly.
 bool is_payroll_category(const QString& code);
@@ -67,7 +69,7 @@ models::CategorieDepense save_category(db::Session& s, const Actor& actor, const
 // is none.
 struct ExpenseData {
     std::optional<Id> categorie_id;
-    std::optional<QDate> date_depense;  // none or an invalid date: today
+    std::optional<QDate> date_depense;  // none: today
     i18n::Value montant;                // a decimal or typed text
     std::optional<Id> mode_paiement_id;
     std::optional<QString> reference;
@@ -79,7 +81,8 @@ struct ExpenseData {
 
 // Creates (no expense_id) or updates an expense. Refusals in order: PermissionDenied
 // "depenses.gerer"; NotFound "CATEGORIES_DEPENSES"; "errors.payroll_category_reserved";
-// "errors.category_inactive"; "errors.expense_future"; "errors.invalid_amount" /
+// "errors.category_inactive"; "errors.invalid_date" for an invalid date or one before
+// EARLIEST_DATE; "errors.expense_future"; "errors.invalid_amount" /
 // "errors.amount_must_be_positive"; NotFound "MODES_PAIEMENT"; "errors.reference_required";
 // NotFound "DEPENSES"; "errors.already_cancelled"; then the receipt's "errors.file_missing" /
 // "errors.file_type" (`path`). Audited "CREATION" or "MODIFICATION" on "DEPENSES" with

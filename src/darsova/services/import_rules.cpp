@@ -1,9 +1,9 @@
 #include "darsova/services/import_rules.h"
 
-#include <QHash>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 
 #include "darsova/foundation/text.h"
@@ -22,12 +22,15 @@ QString joined(const QString& header) {
     return norm(header).replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-const QHash<QString, QString>& alias_index() {
-    static const QHash<QString, QString> index = [] {
-        QHash<QString, QString> out;
+// Standard maps rather than QHash here and in every step of the checks: QHash inserts are
+// noexcept in Qt 6, so memory running out while one grows would end the program (std::terminate)
+// instead of reaching the import's refusal.
+const std::map<QString, QString>& alias_index() {
+    static const std::map<QString, QString> index = [] {
+        std::map<QString, QString> out;
         for (const auto& a : aliases()) {
             const QString header = QString::fromUtf8(a.header);
-            out.insert(has_arabic(header) ? joined(header) : header, QString::fromUtf8(a.field));
+            out.insert_or_assign(has_arabic(header) ? joined(header) : header, QString::fromUtf8(a.field));
         }
         return out;
     }();
@@ -145,8 +148,8 @@ QString norm(const QString& text) {
 std::optional<QString> canon(const QString& header) {
     const auto& index = alias_index();
     const QString plain = text::strip(header).toLower();
-    if (const auto it = index.find(plain); it != index.end()) return *it;
-    if (const auto it = index.find(joined(header)); it != index.end()) return *it;
+    if (const auto it = index.find(plain); it != index.end()) return it->second;
+    if (const auto it = index.find(joined(header)); it != index.end()) return it->second;
     return std::nullopt;
 }
 
@@ -196,15 +199,15 @@ const std::vector<RelationWord>& relation_words() {
 }
 
 std::optional<QString> relation_code(const QString& value) {
-    static const QHash<QString, QString> index = [] {
-        QHash<QString, QString> out;
+    static const std::map<QString, QString> index = [] {
+        std::map<QString, QString> out;
         for (const auto& w : relation_words())
-            out.insert(norm(QString::fromUtf8(w.word)), QString::fromUtf8(w.code));
+            out.insert_or_assign(norm(QString::fromUtf8(w.word)), QString::fromUtf8(w.code));
         return out;
     }();
     const QString n = norm(value);
     if (n.isEmpty()) return QStringLiteral("PERE");
-    if (const auto it = index.find(n); it != index.end()) return *it;
+    if (const auto it = index.find(n); it != index.end()) return it->second;
     return std::nullopt;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <algorithm>
 #include <map>
 #include <new>
@@ -37,14 +36,24 @@ LineError keyed(const QString& key, i18n::Params params) {
     return LineError{{}, key, std::move(params)};
 }
 
-// A row's values by field, trimmed; a field without a column reads as empty text.
+// A row's values by field, trimmed; a field without a column reads as empty text. Held in the
+// order of the table's fields (a dozen at most), so that reading one allocates nothing. No QHash
+// on this path: its inserts are noexcept in Qt 6, and memory running out while one grows would
+// end the program (std::terminate) instead of reaching the preview's refusal.
 class Values {
   public:
-    QString operator[](const char* field) const { return values_.value(QLatin1String(field)); }
-    void set(const QString& field, const QString& value) { values_.insert(field, value); }
+    explicit Values(const std::vector<QString>& fields) : fields_(&fields), values_(fields.size()) {}
+    QString operator[](const char* field) const {
+        const QLatin1String name(field);
+        for (std::size_t i = 0; i < fields_->size(); ++i)
+            if ((*fields_)[i] == name) return values_[i];
+        return {};
+    }
+    void set(std::size_t field, QString value) { values_[field] = std::move(value); }
 
   private:
-    QHash<QString, QString> values_;
+    const std::vector<QString>* fields_;
+    std::vector<QString> values_;
 };
 
 // The student as the student service takes it: the same conversion for the preview's check and
@@ -78,19 +87,19 @@ ss::ParentRow parent_row(const ImportParent& p) {
 
 // What the checks of a file see of the database and of the lines before.
 struct Context {
-    QHash<QString, Id> districts;       // normalised French or Arabic name -> district
+    std::map<QString, Id> districts;    // normalised French or Arabic name -> district
     std::map<QString, Id> on_file;      // normalised CIN -> parent on file
     std::map<QString, int> created_by;  // normalised CIN -> accepted line that creates the parent
     const Actor* actor = nullptr;
 };
 
-QHash<QString, Id> district_index(db::Session& s) {
+std::map<QString, Id> district_index(db::Session& s) {
     const auto all = db::select<models::Quartier>(s, "ORDER BY id");
-    QHash<QString, Id> out;
+    std::map<QString, Id> out;
     // Arabic names last: one wins over a French name that normalises alike.
-    for (const auto& q : all) out.insert(norm(q.nom_fr), q.id);
+    for (const auto& q : all) out.insert_or_assign(norm(q.nom_fr), q.id);
     for (const auto& q : all)
-        if (!q.nom_ar.isEmpty()) out.insert(norm(q.nom_ar), q.id);
+        if (!q.nom_ar.isEmpty()) out.insert_or_assign(norm(q.nom_ar), q.id);
     return out;
 }
 
@@ -137,6 +146,26 @@ void check_parent(ImportRow& row, const Values& v, Context& ctx) {
     row.data.parent = std::move(p);
 }
 
+// The texts the commit will store, held to the lengths of their columns here: a name too long
+// for its column would otherwise fail the whole commit.
+void check_lengths(const ImportData& d) {
+    models::Eleve e;
+    e.nom = d.nom;
+    e.prenom = d.prenom;
+    e.telephone = d.telephone;
+    e.adresse = d.adresse;
+    e.etablissement_origine = d.etablissement_origine;
+    db::check_lengths(e);
+    if (d.parent && d.parent->match == ParentMatch::new_parent) {
+        models::Parent p;
+        p.nom = d.parent->nom;
+        p.prenom = d.parent->prenom;
+        p.cin = ss::normalize_cin(d.parent->cin);
+        p.telephone = d.parent->telephone;
+        db::check_lengths(p);
+    }
+}
+
 // The student service's own validation of what the commit will hand it, so that a rule of the
 // service that the checks above do not restate still shows on its line.
 void check_with_service(ImportRow& row) {
@@ -144,6 +173,7 @@ void check_with_service(ImportRow& row) {
         ss::validate_student(student_data(row.data));
         if (row.data.parent && row.data.parent->match == ParentMatch::new_parent)
             ss::validate_parent(parent_row(*row.data.parent).parent);
+        check_lengths(row.data);
     } catch (const BusinessError& e) {
         row.errors.push_back(keyed(e.key(), e.params()));
     }
@@ -181,7 +211,7 @@ ImportRow check_row(int line, const Values& v, Context& ctx) {
     if (!district.isEmpty()) {
         const auto it = ctx.districts.find(norm(district));
         if (it != ctx.districts.end())
-            d.quartier_id = *it;
+            d.quartier_id = it->second;
         else
             errors.push_back(fixed(QStringLiteral("quartier inconnu : ") + district));
     }
@@ -316,6 +346,27 @@ class TableBuilder : public delimited_text::Sink, public xlsx_reader::Sink {
     std::vector<std::pair<std::size_t, QString>> current_;       // by field: its cell so far
 };
 
+// A file that is neither a workbook nor a text (a picture, a program, a document renamed .csv),
+// said in words rather than as the technical failure of the reader that met it.
+BusinessError unreadable() {
+    return BusinessError(QStringLiteral("errors.import_unreadable"),
+                         {{QStringLiteral("workbooks"), QString::fromLatin1(WORKBOOK_EXTENSIONS)},
+                          {QStringLiteral("texts"), QString::fromLatin1(TEXT_EXTENSIONS)}});
+}
+
+// Bytes that are no text: a NUL (in nearly every binary file, in no text), or control characters
+// other than tabs, line breaks and form feeds beyond one in fifty characters. A text with a stray
+// one is still read, and its line refused.
+bool looks_binary(const QString& text) {
+    qsizetype controls = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == 0) return true;
+        if (c.category() == QChar::Other_Control && !(u >= u'\t' && u <= u'\r')) ++controls;
+    }
+    return controls > 2 && controls * 50 > text.size();
+}
+
 Table read_text_table(const QString& path) {
     QString text;
     {
@@ -327,6 +378,7 @@ Table read_text_table(const QString& path) {
         if (bytes.size() > MAX_TEXT_BYTES) throw too_large();
         text = text_encoding::decode(bytes).text;
     }
+    if (looks_binary(text)) throw unreadable();
     TableBuilder builder(false);
     delimited_text::read(text, builder);
     return builder.take();
@@ -339,6 +391,9 @@ Table read_workbook_table(const QString& path) {
     } catch (const BusinessError& e) {
         if (e.key() == QLatin1String("errors.import_too_large")) throw too_large();
         throw;
+    } catch (const std::runtime_error&) {
+        // Not a ZIP archive, or one without a readable sheet.
+        throw unreadable();
     }
     return builder.take();
 }
@@ -379,11 +434,11 @@ std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Ac
     };
     if (!has("nom") || !has("prenom")) throw BusinessError(QStringLiteral("errors.import_columns"));
 
-    std::vector<Values> values(table.rows.size());
+    std::vector<Values> values(table.rows.size(), Values(table.fields));
     std::vector<QString> cins;
     for (std::size_t i = 0; i < table.rows.size(); ++i) {
         for (std::size_t f = 0; f < table.fields.size(); ++f)
-            values[i].set(table.fields[f], text::strip(table.rows[i].values[f]));
+            values[i].set(f, text::strip(table.rows[i].values[f]));
         if (const QString cin = values[i]["cin_parent"]; !cin.isEmpty()) cins.push_back(cin);
     }
 

@@ -102,8 +102,9 @@ ImportCounts count_rows(const std::vector<ImportRow>& rows);
 // "errors.import_format" (naming the extensions: `workbooks`, `texts`), "errors.import_empty",
 // "errors.import_columns",
 // "errors.import_too_large" (beyond the size caps and limits above, or when memory runs out),
-// "errors.import_unclosed_quote". A file that cannot be read or parsed, or a text whose
-// delimiter cannot be found, raises a technical error.
+// "errors.import_unclosed_quote", "errors.import_unreadable" (`workbooks`, `texts`) for a
+// workbook that is no readable ZIP archive or a text file that holds binary data. A text file
+// that cannot be opened, or a text whose delimiter cannot be found, raises a technical error.
 std::vector<ImportRow> read_students_file(db::Session& s, const QString& path, const Actor* actor = nullptr);
 
 struct CommitResult {

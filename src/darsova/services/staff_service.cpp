@@ -74,6 +74,9 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
     std::optional<QString> nom, prenom;
     if (creating || data.nom) nom = common::require_text(data.nom, QStringLiteral("nom"));
     if (creating || data.prenom) prenom = common::require_text(data.prenom, QStringLiteral("prenom"));
+    // The rule of the drivers' and students' birth dates.
+    if (data.date_naissance && data.date_naissance->isValid() && *data.date_naissance > clock::today())
+        throw BusinessError(QStringLiteral("errors.birthdate_future"));
 
     PersonnelSalarie p;
     std::optional<Decimal> salary_before;

@@ -61,7 +61,8 @@ std::optional<QString> normalized_cin(const std::optional<QString>& cin);
 // Creates (no staff_id, or 0) or updates a record. Refusals in order, before any change:
 // PermissionDenied "depenses.gerer"; "errors.invalid_status" for a category outside the list;
 // "errors.invalid_amount" / "errors.amount_must_be_positive" for the salary;
-// "errors.field_required" (`field` "nom", then "prenom"); NotFound for an unknown staff_id;
+// "errors.field_required" (`field` "nom", then "prenom"); "errors.birthdate_future" for a birth
+// date after today; NotFound for an unknown staff_id;
 // "errors.duplicate" (`value`) for a CIN another record holds (letter case aside);
 // "errors.invalid_status" for a status outside the list. A new record gets the next "PS" code.
 // Audited "CREATION" or "MODIFICATION" with {"code", "salaire_avant", "salaire", "statut_avant",

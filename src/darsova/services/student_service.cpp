@@ -368,16 +368,22 @@ std::optional<Parent> find_parent_by_cin(db::Session& s, const std::optional<QSt
 
 std::map<QString, Id> parents_by_cins(db::Session& s, const std::vector<QString>& cins) {
     std::map<QString, Id> out;
-    Json keys = Json::array();
+    // The JSON array text written item by item: a JSON array value allocates while it is destroyed
+    // (in a noexcept destructor), which would end the program when memory runs out during an
+    // import's preview instead of refusing the file.
+    std::string keys = "[";
     for (const auto& cin : cins) {
         const QString key = normalize_cin(cin);
-        if (!key.isEmpty()) keys.push_back(key.toStdString());
+        if (key.isEmpty()) continue;
+        if (keys.size() > 1) keys += ',';
+        keys += Json(key.toStdString()).dump();
     }
-    if (keys.empty()) return out;
+    if (keys.size() == 1) return out;
+    keys += ']';
     s.each(
         "SELECT cin, MIN(id) FROM \"PARENTS\" WHERE cin IN (SELECT value FROM json_each(?)) GROUP BY cin",
         [&](const db::Statement& st) { out.emplace(st.column_text(0), st.column_int64(1)); },
-        json_line_q(keys));
+        QString::fromStdString(keys));
     return out;
 }
 

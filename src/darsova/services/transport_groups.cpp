@@ -86,6 +86,8 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
     g.tarif_mensuel.reset();
     if (!tarif.is_none() && !(tarif.is_text() && tarif.text().isEmpty())) {
         const Decimal fee = common::money(tarif);
+        // Zero leaves the district's fee; a negative fee is a mistake, not "no fee".
+        if (fee.is_negative()) throw BusinessError(QStringLiteral("errors.transport_fee_negative"));
         if (fee > Decimal::from_mantissa(0, 2)) g.tarif_mensuel = fee;
     }
     if (group_id)

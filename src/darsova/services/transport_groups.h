@@ -22,8 +22,9 @@ namespace darsova::services::transport_service {
 // PermissionDenied; NotFound "QUARTIERS"; "errors.capacity_positive";
 // "errors.transport_district_has_group"; NotFound "GROUPES_TRANSPORT";
 // "errors.capacity_below_enrolled" (`count`: the most running registrations of any open year);
-// "errors.vehicle_capacity_exceeded" (`seats`); "errors.invalid_amount" from the fee. A fee of none,
-// the empty text or not above zero is stored as none (the district's fee applies). Audited
+// "errors.vehicle_capacity_exceeded" (`seats`); "errors.invalid_amount" from the fee;
+// "errors.transport_fee_negative" for a fee below zero. A fee of none, the empty text or zero is
+// stored as none (the district's fee applies). Audited
 // "CREATION"/"MODIFICATION" {"code", "capacite"}. Returns the flushed group.
 models::GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quartier_id,
                                              long long capacity, const i18n::Value& tarif = {},

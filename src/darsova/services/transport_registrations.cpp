@@ -117,6 +117,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
             throw error("errors.point_wrong_group");
     }
     const Decimal fee = monthly_fee(s, *group, options.custom_fee);
+    if (fee.is_negative()) throw error("errors.transport_fee_negative");  // a mistake, not a missing fee
     if (fee <= kZero) throw error("errors.transport_fee_missing", code);
 
     // Every check has passed: the writes follow.

@@ -42,7 +42,8 @@ struct EnrollOptions {
 // (`code`, `max`: counted in this year); "errors.transport_already_active" (`code`: a running
 // registration that is not over); "parametres.gerer" and "errors.reason_required" for an exception;
 // "finances.tarifs" for a custom fee; NotFound "POINTS_RAMASSAGE"; "errors.point_wrong_group";
-// "errors.invalid_amount"; "errors.transport_fee_missing" (`code`).
+// "errors.invalid_amount"; "errors.transport_fee_negative" for a custom fee below zero;
+// "errors.transport_fee_missing" (`code`).
 // A registration of an earlier year still running after that year ended (registration_over) is
 // closed as "TERMINEE" on its year's last day (its passengers removed), so that it neither blocks
 // nor doubles this one. While its year is under way it keeps the student and his seats and blocks

@@ -69,6 +69,8 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
     driver_service::check_driver_for_vehicle(s, driver_id, vehicle, start);
     // An empty date field must not reach the required first day.
     common::require_date(start);
+    // Nor an empty or unreadable time the required departure.
+    if (!departure.isValid()) throw BusinessError(QStringLiteral("errors.invalid_time"));
     if (end && end->isValid() && *end < start) throw BusinessError(QStringLiteral("errors.dates_order"));
     const QString jours = normalize_days(days);
 

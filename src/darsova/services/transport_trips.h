@@ -34,7 +34,8 @@ QString normalize_days(const QString& days);
 // Creates (no trip_id) or updates a trip. Refusals, in order: "errors.invalid_status" (direction);
 // NotFound for the circuit, then the vehicle; "errors.vehicle_not_available" (`code`) unless the
 // vehicle is "ACTIF", on every update too; the driver check of driver_service for the vehicle on
-// `start`; "errors.dates_order" when end is before start; "errors.invalid_day"; NotFound for
+// `start`; "errors.invalid_date" for an empty start, "errors.invalid_time" for an empty or
+// invalid departure time; "errors.dates_order" when end is before start; "errors.invalid_day"; NotFound for
 // trip_id; on an update, "errors.vehicle_capacity_exceeded" (`seats`) when the trip has more
 // passengers than the vehicle's seats. An existing trip keeps its circuit and active flag; an
 // update without `end` makes it open-ended. Audited "TRAJET" on "TRAJETS_PLANIFIES"

@@ -55,6 +55,12 @@ Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleData& dat
         auto found = db::find<Vehicule>(s, *vehicle_id);
         if (!found) _nf(kVehicles, *vehicle_id);
         v = std::move(*found);
+    }
+    // A vehicle recorded with more seats before the bound keeps them; no more are given.
+    if (const long long most = std::max<long long>(MAX_SEATS, vehicle_id ? v.places_autorisees : 0);
+        seats > most)
+        throw BusinessError(QStringLiteral("errors.vehicle_seats_too_many"), {{QStringLiteral("max"), most}});
+    if (vehicle_id) {
         if (const long long needed = seats_in_use(s, v.id); seats < needed)
             throw BusinessError(QStringLiteral("errors.vehicle_seats_below_use"),
                                 {{QStringLiteral("n"), needed}});

@@ -16,6 +16,9 @@
 
 namespace darsova::services::transport_service {
 
+// The most seats a vehicle is given, as the vehicle form offers them (a minibus or a coach).
+inline constexpr long long MAX_SEATS = 100;
+
 // What save_vehicle takes. Every save rewrites every field: a field left as none clears it. Texts
 // are trimmed and nothing left counts as none.
 struct VehicleData {
@@ -32,7 +35,10 @@ struct VehicleData {
 
 // Creates (no vehicle_id: next "V-NN" code, "ACTIF") or changes a vehicle. Refusals, in order:
 // PermissionDenied; "errors.field_required" (immatriculation); "errors.capacity_positive";
-// "errors.duplicate" (`value`, the stored form); NotFound "VEHICULES"; for a change,
+// "errors.duplicate" (`value`, the stored form); NotFound "VEHICULES";
+// "errors.vehicle_seats_too_many" (`max`) beyond MAX_SEATS (or, for a change, beyond the seats
+// already stored when those are more); "errors.text_too_long" for a text beyond its column; for a
+// change,
 // "errors.vehicle_seats_below_use" (`n`) below the capacity of an "ACTIF" group it serves or the
 // passengers of an active trip it drives. Audited "CREATION"/"MODIFICATION" {"immatriculation",
 // "places"}. Returns the flushed vehicle.

@@ -17,10 +17,10 @@ struct Parametre {
 
     static constexpr const char* table = "PARAMETRES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Parametre::id, db::primary_key), db::col("cle", &Parametre::cle),
-                           db::col("valeur", &Parametre::valeur),
-                           db::col("created_at", &Parametre::created_at),
-                           db::col("updated_at", &Parametre::updated_at));
+        return db::columns(
+            db::col("id", &Parametre::id, db::primary_key), db::col("cle", &Parametre::cle, db::varchar(100)),
+            db::col("valeur", &Parametre::valeur), db::col("created_at", &Parametre::created_at),
+            db::col("updated_at", &Parametre::updated_at));
     }
 };
 
@@ -33,7 +33,8 @@ struct Permission {
     static constexpr const char* table = "PERMISSIONS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Permission::id, db::primary_key),
-                           db::col("code", &Permission::code), db::col("module", &Permission::module));
+                           db::col("code", &Permission::code, db::varchar(100)),
+                           db::col("module", &Permission::module, db::varchar(50)));
     }
 };
 
@@ -49,11 +50,12 @@ struct Role {
 
     static constexpr const char* table = "ROLES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Role::id, db::primary_key), db::col("code", &Role::code),
-                           db::col("libelle_fr", &Role::libelle_fr), db::col("libelle_ar", &Role::libelle_ar),
-                           db::col("systeme", &Role::systeme), db::col("actif", &Role::actif),
-                           db::col("created_at", &Role::created_at),
-                           db::col("updated_at", &Role::updated_at));
+        return db::columns(
+            db::col("id", &Role::id, db::primary_key), db::col("code", &Role::code, db::varchar(50)),
+            db::col("libelle_fr", &Role::libelle_fr, db::varchar(100)),
+            db::col("libelle_ar", &Role::libelle_ar, db::varchar(100)), db::col("systeme", &Role::systeme),
+            db::col("actif", &Role::actif), db::col("created_at", &Role::created_at),
+            db::col("updated_at", &Role::updated_at));
     }
 };
 
@@ -85,16 +87,17 @@ struct Utilisateur {
 
     static constexpr const char* table = "UTILISATEURS";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &Utilisateur::id, db::primary_key),
-            db::col("nom_complet", &Utilisateur::nom_complet),
-            db::col("nom_utilisateur", &Utilisateur::nom_utilisateur),
-            db::col("mot_de_passe_hash", &Utilisateur::mot_de_passe_hash),
-            db::col("role_id", &Utilisateur::role_id), db::col("actif", &Utilisateur::actif),
-            db::col("derniere_connexion", &Utilisateur::derniere_connexion),
-            db::col("tentatives_echec", &Utilisateur::tentatives_echec),
-            db::col("bloque_jusqua", &Utilisateur::bloque_jusqua), db::col("langue", &Utilisateur::langue),
-            db::col("created_at", &Utilisateur::created_at), db::col("updated_at", &Utilisateur::updated_at));
+        return db::columns(db::col("id", &Utilisateur::id, db::primary_key),
+                           db::col("nom_complet", &Utilisateur::nom_complet, db::varchar(150)),
+                           db::col("nom_utilisateur", &Utilisateur::nom_utilisateur, db::varchar(50)),
+                           db::col("mot_de_passe_hash", &Utilisateur::mot_de_passe_hash, db::varchar(255)),
+                           db::col("role_id", &Utilisateur::role_id), db::col("actif", &Utilisateur::actif),
+                           db::col("derniere_connexion", &Utilisateur::derniere_connexion),
+                           db::col("tentatives_echec", &Utilisateur::tentatives_echec),
+                           db::col("bloque_jusqua", &Utilisateur::bloque_jusqua),
+                           db::col("langue", &Utilisateur::langue, db::varchar(5)),
+                           db::col("created_at", &Utilisateur::created_at),
+                           db::col("updated_at", &Utilisateur::updated_at));
     }
 };
 
@@ -114,9 +117,10 @@ struct JournalAudit {
         return db::columns(db::col("id", &JournalAudit::id, db::primary_key),
                            db::col("horodatage", &JournalAudit::horodatage, db::now_default),
                            db::col("utilisateur_id", &JournalAudit::utilisateur_id),
-                           db::col("nom_utilisateur", &JournalAudit::nom_utilisateur),
-                           db::col("action", &JournalAudit::action), db::col("entite", &JournalAudit::entite),
-                           db::col("entite_id", &JournalAudit::entite_id),
+                           db::col("nom_utilisateur", &JournalAudit::nom_utilisateur, db::varchar(50)),
+                           db::col("action", &JournalAudit::action, db::varchar(50)),
+                           db::col("entite", &JournalAudit::entite, db::varchar(80)),
+                           db::col("entite_id", &JournalAudit::entite_id, db::varchar(50)),
                            db::col("details", &JournalAudit::details));
     }
 };
@@ -135,9 +139,10 @@ struct Sauvegarde {
     static constexpr auto columns() {
         return db::columns(db::col("id", &Sauvegarde::id, db::primary_key),
                            db::col("horodatage", &Sauvegarde::horodatage, db::now_default),
-                           db::col("chemin", &Sauvegarde::chemin), db::col("type", &Sauvegarde::type),
+                           db::col("chemin", &Sauvegarde::chemin, db::varchar(500)),
+                           db::col("type", &Sauvegarde::type, db::varchar(20)),
                            db::col("taille_octets", &Sauvegarde::taille_octets),
-                           db::col("sha256", &Sauvegarde::sha256),
+                           db::col("sha256", &Sauvegarde::sha256, db::varchar(64)),
                            db::col("integrite_ok", &Sauvegarde::integrite_ok));
     }
 };
@@ -154,13 +159,14 @@ struct ModePaiement {
 
     static constexpr const char* table = "MODES_PAIEMENT";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &ModePaiement::id, db::primary_key), db::col("code", &ModePaiement::code),
-            db::col("libelle_fr", &ModePaiement::libelle_fr),
-            db::col("libelle_ar", &ModePaiement::libelle_ar),
-            db::col("exige_reference", &ModePaiement::exige_reference),
-            db::col("actif", &ModePaiement::actif), db::col("created_at", &ModePaiement::created_at),
-            db::col("updated_at", &ModePaiement::updated_at));
+        return db::columns(db::col("id", &ModePaiement::id, db::primary_key),
+                           db::col("code", &ModePaiement::code, db::varchar(30)),
+                           db::col("libelle_fr", &ModePaiement::libelle_fr, db::varchar(80)),
+                           db::col("libelle_ar", &ModePaiement::libelle_ar, db::varchar(80)),
+                           db::col("exige_reference", &ModePaiement::exige_reference),
+                           db::col("actif", &ModePaiement::actif),
+                           db::col("created_at", &ModePaiement::created_at),
+                           db::col("updated_at", &ModePaiement::updated_at));
     }
 };
 
@@ -174,11 +180,12 @@ struct ParametreAlerte {
 
     static constexpr const char* table = "PARAMETRES_ALERTES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &ParametreAlerte::id, db::primary_key), db::col("code", &ParametreAlerte::code),
-            db::col("delais_jours", &ParametreAlerte::delais_jours),
-            db::col("actif", &ParametreAlerte::actif), db::col("created_at", &ParametreAlerte::created_at),
-            db::col("updated_at", &ParametreAlerte::updated_at));
+        return db::columns(db::col("id", &ParametreAlerte::id, db::primary_key),
+                           db::col("code", &ParametreAlerte::code, db::varchar(50)),
+                           db::col("delais_jours", &ParametreAlerte::delais_jours, db::varchar(50)),
+                           db::col("actif", &ParametreAlerte::actif),
+                           db::col("created_at", &ParametreAlerte::created_at),
+                           db::col("updated_at", &ParametreAlerte::updated_at));
     }
 };
 
@@ -196,10 +203,10 @@ struct ParametreCotisation {
     static constexpr const char* table = "PARAMETRES_COTISATIONS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &ParametreCotisation::id, db::primary_key),
-                           db::col("code", &ParametreCotisation::code),
-                           db::col("libelle_fr", &ParametreCotisation::libelle_fr),
-                           db::col("libelle_ar", &ParametreCotisation::libelle_ar),
-                           db::col("nature", &ParametreCotisation::nature),
+                           db::col("code", &ParametreCotisation::code, db::varchar(30)),
+                           db::col("libelle_fr", &ParametreCotisation::libelle_fr, db::varchar(120)),
+                           db::col("libelle_ar", &ParametreCotisation::libelle_ar, db::varchar(120)),
+                           db::col("nature", &ParametreCotisation::nature, db::varchar(20)),
                            db::col("actif", &ParametreCotisation::actif),
                            db::col("created_at", &ParametreCotisation::created_at),
                            db::col("updated_at", &ParametreCotisation::updated_at));
@@ -228,8 +235,9 @@ struct HistoriqueParametreCotisation {
                            db::col("taux_patronal", &H::taux_patronal, db::rate),
                            db::col("plafond_mensuel", &H::plafond_mensuel, db::money),
                            db::col("date_debut", &H::date_debut), db::col("date_fin", &H::date_fin),
-                           db::col("reference", &H::reference), db::col("valide_par", &H::valide_par),
-                           db::col("created_at", &H::created_at), db::col("updated_at", &H::updated_at));
+                           db::col("reference", &H::reference, db::varchar(255)),
+                           db::col("valide_par", &H::valide_par), db::col("created_at", &H::created_at),
+                           db::col("updated_at", &H::updated_at));
     }
 };
 

@@ -31,8 +31,9 @@ struct HistoriqueSalaireChauffeur {
         using T = HistoriqueSalaireChauffeur;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
                            db::col("salaire_base", &T::salaire_base, db::money),
-                           db::col("nature", &T::nature), db::col("date_debut", &T::date_debut),
-                           db::col("date_fin", &T::date_fin), db::col("observations", &T::observations),
+                           db::col("nature", &T::nature, db::varchar(20)),
+                           db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
+                           db::col("observations", &T::observations, db::varchar(255)),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
@@ -77,7 +78,8 @@ struct PeriodePaieChauffeur {
     static constexpr auto columns() {
         using T = PeriodePaieChauffeur;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("mois", &T::mois), db::col("statut", &T::statut),
+                           db::col("mois", &T::mois, db::varchar(7)),
+                           db::col("statut", &T::statut, db::varchar(20)),
                            db::col("salaire_base", &T::salaire_base, db::money),
                            db::col("total_primes", &T::total_primes, db::money),
                            db::col("total_indemnites", &T::total_indemnites, db::money),
@@ -104,11 +106,11 @@ struct ElementPaieChauffeur {
     static constexpr const char* table = "ELEMENTS_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
         using T = ElementPaieChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-                           db::col("type", &T::type), db::col("libelle", &T::libelle),
-                           db::col("montant", &T::montant, db::money),
-                           db::col("utilisateur_id", &T::utilisateur_id),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("type", &T::type, db::varchar(10)), db::col("libelle", &T::libelle, db::varchar(150)),
+            db::col("montant", &T::montant, db::money), db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -131,7 +133,8 @@ struct CotisationChauffeur {
         using T = CotisationChauffeur;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
                            db::col("historique_parametre_id", &T::historique_parametre_id),
-                           db::col("code", &T::code), db::col("assiette", &T::assiette, db::money),
+                           db::col("code", &T::code, db::varchar(30)),
+                           db::col("assiette", &T::assiette, db::money),
                            db::col("taux_salarial", &T::taux_salarial, db::rate),
                            db::col("taux_patronal", &T::taux_patronal, db::rate),
                            db::col("montant_salarial", &T::montant_salarial, db::money),
@@ -160,12 +163,12 @@ struct AvanceChauffeur {
     static constexpr const char* table = "AVANCES_CHAUFFEURS";
     static constexpr auto columns() {
         using T = AvanceChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("date_avance", &T::date_avance),
-                           db::col("montant", &T::montant, db::money), db::col("motif", &T::motif),
-                           db::col("mode_paiement_id", &T::mode_paiement_id),
-                           db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
+            db::col("date_avance", &T::date_avance), db::col("montant", &T::montant, db::money),
+            db::col("motif", &T::motif, db::varchar(255)), db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut, db::varchar(10)),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -210,10 +213,12 @@ struct ReglementChauffeur {
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
             db::col("date_reglement", &T::date_reglement), db::col("montant", &T::montant, db::money),
-            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
+            db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference, db::varchar(80)),
             db::col("utilisateur_id", &T::utilisateur_id), db::col("exceptionnel", &T::exceptionnel),
-            db::col("justification", &T::justification), db::col("statut", &T::statut),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+            db::col("justification", &T::justification, db::varchar(255)),
+            db::col("statut", &T::statut, db::varchar(10)), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -229,10 +234,11 @@ struct CloturePaieChauffeur {
     static constexpr const char* table = "CLOTURES_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
         using T = CloturePaieChauffeur;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("action", &T::action, db::varchar(15)),
+                           db::col("horodatage", &T::horodatage, db::now_default),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("justification", &T::justification, db::varchar(255)));
     }
 };
 

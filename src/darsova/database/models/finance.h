@@ -26,10 +26,11 @@ struct Facture {
     static constexpr const char* table = "FACTURES";
     static constexpr auto columns() {
         using T = Facture;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("numero", &T::numero),
-                           db::col("eleve_id", &T::eleve_id), db::col("annee_id", &T::annee_id),
-                           db::col("mois", &T::mois), db::col("date_emission", &T::date_emission),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                           db::col("numero", &T::numero, db::varchar(30)), db::col("eleve_id", &T::eleve_id),
+                           db::col("annee_id", &T::annee_id), db::col("mois", &T::mois, db::varchar(7)),
+                           db::col("date_emission", &T::date_emission), db::col("created_at", &T::created_at),
+                           db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -63,17 +64,20 @@ struct Echeance {
     static constexpr const char* table = "ECHEANCES";
     static constexpr auto columns() {
         using T = Echeance;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("facture_id", &T::facture_id),
-            db::col("eleve_id", &T::eleve_id), db::col("annee_id", &T::annee_id), db::col("mois", &T::mois),
-            db::col("categorie", &T::categorie), db::col("inscription_groupe_id", &T::inscription_groupe_id),
-            db::col("inscription_transport_id", &T::inscription_transport_id),
-            db::col("libelle", &T::libelle), db::col("montant_initial", &T::montant_initial, db::money),
-            db::col("reduction", &T::reduction, db::money),
-            db::col("montant_net", &T::montant_net, db::money),
-            db::col("montant_paye", &T::montant_paye, db::money), db::col("date_limite", &T::date_limite),
-            db::col("annulee", &T::annulee), db::col("motif_annulation", &T::motif_annulation),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("facture_id", &T::facture_id),
+                           db::col("eleve_id", &T::eleve_id), db::col("annee_id", &T::annee_id),
+                           db::col("mois", &T::mois, db::varchar(7)),
+                           db::col("categorie", &T::categorie, db::varchar(20)),
+                           db::col("inscription_groupe_id", &T::inscription_groupe_id),
+                           db::col("inscription_transport_id", &T::inscription_transport_id),
+                           db::col("libelle", &T::libelle, db::varchar(200)),
+                           db::col("montant_initial", &T::montant_initial, db::money),
+                           db::col("reduction", &T::reduction, db::money),
+                           db::col("montant_net", &T::montant_net, db::money),
+                           db::col("montant_paye", &T::montant_paye, db::money),
+                           db::col("date_limite", &T::date_limite), db::col("annulee", &T::annulee),
+                           db::col("motif_annulation", &T::motif_annulation, db::varchar(255)),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -95,13 +99,13 @@ struct Tarif {
     static constexpr const char* table = "TARIFS";
     static constexpr auto columns() {
         using T = Tarif;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("categorie", &T::categorie),
-                           db::col("matiere_niveau_id", &T::matiere_niveau_id),
-                           db::col("groupe_id", &T::groupe_id), db::col("quartier_id", &T::quartier_id),
-                           db::col("groupe_transport_id", &T::groupe_transport_id),
-                           db::col("montant", &T::montant, db::money), db::col("date_debut", &T::date_debut),
-                           db::col("date_fin", &T::date_fin), db::col("utilisateur_id", &T::utilisateur_id),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("categorie", &T::categorie, db::varchar(20)),
+            db::col("matiere_niveau_id", &T::matiere_niveau_id), db::col("groupe_id", &T::groupe_id),
+            db::col("quartier_id", &T::quartier_id), db::col("groupe_transport_id", &T::groupe_transport_id),
+            db::col("montant", &T::montant, db::money), db::col("date_debut", &T::date_debut),
+            db::col("date_fin", &T::date_fin), db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -128,12 +132,15 @@ struct Paiement {
     static constexpr auto columns() {
         using T = Paiement;
         return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("numero_recu", &T::numero_recu),
+            db::col("id", &T::id, db::primary_key), db::col("numero_recu", &T::numero_recu, db::varchar(30)),
             db::col("eleve_id", &T::eleve_id), db::col("parent_id", &T::parent_id),
             db::col("date_paiement", &T::date_paiement), db::col("montant", &T::montant, db::money),
-            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("remarque", &T::remarque),
-            db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
+            db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference, db::varchar(80)),
+            db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("remarque", &T::remarque, db::varchar(255)),
+            db::col("statut", &T::statut, db::varchar(10)),
+            db::col("motif_annulation", &T::motif_annulation, db::varchar(255)),
             db::col("annule_par", &T::annule_par), db::col("annule_le", &T::annule_le),
             db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
@@ -172,8 +179,9 @@ struct CategorieDepense {
     static constexpr const char* table = "CATEGORIES_DEPENSES";
     static constexpr auto columns() {
         using T = CategorieDepense;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("libelle_fr", &T::libelle_fr), db::col("libelle_ar", &T::libelle_ar),
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(40)),
+                           db::col("libelle_fr", &T::libelle_fr, db::varchar(100)),
+                           db::col("libelle_ar", &T::libelle_ar, db::varchar(100)),
                            db::col("systeme", &T::systeme), db::col("actif", &T::actif),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
@@ -213,11 +221,15 @@ struct Depense {
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("date_depense", &T::date_depense),
             db::col("montant", &T::montant, db::money), db::col("categorie_id", &T::categorie_id),
-            db::col("beneficiaire", &T::beneficiaire), db::col("description", &T::description),
-            db::col("justificatif", &T::justificatif), db::col("mode_paiement_id", &T::mode_paiement_id),
-            db::col("reference", &T::reference), db::col("utilisateur_id", &T::utilisateur_id),
-            db::col("origine_type", &T::origine_type), db::col("origine_id", &T::origine_id),
-            db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
+            db::col("beneficiaire", &T::beneficiaire, db::varchar(150)),
+            db::col("description", &T::description),
+            db::col("justificatif", &T::justificatif, db::varchar(500)),
+            db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference, db::varchar(80)),
+            db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("origine_type", &T::origine_type, db::varchar(40)), db::col("origine_id", &T::origine_id),
+            db::col("statut", &T::statut, db::varchar(10)),
+            db::col("motif_annulation", &T::motif_annulation, db::varchar(255)),
             db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };

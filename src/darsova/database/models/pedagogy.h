@@ -20,11 +20,12 @@ struct Cycle {
 
     static constexpr const char* table = "CYCLES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Cycle::id, db::primary_key), db::col("code", &Cycle::code),
-                           db::col("libelle_fr", &Cycle::libelle_fr),
-                           db::col("libelle_ar", &Cycle::libelle_ar), db::col("ordre", &Cycle::ordre),
-                           db::col("actif", &Cycle::actif), db::col("created_at", &Cycle::created_at),
-                           db::col("updated_at", &Cycle::updated_at));
+        return db::columns(
+            db::col("id", &Cycle::id, db::primary_key), db::col("code", &Cycle::code, db::varchar(20)),
+            db::col("libelle_fr", &Cycle::libelle_fr, db::varchar(100)),
+            db::col("libelle_ar", &Cycle::libelle_ar, db::varchar(100)), db::col("ordre", &Cycle::ordre),
+            db::col("actif", &Cycle::actif), db::col("created_at", &Cycle::created_at),
+            db::col("updated_at", &Cycle::updated_at));
     }
 };
 
@@ -41,12 +42,13 @@ struct Niveau {
 
     static constexpr const char* table = "NIVEAUX";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Niveau::id, db::primary_key),
-                           db::col("cycle_id", &Niveau::cycle_id), db::col("code", &Niveau::code),
-                           db::col("libelle_fr", &Niveau::libelle_fr),
-                           db::col("libelle_ar", &Niveau::libelle_ar), db::col("ordre", &Niveau::ordre),
-                           db::col("actif", &Niveau::actif), db::col("created_at", &Niveau::created_at),
-                           db::col("updated_at", &Niveau::updated_at));
+        return db::columns(
+            db::col("id", &Niveau::id, db::primary_key), db::col("cycle_id", &Niveau::cycle_id),
+            db::col("code", &Niveau::code, db::varchar(20)),
+            db::col("libelle_fr", &Niveau::libelle_fr, db::varchar(100)),
+            db::col("libelle_ar", &Niveau::libelle_ar, db::varchar(100)), db::col("ordre", &Niveau::ordre),
+            db::col("actif", &Niveau::actif), db::col("created_at", &Niveau::created_at),
+            db::col("updated_at", &Niveau::updated_at));
     }
 };
 
@@ -61,11 +63,12 @@ struct Matiere {
 
     static constexpr const char* table = "MATIERES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &Matiere::id, db::primary_key), db::col("libelle_fr", &Matiere::libelle_fr),
-            db::col("libelle_ar", &Matiere::libelle_ar), db::col("abreviation", &Matiere::abreviation),
-            db::col("actif", &Matiere::actif), db::col("created_at", &Matiere::created_at),
-            db::col("updated_at", &Matiere::updated_at));
+        return db::columns(db::col("id", &Matiere::id, db::primary_key),
+                           db::col("libelle_fr", &Matiere::libelle_fr, db::varchar(100)),
+                           db::col("libelle_ar", &Matiere::libelle_ar, db::varchar(100)),
+                           db::col("abreviation", &Matiere::abreviation, db::varchar(15)),
+                           db::col("actif", &Matiere::actif), db::col("created_at", &Matiere::created_at),
+                           db::col("updated_at", &Matiere::updated_at));
     }
 };
 
@@ -102,10 +105,10 @@ struct Salle {
 
     static constexpr const char* table = "SALLES";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Salle::id, db::primary_key), db::col("nom", &Salle::nom),
-                           db::col("capacite", &Salle::capacite), db::col("actif", &Salle::actif),
-                           db::col("created_at", &Salle::created_at),
-                           db::col("updated_at", &Salle::updated_at));
+        return db::columns(
+            db::col("id", &Salle::id, db::primary_key), db::col("nom", &Salle::nom, db::varchar(50)),
+            db::col("capacite", &Salle::capacite), db::col("actif", &Salle::actif),
+            db::col("created_at", &Salle::created_at), db::col("updated_at", &Salle::updated_at));
     }
 };
 
@@ -130,16 +133,21 @@ struct Enseignant {
 
     static constexpr const char* table = "ENSEIGNANTS";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &Enseignant::id, db::primary_key), db::col("code", &Enseignant::code),
-            db::col("nom", &Enseignant::nom), db::col("prenom", &Enseignant::prenom),
-            db::col("nom_latin", &Enseignant::nom_latin), db::col("cin", &Enseignant::cin),
-            db::col("telephone", &Enseignant::telephone), db::col("adresse", &Enseignant::adresse),
-            db::col("specialite", &Enseignant::specialite),
-            db::col("disponibilites", &Enseignant::disponibilites),
-            db::col("date_debut", &Enseignant::date_debut), db::col("statut", &Enseignant::statut),
-            db::col("informations", &Enseignant::informations),
-            db::col("created_at", &Enseignant::created_at), db::col("updated_at", &Enseignant::updated_at));
+        return db::columns(db::col("id", &Enseignant::id, db::primary_key),
+                           db::col("code", &Enseignant::code, db::varchar(20)),
+                           db::col("nom", &Enseignant::nom, db::varchar(80)),
+                           db::col("prenom", &Enseignant::prenom, db::varchar(80)),
+                           db::col("nom_latin", &Enseignant::nom_latin, db::varchar(80)),
+                           db::col("cin", &Enseignant::cin, db::varchar(20)),
+                           db::col("telephone", &Enseignant::telephone, db::varchar(30)),
+                           db::col("adresse", &Enseignant::adresse, db::varchar(255)),
+                           db::col("specialite", &Enseignant::specialite, db::varchar(100)),
+                           db::col("disponibilites", &Enseignant::disponibilites),
+                           db::col("date_debut", &Enseignant::date_debut),
+                           db::col("statut", &Enseignant::statut, db::varchar(20)),
+                           db::col("informations", &Enseignant::informations),
+                           db::col("created_at", &Enseignant::created_at),
+                           db::col("updated_at", &Enseignant::updated_at));
     }
 };
 
@@ -188,20 +196,22 @@ struct GroupeScolaire {
 
     static constexpr const char* table = "GROUPES_SCOLAIRES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &GroupeScolaire::id, db::primary_key), db::col("code", &GroupeScolaire::code),
-            db::col("annee_id", &GroupeScolaire::annee_id), db::col("niveau_id", &GroupeScolaire::niveau_id),
-            db::col("matiere_id", &GroupeScolaire::matiere_id), db::col("lettre", &GroupeScolaire::lettre),
-            db::col("enseignant_id", &GroupeScolaire::enseignant_id),
-            db::col("salle_id", &GroupeScolaire::salle_id),
-            db::col("capacite_maximale", &GroupeScolaire::capacite_maximale),
-            db::col("tarif_mensuel", &GroupeScolaire::tarif_mensuel, db::money),
-            db::col("statut_admin", &GroupeScolaire::statut_admin),
-            db::col("nom_affiche", &GroupeScolaire::nom_affiche),
-            db::col("nom_personnalise", &GroupeScolaire::nom_personnalise),
-            db::col("remarques", &GroupeScolaire::remarques),
-            db::col("created_at", &GroupeScolaire::created_at),
-            db::col("updated_at", &GroupeScolaire::updated_at));
+        return db::columns(db::col("id", &GroupeScolaire::id, db::primary_key),
+                           db::col("code", &GroupeScolaire::code, db::varchar(20)),
+                           db::col("annee_id", &GroupeScolaire::annee_id),
+                           db::col("niveau_id", &GroupeScolaire::niveau_id),
+                           db::col("matiere_id", &GroupeScolaire::matiere_id),
+                           db::col("lettre", &GroupeScolaire::lettre, db::varchar(3)),
+                           db::col("enseignant_id", &GroupeScolaire::enseignant_id),
+                           db::col("salle_id", &GroupeScolaire::salle_id),
+                           db::col("capacite_maximale", &GroupeScolaire::capacite_maximale),
+                           db::col("tarif_mensuel", &GroupeScolaire::tarif_mensuel, db::money),
+                           db::col("statut_admin", &GroupeScolaire::statut_admin, db::varchar(20)),
+                           db::col("nom_affiche", &GroupeScolaire::nom_affiche, db::varchar(120)),
+                           db::col("nom_personnalise", &GroupeScolaire::nom_personnalise),
+                           db::col("remarques", &GroupeScolaire::remarques),
+                           db::col("created_at", &GroupeScolaire::created_at),
+                           db::col("updated_at", &GroupeScolaire::updated_at));
     }
 };
 
@@ -219,7 +229,8 @@ struct HistoriqueAffectationEnseignant {
     static constexpr auto columns() {
         using H = HistoriqueAffectationEnseignant;
         return db::columns(db::col("id", &H::id, db::primary_key), db::col("groupe_id", &H::groupe_id),
-                           db::col("enseignant_id", &H::enseignant_id), db::col("nom_groupe", &H::nom_groupe),
+                           db::col("enseignant_id", &H::enseignant_id),
+                           db::col("nom_groupe", &H::nom_groupe, db::varchar(120)),
                            db::col("date_debut", &H::date_debut), db::col("date_fin", &H::date_fin),
                            db::col("created_at", &H::created_at), db::col("updated_at", &H::updated_at));
     }
@@ -246,11 +257,12 @@ struct InscriptionGroupe {
         return db::columns(db::col("id", &I::id, db::primary_key),
                            db::col("inscription_annuelle_id", &I::inscription_annuelle_id),
                            db::col("eleve_id", &I::eleve_id), db::col("groupe_id", &I::groupe_id),
-                           db::col("nom_groupe_inscription", &I::nom_groupe_inscription),
+                           db::col("nom_groupe_inscription", &I::nom_groupe_inscription, db::varchar(120)),
                            db::col("date_debut", &I::date_debut), db::col("date_fin", &I::date_fin),
                            db::col("tarif_mensuel", &I::tarif_mensuel, db::money),
                            db::col("reduction_mensuelle", &I::reduction_mensuelle, db::money),
-                           db::col("statut", &I::statut), db::col("motif_annulation", &I::motif_annulation),
+                           db::col("statut", &I::statut, db::varchar(20)),
+                           db::col("motif_annulation", &I::motif_annulation, db::varchar(255)),
                            db::col("created_at", &I::created_at), db::col("updated_at", &I::updated_at));
     }
 };
@@ -276,7 +288,8 @@ struct Seance {
             db::col("id", &Seance::id, db::primary_key), db::col("groupe_id", &Seance::groupe_id),
             db::col("enseignant_id", &Seance::enseignant_id), db::col("salle_id", &Seance::salle_id),
             db::col("jour", &Seance::jour), db::col("heure_debut", &Seance::heure_debut),
-            db::col("heure_fin", &Seance::heure_fin), db::col("periodicite", &Seance::periodicite),
+            db::col("heure_fin", &Seance::heure_fin),
+            db::col("periodicite", &Seance::periodicite, db::varchar(20)),
             db::col("date_debut", &Seance::date_debut), db::col("date_fin", &Seance::date_fin),
             db::col("actif", &Seance::actif), db::col("created_at", &Seance::created_at),
             db::col("updated_at", &Seance::updated_at));
@@ -301,7 +314,7 @@ struct SeanceRealisee {
                            db::col("seance_id", &SeanceRealisee::seance_id),
                            db::col("date_seance", &SeanceRealisee::date_seance),
                            db::col("enseignant_id", &SeanceRealisee::enseignant_id),
-                           db::col("statut", &SeanceRealisee::statut),
+                           db::col("statut", &SeanceRealisee::statut, db::varchar(20)),
                            db::col("duree_minutes", &SeanceRealisee::duree_minutes),
                            db::col("validee_paie", &SeanceRealisee::validee_paie),
                            db::col("created_at", &SeanceRealisee::created_at),
@@ -323,7 +336,8 @@ struct Presence {
         return db::columns(db::col("id", &Presence::id, db::primary_key),
                            db::col("seance_realisee_id", &Presence::seance_realisee_id),
                            db::col("inscription_groupe_id", &Presence::inscription_groupe_id),
-                           db::col("statut", &Presence::statut), db::col("remarque", &Presence::remarque),
+                           db::col("statut", &Presence::statut, db::varchar(10)),
+                           db::col("remarque", &Presence::remarque, db::varchar(255)),
                            db::col("created_at", &Presence::created_at),
                            db::col("updated_at", &Presence::updated_at));
     }
@@ -344,7 +358,7 @@ struct AbsenceEnseignant {
                            db::col("enseignant_id", &AbsenceEnseignant::enseignant_id),
                            db::col("date_absence", &AbsenceEnseignant::date_absence),
                            db::col("justifiee", &AbsenceEnseignant::justifiee),
-                           db::col("motif", &AbsenceEnseignant::motif),
+                           db::col("motif", &AbsenceEnseignant::motif, db::varchar(255)),
                            db::col("created_at", &AbsenceEnseignant::created_at),
                            db::col("updated_at", &AbsenceEnseignant::updated_at));
     }
@@ -365,7 +379,8 @@ struct Evaluation {
     static constexpr auto columns() {
         return db::columns(
             db::col("id", &Evaluation::id, db::primary_key), db::col("groupe_id", &Evaluation::groupe_id),
-            db::col("matiere_id", &Evaluation::matiere_id), db::col("titre", &Evaluation::titre),
+            db::col("matiere_id", &Evaluation::matiere_id),
+            db::col("titre", &Evaluation::titre, db::varchar(150)),
             db::col("date_evaluation", &Evaluation::date_evaluation),
             db::col("note_maximale", &Evaluation::note_maximale, db::money),
             db::col("coefficient", &Evaluation::coefficient, db::money),
@@ -387,7 +402,7 @@ struct Note {
         return db::columns(
             db::col("id", &Note::id, db::primary_key), db::col("evaluation_id", &Note::evaluation_id),
             db::col("inscription_groupe_id", &Note::inscription_groupe_id),
-            db::col("note", &Note::note, db::money), db::col("remarque", &Note::remarque),
+            db::col("note", &Note::note, db::money), db::col("remarque", &Note::remarque, db::varchar(255)),
             db::col("created_at", &Note::created_at), db::col("updated_at", &Note::updated_at));
     }
 };

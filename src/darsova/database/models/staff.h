@@ -59,17 +59,20 @@ struct PersonnelSalarie {
     static constexpr const char* table = "PERSONNEL_SALARIE";
     static constexpr auto columns() {
         using T = PersonnelSalarie;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("categorie", &T::categorie), db::col("nom", &T::nom),
-                           db::col("prenom", &T::prenom), db::col("cin", &T::cin),
-                           db::col("telephone", &T::telephone), db::col("telephone2", &T::telephone2),
-                           db::col("adresse", &T::adresse), db::col("contact_urgence", &T::contact_urgence),
-                           db::col("date_naissance", &T::date_naissance),
-                           db::col("quartier_id", &T::quartier_id), db::col("photo", &T::photo),
-                           db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
-                           db::col("date_debut", &T::date_debut), db::col("actif", &T::actif),
-                           db::col("statut", &T::statut), db::col("observations", &T::observations),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(20)),
+            db::col("categorie", &T::categorie, db::varchar(40)), db::col("nom", &T::nom, db::varchar(80)),
+            db::col("prenom", &T::prenom, db::varchar(80)), db::col("cin", &T::cin, db::varchar(20)),
+            db::col("telephone", &T::telephone, db::varchar(30)),
+            db::col("telephone2", &T::telephone2, db::varchar(30)),
+            db::col("adresse", &T::adresse, db::varchar(255)),
+            db::col("contact_urgence", &T::contact_urgence, db::varchar(150)),
+            db::col("date_naissance", &T::date_naissance), db::col("quartier_id", &T::quartier_id),
+            db::col("photo", &T::photo, db::varchar(500)),
+            db::col("salaire_mensuel", &T::salaire_mensuel, db::money), db::col("date_debut", &T::date_debut),
+            db::col("actif", &T::actif), db::col("statut", &T::statut, db::varchar(12)),
+            db::col("observations", &T::observations), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -87,9 +90,10 @@ struct DocumentPersonnel {
     static constexpr auto columns() {
         using T = DocumentPersonnel;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
-                           db::col("type_document", &T::type_document), db::col("chemin", &T::chemin),
-                           db::col("description", &T::description), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+                           db::col("type_document", &T::type_document, db::varchar(50)),
+                           db::col("chemin", &T::chemin, db::varchar(500)),
+                           db::col("description", &T::description, db::varchar(255)),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -119,7 +123,8 @@ struct PeriodePaiePersonnel {
     static constexpr auto columns() {
         using T = PeriodePaiePersonnel;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
-                           db::col("mois", &T::mois), db::col("statut", &T::statut),
+                           db::col("mois", &T::mois, db::varchar(7)),
+                           db::col("statut", &T::statut, db::varchar(20)),
                            db::col("salaire_base", &T::salaire_base, db::money),
                            db::col("total_primes", &T::total_primes, db::money),
                            db::col("total_indemnites", &T::total_indemnites, db::money),
@@ -143,11 +148,11 @@ struct ElementPaiePersonnel {
     static constexpr const char* table = "ELEMENTS_PAIE_PERSONNEL";
     static constexpr auto columns() {
         using T = ElementPaiePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-                           db::col("type", &T::type), db::col("libelle", &T::libelle),
-                           db::col("montant", &T::montant, db::money),
-                           db::col("utilisateur_id", &T::utilisateur_id),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("type", &T::type, db::varchar(10)), db::col("libelle", &T::libelle, db::varchar(150)),
+            db::col("montant", &T::montant, db::money), db::col("utilisateur_id", &T::utilisateur_id),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -171,12 +176,12 @@ struct AvancePersonnel {
     static constexpr const char* table = "AVANCES_PERSONNEL";
     static constexpr auto columns() {
         using T = AvancePersonnel;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
-                           db::col("date_avance", &T::date_avance),
-                           db::col("montant", &T::montant, db::money), db::col("motif", &T::motif),
-                           db::col("mode_paiement_id", &T::mode_paiement_id),
-                           db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("personnel_id", &T::personnel_id),
+            db::col("date_avance", &T::date_avance), db::col("montant", &T::montant, db::money),
+            db::col("motif", &T::motif, db::varchar(255)), db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut, db::varchar(10)),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -221,10 +226,12 @@ struct ReglementPersonnel {
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
             db::col("date_reglement", &T::date_reglement), db::col("montant", &T::montant, db::money),
-            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("reference", &T::reference),
+            db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference, db::varchar(80)),
             db::col("utilisateur_id", &T::utilisateur_id), db::col("exceptionnel", &T::exceptionnel),
-            db::col("justification", &T::justification), db::col("statut", &T::statut),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+            db::col("justification", &T::justification, db::varchar(255)),
+            db::col("statut", &T::statut, db::varchar(10)), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -240,10 +247,11 @@ struct CloturePaiePersonnel {
     static constexpr const char* table = "CLOTURES_PAIE_PERSONNEL";
     static constexpr auto columns() {
         using T = CloturePaiePersonnel;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("action", &T::action, db::varchar(15)),
+                           db::col("horodatage", &T::horodatage, db::now_default),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("justification", &T::justification, db::varchar(255)));
     }
 };
 

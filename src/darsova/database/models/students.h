@@ -20,7 +20,8 @@ struct Quartier {
     static constexpr const char* table = "QUARTIERS";
     static constexpr auto columns() {
         return db::columns(db::col("id", &Quartier::id, db::primary_key),
-                           db::col("nom_fr", &Quartier::nom_fr), db::col("nom_ar", &Quartier::nom_ar),
+                           db::col("nom_fr", &Quartier::nom_fr, db::varchar(100)),
+                           db::col("nom_ar", &Quartier::nom_ar, db::varchar(100)),
                            db::col("tarif_transport", &Quartier::tarif_transport, db::money),
                            db::col("actif", &Quartier::actif), db::col("created_at", &Quartier::created_at),
                            db::col("updated_at", &Quartier::updated_at));
@@ -52,15 +53,18 @@ struct Eleve {
     static constexpr const char* table = "ELEVES";
     static constexpr auto columns() {
         return db::columns(
-            db::col("id", &Eleve::id, db::primary_key), db::col("code", &Eleve::code),
-            db::col("nom", &Eleve::nom), db::col("prenom", &Eleve::prenom), db::col("photo", &Eleve::photo),
-            db::col("date_naissance", &Eleve::date_naissance), db::col("sexe", &Eleve::sexe),
-            db::col("telephone", &Eleve::telephone), db::col("adresse", &Eleve::adresse),
+            db::col("id", &Eleve::id, db::primary_key), db::col("code", &Eleve::code, db::varchar(20)),
+            db::col("nom", &Eleve::nom, db::varchar(80)), db::col("prenom", &Eleve::prenom, db::varchar(80)),
+            db::col("photo", &Eleve::photo, db::varchar(500)),
+            db::col("date_naissance", &Eleve::date_naissance), db::col("sexe", &Eleve::sexe, db::varchar(1)),
+            db::col("telephone", &Eleve::telephone, db::varchar(30)),
+            db::col("adresse", &Eleve::adresse, db::varchar(255)),
             db::col("quartier_id", &Eleve::quartier_id),
             db::col("beneficie_transport", &Eleve::beneficie_transport),
-            db::col("souffre_maladie", &Eleve::souffre_maladie), db::col("note_sante", &Eleve::note_sante),
-            db::col("etablissement_origine", &Eleve::etablissement_origine),
-            db::col("informations", &Eleve::informations), db::col("statut", &Eleve::statut),
+            db::col("souffre_maladie", &Eleve::souffre_maladie),
+            db::col("note_sante", &Eleve::note_sante, db::varchar(255)),
+            db::col("etablissement_origine", &Eleve::etablissement_origine, db::varchar(150)),
+            db::col("informations", &Eleve::informations), db::col("statut", &Eleve::statut, db::varchar(20)),
             db::col("created_at", &Eleve::created_at), db::col("updated_at", &Eleve::updated_at));
     }
 };
@@ -86,14 +90,18 @@ struct Parent {
 
     static constexpr const char* table = "PARENTS";
     static constexpr auto columns() {
-        return db::columns(db::col("id", &Parent::id, db::primary_key), db::col("code", &Parent::code),
-                           db::col("nom", &Parent::nom), db::col("prenom", &Parent::prenom),
-                           db::col("cin", &Parent::cin), db::col("telephone", &Parent::telephone),
-                           db::col("telephone2", &Parent::telephone2), db::col("email", &Parent::email),
-                           db::col("adresse", &Parent::adresse), db::col("profession", &Parent::profession),
-                           db::col("informations", &Parent::informations), db::col("actif", &Parent::actif),
-                           db::col("created_at", &Parent::created_at),
-                           db::col("updated_at", &Parent::updated_at));
+        return db::columns(
+            db::col("id", &Parent::id, db::primary_key), db::col("code", &Parent::code, db::varchar(20)),
+            db::col("nom", &Parent::nom, db::varchar(80)),
+            db::col("prenom", &Parent::prenom, db::varchar(80)),
+            db::col("cin", &Parent::cin, db::varchar(20)),
+            db::col("telephone", &Parent::telephone, db::varchar(30)),
+            db::col("telephone2", &Parent::telephone2, db::varchar(30)),
+            db::col("email", &Parent::email, db::varchar(120)),
+            db::col("adresse", &Parent::adresse, db::varchar(255)),
+            db::col("profession", &Parent::profession, db::varchar(100)),
+            db::col("informations", &Parent::informations), db::col("actif", &Parent::actif),
+            db::col("created_at", &Parent::created_at), db::col("updated_at", &Parent::updated_at));
     }
 };
 
@@ -114,11 +122,11 @@ struct EleveParent {
         return db::columns(
             db::col("id", &EleveParent::id, db::primary_key), db::col("eleve_id", &EleveParent::eleve_id),
             db::col("parent_id", &EleveParent::parent_id),
-            db::col("type_relation", &EleveParent::type_relation),
+            db::col("type_relation", &EleveParent::type_relation, db::varchar(20)),
             db::col("responsable_financier", &EleveParent::responsable_financier),
             db::col("contact_principal", &EleveParent::contact_principal),
             db::col("autorisation_recuperation", &EleveParent::autorisation_recuperation),
-            db::col("informations", &EleveParent::informations),
+            db::col("informations", &EleveParent::informations, db::varchar(255)),
             db::col("created_at", &EleveParent::created_at), db::col("updated_at", &EleveParent::updated_at));
     }
 };
@@ -137,15 +145,16 @@ struct AnneeScolaire {
 
     static constexpr const char* table = "ANNEES_SCOLAIRES";
     static constexpr auto columns() {
-        return db::columns(
-            db::col("id", &AnneeScolaire::id, db::primary_key), db::col("libelle", &AnneeScolaire::libelle),
-            db::col("date_debut", &AnneeScolaire::date_debut), db::col("date_fin", &AnneeScolaire::date_fin),
-            db::col("statut", &AnneeScolaire::statut),
-            db::col("jour_echeance", &AnneeScolaire::jour_echeance),
-            db::col("frais_inscription", &AnneeScolaire::frais_inscription, db::money),
-            db::col("configuration", &AnneeScolaire::configuration),
-            db::col("created_at", &AnneeScolaire::created_at),
-            db::col("updated_at", &AnneeScolaire::updated_at));
+        return db::columns(db::col("id", &AnneeScolaire::id, db::primary_key),
+                           db::col("libelle", &AnneeScolaire::libelle, db::varchar(20)),
+                           db::col("date_debut", &AnneeScolaire::date_debut),
+                           db::col("date_fin", &AnneeScolaire::date_fin),
+                           db::col("statut", &AnneeScolaire::statut, db::varchar(20)),
+                           db::col("jour_echeance", &AnneeScolaire::jour_echeance),
+                           db::col("frais_inscription", &AnneeScolaire::frais_inscription, db::money),
+                           db::col("configuration", &AnneeScolaire::configuration),
+                           db::col("created_at", &AnneeScolaire::created_at),
+                           db::col("updated_at", &AnneeScolaire::updated_at));
     }
 };
 
@@ -167,7 +176,7 @@ struct InscriptionAnnuelle {
                            db::col("annee_id", &InscriptionAnnuelle::annee_id),
                            db::col("niveau_id", &InscriptionAnnuelle::niveau_id),
                            db::col("date_inscription", &InscriptionAnnuelle::date_inscription),
-                           db::col("statut", &InscriptionAnnuelle::statut),
+                           db::col("statut", &InscriptionAnnuelle::statut, db::varchar(20)),
                            db::col("informations", &InscriptionAnnuelle::informations),
                            db::col("created_at", &InscriptionAnnuelle::created_at),
                            db::col("updated_at", &InscriptionAnnuelle::updated_at));

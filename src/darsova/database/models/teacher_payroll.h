@@ -44,11 +44,13 @@ struct ConventionRemunerationEnseignant {
         using T = ConventionRemunerationEnseignant;
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
-            db::col("mode", &T::mode), db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
-            db::col("tarif_horaire", &T::tarif_horaire, db::money), db::col("assiette", &T::assiette),
-            db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
-            db::col("reference", &T::reference), db::col("observations", &T::observations),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+            db::col("mode", &T::mode, db::varchar(15)),
+            db::col("taux_pourcentage", &T::taux_pourcentage, db::rate),
+            db::col("tarif_horaire", &T::tarif_horaire, db::money),
+            db::col("assiette", &T::assiette, db::varchar(20)), db::col("date_debut", &T::date_debut),
+            db::col("date_fin", &T::date_fin), db::col("reference", &T::reference, db::varchar(80)),
+            db::col("observations", &T::observations), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -85,11 +87,12 @@ struct HistoriqueSalaireEnseignant {
     static constexpr const char* table = "HISTORIQUE_SALAIRES_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = HistoriqueSalaireEnseignant;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
-            db::col("salaire_mensuel", &T::salaire_mensuel, db::money), db::col("nature", &T::nature),
-            db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(db::col("id", &T::id, db::primary_key),
+                           db::col("enseignant_id", &T::enseignant_id),
+                           db::col("salaire_mensuel", &T::salaire_mensuel, db::money),
+                           db::col("nature", &T::nature, db::varchar(20)),
+                           db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -117,12 +120,12 @@ struct PeriodeRemunerationEnseignant {
     static constexpr const char* table = "PERIODES_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = PeriodeRemunerationEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                           db::col("enseignant_id", &T::enseignant_id), db::col("mois", &T::mois),
-                           db::col("statut", &T::statut), db::col("primes", &T::primes, db::money),
-                           db::col("indemnites", &T::indemnites, db::money),
-                           db::col("retenues", &T::retenues, db::money),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
+            db::col("mois", &T::mois, db::varchar(7)), db::col("statut", &T::statut, db::varchar(20)),
+            db::col("primes", &T::primes, db::money), db::col("indemnites", &T::indemnites, db::money),
+            db::col("retenues", &T::retenues, db::money), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -173,15 +176,15 @@ struct CalculRemunerationEnseignant {
     static constexpr const char* table = "CALCULS_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = CalculRemunerationEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-                           db::col("mode", &T::mode), db::col("assiette", &T::assiette, db::money),
-                           db::col("taux_ou_tarif", &T::taux_ou_tarif, db::rate),
-                           db::col("heures", &T::heures, db::money),
-                           db::col("montant_calcule", &T::montant_calcule, db::money),
-                           db::col("snapshot_json", &T::snapshot_json), db::col("courant", &T::courant),
-                           db::col("calcule_le", &T::calcule_le, db::now_default),
-                           db::col("utilisateur_id", &T::utilisateur_id),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("mode", &T::mode, db::varchar(15)), db::col("assiette", &T::assiette, db::money),
+            db::col("taux_ou_tarif", &T::taux_ou_tarif, db::rate), db::col("heures", &T::heures, db::money),
+            db::col("montant_calcule", &T::montant_calcule, db::money),
+            db::col("snapshot_json", &T::snapshot_json), db::col("courant", &T::courant),
+            db::col("calcule_le", &T::calcule_le, db::now_default),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -226,11 +229,11 @@ struct HeureEnseigneeValidee {
     static constexpr const char* table = "HEURES_ENSEIGNEES_VALIDEES";
     static constexpr auto columns() {
         using T = HeureEnseigneeValidee;
-        return db::columns(db::col("id", &T::id, db::primary_key),
-                           db::col("enseignant_id", &T::enseignant_id),
-                           db::col("seance_realisee_id", &T::seance_realisee_id), db::col("mois", &T::mois),
-                           db::col("minutes", &T::minutes), db::col("valide_par", &T::valide_par),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
+            db::col("seance_realisee_id", &T::seance_realisee_id), db::col("mois", &T::mois, db::varchar(7)),
+            db::col("minutes", &T::minutes), db::col("valide_par", &T::valide_par),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -254,10 +257,10 @@ struct AvanceEnseignant {
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("enseignant_id", &T::enseignant_id),
             db::col("date_avance", &T::date_avance), db::col("montant", &T::montant, db::money),
-            db::col("periode_imputation_id", &T::periode_imputation_id), db::col("motif", &T::motif),
-            db::col("mode_paiement_id", &T::mode_paiement_id), db::col("utilisateur_id", &T::utilisateur_id),
-            db::col("statut", &T::statut), db::col("created_at", &T::created_at),
-            db::col("updated_at", &T::updated_at));
+            db::col("periode_imputation_id", &T::periode_imputation_id),
+            db::col("motif", &T::motif, db::varchar(255)), db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut, db::varchar(10)),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -278,13 +281,14 @@ struct ReglementEnseignant {
     static constexpr const char* table = "REGLEMENTS_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = ReglementEnseignant;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-                           db::col("date_reglement", &T::date_reglement),
-                           db::col("montant", &T::montant, db::money),
-                           db::col("mode_paiement_id", &T::mode_paiement_id),
-                           db::col("reference", &T::reference), db::col("utilisateur_id", &T::utilisateur_id),
-                           db::col("statut", &T::statut), db::col("motif_annulation", &T::motif_annulation),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+            db::col("date_reglement", &T::date_reglement), db::col("montant", &T::montant, db::money),
+            db::col("mode_paiement_id", &T::mode_paiement_id),
+            db::col("reference", &T::reference, db::varchar(80)),
+            db::col("utilisateur_id", &T::utilisateur_id), db::col("statut", &T::statut, db::varchar(10)),
+            db::col("motif_annulation", &T::motif_annulation, db::varchar(255)),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -300,10 +304,11 @@ struct ClotureRemunerationEnseignant {
     static constexpr const char* table = "CLOTURES_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
         using T = ClotureRemunerationEnseignant;
-        return db::columns(
-            db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
-            db::col("action", &T::action), db::col("horodatage", &T::horodatage, db::now_default),
-            db::col("utilisateur_id", &T::utilisateur_id), db::col("justification", &T::justification));
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("periode_id", &T::periode_id),
+                           db::col("action", &T::action, db::varchar(15)),
+                           db::col("horodatage", &T::horodatage, db::now_default),
+                           db::col("utilisateur_id", &T::utilisateur_id),
+                           db::col("justification", &T::justification, db::varchar(255)));
     }
 };
 

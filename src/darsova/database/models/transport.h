@@ -27,8 +27,9 @@ struct CategoriePermis {
     static constexpr const char* table = "CATEGORIES_PERMIS";
     static constexpr auto columns() {
         using T = CategoriePermis;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("libelle_fr", &T::libelle_fr), db::col("libelle_ar", &T::libelle_ar),
+        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(10)),
+                           db::col("libelle_fr", &T::libelle_fr, db::varchar(150)),
+                           db::col("libelle_ar", &T::libelle_ar, db::varchar(150)),
                            db::col("actif", &T::actif), db::col("created_at", &T::created_at),
                            db::col("updated_at", &T::updated_at));
     }
@@ -67,15 +68,18 @@ struct Chauffeur {
     static constexpr const char* table = "CHAUFFEURS";
     static constexpr auto columns() {
         using T = Chauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("nom", &T::nom), db::col("prenom", &T::prenom), db::col("cin", &T::cin),
-                           db::col("date_naissance", &T::date_naissance), db::col("telephone", &T::telephone),
-                           db::col("telephone2", &T::telephone2), db::col("adresse", &T::adresse),
-                           db::col("quartier_id", &T::quartier_id), db::col("photo", &T::photo),
-                           db::col("date_recrutement", &T::date_recrutement), db::col("statut", &T::statut),
-                           db::col("contact_urgence", &T::contact_urgence),
-                           db::col("observations", &T::observations), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(20)),
+            db::col("nom", &T::nom, db::varchar(80)), db::col("prenom", &T::prenom, db::varchar(80)),
+            db::col("cin", &T::cin, db::varchar(20)), db::col("date_naissance", &T::date_naissance),
+            db::col("telephone", &T::telephone, db::varchar(30)),
+            db::col("telephone2", &T::telephone2, db::varchar(30)),
+            db::col("adresse", &T::adresse, db::varchar(255)), db::col("quartier_id", &T::quartier_id),
+            db::col("photo", &T::photo, db::varchar(500)), db::col("date_recrutement", &T::date_recrutement),
+            db::col("statut", &T::statut, db::varchar(20)),
+            db::col("contact_urgence", &T::contact_urgence, db::varchar(150)),
+            db::col("observations", &T::observations), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -102,9 +106,12 @@ struct PermisConduire {
     static constexpr auto columns() {
         using T = PermisConduire;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("numero", &T::numero), db::col("date_delivrance", &T::date_delivrance),
-                           db::col("date_expiration", &T::date_expiration), db::col("autorite", &T::autorite),
-                           db::col("scan_recto", &T::scan_recto), db::col("scan_verso", &T::scan_verso),
+                           db::col("numero", &T::numero, db::varchar(50)),
+                           db::col("date_delivrance", &T::date_delivrance),
+                           db::col("date_expiration", &T::date_expiration),
+                           db::col("autorite", &T::autorite, db::varchar(150)),
+                           db::col("scan_recto", &T::scan_recto, db::varchar(500)),
+                           db::col("scan_verso", &T::scan_verso, db::varchar(500)),
                            db::col("date_verification", &T::date_verification),
                            db::col("observations", &T::observations), db::col("actif", &T::actif),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
@@ -140,9 +147,10 @@ struct HistoriqueStatutChauffeur {
     static constexpr auto columns() {
         using T = HistoriqueStatutChauffeur;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("ancien_statut", &T::ancien_statut),
-                           db::col("nouveau_statut", &T::nouveau_statut),
-                           db::col("date_effet", &T::date_effet), db::col("motif", &T::motif),
+                           db::col("ancien_statut", &T::ancien_statut, db::varchar(20)),
+                           db::col("nouveau_statut", &T::nouveau_statut, db::varchar(20)),
+                           db::col("date_effet", &T::date_effet),
+                           db::col("motif", &T::motif, db::varchar(255)),
                            db::col("utilisateur_id", &T::utilisateur_id),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
@@ -169,13 +177,14 @@ struct ContratChauffeur {
     static constexpr const char* table = "CONTRATS_CHAUFFEURS";
     static constexpr auto columns() {
         using T = ContratChauffeur;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("type_contrat", &T::type_contrat), db::col("reference", &T::reference),
-                           db::col("date_signature", &T::date_signature),
-                           db::col("date_debut", &T::date_debut), db::col("date_fin", &T::date_fin),
-                           db::col("contrat_parent_id", &T::contrat_parent_id), db::col("scan", &T::scan),
-                           db::col("observations", &T::observations), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
+            db::col("type_contrat", &T::type_contrat, db::varchar(30)),
+            db::col("reference", &T::reference, db::varchar(80)),
+            db::col("date_signature", &T::date_signature), db::col("date_debut", &T::date_debut),
+            db::col("date_fin", &T::date_fin), db::col("contrat_parent_id", &T::contrat_parent_id),
+            db::col("scan", &T::scan, db::varchar(500)), db::col("observations", &T::observations),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -193,9 +202,10 @@ struct DocumentChauffeur {
     static constexpr auto columns() {
         using T = DocumentChauffeur;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("type_document", &T::type_document), db::col("chemin", &T::chemin),
-                           db::col("description", &T::description), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+                           db::col("type_document", &T::type_document, db::varchar(50)),
+                           db::col("chemin", &T::chemin, db::varchar(500)),
+                           db::col("description", &T::description, db::varchar(255)),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -219,15 +229,17 @@ struct Vehicule {
     static constexpr const char* table = "VEHICULES";
     static constexpr auto columns() {
         using T = Vehicule;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("immatriculation", &T::immatriculation), db::col("marque", &T::marque),
-                           db::col("modele", &T::modele), db::col("places_autorisees", &T::places_autorisees),
-                           db::col("type_vehicule", &T::type_vehicule),
-                           db::col("categorie_permis_id", &T::categorie_permis_id),
-                           db::col("statut", &T::statut), db::col("date_assurance", &T::date_assurance),
-                           db::col("date_visite_technique", &T::date_visite_technique),
-                           db::col("observations", &T::observations), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(20)),
+            db::col("immatriculation", &T::immatriculation, db::varchar(30)),
+            db::col("marque", &T::marque, db::varchar(50)), db::col("modele", &T::modele, db::varchar(50)),
+            db::col("places_autorisees", &T::places_autorisees),
+            db::col("type_vehicule", &T::type_vehicule, db::varchar(50)),
+            db::col("categorie_permis_id", &T::categorie_permis_id),
+            db::col("statut", &T::statut, db::varchar(20)), db::col("date_assurance", &T::date_assurance),
+            db::col("date_visite_technique", &T::date_visite_technique),
+            db::col("observations", &T::observations), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -248,13 +260,13 @@ struct GroupeTransport {
     static constexpr const char* table = "GROUPES_TRANSPORT";
     static constexpr auto columns() {
         using T = GroupeTransport;
-        return db::columns(db::col("id", &T::id, db::primary_key), db::col("code", &T::code),
-                           db::col("quartier_id", &T::quartier_id), db::col("chauffeur_id", &T::chauffeur_id),
-                           db::col("vehicule_id", &T::vehicule_id),
-                           db::col("capacite_maximale", &T::capacite_maximale),
-                           db::col("tarif_mensuel", &T::tarif_mensuel, db::money),
-                           db::col("statut", &T::statut), db::col("remarques", &T::remarques),
-                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+        return db::columns(
+            db::col("id", &T::id, db::primary_key), db::col("code", &T::code, db::varchar(20)),
+            db::col("quartier_id", &T::quartier_id), db::col("chauffeur_id", &T::chauffeur_id),
+            db::col("vehicule_id", &T::vehicule_id), db::col("capacite_maximale", &T::capacite_maximale),
+            db::col("tarif_mensuel", &T::tarif_mensuel, db::money),
+            db::col("statut", &T::statut, db::varchar(20)), db::col("remarques", &T::remarques),
+            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -293,9 +305,9 @@ struct CircuitTransport {
     static constexpr auto columns() {
         using T = CircuitTransport;
         return db::columns(db::col("id", &T::id, db::primary_key),
-                           db::col("groupe_transport_id", &T::groupe_transport_id), db::col("nom", &T::nom),
-                           db::col("actif", &T::actif), db::col("created_at", &T::created_at),
-                           db::col("updated_at", &T::updated_at));
+                           db::col("groupe_transport_id", &T::groupe_transport_id),
+                           db::col("nom", &T::nom, db::varchar(100)), db::col("actif", &T::actif),
+                           db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -314,7 +326,7 @@ struct PointRamassage {
     static constexpr auto columns() {
         using T = PointRamassage;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("circuit_id", &T::circuit_id),
-                           db::col("nom", &T::nom), db::col("ordre", &T::ordre),
+                           db::col("nom", &T::nom, db::varchar(150)), db::col("ordre", &T::ordre),
                            db::col("heure_passage", &T::heure_passage), db::col("actif", &T::actif),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
     }
@@ -343,11 +355,13 @@ struct InscriptionTransport {
         return db::columns(
             db::col("id", &T::id, db::primary_key), db::col("eleve_id", &T::eleve_id),
             db::col("annee_id", &T::annee_id), db::col("groupe_transport_id", &T::groupe_transport_id),
-            db::col("point_ramassage_id", &T::point_ramassage_id), db::col("type_trajet", &T::type_trajet),
+            db::col("point_ramassage_id", &T::point_ramassage_id),
+            db::col("type_trajet", &T::type_trajet, db::varchar(15)),
             db::col("tarif_mensuel", &T::tarif_mensuel, db::money), db::col("date_debut", &T::date_debut),
-            db::col("date_fin", &T::date_fin), db::col("statut", &T::statut),
-            db::col("exception_autorisee", &T::exception_autorisee), db::col("motif", &T::motif),
-            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));
+            db::col("date_fin", &T::date_fin), db::col("statut", &T::statut, db::varchar(20)),
+            db::col("exception_autorisee", &T::exception_autorisee),
+            db::col("motif", &T::motif, db::varchar(255)), db::col("created_at", &T::created_at),
+            db::col("updated_at", &T::updated_at));
     }
 };
 
@@ -371,7 +385,8 @@ struct TrajetPlanifie {
         using T = TrajetPlanifie;
         return db::columns(db::col("id", &T::id, db::primary_key), db::col("circuit_id", &T::circuit_id),
                            db::col("chauffeur_id", &T::chauffeur_id), db::col("vehicule_id", &T::vehicule_id),
-                           db::col("sens", &T::sens), db::col("jours", &T::jours),
+                           db::col("sens", &T::sens, db::varchar(10)),
+                           db::col("jours", &T::jours, db::varchar(20)),
                            db::col("heure_depart", &T::heure_depart), db::col("date_debut", &T::date_debut),
                            db::col("date_fin", &T::date_fin), db::col("actif", &T::actif),
                            db::col("created_at", &T::created_at), db::col("updated_at", &T::updated_at));

@@ -11,14 +11,14 @@ namespace darsova::ui::components {
 namespace {
 
 // Characters that may stand in an amount still being typed ("1 500," or "-"): digits of any
-// script, decimal marks, group spaces, signs, the exponent, direction marks and the letters of
-// the currency's symbol and code.
+// script, decimal marks, group spaces, signs, direction marks and the letters of the currency's
+// symbol and code. No exponent: an amount is typed in full.
 bool may_be_typed(QChar c, bool negative_allowed) {
     const char16_t u = c.unicode();
     if (c.isDigit()) return true;
     if (u == u'-' || u == 0x2212) return negative_allowed;
-    for (const char16_t allowed : {u',', u'.', u'\u066B', u'\u066C', u' ', u'\u00A0', u'\u202F', u'+', u'e',
-                                   u'E', u'\u200E', u'\u200F', u'\u061C'})
+    for (const char16_t allowed : {u',', u'.', u'\u066B', u'\u066C', u' ', u'\u00A0', u'\u202F', u'+',
+                                   u'\u200E', u'\u200F', u'\u061C'})
         if (u == allowed) return true;
     if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) return true;
     return services::currency::symbol().contains(c) || services::currency::active_code().contains(c);

@@ -20,7 +20,6 @@ namespace ts = services::transport_service;
 namespace reads = services::transport_tab_reads;
 
 constexpr int DEFAULT_SEATS = 8;
-constexpr int MAX_SEATS = 100;
 
 }  // namespace
 
@@ -56,7 +55,7 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
     // A stored count beyond the usual range stays reachable, so an unchanged save keeps it.
     const int stored_seats =
         v ? static_cast<int>(std::clamp<std::int64_t>(v->places_autorisees, 1, 100000)) : DEFAULT_SEATS;
-    seats->setRange(1, std::max(MAX_SEATS, stored_seats));
+    seats->setRange(1, std::max(static_cast<int>(ts::MAX_SEATS), stored_seats));
     seats->setValue(stored_seats);
     form->addRow(components::required_label(i18n::tr("vehicles.seats")), seats);
 
