@@ -50,7 +50,7 @@ TEST_F(ExpenseReceiptTest, AReceiptWithAVeryLongNameIsCopiedUnderAShortenedName)
         EXPECT_LE(copy.toUtf8().size(), db::MAX_ATTACHMENT_NAME_BYTES);
         EXPECT_TRUE(copy.startsWith("20250314_093005_" + name.left(20))) << copy.toStdString();
         EXPECT_TRUE(copy.endsWith(".pdf")) << copy.toStdString();
-        EXPECT_TRUE(QFileInfo::exists(*stored(e.id).justificatif));
+        EXPECT_TRUE(QFileInfo::exists(db::resolve_attachment(*stored(e.id).justificatif)));
     }
     // Two of them in the same second still get two names.
     const auto again = with_receipt(source(latin, "%PDF-1 autre"));
