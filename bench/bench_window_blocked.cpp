@@ -19,7 +19,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "centre_fixture.h"
 #include "darsova/ui/components/background_task.h"
@@ -146,11 +148,40 @@ void BM_ImportReading(benchmark::State& state) {
         state, "window blocked by reading a 1,500-line import file", [&] { return choose; }, file);
 }
 
+// A 1,500-line file read into a new dialog (untimed), then its commit clicked.
+void BM_ImportCommit(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("eleves.csv"));
+    std::unique_ptr<ui::students::ImportStudentsDialog> dialog;
+    int round = 0;
+    const auto prepare = [&]() -> QPushButton* {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly)) throw std::runtime_error("cannot write the import file");
+        f.write("nom;prenom;sexe\n");
+        for (int i = 0; i < 1500; ++i)
+            f.write(
+                QStringLiteral("Import%1x%2;Eleve;%3\n").arg(round).arg(i).arg(i % 2 ? 'F' : 'M').toUtf8());
+        f.close();
+        ++round;
+        dialog = std::make_unique<ui::students::ImportStudentsDialog>(context());
+        dialog->show();
+        dialog->findChild<QPushButton*>(QStringLiteral("Primary"))->click();
+        uc::wait_for_background();
+        return dialog->confirm;
+    };
+    try {
+        window_blocked(state, "window blocked by committing a 1,500-line import file", prepare, file);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
 void register_all() {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
         {"window_unpaid_pdf", BM_UnpaidPdf},           {"window_unpaid_export", BM_UnpaidExport},
         {"window_payments_export", BM_PaymentsExport}, {"window_receipts_pdf", BM_ReceiptsPdf},
         {"window_absence_search", BM_AbsenceSearch},   {"window_import_reading", BM_ImportReading},
+        {"window_import_commit", BM_ImportCommit},
     };
     for (const auto& [name, fn] : rows)
         benchmark::RegisterBenchmark(name, fn)

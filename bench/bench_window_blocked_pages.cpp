@@ -9,6 +9,10 @@
 //   "window_print_teachers_state"  the print centre's teachers' month state, the longest of the
 //                                  pay documents, which are built in one write on the window's
 //                                  thread because they may open pay months;
+//   "window_print_student_chosen"  a student document (the student sheet) chosen in the print
+//                                  centre's tree after another one: its form with the student field;
+//   "window_print_students_excel"  the print centre's Excel export of the students list (its rows
+//                                  and its workbook built off the window's thread);
 //   "window_statistics_attendance" the attendance statistic chosen in the catalogue, its period the
 //                                  whole school year (every mark of the year);
 //   "window_audit_search"          the audit viewer's search of a text found in most records
@@ -192,6 +196,35 @@ void BM_PrintTeachersState(benchmark::State& state) {
                  "teachers_month_state");
 }
 
+void BM_PrintStudentChosen(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::documents::DocumentsPage* page = nullptr;
+    try {
+        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(
+        state, "window blocked by a student document chosen in the print centre (its student field)", *w,
+        [&] { act_until_painted([&] { choose_document(*page, QStringLiteral("unpaid")); }, page_area(*w)); },
+        [page] { choose_document(*page, QStringLiteral("student_sheet")); });
+}
+
+void BM_PrintStudentsExcel(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::documents::DocumentsPage* page = nullptr;
+    try {
+        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        choose_document(*page, QStringLiteral("students_list"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, "window blocked by the print centre's Excel export of the students list", *w, {},
+                   [page] { page->btn_xl->click(); });
+}
+
 // ---- The statistics page -----------------------------------------------------------------------
 
 // The attendance statistic clicked in the catalogue from the first one (chosen untimed), its
@@ -246,6 +279,8 @@ void BM_AuditSearch(benchmark::State& state) {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
         {"window_print_unpaid", BM_PrintUnpaid},
         {"window_print_teachers_state", BM_PrintTeachersState},
+        {"window_print_student_chosen", BM_PrintStudentChosen},
+        {"window_print_students_excel", BM_PrintStudentsExcel},
         {"window_statistics_attendance", BM_StatisticsAttendance},
         {"window_audit_search", BM_AuditSearch},
     };

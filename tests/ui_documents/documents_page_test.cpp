@@ -3,6 +3,8 @@
 // document's suffix; a payslip opens its month once, in the document's own write.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QCompleter>
 #include <QFile>
 #include <QFormLayout>
 #include <QLabel>
@@ -188,6 +190,40 @@ TEST_F(DocumentsPageTest, APayslipOpensItsMonthOnceInsideTheDocumentsWrite) {
             return *s.scalar<QString>("SELECT statut FROM PERIODES_PAIE_CHAUFFEURS WHERE mois = '2025-03'");
         }),
         QStringLiteral("OUVERTE"));
+}
+
+TEST_F(DocumentsPageTest, TheStudentFieldIsASearchThatSelectsByIdentifier) {
+    const Id omar = pupil(QStringLiteral("Bennani"), QStringLiteral("Omar"));
+    auto ctx = context(every_permission());
+    DocumentsPage page(ctx);
+    ASSERT_TRUE(choose(page, "student_sheet"));
+    auto* field = qobject_cast<QComboBox*>(page.inputs.at("eleve_id"));
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isEditable());
+    EXPECT_EQ(field->count(), 2);  // every active student, no "any" entry
+
+    // Any part of a name, letter case aside, offers the students holding it.
+    QCompleter* completer = field->completer();
+    ASSERT_NE(completer, nullptr);
+    completer->setCompletionPrefix(QStringLiteral("ennan"));
+    ASSERT_EQ(completer->completionCount(), 1);
+    EXPECT_TRUE(completer->currentCompletion().contains(QStringLiteral("Bennani Omar")));
+
+    // The student chosen is handed over by identifier.
+    field->setCurrentIndex(field->findData(QVariant::fromValue<qlonglong>(omar)));
+    auto values = page.values();
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->at("eleve_id").toLongLong(), omar);
+    field->setCurrentIndex(field->findData(QVariant::fromValue<qlonglong>(eleve)));
+    values = page.values();
+    ASSERT_TRUE(values);
+    EXPECT_EQ(values->at("eleve_id").toLongLong(), eleve);
+
+    // A typed text naming no student is no choice: the document is not written.
+    field->setEditText(QStringLiteral("Benn"));
+    EXPECT_FALSE(page.values());
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              QStringList{i18n::tr("errors.field_required", {{"field", i18n::tr("nav.students")}})});
 }
 
 TEST_F(DocumentsPageTest, ARequiredListWithoutEntryStopsAtTheWarningNamingIt) {

@@ -118,7 +118,7 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
     EXPECT_EQ(tab.balance->text(), tr("finance.choose_payer"));
 }
 
-TEST_F(CashDeskTest, TheSearchKeepsThePayerWhileItIsListedAndResetsTheRows) {
+TEST_F(CashDeskTest, TheSearchKeepsThePayerAndItsAllocationWhileItIsListed) {
     const Id sara = pupil("Alaoui", "Sara");
     pupil("Bennani", "Ali");
     const Id father = guardian("Alaoui", "Karim");
@@ -133,13 +133,54 @@ TEST_F(CashDeskTest, TheSearchKeepsThePayerWhileItIsListedAndResetsTheRows) {
     tab.search->setText(QStringLiteral("alao"));
     EXPECT_EQ(tab.payer->count(), 2);
     EXPECT_EQ(PayerRef::from(tab.payer->currentData())->id, sara);
-    EXPECT_EQ(ticks(tab), (std::vector<bool>{false}));  // reloaded, unticked
+    // The same payer: the rows are not rebuilt and the tick and its amount stay.
+    EXPECT_EQ(ticks(tab), (std::vector<bool>{true}));
+    EXPECT_EQ(amounts(tab), (QStringList{"100.00"}));
+    EXPECT_EQ(tab.total->text(), money("100"));
 
     // The same text among parents: the student is gone, so is the payer.
     tab.r_parent->setChecked(true);
     EXPECT_EQ(payer_texts(tab).size(), 2);
     EXPECT_EQ(tab.payer->currentIndex(), 0);
     EXPECT_EQ(tab.table->rowCount(), 0);
+}
+
+TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTheRows) {
+    const Id sara = pupil("Alaoui", "Sara");
+    const Id ali = pupil("Alaoui", "Ali");
+    due(sara, "2024-10", "100");
+    due(sara, "2024-11", "200");
+    due(ali, "2024-10", "50");
+    auto c = ctx(billing::kMoneyPermissions);
+    CashTab tab(c);
+    tab.refresh();
+    choose(tab, "E", sara);
+    type(*tab.spin(1), QStringLiteral("75"));
+    const auto* field = tab.spin(1);
+
+    // Typed and erased key by key, the search keeps finding Sara.
+    for (const char* text : {"ala", "alao", "alaou", "alao", "sara", ""}) {
+        tab.search->setText(QString::fromLatin1(text));
+        ASSERT_EQ(PayerRef::from(tab.payer->currentData())->id, sara) << text;
+    }
+    EXPECT_EQ(tab.spin(1), field);  // the same amount field, not a new one
+    EXPECT_EQ(amounts(tab), (QStringList{"0.00", "75.00"}));
+    EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
+    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, QString>>{{tab.dues[1].id, "75.00"}}));
+
+    // A search that leaves Sara out chooses no payer: the rows go.
+    tab.search->setText(QStringLiteral("ali"));
+    EXPECT_EQ(tab.payer->currentIndex(), 0);
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    // Another payer: its own rows, unticked at 0.
+    choose(tab, "E", ali);
+    EXPECT_EQ(tab.table->rowCount(), 1);
+    EXPECT_EQ(amounts(tab), (QStringList{"0.00"}));
+    // Back to Sara: read again, her earlier amounts gone.
+    tab.search->clear();
+    choose(tab, "E", sara);
+    EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
+    EXPECT_EQ(tab.total->text(), money("0"));
 }
 
 TEST_F(CashDeskTest, SelectPayerListsAStudentOutsideTheSearch) {

@@ -117,6 +117,10 @@ TEST_F(ImportDialogTest, WindowsCsvIsPreviewedDecodedAndOnlyItsValidLineIsCreate
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);  // the preview writes nothing
 
     dlg.confirm->click();
+    // The commit runs off the window's thread: the dialog waits for it to be handed back.
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    ui::components::wait_for_background();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("students.import_done")});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -217,6 +221,7 @@ TEST_F(ImportDialogTest, CancelledChoiceAndRefusedFileKeepThePreviousPreview) {
     EXPECT_EQ(dlg.summary->text(), summary(1, 1));
 
     dlg.confirm->click();  // imports the first file
+    ui::components::wait_for_background();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
 }
@@ -239,6 +244,7 @@ TEST_F(ImportDialogTest, ARefusalDuringTheCommitKeepsNothingAndTheDialogOpen) {
     // The database changed after the preview: the second line no longer passes the service.
     dlg.rows[1].data.nom.clear();
     dlg.confirm->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
     EXPECT_NE(dlg.result(), QDialog::Accepted);
@@ -255,6 +261,7 @@ TEST_F(ImportDialogTest, APreviewLineNeedingAPermissionTheUserLacksIsRefusedBefo
                      "Bennani;Omar;M;;;;\n"));
     EXPECT_EQ(dlg.summary->text(), summary(1, 1));
     dlg.confirm->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PARENTS"), 0);

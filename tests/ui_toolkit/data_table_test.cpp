@@ -333,3 +333,34 @@ TEST_F(ToolkitTable, ALongListDoesNotHandEveryCellToAssistiveTechnology) {
 }
 
 }  // namespace
+
+namespace {
+
+// Columns are sized from their titles and their longest texts, wherever those rows stand: one long
+// name deep in a long list widens its column as much as sizing over every row would.
+TEST(ToolkitDataTable, ColumnsFitTheirLongestTextsAndTitlesWhereverTheyStand) {
+    DataTable table(
+        {QStringLiteral("Code"), QStringLiteral("Un titre de colonne plus long"), QStringLiteral("Nom")});
+    table.resize(900, 400);
+    table.show();
+    std::vector<TableRow> rows;
+    for (int r = 0; r < 3000; ++r)
+        rows.emplace_back(
+            r, std::vector<Value>{
+                   QStringLiteral("EL-%1").arg(r, 6, 10, QLatin1Char('0')), QStringLiteral("x"),
+                   r == 2718 ? QStringLiteral("Bennani El Idrissi Fatima-Zahra") : QStringLiteral("Ali")});
+    table.set_rows(rows);
+    auto* header = table.view->horizontalHeader();
+    for (int c = 0; c < 2; ++c) {
+        int widest = header->sectionSizeHint(c);
+        for (int r = 0; r < 3000; ++r)
+            widest = std::max(widest, table.view->sizeHintForIndex(table.proxy->index(r, c)).width() + 1);
+        EXPECT_EQ(header->sectionSize(c), widest) << c;
+    }
+    // The long name among 3,000 short ones counts: its column is wider than the codes'.
+    table.view->horizontalHeader()->setStretchLastSection(false);
+    table.set_rows(rows);
+    EXPECT_GT(header->sectionSize(2), header->sectionSize(0));
+}
+
+}  // namespace

@@ -1,8 +1,11 @@
 #include "darsova/services/registration_reads.h"
 
 #include <set>
+#include <string>
+#include <unordered_map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/text_pool.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/registration_service.h"
@@ -18,37 +21,45 @@ std::vector<Level> levels(db::Session& s, bool active_only) {
 }
 
 std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std::optional<Id> niveau_id) {
-    const auto regs = niveau_id
-                          ? db::select<models::InscriptionAnnuelle>(
-                                s, "WHERE annee_id = ? AND niveau_id = ? ORDER BY date_inscription DESC",
-                                annee_id, *niveau_id)
-                          : db::select<models::InscriptionAnnuelle>(
-                                s, "WHERE annee_id = ? ORDER BY date_inscription DESC", annee_id);
-    std::set<Id> student_ids, level_ids;
-    for (const auto& r : regs) {
-        student_ids.insert(r.eleve_id);
-        level_ids.insert(r.niveau_id);
-    }
-    const auto students = db::select_by_ids<models::Eleve>(s, student_ids);
-    const auto levels = db::select_by_ids<models::Niveau>(s, level_ids);
-    const auto groups = registration_service::year_active_enrollments(s, annee_id);
+    // Two queries of the columns shown: the registrations with their student's and level's texts,
+    // then the names of the year's active enrolments, walked once into their registration's row.
+    const std::string where =
+        std::string(" WHERE a.annee_id = ?") + (niveau_id ? " AND a.niveau_id = ?" : "");
+    const auto bind = [&](db::Statement& st) {
+        st.bind(1, db::to_sql(annee_id));
+        if (niveau_id) st.bind(2, db::to_sql(*niveau_id));
+    };
     std::vector<RegistrationRow> out;
-    out.reserve(regs.size());
-    for (const auto& r : regs) {
-        RegistrationRow row;
-        row.eleve_id = r.eleve_id;
-        if (const auto e = students.find(r.eleve_id); e != students.end()) {
-            row.code = e->second.code;
-            row.nom = e->second.nom;
-            row.prenom = e->second.prenom;
+    std::unordered_map<Id, std::size_t> row_of;  // registration -> its row
+    db::TextPool texts;
+    {
+        auto st = s.prepare(
+            "SELECT a.id, a.eleve_id, e.code, e.nom, e.prenom, n.code, a.date_inscription, a.statut"
+            " FROM \"INSCRIPTIONS_ANNUELLES\" a LEFT JOIN \"ELEVES\" e ON e.id = a.eleve_id"
+            " LEFT JOIN \"NIVEAUX\" n ON n.id = a.niveau_id" +
+            where + " ORDER BY a.date_inscription DESC, a.id");
+        bind(st);
+        while (st.step()) {
+            row_of.emplace(st.column_int64(0), out.size());
+            RegistrationRow& row = out.emplace_back();
+            row.eleve_id = st.column_int64(1);
+            row.code = st.column_text(2);
+            row.nom = st.column_text(3);
+            row.prenom = st.column_text(4);
+            row.level = texts.text(st, 5);
+            row.date = db::from_sql<QDate>(st, 6);
+            row.status = texts.text(st, 7);
         }
-        if (const auto n = levels.find(r.niveau_id); n != levels.end()) row.level = n->second.code;
-        row.date = r.date_inscription;
-        if (const auto g = groups.find(r.id); g != groups.end())
-            for (const auto& ig : g->second) row.groups << ig.nom_groupe_inscription;
-        row.status = r.statut;
-        out.push_back(std::move(row));
     }
+    if (out.empty()) return out;
+    auto st = s.prepare(
+        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_GROUPES\" g"
+        " JOIN \"INSCRIPTIONS_ANNUELLES\" a ON a.id = g.inscription_annuelle_id" +
+        where + " AND g.statut = 'ACTIVE' ORDER BY g.id");
+    bind(st);
+    while (st.step())
+        if (const auto r = row_of.find(st.column_int64(0)); r != row_of.end())
+            out[r->second].groups << texts.text(st, 1);
     return out;
 }
 

@@ -66,6 +66,14 @@ auto read_off_thread(Fn&& fn) {
     });
 }
 
+// One write transaction on the worker thread's own connection, committed when fn returns (rolled
+// back when it throws); fn(session)'s value. For a long write that nothing on screen waits for
+// until it is done (an import's commit): the work then holds the write lock off the window's thread.
+template <class Fn>
+auto write_off_thread(Fn&& fn) {
+    return db::session_scope(db::Write, [&](db::Session& s) { return fn(s); });
+}
+
 // True from a start until its done (or failure) has been handled.
 bool background_running();
 // Blocks until the running task, if any, has finished, and hands its result over now (closing the

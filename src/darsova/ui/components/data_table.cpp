@@ -7,9 +7,17 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/column_fit.h"
 #include "darsova/ui/components/data_table_accessible.h"
 
 namespace darsova::ui::components {
+
+namespace {
+
+// Cells measured per column when the rows change (the longest texts it holds).
+constexpr int kMeasuredCells = 12;
+
+}  // namespace
 
 DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_search)
     : QWidget(parent), headers(titles) {
@@ -30,8 +38,6 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setMinimumHeight(118);
     view->setWordWrap(false);
-    // Fitting a column measures at most this many rows, so long lists fill quickly.
-    view->horizontalHeader()->setResizeContentsPrecision(150);
     view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->setVisible(false);
@@ -79,7 +85,9 @@ void DataTable::refill(const std::function<void()>& fill) {
         } repaint{view};
         // One model reset; the proxy then sorts once by the column chosen, if any.
         fill();
-        view->resizeColumnsToContents();
+        // Each column from its title and its longest texts: a dozen cells measured per column,
+        // however many rows the list holds.
+        fit_columns_to_longest(view, *model, kMeasuredCells);
     }
     _update_empty();
     if (current.isValid()) select_id(current);

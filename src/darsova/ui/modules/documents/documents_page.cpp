@@ -1,13 +1,16 @@
 #include "darsova/ui/modules/documents/documents_page.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -16,6 +19,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/document_record.h"
 #include "darsova/reports/excel.h"
 #include "darsova/services/common.h"
 #include "darsova/ui/components/background_task.h"
@@ -61,6 +65,50 @@ void fill(QComboBox* combo, const std::vector<ComboItem>& items, bool optional, 
     }
     const int at = combo->findData(keep);
     combo->setCurrentIndex(at >= 0 ? at : (combo->count() > 0 ? 0 : -1));
+}
+
+// A combo of thousands of entries made a search field: typing any part of an entry offers the
+// entries holding it; its width does not follow its entries (measuring each one costs more than
+// filling it), the form gives it its room.
+void make_search_field(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->completer()->setFilterMode(Qt::MatchContains);
+    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
+}
+
+// fill for a long list: the entries handed to the combo's model in one insertion, the first one
+// current.
+void fill_in_one(QComboBox* combo, const std::vector<ComboItem>& items, bool optional) {
+    auto* model = qobject_cast<QStandardItemModel*>(combo->model());
+    if (!model) {
+        fill(combo, items, optional);
+        return;
+    }
+    QList<QStandardItem*> rows;
+    rows.reserve(static_cast<qsizetype>(items.size()) + 1);
+    const auto row = [](const QString& text, const QVariant& data) {
+        auto* item = new QStandardItem(text);
+        item->setData(data, Qt::UserRole);
+        return item;
+    };
+    if (optional) rows << row(i18n::tr("documents.any"), {});
+    for (const auto& item : items) rows << row(i18n::bidi_cell(item.text), item.data);
+    const QSignalBlocker blocked(combo);
+    combo->clear();
+    model->invisibleRootItem()->appendRows(rows);
+    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+}
+
+// The entry shown in an editable combo is the current one only while its text is that entry's:
+// a typed text that names no entry gives no value.
+QVariant chosen_data(const QComboBox* combo) {
+    if (combo->currentIndex() < 0) return {};
+    if (combo->isEditable() && combo->currentText() != combo->itemText(combo->currentIndex())) return {};
+    return combo->currentData();
 }
 
 }  // namespace
@@ -195,6 +243,12 @@ QWidget* DocumentsPage::make_input(const Param& p) {
     QVariant first;
     if (source == QLatin1String("year") && ctx.year_id) first = QVariant::fromValue(*ctx.year_id);
     if (source == QLatin1String("month")) first = services::common::month_key(clock::today());
+    if (source == QLatin1String("student")) {
+        // Every active student: found by typing any part of a code or a name, never by scrolling.
+        make_search_field(combo);
+        fill_in_one(combo, combo_items(entries), p.optional);
+        return combo;
+    }
     fill(combo, combo_items(entries), p.optional, first);
     return combo;
 }
@@ -215,7 +269,7 @@ std::optional<Values> DocumentsPage::values() {
         if (auto* date = qobject_cast<QDateEdit*>(input))
             v = components::pydate(date->date());
         else if (auto* combo = qobject_cast<QComboBox*>(input))
-            v = combo->currentIndex() >= 0 ? combo->currentData() : QVariant();
+            v = chosen_data(combo);
         if (!v.isValid() && !p.optional) {
             components::prompts().warn(
                 this, i18n::tr("errors.field_required",
@@ -252,19 +306,29 @@ void DocumentsPage::generate_excel() {
     const auto path =
         components::ask_save_path(this, caption, proposed_name(), components::DocumentType::Xlsx);
     if (!path) return;
-    // The rows are read off the window's thread; the workbook and its record in one short write.
+    // The rows are read and the workbook written off the window's thread, its file staged; its
+    // record is then journalled in one short write, which puts the file in place.
+    struct Built {
+        QString path;
+        reports::StagedDocuments staged;
+    };
     components::run_in_background(
         this, {caption, true},
-        [excel = current->excel, vals = *vals, actor = ctx.actor] {
+        [excel = current->excel, vals = *vals, actor = ctx.actor, path = *path, sheet = caption.left(31)] {
             actor.require(QStringLiteral("documents.exporter"));
-            return components::read_off_thread([&](db::Session& s) { return excel(s, vals); });
-        },
-        [this, path = *path, sheet = caption.left(31), actor = ctx.actor](const ExcelRows& rows) {
-            const auto written = components::run_service(this, [&](db::Session& s) {
+            Built built;
+            const reports::StagingScope staging(built.staged);
+            built.path = components::read_off_thread([&](db::Session& s) {
+                const ExcelRows rows = excel(s, vals);
                 return reports::excel::export_table(s, actor, rows.entity, path, sheet, rows.headers,
                                                     rows.rows);
             });
-            if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
+            return built;
+        },
+        [this](const Built& built) {
+            const auto recorded = components::run_service(
+                this, [&](db::Session& s) { reports::record_staged(s, built.staged); });
+            if (recorded) components::prompts().open_url(QUrl::fromLocalFile(built.path));
         });
 }
 

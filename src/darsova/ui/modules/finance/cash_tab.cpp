@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/services/finance_reads.h"
@@ -48,6 +49,17 @@ Decimal total_of(const std::vector<std::pair<std::int64_t, QString>>& allocation
     Decimal sum = Decimal::from_mantissa(0, 2);
     for (const auto& [id, amount] : allocation) sum += Decimal::from_string(amount.toStdString());
     return sum;
+}
+
+// Whether the combo already lists these items, in order, after its no-payer item.
+bool lists(const QComboBox* combo, const std::vector<components::ComboItem>& items) {
+    if (combo->count() != static_cast<int>(items.size()) + 1) return false;
+    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
+        const auto& item = items[static_cast<std::size_t>(i)];
+        if (combo->itemData(i + 1) != item.data || combo->itemText(i + 1) != i18n::bidi_cell(item.text))
+            return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -130,7 +142,7 @@ QWidget* CashTab::build_payer_row() {
     connect(search, &QLineEdit::textChanged, this,
             [this] { components::guarded(this, [this] { _search(); }); });
     connect(payer, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { load_dues(); }); });
+            [this] { components::guarded(this, [this] { payer_changed(); }); });
     return row;
 }
 
@@ -206,7 +218,15 @@ void CashTab::_search() {
     const auto items = components::query(
         [&](db::Session& s) { return fr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
     fill_payers(items.value_or(std::vector<fr::Choice>{}), /*keep_unlisted=*/false);
-    load_dues();  // the refill signals no change of index
+    payer_changed();  // the refill signals no change of index
+}
+
+void CashTab::payer_changed() {
+    // A keystroke that leaves the same payer chosen rebuilds nothing: the rows, ticks and amounts
+    // typed stay as they are.
+    const QVariant current = payer->currentData();
+    if (shown_payer_.isValid() && current == shown_payer_) return;
+    load_dues();
 }
 
 CashTab::PayerQuery CashTab::payer_query() const {
@@ -220,6 +240,8 @@ void CashTab::fill_payers(const std::vector<fr::Choice>& choices, bool keep_unli
     std::vector<components::ComboItem> items;
     items.reserve(choices.size());
     for (const auto& c : choices) items.push_back({c.label, PayerRef{kind, c.id}.data()});
+    // The same payers listed again (a keystroke that finds the same names): the list stays.
+    if (lists(payer, items)) return;
     components::fill_combo(payer, items, i18n::tr("finance.choose_payer"));
     // A payer chosen outside the search (select_payer) stays chosen across a reload.
     if (keep_unlisted && current.isValid() && payer->findData(current) < 0) {
@@ -274,6 +296,7 @@ void CashTab::refresh() {
         fill_payers(read->payers, /*keep_unlisted=*/true);
     }
     // A failed read empties the dues: an allocation must never stand against rows not read again.
+    shown_payer_ = read && who ? who->data() : QVariant();
     show_dues(read ? std::move(read->dues) : fr::CashDues{}, today);
 }
 
@@ -286,6 +309,7 @@ void CashTab::load_dues() {
             return fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
         },
         this);
+    shown_payer_ = read && who ? who->data() : QVariant();
     show_dues(read ? std::move(*read) : fr::CashDues{}, today);
 }
 

@@ -7,8 +7,9 @@
 // cancelled.
 //
 // The allocation lives only in the rows' tick boxes and amount fields: every load of the dues
-// brings every row back unticked at 0. Amounts are read from the fields as exact decimals, never
-// through the spin boxes' doubles.
+// brings every row back unticked at 0. The payer search reloads the dues only when it changes the
+// payer chosen: retyping the search down to the same payer keeps the rows and what was typed. Amounts are
+// read from the fields as exact decimals, never through the spin boxes' doubles.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -121,8 +122,11 @@ class CashTab : public QWidget, public Page {
         QString text;
     };
     PayerQuery payer_query() const;
-    // Runs the payer search (at most a fixed number of payers), then loads the dues.
+    // Runs the payer search (at most a fixed number of payers), then loads the dues if the payer
+    // chosen is no longer the one whose dues are shown.
     void _search();
+    // Loads the dues of the payer chosen unless they are the ones shown.
+    void payer_changed();
     // Refills the payer list (the payer chosen is kept when listed, or when keep_unlisted).
     void fill_payers(const std::vector<services::finance_reads::Choice>& choices, bool keep_unlisted);
     void show_dues(services::finance_reads::CashDues got, const QDate& today);
@@ -133,6 +137,9 @@ class CashTab : public QWidget, public Page {
     void _update_total();
     // The due of the current row, or none after saying so.
     std::optional<models::Echeance> _selected_due();
+
+    // The payer whose dues the rows show (the payer item's data), invalid when none were read.
+    QVariant shown_payer_;
 };
 
 }  // namespace darsova::ui::finance

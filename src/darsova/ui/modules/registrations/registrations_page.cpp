@@ -97,7 +97,7 @@ void RegistrationsPage::refresh() {
     const QVariant chosen = year->currentData();
     const QVariant wanted = chosen.isValid() ? chosen : ctx.year_id ? id_data(*ctx.year_id) : QVariant();
     const QVariant nid = level->currentData();
-    const auto got = components::query(
+    auto got = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
@@ -110,19 +110,19 @@ void RegistrationsPage::refresh() {
                 if (y.data == wanted) annee = y.data.toLongLong();
             if (!annee && !r.years.empty()) annee = r.years.front().data.toLongLong();
             if (!annee) return r;
-            // Four queries whatever the number of registrations: the registrations, their students,
-            // their levels and every active enrolment of the year.
-            const auto found = reads::registration_rows(
+            // Two queries whatever the number of registrations: the registrations with their
+            // students and levels, then the year's active enrolments.
+            auto found = reads::registration_rows(
                 s, *annee, nid.isValid() ? std::optional<Id>(nid.toLongLong()) : std::nullopt);
-            components::CellTexts statuses;
+            components::CellTexts cells;
             std::vector<components::TableRow> out;
             out.reserve(found.size());
-            for (const auto& row : found)
+            for (auto& row : found)
                 out.emplace_back(row.eleve_id,
                                  std::vector<i18n::Value>{
-                                     row.code, row.nom, row.prenom, row.level, components::fmt_date(row.date),
-                                     row.groups.join(QStringLiteral(", ")),
-                                     statuses.text(row.status, components::status_text)});
+                                     std::move(row.code), std::move(row.nom), std::move(row.prenom),
+                                     row.level, cells.date(row.date), row.groups.join(QStringLiteral(", ")),
+                                     cells.text(row.status, components::status_text)});
             r.rows = std::move(out);
             return r;
         },
@@ -134,7 +134,10 @@ void RegistrationsPage::refresh() {
     }
     components::fill_combo(year, got->years, std::nullopt, wanted);
     components::fill_combo(level, got->levels, i18n::tr("groups.all_levels"));
-    table->set_rows(got->rows.value_or(std::vector<components::TableRow>{}));
+    if (got->rows)
+        table->set_rows(std::move(*got->rows));  // the texts moved in, not copied
+    else
+        table->set_rows({});
 }
 
 void RegistrationsPage::new_registration() {

@@ -259,19 +259,21 @@ void ImportStudentsDialog::fit_columns() {
 }
 
 void ImportStudentsDialog::commit() {
-    std::optional<imp::CommitResult> done;
-    {
-        components::BusyCursor busy;
-        const auto& actor = ctx.actor;
-        const auto& lines = rows;
-        done = components::run_service(this,
-                                       [&](db::Session& s) { return imp::commit_students(s, actor, lines); });
-    }
-    if (!done) return;
-    // The message comes after the commit and once the wait cursor is gone; the import is done
-    // whatever happens to the message, so the dialog is accepted in every case.
-    components::guarded(this, [this] { components::prompts().info(this, i18n::tr("students.import_done")); });
-    accept();
+    // Thousands of lines take a while to write: off the window's thread, in a write of its own
+    // that keeps every line or none. The dialog stays as it is until the commit is handed back.
+    components::run_in_background(
+        this, {i18n::tr("students.import_committing"), false},
+        [actor = ctx.actor, lines = rows] {
+            return components::write_off_thread(
+                [&](db::Session& s) { return imp::commit_students(s, actor, lines); });
+        },
+        [this](const imp::CommitResult&) {
+            // The import is done whatever happens to the message, so the dialog is accepted in
+            // every case.
+            components::guarded(
+                this, [this] { components::prompts().info(this, i18n::tr("students.import_done")); });
+            accept();
+        });
 }
 
 }  // namespace darsova::ui::students
