@@ -44,7 +44,7 @@ void DatabaseTest::TearDown() {
 
 }  // namespace darsova::testing
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 
 namespace darsova::testing {
 

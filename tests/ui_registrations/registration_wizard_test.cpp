@@ -12,7 +12,8 @@
 #include <QTableWidget>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/scripted_prompts.h"

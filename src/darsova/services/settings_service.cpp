@@ -7,7 +7,7 @@
 #include <climits>
 #include <set>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
