@@ -19,7 +19,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
 #include "large_centre.h"

@@ -15,7 +15,7 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 #include "darsova/services/driver_advances.h"

@@ -16,7 +16,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
 #include "darsova/reports/pdf_base.h"

@@ -20,7 +20,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/expense_service.h"
 #include "darsova/ui/components/scripted_prompts.h"

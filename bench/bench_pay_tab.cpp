@@ -17,7 +17,8 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 #include "darsova/services/teacher_payroll_service.h"

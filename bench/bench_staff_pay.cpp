@@ -16,7 +16,7 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 #include "darsova/services/staff_advances.h"

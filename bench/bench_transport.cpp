@@ -15,7 +15,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/services/transport_service.h"
 #include "declared_row.h"
 #include "large_centre.h"

@@ -14,7 +14,7 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "large_centre.h"
 

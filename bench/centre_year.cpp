@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/common.h"

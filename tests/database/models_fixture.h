@@ -7,7 +7,8 @@
 #include <QString>
 #include <QTime>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {

@@ -2,7 +2,7 @@
 // local zone's daylight saving does to the hour they name.
 #include <gtest/gtest.h>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "support/local_zone.h"
 #include "support/test_database.h"

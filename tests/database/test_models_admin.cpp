@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <functional>
 
+#include "darsova/database/models/admin.h"
 #include "database/models_fixture.h"
 
 namespace darsova {

@@ -6,7 +6,8 @@
 #include <QTemporaryDir>
 #include <optional>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "document_fixture.h"
 
 namespace darsova::testing::lists {

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/registration_form_report.h"

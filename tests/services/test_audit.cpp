@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/services/audit_service.h"
 #include "support/test_database.h"
 

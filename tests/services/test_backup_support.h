@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/services/backup_service.h"
 #include "darsova/services/security.h"
 #include "support/test_database.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/settings_service.h"

@@ -9,7 +9,8 @@
 #include <optional>
 #include <set>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/driver_payroll.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_settlements.h"

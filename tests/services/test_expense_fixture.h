@@ -13,7 +13,8 @@
 #include <set>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/expense_service.h"
 #include "test_pedagogy_fixture.h"

@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/services/security.h"
 #include "support/test_database.h"

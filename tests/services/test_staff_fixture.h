@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <set>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_documents.h"
 #include "darsova/services/staff_pay.h"

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "darsova/database/models/finance.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
 #include "test_student_fixture.h"
 

@@ -11,7 +11,8 @@
 #include <set>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/driver_permits.h"
 #include "darsova/services/driver_service.h"

@@ -3,7 +3,8 @@
 #include <QDir>
 
 #include "darsova/config.h"
-#include "darsova/database/bootstrap.h"
+#include "darsova/database/engine.h"
+#include "support/template_database.h"
 
 namespace darsova::testing {
 
@@ -30,7 +31,9 @@ QString TempDataDir::url() const {
 
 void DatabaseTest::SetUp() {
     data_ = std::make_unique<TempDataDir>();
-    db::bootstrap({}, with_curriculum_);
+    // The state that a start-up's bootstrap leaves, copied from the binary's template.
+    copy_template_database(with_curriculum_, data_->db_path());
+    db::init_engine(data_->url());
 }
 
 void DatabaseTest::TearDown() {
@@ -41,7 +44,7 @@ void DatabaseTest::TearDown() {
 
 }  // namespace darsova::testing
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 
 namespace darsova::testing {
 

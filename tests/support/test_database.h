@@ -1,5 +1,6 @@
 #pragma once
-// A fresh data folder per test, with the real migrations and the real seed applied.
+// A fresh data folder per test, with the real migrations and the real seed applied (copied from a
+// template database that they built once for the test binary).
 #include <gtest/gtest.h>
 
 #include <QString>

@@ -10,7 +10,7 @@
 #include <optional>
 #include <set>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/services/security.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"

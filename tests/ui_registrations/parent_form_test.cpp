@@ -8,7 +8,7 @@
 #include <QLabel>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/scripted_prompts.h"

@@ -8,7 +8,7 @@
 #include <QTableWidget>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/ui/components/scripted_prompts.h"

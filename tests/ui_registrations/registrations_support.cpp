@@ -7,7 +7,7 @@
 
 #include "darsova/config.h"
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"

@@ -6,7 +6,7 @@
 
 #include <QFormLayout>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "users_support.h"

@@ -1,6 +1,6 @@
 #include "users_support.h"
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 
 namespace darsova::testing::users_ui {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"

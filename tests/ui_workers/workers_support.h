@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <set>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/services/security.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"

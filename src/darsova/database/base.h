@@ -27,6 +27,7 @@
 #include <QString>
 #include <QTime>
 #include <algorithm>
+#include <concepts>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -221,15 +222,42 @@ std::int64_t id_of(const Entity& e) {
 }
 }  // namespace detail
 
+// The entities keyed by one integer identifier "id" (not the link rows with composite keys).
+template <class Entity>
+concept HasId = requires(const Entity& e) {
+    { e.id } -> std::convertible_to<std::int64_t>;
+};
+
+// What the mapper does for one entity: its statements, built once, and the reading and writing of
+// its rows. The members are defined below the class, not inside it, so that each model header can
+// declare them compiled once, in its module's mapper unit (extern template), instead of in every
+// file that reads or writes the entity: the column visitors are most of a service's compile time.
+// An entity without such a declaration (a test's own) is compiled where it is used, as before.
+template <class Entity>
+struct Mapper {
+    static std::vector<ColumnInfo> column_infos();
+    static Entity read_row(const Statement& st, int first);
+    // Every remaining row of a statement whose first columns are column_list<Entity>().
+    static std::vector<Entity> read_rows(Statement& st, std::size_t expected);
+    static std::optional<Entity> read_first(Statement& st);
+    static const std::string& select_sql();
+    static std::vector<Entity> select_bound(Session& s, const std::string& tail,
+                                            const std::vector<SqlValue>& args, std::size_t expected);
+    // The rows of these identifiers (sorted, each once), by identifier.
+    static std::map<std::int64_t, Entity> select_by_ids(
+        Session& s, const std::vector<std::int64_t>& ids) requires HasId<Entity>;
+    static std::optional<Entity> find(Session& s, std::int64_t id) requires HasId<Entity>;
+    static Entity get(Session& s, std::int64_t id) requires HasId<Entity>;
+    static void insert(Session& s, Entity& e);
+    static void update(Session& s, Entity& e);
+    static void update_columns(Session& s, Entity& e, std::initializer_list<std::string_view> names);
+    static void remove(Session& s, const Entity& e);
+};
+
 // The column descriptions of an entity, in declaration order.
 template <class Entity>
 std::vector<ColumnInfo> column_infos() {
-    std::vector<ColumnInfo> out;
-    detail::for_each_column<Entity>([&](const auto& c) {
-        using C = std::decay_t<decltype(c)>;
-        out.push_back(ColumnInfo{c.name, c.kind(), C::nullable, c.flags, declared_length(c.flags)});
-    });
-    return out;
+    return Mapper<Entity>::column_infos();
 }
 
 // Refuses, as insert and update would ("errors.text_too_long"), a text of the row longer than its
@@ -242,27 +270,20 @@ void check_lengths(const Entity& e) {
 // Reads the entity's columns from a statement whose first columns are column_list<Entity>().
 template <class Entity>
 Entity read_row(const Statement& st, int first = 0) {
-    Entity e{};
-    int i = first;
-    detail::for_each_column<Entity>([&](const auto& c) { detail::column_from_sql(c, e, st, i++); });
-    return e;
+    return Mapper<Entity>::read_row(st, first);
 }
 
 // "SELECT <all columns> FROM <table>"; callers append WHERE/ORDER clauses.
 template <class Entity>
 const std::string& select_sql() {
-    static const std::string sql =
-        "SELECT " + detail::column_list<Entity>() + " FROM \"" + std::string(Entity::table) + "\" ";
-    return sql;
+    return Mapper<Entity>::select_sql();
 }
 
 template <class Entity, class... A>
 std::vector<Entity> select(Session& s, const std::string& tail, const A&... args) {
-    auto st = s.prepare(select_sql<Entity>() + tail);
+    auto st = s.prepare(Mapper<Entity>::select_sql() + tail);
     st.bind_all(args...);
-    std::vector<Entity> out;
-    while (st.step()) out.push_back(read_row<Entity>(st));
-    return out;
+    return Mapper<Entity>::read_rows(st, 0);
 }
 
 // A statement with its parameters given as a list, bound in order (for WHERE clauses built at run
@@ -285,11 +306,7 @@ inline void sort_unique(std::vector<std::int64_t>& ids) {
 template <class Entity>
 std::vector<Entity> select_bound(Session& s, const std::string& tail, const std::vector<SqlValue>& args,
                                  std::size_t expected = 0) {
-    auto st = prepare_bound(s, select_sql<Entity>() + tail, args);
-    std::vector<Entity> out;
-    out.reserve(expected);
-    while (st.step()) out.push_back(read_row<Entity>(st));
-    return out;
+    return Mapper<Entity>::select_bound(s, tail, args, expected);
 }
 
 // The rows of these identifiers (any list of integers, repeats allowed: each is asked for once),
@@ -298,31 +315,52 @@ template <class Entity, class Ids>
 std::map<std::int64_t, Entity> select_by_ids(Session& s, const Ids& ids) {
     std::vector<std::int64_t> wanted(std::begin(ids), std::end(ids));
     sort_unique(wanted);
-    std::map<std::int64_t, Entity> out;
-    if (wanted.empty()) return out;
-    for (auto& e : select<Entity>(s, " WHERE id IN (SELECT value FROM json_each(?))", json_ids(wanted)))
-        out.emplace(e.id, std::move(e));
-    return out;
+    return Mapper<Entity>::select_by_ids(s, wanted);
 }
 
 template <class Entity, class... A>
 std::optional<Entity> select_one(Session& s, const std::string& tail, const A&... args) {
-    auto st = s.prepare(select_sql<Entity>() + tail);
+    auto st = s.prepare(Mapper<Entity>::select_sql() + tail);
     st.bind_all(args...);
-    if (!st.step()) return std::nullopt;
-    return read_row<Entity>(st);
+    return Mapper<Entity>::read_first(st);
 }
 
 template <class Entity>
 std::optional<Entity> find(Session& s, std::int64_t id) {
-    return select_one<Entity>(s, "WHERE \"id\" = ?", id);
+    return Mapper<Entity>::find(s, id);
 }
 
 // The row with this identifier; throws NotFound(table, id) when there is none.
 template <class Entity>
 Entity get(Session& s, std::int64_t id) {
-    if (auto e = find<Entity>(s, id)) return std::move(*e);
-    throw darsova::NotFound(QString::fromUtf8(Entity::table), id);
+    return Mapper<Entity>::get(s, id);
+}
+
+// Inserts the row; fills created_at/updated_at (and now_default columns) when unset and sets the
+// database-assigned id.
+template <class Entity>
+void insert(Session& s, Entity& e) {
+    Mapper<Entity>::insert(s, e);
+}
+
+// Writes every column of the row (by its key columns) and refreshes updated_at.
+template <class Entity>
+void update(Session& s, Entity& e) {
+    Mapper<Entity>::update(s, e);
+}
+
+// Writes only the named columns of the row and its updated_at (by its key columns), for a hot
+// write that changes one value: the row's other columns, and so the table's other indexes, are left
+// alone. A name that is not one of the entity's other columns is a programming error.
+template <class Entity>
+void update_columns(Session& s, Entity& e, std::initializer_list<std::string_view> names) {
+    Mapper<Entity>::update_columns(s, e, names);
+}
+
+// Deletes the row by its key columns.
+template <class Entity>
+void remove(Session& s, const Entity& e) {
+    Mapper<Entity>::remove(s, e);
 }
 
 namespace detail {
@@ -367,10 +405,78 @@ void bind_columns(Statement& st, const Entity& e, bool keys, int& i) {
 }
 }  // namespace detail
 
-// Inserts the row; fills created_at/updated_at (and now_default columns) when unset and sets the
-// database-assigned id.
 template <class Entity>
-void insert(Session& s, Entity& e) {
+std::vector<ColumnInfo> Mapper<Entity>::column_infos() {
+    std::vector<ColumnInfo> out;
+    detail::for_each_column<Entity>([&](const auto& c) {
+        using C = std::decay_t<decltype(c)>;
+        out.push_back(ColumnInfo{c.name, c.kind(), C::nullable, c.flags, declared_length(c.flags)});
+    });
+    return out;
+}
+
+template <class Entity>
+Entity Mapper<Entity>::read_row(const Statement& st, int first) {
+    Entity e{};
+    int i = first;
+    detail::for_each_column<Entity>([&](const auto& c) { detail::column_from_sql(c, e, st, i++); });
+    return e;
+}
+
+template <class Entity>
+std::vector<Entity> Mapper<Entity>::read_rows(Statement& st, std::size_t expected) {
+    std::vector<Entity> out;
+    out.reserve(expected);
+    while (st.step()) out.push_back(read_row(st, 0));
+    return out;
+}
+
+template <class Entity>
+std::optional<Entity> Mapper<Entity>::read_first(Statement& st) {
+    if (!st.step()) return std::nullopt;
+    return read_row(st, 0);
+}
+
+template <class Entity>
+const std::string& Mapper<Entity>::select_sql() {
+    static const std::string sql =
+        "SELECT " + detail::column_list<Entity>() + " FROM \"" + std::string(Entity::table) + "\" ";
+    return sql;
+}
+
+template <class Entity>
+std::vector<Entity> Mapper<Entity>::select_bound(Session& s, const std::string& tail,
+                                                 const std::vector<SqlValue>& args, std::size_t expected) {
+    auto st = prepare_bound(s, select_sql() + tail, args);
+    return read_rows(st, expected);
+}
+
+template <class Entity>
+std::map<std::int64_t, Entity> Mapper<Entity>::select_by_ids(
+    Session& s, const std::vector<std::int64_t>& ids) requires HasId<Entity> {
+    std::map<std::int64_t, Entity> out;
+    if (ids.empty()) return out;
+    auto st = s.prepare(select_sql() + " WHERE id IN (SELECT value FROM json_each(?))");
+    st.bind_all(json_ids(ids));
+    for (auto& e : read_rows(st, ids.size())) out.emplace(e.id, std::move(e));
+    return out;
+}
+
+template <class Entity>
+std::optional<Entity> Mapper<Entity>::find(Session& s, std::int64_t id) requires HasId<Entity> {
+    auto st = s.prepare(select_sql() + "WHERE \"id\" = ?");
+    st.bind_all(id);
+    return read_first(st);
+}
+
+template <class Entity>
+Entity Mapper<Entity>::get(Session& s, std::int64_t id) requires HasId<Entity> {
+    if (auto e = find(s, id)) return std::move(*e);
+    throw darsova::NotFound(QString::fromUtf8(Entity::table), id);
+}
+
+template <class Entity>
+void Mapper<Entity>::insert(Session& s, Entity& e) {
     static const std::string with_id = detail::insert_sql<Entity>(true);
     static const std::string without_id = detail::insert_sql<Entity>(false);
     const QDateTime now = clock::now();
@@ -392,9 +498,8 @@ void insert(Session& s, Entity& e) {
     }
 }
 
-// Writes every column of the row (by its key columns) and refreshes updated_at.
 template <class Entity>
-void update(Session& s, Entity& e) {
+void Mapper<Entity>::update(Session& s, Entity& e) {
     static const std::string sql = "UPDATE \"" + std::string(Entity::table) + "\" SET " +
                                    detail::assignments<Entity>(false, ", ") + " WHERE " +
                                    detail::assignments<Entity>(true, " AND ");
@@ -407,11 +512,8 @@ void update(Session& s, Entity& e) {
     st.run();
 }
 
-// Writes only the named columns of the row and its updated_at (by its key columns), for a hot
-// write that changes one value: the row's other columns, and so the table's other indexes, are left
-// alone. A name that is not one of the entity's other columns is a programming error.
 template <class Entity>
-void update_columns(Session& s, Entity& e, std::initializer_list<std::string_view> names) {
+void Mapper<Entity>::update_columns(Session& s, Entity& e, std::initializer_list<std::string_view> names) {
     const auto chosen = [&](std::string_view name) {
         return name == "updated_at" || std::find(names.begin(), names.end(), name) != names.end();
     };
@@ -442,9 +544,8 @@ void update_columns(Session& s, Entity& e, std::initializer_list<std::string_vie
     st.run();
 }
 
-// Deletes the row by its key columns.
 template <class Entity>
-void remove(Session& s, const Entity& e) {
+void Mapper<Entity>::remove(Session& s, const Entity& e) {
     static const std::string sql = "DELETE FROM \"" + std::string(Entity::table) + "\" WHERE " +
                                    detail::assignments<Entity>(true, " AND ");
     auto st = s.prepare(sql);

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/value.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_elements.h"

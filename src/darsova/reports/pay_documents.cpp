@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/staff_reports.h"

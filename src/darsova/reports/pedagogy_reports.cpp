@@ -4,7 +4,8 @@
 #include <vector>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/decimal.h"
 
 namespace darsova::db {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pay_documents.h"

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"

@@ -1,7 +1,8 @@
 #include "darsova/services/alert_reads.h"
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"

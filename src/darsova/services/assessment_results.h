@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/decimal.h"
 
 namespace darsova::services::assessment_service {

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/attendance_service.h"
 

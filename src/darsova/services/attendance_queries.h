@@ -11,7 +11,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 
 namespace darsova::services::attendance_service::detail {
 

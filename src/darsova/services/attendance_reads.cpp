@@ -1,7 +1,7 @@
 #include "darsova/services/attendance_reads.h"
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/timetable_service.h"
 

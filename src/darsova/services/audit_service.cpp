@@ -1,6 +1,6 @@
 #include "darsova/services/audit_service.h"
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 
 namespace darsova::services::audit_service {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 
 namespace darsova::services::driver_service {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/driver_service.h"
 #include "darsova/services/security.h"
 

@@ -9,7 +9,7 @@
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/driver_service.h"
 #include "darsova/services/security.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/security.h"
 

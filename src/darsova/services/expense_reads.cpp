@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/expense_service.h"

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"

@@ -18,7 +18,7 @@
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/services/security.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/payment_service.h"

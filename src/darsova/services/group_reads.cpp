@@ -4,6 +4,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/naming.h"
 

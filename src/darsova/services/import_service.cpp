@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"

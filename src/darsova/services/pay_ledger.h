@@ -33,7 +33,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/errors.h"

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"

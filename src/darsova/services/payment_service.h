@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"

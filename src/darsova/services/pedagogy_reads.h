@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/services/group_reads.h"
 
 namespace darsova::services::pedagogy_reads {

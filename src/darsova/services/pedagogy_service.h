@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 

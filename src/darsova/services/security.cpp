@@ -13,7 +13,7 @@
 #include <unordered_set>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/audit_service.h"
 

@@ -9,7 +9,7 @@
 #include <set>
 
 #include "darsova/database/attachment_files.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"

@@ -9,7 +9,7 @@
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/services/security.h"
 #include "darsova/services/staff_service.h"
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/staff.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/admin.h"
+#include "darsova/database/models/students.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::student_service {

@@ -4,7 +4,8 @@
 #include <string>
 
 #include "darsova/database/base.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/models/students.h"
 #include "darsova/database/sql_value.h"
 #include "darsova/services/attendance_reads.h"
 

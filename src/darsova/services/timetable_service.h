@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/pedagogy.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::timetable_service {

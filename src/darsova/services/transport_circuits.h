@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/security.h"
 #include "darsova/services/transport_common.h"
 

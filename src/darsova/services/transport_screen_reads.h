@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/students.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/security.h"
 #include "darsova/services/transport_common.h"

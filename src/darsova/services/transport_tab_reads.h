@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/transport_screen_reads.h"
 #include "darsova/services/transport_trips.h"

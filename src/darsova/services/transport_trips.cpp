@@ -6,6 +6,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"

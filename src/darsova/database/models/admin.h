@@ -246,3 +246,18 @@ using AdminEntities =
                ModePaiement, ParametreAlerte, ParametreCotisation, HistoriqueParametreCotisation>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in admin_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::Parametre>;
+extern template struct Mapper<models::Permission>;
+extern template struct Mapper<models::Role>;
+extern template struct Mapper<models::RolePermission>;
+extern template struct Mapper<models::Utilisateur>;
+extern template struct Mapper<models::JournalAudit>;
+extern template struct Mapper<models::Sauvegarde>;
+extern template struct Mapper<models::ModePaiement>;
+extern template struct Mapper<models::ParametreAlerte>;
+extern template struct Mapper<models::ParametreCotisation>;
+extern template struct Mapper<models::HistoriqueParametreCotisation>;
+}  // namespace darsova::db

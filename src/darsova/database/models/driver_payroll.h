@@ -247,3 +247,15 @@ using DriverPayrollEntities =
                AvanceChauffeur, ImputationAvanceChauffeur, ReglementChauffeur, CloturePaieChauffeur>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in driver_payroll_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::HistoriqueSalaireChauffeur>;
+extern template struct Mapper<models::PeriodePaieChauffeur>;
+extern template struct Mapper<models::ElementPaieChauffeur>;
+extern template struct Mapper<models::CotisationChauffeur>;
+extern template struct Mapper<models::AvanceChauffeur>;
+extern template struct Mapper<models::ImputationAvanceChauffeur>;
+extern template struct Mapper<models::ReglementChauffeur>;
+extern template struct Mapper<models::CloturePaieChauffeur>;
+}  // namespace darsova::db

@@ -238,3 +238,14 @@ using FinanceEntities =
     std::tuple<Facture, Echeance, Tarif, Paiement, AffectationPaiement, CategorieDepense, Depense>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in finance_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::Facture>;
+extern template struct Mapper<models::Echeance>;
+extern template struct Mapper<models::Tarif>;
+extern template struct Mapper<models::Paiement>;
+extern template struct Mapper<models::AffectationPaiement>;
+extern template struct Mapper<models::CategorieDepense>;
+extern template struct Mapper<models::Depense>;
+}  // namespace darsova::db

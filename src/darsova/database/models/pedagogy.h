@@ -413,3 +413,24 @@ using PedagogyEntities =
                Presence, AbsenceEnseignant, Evaluation, Note>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in pedagogy_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::Cycle>;
+extern template struct Mapper<models::Niveau>;
+extern template struct Mapper<models::Matiere>;
+extern template struct Mapper<models::MatiereNiveau>;
+extern template struct Mapper<models::Salle>;
+extern template struct Mapper<models::Enseignant>;
+extern template struct Mapper<models::EnseignantMatiere>;
+extern template struct Mapper<models::EnseignantNiveau>;
+extern template struct Mapper<models::GroupeScolaire>;
+extern template struct Mapper<models::HistoriqueAffectationEnseignant>;
+extern template struct Mapper<models::InscriptionGroupe>;
+extern template struct Mapper<models::Seance>;
+extern template struct Mapper<models::SeanceRealisee>;
+extern template struct Mapper<models::Presence>;
+extern template struct Mapper<models::AbsenceEnseignant>;
+extern template struct Mapper<models::Evaluation>;
+extern template struct Mapper<models::Note>;
+}  // namespace darsova::db

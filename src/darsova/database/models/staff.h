@@ -260,3 +260,15 @@ using StaffEntities =
                AvancePersonnel, ImputationAvancePersonnel, ReglementPersonnel, CloturePaiePersonnel>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in staff_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::PersonnelSalarie>;
+extern template struct Mapper<models::DocumentPersonnel>;
+extern template struct Mapper<models::PeriodePaiePersonnel>;
+extern template struct Mapper<models::ElementPaiePersonnel>;
+extern template struct Mapper<models::AvancePersonnel>;
+extern template struct Mapper<models::ImputationAvancePersonnel>;
+extern template struct Mapper<models::ReglementPersonnel>;
+extern template struct Mapper<models::CloturePaiePersonnel>;
+}  // namespace darsova::db

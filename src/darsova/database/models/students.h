@@ -186,3 +186,13 @@ struct InscriptionAnnuelle {
 using StudentsEntities = std::tuple<Quartier, Eleve, Parent, EleveParent, AnneeScolaire, InscriptionAnnuelle>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in students_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::Quartier>;
+extern template struct Mapper<models::Eleve>;
+extern template struct Mapper<models::Parent>;
+extern template struct Mapper<models::EleveParent>;
+extern template struct Mapper<models::AnneeScolaire>;
+extern template struct Mapper<models::InscriptionAnnuelle>;
+}  // namespace darsova::db

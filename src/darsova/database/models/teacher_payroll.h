@@ -318,3 +318,17 @@ using TeacherPayrollEntities =
                HeureEnseigneeValidee, AvanceEnseignant, ReglementEnseignant, ClotureRemunerationEnseignant>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in teacher_payroll_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::ConventionRemunerationEnseignant>;
+extern template struct Mapper<models::TauxPourcentageGroupe>;
+extern template struct Mapper<models::HistoriqueSalaireEnseignant>;
+extern template struct Mapper<models::PeriodeRemunerationEnseignant>;
+extern template struct Mapper<models::CalculRemunerationEnseignant>;
+extern template struct Mapper<models::DetailPourcentageEnseignant>;
+extern template struct Mapper<models::HeureEnseigneeValidee>;
+extern template struct Mapper<models::AvanceEnseignant>;
+extern template struct Mapper<models::ReglementEnseignant>;
+extern template struct Mapper<models::ClotureRemunerationEnseignant>;
+}  // namespace darsova::db

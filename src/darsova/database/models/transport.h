@@ -418,3 +418,22 @@ using TransportEntities =
                CircuitTransport, PointRamassage, InscriptionTransport, TrajetPlanifie, PassagerTrajet>;
 
 }  // namespace darsova::models
+
+// The mapper of these entities is compiled once, in transport_mapper.cpp (see db::Mapper).
+namespace darsova::db {
+extern template struct Mapper<models::CategoriePermis>;
+extern template struct Mapper<models::Chauffeur>;
+extern template struct Mapper<models::PermisConduire>;
+extern template struct Mapper<models::PermisCategorie>;
+extern template struct Mapper<models::HistoriqueStatutChauffeur>;
+extern template struct Mapper<models::ContratChauffeur>;
+extern template struct Mapper<models::DocumentChauffeur>;
+extern template struct Mapper<models::Vehicule>;
+extern template struct Mapper<models::GroupeTransport>;
+extern template struct Mapper<models::HistoriqueAffectationChauffeur>;
+extern template struct Mapper<models::CircuitTransport>;
+extern template struct Mapper<models::PointRamassage>;
+extern template struct Mapper<models::InscriptionTransport>;
+extern template struct Mapper<models::TrajetPlanifie>;
+extern template struct Mapper<models::PassagerTrajet>;
+}  // namespace darsova::db

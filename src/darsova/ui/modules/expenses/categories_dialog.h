@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <optional>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/finance.h"
 #include "darsova/services/finance_reads.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/service_runner.h"

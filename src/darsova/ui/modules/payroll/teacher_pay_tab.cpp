@@ -5,7 +5,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "darsova/database/models.h"
+#include "darsova/database/models/teacher_payroll.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"

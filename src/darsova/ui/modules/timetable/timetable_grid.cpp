@@ -7,8 +7,8 @@
 #include <algorithm>
 
 #include "darsova/i18n/bidi.h"
-#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/components/plain_tooltip.h"
+#include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::timetable {
 
