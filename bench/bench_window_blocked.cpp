@@ -18,8 +18,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <functional>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
