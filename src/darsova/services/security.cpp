@@ -103,10 +103,59 @@ bool is_only_active_admin(db::Session& s, std::int64_t user_id) {
     return admins.size() == 1 && admins.front() == user_id;
 }
 
+// ---- the account as it is now ----
+
+// What a signed-in account is in the database now: read once per write transaction, so that a
+// write that demands several codes, or journals several rows, reads it once.
+struct LiveAccount {
+    bool active = false;  // the account exists and it and its role are active
+    QString role_code;
+    std::unordered_set<QString> codes;
+};
+
+struct LiveCache {
+    const db::Session* session = nullptr;
+    std::int64_t actor_id = 0;
+    LiveAccount account;
+};
+thread_local LiveCache t_live;
+
+// One indexed read: the account by its key, its role, and the role's links by the role.
+const LiveAccount& live_account(db::Session& s, const Actor& actor) {
+    if (t_live.session == &s && t_live.actor_id == actor.id) return t_live.account;
+    LiveAccount now;
+    s.each(
+        "SELECT u.actif, r.actif, r.code, p.code FROM UTILISATEURS u JOIN ROLES r ON r.id = u.role_id "
+        "LEFT JOIN ROLE_PERMISSIONS rp ON rp.role_id = r.id "
+        "LEFT JOIN PERMISSIONS p ON p.id = rp.permission_id WHERE u.id = ?",
+        [&](const db::Statement& st) {
+            now.active = st.column_int64(0) != 0 && st.column_int64(1) != 0;
+            now.role_code = st.column_text(2);
+            if (!st.is_null(3)) now.codes.insert(st.column_text(3));
+        },
+        actor.id);
+    const bool registered = t_live.session == &s;
+    t_live = {&s, actor.id, std::move(now)};
+    // The transaction's end forgets it: the next one reads the account again.
+    if (!registered) s.on_end([](bool) { t_live = LiveCache{}; });
+    return t_live.account;
+}
+
+// The account as it is now when a write session is open on this thread; none otherwise (a read
+// shows what the window was built for).
+const LiveAccount* live_in_write(const Actor& actor) {
+    db::Session* s = db::Session::current();
+    if (!s || !s->is_write()) return nullptr;
+    const LiveAccount& now = live_account(*s, actor);
+    if (!now.active) throw SessionEnded();
+    return &now;
+}
+
 // ---- what an actor may give ----
 
 void require_admin(const Actor& actor) {
     if (actor.role_code != ADMIN) throw PermissionDenied(ADMIN);
+    if (const auto* now = live_in_write(actor); now && now->role_code != ADMIN) throw PermissionDenied(ADMIN);
 }
 
 // Every catalogue code given must be held, checked in catalogue order so that the refusal always
@@ -176,6 +225,17 @@ QString dummy_form() {
 constexpr int TRIES = 3;
 
 }  // namespace
+
+void Actor::require(const QString& perm) const {
+    if (!can(perm)) throw PermissionDenied(perm);
+    if (const auto* now = live_in_write(*this); now && !now->codes.count(perm)) throw PermissionDenied(perm);
+}
+
+SessionEnded::SessionEnded() : BusinessError(QStringLiteral("errors.session_ended")) {}
+
+void require_active(db::Session& s, const Actor& actor) {
+    if (s.is_write() && !live_account(s, actor).active) throw SessionEnded();
+}
 
 std::vector<QString> role_permission_codes(db::Session& s, std::int64_t role_id) {
     const auto rows = db::select<Permission>(
@@ -388,6 +448,7 @@ void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, c
 CredentialOutcome record_own_password_change(db::Session& s, const Actor& actor, const CredentialState& state,
                                              std::optional<bool> current_ok, const QString& new_hash) {
     if (state.user_id != actor.id) throw std::invalid_argument("password check of another account");
+    require_active(s, actor);
     CredentialOutcome out;
     Utilisateur u = load_user(s, actor.id);
     const QDateTime now = clock::now();

@@ -21,8 +21,8 @@ struct Utilisateur;
 
 namespace darsova::services::security {
 
-// The user who performs an operation: a snapshot taken at login (later role changes apply at the
-// next login). Writing services take it second and call require() before changing anything.
+// The user who performs an operation: a snapshot taken at login, which the window's buttons
+// follow. Writing services take it second and call require() before changing anything.
 struct Actor {
     std::int64_t id = 0;
     QString username;
@@ -32,10 +32,24 @@ struct Actor {
 
     // Exact match of the whole code: no wildcard, no area-wide grant, no role that bypasses it.
     bool can(const QString& perm) const { return permissions.count(perm) > 0; }
-    void require(const QString& perm) const {
-        if (!can(perm)) throw PermissionDenied(perm);
-    }
+    // PermissionDenied unless can(perm). Inside a write session it also checks the account as it is
+    // now, read in that transaction (once per transaction): a session left open must not go on
+    // writing after its account or role was disabled (SessionEnded) or the code was withdrawn from
+    // its role (PermissionDenied). A code gained since the sign-in waits for the next one.
+    void require(const QString& perm) const;
 };
+
+// "errors.session_ended": the account of a session still open, or its role, was disabled since
+// the sign-in (or the account is gone). The window that receives it ends the session.
+class SessionEnded : public BusinessError {
+  public:
+    SessionEnded();
+};
+
+// SessionEnded unless the actor's account and its role are active now; read in the caller's
+// write transaction, with the check of require(). For the writes that need no permission (the
+// journal writer calls it for every record an actor writes).
+void require_active(db::Session& s, const Actor& actor);
 
 // ---- Permission catalogue and default roles (kept with the database, whose seed writes them) --
 
