@@ -213,12 +213,21 @@ bool stale(const Utilisateur& user, const CredentialState& state, std::optional<
     return !ok || user.mot_de_passe_hash != state.stored_hash;
 }
 
-// A well-formed stored form at the current count that no typed password is expected to match:
-// names that match no account cost the same work.
-QString dummy_form() {
+// A well-formed stored form that no typed password is expected to match: names that match no
+// account cost the same work. Its count is that of the newest account's stored form (the count a
+// real account is checked with, which may be older than the one new hashes get); the current count
+// when there is none.
+QString dummy_form(db::Session& s) {
     static const QString salt = QString::fromLatin1(QByteArray(SALT_BYTES, '\x5a').toBase64());
     static const QString key = QString::fromLatin1(QByteArray(KEY_BYTES, '\0').toBase64());
-    return SCHEME + u'$' + QString::number(hash_iterations()) + u'$' + salt + u'$' + key;
+    int iterations = hash_iterations();
+    if (const auto stored =
+            s.scalar<QString>("SELECT mot_de_passe_hash FROM UTILISATEURS ORDER BY id DESC LIMIT 1")) {
+        const QStringList fields = stored->split(u'$');
+        if (fields.size() == 4 && fields[0] == SCHEME)
+            if (const auto n = parse_iterations(fields[1])) iterations = *n;
+    }
+    return SCHEME + u'$' + QString::number(iterations) + u'$' + salt + u'$' + key;
 }
 
 // A change of the account between the read and the write is rare; a few new starts settle it.
@@ -311,7 +320,9 @@ bool has_any_user(db::Session& s) {
 
 CredentialState read_login(db::Session& s, const QString& username) {
     const QString name = username.trimmed();
-    return state_of(name, db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name));
+    CredentialState state = state_of(name, db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name));
+    if (!state.user_id) state.stored_hash = dummy_form(s);
+    return state;
 }
 
 CredentialState read_credentials(db::Session& s, std::int64_t user_id) {
@@ -320,12 +331,11 @@ CredentialState read_credentials(db::Session& s, std::int64_t user_id) {
 }
 
 std::optional<bool> check_password(const CredentialState& state, const QString& password) {
+    // The derivation runs first and in every case: skipping it for a locked account would answer
+    // at once and tell that the name exists.
+    const bool match = verify_password(password, state.stored_hash);
     if (state.locked) return std::nullopt;
-    if (!state.user_id) {
-        verify_password(password, dummy_form());
-        return false;
-    }
-    return verify_password(password, state.stored_hash);
+    return state.user_id && match;
 }
 
 CredentialOutcome record_login(db::Session& s, const CredentialState& state,

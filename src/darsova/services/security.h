@@ -101,8 +101,10 @@ inline constexpr int LOCK_MINUTES = 15;
 struct CredentialState {
     QString username;                     // the trimmed typed name
     std::optional<std::int64_t> user_id;  // none: no account has that name
-    QString stored_hash;                  // the account's stored form as read
-    bool locked = false;                  // locked when read: the password is not tested
+    // The account's stored form as read; for a name that matches no account, a form no password
+    // matches, at the iteration count of a stored account.
+    QString stored_hash;
+    bool locked = false;  // locked when read: the password's result is not used
 };
 
 // The outcome of a recorded step. The refusal is raised by the caller once its write session has
@@ -120,9 +122,10 @@ CredentialState read_login(db::Session& s, const QString& username);
 // The account of an identifier; NotFound when there is none.
 CredentialState read_credentials(db::Session& s, std::int64_t user_id);
 
-// The slow verification, to be run with no transaction open. A name that matches no account is
-// verified against a fixed form at the current iteration count, so that the answer takes as long
-// as for a real account and does not tell which names exist. None when the account was locked.
+// The slow verification, to be run with no transaction open. It runs in every case, a locked
+// account and a name that matches no account included (against stored_hash), so that the answer
+// takes as long whatever the name and does not tell which names exist or are locked. None when the
+// account was locked; false for a name that matches no account.
 std::optional<bool> check_password(const CredentialState& state, const QString& password);
 
 // Records a sign-in in the caller's write session: counter and lock, journal rows, last login.
