@@ -547,6 +547,13 @@ Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t user_id
 
 // ---- Role administration ----------------------------------------------------------------------
 
+QString normalised_role_code(const QString& typed) {
+    QString out;
+    for (const char32_t c : typed.toUpper().toUcs4())
+        if (c == U'_' || QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
 Role save_role(db::Session& s, const Actor& actor, const QString& code, const QString& libelle_fr,
                const QString& libelle_ar, const std::vector<QString>& permission_codes,
                std::optional<std::int64_t> role_id) {
@@ -563,13 +570,15 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
 
     Role role;
     const bool editing = role_id && *role_id != 0;
+    // Normalised here, whoever calls: " -- " would otherwise be stored as a code.
+    const QString new_code = normalised_role_code(code);
     // A role without a code or a label could be neither told apart nor shown.
     const auto require = [](const QString& text, const char* field) {
         if (text.trimmed().isEmpty())
             throw BusinessError(QStringLiteral("errors.field_required"),
                                 {{QStringLiteral("field"), QString::fromLatin1(field)}});
     };
-    if (!editing) require(code, "code");
+    if (!editing) require(new_code, "code");
     require(libelle_fr, "libelle_fr");
     require(libelle_ar, "libelle_ar");
     if (editing) {
@@ -578,9 +587,9 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
         if (found->code == ADMIN) throw error("errors.admin_role_locked");
         role = std::move(*found);  // an existing role keeps its code
     } else {
-        if (role_by_code(s, code))
-            throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), code}});
-        role.code = code;
+        if (role_by_code(s, new_code))
+            throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), new_code}});
+        role.code = new_code;
         role.systeme = false;
         role.actif = true;
     }

@@ -183,10 +183,14 @@ std::vector<std::int64_t> active_admins(db::Session& s);
 
 // ---- Role administration ----------------------------------------------------------------------
 
+// A role code as it is stored: upper case, letters, digits and "_" only.
+QString normalised_role_code(const QString& typed);
+
 // Creates (no role_id, or 0) or edits a role and replaces its permission set. The role "ADMIN"
-// cannot be edited; an edited role keeps its code. Every code the role gains must be held by the
-// actor (codes it already had may stay). A blank code (for a new role) or a blank label is
-// refused with "errors.field_required" naming the field.
+// cannot be edited; an edited role keeps its code. A new role's code is stored normalised
+// (normalised_role_code). Every code the role gains must be held by the actor (codes it already
+// had may stay). A code blank once normalised (for a new role) or a blank label is refused with
+// "errors.field_required" naming the field.
 models::Role save_role(db::Session& s, const Actor& actor, const QString& code, const QString& libelle_fr,
                        const QString& libelle_ar, const std::vector<QString>& permission_codes,
                        std::optional<std::int64_t> role_id = std::nullopt);
