@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,9 @@ class AuditReadsTest : public testing::DatabaseTest {
     void SetUp() override {
         DatabaseTest::SetUp();
         write([](db::Session& s) { s.exec("DELETE FROM JOURNAL_AUDIT"); });
+        viewer = write([](db::Session& s) { return testing::make_actor(s, {QStringLiteral("audit.voir")}); });
     }
+    services::Actor viewer;
 
     void add(const QString& when, const QString& action, const std::optional<QString>& details,
              const std::optional<QString>& user = std::nullopt,
@@ -70,7 +73,7 @@ class AuditReadsTest : public testing::DatabaseTest {
     }
 
     reads::AuditResult found(const AuditFilter& f) {
-        return read([&](db::Session& s) { return reads::audit_rows(s, f); });
+        return read([&](db::Session& s) { return reads::audit_rows(s, viewer, f); });
     }
 
     static std::vector<Id> ids(const reads::AuditResult& r) {
@@ -269,6 +272,33 @@ TEST_F(AuditReadsTest, TheRowsShownCarryTheirRecord) {
         EXPECT_EQ(row.entite_id, QStringLiteral("42"));
         EXPECT_EQ(row.details, QStringLiteral(R"({"recu": "RC-1"})"));
     }
+}
+
+// The journal tells who did what and when each user signed in: its readers demand "audit.voir"
+// themselves, whatever screen calls them.
+TEST_F(AuditReadsTest, ReadingTheJournalDemandsItsPermission) {
+    add(QStringLiteral("2024-09-02 10:00:00"), QStringLiteral("CONNEXION"), std::nullopt,
+        QStringLiteral("amina"));
+    services::Actor other = viewer;
+    other.permissions = {QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")};
+    AuditFilter f;
+    f.from = QDate(2024, 9, 1);
+    f.to = QDate(2024, 9, 30);
+    const std::function<void(db::Session&)> readers[] = {
+        [&](db::Session& s) { reads::audit_rows(s, other, f); },
+        [&](db::Session& s) { reads::audit_choices(s, other); },
+    };
+    for (const auto& reader : readers) {
+        try {
+            read(reader);
+            ADD_FAILURE() << "the journal was read without \"audit.voir\"";
+        } catch (const PermissionDenied& e) {
+            EXPECT_EQ(e.permission(), QStringLiteral("audit.voir"));
+        }
+    }
+    EXPECT_EQ(found(f).rows.size(), 1u);
+    EXPECT_EQ(read([&](db::Session& s) { return reads::audit_choices(s, viewer); }).entities,
+              std::vector<QString>{QStringLiteral("ELEVES")});
 }
 
 }  // namespace

@@ -63,6 +63,12 @@ class StructureTest : public DatabaseTest {
             role.libelle_fr = role.code;
             role.libelle_ar = role.code;
             db::insert(s, role);
+            // The role grants the codes: a write checks them against the stored role.
+            for (const auto& code : permissions)
+                s.exec(
+                    "INSERT INTO ROLE_PERMISSIONS (role_id, permission_id) SELECT ?, id FROM PERMISSIONS "
+                    "WHERE code = ?",
+                    role.id, code);
             models::Utilisateur u;
             u.nom_complet = QStringLiteral("Utilisateur %1").arg(users_);
             u.nom_utilisateur = QStringLiteral("user%1").arg(users_);

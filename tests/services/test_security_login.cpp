@@ -86,8 +86,8 @@ TEST_F(Login, NamesAreCaseSensitiveAndUnknownNamesAreRecordedWithoutTheTypedText
     EXPECT_EQ(count("JOURNAL_AUDIT", "WHERE details LIKE '%bon-mot%'"), 0);
 }
 
-// Every attempt that reaches the password check costs one derivation at the count of a real
-// account, whether the name exists or not; a locked account is not tested at all.
+// Every attempt costs one derivation at the count of a real account, whether the name exists or
+// not, and whether the account is locked or not.
 TEST_F(Login, UnknownNamesCostTheSameWorkAsRealAccounts) {
     std::vector<int> derivations;
     services::security::set_key_derivation_observer_for_tests([&](int n) { derivations.push_back(n); });
@@ -111,7 +111,39 @@ TEST_F(Login, UnknownNamesCostTheSameWorkAsRealAccounts) {
     for (int i = 0; i < 5; ++i) wrong();
     derivations.clear();
     EXPECT_EQ(right(), "errors.account_locked");
-    EXPECT_TRUE(derivations.empty());
+    EXPECT_EQ(derivations, one);
+}
+
+// The work is that of the stored forms: a locked account's own count, and for a name that matches
+// no account the count accounts are stored with, not the one new hashes would get.
+TEST_F(Login, LockedAccountsAndUnknownNamesCostTheStoredCount) {
+    const QString stored = QStringLiteral(
+        "pbkdf2_sha256$12345$AAECAwQFBgcICQoLDA0ODw==$PztiTAXZIkW83KUyQ85pcDpxgloscQLeFxF/8oFDuMk=");
+    write([&](db::Session& s) { s.exec("UPDATE UTILISATEURS SET mot_de_passe_hash = ?", stored); });
+    services::security::set_hash_iterations_for_tests(2000);
+    std::vector<int> derivations;
+    services::security::set_key_derivation_observer_for_tests([&](int n) { derivations.push_back(n); });
+    const std::vector<int> one = {12345};
+    for (int i = 0; i < 5; ++i) {
+        derivations.clear();
+        EXPECT_EQ(wrong(), "errors.invalid_credentials");
+        EXPECT_EQ(derivations, one);
+    }
+    struct Case {
+        const char* name;
+        QString username, password, refusal;
+    };
+    const Case cases[] = {
+        {"locked, right password", "karim", "Secret-2024", "errors.account_locked"},
+        {"locked, wrong password", "karim", "mauvais-mot", "errors.account_locked"},
+        {"unknown name", "personne", "Secret-2024", "errors.invalid_credentials"},
+    };
+    for (const auto& c : cases) {
+        derivations.clear();
+        EXPECT_EQ(attempt(c.username, c.password), c.refusal) << c.name;
+        EXPECT_EQ(derivations, one) << c.name;
+    }
+    EXPECT_EQ(user(user_id).tentatives_echec, 0);  // nothing counted during the lock
 }
 
 // The slow check runs with no transaction open: another writer can take the lock meanwhile.

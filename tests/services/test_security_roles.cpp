@@ -110,6 +110,7 @@ TEST_F(RoleAdmin, BlankCodeOrLabelsAreRefusedAndNothingIsStored) {
         const char* field;
     };
     const Case cases[] = {{"  ", "Libellé", "تسمية", "code"},
+                          {" -- ", "Libellé", "تسمية", "code"},  // blank once normalised
                           {"NOUVEAU", " ", "تسمية", "libelle_fr"},
                           {"NOUVEAU", "Libellé", "", "libelle_ar"}};
     const auto before =
@@ -130,6 +131,26 @@ TEST_F(RoleAdmin, BlankCodeOrLabelsAreRefusedAndNothingIsStored) {
     const auto after =
         read([](db::Session& s) { return *s.scalar<long long>("SELECT COUNT(*) FROM ROLES"); });
     EXPECT_EQ(after, before);
+}
+
+// Whoever calls it, the service stores a new role's code normalised, and tests that form for
+// duplicates; an edited role keeps its stored code.
+TEST_F(RoleAdmin, ANewRolesCodeIsStoredNormalised) {
+    const auto role = write([&](db::Session& s) {
+        return security::save_role(s, admin, QStringLiteral(" resp péd-2 "), QStringLiteral("Responsable"),
+                                   QStringLiteral("مسؤول"), {});
+    });
+    EXPECT_EQ(role.code, QStringLiteral("RESPPÉD2"));
+    EXPECT_EQ(count("ROLES", "WHERE code = 'RESPPÉD2'"), 1);
+    const auto dup = business_error([&] {
+        write([&](db::Session& s) {
+            security::save_role(s, admin, QStringLiteral("pedagogie"), QStringLiteral("P"),
+                                QStringLiteral("P"), {});
+        });
+    });
+    EXPECT_EQ(dup.key(), "errors.duplicate");
+    EXPECT_EQ(dup.param("value").text(), "PEDAGOGIE");
+    EXPECT_EQ(save(QStringLiteral(" -- "), {}, role.id), "");  // the code of an edited role is ignored
 }
 
 TEST_F(RoleAdmin, DisablingARoleWaitsUntilNoActiveUserHoldsIt) {

@@ -232,8 +232,9 @@ TEST_F(UserAdmin, TheLastActiveAdministratorIsProtected) {
     EXPECT_EQ(set_active(admin, admin.id, false), "errors.cannot_disable_self");
     EXPECT_EQ(set_active(admin, second, false), "");
     EXPECT_FALSE(user(second).actif);
-    // admin is now the last one; nobody can disable it, itself included.
-    EXPECT_EQ(set_active(admin2, admin.id, false), "errors.last_admin");
+    // admin is now the last one; nobody can disable it, itself included. The disabled admin2's
+    // session can no longer write at all.
+    EXPECT_EQ(set_active(admin2, admin.id, false), "errors.session_ended");
     EXPECT_EQ(set_active(admin, admin.id, false), "errors.cannot_disable_self");
     EXPECT_EQ(set_active(admin, 12345, true), "errors.not_found");
     EXPECT_EQ(set_active(admin_with({}), second, true), "errors.permission_denied");

@@ -13,6 +13,8 @@ namespace darsova::services::audit_reads {
 
 namespace {
 
+const QString VIEW_JOURNAL = QStringLiteral("audit.voir");
+
 // The WHERE clause of a filter and its values, in the order of their "?".
 struct Where {
     std::string sql;
@@ -200,7 +202,8 @@ AuditResult rows_with_text(db::Session& s, const AuditFilter& filter, const QStr
 
 }  // namespace
 
-AuditChoices audit_choices(db::Session& s) {
+AuditChoices audit_choices(db::Session& s, const Actor& actor) {
+    actor.require(VIEW_JOURNAL);
     AuditChoices out;
     s.each("SELECT nom_utilisateur FROM UTILISATEURS ORDER BY nom_utilisateur",
            [&](const db::Statement& st) { out.users.push_back(st.column_text(0)); });
@@ -213,7 +216,8 @@ AuditChoices audit_choices(db::Session& s) {
     return out;
 }
 
-AuditResult audit_rows(db::Session& s, const AuditFilter& filter) {
+AuditResult audit_rows(db::Session& s, const Actor& actor, const AuditFilter& filter) {
+    actor.require(VIEW_JOURNAL);
     const Extent e = extent_of(s);
     const bool wide = wide_period(e, filter);
     const QString text = filter.text.trimmed();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/services/security.h"
 
 namespace darsova::services::audit_reads {
 
@@ -23,7 +24,8 @@ struct AuditChoices {
     std::vector<QString> users;
     std::vector<QString> entities;
 };
-AuditChoices audit_choices(db::Session& s);
+// Both readers demand "audit.voir": the journal names who did what, and signed in when.
+AuditChoices audit_choices(db::Session& s, const Actor& actor);
 
 struct AuditFilter {
     QDate from;  // first day, whole
@@ -54,6 +56,6 @@ struct AuditResult {
 // period), then without a text the rows and their count when the cap was reached; with a text one
 // pass over the period that finds and counts (a long journal's shared with read sessions of its
 // own on other threads), then the rows shown.
-AuditResult audit_rows(db::Session& s, const AuditFilter& filter);
+AuditResult audit_rows(db::Session& s, const Actor& actor, const AuditFilter& filter);
 
 }  // namespace darsova::services::audit_reads

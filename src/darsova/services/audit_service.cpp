@@ -39,6 +39,8 @@ std::optional<QString> details_text(const Json& details) {
 
 void audit(db::Session& s, const Actor* actor, const QString& action, const QString& entity,
            const i18n::Value& entity_id, const Json& details) {
+    // A record in an actor's name is a write by that actor: refused once the account is disabled.
+    if (actor) security::require_active(s, *actor);
     models::JournalAudit row;
     if (actor) {
         row.utilisateur_id = actor->id;

@@ -103,10 +103,59 @@ bool is_only_active_admin(db::Session& s, std::int64_t user_id) {
     return admins.size() == 1 && admins.front() == user_id;
 }
 
+// ---- the account as it is now ----
+
+// What a signed-in account is in the database now: read once per write transaction, so that a
+// write that demands several codes, or journals several rows, reads it once.
+struct LiveAccount {
+    bool active = false;  // the account exists and it and its role are active
+    QString role_code;
+    std::unordered_set<QString> codes;
+};
+
+struct LiveCache {
+    const db::Session* session = nullptr;
+    std::int64_t actor_id = 0;
+    LiveAccount account;
+};
+thread_local LiveCache t_live;
+
+// One indexed read: the account by its key, its role, and the role's links by the role.
+const LiveAccount& live_account(db::Session& s, const Actor& actor) {
+    if (t_live.session == &s && t_live.actor_id == actor.id) return t_live.account;
+    LiveAccount now;
+    s.each(
+        "SELECT u.actif, r.actif, r.code, p.code FROM UTILISATEURS u JOIN ROLES r ON r.id = u.role_id "
+        "LEFT JOIN ROLE_PERMISSIONS rp ON rp.role_id = r.id "
+        "LEFT JOIN PERMISSIONS p ON p.id = rp.permission_id WHERE u.id = ?",
+        [&](const db::Statement& st) {
+            now.active = st.column_int64(0) != 0 && st.column_int64(1) != 0;
+            now.role_code = st.column_text(2);
+            if (!st.is_null(3)) now.codes.insert(st.column_text(3));
+        },
+        actor.id);
+    const bool registered = t_live.session == &s;
+    t_live = {&s, actor.id, std::move(now)};
+    // The transaction's end forgets it: the next one reads the account again.
+    if (!registered) s.on_end([](bool) { t_live = LiveCache{}; });
+    return t_live.account;
+}
+
+// The account as it is now when a write session is open on this thread; none otherwise (a read
+// shows what the window was built for).
+const LiveAccount* live_in_write(const Actor& actor) {
+    db::Session* s = db::Session::current();
+    if (!s || !s->is_write()) return nullptr;
+    const LiveAccount& now = live_account(*s, actor);
+    if (!now.active) throw SessionEnded();
+    return &now;
+}
+
 // ---- what an actor may give ----
 
 void require_admin(const Actor& actor) {
     if (actor.role_code != ADMIN) throw PermissionDenied(ADMIN);
+    if (const auto* now = live_in_write(actor); now && now->role_code != ADMIN) throw PermissionDenied(ADMIN);
 }
 
 // Every catalogue code given must be held, checked in catalogue order so that the refusal always
@@ -164,18 +213,38 @@ bool stale(const Utilisateur& user, const CredentialState& state, std::optional<
     return !ok || user.mot_de_passe_hash != state.stored_hash;
 }
 
-// A well-formed stored form at the current count that no typed password is expected to match:
-// names that match no account cost the same work.
-QString dummy_form() {
+// A well-formed stored form that no typed password is expected to match: names that match no
+// account cost the same work. Its count is that of the newest account's stored form (the count a
+// real account is checked with, which may be older than the one new hashes get); the current count
+// when there is none.
+QString dummy_form(db::Session& s) {
     static const QString salt = QString::fromLatin1(QByteArray(SALT_BYTES, '\x5a').toBase64());
     static const QString key = QString::fromLatin1(QByteArray(KEY_BYTES, '\0').toBase64());
-    return SCHEME + u'$' + QString::number(hash_iterations()) + u'$' + salt + u'$' + key;
+    int iterations = hash_iterations();
+    if (const auto stored =
+            s.scalar<QString>("SELECT mot_de_passe_hash FROM UTILISATEURS ORDER BY id DESC LIMIT 1")) {
+        const QStringList fields = stored->split(u'$');
+        if (fields.size() == 4 && fields[0] == SCHEME)
+            if (const auto n = parse_iterations(fields[1])) iterations = *n;
+    }
+    return SCHEME + u'$' + QString::number(iterations) + u'$' + salt + u'$' + key;
 }
 
 // A change of the account between the read and the write is rare; a few new starts settle it.
 constexpr int TRIES = 3;
 
 }  // namespace
+
+void Actor::require(const QString& perm) const {
+    if (!can(perm)) throw PermissionDenied(perm);
+    if (const auto* now = live_in_write(*this); now && !now->codes.count(perm)) throw PermissionDenied(perm);
+}
+
+SessionEnded::SessionEnded() : BusinessError(QStringLiteral("errors.session_ended")) {}
+
+void require_active(db::Session& s, const Actor& actor) {
+    if (s.is_write() && !live_account(s, actor).active) throw SessionEnded();
+}
 
 std::vector<QString> role_permission_codes(db::Session& s, std::int64_t role_id) {
     const auto rows = db::select<Permission>(
@@ -251,7 +320,9 @@ bool has_any_user(db::Session& s) {
 
 CredentialState read_login(db::Session& s, const QString& username) {
     const QString name = username.trimmed();
-    return state_of(name, db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name));
+    CredentialState state = state_of(name, db::select_one<Utilisateur>(s, "WHERE nom_utilisateur = ?", name));
+    if (!state.user_id) state.stored_hash = dummy_form(s);
+    return state;
 }
 
 CredentialState read_credentials(db::Session& s, std::int64_t user_id) {
@@ -260,12 +331,11 @@ CredentialState read_credentials(db::Session& s, std::int64_t user_id) {
 }
 
 std::optional<bool> check_password(const CredentialState& state, const QString& password) {
+    // The derivation runs first and in every case: skipping it for a locked account would answer
+    // at once and tell that the name exists.
+    const bool match = verify_password(password, state.stored_hash);
     if (state.locked) return std::nullopt;
-    if (!state.user_id) {
-        verify_password(password, dummy_form());
-        return false;
-    }
-    return verify_password(password, state.stored_hash);
+    return state.user_id && match;
 }
 
 CredentialOutcome record_login(db::Session& s, const CredentialState& state,
@@ -388,6 +458,7 @@ void change_password(db::Session& s, const Actor& actor, std::int64_t user_id, c
 CredentialOutcome record_own_password_change(db::Session& s, const Actor& actor, const CredentialState& state,
                                              std::optional<bool> current_ok, const QString& new_hash) {
     if (state.user_id != actor.id) throw std::invalid_argument("password check of another account");
+    require_active(s, actor);
     CredentialOutcome out;
     Utilisateur u = load_user(s, actor.id);
     const QDateTime now = clock::now();
@@ -476,6 +547,13 @@ Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t user_id
 
 // ---- Role administration ----------------------------------------------------------------------
 
+QString normalised_role_code(const QString& typed) {
+    QString out;
+    for (const char32_t c : typed.toUpper().toUcs4())
+        if (c == U'_' || QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
 Role save_role(db::Session& s, const Actor& actor, const QString& code, const QString& libelle_fr,
                const QString& libelle_ar, const std::vector<QString>& permission_codes,
                std::optional<std::int64_t> role_id) {
@@ -492,13 +570,15 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
 
     Role role;
     const bool editing = role_id && *role_id != 0;
+    // Normalised here, whoever calls: " -- " would otherwise be stored as a code.
+    const QString new_code = normalised_role_code(code);
     // A role without a code or a label could be neither told apart nor shown.
     const auto require = [](const QString& text, const char* field) {
         if (text.trimmed().isEmpty())
             throw BusinessError(QStringLiteral("errors.field_required"),
                                 {{QStringLiteral("field"), QString::fromLatin1(field)}});
     };
-    if (!editing) require(code, "code");
+    if (!editing) require(new_code, "code");
     require(libelle_fr, "libelle_fr");
     require(libelle_ar, "libelle_ar");
     if (editing) {
@@ -507,9 +587,9 @@ Role save_role(db::Session& s, const Actor& actor, const QString& code, const QS
         if (found->code == ADMIN) throw error("errors.admin_role_locked");
         role = std::move(*found);  // an existing role keeps its code
     } else {
-        if (role_by_code(s, code))
-            throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), code}});
-        role.code = code;
+        if (role_by_code(s, new_code))
+            throw BusinessError(QStringLiteral("errors.duplicate"), {{QStringLiteral("value"), new_code}});
+        role.code = new_code;
         role.systeme = false;
         role.actif = true;
     }

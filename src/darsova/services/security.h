@@ -21,8 +21,8 @@ struct Utilisateur;
 
 namespace darsova::services::security {
 
-// The user who performs an operation: a snapshot taken at login (later role changes apply at the
-// next login). Writing services take it second and call require() before changing anything.
+// The user who performs an operation: a snapshot taken at login, which the window's buttons
+// follow. Writing services take it second and call require() before changing anything.
 struct Actor {
     std::int64_t id = 0;
     QString username;
@@ -32,10 +32,24 @@ struct Actor {
 
     // Exact match of the whole code: no wildcard, no area-wide grant, no role that bypasses it.
     bool can(const QString& perm) const { return permissions.count(perm) > 0; }
-    void require(const QString& perm) const {
-        if (!can(perm)) throw PermissionDenied(perm);
-    }
+    // PermissionDenied unless can(perm). Inside a write session it also checks the account as it is
+    // now, read in that transaction (once per transaction): a session left open must not go on
+    // writing after its account or role was disabled (SessionEnded) or the code was withdrawn from
+    // its role (PermissionDenied). A code gained since the sign-in waits for the next one.
+    void require(const QString& perm) const;
 };
+
+// "errors.session_ended": the account of a session still open, or its role, was disabled since
+// the sign-in (or the account is gone). The window that receives it ends the session.
+class SessionEnded : public BusinessError {
+  public:
+    SessionEnded();
+};
+
+// SessionEnded unless the actor's account and its role are active now; read in the caller's
+// write transaction, with the check of require(). For the writes that need no permission (the
+// journal writer calls it for every record an actor writes).
+void require_active(db::Session& s, const Actor& actor);
 
 // ---- Permission catalogue and default roles (kept with the database, whose seed writes them) --
 
@@ -87,8 +101,10 @@ inline constexpr int LOCK_MINUTES = 15;
 struct CredentialState {
     QString username;                     // the trimmed typed name
     std::optional<std::int64_t> user_id;  // none: no account has that name
-    QString stored_hash;                  // the account's stored form as read
-    bool locked = false;                  // locked when read: the password is not tested
+    // The account's stored form as read; for a name that matches no account, a form no password
+    // matches, at the iteration count of a stored account.
+    QString stored_hash;
+    bool locked = false;  // locked when read: the password's result is not used
 };
 
 // The outcome of a recorded step. The refusal is raised by the caller once its write session has
@@ -106,9 +122,10 @@ CredentialState read_login(db::Session& s, const QString& username);
 // The account of an identifier; NotFound when there is none.
 CredentialState read_credentials(db::Session& s, std::int64_t user_id);
 
-// The slow verification, to be run with no transaction open. A name that matches no account is
-// verified against a fixed form at the current iteration count, so that the answer takes as long
-// as for a real account and does not tell which names exist. None when the account was locked.
+// The slow verification, to be run with no transaction open. It runs in every case, a locked
+// account and a name that matches no account included (against stored_hash), so that the answer
+// takes as long whatever the name and does not tell which names exist or are locked. None when the
+// account was locked; false for a name that matches no account.
 std::optional<bool> check_password(const CredentialState& state, const QString& password);
 
 // Records a sign-in in the caller's write session: counter and lock, journal rows, last login.
@@ -166,10 +183,14 @@ std::vector<std::int64_t> active_admins(db::Session& s);
 
 // ---- Role administration ----------------------------------------------------------------------
 
+// A role code as it is stored: upper case, letters, digits and "_" only.
+QString normalised_role_code(const QString& typed);
+
 // Creates (no role_id, or 0) or edits a role and replaces its permission set. The role "ADMIN"
-// cannot be edited; an edited role keeps its code. Every code the role gains must be held by the
-// actor (codes it already had may stay). A blank code (for a new role) or a blank label is
-// refused with "errors.field_required" naming the field.
+// cannot be edited; an edited role keeps its code. A new role's code is stored normalised
+// (normalised_role_code). Every code the role gains must be held by the actor (codes it already
+// had may stay). A code blank once normalised (for a new role) or a blank label is refused with
+// "errors.field_required" naming the field.
 models::Role save_role(db::Session& s, const Actor& actor, const QString& code, const QString& libelle_fr,
                        const QString& libelle_ar, const std::vector<QString>& permission_codes,
                        std::optional<std::int64_t> role_id = std::nullopt);

@@ -1,6 +1,7 @@
 #include "darsova/ui/main_window.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -27,6 +28,7 @@
 #include "darsova/ui/components/icons.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/session_notices.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log.h"
 #include "darsova/ui/page.h"
@@ -107,6 +109,10 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
     components::keep_scrollbars_right(this);
 
     show_first_page();
+
+    // Queued: the write that learnt it finishes first, and its dialog is then closed here.
+    connect(&components::session_notices(), &components::SessionNotices::account_disabled, this,
+            &MainWindow::end_session, Qt::QueuedConnection);
 
     backups = new AutoBackup(this);
     connect(backups, &AutoBackup::done, this, [this](const QString& path) {
@@ -400,6 +406,12 @@ void MainWindow::apply_staff_visibility() {
 
 void MainWindow::auto_backup() {
     backups->start();
+}
+
+void MainWindow::end_session() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialog->reject();
+    emit logout_requested();
 }
 
 void MainWindow::request_restart(RestartReason reason, const std::optional<QString>& reopen) {

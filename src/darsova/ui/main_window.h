@@ -66,6 +66,10 @@ class MainWindow : public QMainWindow {
     // restart_requested. A restart_requested emitted without this call counts as DataRestored.
     void request_restart(RestartReason reason, const std::optional<QString>& reopen = std::nullopt);
 
+    // The signed-in account was disabled (a write said so and its message was shown): closes the
+    // dialogs left open over the window and asks the session loop for the login, as a logout does.
+    void end_session();
+
     // The user badge: initials avatar, full name and "@" user name.
     static QFrame* user_badge(const services::Actor& actor);
     // The avatar's text: the first letters of the first two words of the full name (of the user

@@ -3,6 +3,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/session_notices.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log.h"
 
@@ -30,6 +31,8 @@ namespace detail {
 void write_failed(const std::exception& e, QWidget* parent) {
     if (const auto* refusal = dynamic_cast<const darsova::BusinessError*>(&e)) {
         prompts().warn(parent, refusal->message());
+        if (dynamic_cast<const services::security::SessionEnded*>(&e))
+            emit session_notices().account_disabled();
         return;
     }
     log_failure("Erreur inattendue : ", e);

@@ -33,8 +33,8 @@ std::optional<QString> chosen(const QComboBox* combo) {
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-AuditRead read_journal(db::Session& s, const reads::AuditFilter& filter) {
-    return {reads::audit_choices(s), reads::audit_rows(s, filter)};
+AuditRead read_journal(db::Session& s, const services::Actor& actor, const reads::AuditFilter& filter) {
+    return {reads::audit_choices(s, actor), reads::audit_rows(s, actor, filter)};
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void AuditTab::refresh() {
     auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return read_journal(s, f);
+            return read_journal(s, ctx.actor, f);
         },
         this);
     show_read(std::move(read));
@@ -108,7 +108,9 @@ void AuditTab::search() {
     show_read(std::nullopt);
     components::run_in_background(
         this, {i18n::tr("audit.searching"), false},
-        [f] { return components::read_off_thread([&](db::Session& s) { return read_journal(s, f); }); },
+        [f, actor = ctx.actor] {
+            return components::read_off_thread([&](db::Session& s) { return read_journal(s, actor, f); });
+        },
         [this](AuditRead read) { show_read(std::move(read)); });
 }
 

@@ -28,13 +28,6 @@ void require_text(const QString& text, const char* label_key) {
 
 }  // namespace
 
-QString normalised_role_code(const QString& typed) {
-    QString out;
-    for (const char32_t c : typed.toUpper().toUcs4())
-        if (c == U'_' || QChar::isLetterOrNumber(c)) out += QString::fromUcs4(&c, 1);
-    return out;
-}
-
 RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64_t> role, QWidget* parent)
     : QDialog(parent), ctx(context), role_id(role) {
     setWindowTitle(i18n::tr("users.role"));
@@ -75,8 +68,7 @@ void RoleDialog::save() {
     const QString label_fr = fr->text();
     const QString label_ar = ar->text();
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        // The service stores what it is given; a role without a code or a name cannot be told apart
-        // in the lists, so a blank one is refused here. An existing role keeps its stored code.
+        // Refused here too, naming the field as the form shows it. An existing role keeps its code.
         if (!role_id) require_text(normalised, "pedagogy.code");
         require_text(label_fr, "pedagogy.label_fr");
         require_text(label_ar, "pedagogy.label_ar");

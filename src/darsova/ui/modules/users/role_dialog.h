@@ -15,8 +15,9 @@ namespace darsova::ui::users {
 
 class PermissionTree;
 
-// The code as stored: upper case, only letters, digits and "_" kept («resp ped-2» -> «RESPPED2»).
-QString normalised_role_code(const QString& typed);
+// The code as stored: upper case, only letters, digits and "_" kept («resp ped-2» -> «RESPPED2»);
+// the service applies it to whatever it is given.
+using services::security::normalised_role_code;
 
 class RoleDialog : public QDialog {
     Q_OBJECT
