@@ -16,7 +16,7 @@ fail() {
   exit 1
 }
 depends="$(dpkg-deb -f "$deb" Depends)"
-for lib in libqt6widgets6 libqt6pdfwidgets6 libsqlite3-0 libxlsxwriter libzip; do
+for lib in libqt6widgets6 libqt6pdfwidgets6 libsqlite3-0 libxlsxwriter libzip qt6-translations-l10n; do
   grep -q "$lib" <<<"$depends" || fail "does not depend on $lib (Depends: $depends)"
 done
 entry="$scratch/usr/share/applications/darsova.desktop"
