@@ -18,10 +18,10 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/io/zip_archive.h"
 #include "darsova/services/backup_service.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/import_service.h"
-#include "darsova/services/zip_archive.h"
 #include "declared_row.h"
 
 namespace darsova::bench {
@@ -57,7 +57,7 @@ void write_workbook(const QString& path, const std::vector<QStringList>& rows) {
     const QString main =
         QStringLiteral("xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"");
     const QString rel = QStringLiteral("http://schemas.openxmlformats.org/officeDocument/2006/relationships");
-    services::zip_archive::Writer zip(path);
+    io::zip_archive::Writer zip(path);
     zip.add_bytes(QStringLiteral("_rels/.rels"),
                   QStringLiteral("<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/"
                                  "relationships\"><Relationship Id=\"r1\" Type=\"%1/officeDocument\" "
@@ -312,7 +312,7 @@ QString write_largest_workbook(const QString& folder) {
     }
     sheet += "</sheetData></worksheet>";
 
-    services::zip_archive::Writer zip(path);
+    io::zip_archive::Writer zip(path);
     zip.add_bytes(QStringLiteral("_rels/.rels"),
                   "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
                   "<Relationship Id=\"r1\" Type=\"" +

@@ -25,12 +25,12 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/reports/excel.h"
 #include "darsova/reports/pdf_fonts.h"
 #include "darsova/reports/student_reports.h"
 #include "darsova/services/security.h"
 #include "darsova/services/student_service.h"
-#include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/app.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -151,7 +151,7 @@ void excel(const QString& folder) {
     const QString path = reports::excel::export_table(
         exporter, QDir(folder).filePath("t.xlsx"), QStringLiteral("Test"),
         {QStringLiteral("A"), QStringLiteral("B")}, {{QStringLiteral("1"), arabic}});
-    const auto rows = services::xlsx_reader::read_first_sheet(path);
+    const auto rows = io::xlsx_reader::read_first_sheet(path);
     if (rows.size() < 2 || rows[1].size() < 2 || rows[1][1] != arabic) throw CheckFailed("");
 }
 

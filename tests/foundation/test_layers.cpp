@@ -1,5 +1,6 @@
 // Each layer may include only its own headers and those of the layers below it:
-// foundation, i18n and config -> database -> services -> reports -> ui -> the program's entry.
+// foundation, i18n and config -> io (file formats) -> database -> services -> reports -> ui -> the
+// program's entry.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,9 +17,10 @@ namespace {
 
 // The layer of a path relative to src/darsova ("services/payment_service.h", "config.h").
 std::optional<int> layer_of(const std::string& rel) {
-    static const std::map<std::string, int> folders = {{"foundation", 0}, {"i18n", 0},    {"database", 1},
-                                                       {"services", 2},   {"reports", 3}, {"ui", 4}};
-    static const std::map<std::string, int> top_files = {{"config", 0}, {"selftest", 5}, {"main", 5}};
+    static const std::map<std::string, int> folders = {{"foundation", 0}, {"i18n", 0},     {"io", 1},
+                                                       {"database", 2},   {"services", 3}, {"reports", 4},
+                                                       {"ui", 5}};
+    static const std::map<std::string, int> top_files = {{"config", 0}, {"selftest", 6}, {"main", 6}};
     const auto slash = rel.find('/');
     if (slash != std::string::npos) {
         const auto it = folders.find(rel.substr(0, slash));
@@ -88,4 +90,20 @@ TEST(Layers, TheCheckCatchesAnUpwardInclude) {
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(violations[0].file, "database/engine.cpp");
     EXPECT_EQ(violations[0].included, "services/security.h");
+}
+
+TEST(Layers, FileFormatsKnowNeitherTheDatabaseNorTheServices) {
+    const fs::path root = fs::temp_directory_path() / "darsova_layers_io_probe";
+    fs::remove_all(root);
+    fs::create_directories(root / "io");
+    fs::create_directories(root / "services");
+    std::ofstream(root / "io" / "reader.cpp") << "#include \"darsova/foundation/errors.h\"\n"
+                                              << "#include \"darsova/database/engine.h\"\n"
+                                              << "#include \"darsova/services/import_service.h\"\n";
+    std::ofstream(root / "services" / "import.cpp") << "#include \"darsova/io/zip_archive.h\"\n";
+    const auto violations = upward_includes(root);
+    fs::remove_all(root);
+    ASSERT_EQ(violations.size(), 2u) << describe(violations);
+    EXPECT_EQ(violations[0].included, "database/engine.h");
+    EXPECT_EQ(violations[1].included, "services/import_service.h");
 }

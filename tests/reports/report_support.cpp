@@ -9,7 +9,7 @@
 #include <QXmlStreamReader>
 #include <memory>
 
-#include "darsova/services/zip_archive.h"
+#include "darsova/io/zip_archive.h"
 
 namespace darsova::testing {
 
@@ -105,7 +105,7 @@ QImage render_page(const QString& pdf, int page, int dpi) {
 
 namespace {
 
-QByteArray entry(const services::zip_archive::Reader& zip, const QString& name) {
+QByteArray entry(const io::zip_archive::Reader& zip, const QString& name) {
     return zip.contains(name) ? zip.read(name, 64u << 20) : QByteArray();
 }
 
@@ -181,7 +181,7 @@ std::vector<QString> read_shared(const QByteArray& data) {
 }  // namespace
 
 Sheet read_sheet(const QString& xlsx) {
-    const services::zip_archive::Reader zip(xlsx);
+    const io::zip_archive::Reader zip(xlsx);
     Sheet sheet;
     {
         QXmlStreamReader xml(entry(zip, "xl/workbook.xml"));

@@ -14,8 +14,8 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/io/zip_archive.h"
 #include "darsova/services/settings_service.h"
-#include "darsova/services/zip_archive.h"
 #include "test_backup_support.h"
 
 namespace darsova {
@@ -551,7 +551,7 @@ TEST_F(BackupRestoreTest, HostileEntriesAreRefusedAndNothingIsWritten) {
 
 TEST_F(BackupRestoreTest, OversizedEntryIsRefusedWithoutUnpackingIt) {
     const QString archive = backup();
-    services::zip_archive::Limits small;
+    io::zip_archive::Limits small;
     small.max_entry_bytes = static_cast<std::uint64_t>(read_entry(archive, "darsova.db").size()) + 1024;
     bs::set_extraction_limits_for_tests(small);
     ASSERT_TRUE(bs::verify_backup(archive).ok);
@@ -597,7 +597,7 @@ TEST(BackupEntryNames, OnlyPlainRelativePathsAreSafe) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(services::zip_archive::is_safe_entry_name(QString::fromUtf8(c.name)), c.safe);
+        EXPECT_EQ(io::zip_archive::is_safe_entry_name(QString::fromUtf8(c.name)), c.safe);
     }
 }
 
@@ -607,16 +607,16 @@ TEST(BackupEntryNames, UnpackingStaysInsideTheFolderAndHonoursTheTotalLimit) {
     make_archive(archive, {{"a/b.txt", "bonjour"}, {"a/vide/", ""}, {"c.bin", QByteArray(3000, 'c')}});
     const QString out = dir.filePath(QStringLiteral("out"));
     QDir().mkpath(out);
-    services::zip_archive::Reader reader(archive);
+    io::zip_archive::Reader reader(archive);
     reader.extract_all(out, {});
     EXPECT_EQ(tree(out), (std::set<QString>{"a", "a/b.txt", "a/vide", "c.bin"}));
     EXPECT_EQ(read_file(out + "/a/b.txt"), QByteArray("bonjour"));
 
-    services::zip_archive::Limits tight;
+    io::zip_archive::Limits tight;
     tight.max_total_bytes = 3000;  // 3007 bytes in all
     const QString out2 = dir.filePath(QStringLiteral("out2"));
     QDir().mkpath(out2);
-    EXPECT_THROW(reader.extract_all(out2, tight), services::zip_archive::UnsafeEntry);
+    EXPECT_THROW(reader.extract_all(out2, tight), io::zip_archive::UnsafeEntry);
     EXPECT_TRUE(QDir(out2).isEmpty());
 }
 

@@ -8,8 +8,8 @@
 #include <QTemporaryDir>
 
 #include "darsova/services/import_service.h"
+#include "io/test_xlsx_builder.h"
 #include "test_student_fixture.h"
-#include "test_xlsx_builder.h"
 
 namespace darsova::testing::students {
 

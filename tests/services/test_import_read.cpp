@@ -8,7 +8,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/xlsx_reader.h"
+#include "darsova/io/xlsx_reader.h"
 #include "failing_allocation.h"
 #include "test_import_fixture.h"
 
@@ -330,8 +330,7 @@ TEST_F(ImportReadTest, WorkbookEscapesAreDecoded) {
                  {"_X0041_", "_X0041_"},
                  {"_x004G_", "_x004G_"}};
     for (const auto& c : cases)
-        EXPECT_EQ(services::xlsx_reader::decode_escapes(QString::fromUtf8(c.stored)),
-                  QString::fromUtf8(c.read))
+        EXPECT_EQ(io::xlsx_reader::decode_escapes(QString::fromUtf8(c.stored)), QString::fromUtf8(c.read))
             << c.stored;
 
     using namespace xlsx;

@@ -11,7 +11,7 @@
 #include "attendance_support.h"
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/xlsx_reader.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 
@@ -208,7 +208,7 @@ TEST_F(SearchTabTest, ExportWritesTheRowsShownUnderTheKindsHeadersAndNeedsTheRig
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/absences.xlsx")));
-    const auto cells = services::xlsx_reader::read_first_sheet(path);
+    const auto cells = io::xlsx_reader::read_first_sheet(path);
     ASSERT_EQ(cells.size(), 2u);
     EXPECT_EQ(cells[0][2], i18n::tr("nav.students"));
     EXPECT_EQ(cells[1][2], QStringLiteral("Bennani Omar"));

@@ -10,7 +10,7 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/xlsx_reader.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "drivers_support.h"
@@ -73,7 +73,7 @@ TEST_F(DriversTabTest, SensitiveColumnsAndTheirExportFollowTheRight) {
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
                   QDir(config::data_dir()).filePath(QStringLiteral("exports/chauffeurs.xlsx")));
-        const auto cells = services::xlsx_reader::read_first_sheet(path);
+        const auto cells = io::xlsx_reader::read_first_sheet(path);
         ASSERT_EQ(cells.size(), 3u);
         EXPECT_EQ(QStringList(cells[0].begin(), cells[0].end()), c.headers);
         EXPECT_EQ(QStringList(cells[1].begin(), cells[1].end()), c.first_row);

@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/services/alert_reads.h"
 #include "darsova/services/whatsapp_service.h"
-#include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -204,7 +204,7 @@ TEST_F(AlertsTabTest, ExportForcesTheWorkbookSuffix) {
     EXPECT_TRUE(QFileInfo(QDir(out.path()).filePath("liste.bat.xlsx")).isFile());
     EXPECT_FALSE(QFileInfo::exists(QDir(out.path()).filePath("liste.bat")));
     EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("alertes_parents.xlsx"));
-    const auto rows = services::xlsx_reader::read_first_sheet(QDir(out.path()).filePath("liste.bat.xlsx"));
+    const auto rows = io::xlsx_reader::read_first_sheet(QDir(out.path()).filePath("liste.bat.xlsx"));
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1][1], "Alaoui Sara");
 }

@@ -12,7 +12,7 @@
 #include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/xlsx_reader.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/registrations/registration_wizard.h"
@@ -179,7 +179,7 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
               QDir(config::data_dir()).filePath(QStringLiteral("exports/eleves.xlsx")));
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.export_done", {{"path", path}})});
-    const auto cells = services::xlsx_reader::read_first_sheet(path);
+    const auto cells = io::xlsx_reader::read_first_sheet(path);
     ASSERT_EQ(cells.size(), 3u);
     EXPECT_EQ(cells[0][0], i18n::tr("students.code"));
     const QString first = cells[1][2];

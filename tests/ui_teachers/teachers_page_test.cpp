@@ -11,9 +11,9 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/services/group_service.h"
 #include "darsova/services/timetable_service.h"
-#include "darsova/services/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/teachers/teacher_form.h"
@@ -244,7 +244,7 @@ TEST_F(TeachersPageTest, ExportWritesTheRowsShownWithTheCinOnlyForTheRight) {
         ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
         EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
                   QDir(config::data_dir()).filePath(QStringLiteral("exports/enseignants.xlsx")));
-        const auto cells = services::xlsx_reader::read_first_sheet(path);
+        const auto cells = io::xlsx_reader::read_first_sheet(path);
         ASSERT_EQ(cells.size(), 2u);  // the header and the one row shown
         EXPECT_EQ(cells[0].size(), c.columns);
         EXPECT_EQ(cells[1][1], QStringLiteral("ALAMI"));

@@ -31,8 +31,8 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcBackup, "darsova")
 
+using io::zip_archive::Limits;
 using models::Sauvegarde;
-using zip_archive::Limits;
 
 constexpr qint64 kChunk = 1048576;
 constexpr std::uint64_t kManifestMaxBytes = 1 << 20;
@@ -202,7 +202,7 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
     if (!QFileInfo::exists(path))
         return Verification{false, QStringLiteral("errors.file_missing"), Json::object()};
     try {
-        const zip_archive::Reader zip(path);
+        const io::zip_archive::Reader zip(path);
         zip.check_entries(extraction_limits());
         if (!zip.contains(QString::fromUtf8(MANIFEST)) || !zip.contains(QString::fromUtf8(DB_NAME)))
             return invalid();
@@ -296,13 +296,13 @@ BuiltArchive build_impl(const ArchiveJob& job) {
 
         try {
             // Replaces the empty temporary file, whose owner-only mode the library keeps.
-            zip_archive::Writer zip(written);
+            io::zip_archive::Writer zip(written);
             zip.add_file(QString::fromUtf8(DB_NAME), snapshot);
             for (const auto& [relative, path] : files)
                 zip.add_file(QStringLiteral("attachments/") + relative, path);
             zip.add_bytes(QString::fromUtf8(MANIFEST), QByteArray::fromStdString(json_pretty(manifest)));
             zip.close();
-        } catch (const zip_archive::ZipError& e) {
+        } catch (const io::zip_archive::ZipError& e) {
             throw BusinessError(QStringLiteral("errors.backup_failed"),
                                 {{QStringLiteral("detail"), QString::fromUtf8(e.what())}});
         }
@@ -444,8 +444,8 @@ QString restore_impl(const Actor& actor, const QString& path) {
         // stopped half-way is settled from it by the next start-up (db::recover_interrupted_restores).
         db::RestoreWorkingFolder working(data_dir);
         try {
-            zip_archive::Reader(path).extract_all(working.content(), extraction_limits());
-        } catch (const zip_archive::UnsafeEntry&) {
+            io::zip_archive::Reader(path).extract_all(working.content(), extraction_limits());
+        } catch (const io::zip_archive::UnsafeEntry&) {
             throw BusinessError(QStringLiteral("backup.invalid_archive"));
         }
         const QString extracted = QDir(working.content()).filePath(QString::fromUtf8(DB_NAME));

@@ -14,8 +14,8 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/json.h"
+#include "darsova/io/zip_archive.h"
 #include "darsova/services/security.h"
-#include "darsova/services/zip_archive.h"
 
 namespace darsova::services::backup_service {
 
@@ -137,7 +137,7 @@ std::vector<models::Sauvegarde> list_backups(db::Session& s);
 
 // The bounds applied when an archive is unpacked. Tests lower them; nullopt restores the
 // defaults.
-const zip_archive::Limits& extraction_limits();
-void set_extraction_limits_for_tests(const std::optional<zip_archive::Limits>& limits);
+const io::zip_archive::Limits& extraction_limits();
+void set_extraction_limits_for_tests(const std::optional<io::zip_archive::Limits>& limits);
 
 }  // namespace darsova::services::backup_service

@@ -12,11 +12,11 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/delimited_text.h"
+#include "darsova/io/delimited_text.h"
+#include "darsova/io/text_encoding.h"
+#include "darsova/io/xlsx_reader.h"
 #include "darsova/services/import_rules.h"
 #include "darsova/services/student_service.h"
-#include "darsova/services/text_encoding.h"
-#include "darsova/services/xlsx_reader.h"
 
 namespace darsova::services::import_service {
 
@@ -249,7 +249,7 @@ BusinessError too_large() {
 
 // The Table gathered while the file is read, cell after cell: the header's named columns are
 // the only ones kept, so a row's far-right cell, or a line of a million fields, costs nothing.
-class TableBuilder : public delimited_text::Sink, public xlsx_reader::Sink {
+class TableBuilder : public io::delimited_text::Sink, public io::xlsx_reader::Sink {
   public:
     // whole_rows: every row reaches every column (a worksheet), rather than its last cell.
     explicit TableBuilder(bool whole_rows) : whole_rows_(whole_rows) {}
@@ -376,18 +376,18 @@ Table read_text_table(const QString& path) {
                                      file.errorString().toStdString());
         const QByteArray bytes = file.read(MAX_TEXT_BYTES + 1);
         if (bytes.size() > MAX_TEXT_BYTES) throw too_large();
-        text = text_encoding::decode(bytes).text;
+        text = io::text_encoding::decode(bytes).text;
     }
     if (looks_binary(text)) throw unreadable();
     TableBuilder builder(false);
-    delimited_text::read(text, builder);
+    io::delimited_text::read(text, builder);
     return builder.take();
 }
 
 Table read_workbook_table(const QString& path) {
     TableBuilder builder(true);
     try {
-        xlsx_reader::read_first_sheet(path, builder);
+        io::xlsx_reader::read_first_sheet(path, builder);
     } catch (const BusinessError& e) {
         if (e.key() == QLatin1String("errors.import_too_large")) throw too_large();
         throw;

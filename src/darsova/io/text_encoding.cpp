@@ -1,4 +1,4 @@
-#include "darsova/services/text_encoding.h"
+#include "darsova/io/text_encoding.h"
 
 #include <errno.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace darsova::services::text_encoding {
+namespace darsova::io::text_encoding {
 namespace {
 
 struct IconvCloser {
@@ -110,4 +110,4 @@ Decoded decode(const QByteArray& bytes) {
     return {decode_codepage(bytes, legacy == Encoding::windows_1252 ? "CP1252" : "CP1256"), legacy};
 }
 
-}  // namespace darsova::services::text_encoding
+}  // namespace darsova::io::text_encoding

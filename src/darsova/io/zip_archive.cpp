@@ -1,4 +1,4 @@
-#include "darsova/services/zip_archive.h"
+#include "darsova/io/zip_archive.h"
 
 #include <zip.h>
 
@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QStringList>
 
-namespace darsova::services::zip_archive {
+namespace darsova::io::zip_archive {
 namespace {
 
 constexpr std::uint64_t kChunk = 1 << 20;
@@ -296,4 +296,4 @@ void Reader::extract_all(const QString& folder, const Limits& limits) const {
     }
 }
 
-}  // namespace darsova::services::zip_archive
+}  // namespace darsova::io::zip_archive

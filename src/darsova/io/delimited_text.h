@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace darsova::services::delimited_text {
+namespace darsova::io::delimited_text {
 
 // The characters the delimiter is chosen among, in order of preference.
 inline constexpr char16_t CANDIDATES[] = {u',', u'\t', u';'};
@@ -62,4 +62,4 @@ std::vector<Record> parse(QStringView text, const Dialect& dialect);
 void read(const QString& text, Sink& sink);
 std::vector<Record> read(const QString& text);
 
-}  // namespace darsova::services::delimited_text
+}  // namespace darsova::io::delimited_text

@@ -1,4 +1,4 @@
-#include "darsova/services/delimited_text.h"
+#include "darsova/io/delimited_text.h"
 
 #include <QRegularExpression>
 #include <map>
@@ -7,7 +7,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"
 
-namespace darsova::services::delimited_text {
+namespace darsova::io::delimited_text {
 namespace {
 
 // Line breaks of any kind turned into "\n", so that the patterns below see one kind.
@@ -244,4 +244,4 @@ std::vector<Record> read(const QString& text) {
     return std::move(gather.records);
 }
 
-}  // namespace darsova::services::delimited_text
+}  // namespace darsova::io::delimited_text

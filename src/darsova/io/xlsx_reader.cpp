@@ -1,4 +1,4 @@
-#include "darsova/services/xlsx_reader.h"
+#include "darsova/io/xlsx_reader.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -13,9 +13,9 @@
 #include <stdexcept>
 
 #include "darsova/foundation/errors.h"
-#include "darsova/services/zip_archive.h"
+#include "darsova/io/zip_archive.h"
 
-namespace darsova::services::xlsx_reader {
+namespace darsova::io::xlsx_reader {
 namespace {
 
 using zip_archive::Reader;
@@ -429,4 +429,4 @@ QString decode_escapes(const QString& text) {
     return out;
 }
 
-}  // namespace darsova::services::xlsx_reader
+}  // namespace darsova::io::xlsx_reader

@@ -6,13 +6,13 @@
 #include <QTemporaryDir>
 
 #include "darsova/foundation/errors.h"
-#include "darsova/services/xlsx_reader.h"
-#include "test_xlsx_builder.h"
+#include "darsova/io/xlsx_reader.h"
+#include "io/test_xlsx_builder.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace xr = services::xlsx_reader;
+namespace xr = io::xlsx_reader;
 using namespace xlsx;
 
 class XlsxReaderTest : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace darsova::services::text_encoding {
+namespace darsova::io::text_encoding {
 
 enum class Encoding { utf8, utf16, windows_1252, windows_1256 };
 
@@ -27,4 +27,4 @@ Encoding guess_legacy(const QByteArray& bytes);
 // std::runtime_error when a byte is not defined in that page.
 QString decode_codepage(const QByteArray& bytes, const char* codepage);
 
-}  // namespace darsova::services::text_encoding
+}  // namespace darsova::io::text_encoding

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "darsova/services/text_encoding.h"
+#include "darsova/io/text_encoding.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace te = services::text_encoding;
+namespace te = io::text_encoding;
 using te::Encoding;
 
 // The text written in a code page, as an old spreadsheet program saves it.

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "darsova/services/zip_archive.h"
+#include "darsova/io/zip_archive.h"
 
 namespace darsova::testing::xlsx {
 
@@ -74,7 +74,7 @@ struct Workbook {
         const int n = static_cast<int>(sheets.size());
         const auto part = [&](int i) { return n - i; };  // the first sheet is stored last
 
-        services::zip_archive::Writer zip(path);
+        io::zip_archive::Writer zip(path);
         QString types;
         for (int i = 0; i < n; ++i) {
             QString rows;

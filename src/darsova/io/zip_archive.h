@@ -13,7 +13,7 @@
 
 struct zip;
 
-namespace darsova::services::zip_archive {
+namespace darsova::io::zip_archive {
 
 // Any failure to read or write an archive, with the library's or the system's error text.
 class ZipError : public std::runtime_error {
@@ -107,4 +107,4 @@ class Reader {
     zip* za_ = nullptr;
 };
 
-}  // namespace darsova::services::zip_archive
+}  // namespace darsova::io::zip_archive

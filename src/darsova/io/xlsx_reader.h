@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace darsova::services::xlsx_reader {
+namespace darsova::io::xlsx_reader {
 
 struct Limits {
     std::uint64_t max_entry_bytes = std::uint64_t{32} << 20;  // one part, unpacked
@@ -61,4 +61,4 @@ QString number_text(double value);
 // "YYYY-MM-DD HH:MM:SS" (date) or "HH:MM:SS" (time); out of range gives number_text().
 QString serial_text(double serial, NumberKind kind, bool date1904 = false);
 
-}  // namespace darsova::services::xlsx_reader
+}  // namespace darsova::io::xlsx_reader

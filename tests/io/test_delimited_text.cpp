@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/errors.h"
-#include "darsova/services/delimited_text.h"
+#include "darsova/io/delimited_text.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace dt = services::delimited_text;
+namespace dt = io::delimited_text;
 
 TEST(DelimitedText, TheDelimiterIsGuessedFromTheSample) {
     const struct {
