@@ -20,6 +20,7 @@
 #include <system_error>
 
 #include "darsova/config.h"
+#include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/sqlite_handle.h"
 
@@ -88,19 +89,6 @@ QJsonObject read_state(const QString& working) {
     return QJsonDocument::fromJson(f.read(4096)).object();
 }
 
-bool write_all(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += n;
-    }
-    return ::fsync(fd) == 0;
-}
-
 }  // namespace
 
 RestoreWorkingFolder::RestoreWorkingFolder(const QString& data_dir) : data_dir_(data_dir) {
@@ -145,7 +133,8 @@ void RestoreWorkingFolder::mark(const QString& database, const QString& previous
     const QJsonObject state{{"marque", mark}, {"precedent", previous_name}};
     const QByteArray file = QFile::encodeName(QDir(path_).filePath(QString::fromLatin1(kStateFile)));
     const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-    const bool written = fd >= 0 && write_all(fd, QJsonDocument(state).toJson(QJsonDocument::Compact));
+    const bool written =
+        fd >= 0 && write_all_durably(fd, QJsonDocument(state).toJson(QJsonDocument::Compact));
     if (fd >= 0) ::close(fd);
     if (!written) throw std::runtime_error("cannot write the restore's state in " + path_.toStdString());
 }

@@ -18,6 +18,7 @@
 #include <system_error>
 
 #include "darsova/config.h"
+#include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
 
 namespace darsova::db {
@@ -51,19 +52,6 @@ void sync_file(const QString& path) {
     ::close(fd);
 }
 
-bool write_all(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += n;
-    }
-    return ::fdatasync(fd) == 0;
-}
-
 }  // namespace
 
 // One note, locked by its writer from its creation until it is settled.
@@ -81,7 +69,7 @@ class PendingNote {
         if (fd_ < 0) throw std::runtime_error("cannot write the note " + path_.toStdString());
         ::flock(fd_, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
         const QJsonObject first{{"base", base}, {"cible", target_}};
-        if (!write_all(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
+        if (!write_all_durably(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
             drop();
             throw std::runtime_error("cannot write the note " + path_.toStdString());
         }
@@ -96,7 +84,7 @@ class PendingNote {
     // The record that proves the commit, and the size of the complete file.
     void name_record(long long record_id, const QString& stamp, qint64 size) {
         const QJsonObject second{{"journal", record_id}, {"horodatage", stamp}, {"taille", size}};
-        if (!write_all(fd_, QJsonDocument(second).toJson(QJsonDocument::Compact) + '\n'))
+        if (!write_all_durably(fd_, QJsonDocument(second).toJson(QJsonDocument::Compact) + '\n'))
             throw std::runtime_error("cannot write the note " + path_.toStdString());
     }
     // The temporary file goes first, then the note: a note never outlives what it accounts for.
