@@ -17,6 +17,7 @@
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 #include "darsova/ui/modules/attendance/teacher_absences_tab.h"
 #include "darsova/ui/page_registry.h"
+#include "support/screens/app_language.h"
 
 namespace darsova::testing {
 namespace {
@@ -80,10 +81,7 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
 // tab built later, on its first show, keeps them there too.
 TEST_F(AttendancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight) {
     for (int i = 0; i < 40; ++i) teacher(QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')));
-    ui::apply_language(*qApp, QStringLiteral("ar"));
-    struct French {
-        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
-    } back_to_french;
+    const AppLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     AttendancePage page(ctx);

@@ -25,6 +25,7 @@
 #include "darsova/ui/modules/attendance/list_combo.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
 #include "darsova/ui/theme.h"
+#include "support/screens/app_language.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing {
@@ -118,10 +119,7 @@ TEST(DateField, BuildsItsCalendarOnFirstUseLocalisedAsTheProgramsCalendars) {
         Qt::LayoutDirection direction;
     } cases[] = {{"fr", QLocale::French, Qt::LeftToRight}, {"ar", QLocale::Arabic, Qt::RightToLeft}};
     for (const auto& c : cases) {
-        ui::apply_language(*qApp, QString::fromLatin1(c.lang));
-        struct French {
-            ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
-        } back_to_french;
+        const AppLanguage speaking(QString::fromLatin1(c.lang));
         QWidget owner;
         QDateEdit* field = ui::components::popup_date(QDate(2024, 10, 7), &owner);
         EXPECT_EQ(field->date(), QDate(2024, 10, 7)) << c.lang;

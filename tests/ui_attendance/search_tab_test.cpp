@@ -14,6 +14,7 @@
 #include "darsova/io/xlsx_reader.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -226,10 +227,7 @@ TEST_F(SearchTabTest, ARemarkKeepsItsValueAndUnitInOrderInArabic) {
           {b, as::Mark{QStringLiteral("ABSENT"), QStringLiteral("مريض")}}});
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     SearchTab tab(ctx);
     tab.refresh();
     search(tab, QDate(2024, 10, 1), QDate(2024, 10, 7));

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/attendance/tick_delegate.h"
+#include "support/screens/app_language.h"
 
 namespace darsova::testing {
 namespace {
@@ -332,10 +333,7 @@ TEST_F(TeacherAbsencesTabTest, InArabicTheGridReadsFromTheRightAndAReasonStartsA
         Qt::Alignment side;
     } cases[] = {{"fr", Qt::LeftToRight, Qt::AlignLeft}, {"ar", Qt::RightToLeft, Qt::AlignRight}};
     for (const auto& c : cases) {
-        ui::apply_language(*qApp, QString::fromLatin1(c.lang));
-        struct French {
-            ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
-        } back_to_french;
+        const AppLanguage speaking(QString::fromLatin1(c.lang));
         ScriptedPrompts prompts;
         auto ctx = context(kAttendancePermissions);
         Tab tab(ctx);

@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/page_registry.h"
 #include "finance_support.h"
+#include "support/screens/app_language.h"
 
 namespace darsova::testing {
 namespace {
@@ -92,10 +93,7 @@ TEST_F(FinancePageTest, ComingBackToTheWindowKeepsTheAllocationBeingTyped) {
 TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight) {
     for (int i = 0; i < 40; ++i)
         due(pupil(QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')), "Sara"), "2024-10", "100");
-    ui::apply_language(*qApp, QStringLiteral("ar"));
-    struct French {
-        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
-    } back_to_french;
+    const AppLanguage speaking(QStringLiteral("ar"));
     auto c = ctx(billing::kMoneyPermissions);
     FinancePage page(c);
     page.resize(1000, 500);

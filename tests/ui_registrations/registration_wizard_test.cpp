@@ -22,6 +22,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "registrations_support.h"
+#include "support/language_scope.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing {
@@ -278,10 +279,7 @@ TEST_F(WizardTest, TheStartDateOpensInsideTheChosenYear) {
 TEST_F(WizardTest, TheStartDateIsTypedAsShownAndCheckedOnItsStep) {
     for (const char* language : {"fr", "ar"}) {
         SCOPED_TRACE(language);
-        i18n::set_language(QString::fromLatin1(language));
-        struct French {
-            ~French() { i18n::set_language(QStringLiteral("fr")); }
-        } back_to_french;
+        const CatalogueLanguage speaking(QString::fromLatin1(language));
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         RegistrationWizard w(ctx, sara);
@@ -360,10 +358,7 @@ TEST_F(WizardTest, TheFeeLabelStandsBesideTheFeeInArabic) {
         y.frais_inscription = Decimal(100);
         db::update(s, y);
     });
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
@@ -391,10 +386,7 @@ TEST_F(WizardTest, TheFeeLabelStandsBesideTheFeeInArabic) {
 TEST_F(WizardTest, TheGroupsFitTheStepWithoutSidewaysScrolling) {
     for (const char* language : {"fr", "ar"}) {
         SCOPED_TRACE(language);
-        i18n::set_language(QString::fromLatin1(language));
-        struct French {
-            ~French() { i18n::set_language(QStringLiteral("fr")); }
-        } back_to_french;
+        const CatalogueLanguage speaking(QString::fromLatin1(language));
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         RegistrationWizard w(ctx, sara);

@@ -15,6 +15,7 @@
 #include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "registrations_support.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -153,10 +154,7 @@ TEST_F(RegistrationsPageTest, WizardButtonsFollowThePermissionAndTheFileStaysOpe
 TEST_F(RegistrationsPageTest, TheGroupNamesFitTheListInArabic) {
     const Id math_a = add_group(level_a, math, 20, "300"), phys_a = add_group(level_a, phys, 20, "200");
     enrol(add_student("Alaoui", "Sara"), level_a, {math_a, phys_a});
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationsPage page(ctx);

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "services/test_billing_fixture.h"
 #include "students_support.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -260,10 +261,7 @@ TEST(StudentFileDetails, AuditDetailsReadAsTheProgramShowsValues) {
 // In Arabic every column of the billing tab, the due date included, is in view without scrolling.
 TEST_F(StudentFileTest, TheBillingColumnsAreInViewInArabic) {
     enrol(eleve, {math_a});
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     auto c = ctx(billing::kMoneyPermissions);
     StudentFile file(c, eleve);
     file.show();

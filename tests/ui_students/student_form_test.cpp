@@ -15,6 +15,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "students_support.h"
+#include "support/language_scope.h"
 
 namespace darsova::testing {
 namespace {
@@ -108,10 +109,7 @@ TEST_F(StudentFormTest, DistrictIsSelectedByIdentifierWhenTwoShareAName) {
     add_district("Hay Salam 1", QStringLiteral("حي السلام"));
     const auto second = add_district("Hay Salam 2", QStringLiteral("حي السلام"));
     const auto id = add_student("Twin", "District", rider(second));
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx, id);
@@ -272,10 +270,7 @@ TEST_F(StudentFormTest, MissingStudentOpensEmptyAndItsSaveIsRefused) {
 // In Arabic the notice that a new guardian will be created reads across the panel, not squeezed
 // into a narrow column of short lines.
 TEST_F(StudentFormTest, TheNewGuardianNoticeReadsAcrossThePanelInArabic) {
-    i18n::set_language(QStringLiteral("ar"));
-    struct French {
-        ~French() { i18n::set_language(QStringLiteral("fr")); }
-    } back_to_french;
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentForm form(ctx);

@@ -16,6 +16,7 @@
 #include "darsova/ui/language.h"
 #include "darsova/ui/modules/timetable/session_form.h"
 #include "darsova/ui/page_registry.h"
+#include "support/screens/app_language.h"
 #include "support/statement_count.h"
 #include "timetable_support.h"
 
@@ -102,10 +103,7 @@ TEST_F(TimetablePageTest, NamesWithMarkupShowAsTyped) {
 }
 
 TEST_F(TimetablePageTest, InArabicOnlyTheHoursOfACellAreKeptLeftToRight) {
-    ui::apply_language(*qApp, QStringLiteral("ar"));
-    struct French {
-        ~French() { ui::apply_language(*qApp, QStringLiteral("fr")); }
-    } back_to_french;
+    const AppLanguage speaking(QStringLiteral("ar"));
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     TimetablePage page(ctx);
