@@ -133,7 +133,7 @@ void TeacherAbsencesTab::refresh() {
         this);
     read_ok_ = rows.has_value();
     // Nothing read, nothing to save: saving an empty day would report a success that recorded nothing.
-    editable = read_ok_ && d <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
+    editable = read_ok_ && d <= clock::today() && ctx.actor.can(perm::PRESENCES_SAISIR);
     btn_save->setEnabled(editable);
 
     std::vector<Row> shown = rows ? std::move(*rows) : std::vector<Row>{};

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/transport_reports.h"
 #include "darsova/services/transport_screen_reads.h"
@@ -128,8 +129,7 @@ void toggle(GroupsTab& tab) {
     const auto status =
         components::query([&](db::Session& s) { return reads::group_form(s, *id).group->statut; });
     if (!status) return;
-    const QString next =
-        *status == QLatin1String("FERME") ? QStringLiteral("ACTIF") : QStringLiteral("FERME");
+    const QString next = *status == status::FERME ? status::ACTIF : status::FERME;
     const auto actor = tab.ctx.actor;
     if (components::run_service(&tab,
                                 [&](db::Session& s) { ts::set_transport_group_status(s, actor, *id, next); }))
