@@ -214,6 +214,11 @@ void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QSt
           Json{{"avant", before}, {"apres", status}, {"motif", reason}});
 }
 
+void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason) {
+    const auto g = db::get<models::GroupeScolaire>(s, group_id);
+    set_admin_status(s, actor, group_id, g.statut_admin == FERME ? status::ACTIF : FERME, reason);
+}
+
 // ---- Teacher change ---------------------------------------------------------------------------
 
 models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,

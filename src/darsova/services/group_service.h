@@ -84,6 +84,9 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, const
 // "ACTIF", "FERME" or "ARCHIVE"; "groupes.gerer".
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason = QString());
+// The groups page's close button: a closed group ("FERME") opens again ("ACTIF"), any other one is
+// closed. The stored status decides, as set_admin_status checks and journals it.
+void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason);
 
 // Gives the group another (active) teacher from `effective` (today when none; never before the
 // open assignment period's start: "errors.dates_order"): checks the new teacher's weekly slots,

@@ -18,6 +18,10 @@ std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Sessio
     return out;
 }
 
+bool may_record_teacher_absences(const Actor& actor, const QDate& day) {
+    return actor.can(perm::PRESENCES_SAISIR) && day.isValid() && day <= clock::today();
+}
+
 int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, const TeacherMarks& marks) {
     actor.require(perm::PRESENCES_SAISIR);
     common::require_date(day);

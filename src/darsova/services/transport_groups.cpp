@@ -111,6 +111,11 @@ void set_transport_group_status(db::Session& s, const Actor& actor, Id group_id,
     db::update_columns(s, g, {"statut"});
 }
 
+void toggle_transport_group_closed(db::Session& s, const Actor& actor, Id group_id) {
+    const auto g = get_group(s, group_id);
+    set_transport_group_status(s, actor, group_id, g.statut == status::FERME ? status::ACTIF : status::FERME);
+}
+
 GroupeTransport assign_driver_vehicle(db::Session& s, const Actor& actor, Id group_id,
                                       std::optional<Id> driver_id, std::optional<Id> vehicle_id,
                                       std::optional<QDate> effective) {

@@ -99,12 +99,12 @@ void PaymentsTab::refresh() {
     auto listing = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto payments = services::finance_reads::payments_journal(s, start, end, st, typed);
+            const auto journal = services::finance_reads::payments_journal(s, start, end, st, typed);
             components::CellTexts texts;
             Listing out;
-            out.rows.reserve(payments.size());
-            for (const auto& p : payments) {
-                if (p.status == status::VALIDE) out.total += p.amount;
+            out.total = journal.valid_total;
+            out.rows.reserve(journal.rows.size());
+            for (const auto& p : journal.rows) {
                 out.rows.emplace_back(
                     QVariant::fromValue<qlonglong>(p.id),
                     std::vector<i18n::Value>{p.receipt, texts.date(p.date), p.payer, texts.money(p.amount),

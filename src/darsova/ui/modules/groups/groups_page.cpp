@@ -346,15 +346,14 @@ void GroupsPage::edit_details() {
 void GroupsPage::toggle_close() {
     const auto gid = selected();
     if (!gid) return;
-    // The stored status decides, not the status column.
+    // A group gone meanwhile asks for no reason; the service reads the stored status again.
     const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
     if (!group || !*group) return;
-    const QString next = (*group)->statut_admin == status::FERME ? status::ACTIF : status::FERME;
     const auto reason =
         components::prompts().get_text(this, i18n::tr("groups.toggle_close"), i18n::tr("common.reason"));
     if (!reason) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::set_admin_status(s, ctx.actor, *gid, next, *reason); });
+        this, [&](db::Session& s) { gs::toggle_closed(s, ctx.actor, *gid, *reason); });
     if (done) refresh();
 }
 

@@ -217,14 +217,13 @@ void StudentsPage::toggle_archive() {
     if (!id) return;
     // Required: a student that cannot be read is reported once, and nothing is asked or changed.
     const auto found =
-        components::query([&](db::Session& s) { return reads::find_student(s, *id); }, this, true);
+        components::query([&](db::Session& s) { return reads::archive_toggle(s, *id); }, this, true);
     if (!*found) {
         refresh();  // gone meanwhile: the list shows it
         return;
     }
-    const auto& student = *found;
-    const bool archive = student->statut == status::ACTIF;
-    const i18n::Params name{{QStringLiteral("name"), student->nom_complet()}};
+    const bool archive = (*found)->archive;
+    const i18n::Params name{{QStringLiteral("name"), (*found)->name}};
     if (!components::confirm(
             this, i18n::tr(archive ? "students.confirm_archive" : "students.confirm_reactivate", name)))
         return;
