@@ -146,7 +146,7 @@ void excel(const QString& folder) {
     // The writer checks its caller's right; this check is the program's own, not a user's.
     Actor exporter;
     exporter.username = QStringLiteral("autotest");
-    exporter.permissions = {QStringLiteral("documents.exporter")};
+    exporter.permissions = {perm::DOCUMENTS_EXPORTER};
     const QString arabic = QStringLiteral("العربية");
     const QString path = reports::excel::export_table(
         exporter, QDir(folder).filePath("t.xlsx"), QStringLiteral("Test"),

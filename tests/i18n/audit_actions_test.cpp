@@ -2,29 +2,15 @@
 // catalogues, so the journal viewer never shows a raw code to a user.
 #include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <map>
 #include <set>
 
 #include "darsova/i18n/translation.h"
+#include "support/source_literals.h"
 
 namespace darsova {
 namespace {
-
-// The text of every source file, by path.
-std::map<QString, QString> sources() {
-    std::map<QString, QString> out;
-    QDirIterator it(QStringLiteral(DARSOVA_SOURCE_DIR "/src"), {"*.cpp", "*.h"}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        if (f.open(QIODevice::ReadOnly)) out[path] = QString::fromUtf8(f.readAll());
-    }
-    return out;
-}
 
 // The arguments of the call whose opening parenthesis ends at `open`, split at its top-level commas.
 QStringList call_arguments(const QString& text, qsizetype open) {
@@ -60,7 +46,7 @@ std::set<QString> literals_in(const QString& text) {
 // through a ledger's constant (latin(L::name)); and the actions of the documents' journal records
 // (write_document's record).
 std::set<QString> written_actions() {
-    const auto files = sources();
+    const auto files = testing::source_files(QStringLiteral(DARSOVA_SOURCE_DIR "/src"));
     std::set<QString> codes;
     static const QRegularExpression call(QStringLiteral(R"(\baudit\s*\()"));
     static const QRegularExpression ledger(QStringLiteral(R"(L::(\w+))"));

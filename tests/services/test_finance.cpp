@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/services/finance_reads.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -426,6 +427,35 @@ TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {
         {"a family payment has no student", jan10, jan12, std::nullopt, "berrada", {}},
     };
     for (const auto& c : cases) EXPECT_EQ(ids(c.from, c.to, c.status, c.text), c.expected) << c.what;
+}
+
+// The journal's total counts the valid payments it lists; a cancelled one is listed, not counted.
+TEST_F(FinanceTest, PaymentsJournalTotalsTheValidPaymentsItLists) {
+    const Id student = pupil("Alaoui", "Sara");
+    const Id d = due(student, "2024-09", "500");
+    const auto p1 = pay_on(student, d, "100.50", QDate(2025, 1, 10));
+    const auto p2 = pay_on(student, d, "40", QDate(2025, 1, 11));
+    const auto p3 = pay_on(student, d, "30", QDate(2025, 1, 12));
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, p3.id, "erreur"); });
+    const struct {
+        std::optional<QString> status;
+        QDate from;
+        std::vector<Id> rows;
+        const char* total;
+    } cases[] = {
+        {std::nullopt, QDate(2025, 1, 10), {p3.id, p2.id, p1.id}, "140.50"},
+        {QStringLiteral("ANNULE"), QDate(2025, 1, 10), {p3.id}, "0.00"},
+        {std::nullopt, QDate(2025, 1, 11), {p3.id, p2.id}, "40.00"},
+    };
+    for (const auto& c : cases) {
+        const auto journal = read([&](db::Session& s) {
+            return services::finance_reads::payments_journal(s, c.from, QDate(2025, 1, 12), c.status, "");
+        });
+        std::vector<Id> rows;
+        for (const auto& r : journal.rows) rows.push_back(r.id);
+        EXPECT_EQ(rows, c.rows) << c.total;
+        EXPECT_EQ(journal.valid_total.to_string(), c.total);
+    }
 }
 
 TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {

@@ -161,6 +161,27 @@ TEST_F(GroupChangesTest, AdministrativeStatus) {
     EXPECT_EQ(info().status, "OUVERT");
 }
 
+// The page's close button flips on the stored status: a closed group opens again, any other closes.
+TEST_F(GroupChangesTest, TheCloseButtonFlipsOnTheStoredStatus) {
+    const auto stored = [&] { return row<models::GroupeScolaire>(g).statut_admin; };
+    const auto toggle = [&](const QString& reason) {
+        write([&](db::Session& s) { gs::toggle_closed(s, actor, g, reason); });
+        return stored();
+    };
+    EXPECT_EQ(toggle("vacances"), "FERME");
+    EXPECT_EQ(toggle(""), "ACTIF");
+    write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "ARCHIVE"); });
+    EXPECT_EQ(toggle(""), "FERME");
+    const auto rows = journal("GROUPES_SCOLAIRES");
+    ASSERT_GE(rows.size(), 4u);
+    EXPECT_EQ(rows[1].details, QString(R"({"avant": "ACTIF", "apres": "FERME", "motif": "vacances"})"));
+    const auto viewer = actor_with({"groupes.voir"});
+    EXPECT_EQ(
+        business_error([&] { write([&](db::Session& s) { gs::toggle_closed(s, viewer, g, ""); }); }).key(),
+        "errors.permission_denied");
+    EXPECT_EQ(stored(), "FERME");
+}
+
 TEST_F(GroupChangesTest, CancelledEnrolmentsDoNotCount) {
     write([&](db::Session& s) { gs::update_capacity(s, actor, g, 1); });
     enrol(g, "ANNULEE");

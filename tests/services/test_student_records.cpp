@@ -7,6 +7,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/services/student_reads.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {
@@ -219,6 +220,21 @@ TEST_F(StudentRecordsTest, ArchivingIsLoggedEveryTime) {
     EXPECT_EQ(records[1].details, QString(R"({"motif": ""})"));
     EXPECT_EQ(records[2].details, QString(R"({"motif": "départ"})"));
     EXPECT_EQ(records[3].action, "REACTIVATION");
+}
+
+// The page's archive button archives an active student and brings back any other.
+TEST_F(StudentRecordsTest, TheArchiveButtonSaysWhatItDoes) {
+    const Id id = create(student());
+    const auto toggle = [&](Id who) {
+        return read([&](db::Session& s) { return services::student_reads::archive_toggle(s, who); });
+    };
+    const auto active = toggle(id);
+    ASSERT_TRUE(active.has_value());
+    EXPECT_TRUE(active->archive);
+    EXPECT_EQ(active->name, row<models::Eleve>(id).nom_complet());
+    write([&](db::Session& s) { ss::set_student_status(s, actor, id, true); });
+    EXPECT_FALSE(toggle(id)->archive);
+    EXPECT_FALSE(toggle(999999).has_value());
 }
 
 TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {

@@ -2,6 +2,10 @@
 // change needs, the journal, and the list of a period.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "darsova/database/stored_codes.h"
+#include "darsova/services/attendance_reads.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
@@ -111,6 +115,44 @@ TEST_F(TeacherAbsenceTest, SearchIsInclusiveNewestFirstWithTheTeacher) {
     EXPECT_EQ(search(kMonday.addDays(-7), kToday, prof),
               (Rows{{kToday, "kéltis"}, {kMonday.addDays(-7), "kéltis"}}));
     EXPECT_EQ(search(kToday, kMonday), Rows{});
+}
+
+// The tab's grid is read whole: every teacher not archived with the day's absence, and whether the
+// actor may record that day (the rule the save applies).
+TEST_F(TeacherAbsenceTest, TheDayGridJoinsTheTeachersWithTheirAbsenceAndSaysWhetherItMayBeRecorded) {
+    const Id gone = teacher("archivé");
+    write([&](db::Session& s) {
+        auto t = db::get<models::Enseignant>(s, gone);
+        t.statut = status::ARCHIVE;
+        db::update(s, t);
+    });
+    save_day(kMonday, {{other, absent(true, "grève")}});
+    const auto grid = [&](const services::Actor& who, const QDate& day) {
+        return read(
+            [&](db::Session& s) { return services::attendance_reads::teacher_absence_day(s, who, day); });
+    };
+    using Line = std::tuple<Id, QString, bool, bool, QString>;
+    std::vector<Line> lines;
+    for (const auto& l : grid(taker, kMonday).lines)
+        lines.emplace_back(l.id, l.name, l.absent, l.justified, l.reason);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], (Line{prof, std::get<1>(lines[0]), false, false, QString()}));
+    EXPECT_TRUE(std::get<1>(lines[0]).startsWith(u"kéltis"));
+    EXPECT_EQ(lines[1], (Line{other, std::get<1>(lines[1]), true, true, QStringLiteral("grève")}));
+
+    const auto viewer = actor_with({"presences.voir"});
+    struct Case {
+        const services::Actor* who;
+        QDate day;
+        bool editable;
+    };
+    const Case cases[] = {{&taker, kMonday, true},
+                          {&taker, kToday, true},
+                          {&taker, kToday.addDays(1), false},
+                          {&taker, QDate(), false},
+                          {&viewer, kMonday, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(grid(*c.who, c.day).editable, c.editable) << c.day.toString(Qt::ISODate).toStdString();
 }
 
 }  // namespace

@@ -89,6 +89,19 @@ TEST_F(TransportGroups, ArchivingNeedsNoRunningRegistration) {
               "errors.invalid_status");
 }
 
+// The tab's close button flips on the stored status: a closed group opens again, any other closes.
+TEST_F(TransportGroups, TheCloseButtonFlipsOnTheStoredStatus) {
+    const Id g = transport_group(district_a);
+    const auto toggle = [&] {
+        write([&](db::Session& s) { ts::toggle_transport_group_closed(s, actor, g); });
+        return row<models::GroupeTransport>(g).statut;
+    };
+    EXPECT_EQ(toggle(), "FERME");
+    EXPECT_EQ(toggle(), "ACTIF");
+    write([&](db::Session& s) { ts::set_transport_group_status(s, actor, g, "ARCHIVE"); });
+    EXPECT_EQ(toggle(), "FERME");
+}
+
 TEST_F(TransportGroups, LabelFollowsTheDistrictAndTheLanguage) {
     struct Case {
         const char* lang;

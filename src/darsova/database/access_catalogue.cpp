@@ -2,46 +2,18 @@
 
 #include <algorithm>
 
+#include "darsova/database/permission_codes.h"
+
 namespace darsova::db {
 
 namespace {
 
-struct Area {
-    const char* name;
-    std::vector<const char*> actions;
-};
-
 std::vector<PermissionCode> build_catalogue() {
-    const std::vector<Area> areas = {
-        {"dashboard", {"voir"}},
-        {"eleves", {"voir", "creer", "modifier", "archiver", "sante_voir"}},
-        {"parents", {"voir", "creer", "modifier"}},
-        {"inscriptions", {"voir", "creer", "annuler"}},
-        {"pedagogie", {"voir", "gerer"}},
-        {"groupes", {"voir", "gerer", "capacite"}},
-        {"enseignants", {"voir", "gerer", "donnees_sensibles"}},
-        {"emplois", {"voir", "gerer"}},
-        {"presences", {"voir", "saisir", "modifier"}},
-        {"evaluations", {"voir", "gerer"}},
-        {"transport", {"voir", "gerer"}},
-        {"chauffeurs", {"voir", "gerer", "donnees_sensibles"}},
-        {"paie_chauffeurs", {"voir", "gerer", "cloturer", "reouvrir", "exceptionnel"}},
-        {"paie_personnel", {"voir", "gerer", "cloturer", "reouvrir", "exceptionnel"}},
-        {"paie_enseignants", {"voir", "gerer", "valider_heures", "cloturer", "reouvrir"}},
-        {"finances", {"voir", "encaisser", "annuler_paiement", "tarifs", "reductions"}},
-        {"depenses", {"voir", "gerer", "annuler"}},
-        {"documents", {"voir", "exporter"}},
-        {"statistiques", {"voir"}},
-        {"parametres", {"voir", "gerer", "cotisations"}},
-        {"utilisateurs", {"voir", "gerer"}},
-        {"sauvegardes", {"creer", "restaurer"}},
-        {"audit", {"voir"}},
-    };
     std::vector<PermissionCode> out;
-    for (const auto& a : areas)
-        for (const char* action : a.actions)
-            out.push_back(
-                {QString::fromUtf8(a.name) + u'.' + QString::fromUtf8(action), QString::fromUtf8(a.name)});
+    for (const char* code : perm::ALL) {
+        const QString text = QString::fromUtf8(code);
+        out.push_back({text, text.section(u'.', 0, 0)});
+    }
     return out;
 }
 
@@ -65,8 +37,7 @@ std::vector<DefaultRole> build_default_roles() {
     for (const auto& p : PERMISSIONS()) {
         everything.push_back(p.code);
         // The prefix test keeps the table's wording; no other code begins with either text.
-        if (!p.code.startsWith(QStringLiteral("utilisateurs.gerer")) &&
-            !p.code.startsWith(QStringLiteral("sauvegardes.restaurer")))
+        if (!p.code.startsWith(perm::UTILISATEURS_GERER) && !p.code.startsWith(perm::SAUVEGARDES_RESTAURER))
             direction.push_back(p.code);
     }
     return {
@@ -75,16 +46,18 @@ std::vector<DefaultRole> build_default_roles() {
         {QStringLiteral("DIRECTION"), QStringLiteral("Direction"), QStringLiteral("الإدارة"), direction},
         {QStringLiteral("SECRETARIAT"), QStringLiteral("Secrétariat"), QStringLiteral("الكتابة"),
          compose({"dashboard", "eleves", "parents", "inscriptions", "documents"},
-                 {"groupes.voir", "pedagogie.voir", "transport.voir", "emplois.voir", "finances.voir"})},
+                 {perm::GROUPES_VOIR, perm::PEDAGOGIE_VOIR, perm::TRANSPORT_VOIR, perm::EMPLOIS_VOIR,
+                  perm::FINANCES_VOIR})},
         {QStringLiteral("COMPTABILITE"), QStringLiteral("Comptabilité"), QStringLiteral("المحاسبة"),
          compose({"dashboard", "finances", "depenses", "paie_chauffeurs", "paie_personnel",
                   "paie_enseignants", "statistiques", "documents"},
-                 {"eleves.voir", "parents.voir", "inscriptions.voir", "parametres.cotisations",
-                  "enseignants.voir", "chauffeurs.voir"})},
+                 {perm::ELEVES_VOIR, perm::PARENTS_VOIR, perm::INSCRIPTIONS_VOIR,
+                  perm::PARAMETRES_COTISATIONS, perm::ENSEIGNANTS_VOIR, perm::CHAUFFEURS_VOIR})},
         {QStringLiteral("PEDAGOGIE"), QStringLiteral("Responsable pédagogique"),
          QStringLiteral("المسؤول التربوي"),
          compose({"dashboard", "pedagogie", "groupes", "enseignants", "emplois", "presences", "evaluations"},
-                 {"eleves.voir", "inscriptions.voir", "documents.voir", "paie_enseignants.valider_heures"})},
+                 {perm::ELEVES_VOIR, perm::INSCRIPTIONS_VOIR, perm::DOCUMENTS_VOIR,
+                  perm::PAIE_ENSEIGNANTS_VALIDER_HEURES})},
     };
 }
 

@@ -9,6 +9,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/database/setting_keys.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::db {
 
@@ -33,9 +34,11 @@ struct PaymentModeRow {
 };
 
 const PaymentModeRow PAYMENT_MODES[] = {
-    {"ESPECES", "Espèces", "نقدا", false}, {"VIREMENT", "Virement", "تحويل بنكي", true},
-    {"CHEQUE", "Chèque", "شيك", true},     {"VERSEMENT", "Versement bancaire", "إيداع بنكي", true},
-    {"AUTRE", "Autre", "أخرى", false},
+    {payment_mode::ESPECES, "Espèces", "نقدا", false},
+    {payment_mode::VIREMENT, "Virement", "تحويل بنكي", true},
+    {payment_mode::CHEQUE, "Chèque", "شيك", true},
+    {payment_mode::VERSEMENT, "Versement bancaire", "إيداع بنكي", true},
+    {payment_mode::AUTRE, "Autre", "أخرى", false},
 };
 
 struct ExpenseCategoryRow {
@@ -55,13 +58,13 @@ const ExpenseCategoryRow EXPENSE_CATEGORIES[] = {
     {"CARBURANT", "Carburant", "الوقود", false},
     {"TRANSPORT", "Transport", "النقل", false},
     {"REPARATIONS", "Réparations", "الإصلاحات", false},
-    {"REM_ENSEIGNANTS", "Rémunérations des enseignants", "أجور الأساتذة", true},
-    {"SAL_CHAUFFEURS", "Salaires et charges des chauffeurs", "أجور وتكاليف السائقين", true},
+    {expense_category::REM_ENSEIGNANTS, "Rémunérations des enseignants", "أجور الأساتذة", true},
+    {expense_category::SAL_CHAUFFEURS, "Salaires et charges des chauffeurs", "أجور وتكاليف السائقين", true},
     {"COTISATIONS", "Cotisations sociales et charges patronales", "الاشتراكات الاجتماعية والتكاليف المشغلية",
      true},
-    {"SAL_SECURITE", "Agents de sécurité", "مصاريف عمال الأمن", true},
-    {"SAL_NETTOYAGE", "Agents de nettoyage", "مصاريف عمال النظافة", true},
-    {"SAL_ADMIN", "Personnel administratif", "مصاريف الإداريين", true},
+    {expense_category::SAL_SECURITE, "Agents de sécurité", "مصاريف عمال الأمن", true},
+    {expense_category::SAL_NETTOYAGE, "Agents de nettoyage", "مصاريف عمال النظافة", true},
+    {expense_category::SAL_ADMIN, "Personnel administratif", "مصاريف الإداريين", true},
     {"AUTRES", "Autres", "أخرى", false},
 };
 

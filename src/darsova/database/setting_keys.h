@@ -3,6 +3,8 @@
 // them and the settings service reads and changes them, so they sit below both.
 #include <array>
 
+#include "darsova/database/stored_codes.h"
+
 namespace darsova::db::setting_keys {
 
 // ---- Keys ---------------------------------------------------------------------------------------
@@ -17,9 +19,10 @@ struct StaffKey {
     const char* category;  // a salaried-staff category code
     const char* key;
 };
-inline constexpr std::array<StaffKey, 3> STAFF_KEYS = {{{"SAL_SECURITE", "centre.has_security"},
-                                                        {"SAL_NETTOYAGE", "centre.has_cleaning"},
-                                                        {"SAL_ADMIN", "centre.has_admin"}}};
+inline constexpr std::array<StaffKey, 3> STAFF_KEYS = {
+    {{expense_category::SAL_SECURITE, "centre.has_security"},
+     {expense_category::SAL_NETTOYAGE, "centre.has_cleaning"},
+     {expense_category::SAL_ADMIN, "centre.has_admin"}}};
 inline constexpr const char* ABSENCE_THRESHOLD_KEY = "alertes.seuil_absences_parents";
 inline constexpr const char* PAPER_KEY = "impression.format";
 inline constexpr const char* LANGUAGE_KEY = "app.langue";

@@ -45,7 +45,7 @@ QString due_category_key(const QString& code) {
 
 QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QString& path,
                              const services::Actor& actor) {
-    actor.require(QStringLiteral("finances.voir"));
+    actor.require(perm::FINANCES_VOIR);
     const auto year = db::find<models::AnneeScolaire>(s, annee_id);
     if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
     // One read for every figure: the money-out journal serves both the months and the categories.
@@ -86,7 +86,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     if (received.empty()) received.push_back(placeholder_row(2));
     story.push_back(pdf_base::data_table(two_columns, received));
 
-    if (actor.can(QStringLiteral("depenses.voir"))) {
+    if (actor.can(perm::DEPENSES_VOIR)) {
         std::map<QString, QString> labels;
         for (const auto& c : db::select<models::CategorieDepense>(s, ""))
             labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);

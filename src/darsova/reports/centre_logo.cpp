@@ -25,7 +25,7 @@ QString logo_path() {
 }
 
 QString set_logo(db::Session& s, const services::Actor& actor, const QString& source) {
-    actor.require(QStringLiteral("parametres.gerer"));
+    actor.require(perm::PARAMETRES_GERER);
     const QString key = QString::fromUtf8(settings::LOGO_KEY);
     if (source.isEmpty()) {
         settings::store_setting(s, key, QString());

@@ -23,7 +23,7 @@ namespace m = models;
 namespace ds = services::driver_service;
 
 const QString DASH = QStringLiteral("\u2014");
-const QString SENSITIVE = QStringLiteral("chauffeurs.donnees_sensibles");
+const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 
 // DD/MM/YYYY in every language; empty without a date.
 QString date_text(const std::optional<QDate>& d) {

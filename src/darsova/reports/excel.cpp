@@ -208,7 +208,7 @@ namespace {
 
 // Refuses what no sheet can hold, before anything is written.
 void check_table(const services::Actor& actor, const QStringList& headers, const std::vector<Row>& rows) {
-    actor.require(QStringLiteral("documents.exporter"));
+    actor.require(perm::DOCUMENTS_EXPORTER);
     std::size_t columns = static_cast<std::size_t>(headers.size());
     for (const auto& row : rows) {
         if (row.size() < static_cast<std::size_t>(headers.size()))

@@ -68,7 +68,7 @@ QString _d(const QDate& d) {
 
 QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
                      const services::Actor& actor) {
-    actor.require(QStringLiteral("depenses.voir"));
+    actor.require(perm::DEPENSES_VOIR);
 
     std::map<QString, QString> labels;
     for (const auto& c : db::select<models::CategorieDepense>(s, ""))
@@ -128,7 +128,7 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
 QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const QString& path,
                        const services::Actor& actor) {
     const auto report = sc::staff_cost(s, actor, months);
-    if (!report.show_teachers && !report.show_drivers) actor.require(QStringLiteral("paie_enseignants.voir"));
+    if (!report.show_teachers && !report.show_drivers) actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
 
     auto story = pdf_base::header_flowables(s, tr("reports.staff_cost", {{"period", period_text(months)}}));
     const auto section = [&](const char* heading, const std::vector<sc::StaffLine>& lines,

@@ -132,7 +132,7 @@ QString receipt_path(const QString& numero_recu) {
 
 QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path,
                     const services::Actor& actor) {
-    actor.require(QStringLiteral("finances.voir"));
+    actor.require(perm::FINANCES_VOIR);
     const auto r = receipt_data::load(s, payment_id);
     const auto& p = r.payment;
     const auto st = pdf_base::styles();

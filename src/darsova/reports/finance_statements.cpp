@@ -45,7 +45,7 @@ void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair
 
 QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& actor,
                    const fs::UnpaidFilter& filters) {
-    actor.require(QStringLiteral("finances.voir"));
+    actor.require(perm::FINANCES_VOIR);
     const auto rows = fs::unpaid_list(s, filters);
 
     // The day of printing, whatever reference date the filters carry.
@@ -75,7 +75,7 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
 
 QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
                      const services::Actor& actor) {
-    actor.require(QStringLiteral("finances.voir"));
+    actor.require(perm::FINANCES_VOIR);
     const auto report = fs::receipts_report(
         s, start, end, [](const models::Matiere& m) { return i18n::label(m.libelle_fr, m.libelle_ar); });
 

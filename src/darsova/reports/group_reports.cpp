@@ -74,7 +74,7 @@ bool name_before(const QString& a, const QString& b) {
 
 QString group_list_pdf(db::Session& s, std::int64_t group_id, const QString& path,
                        const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto g = db::get<m::GroupeScolaire>(s, group_id);
     const auto cap = services::group_service::capacity_info(s, g);
     const QString hours = timetable(s, g.id);

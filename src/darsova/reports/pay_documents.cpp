@@ -6,6 +6,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/staff_reports.h"
@@ -105,7 +106,7 @@ QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QS
 
     std::vector<Row> amounts{{tr("payroll.base_salary"), _m(slip.pay.base)}};
     for (const auto& l : slip.lines) {
-        const QString sign = l.type == u"RETENUE" ? minus : QStringLiteral("+");
+        const QString sign = l.type == pay_element::RETENUE ? minus : QStringLiteral("+");
         amounts.push_back(
             {tr(QStringLiteral("payroll.el_%1").arg(l.type)) + QStringLiteral(" : ") + l.libelle,
              pdf_base::signed_amount(sign, l.montant)});

@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pay_documents.h"
@@ -48,10 +49,10 @@ std::vector<Row> amount_rows(const m::CalculRemunerationEnseignant& calc, const 
     const auto snap = calc.snapshot();
     const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
     std::vector<Row> rows;
-    if (calc.mode == u"POURCENTAGE") {
+    if (calc.mode == pay_mode::POURCENTAGE) {
         rows.push_back({tr("payroll.collected_base"), _m(calc.assiette)});
         rows.push_back({tr("payroll.rate"), snap.taux ? percent(snap.taux->to_qstring()) : DASH});
-    } else if (calc.mode == u"HEURE") {
+    } else if (calc.mode == pay_mode::HEURE) {
         rows.push_back(
             {tr("payroll.validated_hours"), calc.heures ? calc.heures->quantize(2).to_qstring() : DASH});
         rows.push_back({tr("payroll.hourly_rate"), _m(calc.taux_ou_tarif)});
@@ -93,7 +94,7 @@ std::vector<Row> detail_rows(db::Session& s, const std::vector<m::DetailPourcent
 
 QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QString& path,
                                  const services::Actor& actor) {
-    actor.require(QStringLiteral("paie_enseignants.voir"));
+    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     struct Line {
         QString mode;  // as shown
         Row row;
@@ -121,7 +122,7 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
 
 QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                               const services::Actor& actor) {
-    actor.require(QStringLiteral("paie_enseignants.voir"));
+    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     const auto period = db::get<m::PeriodeRemunerationEnseignant>(s, period_id);
     const auto teacher = db::get<m::Enseignant>(s, period.enseignant_id);
     const auto sum = tps::summary(s, period_id);
@@ -159,7 +160,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
 
 QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                            const services::Actor& actor) {
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     const auto period = db::get<m::PeriodePaieChauffeur>(s, period_id);
     const auto driver = db::get<m::Chauffeur>(s, period.chauffeur_id);
     const auto sum = dps::summary(s, period_id);
@@ -185,7 +186,7 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
 
 QString drivers_month_state_pdf(db::Session& s, const QString& mois, const QString& path,
                                 const services::Actor& actor) {
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
     for (const auto& [driver, sum] : dps::month_overview(s, actor, mois))
         rows.push_back(pay_documents::fixed_pay_row(driver.nom_complet(), pay_documents::fixed_pay(sum)));

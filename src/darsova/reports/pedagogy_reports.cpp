@@ -45,7 +45,7 @@ QString score_text(const std::optional<Decimal>& v) {
 
 QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const QString& path,
                              const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto occurrence = db::get<m::SeanceRealisee>(s, occurrence_id);
     const auto slot = db::get<m::Seance>(s, occurrence.seance_id);
     const auto group = db::get<m::GroupeScolaire>(s, slot.groupe_id);
@@ -90,7 +90,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
 
 QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const QString& path,
                                const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto results = services::assessment_service::evaluation_results(s, evaluation_id);
     const auto& ev = results.evaluation;
     const auto group = db::get<m::GroupeScolaire>(s, ev.groupe_id);
@@ -130,7 +130,7 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
 
 QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
                        const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto student = db::get<m::Eleve>(s, eleve_id);
     const auto st = pdf_base::styles();
 

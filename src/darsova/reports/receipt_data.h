@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "darsova/database/models/finance.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 
 namespace darsova::db {
@@ -28,7 +29,7 @@ struct Receipt {
     QString mode;             // the mode's label in the current language
     QString cashier;          // empty when the user row is missing
     std::vector<Line> lines;  // in allocation order
-    bool cancelled() const { return payment.statut == QLatin1String("ANNULE"); }
+    bool cancelled() const { return payment.statut == status::ANNULE; }
 };
 
 // The payment (NotFound when it does not exist) and everything its receipt shows.

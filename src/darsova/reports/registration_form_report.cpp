@@ -26,7 +26,7 @@ using pdf_base::Row;
 
 QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
                               const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto e = db::find<models::Eleve>(s, eleve_id);
     if (!e) throw NotFound(QStringLiteral("ELEVES"), eleve_id);
 

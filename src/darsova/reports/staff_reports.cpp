@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
@@ -18,9 +19,9 @@ using i18n::tr;
 using i18n::Value;
 
 QString staff_type_key(const QString& categorie) {
-    if (categorie == QLatin1String("SAL_SECURITE")) return QStringLiteral("staff.type_security");
-    if (categorie == QLatin1String("SAL_NETTOYAGE")) return QStringLiteral("staff.type_cleaning");
-    if (categorie == QLatin1String("SAL_ADMIN")) return QStringLiteral("staff.type_admin");
+    if (categorie == expense_category::SAL_SECURITE) return QStringLiteral("staff.type_security");
+    if (categorie == expense_category::SAL_NETTOYAGE) return QStringLiteral("staff.type_cleaning");
+    if (categorie == expense_category::SAL_ADMIN) return QStringLiteral("staff.type_admin");
     return QStringLiteral("staff.type");
 }
 
@@ -36,7 +37,7 @@ QString _d(const std::optional<QDate>& d) {
 
 QString staff_sheet_pdf(db::Session& s, std::int64_t staff_id, const QString& path,
                         const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto p = services::staff_service::get_staff(s, staff_id);
     // The identity number and the salary are pay data: printed only for who may see staff pay.
     const bool pay = services::staff_reads::sees_pay(actor);

@@ -58,7 +58,7 @@ std::vector<std::pair<QString, QString>> filters_caption(db::Session& s, const S
 
 QString students_list_pdf(db::Session& s, const QString& path, const services::Actor& actor,
                           const StudentFilters& filters) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     auto data = students_rows(s, filters);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.students_list"), true);
@@ -91,7 +91,7 @@ QString students_list_pdf(db::Session& s, const QString& path, const services::A
 
 QString students_by_district_pdf(db::Session& s, std::optional<std::int64_t> annee_id, const QString& path,
                                  const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto st = pdf_base::styles();
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.students_by_district"));
     const auto groups = student_list_data::students_by_district(s, annee_id);

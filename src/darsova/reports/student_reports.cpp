@@ -29,7 +29,7 @@ QString health_text(const m::Eleve& e, const services::Actor& actor) {
     QString text = tr("common.yes");
     const QString note = e.note_sante.value_or(QString());
     // The note is sensitive: only those allowed to read health notes see it.
-    if (!note.trimmed().isEmpty() && actor.can(QStringLiteral("eleves.sante_voir")))
+    if (!note.trimmed().isEmpty() && actor.can(perm::ELEVES_SANTE_VOIR))
         text += QStringLiteral(" \u2014 ") + note;
     return text;
 }
@@ -85,7 +85,7 @@ QString money_text(const Value& v) {
 
 QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
                           const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto e = db::get<m::Eleve>(s, eleve_id);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.student_sheet"));

@@ -64,7 +64,7 @@ Rows teachers_rows(db::Session& s) {
 }
 
 QString teachers_list_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     auto data = teachers_rows(s);
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.teachers_list"));
     if (data.rows.empty()) data.rows.push_back({QStringLiteral("\u2014"), {}, {}, {}, {}, {}, {}});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
@@ -27,7 +28,7 @@ struct Rows {
 };
 
 // By family name (code point order); only those of `status` unless it is empty. Read only.
-std::vector<TeacherLine> teachers_list(db::Session& s, const QString& status = QStringLiteral("ACTIF"));
+std::vector<TeacherLine> teachers_list(db::Session& s, const QString& status = status::ACTIF);
 // Seven translated headers and seven cells per active teacher (the group count as a number).
 Rows teachers_rows(db::Session& s);
 QString teachers_list_pdf(db::Session& s, const QString& path, const services::Actor& actor);

@@ -118,7 +118,7 @@ TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
 
 QString timetable_pdf(db::Session& s, const QString& path, const services::Actor& actor,
                       const TimetableFilters& f) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto grid = timetable_grid(s, f);
 
     std::vector<std::pair<Value, Value>> caption;

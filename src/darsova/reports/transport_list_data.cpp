@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 
 namespace darsova::reports::transport_list_data {
@@ -95,7 +96,7 @@ std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> to
     std::vector<ContractRow> out;
     for (auto& c : contracts) {
         const auto d = drivers.find(c.chauffeur_id);
-        if (d == drivers.end() || d->second.statut == QLatin1String("ARCHIVE")) continue;
+        if (d == drivers.end() || d->second.statut == status::ARCHIVE) continue;
         std::optional<std::int64_t> left;
         if (c.date_fin) left = day.daysTo(*c.date_fin);
         out.push_back({d->second, std::move(c), left});

@@ -47,7 +47,7 @@ QString contract_type_key(const QString& code) {
 }  // namespace
 
 QString transport_groups_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("documents.voir"));
+    actor.require(perm::DOCUMENTS_VOIR);
     const auto groups = transport_list_data::transport_groups_list(s);
     std::vector<std::int64_t> district_ids, driver_ids, vehicle_ids;
     for (const auto& g : groups) {
@@ -82,7 +82,7 @@ QString transport_groups_pdf(db::Session& s, const QString& path, const services
 }
 
 QString drivers_list_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     std::vector<Row> rows;
     for (const auto& [d, categories, expiry] : transport_list_data::drivers_list(s))
         rows.push_back({d.code, d.nom_complet(), d.cin, d.telephone, d.telephone2.value_or(QString()),
@@ -95,7 +95,7 @@ QString drivers_list_pdf(db::Session& s, const QString& path, const services::Ac
 }
 
 QString contracts_state_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     std::vector<Row> rows;
     for (const auto& [d, c, left] : transport_list_data::contracts_state(s))
         rows.push_back({d.nom_complet(), tr(contract_type_key(c.type_contrat)),
@@ -109,7 +109,7 @@ QString contracts_state_pdf(db::Session& s, const QString& path, const services:
 }
 
 QString driver_advances_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
     Decimal total;
     for (const auto& [d, a, imputed, balance] : transport_list_data::driver_advances_state(s)) {

@@ -28,7 +28,7 @@ namespace m = models;
 namespace ts = services::transport_service;
 
 const QString DASH = QStringLiteral("\u2014");
-const QString DOCUMENTS = QStringLiteral("documents.voir");
+const QString DOCUMENTS = perm::DOCUMENTS_VOIR;
 
 QString time_text(const std::optional<QTime>& t) {
     if (!t || !t->isValid()) return {};

@@ -34,7 +34,7 @@ std::pair<QDate, QDate> absence_period(db::Session& s, std::optional<std::int64_
 ParentAlertsRead parent_alerts(db::Session& s, const Actor& actor, std::optional<std::int64_t> year_id) {
     ParentAlertsRead out;
     out.threshold = settings_service::absence_threshold(s);
-    out.allowed = actor.can(QStringLiteral("parents.voir"));
+    out.allowed = actor.can(perm::PARENTS_VOIR);
     if (!out.allowed || out.threshold <= 0) return out;
     const auto [start, end] = absence_period(s, year_id);
     out.alerts = attendance_service::parent_alerts(s, out.threshold, start, end);

@@ -16,7 +16,7 @@ using audit_service::audit;
 
 namespace {
 
-const QString kManage = QStringLiteral("evaluations.gerer");
+const QString kManage = perm::EVALUATIONS_GERER;
 
 bool given(const std::optional<Id>& id) {
     return id && *id != 0;

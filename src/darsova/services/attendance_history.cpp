@@ -6,6 +6,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/attendance_service.h"
 
@@ -107,9 +108,8 @@ std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDat
         total += counts[code];
     }
     out.emplace_back(QStringLiteral("TOTAL"), total);
-    out.emplace_back(
-        QStringLiteral("TAUX"),
-        attendance_rate(counts[QStringLiteral("PRESENT")] + counts[QStringLiteral("RETARD")], total));
+    out.emplace_back(QStringLiteral("TAUX"),
+                     attendance_rate(counts[status::PRESENT] + counts[status::RETARD], total));
     return out;
 }
 

@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::services::attendance_service {
 
 // The marks that count as absences: a late arrival is not one, a justified absence is.
-inline const std::array<QString, 2> ABSENCE_STATUSES = {QStringLiteral("ABSENT"), QStringLiteral("JUSTIFIE")};
+inline const std::array<QString, 2> ABSENCE_STATUSES = {status::ABSENT, status::JUSTIFIE};
 // What the history lists when no status is chosen: everything but "PRESENT".
-inline const std::vector<QString> HISTORY_STATUSES = {QStringLiteral("ABSENT"), QStringLiteral("RETARD"),
-                                                      QStringLiteral("JUSTIFIE")};
+inline const std::vector<QString> HISTORY_STATUSES = {status::ABSENT, status::RETARD, status::JUSTIFIE};
 
 // One line of attendance history.
 struct AbsenceRow {

@@ -57,6 +57,23 @@ std::vector<TeacherRow> teachers(db::Session& s, bool include_archived) {
     return out;
 }
 
+TeacherAbsenceDay teacher_absence_day(db::Session& s, const security::Actor& actor, const QDate& day) {
+    const auto absences = attendance_service::teacher_absences_on(s, day);
+    TeacherAbsenceDay out;
+    out.editable = attendance_service::may_record_teacher_absences(actor, day);
+    for (auto& t : teachers(s, false)) {
+        TeacherAbsenceLine line{
+            t.id, std::move(t.code), std::move(t.name), std::move(t.subjects), false, false, {}};
+        if (const auto a = absences.find(t.id); a != absences.end()) {
+            line.absent = true;
+            line.justified = a->second.justifiee;
+            line.reason = a->second.motif.value_or(QString());
+        }
+        out.lines.push_back(std::move(line));
+    }
+    return out;
+}
+
 std::map<Id, QString> subjects_by_teacher(db::Session& s) {
     std::map<Id, QString> out;
     s.each(

@@ -58,6 +58,25 @@ struct TeacherRow {
 // subject linked to the teacher, active or not, in the order the links were stored.
 std::vector<TeacherRow> teachers(db::Session& s, bool include_archived);
 
+// A teacher's line of the teacher-absence grid: the teacher as teachers() lists it and the day's
+// absence, if any (not absent: not justified, no reason).
+struct TeacherAbsenceLine {
+    Id id = 0;  // the teacher
+    QString code;
+    QString name;
+    QString subjects;
+    bool absent = false;
+    bool justified = false;
+    QString reason;  // empty without one
+};
+// The grid of a day: every teacher not archived, by family name, and whether the actor may record
+// the day (attendance_service::may_record_teacher_absences). A fixed number of statements.
+struct TeacherAbsenceDay {
+    std::vector<TeacherAbsenceLine> lines;
+    bool editable = false;
+};
+TeacherAbsenceDay teacher_absence_day(db::Session& s, const security::Actor& actor, const QDate& day);
+
 // Teacher identifier -> the abbreviations of the teacher's subjects, as teachers() shows them. A
 // teacher without subjects is not in the map.
 std::map<Id, QString> subjects_by_teacher(db::Session& s);

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -18,9 +19,9 @@ using audit_service::audit;
 
 namespace {
 
-const QString kView = QStringLiteral("presences.voir");
-const QString kTake = QStringLiteral("presences.saisir");
-const QString kChange = QStringLiteral("presences.modifier");
+const QString kView = perm::PRESENCES_VOIR;
+const QString kTake = perm::PRESENCES_SAISIR;
+const QString kChange = perm::PRESENCES_MODIFIER;
 const QString kOccurrences = QStringLiteral("SEANCES_REALISEES");
 
 bool is_status(const QString& code) {
@@ -73,7 +74,7 @@ models::SeanceRealisee get_occurrence(db::Session& s, const Actor& actor, Id sea
     occurrence.seance_id = seance_id;
     occurrence.date_seance = day;
     occurrence.enseignant_id = slot->enseignant_id;
-    occurrence.statut = QStringLiteral("PREVUE");
+    occurrence.statut = status::PREVUE;
     occurrence.duree_minutes = session_minutes(*slot);
     occurrence.validee_paie = false;
     db::insert(s, occurrence);
@@ -105,8 +106,7 @@ std::vector<SheetLine> attendance_sheet(db::Session& s, Id occurrence_id) {
 int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const Marks& marks) {
     actor.require(kTake);
     auto [occurrence, group_id] = occurrence_and_group(s, occurrence_id);
-    if (occurrence.statut == QLatin1String("ANNULEE"))
-        throw BusinessError(QStringLiteral("errors.session_cancelled"));
+    if (occurrence.statut == status::ANNULEE) throw BusinessError(QStringLiteral("errors.session_cancelled"));
     if (occurrence.date_seance > clock::today())
         throw BusinessError(QStringLiteral("errors.attendance_future"));
 
@@ -145,8 +145,8 @@ int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const 
         ++count;
     }
 
-    if (occurrence.statut == QLatin1String("PREVUE")) {
-        occurrence.statut = QStringLiteral("REALISEE");
+    if (occurrence.statut == status::PREVUE) {
+        occurrence.statut = status::REALISEE;
         db::update(s, occurrence);
     }
     audit(s, actor, QStringLiteral("APPEL"), kOccurrences, occurrence_id,

@@ -13,6 +13,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::attendance_service {
@@ -20,12 +21,11 @@ namespace darsova::services::attendance_service {
 using Id = std::int64_t;
 
 // The marks of a roll call, in this order (choices and statistic columns follow it).
-inline const std::array<QString, 4> STATUSES = {QStringLiteral("PRESENT"), QStringLiteral("ABSENT"),
-                                                QStringLiteral("RETARD"), QStringLiteral("JUSTIFIE")};
+inline const std::array<QString, 4> STATUSES = {status::PRESENT, status::ABSENT, status::RETARD,
+                                                status::JUSTIFIE};
 // The statuses of a dated occurrence, in this order.
-inline const std::array<QString, 4> OCCURRENCE_STATUSES = {
-    QStringLiteral("PREVUE"), QStringLiteral("REALISEE"), QStringLiteral("ANNULEE"),
-    QStringLiteral("REMPLACEE")};
+inline const std::array<QString, 4> OCCURRENCE_STATUSES = {status::PREVUE, status::REALISEE, status::ANNULEE,
+                                                           status::REMPLACEE};
 
 // One line of a roll call.
 struct SheetLine {

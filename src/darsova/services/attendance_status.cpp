@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -14,7 +15,7 @@ namespace darsova::services::attendance_service {
 models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor, Id occurrence_id,
                                              const QString& statut, std::optional<Id> replacement_teacher_id,
                                              const QString& reason) {
-    actor.require(QStringLiteral("emplois.gerer"));
+    actor.require(perm::EMPLOIS_GERER);
     if (std::find(OCCURRENCE_STATUSES.begin(), OCCURRENCE_STATUSES.end(), statut) ==
         OCCURRENCE_STATUSES.end())
         throw BusinessError(QStringLiteral("errors.invalid_status"));
@@ -23,19 +24,19 @@ models::SeanceRealisee set_occurrence_status(db::Session& s, const Actor& actor,
     if (occurrence->validee_paie) throw BusinessError(QStringLiteral("errors.occurrence_paid"));
     // Teacher pay counts held and replaced occurrences: one that has not happened yet can be
     // neither. Cancelling ahead of time stays possible.
-    if ((statut == QLatin1String("REALISEE") || statut == QLatin1String("REMPLACEE")) &&
+    if ((statut == status::REALISEE || statut == status::REMPLACEE) &&
         occurrence->date_seance > clock::today())
         throw BusinessError(QStringLiteral("errors.session_future"));
-    if (statut == QLatin1String("ANNULEE") &&
+    if (statut == status::ANNULEE &&
         s.scalar<long long>("SELECT 1 FROM \"PRESENCES\" WHERE seance_realisee_id = ? LIMIT 1",
                             occurrence_id))
         throw BusinessError(QStringLiteral("errors.cancel_with_attendance"));
 
     const bool replacement_given = replacement_teacher_id && *replacement_teacher_id != 0;
-    if (statut == QLatin1String("REMPLACEE")) {
+    if (statut == status::REMPLACEE) {
         const auto teacher =
             replacement_given ? db::find<models::Enseignant>(s, *replacement_teacher_id) : std::nullopt;
-        if (!teacher || teacher->statut != QLatin1String("ACTIF"))
+        if (!teacher || teacher->statut != status::ACTIF)
             throw BusinessError(QStringLiteral("errors.teacher_not_active"));
         occurrence->enseignant_id = teacher->id;
     } else {

@@ -13,7 +13,7 @@ namespace darsova::services::audit_reads {
 
 namespace {
 
-const QString VIEW_JOURNAL = QStringLiteral("audit.voir");
+const QString VIEW_JOURNAL = perm::AUDIT_VOIR;
 
 // The WHERE clause of a filter and its values, in the order of their "?".
 struct Where {

@@ -333,7 +333,7 @@ Sauvegarde record_impl(db::Session& s, const Actor* actor, const BuiltArchive& b
 }
 
 void check_request(const Actor* actor, const QString& kind) {
-    if (actor) actor->require(QStringLiteral("sauvegardes.creer"));
+    if (actor) actor->require(perm::SAUVEGARDES_CREER);
     if (!is_kind(kind)) throw BusinessError(QStringLiteral("errors.invalid_status"));
 }
 
@@ -409,7 +409,7 @@ void replace_database(const QString& source, const QString& live) {
 }
 
 QString restore_impl(const Actor& actor, const QString& path) {
-    actor.require(QStringLiteral("sauvegardes.restaurer"));
+    actor.require(perm::SAUVEGARDES_RESTAURER);
 
     std::optional<QString> revision;
     const Verification checked = verify_archive(path, &revision);

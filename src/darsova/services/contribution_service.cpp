@@ -43,7 +43,7 @@ ParametreCotisation save_contribution(db::Session& s, const Actor& actor, const 
                                       const QString& libelle_fr, const std::optional<QString>& libelle_ar,
                                       const QString& nature, const std::optional<Id>& contribution_id,
                                       bool active) {
-    actor.require(QStringLiteral("parametres.cotisations"));
+    actor.require(perm::PARAMETRES_COTISATIONS);
     const QString upper = common::require_text(code, QStringLiteral("code")).toUpper();
     if (nature != QLatin1String("COTISATION") && nature != QLatin1String("IMPOT"))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
@@ -76,7 +76,7 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
                                        const i18n::Value& salarial, const i18n::Value& patronal,
                                        const QDate& start, const QString& reference,
                                        const i18n::Value& ceiling) {
-    actor.require(QStringLiteral("parametres.cotisations"));
+    actor.require(perm::PARAMETRES_COTISATIONS);
     if (!db::find<ParametreCotisation>(s, contribution_id)) throw NotFound(kContributions, contribution_id);
     const Decimal employee = rate_of(salarial);
     const Decimal employer = rate_of(patronal);
@@ -115,7 +115,7 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
 }
 
 void set_driver_contributions_enabled(db::Session& s, const Actor& actor, bool enabled) {
-    actor.require(QStringLiteral("parametres.cotisations"));
+    actor.require(perm::PARAMETRES_COTISATIONS);
     const QString value = enabled ? QStringLiteral("1") : QStringLiteral("0");
     settings_service::store_setting(s, kDriverSwitch, value);
     audit(s, actor, QStringLiteral("PARAMETRE"), QStringLiteral("PARAMETRES"), {},

@@ -135,7 +135,7 @@ QString load_active(db::Session& s) {
 }
 
 void save_active(db::Session& s, const Actor& actor, const QString& code) {
-    actor.require(QStringLiteral("parametres.gerer"));
+    actor.require(perm::PARAMETRES_GERER);
     if (!is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     if (is_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
     const QString previous = load_active(s);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/attendance_history.h"
 #include "darsova/services/common.h"
 #include "darsova/services/settings_service.h"
@@ -138,9 +139,9 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
         "ON r.id = p.seance_realisee_id WHERE r.date_seance = ? GROUP BY p.statut",
         [&](const db::Statement& st) {
             const QString status = st.column_text(0);
-            if (status == QLatin1String("PRESENT") || status == QLatin1String("RETARD"))
+            if (status == status::PRESENT || status == status::RETARD)
                 present += st.column_int64(1);
-            else if (status == QLatin1String("ABSENT") || status == QLatin1String("JUSTIFIE"))
+            else if (status == status::ABSENT || status == status::JUSTIFIE)
                 absent += st.column_int64(1);
         },
         today);

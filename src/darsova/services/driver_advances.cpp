@@ -1,5 +1,6 @@
 #include "darsova/services/driver_advances.h"
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -45,15 +46,14 @@ ImputationAvanceChauffeur impute_advance(db::Session& s, const Actor& actor, Id 
 }
 
 void cancel_advance(db::Session& s, const Actor& actor, Id advance_id, const std::optional<QString>& reason) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
+    actor.require(perm::PAIE_CHAUFFEURS_GERER);
     if (text::strip(reason.value_or(QString())).isEmpty())
         throw BusinessError(QStringLiteral("errors.reason_required"));
     auto advance = advance_or_nf(s, advance_id);
-    if (advance.statut != QLatin1String("VALIDE"))
-        throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (advance.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     if (advance_imputed(s, advance.id) > payroll_common::ZERO)
         throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
-    advance.statut = QStringLiteral("ANNULEE");
+    advance.statut = status::ANNULEE;
     db::update(s, advance);
     audit(s, actor, QStringLiteral("ANNULATION_AVANCE"), QStringLiteral("CHAUFFEURS"), advance.chauffeur_id,
           Json{{"avance_id", advance.id}, {"motif", *reason}});

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -14,14 +15,14 @@ namespace darsova::services::driver_service {
 using models::ContratChauffeur;
 
 ContratChauffeur save_contract(db::Session& s, const Actor& actor, Id driver_id, const ContractData& data) {
-    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     get_driver(s, driver_id);
     if (std::none_of(CONTRACT_TYPES.begin(), CONTRACT_TYPES.end(),
                      [&](const char* code) { return data.kind == QLatin1String(code); }))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     const QDate start = common::require_date(data.start);
     const std::optional<QDate> end = data.end && data.end->isValid() ? data.end : std::nullopt;
-    if (data.kind == QLatin1String("CDD") && !end)
+    if (data.kind == contract_type::CDD && !end)
         throw BusinessError(QStringLiteral("errors.cdd_end_required"));
     if (end && *end <= start) throw BusinessError(QStringLiteral("errors.dates_order"));
     // An amendment amends a contract of the same driver; another driver's contract is not even

@@ -27,7 +27,7 @@ QString _store_file(db::Session& s, Id driver_id, const QString& source, const Q
 
 DocumentChauffeur add_document(db::Session& s, const Actor& actor, Id driver_id, const QString& kind,
                                const QString& source_path, const std::optional<QString>& description) {
-    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     get_driver(s, driver_id);
     const QString type = common::require_text(kind, QStringLiteral("type"));
     DocumentChauffeur d;

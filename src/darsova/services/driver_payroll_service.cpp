@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -56,7 +57,7 @@ models::ModePaiement active_mode(db::Session& s, Id mode_id) {
 HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id driver_id,
                                       const i18n::Value& base, const QDate& start, const QString& nature,
                                       const std::optional<QString>& notes) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
+    actor.require(perm::PAIE_CHAUFFEURS_GERER);
     driver_or_nf(s, driver_id);
     const Decimal amount = positive_money(base);
     auto rows = db::select<HistoriqueSalaireChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY date_debut, id",
@@ -132,12 +133,11 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
 // ---- Computation ------------------------------------------------------------------------------
 
 PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id period_id) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
+    actor.require(perm::PAIE_CHAUFFEURS_GERER);
     auto period = period_by_id(s, period_id);
     require_open(period);
     const auto driver = db::get<Chauffeur>(s, period.chauffeur_id);
-    if (driver.statut == QLatin1String("SUSPENDU"))
-        throw BusinessError(QStringLiteral("errors.payroll_suspended"));
+    if (driver.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
     const auto salary = salary_for_month(s, period.chauffeur_id, period.mois);
     if (!salary)
         throw BusinessError(QStringLiteral("errors.no_salary_for_month"),
@@ -205,7 +205,7 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id,
 std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
                                                                    const QString& mois) {
     pay_ledger::require_write_session(s, "month_overview");
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     // The month of every driver, then what is charged and paid to the month's periods, read once
     // for the whole table: the number of statements does not grow with the drivers.
     std::map<Id, PeriodePaieChauffeur> periods;

@@ -24,6 +24,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
@@ -33,7 +34,8 @@ namespace darsova::services::driver_payroll_service {
 using Id = std::int64_t;
 
 // The kinds of pay element, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
+inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
+                                                             pay_element::RETENUE};
 
 struct DriverPaySummary;
 
@@ -55,11 +57,11 @@ struct Ledger {
     static constexpr const char* person_column = "chauffeur_id";
     static constexpr auto period_person = &Period::chauffeur_id;
     static constexpr auto advance_person = &Advance::chauffeur_id;
-    static constexpr const char* view = "paie_chauffeurs.voir";
-    static constexpr const char* manage = "paie_chauffeurs.gerer";
-    static constexpr const char* exceptional = "paie_chauffeurs.exceptionnel";
-    static constexpr const char* close = "paie_chauffeurs.cloturer";
-    static constexpr const char* reopen = "paie_chauffeurs.reouvrir";
+    static constexpr const char* view = perm::PAIE_CHAUFFEURS_VOIR;
+    static constexpr const char* manage = perm::PAIE_CHAUFFEURS_GERER;
+    static constexpr const char* exceptional = perm::PAIE_CHAUFFEURS_EXCEPTIONNEL;
+    static constexpr const char* close = perm::PAIE_CHAUFFEURS_CLOTURER;
+    static constexpr const char* reopen = perm::PAIE_CHAUFFEURS_REOUVRIR;
     static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
     static constexpr bool suspended_before_computed = true;
     static DriverPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
@@ -85,7 +87,7 @@ Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, c
 // in force until then ends on the day before. Audited "SALAIRE" on "CHAUFFEURS".
 models::HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id driver_id,
                                               const i18n::Value& base, const QDate& start,
-                                              const QString& nature = QStringLiteral("BRUT"),
+                                              const QString& nature = pay_nature::BRUT,
                                               const std::optional<QString>& notes = std::nullopt);
 
 // The row in force during the month: among those overlapping it, the one that starts last.

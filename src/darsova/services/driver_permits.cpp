@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -40,7 +41,7 @@ BusinessError refusal(const char* key, const QString& name) {
 
 PermisConduire save_permit(db::Session& s, const Actor& actor, Id driver_id, const PermitData& data,
                            std::optional<Id> permit_id) {
-    actor.require(QStringLiteral("chauffeurs.donnees_sensibles"));
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     get_driver(s, driver_id);
     if (data.category_ids.empty()) throw BusinessError(QStringLiteral("errors.permit_category_required"));
     if (data.issued && data.expires && *data.expires <= *data.issued)
@@ -121,7 +122,7 @@ void check_driver_for_vehicle(db::Session& s, Id driver_id, const std::optional<
     const QDate day = on && on->isValid() ? *on : clock::today();
     const auto driver = get_driver(s, driver_id);
     const QString name = driver.nom_complet();
-    if (driver.statut != QLatin1String("ACTIF")) throw refusal("errors.driver_not_active", name);
+    if (driver.statut != status::ACTIF) throw refusal("errors.driver_not_active", name);
     const auto permit = active_permit(s, driver_id);
     if (!permit) throw refusal("errors.driver_no_permit", name);
     if (!permit->date_verification) throw refusal("errors.permit_not_verified", name);

@@ -18,7 +18,7 @@ namespace darsova::services::driver_reads {
 
 namespace {
 
-const QString SENSITIVE = QStringLiteral("chauffeurs.donnees_sensibles");
+const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 const QString SEP = QStringLiteral(", ");
 
 // The active licence of each listed driver (the latest recorded when several are marked active)
@@ -216,7 +216,7 @@ std::vector<QString> document_file(db::Session& s, const Actor& actor, Id driver
 }
 
 PayFile pay_file(db::Session& s, const Actor& actor, Id driver_id) {
-    actor.require(QStringLiteral("paie_chauffeurs.voir"));
+    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     PayFile out;
     out.driver = db::get<models::Chauffeur>(s, driver_id);
     const auto settlements = db::select<models::ReglementChauffeur>(

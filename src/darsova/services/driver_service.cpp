@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -20,8 +21,8 @@ using models::HistoriqueStatutChauffeur;
 namespace {
 
 const QString kDrivers = QStringLiteral("CHAUFFEURS");
-const QString kManage = QStringLiteral("chauffeurs.gerer");
-const QString kSensitive = QStringLiteral("chauffeurs.donnees_sensibles");
+const QString kManage = perm::CHAUFFEURS_GERER;
+const QString kSensitive = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 
 void add_history(db::Session& s, const Actor& actor, Id driver_id, const std::optional<QString>& before,
                  const QString& after, const QDate& effective, const std::optional<QString>& reason) {
@@ -86,7 +87,7 @@ Chauffeur save_driver(db::Session& s, const Actor& actor, const DriverData& data
         d = get_driver(s, *driver_id);
     } else {
         d.code = common::next_code(s, "CHAUFFEURS", QStringLiteral("CH"), 4);
-        d.statut = QStringLiteral("ACTIF");
+        d.statut = status::ACTIF;
     }
     d.nom = nom;
     d.prenom = prenom;

@@ -15,6 +15,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/transport.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/security.h"
 
@@ -23,10 +24,11 @@ namespace darsova::services::driver_service {
 using Id = std::int64_t;
 
 // The driver statuses in the order every list shows them; shown through "status." + code.
-inline constexpr std::array<const char*, 5> DRIVER_STATUSES = {"ACTIF", "SUSPENDU", "CONGE", "TEMPORAIRE",
-                                                               "ARCHIVE"};
+inline constexpr std::array<const char*, 5> DRIVER_STATUSES = {status::ACTIF, status::SUSPENDU, status::CONGE,
+                                                               status::TEMPORAIRE, status::ARCHIVE};
 // The contract kinds, in the order offered; only "CDD" needs an end date.
-inline constexpr std::array<const char*, 3> CONTRACT_TYPES = {"CDI", "CDD", "AUTRE"};
+inline constexpr std::array<const char*, 3> CONTRACT_TYPES = {contract_type::CDI, contract_type::CDD,
+                                                              contract_type::AUTRE};
 // The fields of the record a caller gives to save_driver, in the order read and written.
 inline constexpr std::array<const char*, 12> DRIVER_FIELDS = {
     "nom",     "prenom",      "cin",   "date_naissance",   "telephone",       "telephone2",
@@ -87,7 +89,7 @@ std::vector<models::HistoriqueStatutChauffeur> status_history(db::Session& s, Id
 struct DriverFormInput {
     std::optional<Id> driver_id;  // none: a new driver
     DriverData data;
-    QString status = QStringLiteral("ACTIF");
+    QString status = status::ACTIF;
     // The base salary, only when the user changed the amount shown (and may see pay figures):
     // an unchanged amount sent again would cut a raise already planned for a later month.
     std::optional<Decimal> salary;

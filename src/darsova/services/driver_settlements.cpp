@@ -1,5 +1,6 @@
 #include "darsova/services/driver_settlements.h"
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -26,14 +27,14 @@ ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_
 }
 
 void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const std::optional<QString>& reason) {
-    actor.require(QStringLiteral("paie_chauffeurs.gerer"));
+    actor.require(perm::PAIE_CHAUFFEURS_GERER);
     if (text::strip(reason.value_or(QString())).isEmpty())
         throw BusinessError(QStringLiteral("errors.reason_required"));
     auto r = db::find<ReglementChauffeur>(s, payment_id);
     if (!r) throw NotFound(QStringLiteral("REGLEMENTS_CHAUFFEURS"), payment_id);
     require_open(period_by_id(s, r->periode_id));
-    if (r->statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    r->statut = QStringLiteral("ANNULE");
+    if (r->statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    r->statut = status::ANNULE;
     db::update(s, *r);
     audit(s, actor, QStringLiteral("ANNULATION_REGLEMENT"), kPeriods, r->periode_id,
           Json{{"reglement_id", r->id}, {"montant", r->montant}, {"motif", *reason}});

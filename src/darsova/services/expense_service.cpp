@@ -4,6 +4,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -76,7 +77,7 @@ std::vector<CategorieDepense> list_categories(db::Session& s, bool manual_only, 
 CategorieDepense save_category(db::Session& s, const Actor& actor, const QString& code,
                                const QString& libelle_fr, const QString& libelle_ar, bool active,
                                std::optional<Id> category_id) {
-    actor.require(QStringLiteral("depenses.gerer"));
+    actor.require(perm::DEPENSES_GERER);
     const QString normalized = normalized_code(code);
     const auto holder =
         s.scalar<long long>("SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = ?", normalized);
@@ -113,7 +114,7 @@ QString _store_receipt(db::Session& s, const QString& source) {
 
 Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data,
                      std::optional<Id> expense_id) {
-    actor.require(QStringLiteral("depenses.gerer"));
+    actor.require(perm::DEPENSES_GERER);
     if (!data.categorie_id) _nf(kCategories, i18n::Value());
     const auto category = by_id<CategorieDepense>(s, kCategories, *data.categorie_id);
     if (is_payroll_category(category.code))
@@ -140,14 +141,13 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
     Json before;  // null for a creation
     if (expense_id) {
         d = by_id<Depense>(s, kExpenses, *expense_id);
-        if (d.statut != QLatin1String("VALIDE"))
-            throw BusinessError(QStringLiteral("errors.already_cancelled"));
+        if (d.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
         before = Json{{"montant", common::money(d.montant).to_qstring()},
                       {"categorie", d.categorie_id},
                       {"date", d.date_depense.toString(Qt::ISODate)}};
     } else {
         d.utilisateur_id = actor.id;
-        d.statut = QStringLiteral("VALIDE");
+        d.statut = status::VALIDE;
     }
 
     d.date_depense = day;
@@ -178,12 +178,12 @@ Depense get_expense(db::Session& s, Id expense_id) {
 }
 
 void cancel_expense(db::Session& s, const Actor& actor, Id expense_id, const QString& reason) {
-    actor.require(QStringLiteral("depenses.annuler"));
+    actor.require(perm::DEPENSES_ANNULER);
     const QString motif = text::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto d = by_id<Depense>(s, kExpenses, expense_id);
-    if (d.statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    d.statut = QStringLiteral("ANNULE");
+    if (d.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    d.statut = status::ANNULE;
     d.motif_annulation = motif;
     db::update(s, d);
     audit_service::audit(s, actor, QStringLiteral("ANNULATION_DEPENSE"), kExpenses, d.id,
@@ -191,7 +191,7 @@ void cancel_expense(db::Session& s, const Actor& actor, Id expense_id, const QSt
 }
 
 db::OpenableFile receipt_to_open(db::Session& s, const Actor& actor, Id expense_id) {
-    actor.require(QStringLiteral("depenses.voir"));
+    actor.require(perm::DEPENSES_VOIR);
     const auto d = by_id<Depense>(s, kExpenses, expense_id);
     if (!d.justificatif || d.justificatif->isEmpty()) {
         db::OpenableFile none;

@@ -19,6 +19,7 @@
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/finance.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/services/security.h"
@@ -28,8 +29,9 @@ namespace darsova::services::expense_service {
 using Id = std::int64_t;
 
 // The category codes that pay lines are filed under: no expense may use them.
-inline constexpr const char* PAYROLL_CATEGORIES[] = {"REM_ENSEIGNANTS", "SAL_CHAUFFEURS", "SAL_SECURITE",
-                                                     "SAL_NETTOYAGE", "SAL_ADMIN"};
+inline constexpr const char* PAYROLL_CATEGORIES[] = {
+    expense_category::REM_ENSEIGNANTS, expense_category::SAL_CHAUFFEURS, expense_category::SAL_SECURITE,
+    expense_category::SAL_NETTOYAGE, expense_category::SAL_ADMIN};
 // The starting value of the journal's sums.
 using payroll_common::ZERO;
 // The earliest expense date: the first day the program's date fields offer.

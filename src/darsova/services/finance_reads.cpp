@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -100,8 +101,8 @@ CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate
     return out;
 }
 
-std::vector<JournalRow> payments_journal(db::Session& s, const QDate& start, const QDate& end,
-                                         const std::optional<QString>& status, const QString& text) {
+PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
+                                 const std::optional<QString>& status, const QString& text) {
     const auto payments = finance_service::list_payments(s, start, end, status, text);
     std::vector<Id> students, parents, modes, users;
     for (const auto& p : payments) {
@@ -117,8 +118,8 @@ std::vector<JournalRow> payments_journal(db::Session& s, const QDate& start, con
     std::map<Id, QString> mode_labels;  // a few modes, each named once
     for (const auto& [id, m] : mode_rows) mode_labels.emplace(id, i18n::label(m.libelle_fr, m.libelle_ar));
 
-    std::vector<JournalRow> out;
-    out.reserve(payments.size());
+    PaymentsJournal out;
+    out.rows.reserve(payments.size());
     for (const auto& p : payments) {
         JournalRow row;
         row.id = p.id;
@@ -136,7 +137,8 @@ std::vector<JournalRow> payments_journal(db::Session& s, const QDate& start, con
             row.cashier = u->second.nom_complet;
         row.status = p.statut;
         row.reason = p.motif_annulation.value_or(QString());
-        out.push_back(std::move(row));
+        if (p.statut == status::VALIDE) out.valid_total += p.montant;
+        out.rows.push_back(std::move(row));
     }
     return out;
 }

@@ -59,10 +59,16 @@ struct JournalRow {
     QString status;
     QString reason;
 };
+// The journal of a period: its payments, and the total of those still valid (a cancelled payment
+// is listed, never counted).
+struct PaymentsJournal {
+    std::vector<JournalRow> rows;
+    Decimal valid_total = Decimal::from_mantissa(0, 2);
+};
 // The payments of the period as list_payments gives them, their students, parents, modes and
 // cashiers each read in one statement, whatever the number of payments.
-std::vector<JournalRow> payments_journal(db::Session& s, const QDate& start, const QDate& end,
-                                         const std::optional<QString>& status, const QString& text);
+PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
+                                 const std::optional<QString>& status, const QString& text);
 
 // The payment; NotFound when it does not exist.
 models::Paiement payment(db::Session& s, Id payment_id);

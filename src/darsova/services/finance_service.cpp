@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "darsova/database/sql_functions.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/database/text_pool.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
@@ -56,11 +57,11 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
 Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                              const QString& mois, const QString& libelle, const i18n::Value& amount,
                              const QString& categorie) {
-    actor.require(QStringLiteral("finances.tarifs"));
+    actor.require(perm::FINANCES_TARIFS);
     if (categorie != QLatin1String("EXCEPTIONNEL") && categorie != QLatin1String("INSCRIPTION"))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     const auto year = db::get<models::AnneeScolaire>(s, annee_id);
-    if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
+    if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
     db::get<models::Eleve>(s, eleve_id);
     const QString label = common::require_text(libelle, QStringLiteral("libelle"));
     const Decimal value = common::positive_money(amount);
@@ -73,7 +74,7 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
 
 Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id, const i18n::Value& reduction,
                              const QString& reason) {
-    actor.require(QStringLiteral("finances.reductions"));
+    actor.require(perm::FINANCES_REDUCTIONS);
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
@@ -93,7 +94,7 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
 }
 
 void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QString& reason) {
-    actor.require(QStringLiteral("finances.annuler_paiement"));
+    actor.require(perm::FINANCES_ANNULER_PAIEMENT);
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
@@ -346,7 +347,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         "SELECT id, statut, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
         " WHERE date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
         [&](const db::Statement& st) {
-            if (st.column_utf8(1) != "VALIDE") {
+            if (st.column_utf8(1) != status::VALIDE) {
                 ++report.cancelled_count;
                 return;
             }

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -22,9 +23,9 @@ using common::money;
 
 namespace {
 
-const QString kManage = QStringLiteral("groupes.gerer");
-const QString kCapacity = QStringLiteral("groupes.capacite");
-const QString kFees = QStringLiteral("finances.tarifs");
+const QString kManage = perm::GROUPES_GERER;
+const QString kCapacity = perm::GROUPES_CAPACITE;
+const QString kFees = perm::FINANCES_TARIFS;
 const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
 constexpr int kNameWidth = 120;
 
@@ -65,7 +66,7 @@ long long active_count(db::Session& s, Id group_id) {
 }
 
 QString compute_status(const models::GroupeScolaire& g, const QString& year_statut, long long enrolled) {
-    if (g.statut_admin == ARCHIVE || year_statut == QLatin1String("CLOTUREE")) return ARCHIVE;
+    if (g.statut_admin == ARCHIVE || year_statut == status::CLOTUREE) return ARCHIVE;
     if (g.statut_admin == FERME) return FERME;
     if (enrolled >= g.capacite_maximale) return COMPLET;
     return OUVERT;
@@ -94,13 +95,12 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
                                     const NewGroupOptions& options) {
     actor.require(kManage);
     const auto year = db::get<models::AnneeScolaire>(s, annee_id);
-    if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
+    if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
     const auto pairing = db::select_one<models::MatiereNiveau>(
         s, "WHERE matiere_id = ? AND niveau_id = ? AND actif = 1 LIMIT 1", matiere_id, niveau_id);
     if (!pairing) throw BusinessError(QStringLiteral("errors.subject_not_in_level"));
     const auto teacher = db::get<models::Enseignant>(s, enseignant_id);
-    if (teacher.statut != QLatin1String("ACTIF"))
-        throw BusinessError(QStringLiteral("errors.teacher_not_active"));
+    if (teacher.statut != status::ACTIF) throw BusinessError(QStringLiteral("errors.teacher_not_active"));
     const long long seats = pedagogy_service::whole_number(capacity);
     if (seats <= 0) throw BusinessError(QStringLiteral("errors.capacity_positive"));
 
@@ -137,7 +137,7 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
     g.enseignant_id = enseignant_id;
     g.salle_id = options.salle_id;
     g.capacite_maximale = seats;
-    g.statut_admin = QStringLiteral("ACTIF");
+    g.statut_admin = status::ACTIF;
     g.nom_affiche = custom ? chosen : automatic;
     g.nom_personnalise = custom;
     g.remarques = options.remarks;
@@ -204,7 +204,7 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, const
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason) {
     actor.require(kManage);
-    if (status != QLatin1String("ACTIF") && status != FERME && status != ARCHIVE)
+    if (status != status::ACTIF && status != FERME && status != ARCHIVE)
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     auto g = db::get<models::GroupeScolaire>(s, group_id);
     const QString before = g.statut_admin;
@@ -212,6 +212,11 @@ void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QSt
     db::update(s, g);
     audit(s, actor, QStringLiteral("STATUT"), kGroups, group_id,
           Json{{"avant", before}, {"apres", status}, {"motif", reason}});
+}
+
+void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason) {
+    const auto g = db::get<models::GroupeScolaire>(s, group_id);
+    set_admin_status(s, actor, group_id, g.statut_admin == FERME ? status::ACTIF : FERME, reason);
 }
 
 // ---- Teacher change ---------------------------------------------------------------------------
@@ -222,8 +227,7 @@ models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id gro
     const QDate from = (effective && effective->isValid()) ? *effective : clock::today();
     auto g = db::get<models::GroupeScolaire>(s, group_id);
     const auto teacher = db::get<models::Enseignant>(s, enseignant_id);
-    if (teacher.statut != QLatin1String("ACTIF"))
-        throw BusinessError(QStringLiteral("errors.teacher_not_active"));
+    if (teacher.statut != status::ACTIF) throw BusinessError(QStringLiteral("errors.teacher_not_active"));
     if (g.enseignant_id == enseignant_id) return g;
 
     // A change dated before the open period began would give the history two periods at once.

@@ -10,6 +10,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
@@ -18,10 +19,10 @@ namespace darsova::services::group_service {
 using Id = std::int64_t;
 
 // The computed statuses of a group (never stored).
-inline const QString OUVERT = QStringLiteral("OUVERT");
-inline const QString COMPLET = QStringLiteral("COMPLET");
-inline const QString FERME = QStringLiteral("FERME");
-inline const QString ARCHIVE = QStringLiteral("ARCHIVE");
+inline const QString OUVERT = status::OUVERT;
+inline const QString COMPLET = status::COMPLET;
+inline const QString FERME = status::FERME;
+inline const QString ARCHIVE = status::ARCHIVE;
 
 // A group's fill as the registration and group screens show it.
 struct GroupCapacity {
@@ -83,6 +84,9 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, const
 // "ACTIF", "FERME" or "ARCHIVE"; "groupes.gerer".
 void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QString& status,
                       const QString& reason = QString());
+// The groups page's close button: a closed group ("FERME") opens again ("ACTIF"), any other one is
+// closed. The stored status decides, as set_admin_status checks and journals it.
+void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason);
 
 // Gives the group another (active) teacher from `effective` (today when none; never before the
 // open assignment period's start: "errors.dates_order"): checks the new teacher's weekly slots,

@@ -6,6 +6,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/text.h"
 
 namespace darsova::services::import_rules {
@@ -193,8 +194,9 @@ bool asks_transport(const QString& value) {
 
 const std::vector<RelationWord>& relation_words() {
     static const std::vector<RelationWord> table = {
-        {"père", "PERE"}, {"mère", "MERE"},  {"tuteur", "TUTEUR"}, {"أب", "PERE"},         {"والد", "PERE"},
-        {"أم", "MERE"},   {"والدة", "MERE"}, {"ولي", "TUTEUR"},    {"ولي الأمر", "TUTEUR"}};
+        {"père", relation::PERE},  {"mère", relation::MERE},  {"tuteur", relation::TUTEUR},
+        {"أب", relation::PERE},    {"والد", relation::PERE},  {"أم", relation::MERE},
+        {"والدة", relation::MERE}, {"ولي", relation::TUTEUR}, {"ولي الأمر", relation::TUTEUR}};
     return table;
 }
 
@@ -206,7 +208,7 @@ std::optional<QString> relation_code(const QString& value) {
         return out;
     }();
     const QString n = norm(value);
-    if (n.isEmpty()) return QStringLiteral("PERE");
+    if (n.isEmpty()) return relation::PERE;
     if (const auto it = index.find(n); it != index.end()) return it->second;
     return std::nullopt;
 }

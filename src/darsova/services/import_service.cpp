@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"
@@ -25,9 +26,9 @@ using namespace import_rules;
 
 namespace {
 
-const QString kStudentsCreate = QStringLiteral("eleves.creer");
-const QString kParentsCreate = QStringLiteral("parents.creer");
-const QString kParentsModify = QStringLiteral("parents.modifier");
+const QString kStudentsCreate = perm::ELEVES_CREER;
+const QString kParentsCreate = perm::PARENTS_CREER;
+const QString kParentsModify = perm::PARENTS_MODIFIER;
 
 LineError fixed(const QString& text) {
     return LineError{text, {}, {}};
@@ -115,7 +116,7 @@ void check_parent(ImportRow& row, const Values& v, Context& ctx) {
         row.errors.push_back(
             keyed(QStringLiteral("import.relation_unknown"),
                   {{QStringLiteral("value"), relation}, {QStringLiteral("accepted"), accepted_relations()}}));
-    p.relation = code.value_or(QStringLiteral("PERE"));
+    p.relation = code.value_or(relation::PERE);
 
     if (!p.cin.isEmpty()) {
         const QString key = ss::normalize_cin(p.cin);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "darsova/database/sql_value.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::services::expense_service {
 
@@ -85,11 +86,10 @@ bool newer(const Outflow& a, const Outflow& b) {
 
 SourceSet visible_sources(const Actor& actor) {
     SourceSet v;
-    const bool pay = actor.can(QStringLiteral("paie_enseignants.voir")) &&
-                     actor.can(QStringLiteral("paie_chauffeurs.voir"));
+    const bool pay = actor.can(perm::PAIE_ENSEIGNANTS_VOIR) && actor.can(perm::PAIE_CHAUFFEURS_VOIR);
     v.teachers = pay;
     v.drivers = pay;
-    v.staff = pay && actor.can(QStringLiteral("paie_personnel.voir"));
+    v.staff = pay && actor.can(perm::PAIE_PERSONNEL_VOIR);
     return v;
 }
 
@@ -100,7 +100,7 @@ std::vector<Outflow> outflows(db::Session& s, const QDate& start, const QDate& e
     const auto wants = [&](const char* code) { return !category || *category == QLatin1String(code); };
 
     if (sources.expenses) read_source(s, expenses_query(), start, end, category, out);
-    if (sources.teachers && wants("REM_ENSEIGNANTS")) {
+    if (sources.teachers && wants(expense_category::REM_ENSEIGNANTS)) {
         read_source(s,
                     settlement_query("REGLEMENT_ENSEIGNANT", "REGLEMENTS_ENSEIGNANTS",
                                      "PERIODES_REMUNERATION_ENSEIGNANTS", "ENSEIGNANTS", "enseignant_id",
@@ -111,7 +111,7 @@ std::vector<Outflow> outflows(db::Session& s, const QDate& start, const QDate& e
                                   "'REM_ENSEIGNANTS'"),
                     start, end, category, out);
     }
-    if (sources.drivers && wants("SAL_CHAUFFEURS")) {
+    if (sources.drivers && wants(expense_category::SAL_CHAUFFEURS)) {
         read_source(
             s,
             settlement_query("REGLEMENT_CHAUFFEUR", "REGLEMENTS_CHAUFFEURS", "PERIODES_PAIE_CHAUFFEURS",
@@ -140,7 +140,7 @@ std::vector<Outflow> outflows(db::Session& s, const QDate& start, const QDate& e
 
 std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const QDate& start,
                                       const QDate& end, const std::optional<QString>& category) {
-    actor.require(QStringLiteral("depenses.voir"));
+    actor.require(perm::DEPENSES_VOIR);
     return outflows(s, start, end, category, visible_sources(actor));
 }
 

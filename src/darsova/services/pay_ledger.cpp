@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "darsova/database/stored_codes.h"
+
 namespace darsova::services::pay_ledger {
 
 void require_write_session(const db::Session& s, const char* what) {
@@ -23,7 +25,7 @@ models::ModePaiement active_mode(db::Session& s, Id mode_id) {
 }
 
 void require_element_kind(const QString& kind) {
-    for (const char* t : {"PRIME", "INDEMNITE", "RETENUE"})
+    for (const char* t : {pay_element::PRIME, pay_element::INDEMNITE, pay_element::RETENUE})
         if (kind == QLatin1String(t)) return;
     throw BusinessError(QStringLiteral("errors.invalid_status"));
 }

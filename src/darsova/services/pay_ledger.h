@@ -34,6 +34,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/errors.h"
@@ -89,7 +90,7 @@ inline QString latin(const char* text) {
 
 template <class Period>
 void require_open(const Period& p) {
-    if (p.statut == QLatin1String("CLOTUREE"))
+    if (p.statut == status::CLOTUREE)
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
 
@@ -148,8 +149,8 @@ Summary summary_of(const Period& p, const Decimal& avances, const Decimal& paye)
     if (p.net_du) out.net_du = money(*p.net_du);
     out.avances = avances;
     out.paye = paye;
-    out.statut = payroll_common::payment_status(out.net_du, out.avances, out.paye,
-                                                p.statut == QLatin1String("CLOTUREE"));
+    out.statut =
+        payroll_common::payment_status(out.net_du, out.avances, out.paye, p.statut == status::CLOTUREE);
     return out;
 }
 
@@ -163,7 +164,7 @@ typename L::Period get_period(db::Session& s, const Actor& actor, Id person_id, 
     typename L::Period p;
     p.*L::period_person = person_id;
     p.mois = common::require_month_key(mois);
-    p.statut = QStringLiteral("OUVERTE");
+    p.statut = status::OUVERTE;
     db::insert(s, p);
     return p;
 }
@@ -223,9 +224,9 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
         QString label;
         Decimal amount;
     };
-    Total totals[] = {{"PRIME", QStringLiteral("إجمالي المنح"), common::money(primes)},
-                      {"INDEMNITE", QStringLiteral("إجمالي التعويضات"), common::money(indemnites)},
-                      {"RETENUE", QStringLiteral("إجمالي الاقتطاعات"), common::money(retenues)}};
+    Total totals[] = {{pay_element::PRIME, QStringLiteral("إجمالي المنح"), common::money(primes)},
+                      {pay_element::INDEMNITE, QStringLiteral("إجمالي التعويضات"), common::money(indemnites)},
+                      {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), common::money(retenues)}};
     // Every total is read and checked before any line changes.
     for (const auto& t : totals)
         if (t.amount < ZERO) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
@@ -260,11 +261,11 @@ template <class L>
 LineTotals line_totals(db::Session& s, Id period_id) {
     LineTotals t;
     for (const auto& e : db::select<typename L::Element>(s, "WHERE periode_id = ?", period_id)) {
-        if (e.type == QLatin1String("PRIME"))
+        if (e.type == pay_element::PRIME)
             t.primes += common::money(e.montant);
-        else if (e.type == QLatin1String("INDEMNITE"))
+        else if (e.type == pay_element::INDEMNITE)
             t.indemnites += common::money(e.montant);
-        else if (e.type == QLatin1String("RETENUE"))
+        else if (e.type == pay_element::RETENUE)
             t.retenues += common::money(e.montant);
     }
     return t;
@@ -298,7 +299,7 @@ void close_period(db::Session& s, const Actor& actor, Id period_id,
     auto period = period_by_id<L>(s, period_id);
     require_open(period);
     if (!period.net_du) throw BusinessError(QStringLiteral("errors.period_not_computed"));
-    period.statut = QStringLiteral("CLOTUREE");
+    period.statut = status::CLOTUREE;
     db::update(s, period);
     add_closure<L>(s, actor, period.id, "CLOTURE", justification);
     audit_service::audit(s, actor, QStringLiteral("CLOTURE_PAIE"), latin(L::period_table), period.id,
@@ -312,9 +313,8 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id,
     const QString reason = text::strip(justification.value_or(QString()));
     if (reason.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto period = period_by_id<L>(s, period_id);
-    if (period.statut != QLatin1String("CLOTUREE"))
-        throw BusinessError(QStringLiteral("errors.period_not_closed"));
-    period.statut = QStringLiteral("OUVERTE");
+    if (period.statut != status::CLOTUREE) throw BusinessError(QStringLiteral("errors.period_not_closed"));
+    period.statut = status::OUVERTE;
     db::update(s, period);
     add_closure<L>(s, actor, period.id, "REOUVERTURE", reason);
     audit_service::audit(s, actor, QStringLiteral("REOUVERTURE_PAIE"), latin(L::period_table), period.id,
@@ -334,8 +334,7 @@ typename L::Settlement record_payment(db::Session& s, const Actor& actor, Id per
     };
     if (!L::suspended_before_computed) check_computed();
     const auto person = db::get<typename L::Person>(s, period.*L::period_person);
-    if (person.statut == QLatin1String("SUSPENDU"))
-        throw BusinessError(QStringLiteral("errors.payroll_suspended"));
+    if (person.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
     if (L::suspended_before_computed) check_computed();
     const Decimal montant = common::positive_money(amount);
     const Decimal rest = *period.net_du - settled<L>(s, period.id);
@@ -362,7 +361,7 @@ typename L::Settlement record_payment(db::Session& s, const Actor& actor, Id per
     r.utilisateur_id = actor.id;
     r.exceptionnel = exceptional && beyond;
     r.justification = justification;
-    r.statut = QStringLiteral("VALIDE");
+    r.statut = status::VALIDE;
     db::insert(s, r);
     audit_service::audit(
         s, actor, latin(L::settlement_action), latin(L::period_table), period.id,
@@ -385,7 +384,7 @@ typename L::Advance record_advance(db::Session& s, const Actor& actor, Id person
     a.motif = reason;
     a.mode_paiement_id = mode_id;
     a.utilisateur_id = actor.id;
-    a.statut = QStringLiteral("VALIDE");
+    a.statut = status::VALIDE;
     db::insert(s, a);
     audit_service::audit(s, actor, QStringLiteral("AVANCE"), latin(L::person_table), person_id,
                          Json{{"montant", montant}, {"motif", reason}});

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -77,7 +78,7 @@ QString _receipt_number(db::Session& s, const QDate& when) {
 
 Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& amount, Id mode_id,
                         const PaymentOptions& options) {
-    actor.require(QStringLiteral("finances.encaisser"));
+    actor.require(perm::FINANCES_ENCAISSER);
     const Decimal total = common::positive_money(amount);
     const QDate day = options.pay_date && options.pay_date->isValid() ? *options.pay_date : clock::today();
 
@@ -132,7 +133,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
     if (!reference.isEmpty()) p.reference = reference;
     p.utilisateur_id = actor.id;
     p.remarque = options.remark;
-    p.statut = QStringLiteral("VALIDE");
+    p.statut = status::VALIDE;
     db::insert(s, p);
 
     // A parent paying alone may pay the dues of the students linked to it, and only those.
@@ -172,18 +173,18 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
 // ---- Cancellation -----------------------------------------------------------------------------
 
 void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QString& reason) {
-    actor.require(QStringLiteral("finances.annuler_paiement"));
+    actor.require(perm::FINANCES_ANNULER_PAIEMENT);
     const QString motif = naming::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto p = db::get<Paiement>(s, payment_id);
-    if (p.statut == QLatin1String("ANNULE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (p.statut == status::ANNULE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     for (const auto& a :
          db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {
         auto due = db::get<Echeance>(s, a.echeance_id);
         due.montant_paye = money(due.montant_paye) - money(a.montant);
         db::update_columns(s, due, {"montant_paye"});
     }
-    p.statut = QStringLiteral("ANNULE");
+    p.statut = status::ANNULE;
     p.motif_annulation = motif;
     p.annule_par = actor.id;
     p.annule_le = clock::now();

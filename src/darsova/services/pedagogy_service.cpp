@@ -9,6 +9,7 @@
 #include <string>
 
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -25,10 +26,10 @@ using common::require_text;
 
 namespace {
 
-const QString kManage = QStringLiteral("pedagogie.gerer");
-const QString kSettings = QStringLiteral("parametres.gerer");
-const QString kRegister = QStringLiteral("inscriptions.creer");
-const QString kTeachers = QStringLiteral("enseignants.gerer");
+const QString kManage = perm::PEDAGOGIE_GERER;
+const QString kSettings = perm::PARAMETRES_GERER;
+const QString kRegister = perm::INSCRIPTIONS_CREER;
+const QString kTeachers = perm::ENSEIGNANTS_GERER;
 const QString kActiveYearKey = QStringLiteral("app.annee_active_id");
 
 // The stored row of an edit. The screens only pass identifiers of listed rows, so a missing one
@@ -132,10 +133,9 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
     models::AnneeScolaire year;
     if (year_id) {
         year = db::get<models::AnneeScolaire>(s, *year_id);
-        if (year.statut == QLatin1String("CLOTUREE"))
-            throw BusinessError(QStringLiteral("errors.year_closed"));
+        if (year.statut == status::CLOTUREE) throw BusinessError(QStringLiteral("errors.year_closed"));
     } else {
-        year.statut = QStringLiteral("OUVERTE");
+        year.statut = status::OUVERTE;
     }
     year.libelle = label;
     year.date_debut = start;
@@ -152,7 +152,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
 void set_year_status(db::Session& s, const Actor& actor, Id year_id, bool closed) {
     actor.require(kSettings);
     auto year = db::get<models::AnneeScolaire>(s, year_id);
-    year.statut = closed ? QStringLiteral("CLOTUREE") : QStringLiteral("OUVERTE");
+    year.statut = closed ? status::CLOTUREE : status::OUVERTE;
     db::update(s, year);
     audit(s, actor, closed ? QStringLiteral("CLOTURE") : QStringLiteral("REOUVERTURE"),
           QStringLiteral("ANNEES_SCOLAIRES"), year_id);
@@ -233,15 +233,15 @@ models::InscriptionAnnuelle register_annual(db::Session& s, const Actor& actor, 
                                             const std::optional<QString>& info) {
     actor.require(kRegister);
     const auto year = db::get<models::AnneeScolaire>(s, annee_id);
-    if (year.statut != QLatin1String("OUVERTE")) throw BusinessError(QStringLiteral("errors.year_closed"));
+    if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
 
     if (auto existing = db::select_one<models::InscriptionAnnuelle>(s, "WHERE eleve_id = ? AND annee_id = ?",
                                                                     eleve_id, annee_id)) {
-        const bool active = existing->statut == QLatin1String("ACTIVE");
+        const bool active = existing->statut == status::ACTIVE;
         if (active && existing->niveau_id != niveau_id)
             throw BusinessError(QStringLiteral("errors.annual_level_mismatch"));
         if (!active) {
-            existing->statut = QStringLiteral("ACTIVE");
+            existing->statut = status::ACTIVE;
             existing->niveau_id = niveau_id;
             db::update(s, *existing);
         }
@@ -253,7 +253,7 @@ models::InscriptionAnnuelle register_annual(db::Session& s, const Actor& actor, 
     reg.annee_id = annee_id;
     reg.niveau_id = niveau_id;
     reg.date_inscription = (reg_date && reg_date->isValid()) ? *reg_date : clock::today();
-    reg.statut = QStringLiteral("ACTIVE");
+    reg.statut = status::ACTIVE;
     reg.informations = info;
     db::insert(s, reg);
     audit(s, actor, QStringLiteral("INSCRIPTION_ANNUELLE"), QStringLiteral("ELEVES"), eleve_id,
@@ -267,8 +267,7 @@ void change_annual_level(db::Session& s, const Actor& actor, Id inscription_id, 
     const auto year_status =
         s.scalar<QString>("SELECT statut FROM \"ANNEES_SCOLAIRES\" WHERE id = ?", reg.annee_id)
             .value_or(QString());
-    if (year_status != QLatin1String("OUVERTE"))
-        throw BusinessError(QStringLiteral("errors.historic_level_locked"));
+    if (year_status != status::OUVERTE) throw BusinessError(QStringLiteral("errors.historic_level_locked"));
     if (s.scalar<long long>("SELECT 1 FROM \"INSCRIPTIONS_GROUPES\" WHERE inscription_annuelle_id = ? "
                             "AND statut = 'ACTIVE' LIMIT 1",
                             inscription_id))
@@ -454,7 +453,7 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
         teacher = load_existing<models::Enseignant>(s, *teacher_id);
     } else {
         teacher.code = common::next_code(s, models::Enseignant::table, QStringLiteral("EN"), 4);
-        teacher.statut = QStringLiteral("ACTIF");
+        teacher.statut = status::ACTIF;
     }
     const QString previous_nom = teacher.nom;
 
@@ -470,12 +469,12 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
     teacher.informations = stripped_or_none(data.informations);
 
     QString status = (data.statut && !data.statut->isEmpty()) ? *data.statut : teacher.statut;
-    if (status.isEmpty()) status = QStringLiteral("ACTIF");
+    if (status.isEmpty()) status = status::ACTIF;
     // A stored status this version does not offer is kept when the edit leaves it as it was.
     const bool unchanged = teacher_id && status == teacher.statut;
     if (!unchanged && !is_teacher_status(status))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
-    if (teacher_id && status == QLatin1String("ARCHIVE") && teacher_active_groups(s, *teacher_id) != 0)
+    if (teacher_id && status == status::ARCHIVE && teacher_active_groups(s, *teacher_id) != 0)
         throw BusinessError(QStringLiteral("errors.teacher_has_active_groups"));
     const QString status_before = teacher.statut;
     teacher.statut = status;
@@ -499,7 +498,7 @@ models::Enseignant save_teacher(db::Session& s, const Actor& actor, const Teache
 void set_teacher_status(db::Session& s, const Actor& actor, Id teacher_id, const QString& status) {
     actor.require(kTeachers);
     if (!is_teacher_status(status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    if (status == QLatin1String("ARCHIVE") && teacher_active_groups(s, teacher_id) != 0)
+    if (status == status::ARCHIVE && teacher_active_groups(s, teacher_id) != 0)
         throw BusinessError(QStringLiteral("errors.teacher_has_active_groups"));
     auto teacher = load_existing<models::Enseignant>(s, teacher_id);
     const QString before = teacher.statut;

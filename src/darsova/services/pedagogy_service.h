@@ -15,6 +15,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
@@ -120,7 +121,8 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
 
 // ---- Teachers ---------------------------------------------------------------------------------
 
-inline constexpr std::array<const char*, 4> TEACHER_STATUSES = {"ACTIF", "SUSPENDU", "CONGE", "ARCHIVE"};
+inline constexpr std::array<const char*, 4> TEACHER_STATUSES = {status::ACTIF, status::SUSPENDU,
+                                                                status::CONGE, status::ARCHIVE};
 inline constexpr std::array<const char*, 10> TEACHER_FIELDS = {
     "nom",     "prenom",     "nom_latin",      "cin",        "telephone",
     "adresse", "specialite", "disponibilites", "date_debut", "informations"};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/engine.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/pedagogy_service.h"
@@ -130,9 +131,9 @@ Entries staff(db::Session& s, const std::optional<QString>& categorie) {
 }
 
 Entries staff_types() {
-    return {{i18n::tr("staff.type_security"), QStringLiteral("SAL_SECURITE")},
-            {i18n::tr("staff.type_cleaning"), QStringLiteral("SAL_NETTOYAGE")},
-            {i18n::tr("staff.type_admin"), QStringLiteral("SAL_ADMIN")}};
+    return {{i18n::tr("staff.type_security"), expense_category::SAL_SECURITE},
+            {i18n::tr("staff.type_cleaning"), expense_category::SAL_NETTOYAGE},
+            {i18n::tr("staff.type_admin"), expense_category::SAL_ADMIN}};
 }
 
 Entries due_categories() {

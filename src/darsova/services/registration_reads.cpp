@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/database/text_pool.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy_service.h"
@@ -70,7 +71,7 @@ QString student_name(db::Session& s, Id eleve_id) {
 std::optional<Id> held_level(db::Session& s, Id eleve_id, Id annee_id) {
     std::optional<Id> niveau;
     for (const auto& ia : registration_service::annual_registrations(s, eleve_id))
-        if (ia.annee_id == annee_id && ia.statut == QLatin1String("ACTIVE")) niveau = ia.niveau_id;
+        if (ia.annee_id == annee_id && ia.statut == status::ACTIVE) niveau = ia.niveau_id;
     return niveau;
 }
 

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -33,7 +34,7 @@ BusinessError capacity_error(const QString& key, const QString& group, long long
 std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                                            Id niveau_id, const std::vector<Id>& group_ids,
                                            const EnrollOptions& options) {
-    actor.require(QStringLiteral("inscriptions.creer"));
+    actor.require(perm::INSCRIPTIONS_CREER);
     if (group_ids.empty()) throw BusinessError(QStringLiteral("errors.no_group_selected"));
     if (std::set<Id>(group_ids.begin(), group_ids.end()).size() != group_ids.size())
         throw BusinessError(QStringLiteral("errors.duplicate_registration"));
@@ -44,7 +45,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
         if (reduction < kZero) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
         if (reduction > kZero) reduced = true;
     }
-    if (reduced) actor.require(QStringLiteral("finances.reductions"));
+    if (reduced) actor.require(perm::FINANCES_REDUCTIONS);
     const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
 
     const auto annual = pedagogy_service::register_annual(s, actor, eleve_id, annee_id, niveau_id, start);
@@ -86,7 +87,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
         ig.date_debut = std::max(start, year.date_debut);
         ig.tarif_mensuel = tariff;
         ig.reduction_mensuelle = reduction;
-        ig.statut = QStringLiteral("ACTIVE");
+        ig.statut = status::ACTIVE;
         try {
             db::insert(s, ig);
         } catch (const db::DatabaseError& e) {
@@ -168,11 +169,11 @@ std::map<Id, std::vector<InscriptionGroupe>> year_active_enrollments(db::Session
 
 std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id inscription_groupe_id,
                                       const QString& reason, const std::optional<QDate>& end) {
-    actor.require(QStringLiteral("inscriptions.annuler"));
+    actor.require(perm::INSCRIPTIONS_ANNULER);
     const QString motif = naming::strip(reason);
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto ig = db::get<InscriptionGroupe>(s, inscription_groupe_id);
-    if (ig.statut != QLatin1String("ACTIVE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (ig.statut != status::ACTIVE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     const bool dated = end && end->isValid();
     QDate last = dated ? *end : clock::today();
     // A given end before the start would cancel the dues of the months the enrolment began in.
@@ -182,7 +183,7 @@ std::pair<int, int> cancel_enrollment(db::Session& s, const Actor& actor, Id ins
     const bool never_began = last < ig.date_debut;
     if (never_began) last = ig.date_debut;
     const QDate dues_after = never_began ? QDate(last.year(), last.month(), 1).addDays(-1) : last;
-    ig.statut = QStringLiteral("ANNULEE");
+    ig.statut = status::ANNULEE;
     ig.date_fin = last;
     ig.motif_annulation = motif;
     db::update(s, ig);

@@ -29,7 +29,7 @@ namespace {
 
 const QString USERS = QStringLiteral("UTILISATEURS");
 const QString ROLES = QStringLiteral("ROLES");
-const QString MANAGE_USERS = QStringLiteral("utilisateurs.gerer");
+const QString MANAGE_USERS = perm::UTILISATEURS_GERER;
 const QString ADMIN = QStringLiteral("ADMIN");
 
 BusinessError error(const char* key) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "darsova/database/access_catalogue.h"
+#include "darsova/database/permission_codes.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {

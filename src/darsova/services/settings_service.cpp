@@ -26,7 +26,7 @@ using models::ParametreAlerte;
 namespace {
 
 const QString SETTINGS = QStringLiteral("PARAMETRES");
-const QString MANAGE_SETTINGS = QStringLiteral("parametres.gerer");
+const QString MANAGE_SETTINGS = perm::PARAMETRES_GERER;
 
 BusinessError error(const char* key) {
     return BusinessError(QString::fromUtf8(key));
@@ -258,7 +258,7 @@ void save_absence_threshold(db::Session& s, const Actor& actor, long long thresh
 
 void save_backup_settings(db::Session& s, const Actor& actor, const QString& folder, long long every_hours,
                           long long keep) {
-    actor.require(QStringLiteral("sauvegardes.creer"));
+    actor.require(perm::SAUVEGARDES_CREER);
     if (!folder.isEmpty()) {
         const auto unwritable = [&] {
             return BusinessError(QStringLiteral("errors.backup_folder_unwritable"),

@@ -78,8 +78,8 @@ Totals StaffCostReport::combined() const {
 StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector<QString>& months) {
     StaffCostReport r;
     r.months = months;
-    r.show_teachers = actor.can(QStringLiteral("paie_enseignants.voir"));
-    r.show_drivers = actor.can(QStringLiteral("paie_chauffeurs.voir"));
+    r.show_teachers = actor.can(perm::PAIE_ENSEIGNANTS_VOIR);
+    r.show_drivers = actor.can(perm::PAIE_CHAUFFEURS_VOIR);
     // Every existing month makes a line, one not computed yet too (0 owed so far, its state
     // "NON_CALCULEE"): the view shows who is still to compute, not only what is owed.
     if (r.show_teachers) {

@@ -27,7 +27,7 @@ QString _store_file(db::Session& s, Id staff_id, const QString& source, const QS
 
 DocumentPersonnel add_document(db::Session& s, const Actor& actor, Id staff_id, const QString& kind,
                                const QString& source_path, const std::optional<QString>& description) {
-    actor.require(QStringLiteral("paie_personnel.gerer"));
+    actor.require(perm::PAIE_PERSONNEL_GERER);
     get_staff(s, staff_id);
     DocumentPersonnel d;
     d.personnel_id = staff_id;

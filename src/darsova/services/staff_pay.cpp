@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/pay_ledger.h"
 
 namespace darsova::services::staff_pay_service {
@@ -47,10 +48,8 @@ PeriodePaiePersonnel compute_period(db::Session& s, const Actor& actor, Id perio
     auto period = period_by_id(s, period_id);
     _open(period);
     const auto person = db::get<PersonnelSalarie>(s, period.personnel_id);
-    if (person.statut == QLatin1String("ARCHIVE"))
-        throw BusinessError(QStringLiteral("errors.staff_inactive"));
-    if (person.statut == QLatin1String("SUSPENDU"))
-        throw BusinessError(QStringLiteral("errors.payroll_suspended"));
+    if (person.statut == status::ARCHIVE) throw BusinessError(QStringLiteral("errors.staff_inactive"));
+    if (person.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
     const auto totals = pay_ledger::line_totals<Ledger>(s, period.id);
     // The salary is the record's at this moment: a later change reaches the month only through a
     // new computation.

@@ -21,6 +21,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
@@ -30,7 +31,8 @@ namespace darsova::services::staff_pay_service {
 using Id = std::int64_t;
 
 // The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {"PRIME", "INDEMNITE", "RETENUE"};
+inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
+                                                             pay_element::RETENUE};
 
 struct StaffPaySummary;
 
@@ -52,11 +54,11 @@ struct Ledger {
     static constexpr const char* person_column = "personnel_id";
     static constexpr auto period_person = &Period::personnel_id;
     static constexpr auto advance_person = &Advance::personnel_id;
-    static constexpr const char* view = "paie_personnel.voir";
-    static constexpr const char* manage = "paie_personnel.gerer";
-    static constexpr const char* exceptional = "paie_personnel.exceptionnel";
-    static constexpr const char* close = "paie_personnel.cloturer";
-    static constexpr const char* reopen = "paie_personnel.reouvrir";
+    static constexpr const char* view = perm::PAIE_PERSONNEL_VOIR;
+    static constexpr const char* manage = perm::PAIE_PERSONNEL_GERER;
+    static constexpr const char* exceptional = perm::PAIE_PERSONNEL_EXCEPTIONNEL;
+    static constexpr const char* close = perm::PAIE_PERSONNEL_CLOTURER;
+    static constexpr const char* reopen = perm::PAIE_PERSONNEL_REOUVRIR;
     static constexpr const char* settlement_action = "REGLEMENT_PERSONNEL";
     static constexpr bool suspended_before_computed = false;
     static StaffPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);

@@ -15,7 +15,7 @@ namespace darsova::services::staff_reads {
 
 namespace {
 
-const QString kPay = QStringLiteral("paie_personnel.voir");
+const QString kPay = perm::PAIE_PERSONNEL_VOIR;
 
 // What a person's record holds that only pay managers see, left out for everyone else.
 void hide_pay(models::PersonnelSalarie& p) {

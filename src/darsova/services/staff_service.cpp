@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -18,8 +19,8 @@ using models::PersonnelSalarie;
 namespace {
 
 const QString kStaff = QStringLiteral("PERSONNEL_SALARIE");
-const QString kManage = QStringLiteral("depenses.gerer");
-const QString kPay = QStringLiteral("paie_personnel.voir");
+const QString kManage = perm::DEPENSES_GERER;
+const QString kPay = perm::PAIE_PERSONNEL_VOIR;
 
 template <std::size_t N>
 bool listed(const std::array<const char*, N>& codes, const QString& code) {
@@ -85,7 +86,7 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
         salary_before = common::money(p.salaire_mensuel);
     } else {
         p.code = common::next_code(s, "PERSONNEL_SALARIE", QStringLiteral("PS"));
-        p.statut = QStringLiteral("ACTIF");
+        p.statut = status::ACTIF;
         p.date_debut = data.date_debut && data.date_debut->isValid() ? *data.date_debut : clock::today();
     }
     if (data.categorie) p.categorie = *data.categorie;
@@ -119,7 +120,7 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
     const QString status_before = p.statut;
     const QString given_status = darsova::text::strip(data.statut.value_or(QString()));
     const QString status =
-        given_status.isEmpty() ? (p.statut.isEmpty() ? QStringLiteral("ACTIF") : p.statut) : given_status;
+        given_status.isEmpty() ? (p.statut.isEmpty() ? status::ACTIF : p.statut) : given_status;
     if (!is_staff_status(status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     p.set_statut(status);
 
@@ -149,7 +150,7 @@ void set_staff_status(db::Session& s, const Actor& actor, Id staff_id, const QSt
 }
 
 void set_staff_active(db::Session& s, const Actor& actor, Id staff_id, bool active) {
-    set_staff_status(s, actor, staff_id, active ? QStringLiteral("ACTIF") : QStringLiteral("ARCHIVE"));
+    set_staff_status(s, actor, staff_id, active ? status::ACTIF : status::ARCHIVE);
 }
 
 std::vector<PersonnelSalarie> list_staff(db::Session& s, const QString& categorie, bool actif_only) {

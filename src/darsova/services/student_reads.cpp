@@ -4,6 +4,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -56,6 +57,12 @@ std::vector<StudentRow> student_rows(db::Session& s, const student_service::Stud
 
 std::optional<models::Eleve> find_student(db::Session& s, Id eleve_id) {
     return db::find<models::Eleve>(s, eleve_id);
+}
+
+std::optional<ArchiveToggle> archive_toggle(db::Session& s, Id eleve_id) {
+    const auto e = db::find<models::Eleve>(s, eleve_id);
+    if (!e) return std::nullopt;
+    return ArchiveToggle{e->nom_complet(), e->statut == status::ACTIF};
 }
 
 std::optional<StudentRecord> student_record(db::Session& s, Id eleve_id) {

@@ -40,6 +40,15 @@ std::vector<StudentRow> student_rows(db::Session& s, const student_service::Stud
 // The student, or none.
 std::optional<models::Eleve> find_student(db::Session& s, Id eleve_id);
 
+// What the students page's archive button does to a student: archive an active one ("ACTIF"),
+// bring back any other; with the name its question shows.
+struct ArchiveToggle {
+    QString name;
+    bool archive = false;
+};
+// None when the student is gone.
+std::optional<ArchiveToggle> archive_toggle(db::Session& s, Id eleve_id);
+
 // A student as the form loads it: the record, its reference parent and the relation of that link.
 struct StudentRecord {
     models::Eleve eleve;

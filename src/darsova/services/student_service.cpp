@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "darsova/database/sql_functions.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -26,11 +27,11 @@ using models::Quartier;
 
 namespace {
 
-const QString kStudentsCreate = QStringLiteral("eleves.creer");
-const QString kStudentsModify = QStringLiteral("eleves.modifier");
-const QString kStudentsArchive = QStringLiteral("eleves.archiver");
-const QString kParentsCreate = QStringLiteral("parents.creer");
-const QString kParentsModify = QStringLiteral("parents.modifier");
+const QString kStudentsCreate = perm::ELEVES_CREER;
+const QString kStudentsModify = perm::ELEVES_MODIFIER;
+const QString kStudentsArchive = perm::ELEVES_ARCHIVER;
+const QString kParentsCreate = perm::PARENTS_CREER;
+const QString kParentsModify = perm::PARENTS_MODIFIER;
 const QString kStudents = QStringLiteral("ELEVES");
 const QString kParents = QStringLiteral("PARENTS");
 
@@ -212,7 +213,7 @@ Eleve create_student(db::Session& s, const Actor& actor, const StudentData& data
     const StudentData clean = validate_student(_resolve_district(s, actor, data));
     Eleve e;
     e.code = common::next_code(s, Eleve::table, QStringLiteral("EL"));
-    e.statut = QStringLiteral("ACTIF");
+    e.statut = status::ACTIF;
     for_each_student_field([&](const auto& f) {
         if (clean.*f.data) e.*f.eleve = *(clean.*f.data);
     });
@@ -252,7 +253,7 @@ void set_student_status(db::Session& s, const Actor& actor, Id eleve_id, bool ar
                         const QString& reason) {
     actor.require(kStudentsArchive);
     Eleve e = db::get<Eleve>(s, eleve_id);
-    e.statut = archived ? QStringLiteral("ARCHIVE") : QStringLiteral("ACTIF");
+    e.statut = archived ? status::ARCHIVE : status::ACTIF;
     db::update(s, e);
     audit(s, actor, archived ? QStringLiteral("ARCHIVAGE") : QStringLiteral("REACTIVATION"), kStudents,
           eleve_id, Json{{"motif", reason}});
@@ -525,8 +526,7 @@ Eleve save_student_with_parents(db::Session& s, const Actor& actor, const Studen
                               : row.keep_existing ? *existing
                                                   : update_parent(s, actor, existing->id, fields);
 
-        const QString relation =
-            (row.relation && !row.relation->isEmpty()) ? *row.relation : QStringLiteral("AUTRE");
+        const QString relation = (row.relation && !row.relation->isEmpty()) ? *row.relation : relation::AUTRE;
         LinkFlags flags;
         flags.financial = row.financial;
         flags.main_contact = row.main_contact;

@@ -16,6 +16,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::student_service {
@@ -88,7 +89,7 @@ void delete_student(db::Session& s, const Actor& actor, Id eleve_id);
 // district.
 struct StudentSearch {
     QString text{};
-    std::optional<QString> status = QStringLiteral("ACTIF");
+    std::optional<QString> status = status::ACTIF;
     std::optional<Id> quartier_id{};
     int limit = 2000;
 };
@@ -112,7 +113,8 @@ StudentData validate_student(const StudentData& data);
 
 // ---- Parents and links ------------------------------------------------------------------------
 
-inline constexpr std::array<const char*, 4> RELATIONS = {"PERE", "MERE", "TUTEUR", "AUTRE"};
+inline constexpr std::array<const char*, 4> RELATIONS = {relation::PERE, relation::MERE, relation::TUTEUR,
+                                                         relation::AUTRE};
 inline constexpr std::array<const char*, 9> PARENT_FIELDS = {
     "nom", "prenom", "cin", "telephone", "telephone2", "email", "adresse", "profession", "informations"};
 

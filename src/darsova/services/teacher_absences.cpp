@@ -18,8 +18,12 @@ std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Sessio
     return out;
 }
 
+bool may_record_teacher_absences(const Actor& actor, const QDate& day) {
+    return actor.can(perm::PRESENCES_SAISIR) && day.isValid() && day <= clock::today();
+}
+
 int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, const TeacherMarks& marks) {
-    actor.require(QStringLiteral("presences.saisir"));
+    actor.require(perm::PRESENCES_SAISIR);
     common::require_date(day);
     if (day > clock::today()) throw BusinessError(QStringLiteral("errors.attendance_future"));
 
@@ -47,7 +51,7 @@ int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, 
             db::update(s, row);
             ++count;
         } else if (it != existing.end()) {
-            actor.require(QStringLiteral("presences.modifier"));
+            actor.require(perm::PRESENCES_MODIFIER);
             db::remove(s, it->second);
             existing.erase(it);
             ++count;

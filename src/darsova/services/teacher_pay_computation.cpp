@@ -3,6 +3,7 @@
 #include <map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -92,7 +93,7 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
 }
 
 CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id) {
-    actor.require(QStringLiteral("paie_enseignants.gerer"));
+    actor.require(perm::PAIE_ENSEIGNANTS_GERER);
     auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
     if (!found) throw NotFound(kPeriods, period_id);
     auto& p = *found;
@@ -111,7 +112,7 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
     Decimal mode_amount = ZERO;
     std::vector<models::DetailPourcentageEnseignant> details;
 
-    if (conv->mode == QLatin1String("POURCENTAGE")) {
+    if (conv->mode == pay_mode::POURCENTAGE) {
         for (const auto& line : _percentage_lines(s, p.enseignant_id, *conv, p.mois)) {
             const Decimal share = q2(line.amount * line.rate / Decimal(100));
             calc.assiette += line.amount;
@@ -128,7 +129,7 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
         }
         calc.taux_ou_tarif = conv->taux_pourcentage;
         snap.taux = conv->taux_pourcentage;
-    } else if (conv->mode == QLatin1String("HEURE")) {
+    } else if (conv->mode == pay_mode::HEURE) {
         const long long minutes =
             s.scalar<long long>(
                  "SELECT SUM(minutes) FROM HEURES_ENSEIGNEES_VALIDEES WHERE enseignant_id = ? AND "
@@ -174,7 +175,7 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
         d.calcul_id = calc.id;
         db::insert(s, d);
     }
-    p.statut = QStringLiteral("CALCULEE");
+    p.statut = status::CALCULEE;
     db::update(s, p);
 
     Json audit_details = Json::object();

@@ -4,6 +4,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -18,7 +19,7 @@ using models::HistoriqueSalaireEnseignant;
 namespace {
 
 const QString kTeachers = QStringLiteral("ENSEIGNANTS");
-const QString kManage = QStringLiteral("paie_enseignants.gerer");
+const QString kManage = perm::PAIE_ENSEIGNANTS_GERER;
 
 // A percentage as handed over, read exactly; none when it is absent or not a number.
 std::optional<Decimal> read_rate(const i18n::Value& value) {
@@ -92,8 +93,8 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
     if (std::none_of(MODES.begin(), MODES.end(), [&](const char* m) { return mode == QLatin1String(m); }))
         throw BusinessError(QStringLiteral("errors.invalid_pay_mode"));
     std::optional<Decimal> rate, hourly;
-    if (mode == QLatin1String("POURCENTAGE")) rate = valid_rate(options.rate, true);
-    if (mode == QLatin1String("HEURE")) hourly = common::positive_money(options.hourly);
+    if (mode == pay_mode::POURCENTAGE) rate = valid_rate(options.rate, true);
+    if (mode == pay_mode::HEURE) hourly = common::positive_money(options.hourly);
 
     auto previous = db::select<ConventionRemunerationEnseignant>(
         s, "WHERE enseignant_id = ? ORDER BY date_debut, id", teacher_id);
@@ -162,7 +163,7 @@ HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& acto
 
     // A closed month keeps its figures; a computed monthly-mode month from the start on follows
     // the new salary at its next computation.
-    invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, QStringLiteral("MENSUEL"));
+    invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, pay_mode::MENSUEL);
 
     Json details = Json::object();
     details["salaire"] = salary.to_string();

@@ -14,6 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/security.h"
 
@@ -47,7 +48,7 @@ models::ConventionRemunerationEnseignant save_convention(db::Session& s, const A
 // monthly-mode months from `start` on are sent back to be computed.
 models::HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& actor, Id teacher_id,
                                                        const i18n::Value& amount, const QDate& start,
-                                                       const QString& nature = QStringLiteral("BRUT"));
+                                                       const QString& nature = pay_nature::BRUT);
 
 // The convention, or salary row, that governs month `mois` of the teacher, or none. An invalid
 // month key: "errors.invalid_month". The writers above refuse an invalid start date with

@@ -6,6 +6,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -19,7 +20,7 @@ using models::SeanceRealisee;
 
 namespace {
 bool held(const SeanceRealisee& o) {
-    return o.statut == QLatin1String("REALISEE") || o.statut == QLatin1String("REMPLACEE");
+    return o.statut == status::REALISEE || o.statut == status::REMPLACEE;
 }
 }  // namespace
 
@@ -34,7 +35,7 @@ std::vector<SeanceRealisee> pending_hours(db::Session& s, Id teacher_id, const Q
 }
 
 int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& occurrence_ids) {
-    actor.require(QStringLiteral("paie_enseignants.valider_heures"));
+    actor.require(perm::PAIE_ENSEIGNANTS_VALIDER_HEURES);
     int count = 0;
     std::set<std::pair<Id, QString>> months;  // (teacher, month) that gained hours
     for (const Id id : occurrence_ids) {
@@ -66,7 +67,7 @@ int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& oc
     }
     // An hourly month computed before these hours no longer matches its inputs.
     for (const auto& [teacher_id, mois] : months)
-        invalidate_stale(s, teacher_id, mois, mois, QStringLiteral("HEURE"));
+        invalidate_stale(s, teacher_id, mois, mois, pay_mode::HEURE);
 
     Json details = Json::object();
     details["seances"] = Json::array();

@@ -2,6 +2,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -17,9 +18,9 @@ std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id, const std::
     const QString mois = common::month_key(day.value_or(clock::today()));
     const auto conv = tp::convention_for_month(s, teacher_id, mois);
     if (!conv) return std::nullopt;
-    if (conv->mode == QLatin1String("POURCENTAGE"))
+    if (conv->mode == pay_mode::POURCENTAGE)
         return PayInForce{conv->mode, conv->taux_pourcentage.value_or(Decimal(0)), conv->date_debut};
-    if (conv->mode == QLatin1String("HEURE"))
+    if (conv->mode == pay_mode::HEURE)
         return PayInForce{conv->mode, conv->tarif_horaire.value_or(Decimal(0)), conv->date_debut};
     // Monthly: the salary governing the month, shown with the convention's own start.
     const auto salary = tp::salary_for_month(s, teacher_id, mois);
@@ -29,18 +30,18 @@ std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id, const std::
 void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QString& mode,
                    const Decimal& value, const QDate& start) {
     tp::ConventionOptions options;
-    if (mode == QLatin1String("POURCENTAGE")) {
+    if (mode == pay_mode::POURCENTAGE) {
         options.rate = value;
         tp::save_convention(s, actor, teacher_id, mode, start, options);
         return;
     }
-    if (mode == QLatin1String("HEURE")) {
+    if (mode == pay_mode::HEURE) {
         options.hourly = value;
         tp::save_convention(s, actor, teacher_id, mode, start, options);
         return;
     }
     const auto conv = tp::convention_for_month(s, teacher_id, common::month_key(start));
-    if (!conv || conv->mode != QLatin1String("MENSUEL") || conv->date_debut > start)
+    if (!conv || conv->mode != pay_mode::MENSUEL || conv->date_debut > start)
         tp::save_convention(s, actor, teacher_id, mode, start);
     tp::set_monthly_salary(s, actor, teacher_id, value, start);
 }
@@ -59,7 +60,7 @@ std::map<Id, QString> pay_modes_in_force(db::Session& s, const QDate& day) {
 
 bool add_group_rates(db::Session& s, const Actor& actor, Id teacher_id, const QDate& start,
                      const GroupRates& rates) {
-    actor.require(QStringLiteral("paie_enseignants.gerer"));
+    actor.require(perm::PAIE_ENSEIGNANTS_GERER);
     const auto convention = db::select_one<models::ConventionRemunerationEnseignant>(
         s, " WHERE enseignant_id = ? AND date_debut = ?", teacher_id, start);
     if (!convention) return false;
@@ -76,8 +77,7 @@ bool add_group_rates(db::Session& s, const Actor& actor, Id teacher_id, const QD
         db::insert(s, row);
         details[std::to_string(group_id)] = text.toStdString();
     }
-    tp::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt,
-                         QStringLiteral("POURCENTAGE"));
+    tp::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, pay_mode::POURCENTAGE);
     audit_service::audit(s, actor, QStringLiteral("TAUX_GROUPES"), QStringLiteral("ENSEIGNANTS"), teacher_id,
                          details);
     return true;

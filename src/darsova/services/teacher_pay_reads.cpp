@@ -3,6 +3,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_pay_reads {
@@ -70,7 +71,7 @@ MonthDetail month_detail(db::Session& s, Id teacher_id, const QString& mois) {
 
 bool hourly_in(db::Session& s, Id teacher_id, const QString& mois) {
     const auto c = tps::convention_for_month(s, teacher_id, mois);
-    return c && c->mode == u"HEURE";
+    return c && c->mode == pay_mode::HEURE;
 }
 
 std::vector<models::AvanceEnseignant> open_advances(db::Session& s, Id teacher_id) {

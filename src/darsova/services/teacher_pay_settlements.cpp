@@ -4,6 +4,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -22,7 +23,7 @@ using payroll_common::ZERO;
 namespace {
 
 const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
-const QString kManage = QStringLiteral("paie_enseignants.gerer");
+const QString kManage = perm::PAIE_ENSEIGNANTS_GERER;
 
 PeriodeRemunerationEnseignant period_or_nf(db::Session& s, Id period_id) {
     auto p = db::find<PeriodeRemunerationEnseignant>(s, period_id);
@@ -113,7 +114,7 @@ void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period
     if (a.enseignant_id != p.enseignant_id)
         throw BusinessError(QStringLiteral("errors.advance_other_person"));
     if (a.periode_imputation_id) throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
-    if (a.statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (a.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
     // As in driver and staff pay, a computed month is never charged beyond what it still owes. A
     // month not computed yet owes an unknown amount: its computation refuses to fall below what was
     // advanced and settled ("errors.recompute_below_settled").
@@ -167,8 +168,8 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     if (!found) throw NotFound(QStringLiteral("REGLEMENTS_ENSEIGNANTS"), payment_id);
     auto& r = *found;
     require_open(period_or_nf(s, r.periode_id));
-    if (r.statut != QLatin1String("VALIDE")) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    r.statut = QStringLiteral("ANNULE");
+    if (r.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    r.statut = status::ANNULE;
     r.motif_annulation = reason.trimmed();
     db::update(s, r);
     Json details = Json::object();
@@ -194,16 +195,16 @@ TeacherPaySummary summary(db::Session& s, Id period_id) {
         mode = calc->mode;
     }
     const QString statut =
-        payroll_common::payment_status(calcule, avances, paye, p.statut == QLatin1String("CLOTUREE"));
+        payroll_common::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
     return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
 }
 
 void close_period(db::Session& s, const Actor& actor, Id period_id, const QString& justification) {
-    actor.require(QStringLiteral("paie_enseignants.cloturer"));
+    actor.require(perm::PAIE_ENSEIGNANTS_CLOTURER);
     auto p = period_or_nf(s, period_id);
     require_open(p);
     if (!current_calc(s, p.id)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
-    p.statut = QStringLiteral("CLOTUREE");
+    p.statut = status::CLOTUREE;
     db::update(s, p);
     journal_closing(s, actor, p.id, QStringLiteral("CLOTURE"),
                     justification.isEmpty() ? std::nullopt : std::optional<QString>(justification));
@@ -213,12 +214,11 @@ void close_period(db::Session& s, const Actor& actor, Id period_id, const QStrin
 }
 
 void reopen_period(db::Session& s, const Actor& actor, Id period_id, const QString& justification) {
-    actor.require(QStringLiteral("paie_enseignants.reouvrir"));
+    actor.require(perm::PAIE_ENSEIGNANTS_REOUVRIR);
     if (justification.trimmed().isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto p = period_or_nf(s, period_id);
-    if (p.statut != QLatin1String("CLOTUREE"))
-        throw BusinessError(QStringLiteral("errors.period_not_closed"));
-    p.statut = QStringLiteral("CALCULEE");
+    if (p.statut != status::CLOTUREE) throw BusinessError(QStringLiteral("errors.period_not_closed"));
+    p.statut = status::CALCULEE;
     db::update(s, p);
     journal_closing(s, actor, p.id, QStringLiteral("REOUVERTURE"), justification.trimmed());
     Json details = Json::object();
@@ -230,7 +230,7 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id, const QStri
 std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db::Session& s,
                                                                              const Actor& actor,
                                                                              const QString& mois) {
-    actor.require(QStringLiteral("paie_enseignants.voir"));
+    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     if (!s.is_write())
         throw std::logic_error("month_overview opens missing months: it needs a write session");
     common::require_month_key(mois);

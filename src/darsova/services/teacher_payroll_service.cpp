@@ -4,6 +4,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -20,7 +21,7 @@ const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 
 PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id teacher_id,
                                          const QString& mois) {
-    actor.require(QStringLiteral("paie_enseignants.voir"));
+    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     if (!s.is_write())
         throw std::logic_error("get_period opens the month on first view: it needs a write session");
     common::require_month_key(mois);
@@ -37,13 +38,13 @@ PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id 
 }
 
 void require_open(const PeriodeRemunerationEnseignant& p) {
-    if (p.statut == QLatin1String("CLOTUREE"))
+    if (p.statut == status::CLOTUREE)
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
 
 void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
                      const i18n::Value& indemnites, const i18n::Value& retenues) {
-    actor.require(QStringLiteral("paie_enseignants.gerer"));
+    actor.require(perm::PAIE_ENSEIGNANTS_GERER);
     auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
     if (!found) throw NotFound(kPeriods, period_id);
     auto& p = *found;
@@ -70,7 +71,7 @@ void invalidate_computation(db::Session& s, PeriodeRemunerationEnseignant& p) {
         "UPDATE CALCULS_REMUNERATION_ENSEIGNANTS SET courant = 0, updated_at = ? "
         "WHERE periode_id = ? AND courant = 1",
         clock::now(), p.id);
-    if (p.statut == QLatin1String("CALCULEE")) p.statut = QStringLiteral("OUVERTE");
+    if (p.statut == status::CALCULEE) p.statut = status::OUVERTE;
     db::update(s, p);
 }
 

@@ -14,7 +14,7 @@ using audit_service::audit;
 
 namespace {
 
-const QString kManage = QStringLiteral("emplois.gerer");
+const QString kManage = perm::EMPLOIS_GERER;
 
 // A WHERE condition over the slot table aliased "se", with its bound values in order.
 struct Condition {

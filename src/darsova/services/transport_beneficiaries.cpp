@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/text.h"
@@ -54,7 +55,7 @@ std::vector<StudentTransport> find_student_transport(db::Session& s, const Actor
         where += " AND (" + like("nom", p) + " OR " + like("prenom", p) + " OR " + like("code", p) + " OR " +
                  like("telephone", p);
         // A parent's identity card and telephone are searched only by whom may see parents.
-        if (actor.can(QStringLiteral("parents.voir")))
+        if (actor.can(perm::PARENTS_VOIR))
             where +=
                 " OR id IN (SELECT ep.eleve_id FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa ON pa.id = "
                 "ep.parent_id WHERE " +
@@ -203,12 +204,12 @@ std::vector<Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_i
 
 int enroll_beneficiaries(db::Session& s, const Actor& actor, Id group_id, Id annee_id,
                          std::optional<QDate> start) {
-    actor.require(QStringLiteral("transport.gerer"));
+    actor.require(perm::TRANSPORT_GERER);
     EnrollOptions options;
     options.start = start;
     int made = 0;
     for (const auto& e : pending_beneficiaries(s, group_id, annee_id, start)) {
-        enroll_transport(s, actor, e.id, annee_id, group_id, QStringLiteral("ALLER_RETOUR"), options);
+        enroll_transport(s, actor, e.id, annee_id, group_id, trip_type::ALLER_RETOUR, options);
         ++made;
     }
     return made;

@@ -13,7 +13,7 @@ using models::PointRamassage;
 
 namespace {
 
-const QString kManage = QStringLiteral("transport.gerer");
+const QString kManage = perm::TRANSPORT_GERER;
 const QString kCircuits = QStringLiteral("CIRCUITS_TRANSPORT");
 const QString kPoints = QStringLiteral("POINTS_RAMASSAGE");
 

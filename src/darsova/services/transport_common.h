@@ -8,24 +8,26 @@
 #include <optional>
 
 #include "darsova/database/engine.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::services::transport_service {
 
 using Id = std::int64_t;
 
 // The trip types of a registration, in the order offered; shown through "transport." + code.
-inline constexpr std::array<const char*, 3> TRIP_TYPES = {"ALLER_RETOUR", "ALLER", "RETOUR"};
+inline constexpr std::array<const char*, 3> TRIP_TYPES = {trip_type::ALLER_RETOUR, trip_type::ALLER,
+                                                          trip_type::RETOUR};
 // The vehicle statuses, in the order offered; only "ACTIF" may be assigned to a group or a trip.
-inline constexpr std::array<const char*, 4> VEHICLE_STATUSES = {"ACTIF", "MAINTENANCE", "HORS_SERVICE",
-                                                                "ARCHIVE"};
+inline constexpr std::array<const char*, 4> VEHICLE_STATUSES = {status::ACTIF, status::MAINTENANCE,
+                                                                status::HORS_SERVICE, status::ARCHIVE};
 // The transport group statuses, in the order offered.
-inline constexpr std::array<const char*, 3> GROUP_STATUSES = {"ACTIF", "FERME", "ARCHIVE"};
+inline constexpr std::array<const char*, 3> GROUP_STATUSES = {status::ACTIF, status::FERME, status::ARCHIVE};
 
 // A registration that runs; "ANNULEE" once cancelled; "TERMINEE" once a registration of a later
 // year took over after its own year ended.
-inline constexpr const char* REGISTRATION_ACTIVE = "ACTIVE";
-inline constexpr const char* REGISTRATION_CANCELLED = "ANNULEE";
-inline constexpr const char* REGISTRATION_ENDED = "TERMINEE";
+inline constexpr const char* REGISTRATION_ACTIVE = status::ACTIVE;
+inline constexpr const char* REGISTRATION_CANCELLED = status::ANNULEE;
+inline constexpr const char* REGISTRATION_ENDED = status::TERMINEE;
 
 // Always raises NotFound(entity, id_): the lookup failure of every transport operation.
 [[noreturn]] void _nf(const QString& entity, Id id_);

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -23,7 +24,7 @@ using models::Vehicule;
 namespace {
 
 const QString kGroups = QStringLiteral("GROUPES_TRANSPORT");
-const QString kManage = QStringLiteral("transport.gerer");
+const QString kManage = perm::TRANSPORT_GERER;
 
 GroupeTransport get_group(db::Session& s, Id group_id) {
     if (auto g = db::find<GroupeTransport>(s, group_id)) return std::move(*g);
@@ -73,7 +74,7 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
                                 {{QStringLiteral("count"), n}});
     } else {
         g.code = common::next_code(s, GroupeTransport::table, QStringLiteral("TR"), 2);
-        g.statut = QStringLiteral("ACTIF");
+        g.statut = status::ACTIF;
     }
     if (g.vehicule_id) {
         if (const auto v = db::find<Vehicule>(s, *g.vehicule_id); v && capacity > v->places_autorisees)
@@ -103,11 +104,16 @@ void set_transport_group_status(db::Session& s, const Actor& actor, Id group_id,
     actor.require(kManage);
     if (!is_one_of(GROUP_STATUSES, status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     auto g = get_group(s, group_id);
-    if (status == QLatin1String("ARCHIVE") && enrolled_peak(s, g.id) > 0)
+    if (status == status::ARCHIVE && enrolled_peak(s, g.id) > 0)
         throw BusinessError(QStringLiteral("errors.transport_group_has_students"));
     audit(s, actor, QStringLiteral("STATUT"), kGroups, g.id, Json{{"avant", g.statut}, {"apres", status}});
     g.statut = status;
     db::update_columns(s, g, {"statut"});
+}
+
+void toggle_transport_group_closed(db::Session& s, const Actor& actor, Id group_id) {
+    const auto g = get_group(s, group_id);
+    set_transport_group_status(s, actor, group_id, g.statut == status::FERME ? status::ACTIF : status::FERME);
 }
 
 GroupeTransport assign_driver_vehicle(db::Session& s, const Actor& actor, Id group_id,
@@ -120,7 +126,7 @@ GroupeTransport assign_driver_vehicle(db::Session& s, const Actor& actor, Id gro
     if (vehicle_id) {
         vehicle = db::find<Vehicule>(s, *vehicle_id);
         if (!vehicle) _nf(QStringLiteral("VEHICULES"), *vehicle_id);
-        if (vehicle->statut != QLatin1String("ACTIF"))
+        if (vehicle->statut != status::ACTIF)
             throw BusinessError(QStringLiteral("errors.vehicle_not_available"),
                                 {{QStringLiteral("code"), vehicle->code}});
         if (g.capacite_maximale > vehicle->places_autorisees)

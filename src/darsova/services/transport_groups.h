@@ -36,6 +36,9 @@ models::GroupeTransport save_transport_group(db::Session& s, const Actor& actor,
 // when archiving a group with a running registration of an open year. Audited "STATUT"
 // {"avant", "apres"} before the change.
 void set_transport_group_status(db::Session& s, const Actor& actor, Id group_id, const QString& status);
+// The groups tab's close button: a closed group ("FERME") opens again ("ACTIF"), any other one is
+// closed, through set_transport_group_status. The stored status decides.
+void toggle_transport_group_closed(db::Session& s, const Actor& actor, Id group_id);
 
 // Gives the group a driver and a vehicle (either may be none) from `effective` (today when none).
 // Refusals: NotFound "GROUPES_TRANSPORT", "VEHICULES"; "errors.vehicle_not_available" (`code`);

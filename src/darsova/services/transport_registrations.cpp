@@ -1,6 +1,7 @@
 #include "darsova/services/transport_registrations.h"
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
@@ -20,7 +21,7 @@ using models::PassagerTrajet;
 
 namespace {
 
-const QString kManage = QStringLiteral("transport.gerer");
+const QString kManage = perm::TRANSPORT_GERER;
 const Decimal kZero = Decimal::from_mantissa(0, 2);
 
 bool given(const i18n::Value& v) {
@@ -59,18 +60,18 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
 
     const auto year = db::find<AnneeScolaire>(s, annee_id);
     if (!year) _nf(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
-    if (year->statut != QLatin1String("OUVERTE")) throw error("errors.year_closed");
+    if (year->statut != status::OUVERTE) throw error("errors.year_closed");
     if (start > year->date_fin) throw error("errors.date_outside_year");
     const QDate first_day = std::max(start, year->date_debut);
 
     auto student = db::find<Eleve>(s, eleve_id);
     if (!student) _nf(QStringLiteral("ELEVES"), eleve_id);
-    if (student->statut != QLatin1String("ACTIF")) throw error("errors.student_not_active");
+    if (student->statut != status::ACTIF) throw error("errors.student_not_active");
 
     const auto group = db::find<GroupeTransport>(s, group_id);
     if (!group) _nf(QStringLiteral("GROUPES_TRANSPORT"), group_id);
     const i18n::Params code{{QStringLiteral("code"), group->code}};
-    if (group->statut != QLatin1String("ACTIF")) throw error("errors.transport_group_closed", code);
+    if (group->statut != status::ACTIF) throw error("errors.transport_group_closed", code);
     if (!student->quartier_id) throw error("errors.student_no_district");
     if (group->quartier_id != *student->quartier_id && !options.exception)
         throw error("errors.district_mismatch", code);
@@ -104,10 +105,10 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         throw error("errors.transport_already_active", {{QStringLiteral("code"), *running_code}});
 
     if (options.exception) {
-        actor.require(QStringLiteral("parametres.gerer"));
+        actor.require(perm::PARAMETRES_GERER);
         if (options.reason.trimmed().isEmpty()) throw error("errors.reason_required");
     }
-    if (given(options.custom_fee)) actor.require(QStringLiteral("finances.tarifs"));
+    if (given(options.custom_fee)) actor.require(perm::FINANCES_TARIFS);
     if (options.pickup_point_id) {
         const auto point = db::find<models::PointRamassage>(s, *options.pickup_point_id);
         if (!point) _nf(QStringLiteral("POINTS_RAMASSAGE"), *options.pickup_point_id);

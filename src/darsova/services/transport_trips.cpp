@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -24,7 +25,7 @@ using models::TrajetPlanifie;
 
 namespace {
 
-const QString kManage = QStringLiteral("transport.gerer");
+const QString kManage = perm::TRANSPORT_GERER;
 const QString kTrips = QStringLiteral("TRAJETS_PLANIFIES");
 // Where a passenger without point sorts: after the points of any real route.
 constexpr std::int64_t kNoPointOrder = 999;
@@ -35,7 +36,7 @@ BusinessError capacity_exceeded(std::int64_t seats) {
 }
 
 bool rides(const QString& trip_type, const QString& direction) {
-    return trip_type == QLatin1String("ALLER_RETOUR") || trip_type == direction;
+    return trip_type == trip_type::ALLER_RETOUR || trip_type == direction;
 }
 
 }  // namespace
@@ -64,7 +65,7 @@ TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_id, Id d
     if (!is_one_of(TRIP_DIRECTIONS, direction)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     db::get<models::CircuitTransport>(s, circuit_id);
     const auto vehicle = db::get<models::Vehicule>(s, vehicle_id);
-    if (vehicle.statut != QLatin1String("ACTIF"))
+    if (vehicle.statut != status::ACTIF)
         throw BusinessError(QStringLiteral("errors.vehicle_not_available"),
                             {{QStringLiteral("code"), vehicle.code}});
     driver_service::check_driver_for_vehicle(s, driver_id, vehicle, start);

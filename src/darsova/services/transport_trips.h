@@ -18,13 +18,14 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/transport.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/security.h"
 #include "darsova/services/transport_common.h"
 
 namespace darsova::services::transport_service {
 
 // The directions of a planned trip, in the order offered; shown through "circuits." + code.
-inline constexpr std::array<const char*, 2> TRIP_DIRECTIONS = {"ALLER", "RETOUR"};
+inline constexpr std::array<const char*, 2> TRIP_DIRECTIONS = {trip_type::ALLER, trip_type::RETOUR};
 
 // The stored form of a days text: items split at ",", blank items dropped, each read as a whole
 // number (blanks around it allowed), repeats dropped, ascending, joined by ",". Refused with

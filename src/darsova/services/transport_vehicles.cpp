@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -16,7 +17,7 @@ using models::Vehicule;
 namespace {
 
 const QString kVehicles = QStringLiteral("VEHICULES");
-const QString kManage = QStringLiteral("transport.gerer");
+const QString kManage = perm::TRANSPORT_GERER;
 
 // The most seats the vehicle's current uses take: the capacity of its "ACTIF" groups and the
 // passengers of its active trips.
@@ -67,7 +68,7 @@ Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleData& dat
     } else {
         // The highest number in use, not the highest text: V-100 follows V-99 and V-101 follows V-100.
         v.code = common::next_code(s, Vehicule::table, QStringLiteral("V"), 2);
-        v.statut = QStringLiteral("ACTIF");
+        v.statut = status::ACTIF;
     }
     v.immatriculation = plate;
     v.places_autorisees = seats;

@@ -1,5 +1,6 @@
 #include "darsova/database/models/driver_payroll.h"
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 
 namespace darsova::models {
@@ -18,11 +19,11 @@ Decimal PeriodePaieChauffeur::reste(const Decimal& imputations, const Decimal& p
 }
 
 QString PeriodePaieChauffeur::statut_paiement(const Decimal& imputations, const Decimal& paye) const {
-    return pay_period_status(net_du, imputations, paye, statut == QLatin1String("CLOTUREE"));
+    return pay_period_status(net_du, imputations, paye, statut == status::CLOTUREE);
 }
 
 Decimal AvanceChauffeur::solde(const Decimal& impute) const {
-    if (statut != QLatin1String("VALIDE")) return Decimal::from_mantissa(0, 2);
+    if (statut != status::VALIDE) return Decimal::from_mantissa(0, 2);
     return (montant - impute).quantize(2);
 }
 

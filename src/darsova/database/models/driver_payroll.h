@@ -11,6 +11,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -19,7 +20,7 @@ struct HistoriqueSalaireChauffeur {
     std::int64_t id = 0;
     std::int64_t chauffeur_id = 0;
     Decimal salaire_base;
-    QString nature = QStringLiteral("BRUT");
+    QString nature = pay_nature::BRUT;
     QDate date_debut;
     std::optional<QDate> date_fin;
     std::optional<QString> observations;
@@ -54,7 +55,7 @@ struct PeriodePaieChauffeur {
     std::int64_t id = 0;
     std::int64_t chauffeur_id = 0;
     QString mois;
-    QString statut = QStringLiteral("OUVERTE");
+    QString statut = status::OUVERTE;
     std::optional<Decimal> salaire_base;
     Decimal total_primes = Decimal::from_mantissa(0, 2);
     Decimal total_indemnites = Decimal::from_mantissa(0, 2);
@@ -152,7 +153,7 @@ struct AvanceChauffeur {
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
     std::int64_t utilisateur_id = 0;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -203,7 +204,7 @@ struct ReglementChauffeur {
     std::int64_t utilisateur_id = 0;
     bool exceptionnel = false;
     std::optional<QString> justification;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     QDateTime created_at;
     QDateTime updated_at;
 

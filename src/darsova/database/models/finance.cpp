@@ -5,6 +5,7 @@
 
 #include "darsova/config.h"
 #include "darsova/database/attachments.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -14,11 +15,11 @@ Decimal Echeance::reste() const {
 
 QString Echeance::statut(const QDate& today) const {
     const QDate day = today.isValid() ? today : clock::today();
-    if (annulee) return QStringLiteral("ANNULE");
-    if (reste() <= Decimal(0)) return QStringLiteral("PAYE");
-    if (day > date_limite) return QStringLiteral("EN_RETARD");
-    if (montant_paye > Decimal(0)) return QStringLiteral("PARTIEL");
-    return QStringLiteral("NON_PAYE");
+    if (annulee) return status::ANNULE;
+    if (reste() <= Decimal(0)) return status::PAYE;
+    if (day > date_limite) return status::EN_RETARD;
+    if (montant_paye > Decimal(0)) return status::PARTIEL;
+    return status::NON_PAYE;
 }
 
 QString Depense::justificatif_folder(const QDateTime& at, const QString& data_dir) {

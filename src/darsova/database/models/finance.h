@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -121,7 +122,7 @@ struct Paiement {
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;
     std::optional<QString> remarque;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     std::optional<QString> motif_annulation;
     std::optional<std::int64_t> annule_par;
     std::optional<QDateTime> annule_le;
@@ -201,7 +202,7 @@ struct Depense {
     std::int64_t utilisateur_id = 0;
     std::optional<QString> origine_type;
     std::optional<std::int64_t> origine_id;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     std::optional<QString> motif_annulation;
     QDateTime created_at;
     QDateTime updated_at;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -124,7 +125,7 @@ struct Enseignant {
     std::optional<QString> specialite;
     std::optional<QString> disponibilites;
     std::optional<QDate> date_debut;
-    QString statut = QStringLiteral("ACTIF");  // "ACTIF", "SUSPENDU", "CONGE" or "ARCHIVE"
+    QString statut = status::ACTIF;  // "ACTIF", "SUSPENDU", "CONGE" or "ARCHIVE"
     std::optional<QString> informations;
     QDateTime created_at, updated_at;
 
@@ -188,7 +189,7 @@ struct GroupeScolaire {
     std::optional<std::int64_t> salle_id;
     std::int64_t capacite_maximale = 0;
     Decimal tarif_mensuel;
-    QString statut_admin = QStringLiteral("ACTIF");  // "ACTIF", "FERME" or "ARCHIVE"
+    QString statut_admin = status::ACTIF;  // "ACTIF", "FERME" or "ARCHIVE"
     QString nom_affiche;
     bool nom_personnalise = false;  // true when the display name was typed by a user
     std::optional<QString> remarques;
@@ -247,7 +248,7 @@ struct InscriptionGroupe {
     std::optional<QDate> date_fin;
     Decimal tarif_mensuel;
     Decimal reduction_mensuelle{0};
-    QString statut = QStringLiteral("ACTIVE");  // "ACTIVE" or "ANNULEE"
+    QString statut = status::ACTIVE;  // "ACTIVE" or "ANNULEE"
     std::optional<QString> motif_annulation;
     QDateTime created_at, updated_at;
 
@@ -303,7 +304,7 @@ struct SeanceRealisee {
     std::int64_t seance_id = 0;
     QDate date_seance;
     std::int64_t enseignant_id = 0;
-    QString statut = QStringLiteral("PREVUE");  // "PREVUE", "REALISEE", "ANNULEE" or "REMPLACEE"
+    QString statut = status::PREVUE;  // "PREVUE", "REALISEE", "ANNULEE" or "REMPLACEE"
     std::int64_t duree_minutes = 0;
     bool validee_paie = false;
     QDateTime created_at, updated_at;

@@ -5,6 +5,7 @@
 
 #include "darsova/config.h"
 #include "darsova/database/attachments.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -14,7 +15,7 @@ QString PersonnelSalarie::nom_complet() const {
 
 void PersonnelSalarie::set_statut(const QString& code) {
     statut = code;
-    actif = code != QLatin1String("ARCHIVE");
+    actif = code != status::ARCHIVE;
 }
 
 QString PersonnelSalarie::attachment_folder(const QString& data_dir) const {
@@ -36,11 +37,11 @@ Decimal PeriodePaiePersonnel::reste(const Decimal& imputations, const Decimal& p
 }
 
 QString PeriodePaiePersonnel::statut_paiement(const Decimal& imputations, const Decimal& paye) const {
-    return pay_period_status(net_du, imputations, paye, statut == QLatin1String("CLOTUREE"));
+    return pay_period_status(net_du, imputations, paye, statut == status::CLOTUREE);
 }
 
 Decimal AvancePersonnel::solde(const Decimal& impute) const {
-    if (statut != QLatin1String("VALIDE")) return Decimal::from_mantissa(0, 2);
+    if (statut != status::VALIDE) return Decimal::from_mantissa(0, 2);
     return (montant - impute).quantize(2);
 }
 

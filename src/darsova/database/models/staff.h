@@ -11,15 +11,17 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
 // The staff categories; each is also the code of the expense category under which the money-out
 // journal files the person's pay.
-inline constexpr std::array<const char*, 3> STAFF_CATEGORIES = {"SAL_SECURITE", "SAL_NETTOYAGE", "SAL_ADMIN"};
+inline constexpr std::array<const char*, 3> STAFF_CATEGORIES = {
+    expense_category::SAL_SECURITE, expense_category::SAL_NETTOYAGE, expense_category::SAL_ADMIN};
 // The employment statuses, in the order in which the screens list them.
-inline constexpr std::array<const char*, 5> STAFF_STATUSES = {"ACTIF", "SUSPENDU", "CONGE", "TEMPORAIRE",
-                                                              "ARCHIVE"};
+inline constexpr std::array<const char*, 5> STAFF_STATUSES = {status::ACTIF, status::SUSPENDU, status::CONGE,
+                                                              status::TEMPORAIRE, status::ARCHIVE};
 
 // "PERSONNEL_SALARIE": a non-teaching employee with a fixed monthly salary.
 struct PersonnelSalarie {
@@ -39,7 +41,7 @@ struct PersonnelSalarie {
     Decimal salaire_mensuel;
     QDate date_debut;
     bool actif = true;
-    QString statut = QStringLiteral("ACTIF");
+    QString statut = status::ACTIF;
     std::optional<QString> observations;
     QDateTime created_at;
     QDateTime updated_at;
@@ -102,7 +104,7 @@ struct PeriodePaiePersonnel {
     std::int64_t id = 0;
     std::int64_t personnel_id = 0;
     QString mois;
-    QString statut = QStringLiteral("OUVERTE");
+    QString statut = status::OUVERTE;
     std::optional<Decimal> salaire_base;
     Decimal total_primes = Decimal::from_mantissa(0, 2);
     Decimal total_indemnites = Decimal::from_mantissa(0, 2);
@@ -165,7 +167,7 @@ struct AvancePersonnel {
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
     std::int64_t utilisateur_id = 0;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -216,7 +218,7 @@ struct ReglementPersonnel {
     std::int64_t utilisateur_id = 0;
     bool exceptionnel = false;
     std::optional<QString> justification;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     QDateTime created_at;
     QDateTime updated_at;
 

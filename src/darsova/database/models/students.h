@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -44,7 +45,7 @@ struct Eleve {
     std::optional<QString> note_sante;
     std::optional<QString> etablissement_origine;
     std::optional<QString> informations;
-    QString statut = QStringLiteral("ACTIF");  // "ACTIF" or "ARCHIVE"
+    QString statut = status::ACTIF;  // "ACTIF" or "ARCHIVE"
     QDateTime created_at, updated_at;
 
     // Family name, one space, given name, exactly as stored.
@@ -137,8 +138,8 @@ struct AnneeScolaire {
     QString libelle;
     QDate date_debut;
     QDate date_fin;
-    QString statut = QStringLiteral("OUVERTE");  // "OUVERTE" or "CLOTUREE"
-    std::int64_t jour_echeance = 5;              // day of the month of the monthly dues
+    QString statut = status::OUVERTE;  // "OUVERTE" or "CLOTUREE"
+    std::int64_t jour_echeance = 5;    // day of the month of the monthly dues
     Decimal frais_inscription{0};
     std::optional<QString> configuration;
     QDateTime created_at, updated_at;
@@ -165,7 +166,7 @@ struct InscriptionAnnuelle {
     std::int64_t annee_id = 0;
     std::int64_t niveau_id = 0;
     QDate date_inscription;
-    QString statut = QStringLiteral("ACTIVE");
+    QString statut = status::ACTIVE;
     std::optional<QString> informations;
     QDateTime created_at, updated_at;
 

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 
 namespace darsova::models {
@@ -33,11 +34,11 @@ std::optional<std::int64_t> read_integer(const Json& j, const char* key) {
 
 QString pay_period_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
                           bool closed) {
-    if (closed) return QStringLiteral("CLOTUREE");
-    if (!due) return QStringLiteral("NON_CALCULEE");
-    if (*due > Decimal(0) && *due - advances - paid <= Decimal(0)) return QStringLiteral("PAYE");
-    if (advances + paid > Decimal(0)) return QStringLiteral("PARTIEL");
-    return QStringLiteral("NON_PAYE");
+    if (closed) return status::CLOTUREE;
+    if (!due) return status::NON_CALCULEE;
+    if (*due > Decimal(0) && *due - advances - paid <= Decimal(0)) return status::PAYE;
+    if (advances + paid > Decimal(0)) return status::PARTIEL;
+    return status::NON_PAYE;
 }
 
 Decimal PeriodeRemunerationEnseignant::reste(const std::optional<Decimal>& montant_calcule,
@@ -47,19 +48,19 @@ Decimal PeriodeRemunerationEnseignant::reste(const std::optional<Decimal>& monta
 
 QString PeriodeRemunerationEnseignant::statut_paiement(const std::optional<Decimal>& montant_calcule,
                                                        const Decimal& avances, const Decimal& paye) const {
-    return pay_period_status(montant_calcule, avances, paye, statut == QLatin1String("CLOTUREE"));
+    return pay_period_status(montant_calcule, avances, paye, statut == status::CLOTUREE);
 }
 
 QString SnapshotCalculEnseignant::to_json() const {
     Json j = Json::object();
     j["mode"] = mode.toStdString();
     j["convention_id"] = convention_id;
-    if (mode == QLatin1String("POURCENTAGE")) {
+    if (mode == pay_mode::POURCENTAGE) {
         j["taux"] = taux.value_or(Decimal(0)).quantize(2, Rounding::HalfEven).to_string();
-    } else if (mode == QLatin1String("HEURE")) {
+    } else if (mode == pay_mode::HEURE) {
         j["tarif_horaire"] = amount_text(tarif_horaire.value_or(Decimal(0)));
         j["minutes"] = minutes.value_or(0);
-    } else if (mode == QLatin1String("MENSUEL")) {
+    } else if (mode == pay_mode::MENSUEL) {
         j["salaire_id"] = salaire_id.value_or(0);
         j["salaire"] = amount_text(salaire.value_or(Decimal(0)));
         j["nature"] = nature.value_or(QString()).toStdString();

@@ -12,11 +12,13 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
 // The teacher pay modes, in the order in which they are offered.
-inline constexpr std::array<const char*, 3> MODES_ENSEIGNANT = {"POURCENTAGE", "HEURE", "MENSUEL"};
+inline constexpr std::array<const char*, 3> MODES_ENSEIGNANT = {pay_mode::POURCENTAGE, pay_mode::HEURE,
+                                                                pay_mode::MENSUEL};
 
 // The payment status of a pay month, never stored, tested in this order: "CLOTUREE" when closed;
 // "NON_CALCULEE" without an amount due; "PAYE" when the amount due is above zero and advances plus
@@ -78,7 +80,7 @@ struct HistoriqueSalaireEnseignant {
     std::int64_t id = 0;
     std::int64_t enseignant_id = 0;
     Decimal salaire_mensuel;
-    QString nature = QStringLiteral("BRUT");
+    QString nature = pay_nature::BRUT;
     QDate date_debut;
     std::optional<QDate> date_fin;
     QDateTime created_at;
@@ -101,7 +103,7 @@ struct PeriodeRemunerationEnseignant {
     std::int64_t id = 0;
     std::int64_t enseignant_id = 0;
     QString mois;
-    QString statut = QStringLiteral("OUVERTE");
+    QString statut = status::OUVERTE;
     Decimal primes = Decimal::from_mantissa(0, 2);
     Decimal indemnites = Decimal::from_mantissa(0, 2);
     Decimal retenues = Decimal::from_mantissa(0, 2);
@@ -247,7 +249,7 @@ struct AvanceEnseignant {
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
     std::int64_t utilisateur_id = 0;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -273,7 +275,7 @@ struct ReglementEnseignant {
     std::int64_t mode_paiement_id = 0;
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;
-    QString statut = QStringLiteral("VALIDE");
+    QString statut = status::VALIDE;
     std::optional<QString> motif_annulation;
     QDateTime created_at;
     QDateTime updated_at;

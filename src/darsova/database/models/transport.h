@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
 
 namespace darsova::models {
 
@@ -49,7 +50,7 @@ struct Chauffeur {
     std::optional<std::int64_t> quartier_id;
     std::optional<QString> photo;
     std::optional<QDate> date_recrutement;
-    QString statut = QStringLiteral("ACTIF");
+    QString statut = status::ACTIF;
     std::optional<QString> contact_urgence;
     std::optional<QString> observations;
     QDateTime created_at;
@@ -219,7 +220,7 @@ struct Vehicule {
     std::int64_t places_autorisees = 0;
     std::optional<QString> type_vehicule;
     std::optional<std::int64_t> categorie_permis_id;
-    QString statut = QStringLiteral("ACTIF");
+    QString statut = status::ACTIF;
     std::optional<QDate> date_assurance;
     std::optional<QDate> date_visite_technique;
     std::optional<QString> observations;
@@ -252,7 +253,7 @@ struct GroupeTransport {
     std::optional<std::int64_t> vehicule_id;
     std::int64_t capacite_maximale = 0;
     std::optional<Decimal> tarif_mensuel;
-    QString statut = QStringLiteral("ACTIF");
+    QString statut = status::ACTIF;
     std::optional<QString> remarques;
     QDateTime created_at;
     QDateTime updated_at;
@@ -339,11 +340,11 @@ struct InscriptionTransport {
     std::int64_t annee_id = 0;
     std::int64_t groupe_transport_id = 0;
     std::optional<std::int64_t> point_ramassage_id;
-    QString type_trajet = QStringLiteral("ALLER_RETOUR");
+    QString type_trajet = trip_type::ALLER_RETOUR;
     Decimal tarif_mensuel;
     QDate date_debut;
     std::optional<QDate> date_fin;
-    QString statut = QStringLiteral("ACTIVE");
+    QString statut = status::ACTIVE;
     bool exception_autorisee = false;
     std::optional<QString> motif;
     QDateTime created_at;

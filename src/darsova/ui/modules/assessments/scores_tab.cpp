@@ -115,11 +115,11 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     split->setSizes({460, 640});
     layout->addWidget(split, 1);
 
-    const bool manage = ctx.actor.can(QStringLiteral("evaluations.gerer"));
+    const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);
     btn_new->setEnabled(manage);
     btn_edit->setEnabled(manage);
     btn_save->setEnabled(manage);
-    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")));
+    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { guarded(this, [this] { load_evaluations(); }); });
@@ -185,7 +185,7 @@ void ScoresTab::load_scores() {
         return;
     }
     const auto& ev = results->evaluation;
-    const bool manage = ctx.actor.can(QStringLiteral("evaluations.gerer"));
+    const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);
     btn_save->setEnabled(manage);
     editor_row_ = -1;
     shown_evaluation = *id;

@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
@@ -189,7 +190,7 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* action_row = new components::FlowLayout(actions);
     action_row->setContentsMargins(0, 0, 0, 0);
     btn_export = named(new QPushButton(i18n::tr("common.export_excel"), actions), "search_export");
-    btn_export->setEnabled(ctx.actor.can(QStringLiteral("documents.exporter")));
+    btn_export->setEnabled(ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     action_row->addWidget(btn_export);
     connect(btn_export, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { export_rows(); }); });
@@ -266,7 +267,7 @@ SearchTab::StudentQuery SearchTab::student_query() const {
     q.group_id = id_of(group);
     const QString wanted = status->currentData().toString();
     if (wanted == QLatin1String("ABS"))
-        q.marks = {QStringLiteral("ABSENT"), QStringLiteral("RETARD"), QStringLiteral("JUSTIFIE")};
+        q.marks = {status::ABSENT, status::RETARD, status::JUSTIFIE};
     else if (wanted == QLatin1String("ALL"))
         q.marks.assign(as::STATUSES.begin(), as::STATUSES.end());
     else
@@ -329,9 +330,9 @@ void SearchTab::show_students(std::optional<StudentResult> read) {
     };
     const QString rate = components::percent_text(stat("TAUX"));
     _set_chips({{i18n::tr("attendance.chip_marks"), stat("TOTAL")},
-                {i18n::tr("attendance.ABSENT"), stat("ABSENT")},
-                {i18n::tr("attendance.RETARD"), stat("RETARD")},
-                {i18n::tr("attendance.JUSTIFIE"), stat("JUSTIFIE")},
+                {i18n::tr("attendance.ABSENT"), stat(status::ABSENT)},
+                {i18n::tr("attendance.RETARD"), stat(status::RETARD)},
+                {i18n::tr("attendance.JUSTIFIE"), stat(status::JUSTIFIE)},
                 {i18n::tr("statistics.rate"), rate}});
 }
 

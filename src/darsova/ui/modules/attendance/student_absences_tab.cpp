@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -223,7 +224,7 @@ void StudentAbsencesTab::load_sheet() {
     if (!sheet) return _clear(i18n::tr("attendance.students_hint"));
 
     lines = sheet->lines;
-    const bool cancelled = sheet->statut == QLatin1String("ANNULEE");
+    const bool cancelled = sheet->statut == status::ANNULEE;
     // The line begins with the group's Latin name: a leading right-to-left mark keeps it an Arabic sentence
     // in Arabic.
     const QString start = i18n::is_rtl() ? QString(QChar(0x200F)) : QString();
@@ -236,11 +237,11 @@ void StudentAbsencesTab::load_sheet() {
                                              {QStringLiteral("date"), components::fmt_date(sheet->date)},
                                              {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
     const bool editable =
-        !cancelled && sheet->date <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
+        !cancelled && sheet->date <= clock::today() && ctx.actor.can(perm::PRESENCES_SAISIR);
     btn_save->setEnabled(editable);
     btn_none->setEnabled(editable);
     // Any open roll call prints, read-only ones included.
-    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")));
+    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     {
         const QSignalBlocker blocker(table);
@@ -249,12 +250,12 @@ void StudentAbsencesTab::load_sheet() {
         for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
             const auto& line = lines[static_cast<std::size_t>(r)];
             const QString st = line.statut.value_or(QString());
-            const bool absent = st == QLatin1String("ABSENT") || st == QLatin1String("JUSTIFIE");
+            const bool absent = st == status::ABSENT || st == status::JUSTIFIE;
             table->setItem(r, 0, text_item(line.code));
             table->setItem(r, 1, text_item(line.nom));
             table->setItem(r, COL_ABSENT, check_item(absent, editable));
-            table->setItem(r, COL_JUSTIFIED, check_item(st == QLatin1String("JUSTIFIE"), editable && absent));
-            table->setItem(r, COL_LATE, check_item(st == QLatin1String("RETARD"), editable && !absent));
+            table->setItem(r, COL_JUSTIFIED, check_item(st == status::JUSTIFIE, editable && absent));
+            table->setItem(r, COL_LATE, check_item(st == status::RETARD, editable && !absent));
             auto* remark = new QTableWidgetItem(line.remarque);
             remark->setFlags(editable ? Qt::ItemIsEnabled | Qt::ItemIsEditable : Qt::NoItemFlags);
             table->setItem(r, COL_REMARK, remark);
@@ -338,11 +339,11 @@ void StudentAbsencesTab::save() {
     marks.reserve(lines.size());
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
         const bool absent = _ticked(r, COL_ABSENT);
-        QString statut = QStringLiteral("PRESENT");
+        QString statut = status::PRESENT;
         if (absent)
-            statut = _ticked(r, COL_JUSTIFIED) ? QStringLiteral("JUSTIFIE") : QStringLiteral("ABSENT");
+            statut = _ticked(r, COL_JUSTIFIED) ? status::JUSTIFIE : status::ABSENT;
         else if (_ticked(r, COL_LATE))
-            statut = QStringLiteral("RETARD");
+            statut = status::RETARD;
         const auto* remark = table->item(r, COL_REMARK);
         marks.emplace_back(lines[static_cast<std::size_t>(r)].inscription_id,
                            as::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "darsova/services/attendance_reads.h"
+
 namespace darsova::ui::attendance {
 
 class TeacherAbsenceModel : public QAbstractTableModel {
@@ -22,15 +24,8 @@ class TeacherAbsenceModel : public QAbstractTableModel {
     static constexpr int COL_REASON = 5;
     static constexpr int COLUMNS = 6;
 
-    struct Row {
-        std::int64_t id = 0;
-        QString code;
-        QString name;
-        QString subjects;
-        bool absent = false;
-        bool justified = false;
-        QString reason;
-    };
+    // A teacher's line as read (the id is the teacher's), then as marked on screen.
+    using Row = services::attendance_reads::TeacherAbsenceLine;
 
     // `titles`: the six column titles, already translated.
     explicit TeacherAbsenceModel(QStringList titles, QObject* parent = nullptr);

@@ -9,7 +9,6 @@
 #include <memory>
 #include <optional>
 
-#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance_reads.h"
 #include "darsova/services/attendance_service.h"
@@ -114,29 +113,18 @@ void TeacherAbsencesTab::_size_columns() {
 
 void TeacherAbsencesTab::refresh() {
     const QDate d = components::pydate(day->date());
-    const auto rows = components::query(
+    auto grid = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto absences = as::teacher_absences_on(s, d);
-            std::vector<Row> out;
-            for (auto& t : services::attendance_reads::teachers(s, false)) {
-                Row row{t.id, std::move(t.code), std::move(t.name), std::move(t.subjects), false, false, {}};
-                if (const auto a = absences.find(t.id); a != absences.end()) {
-                    row.absent = true;
-                    row.justified = a->second.justifiee;
-                    row.reason = a->second.motif.value_or(QString());
-                }
-                out.push_back(std::move(row));
-            }
-            return out;
+            return services::attendance_reads::teacher_absence_day(s, ctx.actor, d);
         },
         this);
-    read_ok_ = rows.has_value();
+    read_ok_ = grid.has_value();
     // Nothing read, nothing to save: saving an empty day would report a success that recorded nothing.
-    editable = read_ok_ && d <= clock::today() && ctx.actor.can(QStringLiteral("presences.saisir"));
+    editable = read_ok_ && grid->editable;
     btn_save->setEnabled(editable);
 
-    std::vector<Row> shown = rows ? std::move(*rows) : std::vector<Row>{};
+    std::vector<Row> shown = grid ? std::move(grid->lines) : std::vector<Row>{};
     teacher_ids.clear();
     teacher_ids.reserve(shown.size());
     for (const Row& r : shown) teacher_ids.push_back(r.id);

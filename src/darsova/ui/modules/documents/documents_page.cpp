@@ -190,7 +190,7 @@ void DocumentsPage::refresh() {
 
 void DocumentsPage::buttons() {
     btn_pdf->setEnabled(current && current->pdf);
-    btn_xl->setEnabled(current && current->excel && ctx.actor.can(QStringLiteral("documents.exporter")));
+    btn_xl->setEnabled(current && current->excel && ctx.actor.can(perm::DOCUMENTS_EXPORTER));
 }
 
 void DocumentsPage::select() {
@@ -315,7 +315,7 @@ void DocumentsPage::generate_excel() {
     components::run_in_background(
         this, {caption, true},
         [excel = current->excel, vals = *vals, actor = ctx.actor, path = *path, sheet = caption.left(31)] {
-            actor.require(QStringLiteral("documents.exporter"));
+            actor.require(perm::DOCUMENTS_EXPORTER);
             Built built;
             const reports::StagingScope staging(built.staged);
             built.path = components::read_off_thread([&](db::Session& s) {

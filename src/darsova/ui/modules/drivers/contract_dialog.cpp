@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -27,9 +28,9 @@ std::optional<QString> trimmed_or_none(const QString& text) {
 QString contract_kind_text(const QString& code) {
     // Spelled out whole, so that every key shown is one the catalogues are checked for.
     static const std::map<QString, const char*> keys = {
-        {QStringLiteral("CDI"), "drivers.contract_CDI"},
-        {QStringLiteral("CDD"), "drivers.contract_CDD"},
-        {QStringLiteral("AUTRE"), "drivers.contract_AUTRE"},
+        {contract_type::CDI, "drivers.contract_CDI"},
+        {contract_type::CDD, "drivers.contract_CDD"},
+        {contract_type::AUTRE, "drivers.contract_AUTRE"},
     };
     const auto it = keys.find(code);
     return it != keys.end() ? i18n::tr(it->second) : code;

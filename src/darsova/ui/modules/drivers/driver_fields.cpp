@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/database/attachment_files.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/choice.h"
 #include "darsova/ui/components/data_table.h"
@@ -73,8 +74,7 @@ std::vector<i18n::Value> advance_cells(const services::driver_reads::AdvanceRow&
     // A cancelled advance ("ANNULEE") shows the common cancelled status.
     return {components::fmt_date(a.date), components::fmt_money(a.montant), components::fmt_money(a.balance),
             components::text_cell(a.motif),
-            components::status_text(a.statut == QLatin1String("ANNULEE") ? QStringLiteral("ANNULE")
-                                                                         : QStringLiteral("VALIDE"))};
+            components::status_text(a.statut == status::ANNULEE ? status::ANNULE : status::VALIDE)};
 }
 
 QString file_heading(const QString& name, const QString& code, const QString& status) {

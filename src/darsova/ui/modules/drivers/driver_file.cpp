@@ -46,7 +46,7 @@ i18n::Value date_cell(const std::optional<QDate>& d) {
 DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* parent)
     : QDialog(parent), ctx(context), driver_id(driver) {
     setObjectName(QStringLiteral("DriverFile"));
-    sensitive = ctx.actor.can(QStringLiteral("chauffeurs.donnees_sensibles"));
+    sensitive = ctx.actor.can(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     auto* lay = new QVBoxLayout(this);
     header = new QLabel;
     header->setObjectName(QStringLiteral("PageTitle"));

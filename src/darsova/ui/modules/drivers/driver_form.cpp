@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -34,7 +35,7 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     : QDialog(parent), ctx(context), driver_id(id && *id != 0 ? id : std::nullopt) {
     setWindowTitle(i18n::tr(driver_id ? "drivers.edit" : "drivers.new"));
     components::fit_dialog(this, 520);
-    sees_pay = ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"));
+    sees_pay = ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR);
 
     const std::optional<Id> wanted = driver_id;
     const bool with_pay = sees_pay;
@@ -96,7 +97,7 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
 
     status = named(new QComboBox, "statut");
     const auto statuses = components::status_items(ds::DRIVER_STATUSES);
-    components::fill_combo(status, statuses, std::nullopt, d ? d->statut : QStringLiteral("ACTIF"));
+    components::fill_combo(status, statuses, std::nullopt, d ? d->statut : status::ACTIF);
     form->addRow(i18n::tr("common.status"), status);
 
     photo = named(new QLineEdit(d ? opt(d->photo) : QString()), "photo");

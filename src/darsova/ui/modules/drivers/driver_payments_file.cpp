@@ -46,7 +46,7 @@ DriverPaymentsFile::DriverPaymentsFile(components::AppContext& context, std::int
 }
 
 void DriverPaymentsFile::refresh() {
-    if (!ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) return;  // pay figures are not read
+    if (!ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR)) return;  // pay figures are not read
     const std::int64_t id = driver_id;
     struct Shown {
         QString header;

@@ -49,7 +49,7 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidg
     const auto can = [this](const char* permission) {
         return ctx.actor.can(QString::fromLatin1(permission));
     };
-    sensitive = can("chauffeurs.donnees_sensibles");
+    sensitive = can(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     auto* layout = new QVBoxLayout(this);
 
     auto* filters = new QHBoxLayout;
@@ -60,7 +60,7 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidg
     const auto statuses = components::status_items(services::driver_service::DRIVER_STATUSES);
     components::fill_combo(status, statuses, i18n::tr("common.all"));
     btn_new = named(components::primary_button(i18n::tr("drivers.new")), "drivers_new");
-    btn_new->setEnabled(can("chauffeurs.gerer") && sensitive);
+    btn_new->setEnabled(can(perm::CHAUFFEURS_GERER) && sensitive);
     filters->addWidget(search, 1);
     filters->addWidget(status);
     filters->addWidget(btn_new);
@@ -71,12 +71,12 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidg
 
     // The pay file shows pay figures: it needs the pay right on top of the drivers' one.
     btn_pay = action(i18n::tr("drivers.open_file"), "drivers_pay_file",
-                     can("chauffeurs.voir") && can("paie_chauffeurs.voir"));
-    btn_file = action(i18n::tr("drivers.full_file"), "drivers_full_file", can("chauffeurs.voir"));
-    btn_edit = action(i18n::tr("common.edit"), "drivers_edit", can("chauffeurs.gerer") && sensitive);
-    btn_sheet =
-        action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet", can("documents.voir") && sensitive);
-    btn_export = action(i18n::tr("common.export_excel"), "drivers_export", can("documents.exporter"));
+                     can(perm::CHAUFFEURS_VOIR) && can(perm::PAIE_CHAUFFEURS_VOIR));
+    btn_file = action(i18n::tr("drivers.full_file"), "drivers_full_file", can(perm::CHAUFFEURS_VOIR));
+    btn_edit = action(i18n::tr("common.edit"), "drivers_edit", can(perm::CHAUFFEURS_GERER) && sensitive);
+    btn_sheet = action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet",
+                       can(perm::DOCUMENTS_VOIR) && sensitive);
+    btn_export = action(i18n::tr("common.export_excel"), "drivers_export", can(perm::DOCUMENTS_EXPORTER));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);

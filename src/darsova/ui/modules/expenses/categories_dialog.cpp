@@ -34,7 +34,7 @@ CategoriesDialog::CategoriesDialog(components::AppContext& context, QWidget* par
     layout->addWidget(table, 1);
 
     auto* row = new QHBoxLayout;
-    const bool manages = ctx.actor.can(QStringLiteral("depenses.gerer"));
+    const bool manages = ctx.actor.can(perm::DEPENSES_GERER);
     const auto button = [&](const char* key, const char* name, void (CategoriesDialog::*slot)()) {
         auto* b = named(new QPushButton(i18n::tr(key)), name);
         b->setAutoDefault(false);  // Enter never runs an action of its own

@@ -130,20 +130,20 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
         return b;
     };
     const auto plain = [](const char* key) { return new QPushButton(i18n::tr(key)); };
-    btn_new = button(components::primary_button(i18n::tr("expenses.new")), "expenses_new", "depenses.gerer",
-                     &ExpensesTab::new_expense);
+    btn_new = button(components::primary_button(i18n::tr("expenses.new")), "expenses_new",
+                     perm::DEPENSES_GERER, &ExpensesTab::new_expense);
     btn_new->setObjectName(QStringLiteral("Primary"));  // the theme's name wins over the page's
-    btn_edit = button(plain("common.edit"), "expenses_edit", "depenses.gerer", &ExpensesTab::edit);
+    btn_edit = button(plain("common.edit"), "expenses_edit", perm::DEPENSES_GERER, &ExpensesTab::edit);
     btn_cancel =
-        button(plain("expenses.cancel"), "expenses_cancel", "depenses.annuler", &ExpensesTab::cancel);
+        button(plain("expenses.cancel"), "expenses_cancel", perm::DEPENSES_ANNULER, &ExpensesTab::cancel);
     btn_cancel->setObjectName(QStringLiteral("Danger"));
-    btn_receipt = button(plain("expenses.open_receipt"), "expenses_receipt", "depenses.voir",
+    btn_receipt = button(plain("expenses.open_receipt"), "expenses_receipt", perm::DEPENSES_VOIR,
                          &ExpensesTab::open_receipt);
-    btn_categories = button(plain("expenses.categories"), "expenses_categories", "depenses.voir",
+    btn_categories = button(plain("expenses.categories"), "expenses_categories", perm::DEPENSES_VOIR,
                             &ExpensesTab::categories);
-    btn_print =
-        button(plain("expenses.print_state"), "expenses_print", "documents.voir", &ExpensesTab::print_state);
-    btn_export = button(plain("common.export_excel"), "expenses_export", "documents.exporter",
+    btn_print = button(plain("expenses.print_state"), "expenses_print", perm::DOCUMENTS_VOIR,
+                       &ExpensesTab::print_state);
+    btn_export = button(plain("common.export_excel"), "expenses_export", perm::DOCUMENTS_EXPORTER,
                         &ExpensesTab::export_rows);
     layout->addWidget(actions);
 }
@@ -206,7 +206,7 @@ void ExpensesTab::edit() {
     const auto id = selected_expense();
     if (!id) return;
     // The button is disabled then; a double click reaches this test.
-    if (!ctx.actor.can(QStringLiteral("depenses.gerer"))) return;
+    if (!ctx.actor.can(perm::DEPENSES_GERER)) return;
     ExpenseForm form(ctx, *id, this);
     if (form.exec() == QDialog::Accepted) refresh();
 }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -150,11 +151,12 @@ QWidget* CashTab::build_actions() {
     const auto can = [this](const char* permission) {
         return ctx.actor.can(QString::fromLatin1(permission));
     };
-    btn_select_all = action(i18n::tr("finance.select_all"), "cash_select_all", can("finances.encaisser"));
-    btn_clear = action(i18n::tr("finance.clear_allocation"), "cash_clear", can("finances.encaisser"));
-    btn_reduction = action(i18n::tr("finance.due_reduction"), "cash_reduction", can("finances.reductions"));
+    btn_select_all = action(i18n::tr("finance.select_all"), "cash_select_all", can(perm::FINANCES_ENCAISSER));
+    btn_clear = action(i18n::tr("finance.clear_allocation"), "cash_clear", can(perm::FINANCES_ENCAISSER));
+    btn_reduction =
+        action(i18n::tr("finance.due_reduction"), "cash_reduction", can(perm::FINANCES_REDUCTIONS));
     btn_cancel_due =
-        action(i18n::tr("finance.cancel_due"), "cash_cancel_due", can("finances.annuler_paiement"));
+        action(i18n::tr("finance.cancel_due"), "cash_cancel_due", can(perm::FINANCES_ANNULER_PAIEMENT));
 
     auto* row = new QWidget;
     auto* flow = new components::FlowLayout(row);
@@ -186,7 +188,7 @@ QWidget* CashTab::build_payment_card() {
     total = new QLabel;
     total->setObjectName(QStringLiteral("AmountBox"));  // the theme's large bold amount
     btn_pay = components::primary_button(i18n::tr("finance.collect"));
-    btn_pay->setEnabled(ctx.actor.can(QStringLiteral("finances.encaisser")));
+    btn_pay->setEnabled(ctx.actor.can(perm::FINANCES_ENCAISSER));
     print_after = named(new QCheckBox(i18n::tr("finance.print_receipt_after")), "cash_print_after");
     print_after->setChecked(true);
 
@@ -338,7 +340,7 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
                                      components::fmt_money(e.reste()),
                                      components::fmt_date(e.date_limite),
                                      i18n::tr(kDueStatusKey + status)};
-            const bool late = status == u"EN_RETARD";
+            const bool late = status == status::EN_RETARD;
             for (int c = 0; c < 9; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 if (late) item->setForeground(QColor(Qt::darkRed));

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/finance_reads.h"
@@ -41,8 +42,8 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     d2 = named(date_edit(today), "payments_to");
     status = named(new QComboBox, "payments_status");
     components::fill_combo(status,
-                           {{components::status_text(QStringLiteral("VALIDE")), QStringLiteral("VALIDE")},
-                            {components::status_text(QStringLiteral("ANNULE")), QStringLiteral("ANNULE")}},
+                           {{components::status_text(status::VALIDE), status::VALIDE},
+                            {components::status_text(status::ANNULE), status::ANNULE}},
                            i18n::tr("common.all"));
     text = named(new QLineEdit, "payments_search");
     text->setPlaceholderText(i18n::tr("finance.payments_search"));
@@ -80,11 +81,11 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
         row->addWidget(b);
         return b;
     };
-    btn_reprint = button("finance.reprint", "payments_reprint", "finances.voir", &PaymentsTab::reprint);
-    btn_cancel = button("finance.cancel_payment", "payments_cancel", "finances.annuler_paiement",
+    btn_reprint = button("finance.reprint", "payments_reprint", perm::FINANCES_VOIR, &PaymentsTab::reprint);
+    btn_cancel = button("finance.cancel_payment", "payments_cancel", perm::FINANCES_ANNULER_PAIEMENT,
                         &PaymentsTab::cancel);
     btn_export =
-        button("common.export_excel", "payments_export", "documents.exporter", &PaymentsTab::export_rows);
+        button("common.export_excel", "payments_export", perm::DOCUMENTS_EXPORTER, &PaymentsTab::export_rows);
     btn_cancel->setObjectName(QStringLiteral("Danger"));  // the theme's style for destructive actions
     layout->addWidget(actions);
 }
@@ -98,12 +99,12 @@ void PaymentsTab::refresh() {
     auto listing = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto payments = services::finance_reads::payments_journal(s, start, end, st, typed);
+            const auto journal = services::finance_reads::payments_journal(s, start, end, st, typed);
             components::CellTexts texts;
             Listing out;
-            out.rows.reserve(payments.size());
-            for (const auto& p : payments) {
-                if (p.status == QLatin1String("VALIDE")) out.total += p.amount;
+            out.total = journal.valid_total;
+            out.rows.reserve(journal.rows.size());
+            for (const auto& p : journal.rows) {
                 out.rows.emplace_back(
                     QVariant::fromValue<qlonglong>(p.id),
                     std::vector<i18n::Value>{p.receipt, texts.date(p.date), p.payer, texts.money(p.amount),

@@ -98,17 +98,17 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
         return b;
     };
     btn_collect = button("finance.collect_for_student", "unpaid_collect",
-                         ctx.actor.can(QStringLiteral("finances.encaisser")), [this] { collect(); });
+                         ctx.actor.can(perm::FINANCES_ENCAISSER), [this] { collect(); });
     btn_late_message =
         button("whatsapp.button", "unpaid_whatsapp", true, [this] { whatsapp(QStringLiteral("late")); });
     btn_reminder = button("whatsapp.reminder", "unpaid_reminder", true,
                           [this] { whatsapp(QStringLiteral("reminder")); });
     btn_late_message->setToolTip(i18n::tr("whatsapp.button_hint"));
     btn_reminder->setToolTip(i18n::tr("whatsapp.button_hint"));
-    btn_pdf = button("finance.print_unpaid", "unpaid_pdf", ctx.actor.can(QStringLiteral("documents.voir")),
-                     [this] { pdf(); });
-    btn_export = button("common.export_excel", "unpaid_export",
-                        ctx.actor.can(QStringLiteral("documents.exporter")), [this] { export_rows(); });
+    btn_pdf =
+        button("finance.print_unpaid", "unpaid_pdf", ctx.actor.can(perm::DOCUMENTS_VOIR), [this] { pdf(); });
+    btn_export = button("common.export_excel", "unpaid_export", ctx.actor.can(perm::DOCUMENTS_EXPORTER),
+                        [this] { export_rows(); });
     layout->addWidget(actions);
 }
 

@@ -147,7 +147,7 @@ void GroupForm::subject_changed() {
 void GroupForm::update_name() {
     const auto year_id = id_of(year), level_id = id_of(level), subject_id = id_of(subject),
                teacher_id = id_of(teacher);
-    const bool may_save = ctx.actor.can(QStringLiteral("groupes.gerer"));
+    const bool may_save = ctx.actor.can(perm::GROUPES_GERER);
     if (!year_id || !level_id || !subject_id || !teacher_id) {
         name->setText(NO_NAME);
         btn_ok->setEnabled(false);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
 #include "darsova/services/group_reads.h"
@@ -36,7 +37,7 @@ const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrat
                                "groups.capacity",  "groups.enrolled", "groups.available",
                                "groups.fill_rate", "groups.fee",      "common.status"};
 constexpr long long CAPACITY_LIMIT = 500;
-const char* const STATES[] = {"OUVERT", "COMPLET", "FERME", "ARCHIVE"};
+const char* const STATES[] = {status::OUVERT, status::COMPLET, status::FERME, status::ARCHIVE};
 
 std::optional<Id> id_of(const QVariant& data) {
     if (!data.isValid()) return std::nullopt;
@@ -64,7 +65,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     btn_new = components::primary_button(i18n::tr("groups.new"));
-    btn_new->setEnabled(ctx.actor.can(QStringLiteral("groupes.gerer")));
+    btn_new->setEnabled(ctx.actor.can(perm::GROUPES_GERER));
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_group(); }); });
     layout->addWidget(components::page_header(i18n::tr("nav.groups"), {btn_new}));
@@ -149,15 +150,17 @@ QWidget* GroupsPage::build_actions() {
         flow->addWidget(b);
         return b;
     };
-    btn_capacity =
-        add("groups.change_capacity", "groups_capacity", "groupes.capacite", &GroupsPage::change_capacity);
+    btn_capacity = add("groups.change_capacity", "groups_capacity", perm::GROUPES_CAPACITE,
+                       &GroupsPage::change_capacity);
     btn_teacher =
-        add("groups.change_teacher", "groups_teacher", "groupes.gerer", &GroupsPage::change_teacher);
-    btn_details = add("groups.edit_details", "groups_details", "groupes.gerer", &GroupsPage::edit_details);
-    btn_toggle = add("groups.toggle_close", "groups_toggle", "groupes.gerer", &GroupsPage::toggle_close);
-    btn_archive = add("groups.archive", "groups_archive", "groupes.gerer", &GroupsPage::archive);
-    btn_print = add("groups.print_list", "groups_print", "documents.voir", &GroupsPage::print_list);
-    btn_export = add("common.export_excel", "groups_export", "documents.exporter", &GroupsPage::export_list);
+        add("groups.change_teacher", "groups_teacher", perm::GROUPES_GERER, &GroupsPage::change_teacher);
+    btn_details =
+        add("groups.edit_details", "groups_details", perm::GROUPES_GERER, &GroupsPage::edit_details);
+    btn_toggle = add("groups.toggle_close", "groups_toggle", perm::GROUPES_GERER, &GroupsPage::toggle_close);
+    btn_archive = add("groups.archive", "groups_archive", perm::GROUPES_GERER, &GroupsPage::archive);
+    btn_print = add("groups.print_list", "groups_print", perm::DOCUMENTS_VOIR, &GroupsPage::print_list);
+    btn_export =
+        add("common.export_excel", "groups_export", perm::DOCUMENTS_EXPORTER, &GroupsPage::export_list);
     return box;
 }
 
@@ -343,16 +346,14 @@ void GroupsPage::edit_details() {
 void GroupsPage::toggle_close() {
     const auto gid = selected();
     if (!gid) return;
-    // The stored status decides, not the status column.
+    // A group gone meanwhile asks for no reason; the service reads the stored status again.
     const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
     if (!group || !*group) return;
-    const QString next =
-        (*group)->statut_admin == u"FERME" ? QStringLiteral("ACTIF") : QStringLiteral("FERME");
     const auto reason =
         components::prompts().get_text(this, i18n::tr("groups.toggle_close"), i18n::tr("common.reason"));
     if (!reason) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::set_admin_status(s, ctx.actor, *gid, next, *reason); });
+        this, [&](db::Session& s) { gs::toggle_closed(s, ctx.actor, *gid, *reason); });
     if (done) refresh();
 }
 

@@ -109,7 +109,7 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
 
     btn_edit = new QPushButton(i18n::tr("common.edit"));
     btn_edit->setObjectName(QStringLiteral("parents_edit"));
-    btn_edit->setEnabled(ctx.actor.can(QStringLiteral("parents.modifier")));
+    btn_edit->setEnabled(ctx.actor.can(perm::PARENTS_MODIFIER));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -201,7 +201,7 @@ void ParentsPage::edit() {
     const QVariant current = table->selected_id();
     if (!current.isValid()) return;
     // The double-click reaches here too: the disabled button does not cover it.
-    if (!ctx.actor.can(QStringLiteral("parents.modifier"))) return;
+    if (!ctx.actor.can(perm::PARENTS_MODIFIER)) return;
     ParentForm form(ctx, current.toLongLong(), this);
     if (form.exec() == QDialog::Accepted) refresh();
 }

@@ -4,9 +4,8 @@ namespace darsova::ui::payroll {
 
 DriverPayTab::DriverPayTab(components::AppContext& context, QWidget* parent)
     : LedgerPayTab(context, "transport.driver",
-                   {QStringLiteral("paie_chauffeurs.voir"), QStringLiteral("paie_chauffeurs.gerer"),
-                    QStringLiteral("paie_chauffeurs.cloturer"), QStringLiteral("paie_chauffeurs.reouvrir"),
-                    QStringLiteral("payroll.drivers_total")},
+                   {perm::PAIE_CHAUFFEURS_VOIR, perm::PAIE_CHAUFFEURS_GERER, perm::PAIE_CHAUFFEURS_CLOTURER,
+                    perm::PAIE_CHAUFFEURS_REOUVRIR, QStringLiteral("payroll.drivers_total")},
                    parent) {}
 
 std::vector<SalaryPayTab::PayLine> DriverPayTab::month_lines(db::Session& s, const QString& mois) {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/components/lazy_tab.h"
@@ -25,9 +26,9 @@ struct StaffCategory {
     const char* title;
 };
 const StaffCategory STAFF_CATEGORIES[] = {
-    {"SAL_SECURITE", "expenses.tab_security"},
-    {"SAL_NETTOYAGE", "expenses.tab_cleaning"},
-    {"SAL_ADMIN", "expenses.tab_admin"},
+    {expense_category::SAL_SECURITE, "expenses.tab_security"},
+    {expense_category::SAL_NETTOYAGE, "expenses.tab_cleaning"},
+    {expense_category::SAL_ADMIN, "expenses.tab_admin"},
 };
 
 }  // namespace
@@ -43,15 +44,14 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
     tabs->addTab(expenses, i18n::tr("expenses.tab_expenses"));
     // The overview shows teacher and driver pay and nothing else: without either right it would
     // be a tab of refusals.
-    if (ctx.actor.can(QStringLiteral("paie_enseignants.voir")) ||
-        ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
+    if (ctx.actor.can(perm::PAIE_ENSEIGNANTS_VOIR) || ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR)) {
         staff_costs = new components::LazyTab(
             [this](QWidget* holder) { return new expenses::OverviewTab(ctx, holder); }, tabs);
         tabs->addTab(staff_costs, i18n::tr("expenses.tab_costs"));
     }
     // The staff tabs stand for every user, as the settings declare them; without the right to see
     // staff pay a tab is disabled, and it reads nothing.
-    const bool staff_pay = ctx.actor.can(QStringLiteral("paie_personnel.voir"));
+    const bool staff_pay = ctx.actor.can(perm::PAIE_PERSONNEL_VOIR);
     // The pay tabs are built on their first show too: five pay tabs built at once would make the
     // page's first open several times slower than its journal alone.
     for (const auto& category : STAFF_CATEGORIES) {
@@ -61,12 +61,12 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
         staff_tabs.emplace(code, tab);
         tabs->setTabEnabled(tabs->addTab(tab, i18n::tr(category.title)), staff_pay);
     }
-    if (ctx.actor.can(QStringLiteral("paie_enseignants.voir"))) {
+    if (ctx.actor.can(perm::PAIE_ENSEIGNANTS_VOIR)) {
         teachers =
             new components::LazyTab([this](QWidget* holder) { return new TeacherPayTab(ctx, holder); }, tabs);
         tabs->addTab(teachers, i18n::tr("payroll.tab_teachers"));
     }
-    if (ctx.actor.can(QStringLiteral("paie_chauffeurs.voir"))) {
+    if (ctx.actor.can(perm::PAIE_CHAUFFEURS_VOIR)) {
         drivers =
             new components::LazyTab([this](QWidget* holder) { return new DriverPayTab(ctx, holder); }, tabs);
         tabs->addTab(drivers, i18n::tr("payroll.tab_drivers"));

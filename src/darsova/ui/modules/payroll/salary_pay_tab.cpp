@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/ui/components/busy_cursor.h"
@@ -72,7 +73,7 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
     // As low as the frame's table, so that the bar stays in sight on a laptop screen.
     for (auto* t : {t_elems, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
 
-    const QString docs = QStringLiteral("documents.voir");
+    const QString docs = perm::DOCUMENTS_VOIR;
     const QString& manage = rights_.manage;
     set_bar({
         bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
@@ -194,8 +195,8 @@ void SalaryPayTab::load_detail() {
                               components::fmt_money(a.balance),
                               a.motif.value_or(QString()),
                               // The stored feminine "ANNULEE" reads as every cancelled row does.
-                              components::status_text(a.statut == u"ANNULEE" ? QStringLiteral("ANNULE")
-                                                                             : QStringLiteral("VALIDE")),
+                              components::status_text(a.statut == status::ANNULEE ? status::ANNULE
+                                                                                  : status::VALIDE),
                           });
             d.line = calc_line(month);
             return d;

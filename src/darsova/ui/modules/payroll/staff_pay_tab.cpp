@@ -4,9 +4,8 @@ namespace darsova::ui::payroll {
 
 StaffPayTab::StaffPayTab(components::AppContext& context, const QString& category, QWidget* parent)
     : LedgerPayTab(context, "staff.name",
-                   {QStringLiteral("paie_personnel.voir"), QStringLiteral("paie_personnel.gerer"),
-                    QStringLiteral("paie_personnel.cloturer"), QStringLiteral("paie_personnel.reouvrir"),
-                    QStringLiteral("payroll.staff_total")},
+                   {perm::PAIE_PERSONNEL_VOIR, perm::PAIE_PERSONNEL_GERER, perm::PAIE_PERSONNEL_CLOTURER,
+                    perm::PAIE_PERSONNEL_REOUVRIR, QStringLiteral("payroll.staff_total")},
                    parent),
       categorie(category) {}
 

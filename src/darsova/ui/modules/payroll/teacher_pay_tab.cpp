@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
@@ -57,14 +58,14 @@ struct Detail {
 QString calc_line(const m::CalculRemunerationEnseignant& calc) {
     const auto snap = calc.snapshot();  // throws on a computation that cannot be described
     QString detail;
-    if (calc.mode == u"POURCENTAGE") {
+    if (calc.mode == pay_mode::POURCENTAGE) {
         detail = i18n::tr("payroll.calc_pct", {{"base", components::fmt_money(calc.assiette)},
                                                {"rate", snap.taux ? snap.taux->to_qstring() : QString()}});
-    } else if (calc.mode == u"HEURE") {
+    } else if (calc.mode == pay_mode::HEURE) {
         detail = i18n::tr("payroll.calc_hours",
                           {{"hours", calc.heures ? calc.heures->quantize(2).to_qstring() : QString()},
                            {"rate", components::fmt_money(calc.taux_ou_tarif)}});
-    } else if (calc.mode == u"MENSUEL") {
+    } else if (calc.mode == pay_mode::MENSUEL) {
         detail = i18n::tr(
             "payroll.calc_monthly",
             {{"amount", components::fmt_money(snap.salaire.value_or(Decimal::from_mantissa(0, 2)))}});
@@ -110,11 +111,10 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     // As low as the frame's table, so that the bars stay in sight on a laptop screen.
     for (auto* t : {t_detail, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
 
-    const QString manage = QStringLiteral("paie_enseignants.gerer");
-    const QString docs = QStringLiteral("documents.voir");
-    validate_hours_btn =
-        bar_button(QStringLiteral("payroll.validate_hours"),
-                   QStringLiteral("paie_enseignants.valider_heures"), [this] { validate_hours(); });
+    const QString manage = perm::PAIE_ENSEIGNANTS_GERER;
+    const QString docs = perm::DOCUMENTS_VOIR;
+    validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
+                                    perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
     validate_hours_btn->hide();
     set_bar({
         bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
@@ -130,11 +130,10 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         bar_button(
             QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
         bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
-        bar_button(QStringLiteral("payroll.close"), QStringLiteral("paie_enseignants.cloturer"),
+        bar_button(QStringLiteral("payroll.close"), perm::PAIE_ENSEIGNANTS_CLOTURER,
                    [this] { close_month(); }),
         bar_button(
-            QStringLiteral("payroll.reopen"), QStringLiteral("paie_enseignants.reouvrir"),
-            [this] { reopen(); }, true),
+            QStringLiteral("payroll.reopen"), perm::PAIE_ENSEIGNANTS_REOUVRIR, [this] { reopen(); }, true),
     });
     // After the frame's own connection: the detail is loaded first, then the button follows.
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -501,7 +500,7 @@ void TeacherPayTab::convention() {
         QStringLiteral("common.saved"));
     if (!saved) return;
     reload();
-    if (mode == u"POURCENTAGE" && !groups.empty() &&
+    if (mode == pay_mode::POURCENTAGE && !groups.empty() &&
         components::confirm(this, i18n::tr("payroll.ask_group_rates")))
         group_rates(*tid, *v, groups);
 }

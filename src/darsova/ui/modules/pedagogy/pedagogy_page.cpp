@@ -2,6 +2,7 @@
 
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/pedagogy_reads.h"
@@ -40,8 +41,8 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     tabs->setObjectName(QStringLiteral("pedagogy_tabs"));
     layout->addWidget(tabs, 1);
 
-    const bool can_manage = actor.can(QStringLiteral("pedagogie.gerer"));
-    const bool can_settings = actor.can(QStringLiteral("parametres.gerer"));
+    const bool can_manage = actor.can(perm::PEDAGOGIE_GERER);
+    const bool can_settings = actor.can(perm::PARAMETRES_GERER);
 
     btn_active = new QPushButton(i18n::tr("pedagogy.set_active_year"));
     btn_active->setEnabled(can_settings);
@@ -65,7 +66,7 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     tabs->addTab(subject_levels, i18n::tr("pedagogy.tab_subject_levels"));
     rooms = rooms_tab(actor, can_manage);
     tabs->addTab(rooms, i18n::tr("pedagogy.tab_rooms"));
-    districts = districts_tab(actor, actor.can(QStringLiteral("parametres.gerer")));
+    districts = districts_tab(actor, actor.can(perm::PARAMETRES_GERER));
     tabs->addTab(districts, i18n::tr("pedagogy.tab_districts"));
 
     // Connected last: adding the tabs reloads nothing.
@@ -142,7 +143,7 @@ void PedagogyPage::toggle_year() {
     // The stored status decides, not the list's cell, which may be out of date.
     const auto year = components::query([&](db::Session& s) { return pr::find_school_year(s, *id); });
     if (!year || !*year) return;
-    const bool closing = (*year)->statut == u"OUVERTE";
+    const bool closing = (*year)->statut == status::OUVERTE;
     const QString question =
         i18n::tr(closing ? "pedagogy.confirm_close_year" : "pedagogy.confirm_reopen_year",
                  {{QStringLiteral("year"), (*year)->libelle}});

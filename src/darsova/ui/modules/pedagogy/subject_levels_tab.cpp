@@ -54,7 +54,7 @@ SubjectLevelsTab::SubjectLevelsTab(components::AppContext& ctx_, QWidget* parent
     layout->addWidget(table, 1);
 
     btn_save = components::primary_button(i18n::tr("common.save"));
-    btn_save->setEnabled(ctx.actor.can(QStringLiteral("pedagogie.gerer")));
+    btn_save->setEnabled(ctx.actor.can(perm::PEDAGOGIE_GERER));
     layout->addWidget(btn_save, 0, Qt::AlignRight);
 
     connect(level, &QComboBox::currentIndexChanged, this,
@@ -78,7 +78,7 @@ void SubjectLevelsTab::load() {
     const QVariant chosen = level->currentData();
     // Save sends the whole grid: after a failed read it is disabled, so that it never sends an
     // empty offer for the level (without a level it has nothing to send).
-    const bool may_save = ctx.actor.can(QStringLiteral("pedagogie.gerer"));
+    const bool may_save = ctx.actor.can(perm::PEDAGOGIE_GERER);
     table->setRowCount(0);
     btn_save->setEnabled(may_save);
     if (!chosen.isValid()) return;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -226,7 +227,7 @@ QWidget* RegistrationWizard::page_student() {
     s_new = new QPushButton(i18n::tr("students.new"));
     s_new->setObjectName(QStringLiteral("wizard_new_student"));
     s_new->setAutoDefault(false);
-    s_new->setEnabled(ctx.actor.can(QStringLiteral("eleves.creer")));
+    s_new->setEnabled(ctx.actor.can(perm::ELEVES_CREER));
     row->addWidget(s_search, 1);
     row->addWidget(s_new);
     lay->addLayout(row);
@@ -250,7 +251,7 @@ QWidget* RegistrationWizard::page_student() {
 void RegistrationWizard::search_students() {
     services::student_service::StudentSearch filter;
     filter.text = s_search->text();
-    filter.status = QStringLiteral("ACTIF");
+    filter.status = status::ACTIF;
     filter.limit = 300;
     // Not shown when it fails: the list is emptied and the step stays usable.
     const auto rows = components::query([&](db::Session& s) {
@@ -487,7 +488,7 @@ void RegistrationWizard::fill_groups() {
         delete item;
     }
     const Id y = *current_id(year), n = *current_id(level);
-    const bool can_reduce = ctx.actor.can(QStringLiteral("finances.reductions"));
+    const bool can_reduce = ctx.actor.can(perm::FINANCES_REDUCTIONS);
     QStringList days;
     for (int d = 1; d <= 7; ++d) days << i18n::tr(QStringLiteral("days.%1").arg(d));
     QStringList headers =
@@ -514,7 +515,7 @@ void RegistrationWizard::fill_groups() {
         if (const auto held = choice.find(mid); held != choice.end()) {
             const bool offered =
                 std::any_of(block.groups.begin(), block.groups.end(), [&](const reads::GroupOffer& r) {
-                    return r.id == held->second && r.status == QLatin1String("OUVERT");
+                    return r.id == held->second && r.status == status::OUVERT;
                 });
             if (!offered) choice.erase(held);
         }
@@ -541,7 +542,7 @@ void RegistrationWizard::fill_groups() {
         const auto chosen = choice.find(mid);
         for (int r = 0; r < int(block.groups.size()); ++r) {
             const reads::GroupOffer& g = block.groups[size_t(r)];
-            const bool open = g.status == QLatin1String("OUVERT");
+            const bool open = g.status == status::OUVERT;
             const QString status_text =
                 open ? i18n::tr("wizard.places_left", {{QStringLiteral("n"), g.available}})
                      : components::status_text(g.status);
@@ -556,7 +557,7 @@ void RegistrationWizard::fill_groups() {
                                     components::fmt_money(g.fee)};
             QString tip;
             if (!open)
-                tip = g.status == QLatin1String("COMPLET")
+                tip = g.status == status::COMPLET
                           ? i18n::tr("errors.group_full", {{QStringLiteral("group"), g.name},
                                                            {QStringLiteral("count"), g.enrolled},
                                                            {QStringLiteral("max"), g.capacity}})

@@ -38,7 +38,7 @@ QVariant id_data(Id id) {
 RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* parent)
     : QWidget(parent), ctx(context) {
     setObjectName(QStringLiteral("Page"));
-    const bool can_create = ctx.actor.can(QStringLiteral("inscriptions.creer"));
+    const bool can_create = ctx.actor.can(perm::INSCRIPTIONS_CREER);
     auto* layout = new QVBoxLayout(this);
     btn_new = components::primary_button(i18n::tr("wizard.title"));
     btn_new->setEnabled(can_create);

@@ -35,8 +35,8 @@ constexpr int kParentsMinHeight = 260;
 }  // namespace
 
 AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manage = ctx.actor.can(QStringLiteral("parametres.gerer"));
-    const bool see_parents = ctx.actor.can(QStringLiteral("parents.voir"));
+    const bool manage = ctx.actor.can(perm::PARAMETRES_GERER);
+    const bool see_parents = ctx.actor.can(perm::PARENTS_VOIR);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     auto* tabs = named(new QTabWidget(this), "alerts_tabs");
@@ -76,7 +76,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     col->addWidget(parents, 1);
     auto* actions = new QHBoxLayout;
     btn_export = named(new QPushButton(i18n::tr("common.export_excel"), content), "alerts_export");
-    btn_export->setEnabled(see_parents && ctx.actor.can(QStringLiteral("documents.exporter")));
+    btn_export->setEnabled(see_parents && ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     connect(btn_export, &QPushButton::clicked, this, [this] { guarded(this, [this] { export_parents(); }); });
     actions->addWidget(btn_export);
     btn_whatsapp = named(new QPushButton(i18n::tr("whatsapp.button"), content), "alerts_whatsapp");
@@ -154,7 +154,7 @@ void AlertsTab::save_threshold() {
 }
 
 void AlertsTab::whatsapp_absence() {
-    if (!ctx.actor.can(QStringLiteral("parents.voir"))) return;
+    if (!ctx.actor.can(perm::PARENTS_VOIR)) return;
     const QModelIndex current = parents->view->currentIndex();
     if (!parents->selected_id().isValid() || !current.isValid()) {
         components::prompts().info(this, i18n::tr("students.select_student_first"));
@@ -185,7 +185,7 @@ void AlertsTab::whatsapp_absence() {
 }
 
 void AlertsTab::export_parents() {
-    if (!ctx.actor.can(QStringLiteral("parents.voir"))) return;
+    if (!ctx.actor.can(perm::PARENTS_VOIR)) return;
     components::export_shown_rows(this, ctx.actor, *parents, QStringLiteral("ELEVES"),
                                   QStringLiteral("alertes_parents"), i18n::tr("settings.parent_alerts"));
 }

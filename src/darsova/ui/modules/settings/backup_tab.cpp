@@ -70,7 +70,7 @@ std::optional<QString> backup_folder() {
 }  // namespace
 
 BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool create = ctx.actor.can(QStringLiteral("sauvegardes.creer"));
+    const bool create = ctx.actor.can(perm::SAUVEGARDES_CREER);
     auto* layout = new QVBoxLayout(this);
 
     auto* card = new components::Card(this);
@@ -111,7 +111,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     bar->addWidget(btn_verify);
     btn_restore = new QPushButton(i18n::tr("settings.restore"));
     btn_restore->setObjectName(QStringLiteral("Danger"));  // the theme's name wins over backup_restore
-    btn_restore->setEnabled(ctx.actor.can(QStringLiteral("sauvegardes.restaurer")));
+    btn_restore->setEnabled(ctx.actor.can(perm::SAUVEGARDES_RESTAURER));
     connect(btn_restore, &QPushButton::clicked, this, [this] { guarded(this, [this] { restore(); }); });
     bar->addWidget(btn_restore);
     btn_open = named(new QPushButton(i18n::tr("settings.open_folder")), "backup_open_folder");

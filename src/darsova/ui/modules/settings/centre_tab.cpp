@@ -62,7 +62,7 @@ void select_data(QComboBox* combo, const QString& code) {
 }  // namespace
 
 CentreTab::CentreTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    can_manage_ = ctx.actor.can(QStringLiteral("parametres.gerer"));
+    can_manage_ = ctx.actor.can(perm::PARAMETRES_GERER);
     auto* row = new QHBoxLayout(this);
     row->addWidget(build_identity(), 2);
     auto* column = new QVBoxLayout;

@@ -72,7 +72,7 @@ void CurrencyTab::reset() {
     // Unreadable: shown as unlocked; the service refuses a save when it is in fact locked.
     const bool is_locked =
         components::query([](db::Session& s) { return cur::is_locked(s); }).value_or(false);
-    can_ = ctx.actor.can(QStringLiteral("parametres.gerer")) && !is_locked;
+    can_ = ctx.actor.can(perm::PARAMETRES_GERER) && !is_locked;
     combo->setEnabled(can_);
     btn_cancel->setEnabled(can_);
     locked->setText(is_locked ? i18n::tr("currency.locked") : QString());

@@ -67,7 +67,7 @@ components::RefTab* modes_editor(const services::Actor& actor, bool can_edit, QW
 }  // namespace
 
 PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool can = ctx.actor.can(QStringLiteral("parametres.gerer"));
+    const bool can = ctx.actor.can(perm::PARAMETRES_GERER);
     auto* layout = new QVBoxLayout(this);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(i18n::tr("settings.receipt_prefix"), this));

@@ -27,8 +27,7 @@ const QString DASH = QStringLiteral(" \u2014 ");
 }  // namespace
 
 bool StaffFile::may_open(const services::Actor& actor) {
-    return reads::sees_pay(actor) || actor.can(QStringLiteral("depenses.gerer")) ||
-           actor.can(QStringLiteral("paie_personnel.gerer"));
+    return reads::sees_pay(actor) || actor.can(perm::DEPENSES_GERER) || actor.can(perm::PAIE_PERSONNEL_GERER);
 }
 
 StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
@@ -63,7 +62,7 @@ StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
     docs->addWidget(t_docs, 1);
     auto* row = new QHBoxLayout;
     btn_add_doc = components::named(new QPushButton(i18n::tr("drivers.add_document")), "staff_add_document");
-    btn_add_doc->setEnabled(ctx.actor.can(QStringLiteral("paie_personnel.gerer")));
+    btn_add_doc->setEnabled(ctx.actor.can(perm::PAIE_PERSONNEL_GERER));
     btn_open_doc =
         components::named(new QPushButton(i18n::tr("drivers.open_document")), "staff_open_document");
     row->addWidget(btn_add_doc);

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
 #include "darsova/services/staff_reads.h"
@@ -103,7 +104,7 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
 
     status = named(new QComboBox, "statut");
     const auto statuses = components::status_items(ss::STAFF_STATUSES);
-    components::fill_combo(status, statuses, std::nullopt, p ? p->statut : QStringLiteral("ACTIF"));
+    components::fill_combo(status, statuses, std::nullopt, p ? p->statut : status::ACTIF);
     form->addRow(i18n::tr("common.status"), status);
 
     photo = named(new QLineEdit(p ? opt(p->photo) : QString()), "photo");

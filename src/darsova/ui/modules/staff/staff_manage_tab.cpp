@@ -46,7 +46,7 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
     const auto can = [this](const char* permission) {
         return ctx.actor.can(QString::fromLatin1(permission));
     };
-    can_manage = can("depenses.gerer");
+    can_manage = can(perm::DEPENSES_GERER);
     sees_pay = reads::sees_pay(ctx.actor);
     auto* layout = new QVBoxLayout(this);
 
@@ -69,8 +69,8 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
 
     btn_file = action(i18n::tr("staff.open_file"), "staff_file", StaffFile::may_open(ctx.actor));
     btn_edit = action(i18n::tr("common.edit"), "staff_edit", can_manage);
-    btn_sheet = action(i18n::tr("staff.print_sheet"), "staff_print_sheet", can("documents.voir"));
-    btn_export = action(i18n::tr("common.export_excel"), "staff_export", can("documents.exporter"));
+    btn_sheet = action(i18n::tr("staff.print_sheet"), "staff_print_sheet", can(perm::DOCUMENTS_VOIR));
+    btn_export = action(i18n::tr("common.export_excel"), "staff_export", can(perm::DOCUMENTS_EXPORTER));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);

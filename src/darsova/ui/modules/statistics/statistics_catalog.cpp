@@ -33,7 +33,7 @@ bool reads_long(const QString& code) {
 }
 
 QStringList offered_stats(const services::Actor& actor) {
-    const bool finances = actor.can(QStringLiteral("finances.voir"));
+    const bool finances = actor.can(perm::FINANCES_VOIR);
     QStringList out;
     for (const char* code : STATS) {
         const QString c = QString::fromLatin1(code);

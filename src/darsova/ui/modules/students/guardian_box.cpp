@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
@@ -29,8 +30,8 @@ GuardianBox::GuardianBox(QWidget* parent) : QWidget(parent) {
 
     kind = new QComboBox;
     kind->setObjectName(QStringLiteral("guardian_kind"));
-    components::fill_combo(kind, {{i18n::tr("relation.PERE"), QStringLiteral("PERE")},
-                                  {i18n::tr("relation.MERE"), QStringLiteral("MERE")}});
+    components::fill_combo(
+        kind, {{i18n::tr("relation.PERE"), relation::PERE}, {i18n::tr("relation.MERE"), relation::MERE}});
     form->addRow(components::required_label(i18n::tr("students.guardian_kind")), kind);
 
     cin = new QLineEdit;
@@ -99,7 +100,7 @@ void GuardianBox::fill(const models::Parent& p, const std::optional<QString>& re
     const std::optional<QString> values[] = {p.nom,        p.prenom,     p.telephone,
                                              p.telephone2, p.profession, p.adresse};
     for (std::size_t i = 0; i < std::size(FIELDS); ++i) f[i]->setText(values[i].value_or(QString()));
-    if (relation && (*relation == QLatin1String("PERE") || *relation == QLatin1String("MERE"))) {
+    if (relation && (*relation == relation::PERE || *relation == relation::MERE)) {
         const int index = kind->findData(*relation);
         if (index >= 0) kind->setCurrentIndex(index);
     }

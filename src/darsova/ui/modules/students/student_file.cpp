@@ -97,7 +97,7 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     groups_lay->addWidget(t_groups, 1);
     cancel_button = new QPushButton(i18n::tr("registrations.cancel"));
     cancel_button->setObjectName(QStringLiteral("Danger"));
-    cancel_button->setEnabled(ctx.actor.can(QStringLiteral("inscriptions.annuler")));
+    cancel_button->setEnabled(ctx.actor.can(perm::INSCRIPTIONS_ANNULER));
     connect(cancel_button, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { cancel_group(); }); });
     groups_lay->addWidget(cancel_button, 0, Qt::AlignRight);
@@ -159,7 +159,7 @@ bool StudentFile::read_head() {
     QString health = i18n::tr("students.no_health_issue");
     if (e.souffre_maladie) {
         health = i18n::tr("common.yes");
-        if (e.note_sante && !e.note_sante->isEmpty() && ctx.actor.can(QStringLiteral("eleves.sante_voir")))
+        if (e.note_sante && !e.note_sante->isEmpty() && ctx.actor.can(perm::ELEVES_SANTE_VOIR))
             health += DASH + *e.note_sante;
     }
     const std::vector<std::pair<const char*, QString>> info{

@@ -134,7 +134,7 @@ void StudentForm::build_guardian_tab() {
     tabs->addTab(components::scrollable(page), i18n::tr("students.tab_parents_info"));
     // Saving a guardian may create one or update one: a user needs both rights to use the tab.
     const bool may_save_guardian =
-        ctx.actor.can(QStringLiteral("parents.creer")) && ctx.actor.can(QStringLiteral("parents.modifier"));
+        ctx.actor.can(perm::PARENTS_CREER) && ctx.actor.can(perm::PARENTS_MODIFIER);
     tabs->setTabEnabled(1, may_save_guardian);
 }
 
@@ -180,8 +180,7 @@ void StudentForm::load() {
         e.quartier_id ? quartier->findData(QVariant::fromValue<qlonglong>(*e.quartier_id)) : 0;
     quartier->setCurrentIndex(district >= 0 ? district : 0);
     maladie->setChecked(e.souffre_maladie);
-    if (ctx.actor.can(QStringLiteral("eleves.sante_voir")))
-        note_sante->setText(e.note_sante.value_or(QString()));
+    if (ctx.actor.can(perm::ELEVES_SANTE_VOIR)) note_sante->setText(e.note_sante.value_or(QString()));
     etab->setText(e.etablissement_origine.value_or(QString()));
     photo->setText(e.photo.value_or(QString()));
     info->setPlainText(e.informations.value_or(QString()));

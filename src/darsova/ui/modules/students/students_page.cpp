@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/student_reports.h"
 #include "darsova/services/student_reads.h"
@@ -50,8 +51,8 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
     };
 
     btn_new = components::primary_button(i18n::tr("students.new"));
-    btn_new->setEnabled(can("eleves.creer"));
-    btn_import = action(i18n::tr("students.import"), "students_import", can("eleves.creer"));
+    btn_new->setEnabled(can(perm::ELEVES_CREER));
+    btn_import = action(i18n::tr("students.import"), "students_import", can(perm::ELEVES_CREER));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.students"), {btn_import, btn_new}));
@@ -76,10 +77,9 @@ QWidget* StudentsPage::build_filters() {
     search->setPlaceholderText(i18n::tr("students.search_hint"));
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "students_status");
-    components::fill_combo(status,
-                           {{i18n::tr("status.ACTIF"), QStringLiteral("ACTIF")},
-                            {i18n::tr("status.ARCHIVE"), QStringLiteral("ARCHIVE")}},
-                           i18n::tr("common.all"), QStringLiteral("ACTIF"));
+    components::fill_combo(
+        status, {{i18n::tr("status.ACTIF"), status::ACTIF}, {i18n::tr("status.ARCHIVE"), status::ARCHIVE}},
+        i18n::tr("common.all"), status::ACTIF);
     quartier = named(new QComboBox, "students_district");
     components::fill_combo(quartier, {}, i18n::tr("students.all_districts"));  // filled by refresh()
     btn_search = named(new QPushButton(i18n::tr("common.search")), "students_search_button");
@@ -101,11 +101,11 @@ QWidget* StudentsPage::build_actions() {
         return ctx.actor.can(QString::fromLatin1(permission));
     };
     btn_open = action(i18n::tr("students.open_file"), "students_open", true);
-    btn_enroll = action(i18n::tr("students.enroll"), "students_enroll", can("inscriptions.creer"));
-    btn_edit = action(i18n::tr("common.edit"), "students_edit", can("eleves.modifier"));
-    btn_archive = action(i18n::tr("students.archive_toggle"), "students_archive", can("eleves.archiver"));
-    btn_print = action(i18n::tr("students.print_sheet"), "students_print", can("documents.voir"));
-    btn_export = action(i18n::tr("common.export_excel"), "students_export", can("documents.exporter"));
+    btn_enroll = action(i18n::tr("students.enroll"), "students_enroll", can(perm::INSCRIPTIONS_CREER));
+    btn_edit = action(i18n::tr("common.edit"), "students_edit", can(perm::ELEVES_MODIFIER));
+    btn_archive = action(i18n::tr("students.archive_toggle"), "students_archive", can(perm::ELEVES_ARCHIVER));
+    btn_print = action(i18n::tr("students.print_sheet"), "students_print", can(perm::DOCUMENTS_VOIR));
+    btn_export = action(i18n::tr("common.export_excel"), "students_export", can(perm::DOCUMENTS_EXPORTER));
 
     auto* row = new QWidget;
     auto* flow = new components::FlowLayout(row);
@@ -217,14 +217,13 @@ void StudentsPage::toggle_archive() {
     if (!id) return;
     // Required: a student that cannot be read is reported once, and nothing is asked or changed.
     const auto found =
-        components::query([&](db::Session& s) { return reads::find_student(s, *id); }, this, true);
+        components::query([&](db::Session& s) { return reads::archive_toggle(s, *id); }, this, true);
     if (!*found) {
         refresh();  // gone meanwhile: the list shows it
         return;
     }
-    const auto& student = *found;
-    const bool archive = student->statut == QLatin1String("ACTIF");
-    const i18n::Params name{{QStringLiteral("name"), student->nom_complet()}};
+    const bool archive = (*found)->archive;
+    const i18n::Params name{{QStringLiteral("name"), (*found)->name}};
     if (!components::confirm(
             this, i18n::tr(archive ? "students.confirm_archive" : "students.confirm_reactivate", name)))
         return;

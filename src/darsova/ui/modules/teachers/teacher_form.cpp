@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -29,7 +30,7 @@ namespace ps = services::pedagogy_service;
 namespace pm = services::teacher_pay_modes;
 
 const QDate NO_START_DATE(1950, 1, 1);  // shown blank: the teacher has no start date
-const char* const PAY_MODES[] = {"POURCENTAGE", "MENSUEL", "HEURE"};
+const char* const PAY_MODES[] = {pay_mode::POURCENTAGE, pay_mode::MENSUEL, pay_mode::HEURE};
 
 // The subjects and levels offered (active ones only), as the lists show them.
 struct Choices {
@@ -58,7 +59,7 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     : QDialog(parent), ctx(context), teacher_id(id && *id != 0 ? id : std::nullopt) {
     setWindowTitle(i18n::tr(teacher_id ? "teachers.edit" : "teachers.new"));
     components::fit_dialog(this, 720, 560);
-    sees_cin_ = ctx.actor.can(QStringLiteral("enseignants.donnees_sensibles"));
+    sees_cin_ = ctx.actor.can(perm::ENSEIGNANTS_DONNEES_SENSIBLES);
 
     std::optional<Record> record;
     bool read_failed = false;
@@ -123,7 +124,7 @@ QWidget* TeacherForm::build_form() {
 
     status = named(new QComboBox, "statut");
     const auto statuses = components::status_items(ps::TEACHER_STATUSES);
-    components::fill_combo(status, statuses, std::nullopt, QStringLiteral("ACTIF"));
+    components::fill_combo(status, statuses, std::nullopt, status::ACTIF);
 
     dispo = named(new QPlainTextEdit, "disponibilites");
     dispo->setFixedHeight(56);
@@ -164,7 +165,7 @@ QWidget* TeacherForm::build_form() {
     pay_form->addRow(pay_value_label, pay_value);
     pay_form->addRow(i18n::tr("teachers.pay_start"), pay_start);
 
-    can_pay = ctx.actor.can(QStringLiteral("paie_enseignants.gerer"));
+    can_pay = ctx.actor.can(perm::PAIE_ENSEIGNANTS_GERER);
     if (!can_pay) {
         // The pay in force is still shown; this user never changes it.
         for (QWidget* w : std::initializer_list<QWidget*>{pay_mode, pay_value, pay_start})
@@ -248,7 +249,7 @@ void TeacherForm::pay_mode_changed() {
     pay_value_label->setText(mode.isEmpty() ? QString() : pay_value_caption(mode));
     pay_value_label->setVisible(!mode.isEmpty());
     pay_value->setVisible(!mode.isEmpty());
-    pay_value->setMaximum(mode == QLatin1String("POURCENTAGE") ? 100 : 1'000'000);
+    pay_value->setMaximum(mode == pay_mode::POURCENTAGE ? 100 : 1'000'000);
 }
 
 void TeacherForm::update_preview() {

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
@@ -64,7 +65,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
 
     btn_new = components::primary_button(i18n::tr("teachers.new"));
-    btn_new->setEnabled(can("enseignants.gerer"));
+    btn_new->setEnabled(can(perm::ENSEIGNANTS_GERER));
     layout->addWidget(components::page_header(i18n::tr("nav.teachers"), {btn_new}));
 
     auto* filters = new QHBoxLayout;
@@ -73,15 +74,15 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "teachers_status");
     const auto statuses = components::status_items(services::pedagogy_service::TEACHER_STATUSES);
-    components::fill_combo(status, statuses, i18n::tr("common.all"), QStringLiteral("ACTIF"));
+    components::fill_combo(status, statuses, i18n::tr("common.all"), status::ACTIF);
     filters->addWidget(search, 1);
     filters->addWidget(status);
     layout->addLayout(filters);
 
     auto* split = named(new QSplitter(Qt::Vertical), "teachers_split");
-    table =
-        named(new components::DataTable(list_headers(can("enseignants.donnees_sensibles")), nullptr, false),
-              "teachers_table");
+    table = named(
+        new components::DataTable(list_headers(can(perm::ENSEIGNANTS_DONNEES_SENSIBLES)), nullptr, false),
+        "teachers_table");
     split->addWidget(table);
     detail = named(new QTabWidget, "teachers_detail");
     t_groups =
@@ -104,8 +105,8 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     split->setSizes({3000, 1000});
     layout->addWidget(split, 1);
 
-    btn_edit = action(i18n::tr("common.edit"), "teachers_edit", can("enseignants.gerer"));
-    btn_export = action(i18n::tr("common.export_excel"), "teachers_export", can("documents.exporter"));
+    btn_edit = action(i18n::tr("common.edit"), "teachers_edit", can(perm::ENSEIGNANTS_GERER));
+    btn_export = action(i18n::tr("common.export_excel"), "teachers_export", can(perm::DOCUMENTS_EXPORTER));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);
@@ -135,7 +136,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
 }
 
 void TeachersPage::refresh() {
-    const bool with_cin = ctx.actor.can(QStringLiteral("enseignants.donnees_sensibles"));
+    const bool with_cin = ctx.actor.can(perm::ENSEIGNANTS_DONNEES_SENSIBLES);
     const QVariant wanted = status->currentData();
     const auto read = components::query(
         [&](db::Session& s) {
@@ -245,7 +246,7 @@ void TeachersPage::new_teacher() {
 void TeachersPage::edit() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
-    if (!ctx.actor.can(QStringLiteral("enseignants.gerer"))) return;  // a double click without the right
+    if (!ctx.actor.can(perm::ENSEIGNANTS_GERER)) return;  // a double click without the right
     TeacherForm form(ctx, id.toLongLong(), this);
     if (form.exec() == QDialog::Accepted) refresh();
 }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/timetable_reads.h"
@@ -18,8 +19,8 @@ namespace {
 
 namespace as = services::attendance_service;
 
-const QString kReplaced = QStringLiteral("REMPLACEE");
-const QString kCancelled = QStringLiteral("ANNULEE");
+const QString kReplaced = status::REMPLACEE;
+const QString kCancelled = status::ANNULEE;
 
 }  // namespace
 
@@ -33,7 +34,7 @@ OccurrenceStatusDialog::OccurrenceStatusDialog(components::AppContext& ctx_, std
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     day = components::named(components::popup_date(components::qdate()), "date_seance");
     status = components::named(new QComboBox, "statut");
-    components::fill_combo(status, {{i18n::tr("attendance.mark_done"), QStringLiteral("REALISEE")},
+    components::fill_combo(status, {{i18n::tr("attendance.mark_done"), status::REALISEE},
                                     {i18n::tr("attendance.mark_replaced"), kReplaced},
                                     {i18n::tr("attendance.mark_cancelled"), kCancelled}});
     replacement = components::named(new QComboBox, "remplacant");

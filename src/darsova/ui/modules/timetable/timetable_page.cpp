@@ -23,7 +23,7 @@ namespace {
 using Id = std::int64_t;
 namespace tr_ = services::timetable_reads;
 
-const QString kManage = QStringLiteral("emplois.gerer");
+const QString kManage = perm::EMPLOIS_GERER;
 const QString kAll = QStringLiteral("all");
 const QString kTeacher = QStringLiteral("teacher");
 const QString kGroup = QStringLiteral("group");

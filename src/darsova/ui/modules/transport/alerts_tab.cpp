@@ -18,7 +18,7 @@ namespace {
 using components::named;
 namespace ds = services::driver_service;
 
-const QString SENSITIVE = QStringLiteral("chauffeurs.donnees_sensibles");
+const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 
 }  // namespace
 
@@ -37,7 +37,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(table, 1);
 
     btn_print = named(new QPushButton(i18n::tr("transport.print_alerts"), this), "alerts_print");
-    btn_print->setEnabled(ctx.actor.can(QStringLiteral("documents.voir")) && ctx.actor.can(SENSITIVE));
+    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR) && ctx.actor.can(SENSITIVE));
     layout->addWidget(btn_print, 0, Qt::AlignLeft);
     connect(btn_print, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { print_alerts(); }); });

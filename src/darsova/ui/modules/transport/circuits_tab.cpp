@@ -76,7 +76,7 @@ QPushButton* CircuitsTab::button(const char* key, const char* name, bool enabled
 }
 
 CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manages = ctx.actor.can(QStringLiteral("transport.gerer"));
+    const bool manages = ctx.actor.can(perm::TRANSPORT_GERER);
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
@@ -132,8 +132,8 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
     auto* trip_actions = new QWidget(right);
     auto* trip_flow = new components::FlowLayout(trip_actions);
     btn_new_trip = button("circuits.new_trip", "circuits_new_trip", manages, &CircuitsTab::new_trip);
-    btn_roadmap = button("circuits.print_roadmap", "circuits_roadmap",
-                         ctx.actor.can(QStringLiteral("documents.voir")), &CircuitsTab::print_roadmap);
+    btn_roadmap = button("circuits.print_roadmap", "circuits_roadmap", ctx.actor.can(perm::DOCUMENTS_VOIR),
+                         &CircuitsTab::print_roadmap);
     trip_flow->addWidget(btn_new_trip);
     trip_flow->addWidget(btn_roadmap);
     right_box->addWidget(trip_actions);

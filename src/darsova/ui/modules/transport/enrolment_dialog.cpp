@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy_reads.h"
@@ -65,12 +66,12 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
 
     start = named(components::popup_date(clock::today(), this), "start");
     custom = named(new QCheckBox(i18n::tr("transport.custom_fee"), this), "custom");
-    custom->setEnabled(ctx.actor.can(QStringLiteral("finances.tarifs")));
+    custom->setEnabled(ctx.actor.can(perm::FINANCES_TARIFS));
     fee = named(components::money_spin(), "fee");
     fee->setParent(this);
     fee->setEnabled(false);
     exception = named(new QCheckBox(i18n::tr("transport.exception"), this), "exception");
-    exception->setEnabled(ctx.actor.can(QStringLiteral("parametres.gerer")));
+    exception->setEnabled(ctx.actor.can(perm::PARAMETRES_GERER));
     reason = named(new QLineEdit(this), "reason");
     // Names of districts are data: shown as typed.
     info = named(new QLabel(this), "Info");
@@ -113,7 +114,7 @@ void EnrollDialog::fill_students() {
     const auto found = components::query([&](db::Session& s) {
         services::student_service::StudentSearch q;
         q.text = text;
-        q.status = QStringLiteral("ACTIF");
+        q.status = status::ACTIF;
         q.limit = 200;
         std::vector<ComboItem> items;
         for (const auto& e : services::student_service::search_students(s, q))

@@ -125,14 +125,9 @@ void unenroll(GroupsTab& tab) {
 void toggle(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
-    const auto status =
-        components::query([&](db::Session& s) { return reads::group_form(s, *id).group->statut; });
-    if (!status) return;
-    const QString next =
-        *status == QLatin1String("FERME") ? QStringLiteral("ACTIF") : QStringLiteral("FERME");
     const auto actor = tab.ctx.actor;
     if (components::run_service(&tab,
-                                [&](db::Session& s) { ts::set_transport_group_status(s, actor, *id, next); }))
+                                [&](db::Session& s) { ts::toggle_transport_group_closed(s, actor, *id); }))
         tab.refresh();
 }
 

@@ -36,7 +36,7 @@ QVariant GroupsTab::student_key(std::int64_t eleve_id) {
 }
 
 GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manage = ctx.actor.can(QStringLiteral("transport.gerer"));
+    const bool manage = ctx.actor.can(perm::TRANSPORT_GERER);
     auto* layout = new QVBoxLayout(this);
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
@@ -98,7 +98,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     btn_unenroll = button("transport.unenroll", "transport_unenroll", manage);
     btn_toggle = button("transport.toggle_close", "transport_toggle", manage);
     btn_print = button("transport.print_passengers", "transport_print_passengers",
-                       ctx.actor.can(QStringLiteral("documents.voir")));
+                       ctx.actor.can(perm::DOCUMENTS_VOIR));
     auto* actions = new QWidget(this);
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);

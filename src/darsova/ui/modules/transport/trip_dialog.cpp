@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/transport_tab_reads.h"
 #include "darsova/services/transport_trips.h"
@@ -52,7 +53,7 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     for (const char* code : ts::TRIP_DIRECTIONS)
         directions.push_back(
             {i18n::tr(QStringLiteral("circuits.") + QLatin1String(code)), QString::fromLatin1(code)});
-    components::fill_combo(direction, directions, std::nullopt, QStringLiteral("ALLER"));
+    components::fill_combo(direction, directions, std::nullopt, trip_type::ALLER);
 
     departure =
         components::ltr_date(named(new QTimeEdit(QTime(7, 30)), "heure_depart"), QStringLiteral("HH:mm"));

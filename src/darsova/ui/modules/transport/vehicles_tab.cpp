@@ -32,7 +32,7 @@ QString plate_text(const QString& text) {
 }
 
 VehiclesTab::VehiclesTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manages = ctx.actor.can(QStringLiteral("transport.gerer"));
+    const bool manages = ctx.actor.can(perm::TRANSPORT_GERER);
     auto* layout = new QVBoxLayout(this);
     table = named(new components::DataTable(
                       i18n::tr_all({"students.code", "vehicles.plate", "vehicles.brand", "vehicles.model",

@@ -22,7 +22,7 @@ const QString ADMIN = QStringLiteral("ADMIN");
 }  // namespace
 
 RolesTab::RolesTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manage = ctx.actor.can(QStringLiteral("utilisateurs.gerer"));
+    const bool manage = ctx.actor.can(perm::UTILISATEURS_GERER);
     auto* layout = new QVBoxLayout(this);
     table = named(new components::DataTable(
                       i18n::tr_all({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",
@@ -80,7 +80,7 @@ void RolesTab::edit() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
     // The double-click reaches here whatever the buttons' state.
-    if (!ctx.actor.can(QStringLiteral("utilisateurs.gerer"))) return;
+    if (!ctx.actor.can(perm::UTILISATEURS_GERER)) return;
     const std::int64_t role = id.toLongLong();
     const auto record = components::query([&](db::Session& s) { return reads::role_record(s, role); });
     if (record && *record && (*record)->code == ADMIN) {

@@ -23,7 +23,7 @@ UsersPage::UsersPage(components::AppContext& context, QWidget* parent) : QWidget
     tabs->addTab(users_tab, i18n::tr("users.tab_users"));
     tabs->addTab(roles_tab, i18n::tr("users.tab_roles"));
     // Without the right the journal's tab does not exist, so nothing of it is ever read.
-    if (ctx.actor.can(QStringLiteral("audit.voir"))) {
+    if (ctx.actor.can(perm::AUDIT_VOIR)) {
         audit_tab = new LazyTab([this](QWidget* holder) { return new AuditTab(ctx, holder); });
         tabs->addTab(audit_tab, i18n::tr("users.tab_audit"));
     }

@@ -34,7 +34,7 @@ struct OwnCheck {
 }  // namespace
 
 UsersTab::UsersTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const bool manage = ctx.actor.can(QStringLiteral("utilisateurs.gerer"));
+    const bool manage = ctx.actor.can(perm::UTILISATEURS_GERER);
     auto* layout = new QVBoxLayout(this);
     table = named(new components::DataTable(i18n::tr_all({"users.full_name", "users.username", "users.role",
                                                           "common.status", "users.last_login"}),

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -26,9 +27,10 @@ struct StaffTab {
     const char* categorie;
     const char* title;
 };
-inline constexpr std::array<StaffTab, 3> STAFF_TABS = {StaffTab{"SAL_SECURITE", "workers.tab_security"},
-                                                       StaffTab{"SAL_NETTOYAGE", "workers.tab_cleaning"},
-                                                       StaffTab{"SAL_ADMIN", "workers.tab_admin"}};
+inline constexpr std::array<StaffTab, 3> STAFF_TABS = {
+    StaffTab{expense_category::SAL_SECURITE, "workers.tab_security"},
+    StaffTab{expense_category::SAL_NETTOYAGE, "workers.tab_cleaning"},
+    StaffTab{expense_category::SAL_ADMIN, "workers.tab_admin"}};
 
 class WorkersPage : public QWidget, public Page {
     Q_OBJECT

@@ -1,0 +1,97 @@
+// Code names a permission only through the constants beside the access catalogue
+// (database/permission_codes.h), and the catalogue holds each of them: a misspelt or withdrawn code
+// then fails to build instead of leaving a button disabled for everyone, or a check that nobody
+// passes.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <set>
+
+#include "darsova/services/security.h"
+#include "support/source_literals.h"
+
+namespace darsova {
+namespace {
+
+const QString HEADER = QStringLiteral("src/darsova/database/permission_codes.h");
+
+// What is wrong with the permissions a source text names, one line a fault: a text given to a
+// permission check, a catalogue code written as text, or a text shaped as a code (a catalogue area,
+// a point, a catalogue action) that the catalogue does not hold.
+QStringList permission_faults(const QString& text) {
+    const auto& catalogue = services::security::PERMISSIONS();
+    std::set<QString> areas, actions;
+    for (const auto& p : catalogue) {
+        areas.insert(p.area);
+        actions.insert(p.code.section(u'.', 1));
+    }
+    static const QRegularExpression check(QStringLiteral(
+        R"re(\b(?:can|require)\s*\(\s*(?:QStringLiteral\s*\(|QLatin1String\s*\(|QString\s*\()?\s*)re"));
+    static const QRegularExpression shape(QStringLiteral(R"re(^([a-z_]+)\.([a-z_]+)$)re"));
+    const auto source = testing::scan_source(text);
+    std::set<qsizetype> checked;  // where a literal would stand as the argument of a check
+    for (auto m = check.globalMatch(source.code); m.hasNext();) checked.insert(m.next().capturedEnd());
+    QStringList faults;
+    for (const auto& l : source.literals) {
+        const QString where = QStringLiteral("line %1: \"%2\" ").arg(l.line).arg(l.text);
+        const auto parts = shape.match(l.text);
+        if (checked.count(l.begin))
+            faults << where + QStringLiteral("given to a permission check as text");
+        else if (catalogue.contains(l.text))
+            faults << where + QStringLiteral("names a permission by its text: use its perm:: constant");
+        else if (parts.hasMatch() && areas.count(parts.captured(1)) && actions.count(parts.captured(2)))
+            faults << where + QStringLiteral("is no permission of the catalogue");
+    }
+    return faults;
+}
+
+TEST(PermissionCodes, EachConstantIsACatalogueCodeInCatalogueOrder) {
+    QFile f(QStringLiteral(DARSOVA_SOURCE_DIR "/") + HEADER);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << HEADER.toStdString();
+    const QString text = QString::fromUtf8(f.readAll());
+    static const QRegularExpression constant(
+        QStringLiteral(R"re(inline constexpr const char\* (\w+) = "([^"]*)";)re"));
+    std::vector<QString> codes;
+    for (auto m = constant.globalMatch(text); m.hasNext();) {
+        const auto c = m.next();
+        codes.push_back(c.captured(2));
+        EXPECT_EQ(c.captured(1), c.captured(2).toUpper().replace(u'.', u'_')) << c.captured(2).toStdString();
+    }
+    std::vector<QString> catalogue;
+    for (const auto& p : services::security::PERMISSIONS()) catalogue.push_back(p.code);
+    EXPECT_EQ(codes, catalogue);
+}
+
+TEST(PermissionCodes, CodeNamesPermissionsOnlyThroughTheConstants) {
+    int constants_used = 0;
+    for (const auto& [path, text] : testing::source_files(QStringLiteral(DARSOVA_SOURCE_DIR "/src"))) {
+        if (path.endsWith(HEADER)) continue;
+        constants_used += text.count(QStringLiteral("perm::"));
+        for (const auto& fault : permission_faults(text))
+            ADD_FAILURE() << path.toStdString() << " " << fault.toStdString();
+    }
+    EXPECT_GT(constants_used, 100);
+}
+
+TEST(PermissionCodes, TheCheckFindsTheTextsThatNamePermissions) {
+    struct Case {
+        const char* source;
+        int faults;
+    };
+    const Case cases[] = {
+        {R"(a.can(perm::ELEVES_VOIR); tr("eleves.title"); save("eleves.xlsx");)", 0},
+        {R"(a.can(QStringLiteral("eleves.voir"));)", 1},
+        {R"(a.require("eleves.voire");)", 1},                     // misspelt, inside a check
+        {R"(button("common.edit", "depenses.gerer_tout");)", 0},  // no catalogue action: not a code's shape
+        {R"(button("common.edit", "eleves.gerer");)", 1},  // an area and an action the catalogue never pairs
+        {R"(const QString docs = "documents.voir";)", 1},
+        {"// the tab asks for \"documents.voir\"\n/* or \"finances.voir\" */ x = 1;", 0},
+        {R"(sql("WHERE code = 'eleves.voir'");)", 0},  // inside a longer text: not a code by itself
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(permission_faults(QString::fromUtf8(c.source)).size(), c.faults) << c.source;
+}
+
+}  // namespace
+}  // namespace darsova
