@@ -131,8 +131,8 @@ void record(db::Session& s, const Plan& plan) {
     ps::PaymentOptions options;
     options.parent_id = plan.parent;
     options.pay_date = observation_day();
-    ps::record_payment(s, centre().actor, Decimal::from_mantissa(plan.cents, 2), centre().cash_mode_id,
-                       options);
+    ps::record_payment(s, centre().actor, Money::of(Decimal::from_mantissa(plan.cents, 2)),
+                       centre().cash_mode_id, options);
 }
 
 // ---- The floor ----------------------------------------------------------------------------------

@@ -506,7 +506,7 @@ class Generator {
                 ++best->enrolled;
                 chosen.push_back(best->id);
                 // Brothers and sisters get 50 dirhams off each subject.
-                if (c > 0) options.reductions[best->id] = Decimal(50);
+                if (c > 0) options.reductions[best->id] = Money(50);
             }
             if (chosen.empty()) continue;
             tick(e.day);
@@ -562,7 +562,7 @@ class Generator {
         // writes (the documents themselves are not drawn: fifteen thousand of them would take the
         // generator longer than everything else together).
         const Id id = write([&](db::Session& s) {
-            const Id paid = pay::record_payment(s, actor_, cents(amount), mode, options).id;
+            const Id paid = pay::record_payment(s, actor_, Money::of(cents(amount)), mode, options).id;
             services::audit_service::audit(s, actor_, QStringLiteral("IMPRESSION"),
                                            QStringLiteral("PAIEMENTS"), paid, Json{{"document", "recu"}});
             return paid;

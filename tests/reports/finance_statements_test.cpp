@@ -86,7 +86,7 @@ TEST_F(FinanceStatementTest, UnpaidRowsShowTheStoredMonthTheFallbackPhoneAndTheT
     const Id trip = due(sara, "2025-02", "150.00", "EXCEPTIONNEL");
     due(amine, "2025-03", "80.00", "TRANSPORT");
     auto o = by_student(sara);
-    o.allocations = ps::Allocations{{trip, "50.00"}};
+    o.allocations = plan_of({{trip, "50.00"}});
     pay("50.00", o);
 
     fs::UnpaidFilter f;
@@ -137,10 +137,10 @@ TEST_F(FinanceStatementTest, SectionsByModeCategorySubjectAndDay) {
     });
     const Id trip = due(sara, "2025-02", "1200.00", "EXCEPTIONNEL");
     auto late = by_student(sara, QDate(2025, 1, 20));  // recorded first, dated later
-    late.allocations = ps::Allocations{{trip, "1200.00"}};
+    late.allocations = plan_of({{trip, "1200.00"}});
     pay("1200.00", late);
     auto early = by_student(sara, QDate(2025, 1, 5));
-    early.allocations = ps::Allocations{{january, "300.00"}};
+    early.allocations = plan_of({{january, "300.00"}});
     const auto cancelled = pay("300.00", early);
     write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "Erreur"); });
     pay("300.00", early);

@@ -54,7 +54,7 @@ class ReceiptTest : public testing::billing::MoneyTest {
         });
         const Id trip = due(sara, "2025-02", "150.00", "EXCEPTIONNEL", u8("Sortie & <musée>"));
         auto o = by_student(sara);
-        o.allocations = ps::Allocations{{january, "300.00"}, {trip, "150.00"}};
+        o.allocations = plan_of({{january, "300.00"}, {trip, "150.00"}});
         o.reference = reference;
         o.remark = remark;
         return pay("450.00", o);
@@ -126,7 +126,7 @@ TEST_F(ReceiptTest, AParentsPaymentNamesEachChildAndBothPayersShowInOrder) {
     const Id sara_due = due(sara, "2025-01", "100.00");
     const Id amine_due = due(amine, "2025-01", "80.00");
     auto o = by_parent(father);
-    o.allocations = ps::Allocations{{sara_due, "100.00"}, {amine_due, "80.00"}};
+    o.allocations = plan_of({{sara_due, "100.00"}, {amine_due, "80.00"}});
     const auto p = pay("180.00", o);
     write([&](db::Session& s) {  // both recorded: the student first, then " — " and the parent
         auto row = db::get<models::Paiement>(s, p.id);

@@ -172,7 +172,7 @@ TEST_F(StudentSheetTest, EmptyBlocksAndBalance) {
 
     const Id owing = pupil("Idrissi", "Lina");
     due(owing, "2024-10", "1500.50");
-    pay(dec("500"), by_student(owing));
+    pay("500", by_student(owing));
     const QString text = print(owing, printer, "owing.pdf");
     expect_in_order(text, {u8("Facturé"), u8("1 500,50"), u8("500,00"), u8("1 000,50"), u8("1 000,50")});
 }

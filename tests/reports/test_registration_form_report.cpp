@@ -46,7 +46,7 @@ class RegistrationFormTest : public testing::DocumentTest {
 TEST_F(RegistrationFormTest, RegisteredStudentWithParentsGroupsTotalAndFee) {
     const Id e = pupil("Alaoui", "Sara", QStringLiteral("0611223344"));
     link(e, guardian("Alaoui", "Karim", QStringLiteral("0699887766")), /*financial=*/true);
-    enrol(e, {math_a, phys_a}, QDate(2024, 9, 20), {{phys_a, i18n::Value(QStringLiteral("50"))}});
+    enrol(e, {math_a, phys_a}, QDate(2024, 9, 20), {{phys_a, QStringLiteral("50")}});
 
     const QString text = print(e, annee);
     expect_in_order(text,

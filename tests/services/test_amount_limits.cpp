@@ -15,7 +15,7 @@ TEST_F(AmountLimitTest, ADueOrAPaymentBeyondTheColumnIsRefusedAndNothingIsStored
     for (const char* amount : {"100000000000000000", "99999999999999.99", "10 000 000 000"}) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                fs::add_exceptional_due(s, actor, eleve, annee, "2024-11", "Sortie", amount);
+                fs::add_exceptional_due(s, actor, eleve, annee, "2024-11", "Sortie", money_of(amount));
             });
         });
         EXPECT_EQ(e.key(), QStringLiteral("errors.amount_too_large")) << amount;
@@ -31,7 +31,8 @@ TEST_F(AmountLimitTest, TheWidestAmountIsStoredPaidAndTotalledExactly) {
     const Id eleve = pupil();
     const Decimal widest = services::common::MAX_AMOUNT;
     const auto due = write([&](db::Session& s) {
-        return fs::add_exceptional_due(s, actor, eleve, annee, "2024-11", "Sortie", "9 999 999 999,99");
+        return fs::add_exceptional_due(s, actor, eleve, annee, "2024-11", "Sortie",
+                                       money_of("9 999 999 999,99"));
     });
     EXPECT_EQ(due_row(due.id).montant_net, widest);
     pay("9999999999.99", by_student(eleve));
@@ -48,7 +49,7 @@ TEST_F(AmountLimitTest, TotalsMayPassTheWidthOfOneAmount) {
     const Id eleve = pupil();
     for (const char* mois : {"2024-11", "2024-12"}) {
         write([&](db::Session& s) {
-            fs::add_exceptional_due(s, actor, eleve, annee, mois, "Sortie", "6000000000");
+            fs::add_exceptional_due(s, actor, eleve, annee, mois, "Sortie", money_of("6000000000"));
         });
     }
     pay("6000000000", by_student(eleve));

@@ -159,8 +159,8 @@ TEST_F(BillingTest, NegativeReductionIsRefusedByTheTableAndLeavesNoInvoice) {
                      const auto year = db::get<models::AnneeScolaire>(s, annee);
                      bs::DueLinks links;
                      links.inscription_groupe_id = ig.id;
-                     bs::add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", dec("300"), dec("-1"),
-                                 links);
+                     bs::add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", money_of("300"),
+                                 money_of("-1"), links);
                  }),
                  db::DatabaseError);
     EXPECT_EQ(count("FACTURES"), 0);
@@ -243,7 +243,8 @@ TEST_F(BillingTest, RegistrationFeeOncePerStudentAndYear) {
     // A fee added by hand stops the automatic one; so does a year without a fee.
     const Id by_hand = pupil();
     write([&](db::Session& s) {
-        fs::add_exceptional_due(s, actor, by_hand, annee, "2024-11", "Inscription", "150", "INSCRIPTION");
+        fs::add_exceptional_due(s, actor, by_hand, annee, "2024-11", "Inscription", money_of("150"),
+                                "INSCRIPTION");
     });
     EXPECT_FALSE(fee_for(by_hand, QDate(2024, 11, 2)).has_value());
     write([&](db::Session& s) { s.exec("UPDATE \"ANNEES_SCOLAIRES\" SET frais_inscription = 0"); });
@@ -293,8 +294,7 @@ TEST_F(BillingTest, LaterUnpaidDuesAreCancelledAndPaidOnesKept) {
     const auto dues = generate(ig);
     ASSERT_EQ(dues.size(), 4u);
     auto options = by_student(eleve);
-    options.allocations = ps::Allocations{{dues[3].id, "100"}};
-    pay("100", options);
+    pay("100", options, TypedPlan{{dues[3].id, "100"}});
     const Id earlier_cancelled = due(eleve, "2024-12", "30");
     write([&](db::Session& s) {
         s.exec("UPDATE \"ECHEANCES\" SET inscription_groupe_id = ?, annulee = 1 WHERE id = ?", ig.id,

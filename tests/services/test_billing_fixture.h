@@ -18,6 +18,7 @@
 #include "darsova/services/finance_service.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/registration_service.h"
+#include "support/money_text.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::billing {
@@ -96,11 +97,12 @@ class MoneyTest : public StructureTest {
 
     std::vector<models::InscriptionGroupe> enrol(Id eleve_id, const std::vector<Id>& groups,
                                                  const QDate& start = QDate(2024, 9, 20),
-                                                 const std::map<Id, i18n::Value>& reductions = {}) {
+                                                 const std::map<Id, QString>& reductions = {}) {
         return write([&](db::Session& s) {
             rs::EnrollOptions o;
             o.start = start;
-            o.reductions = reductions;
+            for (const auto& [group, reduction] : reductions)
+                o.reductions.emplace(group, money_of(reduction));
             return rs::enroll(s, actor, eleve_id, annee, niveau, groups, o);
         });
     }
@@ -110,7 +112,7 @@ class MoneyTest : public StructureTest {
            const QString& libelle = "Frais") {
         return write([&](db::Session& s) {
             const auto year = db::get<models::AnneeScolaire>(s, annee);
-            return bs::add_due(s, year, eleve_id, mois, categorie, libelle, dec(amount), Decimal(0))->id;
+            return bs::add_due(s, year, eleve_id, mois, categorie, libelle, money_of(amount), Money())->id;
         });
     }
 
@@ -119,8 +121,21 @@ class MoneyTest : public StructureTest {
             return *s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = ?", QString(code));
         });
     }
-    models::Paiement pay(const i18n::Value& amount, const ps::PaymentOptions& options) {
-        return write([&](db::Session& s) { return ps::record_payment(s, actor, amount, mode(), options); });
+    // An explicit allocation as the cashier types it: (due, amount).
+    using TypedPlan = std::vector<std::pair<Id, QString>>;
+    static ps::Allocations plan_of(const TypedPlan& plan) {
+        ps::Allocations out;
+        for (const auto& [due_id, amount] : plan) out.emplace_back(due_id, money_of(amount));
+        return out;
+    }
+    // The amounts are read inside the write, where a payment that cannot be made fails.
+    models::Paiement pay(const QString& amount, const ps::PaymentOptions& options,
+                         const std::optional<TypedPlan>& plan = std::nullopt) {
+        return write([&](db::Session& s) {
+            auto o = options;
+            if (plan) o.allocations = plan_of(*plan);
+            return ps::record_payment(s, actor, money_of(amount), mode(), o);
+        });
     }
     static ps::PaymentOptions by_student(Id eleve_id, const QDate& day = QDate(2025, 1, 10)) {
         ps::PaymentOptions o;

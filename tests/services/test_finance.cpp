@@ -27,18 +27,18 @@ class FinanceTest : public MoneyTest {
         f.today = today;
         return f;
     }
-    Echeance add(Id eleve_id, const i18n::Value& amount, const QString& libelle = "Sortie",
+    Echeance add(Id eleve_id, const QString& amount, const QString& libelle = "Sortie",
                  const QString& categorie = "EXCEPTIONNEL", const QString& mois = "2024-11",
                  std::optional<Id> year_id = std::nullopt, const services::Actor* who = nullptr) {
         return write([&](db::Session& s) {
             return fs::add_exceptional_due(s, who ? *who : actor, eleve_id, year_id.value_or(annee), mois,
-                                           libelle, amount, categorie);
+                                           libelle, money_of(amount), categorie);
         });
     }
-    Echeance reduce(Id due_id, const i18n::Value& reduction, const QString& reason = "fratrie",
+    Echeance reduce(Id due_id, const QString& reduction, const QString& reason = "fratrie",
                     const services::Actor* who = nullptr) {
         return write([&](db::Session& s) {
-            return fs::apply_due_reduction(s, who ? *who : actor, due_id, reduction, reason);
+            return fs::apply_due_reduction(s, who ? *who : actor, due_id, money_of(reduction), reason);
         });
     }
     void cancel_due(Id due_id, const QString& reason = "erreur", const services::Actor* who = nullptr) {
@@ -48,10 +48,11 @@ class FinanceTest : public MoneyTest {
     models::Paiement pay_on(Id eleve_id, Id due_id, const char* amount, const QDate& day = QDate(2025, 1, 10),
                             const char* mode_code = "ESPECES", const std::optional<QString>& reference = {}) {
         auto o = by_student(eleve_id, day);
-        o.allocations = ps::Allocations{{due_id, amount}};
         o.reference = reference;
-        return write(
-            [&](db::Session& s) { return ps::record_payment(s, actor, amount, mode(mode_code), o); });
+        return write([&](db::Session& s) {
+            o.allocations = ps::Allocations{{due_id, money_of(amount)}};
+            return ps::record_payment(s, actor, money_of(amount), mode(mode_code), o);
+        });
     }
 };
 
@@ -99,7 +100,7 @@ TEST_F(FinanceTest, ExceptionalDueRefusalsInTheOrderOfTheChecks) {
     const auto clerk = actor_with({"finances.reductions"});
     const struct {
         const char* what;
-        i18n::Value amount;
+        QString amount;
         QString libelle;
         QString categorie;
         Id eleve_id;
@@ -208,7 +209,7 @@ TEST_F(FinanceTest, ReductionReplacesTheEarlierOneAndNeverGoesBelowWhatIsPaid) {
     const Id id = add(eleve, "300").id;
     pay_on(eleve, id, "100");
     const struct {
-        i18n::Value reduction;
+        QString reduction;
         const char* key;
         const char* net;
     } cases[] = {
@@ -218,19 +219,19 @@ TEST_F(FinanceTest, ReductionReplacesTheEarlierOneAndNeverGoesBelowWhatIsPaid) {
         {"300.01", "errors.reduction_too_high", "100.00"},
         {"50", nullptr, "250.00"},
         {"30,00", nullptr, "270.00"},
-        {"", nullptr, "300.00"},
+        {"0", nullptr, "300.00"},
         {"abc", "errors.invalid_amount", "300.00"},
     };
     for (const auto& c : cases) {
         if (c.key) {
             EXPECT_EQ(business_error([&] { reduce(id, c.reduction); }).key(), c.key)
-                << c.reduction.text().toStdString();
+                << c.reduction.toStdString();
         } else {
             const auto changed = reduce(id, c.reduction);
             EXPECT_EQ(changed.montant_net, dec(c.net));
         }
         const auto stored = due_row(id);
-        EXPECT_EQ(stored.montant_net, dec(c.net)) << c.reduction.text().toStdString();
+        EXPECT_EQ(stored.montant_net, dec(c.net)) << c.reduction.toStdString();
         EXPECT_EQ(stored.montant_initial, dec("300"));
         EXPECT_EQ(stored.montant_paye, dec("100"));
         EXPECT_EQ(stored.montant_net, stored.montant_initial - stored.reduction);
@@ -271,7 +272,7 @@ TEST_F(FinanceTest, ReductionAndCancellationRefusals) {
         journal("ECHEANCES").back().details,
         QStringLiteral("{\"motif\": \"doublon\", \"eleve_id\": %1, \"montant\": \"300.00\"}").arg(eleve));
     EXPECT_EQ(business_error([&] { cancel_due(id); }).key(), "errors.already_cancelled");
-    EXPECT_EQ(business_error([&] { reduce(id, "not a number"); }).key(), "errors.due_cancelled");
+    EXPECT_EQ(business_error([&] { reduce(id, "10"); }).key(), "errors.due_cancelled");
 }
 
 // ---- Unpaid list and financial guardian -------------------------------------------------------
@@ -384,8 +385,9 @@ TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {
     const auto p2 = pay_on(etienne, d1, "100", QDate(2025, 1, 10), "CHEQUE", QStringLiteral("CHQ-4521"));
     ps::PaymentOptions by_family = by_parent(family_parent, QDate(2025, 1, 11));
     by_family.reference = QStringLiteral("VIR-77");
-    const auto p3 = write(
-        [&](db::Session& s) { return ps::record_payment(s, actor, "100", mode("VIREMENT"), by_family); });
+    const auto p3 = write([&](db::Session& s) {
+        return ps::record_payment(s, actor, Money(100), mode("VIREMENT"), by_family);
+    });
     const auto p4 = pay_on(etienne, d1, "100", QDate(2025, 1, 12));
     write([&](db::Session& s) { ps::cancel_payment(s, actor, p4.id, "erreur"); });
 
@@ -474,13 +476,13 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
     const Id extra = add(eleve, "50").id;
     const Id fee = find("2024-09", "INSCRIPTION");
 
-    const auto pay_plan = [&](const char* amount, const char* mode_code, const QDate& day,
-                              ps::Allocations plan) {
+    const auto pay_plan = [&](const char* amount, const char* mode_code, const QDate& day, TypedPlan plan) {
         auto o = by_student(eleve, day);
-        o.allocations = std::move(plan);
+        o.allocations = plan_of(plan);
         if (QString(mode_code) == "CHEQUE") o.reference = QStringLiteral("CH-1");
-        return write(
-            [&](db::Session& s) { return ps::record_payment(s, actor, amount, mode(mode_code), o); });
+        return write([&](db::Session& s) {
+            return ps::record_payment(s, actor, money_of(amount), mode(mode_code), o);
+        });
     };
     pay_plan(
         "400", "ESPECES", QDate(2025, 1, 10),

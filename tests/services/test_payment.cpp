@@ -28,11 +28,14 @@ class PaymentTest : public MoneyTest {
         c = due(child2, "2024-09", "200", "SCOLARITE", "C");
     }
     Decimal paid(Id due_id) { return due_row(due_id).montant_paye; }
-    darsova::BusinessError pay_error(const i18n::Value& amount, const ps::PaymentOptions& options,
-                                     std::optional<Id> mode_id = std::nullopt) {
+    darsova::BusinessError pay_error(const QString& amount, const ps::PaymentOptions& options,
+                                     std::optional<Id> mode_id = std::nullopt,
+                                     const std::optional<TypedPlan>& plan = std::nullopt) {
         return business_error([&] {
             write([&](db::Session& s) {
-                ps::record_payment(s, actor, amount, mode_id.value_or(mode()), options);
+                auto o = options;
+                if (plan) o.allocations = plan_of(*plan);
+                ps::record_payment(s, actor, money_of(amount), mode_id.value_or(mode()), o);
             });
         });
     }
@@ -160,14 +163,17 @@ TEST_F(PaymentTest, ExplicitAllocationRefusals) {
     write([&](db::Session& s) { fs::cancel_due(s, actor, cancelled, "x"); });
     pay("250", by_student(child1));  // A paid in full
 
-    const auto with = [](ps::PaymentOptions o, ps::Allocations plan) {
-        o.allocations = std::move(plan);
-        return o;
+    struct Planned {
+        ps::PaymentOptions options;
+        TypedPlan plan;
+    };
+    const auto with = [](ps::PaymentOptions o, TypedPlan plan) {
+        return Planned{std::move(o), std::move(plan)};
     };
     const struct {
         const char* what;
         const char* amount;
-        ps::PaymentOptions options;
+        Planned options;
         const char* key;
         Pairs params;
     } cases[] = {
@@ -207,21 +213,21 @@ TEST_F(PaymentTest, ExplicitAllocationRefusals) {
          with(by_student(child1), {{a, "10"}}),
          "errors.allocation_exceeds_due",
          {{"due", "A"}, {"rest", "0.00"}}},
-        // Named twice, once as a number and once as text: a business refusal, not a constraint failure.
+        // Named twice: a business refusal, not a constraint failure.
         {"same due twice",
          "100",
-         with(by_student(child1), {{b, "60"}, {QString::number(b), "40"}}),
+         with(by_student(child1), {{b, "60"}, {b, "40"}}),
          "errors.allocation_duplicate",
          {}},
-        {"text key", "100", with(by_parent(parent), {{QString::number(c), "100"}}), nullptr, {}},
+        {"a sibling's due for the parent", "100", with(by_parent(parent), {{c, "100"}}), nullptr, {}},
     };
     for (const auto& cs : cases) {
         if (!cs.key) {
-            EXPECT_NO_THROW(pay(cs.amount, cs.options)) << cs.what;
+            EXPECT_NO_THROW(pay(cs.amount, cs.options.options, cs.options.plan)) << cs.what;
             continue;
         }
         const long long before = written();
-        const auto e = pay_error(cs.amount, cs.options);
+        const auto e = pay_error(cs.amount, cs.options.options, std::nullopt, cs.options.plan);
         EXPECT_EQ(e.key(), cs.key) << cs.what;
         EXPECT_EQ(param_texts(e), cs.params) << cs.what;
         EXPECT_EQ(written(), before) << cs.what;
@@ -232,7 +238,7 @@ TEST_F(PaymentTest, ExplicitAllocationRefusals) {
     // A payment naming a student and a parent takes only that student's dues.
     auto both = by_parent(parent);
     both.eleve_id = child1;
-    EXPECT_EQ(pay_error("50", with(both, {{c, "50"}})).key(), "errors.due_other_student");
+    EXPECT_EQ(pay_error("50", both, std::nullopt, TypedPlan{{c, "50"}}).key(), "errors.due_other_student");
 }
 
 TEST_F(PaymentTest, ModeAndPayerChecks) {
@@ -247,7 +253,7 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     const auto cashier_only = actor_with({"finances.voir"});
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ps::record_payment(s, cashier_only, "10", mode(), by_student(child1));
+                      ps::record_payment(s, cashier_only, Money(10), mode(), by_student(child1));
                   });
               }).key(),
               "errors.permission_denied");
@@ -269,7 +275,7 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     EXPECT_EQ(row<Paiement>(p.id).remarque, "  merci ");
     blank_ref.reference = QStringLiteral(" CH-778 ");
     const auto q =
-        write([&](db::Session& s) { return ps::record_payment(s, actor, "10", cheque, blank_ref); });
+        write([&](db::Session& s) { return ps::record_payment(s, actor, Money(10), cheque, blank_ref); });
     EXPECT_EQ(row<Paiement>(q.id).reference, "CH-778");
 }
 

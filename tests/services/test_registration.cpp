@@ -15,13 +15,14 @@ class RegistrationTest : public MoneyTest {
   protected:
     darsova::BusinessError enrol_error(Id eleve_id, const std::vector<Id>& groups,
                                        const QDate& start = QDate(2024, 9, 20),
-                                       const std::map<Id, i18n::Value>& reductions = {},
+                                       const std::map<Id, QString>& reductions = {},
                                        const services::Actor* who = nullptr) {
         return business_error([&] {
             write([&](db::Session& s) {
                 rs::EnrollOptions o;
                 o.start = start;
-                o.reductions = reductions;
+                for (const auto& [group, reduction] : reductions)
+                    o.reductions.emplace(group, money_of(reduction));
                 rs::enroll(s, who ? *who : actor, eleve_id, annee, niveau, groups, o);
             });
         });
@@ -109,7 +110,7 @@ TEST_F(RegistrationTest, RefusalsComeInTheOrderOfTheChecks) {
     const struct {
         const char* what;
         std::vector<Id> groups;
-        std::map<Id, i18n::Value> reductions;
+        std::map<Id, QString> reductions;
         QDate start;
         const services::Actor* who;
         const char* key;
@@ -182,7 +183,7 @@ TEST_F(RegistrationTest, RefusalsComeInTheOrderOfTheChecks) {
     write([&](db::Session& s) {
         rs::EnrollOptions o;
         o.start = QDate(2024, 9, 20);
-        o.reductions = {{math_a, "0"}, {phys_a, 0}};
+        o.reductions = {{math_a, money_of("0")}, {phys_a, Money(0)}};
         rs::enroll(s, cashier_only, eleve, annee, niveau, {math_a}, o);
     });
     const auto free = enrol(pupil(), {math_a}, QDate(2024, 9, 20), {{math_a, "300"}});
@@ -311,8 +312,7 @@ TEST_F(RegistrationTest, CancellationEndsTheEnrolmentAndItsLaterUnpaidDues) {
         const auto ig = enrol(eleve, {math_a}).front();
         const Id december = dues_of(eleve, "AND mois = '2024-12'").front().id;
         auto options = by_student(eleve);
-        options.allocations = ps::Allocations{{december, "10"}};
-        pay("10", options);
+        pay("10", options, TypedPlan{{december, "10"}});
 
         const int later_than_end = c.end.month() == 6 ? 0 : 1;
         EXPECT_EQ(cancel(ig.id, "  déménagement ", c.end), std::make_pair(c.cancelled, later_than_end));
@@ -457,8 +457,7 @@ TEST_F(RegistrationTest, MonthsKeptByThePaidEndedEnrolmentAreNotBilledAgain) {
         if (c.gap) {
             const Id november = dues_of(eleve, "AND mois = '2024-11'").front().id;
             const Id january = dues_of(eleve, "AND mois = '2025-01'").front().id;
-            options.allocations = ps::Allocations{{november, "300"}, {january, "10"}};
-            pay("310", options);
+            pay("310", options, TypedPlan{{november, "300"}, {january, "10"}});
         } else {
             pay("900", options);
         }

@@ -166,7 +166,7 @@ TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTh
     EXPECT_EQ(tab.spin(1), field);  // the same amount field, not a new one
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "75.00"}));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
-    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, QString>>{{tab.dues[1].id, "75.00"}}));
+    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("75.00")}}));
 
     // A search that leaves Sara out chooses no payer: the rows go.
     tab.search->setText(QStringLiteral("ali"));
@@ -228,7 +228,7 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
     // What a cashier types, in the French way, is the amount allocated.
     type(*tab.spin(1), QStringLiteral("1 500,50"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
-    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, QString>>{{tab.dues[1].id, "1500.50"}}));
+    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("1500.50")}}));
     EXPECT_EQ(tab.total->text(), money("1500.50"));
     // More than the due's rest cannot be typed: the keystroke that would pass it is refused.
     type(*tab.spin(1), QStringLiteral("2500"));

@@ -28,9 +28,7 @@ class FinanceScreenTest : public billing::MoneyTest {
 
     // Pays `amount` on one due of the student, as another desk would.
     void pay_due(Id eleve, Id due_id, const char* amount) {
-        auto o = by_student(eleve);
-        o.allocations = billing::ps::Allocations{{due_id, amount}};
-        pay(amount, o);
+        pay(amount, by_student(eleve), TypedPlan{{due_id, amount}});
     }
 
     // The payments stored, in order.

@@ -41,11 +41,11 @@ class PaymentsJournalTest : public FinanceScreenTest {
         sara_due = due(sara, "2025-01", "100.00");
         omar_due = due(omar, "2025-01", "70.00");
         auto o = by_student(sara);
-        o.allocations = ps::Allocations{{sara_due, "100.00"}};
+        o.allocations = plan_of({{sara_due, "100.00"}});
         o.reference = QStringLiteral("CHQ-1");
         first = pay("100.00", o).id;
         auto p = by_parent(father);
-        p.allocations = ps::Allocations{{omar_due, "70.00"}};
+        p.allocations = plan_of({{omar_due, "70.00"}});
         second = pay("70.00", p).id;
     }
     Id sara = 0, omar = 0, father = 0, sara_due = 0, omar_due = 0, first = 0, second = 0;
@@ -163,7 +163,7 @@ TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
         const Id e = pupil("Eleve", QString("N%1").arg(i));
         const Id d = due(e, "2025-01", "10.00");
         auto o = by_student(e);
-        o.allocations = ps::Allocations{{d, "10.00"}};
+        o.allocations = plan_of({{d, "10.00"}});
         pay("10.00", o);
     }
     EXPECT_EQ(statements(), two);

@@ -53,10 +53,10 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
     });
     const Id trip = due(sara, "2025-01", "50.00", "EXCEPTIONNEL");
     auto o = by_student(sara, QDate(2025, 1, 8));
-    o.allocations = ps::Allocations{{january, "300.00"}};
+    o.allocations = plan_of({{january, "300.00"}});
     pay("300.00", o);
     auto t = by_student(sara, QDate(2025, 1, 3));
-    t.allocations = ps::Allocations{{trip, "50.00"}};
+    t.allocations = plan_of({{trip, "50.00"}});
     const auto cancelled = pay("50.00", t);
     write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "Erreur"); });
 

@@ -49,7 +49,8 @@ std::vector<Echeance> bill_months(db::Session& s, const AnneeScolaire& year, con
     std::vector<Echeance> out;
     for (const QString& mois : common::iter_months(first, last)) {
         if (billed.count(mois)) continue;
-        if (auto due = add_due(s, year, eleve_id, mois, categorie, libelle, amount, reduction, links))
+        if (auto due = add_due(s, year, eleve_id, mois, categorie, libelle, Money::of(amount),
+                               Money::of(reduction), links))
             out.push_back(std::move(*due));
     }
     return out;
@@ -82,8 +83,8 @@ Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) 
 }
 
 std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id eleve_id, const QString& mois,
-                                const QString& categorie, const QString& libelle, const i18n::Value& amount,
-                                const i18n::Value& reduction, const DueLinks& links) {
+                                const QString& categorie, const QString& libelle, const Money& amount,
+                                const Money& reduction, const DueLinks& links) {
     common::require_month_key(mois);
     const Decimal gross = money(amount);
     const Decimal off = std::min(money(reduction), gross);
@@ -134,7 +135,8 @@ std::optional<Echeance> generate_registration_fee(db::Session& s, const models::
     const QString mois = common::month_key(std::max(ins.date_inscription, year.date_debut));
     // The label is a literal French text, not a translation key: it is stored with the due.
     return add_due(s, year, ins.eleve_id, mois, QStringLiteral("INSCRIPTION"),
-                   QStringLiteral("Frais d'inscription ") + year.libelle, year.frais_inscription, kZero);
+                   QStringLiteral("Frais d'inscription ") + year.libelle, Money::of(year.frais_inscription),
+                   Money());
 }
 
 std::vector<Echeance> generate_transport_dues(db::Session& s, const models::InscriptionTransport& it) {

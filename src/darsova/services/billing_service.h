@@ -14,7 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::billing_service {
 
@@ -34,13 +34,13 @@ struct DueLinks {
 // the next number drawn in the same transaction sees it).
 models::Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois);
 
-// Creates one due under its invoice: the month checked by common::require_month_key first, amount
-// and reduction read by common::money, the reduction cut down to the amount (a negative one is
+// Creates one due under its invoice: the month checked by common::require_month_key first, the
+// reduction cut down to the amount (a negative one is
 // left for the table's check to refuse). Nothing at all, not even the invoice, for an amount of
 // 0.00 or less.
 std::optional<models::Echeance> add_due(db::Session& s, const models::AnneeScolaire& year, Id eleve_id,
                                         const QString& mois, const QString& categorie, const QString& libelle,
-                                        const i18n::Value& amount, const i18n::Value& reduction,
+                                        const Money& amount, const Money& reduction,
                                         const DueLinks& links = {});
 
 // One "SCOLARITE" due per month from the enrolment's start to its end (or the year's end, whichever

@@ -115,6 +115,11 @@ Decimal positive_money(const i18n::Value& value) {
     return amount;
 }
 
+Decimal positive_money(const Money& amount) {
+    if (amount.sign() <= 0) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+    return amount.decimal();
+}
+
 QString next_code(db::Session& s, const char* table, const QString& prefix, int width, const char* column) {
     if (!is_identifier(table) || !is_identifier(column))
         throw std::invalid_argument("next_code: table and column must be plain identifiers");

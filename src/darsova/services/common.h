@@ -12,6 +12,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::common {
 
@@ -28,7 +29,8 @@ inline const Decimal MAX_AMOUNT = Decimal::from_mantissa(999'999'999'999, 2);
 // rounded; nullopt when no number.
 std::optional<Decimal> parse_amount(const QString& text);
 
-// An amount read from whatever a screen, a file or a service hands over: none or the empty text is
+// An amount a service reads from what it stores or computes (what is handed to a service is a
+// Money, made by Money::read or Money::of, which this function serves): none or the empty text is
 // 0.00; a decimal is taken as it is; a floating-point number by its shortest decimal form;
 // anything else is read from its text by parse_amount (so never with an exponent). Rounded
 // to the cent, halves away from zero; negative amounts pass. Unreadable text raises
@@ -38,6 +40,12 @@ Decimal money(const i18n::Value& value);
 // money(value), refused with "errors.amount_must_be_positive" when the rounded amount is not
 // above zero.
 Decimal positive_money(const i18n::Value& value);
+// An amount handed to a service: already exact, at the cent and within its column.
+inline Decimal money(const Money& amount) {
+    return amount.decimal();
+}
+// The amount, refused with "errors.amount_must_be_positive" when it is not above zero.
+Decimal positive_money(const Money& amount);
 
 // The next code "<prefix>-<number>" of `table`: one more than the highest number stored under the
 // prefix in `column` (codes whose part after the hyphen is not all digits are ignored), zero-padded

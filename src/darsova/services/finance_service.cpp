@@ -55,7 +55,7 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
 // ---- Dues changed by hand ---------------------------------------------------------------------
 
 Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
-                             const QString& mois, const QString& libelle, const i18n::Value& amount,
+                             const QString& mois, const QString& libelle, const Money& amount,
                              const QString& categorie) {
     actor.require(perm::FINANCES_TARIFS);
     if (categorie != QLatin1String("EXCEPTIONNEL") && categorie != QLatin1String("INSCRIPTION"))
@@ -64,15 +64,15 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
     if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
     db::get<models::Eleve>(s, eleve_id);
     const QString label = common::require_text(libelle, QStringLiteral("libelle"));
-    const Decimal value = common::positive_money(amount);
-    auto due = billing_service::add_due(s, year, eleve_id, mois, categorie, label, value, ZERO);
+    common::positive_money(amount);
+    auto due = billing_service::add_due(s, year, eleve_id, mois, categorie, label, amount, Money());
     // A positive amount always makes a due.
     audit(s, actor, QStringLiteral("FRAIS_EXCEPTIONNEL"), QStringLiteral("ELEVES"), eleve_id,
           Json{{"mois", mois}, {"libelle", libelle}, {"montant", due->montant_net}});
     return std::move(*due);
 }
 
-Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id, const i18n::Value& reduction,
+Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id, const Money& reduction,
                              const QString& reason) {
     actor.require(perm::FINANCES_REDUCTIONS);
     const QString motif = required_reason(reason);

@@ -14,7 +14,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::finance_service {
@@ -29,13 +29,13 @@ inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
 // A due added by hand ("EXCEPTIONNEL", or "INSCRIPTION") to an open year, under the student's
 // invoice of that month; "finances.tarifs". The new due.
 models::Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
-                                     const QString& mois, const QString& libelle, const i18n::Value& amount,
+                                     const QString& mois, const QString& libelle, const Money& amount,
                                      const QString& categorie = QStringLiteral("EXCEPTIONNEL"));
 
 // Replaces the due's reduction (never below what is paid on it); "finances.reductions", with a
 // reason. The changed due.
 models::Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
-                                     const i18n::Value& reduction, const QString& reason);
+                                     const Money& reduction, const QString& reason);
 
 // Cancels a due on which nothing is paid; "finances.annuler_paiement", with a reason.
 void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QString& reason);

@@ -33,18 +33,6 @@ std::string in_list(const std::vector<Id>& ids, std::vector<db::SqlValue>& args)
 
 using db::select_bound;
 
-// A due identifier given as a whole number or a text of digits. Anything else is a programming
-// error of the caller, not a refusal to show.
-Id due_key(const i18n::Value& key) {
-    if (const auto* n = std::get_if<long long>(&key.variant())) return *n;
-    if (key.is_text()) {
-        bool ok = false;
-        const long long id = key.text().trimmed().toLongLong(&ok);
-        if (ok) return id;
-    }
-    throw std::invalid_argument("allocation key is not a due identifier: " + key.repr().toStdString());
-}
-
 }  // namespace
 
 // ---- Collection -------------------------------------------------------------------------------
@@ -76,7 +64,7 @@ QString _receipt_number(db::Session& s, const QDate& when) {
                              "numero_recu");
 }
 
-Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& amount, Id mode_id,
+Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                         const PaymentOptions& options) {
     actor.require(perm::FINANCES_ENCAISSER);
     const Decimal total = common::positive_money(amount);
@@ -99,7 +87,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
         for (const auto& due : open_dues(s, students)) {
             if (remaining <= kZero) break;
             const Decimal part = std::min(remaining, due.reste());
-            plan.emplace_back(due.id, part);
+            plan.emplace_back(due.id, Money::of(part));
             remaining -= part;
         }
         if (remaining > kZero)
@@ -109,14 +97,14 @@ Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& a
         plan = *options.allocations;
     }
 
-    // Zero, negative and sub-half-cent parts are left out; what remains must add up to the amount
+    // Zero and negative parts are left out; what remains must add up to the amount
     // and name each due once (a payment holds one allocation per due).
     std::vector<std::pair<Id, Decimal>> parts;
     std::set<Id> named;
     Decimal allocated = kZero;
-    for (const auto& [key, value] : plan) {
-        if (money(value) <= kZero) continue;
-        parts.emplace_back(due_key(key), common::positive_money(value));
+    for (const auto& [due_id, value] : plan) {
+        if (value.sign() <= 0) continue;
+        parts.emplace_back(due_id, value.decimal());
         if (!named.insert(parts.back().first).second)
             throw BusinessError(QStringLiteral("errors.allocation_duplicate"));
         allocated += parts.back().second;

@@ -15,7 +15,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::payment_service {
@@ -32,10 +32,9 @@ std::vector<models::Echeance> open_dues(db::Session& s, const std::vector<Id>& e
                                         const std::optional<QString>& categorie = std::nullopt,
                                         const std::optional<Id>& annee_id = std::nullopt);
 
-// Explicit allocation: (due identifier, amount) in the order the dues are to be paid. A key is a
-// whole number or a text of digits; an amount is anything common::money reads. One entry per due:
-// a due named by two entries that are kept is refused with "errors.allocation_duplicate".
-using Allocations = std::vector<std::pair<i18n::Value, i18n::Value>>;
+// Explicit allocation: (due identifier, amount) in the order the dues are to be paid. One entry per
+// due: a due named by two entries that are kept is refused with "errors.allocation_duplicate".
+using Allocations = std::vector<std::pair<Id, Money>>;
 
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {
@@ -52,7 +51,7 @@ struct PaymentOptions {
 
 // Records a payment, spreads it over dues, numbers its receipt and raises the dues' paid amounts;
 // "finances.encaisser". The new payment, stored.
-models::Paiement record_payment(db::Session& s, const Actor& actor, const i18n::Value& amount, Id mode_id,
+models::Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                                 const PaymentOptions& options = {});
 
 // "<prefix>-<year of when>-<six digits>": the prefix setting ("RC" when unset or empty), and one

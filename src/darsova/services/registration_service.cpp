@@ -209,7 +209,8 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
 
     EnrollOptions options;
     options.start = day;
-    if (money(ig.reduction_mensuelle) > kZero) options.reductions[new_group_id] = ig.reduction_mensuelle;
+    if (money(ig.reduction_mensuelle) > kZero)
+        options.reductions[new_group_id] = Money::of(ig.reduction_mensuelle);
     return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options)
         .front();
 }

@@ -16,8 +16,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
-#include "darsova/foundation/value.h"
 #include "darsova/services/group_service.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::registration_service {
@@ -46,10 +46,9 @@ SubjectAvailability available_groups(db::Session& s, Id annee_id, Id niveau_id, 
 // The optional arguments of enroll.
 struct EnrollOptions {
     std::optional<QDate> start;  // today when none; never before the year's first day
-    // Monthly reduction per group identifier (anything common::money reads); a group without an
-    // entry has none. Any positive entry demands "finances.reductions"; a negative one is refused
-    // with "errors.reduction_too_high".
-    std::map<Id, i18n::Value> reductions;
+    // Monthly reduction per group identifier; a group without an entry has none. Any positive entry demands
+    // "finances.reductions"; a negative one is refused with "errors.reduction_too_high".
+    std::map<Id, Money> reductions;
 };
 
 // Enrols the student in each group (at most one per subject), after the annual registration for

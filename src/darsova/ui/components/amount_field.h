@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 
 namespace darsova::ui::components {
 
@@ -23,7 +24,9 @@ class AmountField : public QDoubleSpinBox {
     // The amount shown (or being typed, once it reads as an amount within the range), exactly, at
     // the field's decimals; while the text is still incomplete, the last amount it held.
     Decimal amount() const;
-    // amount() as services read it: a point and the field's decimals, no grouping ("1500.00").
+    // amount() as services take it.
+    Money money() const { return Money::of(amount()); }
+    // amount() as a point and the field's decimals, no grouping ("1500.00").
     QString amount_text() const;
     // Shows the amount, rounded half up to the field's decimals and brought into the range.
     void set_amount(const Decimal& amount);

@@ -1,11 +1,15 @@
 #pragma once
 // The values a form hands back: one per key, in the order of the form's rows. Setting a key that
-// is already there replaces its value in place.
+// is already there replaces its value in place. An amount field gives its text ("1500.00") among
+// the values, for what is shown, and its Money apart, which is what a service takes.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <stdexcept>
 #include <utility>
 #include <vector>
+
+#include "darsova/services/money.h"
 
 namespace darsova::ui::components {
 
@@ -37,12 +41,29 @@ class FieldValues {
         for (const auto& item : items_) out << item.first;
         return out;
     }
+    void set_amount(const QString& key, const Money& amount) {
+        for (auto& [k, m] : amounts_) {
+            if (k == key) {
+                m = amount;
+                return;
+            }
+        }
+        amounts_.emplace_back(key, amount);
+    }
+    // The amount of an amount field's key; std::invalid_argument when the form has no such field
+    // (a slip of the caller, never read as zero).
+    Money amount(const QString& key) const {
+        for (const auto& [k, m] : amounts_)
+            if (k == key) return m;
+        throw std::invalid_argument("no amount field: " + key.toStdString());
+    }
     bool empty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }
     const std::vector<std::pair<QString, QVariant>>& items() const { return items_; }
 
   private:
     std::vector<std::pair<QString, QVariant>> items_;
+    std::vector<std::pair<QString, Money>> amounts_;
 };
 
 }  // namespace darsova::ui::components

@@ -105,7 +105,9 @@ FieldValues QuickForm::values() const {
     for (const auto& [key, w] : widgets_) {
         const QString k = kind(key);
         if (k == u"money" || k == u"number") {
-            out.set(key, static_cast<AmountField*>(w)->amount_text());
+            const auto* field = static_cast<AmountField*>(w);
+            out.set(key, field->amount_text());
+            if (k == u"money") out.set_amount(key, field->money());
         } else if (k == u"date") {
             out.set(key, pydate(static_cast<QDateEdit*>(w)->date()));
         } else if (k == u"combo") {

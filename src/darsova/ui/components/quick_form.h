@@ -42,7 +42,8 @@ class QuickForm : public QDialog {
     QuickForm(QWidget* parent, const QString& title, const std::vector<FormRow>& fields,
               const QString& ok_text = {});
 
-    // Amounts and numbers as text with two decimals and a point ("1500.00"), dates as QDate,
+    // Amounts and numbers as text with two decimals and a point ("1500.00"), amounts also as Money
+    // (FieldValues::amount, what services take), dates as QDate,
     // combos as the current entry's data, check boxes as bool, texts trimmed. "info" rows (and
     // rows of an unknown kind) give nothing.
     FieldValues values() const;

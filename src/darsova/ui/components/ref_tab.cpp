@@ -148,7 +148,11 @@ QVariant RefTab::_get(const Field& field) const {
 
 FieldValues RefTab::data() const {
     FieldValues out;
-    for (const auto& field : fields) out.set(field.key, _get(field));
+    for (const auto& field : fields) {
+        out.set(field.key, _get(field));
+        if (field.kind == u"money")
+            out.set_amount(field.key, static_cast<AmountField*>(widgets.at(field.key))->money());
+    }
     return out;
 }
 

@@ -46,9 +46,9 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
 }
 
 // The exact sum of the amounts of an allocation.
-Decimal total_of(const std::vector<std::pair<std::int64_t, QString>>& allocation) {
+Decimal total_of(const std::vector<std::pair<std::int64_t, Money>>& allocation) {
     Decimal sum = Decimal::from_mantissa(0, 2);
-    for (const auto& [id, amount] : allocation) sum += Decimal::from_string(amount.toStdString());
+    for (const auto& [id, amount] : allocation) sum += amount.decimal();
     return sum;
 }
 
@@ -408,12 +408,12 @@ void CashTab::_amount_changed(int row) {
     _update_total();
 }
 
-std::vector<std::pair<CashTab::Id, QString>> CashTab::allocations() const {
-    std::vector<std::pair<Id, QString>> out;
+std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
+    std::vector<std::pair<Id, Money>> out;
     for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
         const auto* field = spin(r);
         if (field && field->amount().sign() > 0)
-            out.emplace_back(dues[static_cast<std::size_t>(r)].id, field->amount_text());
+            out.emplace_back(dues[static_cast<std::size_t>(r)].id, field->money());
     }
     return out;
 }
@@ -463,10 +463,7 @@ void CashTab::collect() {
 
     ps::PaymentOptions options;
     options.pay_date = components::pydate(pay_date->date());
-    ps::Allocations spread;
-    spread.reserve(alloc.size());
-    for (const auto& [id, part] : alloc) spread.emplace_back(static_cast<long long>(id), part);
-    options.allocations = std::move(spread);
+    options.allocations = alloc;
     if (who && who->kind == u"E") options.eleve_id = who->id;
     if (who && who->kind == u"P") options.parent_id = who->id;
     options.reference = reference->text();  // the service trims it and checks it against the mode
@@ -475,8 +472,9 @@ void CashTab::collect() {
     // No mode on offer: an identifier that names none, which the service refuses.
     const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
 
-    const auto paid = components::run_service(
-        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, amount, mode_id, options).id; });
+    const auto paid = components::run_service(this, [&](db::Session& s) {
+        return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id;
+    });
     if (!paid) return;  // refused or failed, and said: the form stays as it was
 
     reference->clear();
@@ -515,7 +513,7 @@ void CashTab::due_reduction() {
     const auto reason =
         components::prompts().get_text(this, i18n::tr("finance.due_reduction"), i18n::tr("common.reason"));
     if (!reason) return;
-    const QString reduction = values->value(QStringLiteral("reduction")).toString();
+    const Money reduction = values->amount(QStringLiteral("reduction"));
     if (components::run_service(
             this, [&](db::Session& s) { fs::apply_due_reduction(s, ctx.actor, e->id, reduction, *reason); }))
         load_dues();

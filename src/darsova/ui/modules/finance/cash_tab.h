@@ -61,8 +61,8 @@ class CashTab : public QWidget, public Page {
     void select_payer(const QString& kind, Id pid);
     // The amount field of a row, or none.
     components::AmountField* spin(int row) const;
-    // Due identifier -> amount allocated as "1500.00", for the rows above 0, in table order.
-    std::vector<std::pair<Id, QString>> allocations() const;
+    // Due identifier -> amount allocated, for the rows above 0, in table order.
+    std::vector<std::pair<Id, Money>> allocations() const;
 
     components::AppContext& ctx;
     // The open dues shown: row r shows dues[r].

@@ -197,8 +197,7 @@ void RegistrationWizard::validate() {
         const Id gid = choice.at(mid);
         groups.push_back(gid);
         const auto r = reductions.find(gid);
-        if (r != reductions.end() && r->second > Decimal(0))
-            options.reductions[gid] = r->second.quantize(2).to_qstring();
+        if (r != reductions.end() && r->second > Decimal(0)) options.reductions[gid] = Money::of(r->second);
     }
     const Id annee = *current_id(year), niveau = *current_id(level), eleve = *eleve_id;
     const auto made = components::run_service(this, [&](db::Session& s) {
