@@ -56,7 +56,7 @@ const ExpenseCategoryRow EXPENSE_CATEGORIES[] = {
     {"FOURNITURES", "Fournitures", "اللوازم", false},
     {"ENTRETIEN", "Entretien", "الصيانة", false},
     {"CARBURANT", "Carburant", "الوقود", false},
-    {"TRANSPORT", "Transport", "النقل", false},
+    {expense_category::TRANSPORT, "Transport", "النقل", false},
     {"REPARATIONS", "Réparations", "الإصلاحات", false},
     {expense_category::REM_ENSEIGNANTS, "Rémunérations des enseignants", "أجور الأساتذة", true},
     {expense_category::SAL_CHAUFFEURS, "Salaires et charges des chauffeurs", "أجور وتكاليف السائقين", true},

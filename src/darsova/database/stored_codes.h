@@ -80,9 +80,18 @@ inline constexpr const char* ALLER = "ALLER";
 inline constexpr const char* RETOUR = "RETOUR";
 }  // namespace darsova::trip_type
 
-// The expense categories that pay is filed under; the last three are also the salaried staff's
-// categories.
+// What a due is for (ECHEANCES.categorie).
+namespace darsova::due_category {
+inline constexpr const char* SCOLARITE = "SCOLARITE";
+inline constexpr const char* INSCRIPTION = "INSCRIPTION";
+inline constexpr const char* TRANSPORT = "TRANSPORT";
+inline constexpr const char* EXCEPTIONNEL = "EXCEPTIONNEL";
+}  // namespace darsova::due_category
+
+// Seeded expense categories that code names: pay is filed under the last five, and the last three
+// are also the salaried staff's categories.
 namespace darsova::expense_category {
+inline constexpr const char* TRANSPORT = "TRANSPORT";
 inline constexpr const char* REM_ENSEIGNANTS = "REM_ENSEIGNANTS";
 inline constexpr const char* SAL_CHAUFFEURS = "SAL_CHAUFFEURS";
 inline constexpr const char* SAL_SECURITE = "SAL_SECURITE";
@@ -114,7 +123,14 @@ inline constexpr const char* VERSEMENT = "VERSEMENT";
 inline constexpr const char* AUTRE = "AUTRE";
 }  // namespace darsova::payment_mode
 
-// What a pay rate is stated as.
+// How a backup was asked for: by a user, by the schedule, or before a restore.
+namespace darsova::backup_kind {
+inline constexpr const char* MANUELLE = "MANUELLE";
+inline constexpr const char* AUTO = "AUTO";
+inline constexpr const char* SECURITE = "SECURITE";
+}  // namespace darsova::backup_kind
+
+// How a salary in the salary history is stated.
 namespace darsova::pay_nature {
 inline constexpr const char* BRUT = "BRUT";
 }  // namespace darsova::pay_nature

@@ -21,6 +21,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/migrate.h"
 #include "darsova/database/sql_value.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/services/audit_service.h"
@@ -422,7 +423,7 @@ QString restore_impl(const Actor& actor, const QString& path) {
     const QString archive_name = file_name(path);
     // The safety archive is written outside any write transaction, like every other backup.
     const ArchiveJob job = db::session_scope(
-        db::Read, [&](db::Session& s) { return plan_impl(s, &actor, QStringLiteral("SECURITE"), {}); });
+        db::Read, [&](db::Session& s) { return plan_impl(s, &actor, backup_kind::SECURITE, {}); });
     const BuiltArchive built = build_impl(job);
     const QString safety = db::session_scope(db::Write, [&](db::Session& s) {
         check_request(&actor, built.job.kind);
@@ -571,7 +572,8 @@ bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     const long long hours =
         whole_number(_param(s, QString::fromUtf8(settings_service::BACKUP_HOURS_KEY), QStringLiteral("24")));
     if (hours <= 0) return false;
-    const auto last = s.scalar<QString>("SELECT MAX(horodatage) FROM \"SAUVEGARDES\" WHERE type = ?", "AUTO");
+    const auto last =
+        s.scalar<QString>("SELECT MAX(horodatage) FROM \"SAUVEGARDES\" WHERE type = ?", backup_kind::AUTO);
     if (!last) return true;
     const QDateTime then = db::parse_datetime(*last);
     if (!then.isValid()) return true;  // an unreadable stamp cannot show a recent backup
@@ -596,7 +598,7 @@ Sauvegarde record_backup(db::Session& s, const Actor* actor, const BuiltArchive&
 std::optional<ArchiveJob> plan_auto_backup(db::Session& s) {
     return logged("automatic backup", [&]() -> std::optional<ArchiveJob> {
         if (!auto_backup_due(s)) return std::nullopt;
-        return make_job(s, QStringLiteral("AUTO"), {});
+        return make_job(s, backup_kind::AUTO, {});
     });
 }
 
@@ -612,7 +614,7 @@ Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built) {
             std::max(1LL, whole_number(_param(s, QString::fromUtf8(settings_service::BACKUP_KEEP_KEY),
                                               QStringLiteral("30"))));
         const auto autos = db::select<Sauvegarde>(s, "WHERE \"type\" = ? ORDER BY horodatage DESC, id DESC",
-                                                  QStringLiteral("AUTO"));
+                                                  backup_kind::AUTO);
         const auto folders = backup_folders(s);
         for (size_t i = static_cast<size_t>(std::min<long long>(keep, static_cast<long long>(autos.size())));
              i < autos.size(); ++i)

@@ -13,6 +13,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/database/pending_files.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/io/zip_archive.h"
 #include "darsova/services/security.h"
@@ -21,7 +22,8 @@ namespace darsova::services::backup_service {
 
 // A backup asked for by a user; an automatic one (the only kind the rotation deletes); the
 // safety backup that a restore makes of the live data first.
-inline constexpr std::array<const char*, 3> KINDS = {"MANUELLE", "AUTO", "SECURITE"};
+inline constexpr std::array<const char*, 3> KINDS = {backup_kind::MANUELLE, backup_kind::AUTO,
+                                                     backup_kind::SECURITE};
 inline constexpr const char* MANIFEST = "manifest.json";
 inline constexpr const char* DB_NAME = "darsova.db";
 // Folder of the previous attachments that a restore leaves in the data folder, followed by a
@@ -37,10 +39,9 @@ inline constexpr const char* PREVIOUS_ATTACHMENTS = "attachments_avant_restaurat
 // "errors.invalid_status" for an unknown kind, "errors.backup_failed" {detail} when the archive
 // cannot be written and "errors.backup_verification_failed" when the new archive fails its check.
 models::Sauvegarde create_backup(db::Session& s, const Actor* actor,
-                                 const QString& kind = QStringLiteral("MANUELLE"),
-                                 const QString& folder = {});
+                                 const QString& kind = backup_kind::MANUELLE, const QString& folder = {});
 inline models::Sauvegarde create_backup(db::Session& s, const Actor& actor,
-                                        const QString& kind = QStringLiteral("MANUELLE"),
+                                        const QString& kind = backup_kind::MANUELLE,
                                         const QString& folder = {}) {
     return create_backup(s, &actor, kind, folder);
 }
@@ -129,7 +130,7 @@ models::Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built)
 // settings (a read session is enough); build_archive writes it anywhere; record_backup checks the
 // actor again and records the row and its audit record in the caller's write session, throwing
 // "errors.backup_verification_failed" after adding them when the archive failed its check.
-ArchiveJob plan_backup(db::Session& s, const Actor* actor, const QString& kind = QStringLiteral("MANUELLE"),
+ArchiveJob plan_backup(db::Session& s, const Actor* actor, const QString& kind = backup_kind::MANUELLE,
                        const QString& folder = {});
 models::Sauvegarde record_backup(db::Session& s, const Actor* actor, const BuiltArchive& built);
 // Every recorded backup, newest first (ties: greater id first).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
 
@@ -120,7 +121,7 @@ std::vector<Echeance> generate_group_dues(db::Session& s, const models::Inscript
     billed.merge(months_of_ended_enrolments(s, ig));
     DueLinks links;
     links.inscription_groupe_id = ig.id;
-    return bill_months(s, year, first, last, billed, ig.eleve_id, QStringLiteral("SCOLARITE"),
+    return bill_months(s, year, first, last, billed, ig.eleve_id, due_category::SCOLARITE,
                        ig.nom_groupe_inscription, ig.tarif_mensuel, ig.reduction_mensuelle, links);
 }
 
@@ -134,7 +135,7 @@ std::optional<Echeance> generate_registration_fee(db::Session& s, const models::
         return std::nullopt;
     const QString mois = common::month_key(std::max(ins.date_inscription, year.date_debut));
     // The label is a literal French text, not a translation key: it is stored with the due.
-    return add_due(s, year, ins.eleve_id, mois, QStringLiteral("INSCRIPTION"),
+    return add_due(s, year, ins.eleve_id, mois, due_category::INSCRIPTION,
                    QStringLiteral("Frais d'inscription ") + year.libelle, Money::of(year.frais_inscription),
                    Money());
 }
@@ -146,8 +147,8 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     DueLinks links;
     links.inscription_transport_id = it.id;
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
-                       QStringLiteral("TRANSPORT"), QStringLiteral("Transport ") + group.code,
-                       it.tarif_mensuel, kZero, links);
+                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
+                       kZero, links);
 }
 
 std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QString& reason,

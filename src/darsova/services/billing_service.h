@@ -14,6 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/money.h"
 
 namespace darsova::services::billing_service {
@@ -21,8 +22,8 @@ namespace darsova::services::billing_service {
 using Id = std::int64_t;
 
 // The category codes a due holds, in display order.
-inline constexpr std::array<const char*, 4> CATEGORIES = {"SCOLARITE", "TRANSPORT", "INSCRIPTION",
-                                                          "EXCEPTIONNEL"};
+inline constexpr std::array<const char*, 4> CATEGORIES = {
+    due_category::SCOLARITE, due_category::TRANSPORT, due_category::INSCRIPTION, due_category::EXCEPTIONNEL};
 
 // What a generated due bills; a caller gives at most one of the two.
 struct DueLinks {

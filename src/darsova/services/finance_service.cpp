@@ -58,7 +58,7 @@ Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id
                              const QString& mois, const QString& libelle, const Money& amount,
                              const QString& categorie) {
     actor.require(perm::FINANCES_TARIFS);
-    if (categorie != QLatin1String("EXCEPTIONNEL") && categorie != QLatin1String("INSCRIPTION"))
+    if (categorie != due_category::EXCEPTIONNEL && categorie != due_category::INSCRIPTION)
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     const auto year = db::get<models::AnneeScolaire>(s, annee_id);
     if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));

@@ -13,6 +13,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/money.h"
 #include "darsova/services/security.h"
@@ -30,7 +31,7 @@ inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
 // invoice of that month; "finances.tarifs". The new due.
 models::Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
                                      const QString& mois, const QString& libelle, const Money& amount,
-                                     const QString& categorie = QStringLiteral("EXCEPTIONNEL"));
+                                     const QString& categorie = due_category::EXCEPTIONNEL);
 
 // Replaces the due's reduction (never below what is paid on it); "finances.reductions", with a
 // reason. The changed due.

@@ -138,7 +138,8 @@ Entries staff_types() {
 
 Entries due_categories() {
     Entries out;
-    for (const char* code : {"SCOLARITE", "TRANSPORT", "INSCRIPTION", "EXCEPTIONNEL"})
+    for (const char* code : {due_category::SCOLARITE, due_category::TRANSPORT, due_category::INSCRIPTION,
+                             due_category::EXCEPTIONNEL})
         out.push_back(
             {i18n::tr(QStringLiteral("finance.cat_%1").arg(QLatin1String(code))), QString::fromLatin1(code)});
     return out;

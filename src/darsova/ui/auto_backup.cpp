@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include "darsova/database/engine.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/prompts.h"
@@ -48,7 +49,7 @@ bool backup_in_background(QWidget* parent, const services::Actor& actor,
         parent, {i18n::tr("settings.backup_in_progress"), false},
         [actor, slot] {
             const bs::ArchiveJob job = components::read_off_thread(
-                [&](db::Session& s) { return bs::plan_backup(s, &actor, QStringLiteral("MANUELLE")); });
+                [&](db::Session& s) { return bs::plan_backup(s, &actor, backup_kind::MANUELLE); });
             return bs::build_archive(job);
         },
         [parent, actor, slot, done = std::move(done)](const bs::BuiltArchive& built) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <array>
 
+#include "darsova/database/stored_codes.h"
 #include "darsova/services/security.h"
 
 namespace darsova::ui::statistics {
@@ -30,8 +31,8 @@ bool reads_long(const QString& code);
 QStringList offered_stats(const services::Actor& actor);
 
 // The due categories in the order of the receipts view; a category's position picks its colour.
-inline constexpr std::array<const char*, 4> RECEIPT_CATEGORY_ORDER = {"SCOLARITE", "INSCRIPTION", "TRANSPORT",
-                                                                      "EXCEPTIONNEL"};
+inline constexpr std::array<const char*, 4> RECEIPT_CATEGORY_ORDER = {
+    due_category::SCOLARITE, due_category::INSCRIPTION, due_category::TRANSPORT, due_category::EXCEPTIONNEL};
 // Position of a category in RECEIPT_CATEGORY_ORDER, 99 for any other.
 int category_position(const QString& code);
 // The ring colour of a category: the palette's entry at its position, the palette's last for
