@@ -60,6 +60,7 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
     act_until_painted(
         [&] {
             login->submit->click();
+            login->wait_for_check();  // as the session loop's exec waits for the dialog's answer
             if (login->result() != QDialog::Accepted || !login->actor)
                 throw std::runtime_error("the sign-in was refused");
             const services::Actor actor = *login->actor;
