@@ -33,9 +33,9 @@ namespace darsova::bench {
 namespace {
 
 constexpr double kTargetMs = 500;
-// The five-times centre has twice the large one's time, as the pages' rows have it (and its growth
-// line besides).
-constexpr double kTargetX5Ms = 2 * kTargetMs;
+// The same on the five-times centre: the first screen of the day does not wait longer for a larger
+// centre (its growth line besides).
+constexpr double kTargetX5Ms = kTargetMs;
 
 // The automatic backup is measured on its own: the window built here must not start one.
 void no_auto_backup() {
