@@ -5,7 +5,9 @@
 // while one automatic backup was decided, written and recorded (a 1 ms timer measures the gaps);
 // "auto_backup_archive" is how long the whole backup took, which the window used to wait for.
 // "manual_backup_window_blocked" is the same gap for the backup tab's "backup now", from the click
-// until its archive is recorded and said.
+// until its archive is recorded and said. "verify_backup_window_blocked" is the same gap for the
+// tab's "verify a backup" on an archive of the centre made beforehand, from the click until its
+// answer is said.
 // DARSOVA_BENCH_ATTACHMENTS_MB sets the attachments' size (default 300).
 #include <benchmark/benchmark.h>
 
@@ -124,6 +126,47 @@ void BM_ManualBackupWindowBlocked(benchmark::State& state) {
     state.SetLabel("window blocked by the backup asked for in the backup tab");
 }
 
+void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
+    fill_attachments();
+    ui::components::ScriptedPrompts prompts;
+    ui::components::AppContext ctx{centre().actor, centre().year_id};
+    ui::settings::BackupTab tab(ctx);
+    tab.show();
+    tab.refresh();
+    // One archive of the centre, made untimed through the same tab.
+    reset_backups();
+    tab.btn_backup->click();
+    ui::components::wait_for_background();
+    QDir folder(QDir(config::data_dir()).filePath(QStringLiteral("backups")));
+    const QStringList archives = folder.entryList({QStringLiteral("*.zip")}, QDir::Files);
+    if (archives.isEmpty()) {
+        state.SkipWithError("no archive was written");
+        return;
+    }
+    const QString archive = folder.filePath(archives.front());
+    double total = 0;
+    for (auto _ : state) {
+        prompts.answer_file(archive);
+        const int said = prompts.count(ui::components::PromptKind::Info);
+        const LoopGaps r = loop_gaps([&] { tab.btn_verify->click(); },
+                                     [&] {
+                                         return !ui::components::background_running() &&
+                                                prompts.count(ui::components::PromptKind::Info) > said;
+                                     });
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        total += r.total_ms;
+    }
+    if (prompts.count(ui::components::PromptKind::Warn) +
+            prompts.count(ui::components::PromptKind::Critical) >
+        0)
+        state.SkipWithError("the verification reported a failure");
+    state.counters["work_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["no_growth"] = 1;  // the same bound on both centres
+    state.SetLabel("window blocked by a backup verified in the backup tab");
+}
+
 void register_all() {
     benchmark::RegisterBenchmark("auto_backup_window_blocked", BM_AutoBackupWindowBlocked)
         ->Unit(benchmark::kMillisecond)
@@ -131,6 +174,11 @@ void register_all() {
         ->Iterations(1)
         ->Repetitions(3);
     benchmark::RegisterBenchmark("manual_backup_window_blocked", BM_ManualBackupWindowBlocked)
+        ->Unit(benchmark::kMillisecond)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3);
+    benchmark::RegisterBenchmark("verify_backup_window_blocked", BM_VerifyBackupWindowBlocked)
         ->Unit(benchmark::kMillisecond)
         ->UseManualTime()
         ->Iterations(1)

@@ -3,14 +3,17 @@
 // keystroke of the payer search with a family chosen, which runs the search and reloads that
 // family's open dues, names and balance into the table (one amount field per due), to the page's
 // paint; cash_desk_collect_with_receipt: one collection as the cashier makes it, from the
-// click on collect (confirmation answered yes) to the receipt preview up, with the payment
+// click on collect (confirmation answered yes) to the receipt preview painted, with the payment
 // committed and its receipt PDF built and loaded; the preview is closed untimed. Each collection
 // pays 1.00 on the family's oldest due, in the benchmark's private copy of the centre.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
+#include <QObject>
 #include <QTimer>
+#include <QWidget>
 #include <chrono>
 #include <exception>
 #include <iterator>
@@ -85,6 +88,21 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
 }
 
+// Notes a paint of a widget or of any of its children.
+class PaintWatch : public QObject {
+  public:
+    bool seen = false;
+    void watch(QWidget* w) {
+        seen = false;
+        w->installEventFilter(this);
+        for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) seen = true;
+        return false;
+    }
+};
+
 void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
@@ -102,13 +120,23 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
         }
         tab.spin(0)->set_amount(Decimal(1));
         prompts.answer_confirm(true);
-        // The preview is closed as soon as it is up; the time until then is the collection's.
+        // The preview is closed as soon as it has been painted; the time until then is the
+        // collection's.
         bool closed = false;
+        PaintWatch painted;
+        QDialog* watched = nullptr;
         QTimer closer;
         closer.setInterval(0);
         QObject::connect(&closer, &QTimer::timeout, [&] {
             auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             if (!modal || closed) return;
+            if (modal != watched) {
+                watched = modal;
+                painted.watch(modal);
+                modal->update();
+                return;
+            }
+            if (!painted.seen) return;
             state.PauseTiming();
             closed = true;
             modal->reject();
@@ -122,7 +150,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
-    state.SetLabel("cash desk: one payment collected, its receipt PDF built and previewed");
+    state.SetLabel("cash desk: one payment collected, its receipt PDF built and its preview painted");
     state.counters["target_ms"] = 50;
     state.counters["no_growth"] = 1;  // one family's payment, whatever the centre's size
     if (prompts.calls().size() != prompts.calls(ui::components::PromptKind::Confirm).size())

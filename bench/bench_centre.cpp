@@ -58,7 +58,7 @@ void BM_Startup(benchmark::State& state) {
         });
         benchmark::DoNotOptimize(write([](db::Session& s) { return services::security::has_any_user(s); }));
     }
-    declare_row(state, "start-up before the login dialog (database part)", 150);
+    declare_row(state, "start-up before the login dialog (database part)", 8);
 }
 
 // ---- Billing a whole year -----------------------------------------------------------------------
@@ -217,7 +217,7 @@ void BM_FamilyOpenDues(benchmark::State& state) {
             read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
     }
     state.counters["dues_per_family"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
-    declare_row(state, "open dues of a family", 2);
+    declare_row(state, "open dues of a family", 0.1);
 }
 
 // A student's balance on the observation day.

@@ -112,7 +112,7 @@ void BM_DriverMonthOverview(benchmark::State& state) {
             db::Write, [&](db::Session& s) { return dp::month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("driver pay month overview");
-    state.counters["target_ms"] = 50;
+    state.counters["target_ms"] = 0.6;
     state.counters["rows"] = static_cast<double>(rows);
 }
 

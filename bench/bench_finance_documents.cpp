@@ -6,16 +6,24 @@
 //   receipts_pdf_month_floor, drawn the same way from the report read beforehand;
 // - payments_journal_year: in the finance page reached through the program's window, the payments
 //   journal tab reloaded for the whole school year, to the page's paint;
-// - unpaid_tab_refresh: the same with the unpaid dues tab and its default filters (the active year).
+// - unpaid_tab_refresh: the same with the unpaid dues tab and its default filters (the active year);
+// - unpaid_pdf_year: the unpaid dues PDF of the active year (every open due), built, journalled
+//   and committed, against unpaid_pdf_year_floor: its texts drawn with raw QPdfWriter, read
+//   beforehand; unpaid_pdf_year_memory: the resident peak while one is built, above what the
+//   process held before (VmHWM reset through /proc/self/clear_refs).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
+#include <string>
 
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
@@ -30,6 +38,7 @@
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
+#include "list_floor.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -163,6 +172,63 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines.size());
 }
 
+fs::UnpaidFilter active_year_unpaid() {
+    fs::UnpaidFilter f;
+    f.annee_id = centre().year_id;
+    return f;
+}
+
+void BM_UnpaidPdfYear(benchmark::State& state) {
+    list_document(
+        state, "impayes.pdf",
+        [](db::Session& s, const QString& path) {
+            fr::unpaid_pdf(s, path, centre().actor, active_year_unpaid());
+        },
+        "unpaid dues PDF of the active year, journalled and committed");
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
+}
+
+void BM_UnpaidPdfYearFloor(benchmark::State& state) {
+    list_floor(state, "impayes_floor.pdf", i18n::tr("reports.unpaid"),
+               i18n::tr_all({"students.code", "nav.students", "finance.parent", "students.phone",
+                             "finance.month", "finance.category", "finance.rest", "finance.due_date"}),
+               [](db::Session& s) {
+                   std::vector<QStringList> lines;
+                   for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
+                       lines.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
+                                        fr::category_text(r.categorie), fr::money_text(r.reste),
+                                        fr::doc_date(r.date_limite)});
+                   return lines;
+               });
+}
+
+// Resident memory from /proc/self/status in KiB: "VmRSS" now, "VmHWM" the peak.
+long status_kb(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
+    return 0;
+}
+
+void BM_UnpaidPdfYearMemory(benchmark::State& state) {
+    const QString path = list_out_dir().filePath(QStringLiteral("impayes_memoire.pdf"));
+    double peak = 0;
+    for (auto _ : state) {
+        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is held now
+        const long before = status_kb("VmRSS");
+        db::session_scope(db::Write, [&](db::Session& s) {
+            fr::unpaid_pdf(s, path, centre().actor, active_year_unpaid());
+        });
+        peak = std::max(peak, static_cast<double>(status_kb("VmHWM") - before) / 1024.0);
+    }
+    state.SetLabel("memory of the unpaid dues PDF of the active year, above the process");
+    state.counters["peak_rss_mb"] = peak;
+    state.counters["target_mb"] = 40;
+    state.counters["target_x5_mb"] = 120;
+}
+
 // The finance page reached through the program's window, the tab holding `content` brought to the
 // front, then each run its reload (what its button does), to the page's paint.
 template <class Tab>
@@ -232,6 +298,12 @@ BENCHMARK(BM_ReceiptsPdfMonthFloor)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(4);
+DARSOVA_LIST_DOC(BM_UnpaidPdfYear, "unpaid_pdf_year", 1);
+BENCHMARK(BM_UnpaidPdfYearMemory)
+    ->Name("unpaid_pdf_year_memory")
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(1)
+    ->Iterations(1);
 BENCHMARK(BM_PaymentsJournalYear)
     ->Name("payments_journal_year")
     ->Unit(benchmark::kMillisecond)

@@ -33,9 +33,9 @@ namespace darsova::bench {
 namespace {
 
 constexpr double kTargetMs = 500;
-// The five-times centre has twice the large one's time, as the pages' rows have it (and its growth
-// line besides).
-constexpr double kTargetX5Ms = 2 * kTargetMs;
+// The same on the five-times centre: the first screen of the day does not wait longer for a larger
+// centre (its growth line besides).
+constexpr double kTargetX5Ms = kTargetMs;
 
 // The automatic backup is measured on its own: the window built here must not start one.
 void no_auto_backup() {
@@ -60,6 +60,7 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
     act_until_painted(
         [&] {
             login->submit->click();
+            login->wait_for_check();  // as the session loop's exec waits for the dialog's answer
             if (login->result() != QDialog::Accepted || !login->actor)
                 throw std::runtime_error("the sign-in was refused");
             const services::Actor actor = *login->actor;

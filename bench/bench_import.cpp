@@ -236,7 +236,7 @@ void BM_ImportCommit(benchmark::State& state) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         added.remove();
     }
-    declare_row(state, "student import: committing its 1,500 lines", 2000);
+    declare_row(state, "student import: committing its 1,500 lines", 240);
     state.counters["students"] = result.students;
     state.counters["parents_created"] = result.parents_created;
 }

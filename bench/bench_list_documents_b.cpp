@@ -143,7 +143,7 @@ void BM_AnnualFinancial(benchmark::State& state) {
             return reports::annual_report::annual_financial_pdf(s, centre().year_id, p, centre().actor);
         },
         "annual financial report of the active year (landscape), journalled and committed");
-    state.counters["target_ms"] = 2000;
+    state.counters["target_ms"] = 120;
 }
 void BM_AnnualFinancialFloor(benchmark::State& state) {
     // The report is a year's sums (payments, dues, allocations, the money-out journal) on two

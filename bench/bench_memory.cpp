@@ -2,13 +2,17 @@
 //   darsova_bench_memory --centre=FOLDER [Google Benchmark flags]
 // One process dressed as the program (theme, palette, style sheet, saved language), its main window
 // shown, then every page of the page registry opened through the navigation in its order, each up
-// to its first paint (pages live as long as the window, so they all stand at the end); the row is
+// to its first paint, and every tab of its tab widgets brought to the front in turn (a tab is built
+// on its first show; pages live as long as the window, so they all stand at the end); the row is
 // the process's resident high-water mark (VmHWM of /proc/self/status) at that point: < 150 MB on the
 // large centre, < 250 MB on the five-times centre.
 #include <benchmark/benchmark.h>
 
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <exception>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "darsova/ui/components/scripted_prompts.h"
@@ -28,6 +32,19 @@ long status_kb(const std::string& field) {
     return 0;
 }
 
+// Every enabled tab of the tab widgets shown under `root` brought to the front once, and so on in
+// each tab (a tab's own tabs are built with it).
+void open_tabs_in(ui::MainWindow& w, QWidget* root, std::set<QTabWidget*>& seen) {
+    for (QTabWidget* tabs : root->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible() || !seen.insert(tabs).second) continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (!tabs->isTabEnabled(i)) continue;
+            bring_tab_to_front(w, tabs, tabs->widget(i));
+            open_tabs_in(w, tabs->widget(i), seen);
+        }
+    }
+}
+
 void BM_PeakMemoryPages(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
     int pages = 0;
@@ -36,6 +53,8 @@ void BM_PeakMemoryPages(benchmark::State& state) {
             auto w = open_main_window();
             for (const QString& key : registry_keys()) {
                 state.SetIterationTime(navigate_ms(*w, key) / 1e3);
+                std::set<QTabWidget*> seen;
+                open_tabs_in(*w, w->stack->currentWidget(), seen);
                 ++pages;
             }
             state.counters["peak_rss_mb"] = static_cast<double>(status_kb("VmHWM")) / 1024.0;

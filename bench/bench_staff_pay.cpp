@@ -112,7 +112,7 @@ void BM_StaffMonthOverview(benchmark::State& state) {
             db::Write, [&](db::Session& s) { return sp::month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("the staff month overview");
-    state.counters["target_ms"] = 50;
+    state.counters["target_ms"] = 0.4;
     state.counters["rows"] = static_cast<double>(rows);
 }
 

@@ -81,7 +81,7 @@ void BM_TeacherMonthOverview(benchmark::State& state) {
             db::Write, [&](db::Session& s) { return tp::month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("teacher pay month overview (every teacher with pay terms)");
-    state.counters["target_ms"] = 100;
+    state.counters["target_ms"] = 2;
     state.counters["rows"] = static_cast<double>(rows);
 }
 

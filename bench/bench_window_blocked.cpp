@@ -7,7 +7,8 @@
 // action, which the window used to wait for. Actions: the unpaid dues PDF and Excel export of the
 // whole year, the payments journal Excel export of the whole year, the receipts statement PDF of
 // the whole year, the absence search over the whole year (every mark), and the reading of a
-// 1,500-line import file.
+// 1,500-line import file, its commit, and the sign-in's password check (the login dialog's button
+// clicked with the centre's administrator and password, until the dialog accepted).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,11 +28,13 @@
 #include "centre_fixture.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/login_dialog.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "darsova/ui/modules/finance/receipts_statement_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
+#include "large_centre.h"
 #include "loop_gaps.h"
 #include "screens_main.h"
 
@@ -176,12 +180,39 @@ void BM_ImportCommit(benchmark::State& state) {
     }
 }
 
+// A login dialog shown with the administrator's name and password typed (untimed), then its button
+// clicked: the password checked at its stored count, the sign-in recorded, the dialog accepted.
+void BM_SignIn(benchmark::State& state) {
+    uc::ScriptedPrompts prompts;
+    double work = 0;
+    for (auto _ : state) {
+        ui::LoginDialog login;
+        login.show();
+        QCoreApplication::processEvents();
+        login.username->setText(QString::fromUtf8(ADMIN_USERNAME));
+        login.password->setText(QString::fromUtf8(ADMIN_PASSWORD));
+        const LoopGaps r = loop_gaps([&] { login.submit->click(); }, [&] { return !login.checking(); });
+        if (!login.actor) {
+            state.SkipWithError("the sign-in was refused");
+            return;
+        }
+        state.SetIterationTime(r.longest_gap_ms / 1e3);
+        work += r.total_ms;
+    }
+    if (prompts.calls().size()) state.SkipWithError("the sign-in reported a failure");
+    state.counters["work_ms"] = work / static_cast<double>(state.iterations());
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["no_growth"] = 1;  // one account's password, whatever the centre
+    state.SetLabel("window blocked by the sign-in, its password checked");
+}
+
 void register_all() {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
         {"window_unpaid_pdf", BM_UnpaidPdf},           {"window_unpaid_export", BM_UnpaidExport},
         {"window_payments_export", BM_PaymentsExport}, {"window_receipts_pdf", BM_ReceiptsPdf},
         {"window_absence_search", BM_AbsenceSearch},   {"window_import_reading", BM_ImportReading},
-        {"window_import_commit", BM_ImportCommit},
+        {"window_import_commit", BM_ImportCommit},     {"window_sign_in", BM_SignIn},
     };
     for (const auto& [name, fn] : rows)
         benchmark::RegisterBenchmark(name, fn)

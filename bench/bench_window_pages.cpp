@@ -3,7 +3,9 @@
 // first paint of the page with its list filled.
 //   "page_<key>_first_open"  the page built, its first read and its first paint, as the first page
 //       the user opens after signing in: one per process (run.sh runs each benchmark in a process
-//       of its own, five times on each centre);
+//       of its own, five times on each centre); the window opens on the dashboard, so for it the
+//       dashboard the window built is dropped first (another page shown, untimed) and the timed
+//       open builds it anew;
 //   "page_<key>_later_open"  coming back to the page from the dashboard through the navigation
 //       (the page exists: it is reloaded and painted again); the dashboard shown between runs,
 //       untimed.
@@ -12,7 +14,10 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QStackedWidget>
+#include <algorithm>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "darsova/ui/components/scripted_prompts.h"
@@ -32,12 +37,27 @@ void declare_page_row(benchmark::State& state, const QString& key, const char* w
     state.counters["rows_shown"] = rows;
 }
 
+// The window's first page: gone, so that its next open builds it from nothing, as any other page's
+// first open does.
+void drop_first_page(ui::MainWindow& w, const QString& key) {
+    const auto keys = registry_keys();
+    const auto other = std::find_if(keys.begin(), keys.end(), [&](const QString& k) { return k != key; });
+    if (other == keys.end()) throw std::runtime_error("no other page to show");
+    navigate_ms(w, *other);
+    QWidget* area = w.page_areas.at(key);
+    w.stack->removeWidget(area);
+    w.pages.erase(key);
+    w.page_areas.erase(key);
+    delete area;
+}
+
 void page_first_open(benchmark::State& state, const QString& key) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
     int rows = 0;
     try {
         for (auto _ : state) {
             auto w = open_main_window();
+            if (w->pages.count(key)) drop_first_page(*w, key);
             state.SetIterationTime(navigate_ms(*w, key) / 1e3);
             rows = shown_rows(*w);
             // A picture of what was timed, on request (untimed): DARSOVA_BENCH_SHOTS=FOLDER.

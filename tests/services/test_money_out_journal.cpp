@@ -307,6 +307,29 @@ TEST_F(MoneyOutTest, TotalsCoverEverySourceInFirstSeenOrder) {
     EXPECT_EQ(read([&](db::Session& s) { return es::outflows_total(s, empty, empty); }).to_qstring(), "0.00");
 }
 
+// The monthly sums are those of the journal's own lines, month by month, every source in and the
+// period's bounds kept.
+TEST_F(MoneyOutTest, MonthlySumsAreTheJournalsLinesAddedUpByMonth) {
+    one_of_each();
+    described("LOYER", "0,50", QDate(2025, 3, 12));
+    described("CARBURANT", "60", QDate(2025, 2, 1));
+    described("CARBURANT", "70", QDate(2025, 2, 28));
+    described("CARBURANT", "80", QDate(2025, 1, 31));  // before the period
+    const QDate start(2025, 2, 1), end(2025, 3, 31);
+    const auto monthly = read([&](db::Session& s) { return es::outflows_by_month(s, start, end); });
+    std::map<QString, Decimal> expected;
+    for (const auto& line : journal(start, end)) {
+        auto [it, added] = expected.try_emplace(line.date.toString(QStringLiteral("yyyy-MM")), line.amount);
+        if (!added) it->second += line.amount;
+    }
+    EXPECT_EQ(monthly, expected);
+    std::vector<std::pair<QString, QString>> texts;
+    for (const auto& [mois, amount] : monthly) texts.emplace_back(mois, amount.to_qstring());
+    EXPECT_EQ(texts,
+              (std::vector<std::pair<QString, QString>>{{"2025-02", "130.00"}, {"2025-03", "11451.00"}}));
+    EXPECT_TRUE(read([&](db::Session& s) { return es::outflows_by_month(s, end, start); }).empty());
+}
+
 TEST_F(MoneyOutTest, EachActorSeesOnlyThePayLinesTheirRightsAllow) {
     one_of_each();
     const struct {

@@ -99,7 +99,11 @@ int next_serial = 0;
 }
 
 Connection::Connection(const QString& path)
-    : db_(open_handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, 5000)), serial_(++next_serial) {
+    // No mutex of SQLite's own around every call: a connection serves one session, on one thread
+    // at a time (the engine hands it out and takes it back under its lock), and a read of a whole
+    // year's list spent a fifth of its time taking and giving back that mutex per column read.
+    : db_(open_handle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, 5000)),
+      serial_(++next_serial) {
     // From here on a failure (a file that is not a database fails at the first pragma) unwinds
     // db_, which closes the handle.
     // The fair wait replaces the 5,000 ms busy time-out that open_handle set: the same patience

@@ -41,6 +41,8 @@ QString wrap(const QString& s) {
 }  // namespace
 
 QString strip_bidi(const QString& text) {
+    // Most texts hold no mark: they are handed back shared, not copied.
+    if (std::none_of(text.begin(), text.end(), is_bidi_mark)) return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 namespace darsova::reports::pdf_base {
@@ -23,12 +24,28 @@ Cell cell_of(ElementPtr element) {
 
 struct Table::Data {
     std::vector<double> widths;
-    std::vector<std::vector<Cell>> rows;
+    std::vector<std::vector<Cell>> rows;  // a row of `text` is empty until made
     int repeat = 0;
     TableStyle style;
+    std::optional<TextRows> text;         // the body rows' markup, when they are made on demand
     std::vector<int> origin;              // the row each row comes from (a divided row gives two)
     std::vector<int> fill_turn;           // which body fill a row takes
     mutable std::vector<double> heights;  // NaN until measured
+
+    // The cells of a row, made from its markup first when the body is kept as text.
+    std::vector<Cell>& row(int r) {
+        std::vector<Cell>& cells = rows[r];
+        if (!text || !cells.empty() || r < repeat) return cells;
+        const std::size_t columns = widths.size();
+        const std::size_t first = static_cast<std::size_t>(origin[r] - repeat) * text->columns;
+        cells.resize(columns);
+        for (std::size_t c = 0; c < columns; ++c) {
+            const std::size_t given = text->mirrored ? columns - 1 - c : c;
+            QString markup = given < text->columns ? text->markup[first + given] : QString();
+            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style));
+        }
+        return cells;
+    }
 
     double inner(int column) const { return widths[column] - style.pad_left - style.pad_right; }
     double content_height(const Cell& cell, int column) const {
@@ -56,6 +73,27 @@ Table::Table(std::vector<double> col_widths_pt, std::vector<std::vector<Cell>> r
     end_ = n;
 }
 
+Table::Table(std::vector<double> col_widths_pt, std::vector<std::vector<Cell>> head, TextRows body,
+             TableStyle style)
+    : d_(std::make_shared<Data>()) {
+    d_->widths = std::move(col_widths_pt);
+    d_->repeat = static_cast<int>(head.size());
+    d_->rows = std::move(head);
+    for (auto& row : d_->rows) row.resize(d_->widths.size());
+    d_->style = std::move(style);
+    const std::size_t count = body.columns ? body.markup.size() / body.columns : 0;
+    const int n = d_->repeat + static_cast<int>(count);
+    d_->rows.resize(n);  // the body's rows stay empty until made
+    d_->origin.resize(n);
+    std::iota(d_->origin.begin(), d_->origin.end(), 0);
+    d_->fill_turn.resize(n);
+    for (int r = 0; r < n; ++r) d_->fill_turn[r] = std::max(0, r - d_->repeat);
+    d_->heights.assign(n, std::nan(""));
+    d_->text = std::move(body);
+    begin_ = d_->repeat;
+    end_ = n;
+}
+
 Table::Table(std::shared_ptr<Data> d, int begin, int end) : d_(std::move(d)), begin_(begin), end_(end) {}
 
 Table::~Table() = default;
@@ -77,7 +115,8 @@ int Table::repeat_rows() const {
 }
 
 const Cell& Table::cell(int row, int column) const {
-    return d_->rows.at(row).at(column);
+    if (row < 0 || row >= static_cast<int>(d_->rows.size())) throw std::out_of_range("no such table row");
+    return d_->row(row).at(column);
 }
 
 const TableStyle& Table::style() const {
@@ -88,8 +127,9 @@ double Table::row_height(int row) const {
     double& h = d_->heights[row];
     if (std::isnan(h)) {
         double content = 0;
+        const std::vector<Cell>& cells = d_->row(row);
         for (int c = 0; c < static_cast<int>(d_->widths.size()); ++c)
-            content = std::max(content, d_->content_height(d_->rows[row][c], c));
+            content = std::max(content, d_->content_height(cells[c], c));
         h = content + d_->style.pad_top + d_->style.pad_bottom;
     }
     return h;
@@ -136,6 +176,7 @@ std::vector<std::unique_ptr<Element>> Table::split_oversized(double avail_w, dou
     const int r = begin_;
     std::vector<Cell> first(d_->widths.size()), rest(d_->widths.size());
     bool divided = false;
+    d_->row(r);
     for (int c = 0; c < static_cast<int>(d_->widths.size()); ++c) {
         Cell& cell = d_->rows[r][c];
         double used = 0;
@@ -211,8 +252,9 @@ void Table::draw(QPainter& p, double x, double y) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         const int r = shown[i];
         const double inner_h = row_y[i + 1] - row_y[i] - st.pad_top - st.pad_bottom;
+        const std::vector<Cell>& cells = d_->row(r);
         for (int c = 0; c < columns; ++c) {
-            const Cell& cell = d_->rows[r][c];
+            const Cell& cell = cells[c];
             const double w = d_->inner(c);
             double cy = row_y[i] + st.pad_top;
             if (st.valign == VAlign::Middle) cy += (inner_h - d_->content_height(cell, c)) / 2;
@@ -246,10 +288,16 @@ void Table::draw(QPainter& p, double x, double y) {
                 line(rule, {col_x.front(), row_y[i + 1]}, {col_x.back(), row_y[i + 1]});
     p.restore();
 
-    // Rows after the repeated ones are drawn once: their layouts are no longer needed.
-    for (int r = begin_; r < end_; ++r)
+    // Rows after the repeated ones are drawn once: their layouts are no longer needed, nor the
+    // cells made from markup.
+    for (int r = begin_; r < end_; ++r) {
+        if (d_->text) {
+            std::vector<Cell>().swap(d_->rows[r]);
+            continue;
+        }
         for (auto& cell : d_->rows[r])
             for (auto& e : cell) e->release();
+    }
 }
 
 }  // namespace darsova::reports::pdf_base

@@ -36,9 +36,22 @@ struct TableStyle {
     std::vector<std::pair<int, Align>> column_align;       // placement of pictures and spaces
 };
 
+// The body of a long table kept as its cells' markup only, one text per cell row after row in the
+// callers' column order: a row's paragraphs are made when it is first measured and let go once it
+// is drawn, so that a table of thousands of rows holds the elements of about one page at a time.
+struct TextRows {
+    std::vector<QString> markup;  // row after row, `columns` texts each
+    std::size_t columns = 0;
+    ParagraphStyle style;
+    bool mirrored = false;  // right to left: the first text goes to the last column
+};
+
 class Table : public Element {
   public:
     Table(std::vector<double> col_widths_pt, std::vector<std::vector<Cell>> rows, int repeat_rows,
+          TableStyle style);
+    // `head` rows (repeated on every page) over the rows of `body`.
+    Table(std::vector<double> col_widths_pt, std::vector<std::vector<Cell>> head, TextRows body,
           TableStyle style);
     ~Table() override;
 
@@ -46,7 +59,7 @@ class Table : public Element {
     std::optional<double> declared_width() const override;
     int row_count() const;
     int repeat_rows() const;
-    const Cell& cell(int row, int column) const;
+    const Cell& cell(int row, int column) const;  // a body row of TextRows is made if it has to be
     const TableStyle& style() const;
 
     QSizeF wrap(double avail_w, double avail_h) override;

@@ -112,26 +112,24 @@ std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vect
     const ParagraphStyle& cell_style = body ? *body : st.cell;
     std::vector<double> widths = to_points(widths_mm);
     const std::size_t columns = widths.size();
-    std::vector<std::vector<Cell>> cells;
-    cells.reserve(rows.size() + 1);
-    std::vector<Cell> head;
-    head.reserve(columns);
+    std::vector<std::vector<Cell>> head(1);
+    head.front().reserve(columns);
     for (const auto& h : headers)
-        head.push_back(cell_of(std::make_unique<Paragraph>(cell_text(h), st.cellb)));
-    cells.push_back(std::move(head));
-    for (const auto& row : rows) {
-        std::vector<Cell> line;
-        line.reserve(columns);
+        head.front().push_back(cell_of(std::make_unique<Paragraph>(cell_text(h), st.cellb)));
+    // The rows as markup: their paragraphs are made a page at a time (see TextRows).
+    TextRows texts;
+    texts.columns = columns;
+    texts.style = cell_style;
+    texts.mirrored = i18n::is_rtl();
+    texts.markup.reserve(rows.size() * columns);
+    for (const auto& row : rows)
         for (std::size_t i = 0; i < columns; ++i)
-            line.push_back(cell_of(
-                std::make_unique<Paragraph>(i < row.size() ? cell_text(row[i]) : QString(), cell_style)));
-        cells.push_back(std::move(line));
-    }
-    if (i18n::is_rtl()) {
+            texts.markup.push_back(i < row.size() ? cell_text(row[i]) : QString());
+    if (texts.mirrored) {
         std::reverse(widths.begin(), widths.end());
-        for (auto& line : cells) std::reverse(line.begin(), line.end());
+        std::reverse(head.front().begin(), head.front().end());
     }
-    return std::make_unique<Table>(std::move(widths), std::move(cells), 1, data_style());
+    return std::make_unique<Table>(std::move(widths), std::move(head), std::move(texts), data_style());
 }
 
 std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::Value>>& pairs) {

@@ -114,14 +114,24 @@ QString esc(const i18n::Value& value) {
     return s;
 }
 
+namespace {
+
+bool is_line_break(QChar ch) {
+    const char16_t c = ch.unicode();
+    return c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D || c == 0x1E ||
+           c == 0x85 || c == 0x2028 || c == 0x2029;
+}
+
+}  // namespace
+
 QStringList split_lines(const QString& text) {
+    // Nearly every cell of a list is one line: handed back shared.
+    if (std::none_of(text.begin(), text.end(), is_line_break)) return {text};
     QStringList lines;
     QString current;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text.at(i).unicode();
-        const bool brk = c == u'\n' || c == u'\r' || c == 0x0B || c == 0x0C || c == 0x1C || c == 0x1D ||
-                         c == 0x1E || c == 0x85 || c == 0x2028 || c == 0x2029;
-        if (!brk) {
+        if (!is_line_break(text.at(i))) {
             current += text.at(i);
             continue;
         }
@@ -135,6 +145,7 @@ QStringList split_lines(const QString& text) {
 
 QString cell_text(const i18n::Value& value) {
     const QStringList lines = split_lines(text_form(value));
+    if (lines.size() == 1) return esc(lines.front());
     QStringList out;
     out.reserve(lines.size());
     for (const auto& line : lines) out << esc(line);
@@ -142,6 +153,8 @@ QString cell_text(const i18n::Value& value) {
 }
 
 std::vector<MarkupLine> parse_markup(const QString& markup, const QFont& bold_font) {
+    // Text without a tag or an entity (most cells) is one plain line as it stands.
+    if (!markup.contains(u'<') && !markup.contains(u'&')) return {MarkupLine{markup, {}}};
     std::vector<MarkupLine> lines(1);
     bool bold = false, underline = false;
     // Per line: the state of each character, folded into ranges at the end of the line.
@@ -213,7 +226,17 @@ QString plain_text(const QString& markup) {
 }
 
 Qt::LayoutDirection first_strong_direction(const QString& text) {
-    for (const char32_t c : text.toUcs4()) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // Code points as toUcs4 gives them: a pair of surrogates joined, a lone one as U+FFFD.
+        char32_t c = text.at(i).unicode();
+        if (text.at(i).isSurrogate()) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                ++i;
+            } else {
+                c = QChar::ReplacementCharacter;
+            }
+        }
         switch (QChar::direction(c)) {
             case QChar::DirL:
                 return Qt::LeftToRight;

@@ -114,10 +114,20 @@ std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDat
 }
 
 std::map<std::int64_t, int> absence_counts(db::Session& s, const QDate& start, const QDate& end) {
-    const std::vector<QString> absences(ABSENCE_STATUSES.begin(), ABSENCE_STATUSES.end());
+    // The statuses written out in the statement, as the partial index of absence marks names them
+    // (migration 0012): the planner then reads only the absences of each occurrence, not its
+    // every mark. They are fixed codes of this program, never a user's text.
+    static const std::string statuses = [] {
+        std::string list;
+        for (const QString& code : ABSENCE_STATUSES)
+            list += (list.empty() ? "'" : ", '") + code.toStdString() + "'";
+        return list;
+    }();
     auto st = s.prepare(std::string("SELECT ig.eleve_id, COUNT(*)") + kMarksJoin +
-                        period_filter(false, false) + " GROUP BY ig.eleve_id");
-    bind_period(st, start, end, absences, std::nullopt, std::nullopt);
+                        " WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (" + statuses +
+                        ") GROUP BY ig.eleve_id");
+    st.bind(1, db::to_sql(start));
+    st.bind(2, db::to_sql(end));
     std::map<std::int64_t, int> out;
     while (st.step()) out[st.column_int64(0)] = static_cast<int>(st.column_int64(1));
     return out;

@@ -32,10 +32,13 @@ MonthlySeries read_series(db::Session& s, const QStringList& months) {
             series[static_cast<std::size_t>(*it)] += Decimal::from_mantissa(cents, 2);
     };
 
-    // Whole cents per row, so that no binary fraction of the stored amounts reaches a total.
+    // Whole cents per row, so that no binary fraction of the stored amounts reaches a total. Summed
+    // by day, the order of the index of valid payments, then by month here: grouped by month in
+    // SQL, every payment of the year went through a sort first.
     s.each(
         "SELECT substr(date_paiement, 1, 7), SUM(CAST(ROUND(montant * 100) AS INTEGER)) "
-        "FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? GROUP BY 1",
+        "FROM \"PAIEMENTS\" INDEXED BY ix_paiements_valides_date "
+        "WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? GROUP BY date_paiement",
         [&](const db::Statement& st) { add_cents(out.receipts, st.column_text(0), st.column_int64(1)); },
         start, end);
     // A fully paid due adds nothing, so only the open ones are read, from the narrow partial index
@@ -47,9 +50,10 @@ MonthlySeries read_series(db::Session& s, const QStringList& months) {
         "WHERE annulee = 0 AND montant_paye < montant_net AND mois BETWEEN ? AND ? GROUP BY mois",
         [&](const db::Statement& st) { add_cents(out.outstanding, st.column_text(0), st.column_int64(1)); },
         months.front(), months.back());
-    for (const auto& line : expense_service::outflows(s, start, end)) {
-        if (const auto it = position.constFind(common::month_key(line.date)); it != position.constEnd())
-            out.expenses[static_cast<std::size_t>(*it)] += line.amount;
+    // The money-out journal summed by month in SQL: its lines are never made.
+    for (const auto& [mois, amount] : expense_service::outflows_by_month(s, start, end)) {
+        if (const auto it = position.constFind(mois); it != position.constEnd())
+            out.expenses[static_cast<std::size_t>(*it)] += amount;
     }
     return out;
 }

@@ -149,16 +149,11 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     const auto bound = [&](const std::string& sql) { return db::prepare_bound(s, sql, args); };
 
     // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
-    // here, in one walk of the index of the dues still owed. They are counted first (the index
-    // alone), so that the rows are made in place and never moved; the texts that repeat from due
-    // to due are read once each. The student's columns are filled once their students are read.
+    // here, in one walk of the index of the dues still owed (no count first: that was a second
+    // walk); the texts that repeat from due to due are read once each. The student's columns are
+    // filled once their students are read.
     std::vector<UnpaidRow> out;
     std::vector<Id> student_ids;  // beside the rows: the rows are too large to walk again for them
-    {
-        auto count = bound("SELECT COUNT(*) FROM \"ECHEANCES\" " + where);
-        if (count.step()) out.reserve(static_cast<std::size_t>(count.column_int64(0)));
-    }
-    student_ids.reserve(out.capacity());
     {
         db::TextPool texts;
         Echeance due;  // the due being read, for its amounts' rules

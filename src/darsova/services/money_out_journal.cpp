@@ -15,10 +15,14 @@ namespace {
 // a whole number, so no binary fraction reaches the decimal.
 constexpr const char* kCents = "CAST(ROUND(t.montant * 100) AS INTEGER)";
 
+enum class Family { Expenses, Teachers, Drivers, Staff };
+
 struct SourceQuery {
     const char* source;
     std::string sql;           // selects the six columns, filtered by status and period
     const char* category_sql;  // the clause that keeps one category ("" when the source has a fixed one)
+    Family family;
+    const char* fixed = nullptr;  // the one category of its lines, when it has one
 };
 
 std::string period_filter(const char* date_column) {
@@ -32,29 +36,75 @@ SourceQuery expenses_query() {
                     "COALESCE(t.beneficiaire, ''), ") +
             kCents + " FROM \"DEPENSES\" t JOIN \"CATEGORIES_DEPENSES\" c ON c.id = t.categorie_id" +
             period_filter("date_depense"),
-        " AND c.code = ?"};
+        " AND c.code = ?", Family::Expenses};
+}
+
+// The category column of a pay line: its family's one code, or (salaried staff) the person's
+// current category, so that a change of category moves their past lines.
+std::string pay_category(Family family) {
+    return family == Family::Teachers  ? "'REM_ENSEIGNANTS'"
+           : family == Family::Drivers ? "'SAL_CHAUFFEURS'"
+                                       : "x.categorie";
+}
+
+SourceQuery pay_query(const char* source, Family family, std::string sql) {
+    SourceQuery q{source, std::move(sql), "", family};
+    if (family == Family::Teachers) q.fixed = expense_category::REM_ENSEIGNANTS;
+    if (family == Family::Drivers) q.fixed = expense_category::SAL_CHAUFFEURS;
+    if (family == Family::Staff) q.category_sql = " AND x.categorie = ?";
+    return q;
 }
 
 // A settlement: its pay month as label, the period's person as beneficiary.
-SourceQuery settlement_query(const char* source, const char* table, const char* period_table,
-                             const char* person_table, const char* person_column, const char* category) {
-    return {source,
-            std::string("SELECT t.id, t.date_reglement, ") + category +
-                ", p.mois, x.nom || ' ' || x.prenom, " + kCents + " FROM \"" + table + "\" t JOIN \"" +
-                period_table + "\" p ON p.id = t.periode_id JOIN \"" + person_table + "\" x ON x.id = p." +
-                person_column + period_filter("date_reglement"),
-            ""};
+SourceQuery settlement_query(const char* source, Family family, const char* table, const char* period_table,
+                             const char* person_table, const char* person_column) {
+    return pay_query(source, family,
+                     std::string("SELECT t.id, t.date_reglement, ") + pay_category(family) +
+                         ", p.mois, x.nom || ' ' || x.prenom, " + kCents + " FROM \"" + table +
+                         "\" t JOIN \"" + period_table + "\" p ON p.id = t.periode_id JOIN \"" +
+                         person_table + "\" x ON x.id = p." + person_column +
+                         period_filter("date_reglement"));
 }
 
 // An advance: its reason (or nothing) as label, its person as beneficiary.
-SourceQuery advance_query(const char* source, const char* table, const char* person_table,
-                          const char* person_column, const char* category) {
-    return {source,
-            std::string("SELECT t.id, t.date_avance, ") + category +
-                ", COALESCE(t.motif, ''), x.nom || ' ' || x.prenom, " + kCents + " FROM \"" + table +
-                "\" t JOIN \"" + person_table + "\" x ON x.id = t." + person_column +
-                period_filter("date_avance"),
-            ""};
+SourceQuery advance_query(const char* source, Family family, const char* table, const char* person_table,
+                          const char* person_column) {
+    return pay_query(source, family,
+                     std::string("SELECT t.id, t.date_avance, ") + pay_category(family) +
+                         ", COALESCE(t.motif, ''), x.nom || ' ' || x.prenom, " + kCents + " FROM \"" + table +
+                         "\" t JOIN \"" + person_table + "\" x ON x.id = t." + person_column +
+                         period_filter("date_avance"));
+}
+
+// The seven sources' statements, in the order the journal reads them.
+std::vector<SourceQuery> every_source() {
+    return {expenses_query(),
+            settlement_query("REGLEMENT_ENSEIGNANT", Family::Teachers, "REGLEMENTS_ENSEIGNANTS",
+                             "PERIODES_REMUNERATION_ENSEIGNANTS", "ENSEIGNANTS", "enseignant_id"),
+            advance_query("AVANCE_ENSEIGNANT", Family::Teachers, "AVANCES_ENSEIGNANTS", "ENSEIGNANTS",
+                          "enseignant_id"),
+            settlement_query("REGLEMENT_CHAUFFEUR", Family::Drivers, "REGLEMENTS_CHAUFFEURS",
+                             "PERIODES_PAIE_CHAUFFEURS", "CHAUFFEURS", "chauffeur_id"),
+            advance_query("AVANCE_CHAUFFEUR", Family::Drivers, "AVANCES_CHAUFFEURS", "CHAUFFEURS",
+                          "chauffeur_id"),
+            settlement_query("REGLEMENT_PERSONNEL", Family::Staff, "REGLEMENTS_PERSONNEL",
+                             "PERIODES_PAIE_PERSONNEL", "PERSONNEL_SALARIE", "personnel_id"),
+            advance_query("AVANCE_PERSONNEL", Family::Staff, "AVANCES_PERSONNEL", "PERSONNEL_SALARIE",
+                          "personnel_id")};
+}
+
+bool reads(const SourceSet& sources, Family family) {
+    switch (family) {
+        case Family::Expenses:
+            return sources.expenses;
+        case Family::Teachers:
+            return sources.teachers;
+        case Family::Drivers:
+            return sources.drivers;
+        case Family::Staff:
+            return sources.staff;
+    }
+    return false;
 }
 
 void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const QDate& end,
@@ -97,42 +147,11 @@ std::vector<Outflow> outflows(db::Session& s, const QDate& start, const QDate& e
                               const std::optional<QString>& category, const SourceSet& sources) {
     std::vector<Outflow> out;
     if (start > end) return out;
-    const auto wants = [&](const char* code) { return !category || *category == QLatin1String(code); };
-
-    if (sources.expenses) read_source(s, expenses_query(), start, end, category, out);
-    if (sources.teachers && wants(expense_category::REM_ENSEIGNANTS)) {
-        read_source(s,
-                    settlement_query("REGLEMENT_ENSEIGNANT", "REGLEMENTS_ENSEIGNANTS",
-                                     "PERIODES_REMUNERATION_ENSEIGNANTS", "ENSEIGNANTS", "enseignant_id",
-                                     "'REM_ENSEIGNANTS'"),
-                    start, end, category, out);
-        read_source(s,
-                    advance_query("AVANCE_ENSEIGNANT", "AVANCES_ENSEIGNANTS", "ENSEIGNANTS", "enseignant_id",
-                                  "'REM_ENSEIGNANTS'"),
-                    start, end, category, out);
-    }
-    if (sources.drivers && wants(expense_category::SAL_CHAUFFEURS)) {
-        read_source(
-            s,
-            settlement_query("REGLEMENT_CHAUFFEUR", "REGLEMENTS_CHAUFFEURS", "PERIODES_PAIE_CHAUFFEURS",
-                             "CHAUFFEURS", "chauffeur_id", "'SAL_CHAUFFEURS'"),
-            start, end, category, out);
-        read_source(s,
-                    advance_query("AVANCE_CHAUFFEUR", "AVANCES_CHAUFFEURS", "CHAUFFEURS", "chauffeur_id",
-                                  "'SAL_CHAUFFEURS'"),
-                    start, end, category, out);
-    }
-    if (sources.staff) {
-        // Filed under the person's current category, so a change of category moves their past lines.
-        auto settlements =
-            settlement_query("REGLEMENT_PERSONNEL", "REGLEMENTS_PERSONNEL", "PERIODES_PAIE_PERSONNEL",
-                             "PERSONNEL_SALARIE", "personnel_id", "x.categorie");
-        settlements.category_sql = " AND x.categorie = ?";
-        read_source(s, settlements, start, end, category, out);
-        auto advances = advance_query("AVANCE_PERSONNEL", "AVANCES_PERSONNEL", "PERSONNEL_SALARIE",
-                                      "personnel_id", "x.categorie");
-        advances.category_sql = " AND x.categorie = ?";
-        read_source(s, advances, start, end, category, out);
+    for (const SourceQuery& q : every_source()) {
+        if (!reads(sources, q.family)) continue;
+        if (category && q.fixed && *category != QLatin1String(q.fixed))
+            continue;  // no line of it is filed there
+        read_source(s, q, start, end, category, out);
     }
     std::sort(out.begin(), out.end(), newer);
     return out;
@@ -160,6 +179,24 @@ Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
     Decimal total = ZERO;
     for (const auto& line : outflows(s, start, end)) total += line.amount;
     return total;
+}
+
+std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {
+    std::map<QString, Decimal> out;
+    if (start > end) return out;
+    // Each source's own statement, its six columns named, summed by the month of its date: the
+    // same rows as the journal's, in whole cents.
+    for (const SourceQuery& q : every_source())
+        s.each(
+            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
+                ") SELECT substr(day, 1, 7), SUM(cents) FROM line GROUP BY 1",
+            [&](const db::Statement& st) {
+                auto [it, added] =
+                    out.try_emplace(st.column_text(0), Decimal::from_mantissa(st.column_int64(1), 2));
+                if (!added) it->second += Decimal::from_mantissa(st.column_int64(1), 2);
+            },
+            start, end);
+    return out;
 }
 
 }  // namespace darsova::services::expense_service

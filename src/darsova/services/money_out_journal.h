@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,5 +71,9 @@ std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, co
 
 // The total of every line of the period, over all sources.
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end);
+
+// What outflows(s, start, end) adds up month by month ("yyyy-MM" keys, months without a line left
+// out), summed in SQL: the lines themselves are never made.
+std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end);
 
 }  // namespace darsova::services::expense_service

@@ -1,9 +1,12 @@
 #pragma once
-// The sign-in window of each session: a user name and a password checked by authenticate (with
-// its lock after five failed attempts), which opens its own sessions. On success the dialog
-// accepts and hands back the signed-in user's actor.
+// The sign-in window of each session: a user name and a password checked as authenticate checks
+// them (with its lock after five failed attempts). The account is read and the outcome recorded on
+// the window's thread, each in a short session of its own; the slow key derivation between them
+// runs on a thread of its own while the dialog says it is checking, so the window keeps painting.
+// On success the dialog accepts and hands back the signed-in user's actor.
 #include <QDialog>
 #include <QString>
+#include <memory>
 #include <optional>
 
 #include "darsova/services/security.h"
@@ -19,6 +22,8 @@ class LoginDialog : public QDialog {
   public:
     // centre_name is the heading; tr("app.name") when it is empty.
     explicit LoginDialog(const QString& centre_name = {}, QWidget* parent = nullptr);
+    // Waits for a derivation still running (it cannot be stopped); its outcome is dropped.
+    ~LoginDialog() override;
 
     QLabel* heading = nullptr;
     QLineEdit* username = nullptr;
@@ -30,8 +35,28 @@ class LoginDialog : public QDialog {
 
     // One sign-in attempt. Enter pressed in either field reaches it through the dialog's default
     // button only, so that one key press makes exactly one attempt (a failed attempt counts
-    // towards the lock). A refusal is shown, the password is cleared and the user name kept.
+    // towards the lock). While its password is checked the button says "login.checking" and the
+    // fields and the button are disabled: nothing starts a second attempt. The outcome is applied
+    // on the window's thread: a refusal is shown, the password is cleared and the user name kept.
     void _login();
+
+    // True from an attempt's start until its outcome has been applied.
+    bool checking() const;
+    // Blocks until the running check has finished and applies its outcome now (tests, benchmarks).
+    void wait_for_check();
+
+    // Closing the dialog during a check drops that attempt: nothing is recorded or shown.
+    void done(int result) override;
+
+  private:
+    struct Check;
+    void start_check(int tries_left);
+    void apply_check();
+    void set_checking(bool on);
+
+    std::unique_ptr<Check> check_;
+    std::unique_ptr<Check> dropped_;  // closed during its check, its thread not yet finished
+    QString submit_text_;
 };
 
 }  // namespace darsova::ui

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 #include <map>
+#include <unordered_map>
+#include <utility>
 
 #include "darsova/foundation/decimal.h"
 
@@ -26,7 +28,12 @@ class CellTexts {
     }
 
   private:
-    std::map<Decimal, QString> money_;
+    // By mantissa and scale: hashed, where an ordered map compared decimals tens of times a row.
+    // Equal amounts at two scales get two entries, of the same text.
+    struct AmountHash {
+        std::size_t operator()(const std::pair<Decimal::Int, int>& key) const noexcept;
+    };
+    std::unordered_map<std::pair<Decimal::Int, int>, QString, AmountHash> money_;
     std::map<QDate, QString> dates_;
     std::map<QString, QString> texts_;
 };

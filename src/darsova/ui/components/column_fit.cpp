@@ -4,7 +4,6 @@
 #include <QHeaderView>
 #include <QStyleOptionViewItem>
 #include <algorithm>
-#include <numeric>
 #include <vector>
 
 namespace darsova::ui::components {
@@ -39,26 +38,46 @@ void fit_columns_to_longest(QTableView* view, const TableModel& model, int sampl
     QHeaderView* header = view->horizontalHeader();
     const int count = model.rowCount();
     const int columns = std::min(model.columnCount(), header->count());
+    if (columns <= 0) return;
     const QStyleOptionViewItem option = view_option(view);
-    std::vector<int> rows(static_cast<std::size_t>(count));
-    const auto measured = std::min<std::ptrdiff_t>(sample, std::ssize(rows));
-    for (int column = 0; column < columns; ++column) {
-        if (header->isSectionHidden(column)) continue;
-        std::vector<qsizetype> length(rows.size());
+    const auto keep = static_cast<std::size_t>(std::max(0, std::min(sample, count)));
+    // The `keep` longest texts of each column (in characters; the upper row first among equals),
+    // found in one walk over the rows: each column's candidates are a small heap whose top is the
+    // shortest kept, so a text is compared with it once and most go no further.
+    using Entry = std::pair<qsizetype, int>;  // length, row
+    const auto shorter = [](const Entry& a, const Entry& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;  // top: shortest, lowest placed
+    };
+    std::vector<std::vector<Entry>> longest(static_cast<std::size_t>(columns));
+    for (auto& heap : longest) heap.reserve(keep);
+    std::vector<char> shown(static_cast<std::size_t>(columns));
+    for (int column = 0; column < columns; ++column) shown[column] = !header->isSectionHidden(column);
+    if (keep > 0) {
         for (int r = 0; r < count; ++r) {
-            const QString* text = model.text(r, column);
-            length[static_cast<std::size_t>(r)] = text ? text->size() : 0;
+            for (int column = 0; column < columns; ++column) {
+                if (!shown[column]) continue;
+                const QString* text = model.text(r, column);
+                const Entry entry(text ? text->size() : 0, r);
+                auto& heap = longest[static_cast<std::size_t>(column)];
+                if (heap.size() < keep) {
+                    heap.push_back(entry);
+                    std::push_heap(heap.begin(), heap.end(), shorter);
+                } else if (entry.first > heap.front().first) {
+                    std::pop_heap(heap.begin(), heap.end(), shorter);
+                    heap.back() = entry;
+                    std::push_heap(heap.begin(), heap.end(), shorter);
+                }
+            }
         }
-        std::iota(rows.begin(), rows.end(), 0);
-        std::partial_sort(rows.begin(), rows.begin() + measured, rows.end(), [&](int a, int b) {
-            return length[static_cast<std::size_t>(a)] > length[static_cast<std::size_t>(b)];
-        });
+    }
+    for (int column = 0; column < columns; ++column) {
+        if (!shown[column]) continue;
         int width = 0;
-        for (auto it = rows.begin(); it != rows.begin() + measured; ++it) {
-            const QModelIndex index = model.index(*it, column);
+        for (const auto& [length, row] : longest[static_cast<std::size_t>(column)]) {
+            const QModelIndex index = model.index(row, column);
             width = std::max(width, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
         }
-        if (measured > 0 && view->showGrid()) ++width;
+        if (keep > 0 && view->showGrid()) ++width;
         header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     }
 }

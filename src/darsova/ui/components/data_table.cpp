@@ -74,6 +74,10 @@ void DataTable::set_rows(std::vector<TableRow>&& rows) {
     refill([&] { model->set_rows(std::move(rows)); });
 }
 
+void DataTable::set_texts(std::size_t rows, const TableModel::RowWriter& write) {
+    refill([&] { model->set_texts(rows, write); });
+}
+
 void DataTable::refill(const std::function<void()>& fill) {
     const QVariant current = selected_id();
     view->setUpdatesEnabled(false);

@@ -28,6 +28,8 @@ class DataTable : public QWidget {
     // shown. Sort column and filter stay in force.
     void set_rows(const std::vector<TableRow>& rows);
     void set_rows(std::vector<TableRow>&& rows);  // the texts moved in
+    // The same with one text per column on every row, written in place (TableModel::set_texts).
+    void set_texts(std::size_t rows, const TableModel::RowWriter& write);
     // The identifier of the current row; an invalid QVariant when there is none.
     QVariant selected_id() const;
     // Makes the first shown row with this identifier current and selected, and scrolls to it.

@@ -124,6 +124,30 @@ void TableModel::fill(Rows& rows) {
     endResetModel();
 }
 
+void TableModel::set_texts(std::size_t rows, const RowWriter& write) {
+    const int columns = static_cast<int>(titles_.size());
+    const auto width = static_cast<std::size_t>(columns);
+    beginResetModel();
+    columns_ = columns;
+    // Over the cells of the last fill, where there were as many: their storage is used again.
+    cells_.resize(rows * width);
+    ids_.resize(rows);
+    std::vector<QString> texts(width);
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (auto& t : texts) t.clear();
+        write(r, ids_[r], texts.data());
+        Cell* cell = &cells_[r * width];
+        for (std::size_t c = 0; c < width; ++c) {
+            cell[c].text = i18n::bidi_cell(std::move(texts[c]));
+            cell[c].number = 0;
+            cell[c].is_number = false;
+        }
+    }
+    widths_.assign(rows, columns);
+    keys_.assign(width, {});
+    endResetModel();
+}
+
 void TableModel::setHorizontalHeaderLabels(const QStringList& titles) {
     const int wanted = static_cast<int>(titles.size());
     if (wanted <= columns_) {

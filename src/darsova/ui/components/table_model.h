@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <concepts>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,11 @@ class TableModel : public QAbstractTableModel {
     // The same, the rows' texts moved in rather than shared (a list of tens of thousands of rows
     // then touches each text once).
     void set_rows(std::vector<TableRow>&& rows);
+    // The same as set_rows with `rows` rows of one text per title each, written in place by
+    // write(row, id, texts): the row's identifier and its texts, one per title, in column order. A
+    // list of tens of thousands of rows is then filled without a value per cell or a copy of it.
+    using RowWriter = std::function<void(std::size_t row, QVariant& id, QString* texts)>;
+    void set_texts(std::size_t rows, const RowWriter& write);
     void setHorizontalHeaderLabels(const QStringList& titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;

@@ -6,7 +6,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <unordered_set>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
@@ -161,33 +160,50 @@ void UnpaidTab::refresh() {
 }
 
 void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
-    // Hashed, sized once: the whole year's dues of a large centre pass through here.
+    // The whole year's dues of a large centre pass through here: their texts are written straight
+    // into the table's cells (most of them shared by many rows), with no value made per cell.
     _eleves.clear();
     _eleves.reserve(rows.size());
-    std::vector<components::TableRow> shown;
-    shown.reserve(rows.size());
-    Decimal total = fs::ZERO;
-    std::unordered_set<std::int64_t> students;
+    std::vector<std::int64_t> students;
     students.reserve(rows.size());
+    Decimal total = fs::ZERO;
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return i18n::tr(kDueStatusKey + code); };
-    for (const auto& r : rows) {
-        _eleves.emplace(r.echeance_id, r.eleve_id);
-        students.insert(r.eleve_id);
+    table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
+        const fs::UnpaidRow& r = rows[i];
+        _eleves.emplace_back(r.echeance_id, r.eleve_id);
+        students.push_back(r.eleve_id);
         total += r.reste;
-        shown.emplace_back(QVariant::fromValue<qlonglong>(r.echeance_id),
-                           std::vector<Value>{r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
-                                              texts.text(r.categorie, category), r.libelle,
-                                              texts.money(r.net), texts.money(r.paye), texts.money(r.reste),
-                                              texts.date(r.date_limite), statuses.text(r.statut, status)});
-    }
-    table->set_rows(std::move(shown));
+        id = QVariant::fromValue<qlonglong>(r.echeance_id);
+        cell[0] = r.eleve_code;
+        cell[1] = r.eleve_nom;
+        cell[2] = r.parent;
+        cell[3] = r.telephone;
+        cell[4] = r.mois;
+        cell[5] = texts.text(r.categorie, category);
+        cell[6] = r.libelle;
+        cell[7] = texts.money(r.net);
+        cell[8] = texts.money(r.paye);
+        cell[9] = texts.money(r.reste);
+        cell[10] = texts.date(r.date_limite);
+        cell[11] = statuses.text(r.statut, status);
+    });
+    std::sort(_eleves.begin(), _eleves.end());
+    std::sort(students.begin(), students.end());
+    const auto distinct = std::unique(students.begin(), students.end()) - students.begin();
     fit_columns();
-    summary->setText(
-        i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
-                                            {"n", static_cast<long long>(rows.size())},
-                                            {"students", static_cast<long long>(students.size())}}));
+    summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
+                                                         {"n", static_cast<long long>(rows.size())},
+                                                         {"students", static_cast<long long>(distinct)}}));
+}
+
+std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
+    const auto it =
+        std::lower_bound(_eleves.begin(), _eleves.end(), std::pair<std::int64_t, std::int64_t>(due, 0),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+    if (it == _eleves.end() || it->first != due) return std::nullopt;
+    return it->second;
 }
 
 bool UnpaidTab::eventFilter(QObject* watched, QEvent* event) {
@@ -218,8 +234,8 @@ void UnpaidTab::fit_columns() {
 void UnpaidTab::collect() {
     const QVariant rid = table->selected_id();
     if (!rid.isValid()) return;
-    const auto it = _eleves.find(rid.toLongLong());
-    if (it != _eleves.end() && on_collect) on_collect(QStringLiteral("E"), it->second);
+    const auto student = student_of(rid.toLongLong());
+    if (student && on_collect) on_collect(QStringLiteral("E"), *student);
 }
 
 void UnpaidTab::whatsapp(const QString& kind) {
@@ -228,12 +244,12 @@ void UnpaidTab::whatsapp(const QString& kind) {
         return;
     }
     const std::int64_t rid = table->selected_id().toLongLong();
-    const auto student = _eleves.find(rid);
-    if (student == _eleves.end()) return;
+    const auto student = student_of(rid);
+    if (!student) return;
     // The due as it stands now under the same filters, read among its own student's dues only: a
     // message never re-reads the whole list.
     auto f = filters();
-    f.eleve_ids = std::vector<std::int64_t>{student->second};
+    f.eleve_ids = std::vector<std::int64_t>{*student};
     const auto found = components::query(
         [&](db::Session& s) -> std::optional<DueMessage> {
             for (const auto& r : fs::unpaid_list(s, f))

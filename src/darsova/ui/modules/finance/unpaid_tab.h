@@ -11,7 +11,8 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "darsova/services/finance_service.h"
@@ -45,8 +46,10 @@ class UnpaidTab : public QWidget, public Page {
     QPushButton* btn_reminder = nullptr;
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_export = nullptr;
-    // Due -> student, for the rows of the last load.
-    std::unordered_map<std::int64_t, std::int64_t> _eleves;
+    // (due, student) of the rows of the last load, by due.
+    std::vector<std::pair<std::int64_t, std::int64_t>> _eleves;
+    // The student of a due of the last load.
+    std::optional<std::int64_t> student_of(std::int64_t due) const;
 
     // Reads the years, the months of the year shown (the active year the first time) and its dues
     // in one read. A failed read keeps what was shown.

@@ -121,17 +121,31 @@ void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks) {
     }
 }
 
-void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks) {
+int TextHeights::height(const QFont& font, int width, const QString& text) {
+    // Another font (a change of language or theme) measures everything anew; so does a cache grown
+    // far past a week's blocks (many views and widths seen).
+    if (font != font_ || heights_.size() > 20000) {
+        font_ = font;
+        heights_.clear();
+    }
+    const QPair<QString, int> key(text, width);
+    if (const auto it = heights_.constFind(key); it != heights_.constEnd()) return *it;
+    const int h = QFontMetrics(font)
+                      .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, text)
+                      .height();
+    heights_.insert(key, h);
+    return h;
+}
+
+void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks, TextHeights& heights) {
     QHeaderView* rows = grid->verticalHeader();
     const int base = rows->defaultSectionSize();
     std::vector<int> height(static_cast<std::size_t>(grid->rowCount()), base);
-    const QFontMetrics fm(grid->font());
+    const QFont font = grid->font();
+    const QFontMetrics fm(font);
     for (const Block& b : blocks) {
         const int width = std::max(grid->columnWidth(b.column) - CELL_SIDES, fm.averageCharWidth() * 4);
-        const int needed =
-            fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, b.text)
-                .height() +
-            CELL_PADDING;
+        const int needed = heights.height(font, width, b.text) + CELL_PADDING;
         if (needed <= base * b.span) continue;
         const int each = (needed + b.span - 1) / b.span;
         for (int r = b.row; r < b.row + b.span && r < grid->rowCount(); ++r)

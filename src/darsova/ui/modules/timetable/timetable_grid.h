@@ -5,6 +5,9 @@
 // busy hour never looks free: nothing a view holds is hidden under another session's block. The
 // rows of a block grow until its whole text is in sight.
 #include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -59,8 +62,21 @@ std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::Se
 
 // Empties the grid (items and spans) and puts the blocks in, each with its plain-text tool tip.
 void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks);
+// The height each block's text needs at a width, measured once: a week's blocks of a large centre
+// hold thousands of lines, and laying them out again at every fill was most of the page's time.
+// Kept by the page between fills (a reload of the same view, a new width of its columns).
+class TextHeights {
+  public:
+    // As QFontMetrics(font).boundingRect(QRect(0, 0, width, ...), word wrap, text).height().
+    int height(const QFont& font, int width, const QString& text);
+
+  private:
+    QFont font_;
+    QHash<QPair<QString, int>, int> heights_;
+};
+
 // Gives every row its default height, then grows the rows of each block whose text would not
 // fit its cells at the columns' current width.
-void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks);
+void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks, TextHeights& heights);
 
 }  // namespace darsova::ui::timetable

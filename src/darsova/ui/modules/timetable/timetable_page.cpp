@@ -91,7 +91,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
             [this](int r, int c) { components::guarded(this, [&] { grid_double(r, c); }); });
     // The columns share the width: a new width may need taller rows for a block's text.
     connect(grid->horizontalHeader(), &QHeaderView::geometriesChanged, this,
-            [this] { fit_rows(grid, blocks_); });
+            [this] { fit_rows(grid, blocks_, heights_); });
     splitter->addWidget(grid);
     list = components::named(new components::DataTable(i18n::tr_all(COLUMNS)), "timetable_list");
     splitter->addWidget(list);
@@ -115,6 +115,10 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     btn_deactivate = add(components::named(new QPushButton(i18n::tr("timetable.deactivate")), "Danger"),
                          &TimetablePage::deactivate);
     layout->addWidget(actions);
+}
+
+TimetablePage::~TimetablePage() {
+    disconnect(grid->horizontalHeader(), nullptr, this, nullptr);
 }
 
 std::optional<services::timetable_service::SessionFilter> TimetablePage::filter_for(
@@ -181,7 +185,7 @@ void TimetablePage::show_sessions(const std::vector<tr_::SessionRow>& sessions) 
     blocks_ = layout_blocks(sessions);
     grid->setUpdatesEnabled(false);
     fill_grid(grid, blocks_);
-    fit_rows(grid, blocks_);
+    fit_rows(grid, blocks_, heights_);
     grid->setUpdatesEnabled(true);
     // The first block of the week: the earliest row, then the first weekday.
     const auto first = std::min_element(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) {

@@ -25,6 +25,9 @@ class TimetablePage : public QWidget, public Page {
     Q_OBJECT
   public:
     explicit TimetablePage(components::AppContext& ctx, QWidget* parent = nullptr);
+    // The grid's header still signals while the widgets go: its fitting must not reach the page's
+    // members once they are gone.
+    ~TimetablePage() override;
 
     // Reads the sessions of the view and target shown; a view without a target reads nothing. A
     // failed read is shown and leaves the grid and the list empty.
@@ -57,6 +60,7 @@ class TimetablePage : public QWidget, public Page {
     void open_form(std::optional<std::int64_t> session_id, std::optional<std::int64_t> group_id);
 
     std::vector<Block> blocks_;  // what the grid shows, kept to fit its rows to a new width
+    TextHeights heights_;        // of the blocks' texts, kept between fills
 };
 
 }  // namespace darsova::ui::timetable
