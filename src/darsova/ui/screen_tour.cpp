@@ -21,6 +21,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 
 namespace darsova::ui::screen_tour {
@@ -76,6 +77,8 @@ class Tour : public QObject {
         const QString file = name + QStringLiteral(".png");
         shot.save(dir_.filePath(file));
         index_ << file + QLatin1Char('\t') + what.join(QStringLiteral(" / "));
+        if (auto* window = qobject_cast<MainWindow*>(&w))
+            for (const QString& misfit : misfits(*window)) index_ << QStringLiteral("\t! ") + misfit;
     }
 
     // A message box over the window, pictured once drawn and then closed.

@@ -35,12 +35,13 @@ QStyleOptionViewItem view_option(const QTableView* view) {
 
 }  // namespace
 
-void fit_columns_to_longest(QTableView* view, const TableModel& model, int sample) {
+std::vector<int> fit_columns_to_longest(QTableView* view, const TableModel& model, int sample) {
     QHeaderView* header = view->horizontalHeader();
     const int count = model.rowCount();
     const int columns = std::min(model.columnCount(), header->count());
     const QStyleOptionViewItem option = view_option(view);
     std::vector<int> rows(static_cast<std::size_t>(count));
+    std::vector<int> given(static_cast<std::size_t>(columns), 0);
     const auto measured = std::min<std::ptrdiff_t>(sample, std::ssize(rows));
     for (int column = 0; column < columns; ++column) {
         if (header->isSectionHidden(column)) continue;
@@ -59,8 +60,10 @@ void fit_columns_to_longest(QTableView* view, const TableModel& model, int sampl
             width = std::max(width, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
         }
         if (measured > 0 && view->showGrid()) ++width;
+        given[static_cast<std::size_t>(column)] = width;
         header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     }
+    return given;
 }
 
 }  // namespace darsova::ui::components

@@ -32,6 +32,8 @@ namespace ar = services::attendance_reads;
 
 const QString DASH = QStringLiteral("—");
 constexpr int GROUP_WIDTH = 260;  // the group list's least width
+// Its widest, so that the day and the session stay on the group's line on a laptop's screen.
+constexpr int GROUP_MAX_WIDTH = 420;
 const QString SEPARATOR = QStringLiteral(" — ");
 
 std::optional<Id> id_of(const QComboBox* combo) {
@@ -89,6 +91,7 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->setContentsMargins(12, 8, 12, 8);
     group = named(new QComboBox(filters), "attendance_group");
     group->setMinimumWidth(GROUP_WIDTH);
+    group->setMaximumWidth(GROUP_MAX_WIDTH);
     session = named(new QComboBox(filters), "attendance_session");
     session->setMinimumWidth(200);
     session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -112,19 +115,18 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->addWidget(components::labelled(i18n::tr("attendance.session"), session));
     layout->addWidget(filters);
 
+    // The session's line and its counts share one row: the roll call below keeps the height.
+    auto* chips = new QHBoxLayout;
     header = new QLabel(i18n::tr("attendance.students_hint"), this);
     header->setObjectName(QStringLiteral("Info"));
     header->setWordWrap(true);
-    layout->addWidget(header);
-
-    auto* chips = new QHBoxLayout;
+    chips->addWidget(header, 1);
     layout->addLayout(chips);
     chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT, this);
     chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS, this);
     chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING, this);
     chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER, this);
     for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) chips->addWidget(chip);
-    chips->addStretch();
 
     table = named(
         check_table(i18n::tr_all({"students.code", "nav.students", "attendance.absent_col",

@@ -87,6 +87,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
         4 * grid->fontMetrics().averageCharWidth());
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(true);
+    draw_blocks_by_line(grid);
     connect(grid, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int c) { components::guarded(this, [&] { grid_double(r, c); }); });
     // The columns share the width: a new width may need taller rows for a block's text.
@@ -115,6 +116,11 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     btn_deactivate = add(components::named(new QPushButton(i18n::tr("timetable.deactivate")), "Danger"),
                          &TimetablePage::deactivate);
     layout->addWidget(actions);
+}
+
+TimetablePage::~TimetablePage() {
+    // The grid is torn down after the blocks it fits its rows to: no fitting then.
+    disconnect(grid->horizontalHeader(), nullptr, this, nullptr);
 }
 
 std::optional<services::timetable_service::SessionFilter> TimetablePage::filter_for(

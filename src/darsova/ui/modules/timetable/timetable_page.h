@@ -25,6 +25,7 @@ class TimetablePage : public QWidget, public Page {
     Q_OBJECT
   public:
     explicit TimetablePage(components::AppContext& ctx, QWidget* parent = nullptr);
+    ~TimetablePage() override;
 
     // Reads the sessions of the view and target shown; a view without a target reads nothing. A
     // failed read is shown and leaves the grid and the list empty.
