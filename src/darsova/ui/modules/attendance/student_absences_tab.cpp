@@ -32,8 +32,6 @@ namespace ar = services::attendance_reads;
 
 const QString DASH = QStringLiteral("—");
 constexpr int GROUP_WIDTH = 260;  // the group list's least width
-// Its widest, so that the day and the session stay on the group's line on a laptop's screen.
-constexpr int GROUP_MAX_WIDTH = 420;
 const QString SEPARATOR = QStringLiteral(" — ");
 
 std::optional<Id> id_of(const QComboBox* combo) {
@@ -91,7 +89,6 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->setContentsMargins(12, 8, 12, 8);
     group = named(new QComboBox(filters), "attendance_group");
     group->setMinimumWidth(GROUP_WIDTH);
-    group->setMaximumWidth(GROUP_MAX_WIDTH);
     session = named(new QComboBox(filters), "attendance_session");
     session->setMinimumWidth(200);
     session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
