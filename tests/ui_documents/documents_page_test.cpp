@@ -242,12 +242,13 @@ TEST_F(DocumentsPageTest, TheButtonsFollowTheDocumentAndTheExportRight) {
         bool exporter;
         const char* key;  // nullptr: the first category heading
         bool pdf, excel;
+        const char* reason;  // why the export is disabled, said beside it; nullptr: enabled
     };
     const std::vector<Case> cases{
-        {true, "teachers_list", true, true},
-        {false, "teachers_list", true, false},
-        {true, "receipts", true, false},
-        {true, nullptr, false, false},
+        {true, "teachers_list", true, true, nullptr},
+        {false, "teachers_list", true, false, "documents.excel_no_right"},
+        {true, "receipts", true, false, "documents.excel_pdf_only"},
+        {true, nullptr, false, false, "documents.choose_first"},
     };
     for (const auto& c : cases) {
         std::set<QString> perms = every_permission();
@@ -260,6 +261,9 @@ TEST_F(DocumentsPageTest, TheButtonsFollowTheDocumentAndTheExportRight) {
             page.tree->setCurrentItem(page.tree->topLevelItem(0));
         EXPECT_EQ(page.btn_pdf->isEnabled(), c.pdf) << (c.key ? c.key : "heading");
         EXPECT_EQ(page.btn_xl->isEnabled(), c.excel) << (c.key ? c.key : "heading");
+        const QString reason = c.reason ? i18n::tr(c.reason) : QString();
+        EXPECT_EQ(page.xl_reason->text(), reason) << (c.key ? c.key : "heading");
+        EXPECT_EQ(page.btn_xl->toolTip(), reason) << (c.key ? c.key : "heading");
         if (!c.key) {
             EXPECT_EQ(page.title->text(), i18n::tr("documents.choose"));
             EXPECT_EQ(page.form->rowCount(), 0);

@@ -18,10 +18,12 @@ namespace darsova::testing {
 namespace {
 
 QString sheet_for(bool rtl) {
-    return ui::theme::QSS() + ui::components::combo_styles(rtl, QString::fromLatin1(ui::theme::PRIMARY),
-                                                           QString::fromLatin1(ui::theme::SURFACE),
-                                                           QString::fromLatin1(ui::theme::BORDER),
-                                                           QString::fromLatin1(ui::theme::TEXT));
+    return ui::theme::QSS() +
+           ui::components::combo_styles(
+               rtl, QString::fromLatin1(ui::theme::PRIMARY), QString::fromLatin1(ui::theme::SURFACE),
+               QString::fromLatin1(ui::theme::BORDER), QString::fromLatin1(ui::theme::TEXT)) +
+           ui::components::spin_styles(rtl, QString::fromLatin1(ui::theme::PRIMARY),
+                                       QString::fromLatin1(ui::theme::BORDER));
 }
 
 class ShellLanguage : public ShellDatabaseTest {

@@ -99,11 +99,29 @@ TEST(TimetableGrid, ABlockListsEachSessionAndTakesItsFirstSessionsColour) {
     const auto blocks = tt::layout_blocks(
         {session(1, 1, QTime(14, 0), QTime(16, 0), 3), session(2, 1, QTime(15, 0), QTime(17, 0), 4)});
     ASSERT_EQ(blocks.size(), 1u);
-    EXPECT_EQ(blocks[0].text, QStringLiteral("G1\nT1\nR1\n14:00-16:00\n\u2014\nG2\nT2\nR2\n15:00-17:00"));
+    // One line a session in the grid, every session in full in the tool tip.
+    EXPECT_EQ(blocks[0].text,
+              QStringLiteral("G1 \u00B7 R1 \u00B7 14:00-16:00\nG2 \u00B7 R2 \u00B7 15:00-17:00"));
+    EXPECT_EQ(blocks[0].tip, QStringLiteral("G1\nT1\nR1\n14:00-16:00\n\u2014\nG2\nT2\nR2\n15:00-17:00"));
     EXPECT_EQ(blocks[0].labels, (QStringList{QStringLiteral("G1 \u00B7 14:00-16:00"),
                                              QStringLiteral("G2 \u00B7 15:00-17:00")}));
     EXPECT_EQ(tt::group_colour(blocks[0].group_id), QColor(QStringLiteral("#FADBD8")));
     EXPECT_EQ(tt::group_colour(3), tt::group_colour(11));  // identifiers 8 apart share a colour
+}
+
+// The busy hour of a whole centre: a few lines, then how many more the tool tip lists.
+TEST(TimetableGrid, ABusyBlockListsItsFirstSessionsThenCountsTheOthers) {
+    std::vector<services::timetable_reads::SessionRow> sessions;
+    for (int i = 1; i <= tt::BLOCK_LINES + 3; ++i)
+        sessions.push_back(session(i, 1, QTime(8, 0), QTime(10, 0), i));
+    const auto blocks = tt::layout_blocks(sessions);
+    ASSERT_EQ(blocks.size(), 1u);
+    const QStringList lines = blocks[0].text.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), tt::BLOCK_LINES + 1);
+    EXPECT_EQ(lines.front(), QStringLiteral("G1 \u00B7 R1 \u00B7 08:00-10:00"));
+    EXPECT_EQ(lines.back(), QStringLiteral("+3"));
+    EXPECT_EQ(blocks[0].ids.size(), static_cast<std::size_t>(tt::BLOCK_LINES + 3));
+    EXPECT_EQ(blocks[0].tip.count(tt::SEPARATOR), tt::BLOCK_LINES + 2);
 }
 
 TEST(TimetableGrid, ToolTipsShowTheirTextAsTyped) {

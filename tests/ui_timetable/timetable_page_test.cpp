@@ -65,12 +65,13 @@ TEST_F(TimetablePageTest, OverlappingSessionsInDifferentRoomsAllShowInTheAllGrid
     EXPECT_EQ(blocks[0].span, 3);  // to 10:30
     EXPECT_TRUE(blocks[0].text.contains(QStringLiteral("Salle 2")));
     EXPECT_TRUE(blocks[0].text.contains(QStringLiteral("Salle 3")));
-    // Every line of the block is in sight: its rows are as tall as its text needs.
+    // Every line of the block is in sight: its rows are as tall as its text needs, a line a session.
     int height = 0;
     for (int r = blocks[0].row; r < blocks[0].row + blocks[0].span; ++r) height += page->grid->rowHeight(r);
     const QFontMetrics fm(page->grid->font());
     const int width = page->grid->columnWidth(0) - 12;  // the theme pads items by 6 px each side
-    EXPECT_GE(height, fm.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, blocks[0].text).height());
+    EXPECT_GE(height, fm.boundingRect(QRect(0, 0, width, 100000), 0, blocks[0].text).height());
+    EXPECT_EQ(blocks[0].text.count(QLatin1Char('\n')), 2);
     EXPECT_EQ(page->list->model->rowCount(), 3);
     EXPECT_TRUE(prompts.calls().empty());
 }

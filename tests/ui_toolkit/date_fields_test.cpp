@@ -82,6 +82,23 @@ TEST_F(ToolkitDateFields, TheTwoDirectionsDifferOnlyInTheComboArrowSideAndPaddin
     EXPECT_EQ(l[5], QStringLiteral("    selection-color: #1E293B; border: 1px solid #D9E0E8; }"));
 }
 
+// The theme frames spin boxes, which leaves Qt drawing neither their buttons nor their arrows: the
+// buttons stand where lines end, each with its drawn arrow, the text kept clear of them.
+TEST_F(ToolkitDateFields, SpinBoxesGetTheirButtonsAndArrowsWhereLinesEnd) {
+    const QString ltr = spin_styles(false, theme::PRIMARY, theme::BORDER);
+    const QString rtl = spin_styles(true, theme::PRIMARY, theme::BORDER);
+    EXPECT_TRUE(ltr.contains(QStringLiteral("subcontrol-position: top right;")));
+    EXPECT_TRUE(ltr.contains(QStringLiteral("QSpinBox, QDoubleSpinBox { padding-right: 22px; }")));
+    EXPECT_TRUE(rtl.contains(QStringLiteral("subcontrol-position: bottom left;")));
+    EXPECT_TRUE(rtl.contains(QStringLiteral("QSpinBox, QDoubleSpinBox { padding-left: 22px; }")));
+    for (const bool up : {true, false}) {
+        const QString path = arrow_png(theme::PRIMARY, up);
+        EXPECT_TRUE(ltr.contains(QStringLiteral("image: url(\"") + path + QStringLiteral("\")"))) << up;
+        EXPECT_FALSE(QImage(path).isNull()) << up;
+    }
+    EXPECT_NE(arrow_png(theme::PRIMARY, true), arrow_png(theme::PRIMARY));
+}
+
 TEST_F(ToolkitDateFields, ADateFieldReadsLeftToRightAndStartsWhereTheLineStarts) {
     struct Case {
         const char* lang;

@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <vector>
 
+#include "darsova/ui/page_registry.h"
 #include "toolkit_support.h"
 
 namespace {
@@ -36,7 +38,7 @@ class ToolkitIcons : public ::testing::Test {
 };
 
 TEST_F(ToolkitIcons, AKeyWithoutDrawingIsADotInTheRequestedColour) {
-    const QImage img = image_of(nav_icon(QStringLiteral("workers"), QStringLiteral("#D3E1EF")));
+    const QImage img = image_of(nav_icon(QStringLiteral("no-drawing-key"), QStringLiteral("#D3E1EF")));
     ASSERT_EQ(img.size(), QSize(44, 44));
     const QColor centre = img.pixelColor(22, 22);  // the hollow centre of the circle
     EXPECT_EQ(centre.alpha(), 0);
@@ -45,6 +47,18 @@ TEST_F(ToolkitIcons, AKeyWithoutDrawingIsADotInTheRequestedColour) {
     EXPECT_EQ(ring.alpha(), 255);
     EXPECT_EQ(ring.rgb(), QColor(QStringLiteral("#D3E1EF")).rgb());
     EXPECT_EQ(img.pixelColor(2, 2).alpha(), 0);
+}
+
+// The side bar shows a drawing for every entry, never the dot of a key without one.
+TEST_F(ToolkitIcons, EveryNavigationEntryHasItsOwnDrawing) {
+    const QImage dot = image_of(nav_icon(QStringLiteral("no-drawing-key"), QStringLiteral("#D3E1EF")));
+    std::vector<QImage> seen;
+    for (const auto& entry : darsova::ui::NAV) {
+        const QImage img = image_of(nav_icon(QString::fromLatin1(entry.key), QStringLiteral("#D3E1EF")));
+        EXPECT_NE(img, dot) << entry.key;
+        for (const QImage& other : seen) EXPECT_NE(img, other) << entry.key;
+        seen.push_back(img);
+    }
 }
 
 TEST_F(ToolkitIcons, TheSizeDoublesAndTheDrawingFillsTheSquare) {

@@ -21,6 +21,8 @@
 #include <QUrl>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/message_box.h"
+#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "toolkit_support.h"
 
@@ -28,6 +30,7 @@ namespace {
 
 using namespace darsova;
 using namespace darsova::ui::components;
+using darsova::testing::settle;
 using darsova::testing::when_modal;
 
 QAbstractButton* button_with_text(QWidget* box, const QString& text) {
@@ -80,13 +83,44 @@ TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         when_modal([&](QWidget* box) {
             title = box->windowTitle();
-            if (auto* mb = qobject_cast<QMessageBox*>(box)) icon = mb->icon();
+            if (auto* mb = qobject_cast<ui::components::MessageBox*>(box)) icon = mb->icon();
             box->close();
         });
         c.show();
         EXPECT_EQ(title, i18n::tr("app.name"));
         EXPECT_EQ(icon, c.icon);
     }
+}
+
+// A long text, and a path with no space to break at, wrap inside a box that fits the screen: the
+// whole text is in sight, as it was written.
+TEST(ToolkitQtPrompts, ALongMessageAndItsPathWrapInsideABoxThatFitsTheScreen) {
+    const QString path = QStringLiteral(
+        "/home/direction/.local/share/Darsova/exports/recus/2025-2026/septembre/RC-2025-000123-ALAOUI.pdf");
+    const QString text = i18n::tr("settings.confirm_restore", {{QStringLiteral("date"), path}});
+    ui::components::MessageBox box(QMessageBox::Question, text,
+                                   {i18n::tr("common.yes"), i18n::tr("common.no")}, nullptr);
+    box.show();
+    settle();
+    const QRect screen = ui::components::zone_utile(&box);
+    EXPECT_LE(box.width(), screen.width());
+    EXPECT_LE(box.height(), screen.height());
+    EXPECT_LE(box.label->width(), screen.width() / 2);
+    EXPECT_GE(box.label->height(), box.label->heightForWidth(box.label->width()));  // nothing cut
+    EXPECT_GE(box.label->height(), 3 * box.label->fontMetrics().height());          // it wraps
+    EXPECT_EQ(QString(box.label->text()).remove(QChar(0x200B)), text);
+}
+
+TEST(ToolkitQtPrompts, OnlyALongWordBreaksAfterItsSeparators) {
+    using ui::components::breakable_text;
+    EXPECT_EQ(breakable_text(QStringLiteral("Oui ou non ? a/b")), QStringLiteral("Oui ou non ? a/b"));
+    EXPECT_EQ(
+        breakable_text(QStringLiteral("Copie : /home/direction/exports/recus/2025/RC-1.pdf !")),
+        QStringLiteral(
+            "Copie : /\u200Bhome/\u200Bdirection/\u200Bexports/\u200Brecus/\u200B2025/\u200BRC-1.pdf !"));
+    EXPECT_EQ(
+        breakable_text(QStringLiteral("C:\\Users\\Direction\\Documents\\Darsova\\x.pdf")),
+        QStringLiteral("C:\\\u200BUsers\\\u200BDirection\\\u200BDocuments\\\u200BDarsova\\\u200Bx.pdf"));
 }
 
 TEST(ToolkitQtPrompts, ChoosingFromAListGivesThePositionSoNamesakesStayApart) {

@@ -81,6 +81,23 @@ TEST_F(WorkersPageTest, StaffTabsFollowTheDeclaredCategories) {
     }
 }
 
+// With neither transport nor staff declared (or the questions unanswered) the page says why and
+// where to answer instead of showing a list without tabs.
+TEST_F(WorkersPageTest, WithNothingDeclaredANoticeSaysWhyInsteadOfTheTabs) {
+    add_driver("ALAMI", "Said", "AB123");
+    for (const bool answered : {false, true}) {
+        if (answered) declare(true, {});
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        WorkersPage page(ctx);
+        page.refresh();
+        EXPECT_EQ(page.notice->isHidden(), answered) << answered;
+        EXPECT_EQ(page.tabs->isHidden(), !answered) << answered;
+        EXPECT_EQ(page.notice->text(), i18n::tr("workers.nothing_declared"));
+        EXPECT_TRUE(prompts.calls().empty());
+    }
+}
+
 // The acceptance case: cleaning staff only, transport on. The cleaning tab is built and read when
 // it comes to the front, the other staff tabs never are; a category switched off later disappears
 // in place.

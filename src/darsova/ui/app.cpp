@@ -27,6 +27,7 @@
 #include "darsova/ui/log_file.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/screen_tour.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::app {
@@ -197,6 +198,7 @@ int start(QApplication& app) {
     QApplication::setApplicationName(QString::fromUtf8(config::APP_NAME));
     QApplication::setWindowIcon(app_icon());
     theme::apply_theme(app);
+    screen_tour::install_if_asked(app);
 
     try {
         start_database();

@@ -45,10 +45,12 @@ void apply_language(QApplication& app, const QString& lang) {
     // The language actually set, not the code asked for: an unknown code gave French.
     const bool rtl = i18n::is_rtl();
     QApplication::setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-    app.setStyleSheet(theme::QSS() + components::combo_styles(rtl, QString::fromLatin1(theme::PRIMARY),
-                                                              QString::fromLatin1(theme::SURFACE),
-                                                              QString::fromLatin1(theme::BORDER),
-                                                              QString::fromLatin1(theme::TEXT)));
+    app.setStyleSheet(theme::QSS() +
+                      components::combo_styles(
+                          rtl, QString::fromLatin1(theme::PRIMARY), QString::fromLatin1(theme::SURFACE),
+                          QString::fromLatin1(theme::BORDER), QString::fromLatin1(theme::TEXT)) +
+                      components::spin_styles(rtl, QString::fromLatin1(theme::PRIMARY),
+                                              QString::fromLatin1(theme::BORDER)));
 }
 
 }  // namespace darsova::ui

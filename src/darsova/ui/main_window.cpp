@@ -145,8 +145,10 @@ MainWindow::~MainWindow() {
 QWidget* MainWindow::build_sidebar() {
     auto* side = new QWidget;
     side->setObjectName(QStringLiteral("Sidebar"));
-    const bool narrow = components::zone_utile(this).width() < 1200;
-    side->setFixedWidth(narrow ? 190 : 230);
+    // The pages need the width more than the side bar on a laptop's screen.
+    const int screen_width = components::zone_utile(this).width();
+    const bool narrow = screen_width < 1200;
+    side->setFixedWidth(narrow ? 190 : screen_width < components::SMALL_SCREEN.width() ? 200 : 230);
     auto* layout = new QVBoxLayout(side);
     layout->setContentsMargins(0, 0, 0, 10);
 
@@ -157,7 +159,7 @@ QWidget* MainWindow::build_sidebar() {
     brand_row->addWidget(icon);
     auto* brand = new QLabel(QString::fromUtf8(config::APP_NAME));
     brand->setObjectName(QStringLiteral("Brand"));
-    if (narrow) brand->setStyleSheet(QStringLiteral("font-size: 11pt; padding: 18px 4px;"));
+    if (narrow) brand->setStyleSheet(QStringLiteral("font-size: 11pt; padding: 10px 4px;"));
     brand_row->addWidget(brand, 1);
     layout->addLayout(brand_row);
 
@@ -302,6 +304,8 @@ void MainWindow::_on_nav(QListWidgetItem* item, QListWidgetItem*) {
     if (item && dash_btn) dash_btn->setChecked(false);
     if (!item) return;
     const QString key = item_key(item);
+    // The entry chosen stays in sight, also when it was chosen by a key (go_to).
+    nav->scrollToItem(item);
     const bool existed = pages.count(key) > 0;
     QWidget* page = open_page(key);
     const bool reloaded = existed && key != DASHBOARD && opts_in_to_reload(page);

@@ -19,12 +19,12 @@ QMainWindow, QDialog, QWidget#Page { background: {BG}; }
 QScrollArea { background: transparent; border: none; }
 /* Side bar */
 QWidget#Sidebar { background: {PRIMARY_DARK}; }
-QWidget#Sidebar QLabel#Brand { color: white; font-size: 15pt; font-weight: 600; padding: 18px 12px; }
+QWidget#Sidebar QLabel#Brand { color: white; font-size: 15pt; font-weight: 600; padding: 10px 12px; }
 QListWidget#Nav { background: transparent; border: none; outline: 0; }
-QListWidget#Nav::item { color: {NAV_TEXT}; padding: 9px 14px; border-radius: 6px; margin: 1px 8px; }
+QListWidget#Nav::item { color: {NAV_TEXT}; padding: 5px 12px; border-radius: 6px; margin: 1px 8px; }
 QListWidget#Nav::item:hover { background: rgba(255,255,255,0.08); color: white; }
 QListWidget#Nav::item:selected { background: {ACCENT}; color: white; font-weight: 600; }
-QPushButton#NavFixed { background: rgba(255,255,255,0.06); color: {NAV_TEXT}; border: none; border-radius: 6px; padding: 10px 14px; margin: 2px 8px 6px 8px; text-align: center; font-weight: 600; }
+QPushButton#NavFixed { background: rgba(255,255,255,0.06); color: {NAV_TEXT}; border: none; border-radius: 6px; padding: 7px 12px; margin: 2px 8px 4px 8px; text-align: center; font-weight: 600; }
 QPushButton#NavFixed:hover { background: rgba(255,255,255,0.12); color: white; }
 QPushButton#NavFixed:checked { background: {ACCENT}; color: white; }
 QFrame#NavSeparator { background: rgba(255,255,255,0.15); max-height: 1px; margin: 0 14px; }

@@ -34,12 +34,13 @@ QStyleOptionViewItem view_option(const QTableView* view) {
 
 }  // namespace
 
-void fit_columns_to_longest(QTableView* view, const TableModel& model, int sample) {
+std::vector<int> fit_columns_to_longest(QTableView* view, const TableModel& model, int sample) {
     QHeaderView* header = view->horizontalHeader();
     const int count = model.rowCount();
     const int columns = std::min(model.columnCount(), header->count());
-    if (columns <= 0) return;
+    if (columns <= 0) return {};
     const QStyleOptionViewItem option = view_option(view);
+    std::vector<int> given(static_cast<std::size_t>(columns), 0);
     const auto keep = static_cast<std::size_t>(std::max(0, std::min(sample, count)));
     // The `keep` longest texts of each column (in characters; the upper row first among equals),
     // found in one walk over the rows: each column's candidates are a small heap whose top is the
@@ -78,8 +79,10 @@ void fit_columns_to_longest(QTableView* view, const TableModel& model, int sampl
             width = std::max(width, view->itemDelegateForIndex(index)->sizeHint(option, index).width());
         }
         if (keep > 0 && view->showGrid()) ++width;
+        given[static_cast<std::size_t>(column)] = width;
         header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     }
+    return given;
 }
 
 }  // namespace darsova::ui::components

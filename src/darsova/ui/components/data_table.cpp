@@ -8,6 +8,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/column_fit.h"
+#include "darsova/ui/components/column_share.h"
 #include "darsova/ui/components/data_table_accessible.h"
 
 namespace darsova::ui::components {
@@ -27,6 +28,7 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
     // Its own class, described to screen readers without a child per cell (see TableAccessible).
     install_table_accessibility();
     view = new TableView;
+    view->setHorizontalHeader(new SortHeader(view));
     view->setModel(proxy);
     // No sort column at first: the rows keep the order in which they were given.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -42,6 +44,7 @@ DataTable::DataTable(const QStringList& titles, QWidget* parent, bool with_searc
     view->horizontalHeader()->setStretchLastSection(true);
     view->verticalHeader()->setVisible(false);
     view->verticalHeader()->setDefaultSectionSize(32);
+    columns_ = new ColumnShare(view, *model, *proxy);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -91,7 +94,7 @@ void DataTable::refill(const std::function<void()>& fill) {
         fill();
         // Each column from its title and its longest texts: a dozen cells measured per column,
         // however many rows the list holds.
-        fit_columns_to_longest(view, *model, kMeasuredCells);
+        columns_->fitted(fit_columns_to_longest(view, *model, kMeasuredCells));
     }
     _update_empty();
     if (current.isValid()) select_id(current);

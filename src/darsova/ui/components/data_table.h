@@ -19,6 +19,8 @@
 
 namespace darsova::ui::components {
 
+class ColumnShare;
+
 class DataTable : public QWidget {
     Q_OBJECT
   public:
@@ -64,6 +66,8 @@ class DataTable : public QWidget {
   private:
     // Both forms of set_rows around the model's own filling.
     void refill(const std::function<void()>& fill);
+    // Keeps the columns within the list's width (see column_share.h).
+    ColumnShare* columns_ = nullptr;
 };
 
 }  // namespace darsova::ui::components

@@ -42,13 +42,14 @@ class CalendarOnFirstUse : public QObject {
 
 }  // namespace
 
-QString arrow_png(const QString& color) {
+QString arrow_png(const QString& color, bool up) {
     QString digits = color;
     while (digits.startsWith(u'#')) digits.remove(0, 1);
     while (digits.endsWith(u'#')) digits.chop(1);
     const QString path =
         QDir(config::data_dir())
-            .filePath(QStringLiteral("fleche_liste_") + digits.toLower() + QStringLiteral(".png"));
+            .filePath((up ? QStringLiteral("fleche_haut_") : QStringLiteral("fleche_liste_")) +
+                      digits.toLower() + QStringLiteral(".png"));
     if (!QFileInfo::exists(path)) {
         QImage image(24, 16, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
@@ -56,7 +57,10 @@ QString arrow_png(const QString& color) {
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(color));
-        p.drawPolygon(QPolygonF({QPointF(1, 2), QPointF(23, 2), QPointF(12, 14)}));
+        if (up)
+            p.drawPolygon(QPolygonF({QPointF(1, 14), QPointF(23, 14), QPointF(12, 2)}));
+        else
+            p.drawPolygon(QPolygonF({QPointF(1, 2), QPointF(23, 2), QPointF(12, 14)}));
         p.end();
         // A file that cannot be written only costs the arrow image; nothing to report.
         image.save(path);
@@ -94,6 +98,29 @@ QString combo_styles(bool rtl, const QString& arrow, const QString& bg, const QS
         .replace(QStringLiteral("{side}"), side)
         .replace(QStringLiteral("{pad}"), pad)
         .replace(QStringLiteral("{url}"), url);
+    return out;
+}
+
+QString spin_styles(bool rtl, const QString& arrow, const QString& border) {
+    const QString side = rtl ? QStringLiteral("left") : QStringLiteral("right");
+    const QString inner = rtl ? QStringLiteral("right") : QStringLiteral("left");
+    QString out = QStringLiteral(
+        "\n"
+        "QSpinBox, QDoubleSpinBox { padding-{side}: 22px; }\n"
+        "QSpinBox::up-button, QDoubleSpinBox::up-button { subcontrol-origin: border; subcontrol-position: "
+        "top "
+        "{side}; width: 18px; border: none; border-{inner}: 1px solid {border}; }\n"
+        "QSpinBox::down-button, QDoubleSpinBox::down-button { subcontrol-origin: border; "
+        "subcontrol-position: "
+        "bottom {side}; width: 18px; border: none; border-{inner}: 1px solid {border}; }\n"
+        "QSpinBox::up-arrow, QDoubleSpinBox::up-arrow { image: url(\"{up}\"); width: 9px; height: 6px; }\n"
+        "QSpinBox::down-arrow, QDoubleSpinBox::down-arrow { image: url(\"{down}\"); width: 9px; height: 6px; "
+        "}\n");
+    out.replace(QStringLiteral("{side}"), side)
+        .replace(QStringLiteral("{inner}"), inner)
+        .replace(QStringLiteral("{border}"), border)
+        .replace(QStringLiteral("{up}"), arrow_png(arrow, true))
+        .replace(QStringLiteral("{down}"), arrow_png(arrow));
     return out;
 }
 

@@ -15,8 +15,9 @@ class QWidget;
 namespace darsova::ui::components {
 
 // Draws the 24 x 16 down-arrow image of this colour into the data folder unless it is already
-// there ("fleche_liste_<hex digits in lower case>.png"); returns its path with forward slashes.
-QString arrow_png(const QString& color);
+// there ("fleche_liste_<hex digits in lower case>.png", "fleche_haut_..." for the up arrow);
+// returns its path with forward slashes.
+QString arrow_png(const QString& color, bool up = false);
 
 // The style-sheet fragment appended to the theme's sheet for one text direction: the combo-box
 // arrow on the side where lines end, text kept clear of it, explicit colours for the open list;
@@ -26,6 +27,12 @@ QString combo_styles(bool rtl, const QString& arrow = QStringLiteral("#1F4E79"),
                      const QString& border = QStringLiteral("#D5DBE3"),
                      const QString& text = QStringLiteral("#1C2833"),
                      const QString& selection = QStringLiteral("#D6EAF8"));
+
+// The style-sheet fragment of the spin boxes for one text direction: their up and down buttons, each
+// with its arrow, on the side where lines end, the text kept clear of them. (The theme's frame of
+// a spin box leaves Qt drawing neither its buttons nor its arrows.)
+QString spin_styles(bool rtl, const QString& arrow = QStringLiteral("#1F4E79"),
+                    const QString& border = QStringLiteral("#D5DBE3"));
 
 // Makes the field left to right with the display format, aligned at the start of the line of the
 // application's direction, and wide enough for the whole date; sets up its calendar pop-up when

@@ -174,11 +174,25 @@ void _draw(const QString& key, QPainter& p) {
             line(p, 3, y, 5, y + 2);
             line(p, 5, y + 2, 7, y - 2);
         }
+    } else if (key == u"assessments") {
+        // A marked sheet: an A and a plus.
+        rounded(p, 4, 3, 16, 18, 2);
+        line(p, 8, 17, 11, 8);
+        line(p, 11, 8, 14, 17);
+        line(p, 9, 14, 13, 14);
+        line(p, 16, 8, 18, 8);
+        line(p, 17, 7, 17, 9);
     } else if (key == u"transport") {
         rounded(p, 3, 4, 18, 13, 3);
         line(p, 3, 11, 21, 11);
         ellipse(p, 6, 15, 4, 4);
         ellipse(p, 14, 15, 4, 4);
+    } else if (key == u"workers") {
+        // A worker in a cap.
+        upper_arc(p, 7, 2, 10, 8);
+        line(p, 5, 6, 19, 6);
+        ellipse(p, 9, 7, 6, 6);
+        shoulders(p, QPointF(4, 22), 4, 15, 16, 14);
     } else if (key == u"finance") {
         rounded(p, 2, 6, 20, 14, 3);
         line(p, 2, 10, 22, 10);

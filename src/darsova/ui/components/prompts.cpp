@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/message_box.h"
 #include "darsova/ui/components/path_fields.h"
 
 namespace darsova::ui::components {
@@ -17,10 +18,6 @@ namespace darsova::ui::components {
 namespace {
 
 Prompts* g_installed = nullptr;
-
-QString title() {
-    return i18n::tr("app.name");
-}
 
 std::optional<QString> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -42,12 +39,9 @@ std::optional<QString> file_dialog(QWidget* parent, const QString& title_text, c
     return files.isEmpty() ? std::nullopt : chosen(files.first());
 }
 
-// A message with its one button in the user's language (the standard box says "OK" in every
-// language).
+// A message with its one button in the user's language, in a box that fits the screen.
 void message(QWidget* parent, QMessageBox::Icon icon, const QString& text) {
-    QMessageBox box(icon, title(), text, QMessageBox::NoButton, parent);
-    box.addButton(i18n::tr("common.ok"), QMessageBox::AcceptRole);
-    box.exec();
+    MessageBox(icon, text, {i18n::tr("common.ok")}, parent).ask();
 }
 
 }  // namespace
@@ -65,12 +59,9 @@ void QtPrompts::critical(QWidget* parent, const QString& text) {
 }
 
 bool QtPrompts::confirm(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton(i18n::tr("common.yes"), QMessageBox::YesRole);
-    box.addButton(i18n::tr("common.no"), QMessageBox::NoRole);
-    box.exec();
-    // Escape and the close button report no button or the no button: both mean no.
-    return box.clickedButton() == yes;
+    MessageBox box(QMessageBox::Question, text, {i18n::tr("common.yes"), i18n::tr("common.no")}, parent);
+    // Escape and the close button report no button, as the no button does: both mean no.
+    return box.ask() == 0;
 }
 
 std::optional<QString> QtPrompts::open_file(QWidget* parent, const QString& title_text, const QString& dir,

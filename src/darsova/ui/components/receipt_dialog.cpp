@@ -19,6 +19,7 @@
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::components {
 
@@ -51,8 +52,9 @@ ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id,
     num = number ? *number : QString::number(payment_id);
     const QString title = i18n::tr("receipt_preview.title", {{QStringLiteral("n"), num}});
     setWindowTitle(title);
-    resize(780, 880);
-    setMinimumSize(560, 600);
+    // A page's proportions, within the screen it opens on (a laptop's is 768 pixels high).
+    fit_dialog(this, 780, 880);
+    setMinimumSize(560, 500);
 
     pdf_path = fr::receipt_path(num);
     // The file appears at pdf_path only once this transaction has committed.

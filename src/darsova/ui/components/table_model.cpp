@@ -252,6 +252,20 @@ void TableProxy::set_filter_text(const QString& text) {
     invalidate();
 }
 
+void TableProxy::show_titles(std::vector<QString> titles) {
+    if (titles == shown_titles_) return;
+    shown_titles_ = std::move(titles);
+    if (columnCount() > 0) emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+QVariant TableProxy::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+        section < static_cast<int>(shown_titles_.size()) &&
+        !shown_titles_[static_cast<std::size_t>(section)].isEmpty())
+        return shown_titles_[static_cast<std::size_t>(section)];
+    return QSortFilterProxyModel::headerData(section, orientation, role);
+}
+
 bool TableProxy::filterAcceptsRow(int source_row, const QModelIndex& source_parent) const {
     if (needle_.isEmpty()) return QSortFilterProxyModel::filterAcceptsRow(source_row, source_parent);
     for (int c = 0; c < model_->columnCount(); ++c) {

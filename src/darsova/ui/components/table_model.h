@@ -99,6 +99,10 @@ class TableProxy : public QSortFilterProxyModel {
     explicit TableProxy(TableModel* model, QObject* parent = nullptr);
     // A plain substring (no wildcard); the empty text shows every row.
     void set_filter_text(const QString& text);
+    // The titles the view shows instead of the model's, by column (an empty one: the model's); the
+    // model's titles stay what the rows are exported under.
+    void show_titles(std::vector<QString> titles);
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
   protected:
     bool filterAcceptsRow(int source_row, const QModelIndex& source_parent) const override;
@@ -107,6 +111,7 @@ class TableProxy : public QSortFilterProxyModel {
   private:
     TableModel* model_;
     QString needle_;
+    std::vector<QString> shown_titles_;
 };
 
 }  // namespace darsova::ui::components

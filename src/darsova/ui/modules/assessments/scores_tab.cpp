@@ -109,10 +109,12 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     right_col->addLayout(bottom);
     split->addWidget(left);
     split->addWidget(right);
+    split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    // The list opens wide enough for a date, a title with its group and two values.
+    // The list opens wide enough for a date, a title with its group and two values; the scores
+    // need a code, a name and a mark.
     left->setMinimumWidth(320);
-    split->setSizes({460, 640});
+    split->setSizes({640, 460});
     layout->addWidget(split, 1);
 
     const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);

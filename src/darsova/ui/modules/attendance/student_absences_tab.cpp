@@ -113,19 +113,18 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->addWidget(components::labelled(i18n::tr("attendance.session"), session));
     layout->addWidget(filters);
 
+    // The session's line and its counts share one row: the roll call below keeps the height.
+    auto* chips = new QHBoxLayout;
     header = new QLabel(i18n::tr("attendance.students_hint"), this);
     header->setObjectName(QStringLiteral("Info"));
     header->setWordWrap(true);
-    layout->addWidget(header);
-
-    auto* chips = new QHBoxLayout;
+    chips->addWidget(header, 1);
     layout->addLayout(chips);
     chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT, this);
     chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS, this);
     chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING, this);
     chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER, this);
     for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) chips->addWidget(chip);
-    chips->addStretch();
 
     table = named(
         check_table(i18n::tr_all({"students.code", "nav.students", "attendance.absent_col",

@@ -166,8 +166,11 @@ DocumentsPage::DocumentsPage(components::AppContext& ctx, QWidget* parent) : QWi
         components::named(components::primary_button(i18n::tr("documents.generate_pdf")), "documents_pdf");
     btn_xl =
         components::named(components::primary_button(i18n::tr("common.export_excel")), "documents_excel");
+    xl_reason = components::named(new QLabel(card), "Muted");
+    xl_reason->setTextFormat(Qt::PlainText);
     row->addWidget(btn_pdf);
     row->addWidget(btn_xl);
+    row->addWidget(xl_reason);
     row->addStretch(1);
     right->addLayout(row);
     right->addStretch(1);
@@ -190,7 +193,15 @@ void DocumentsPage::refresh() {
 
 void DocumentsPage::buttons() {
     btn_pdf->setEnabled(current && current->pdf);
-    btn_xl->setEnabled(current && current->excel && ctx.actor.can(perm::DOCUMENTS_EXPORTER));
+    const bool allowed = ctx.actor.can(perm::DOCUMENTS_EXPORTER);
+    btn_xl->setEnabled(current && current->excel && allowed);
+    // A disabled export says why, as the other disabled actions do.
+    const QString reason = btn_xl->isEnabled() ? QString()
+                           : !current          ? i18n::tr("documents.choose_first")
+                           : !current->excel   ? i18n::tr("documents.excel_pdf_only")
+                                               : i18n::tr("documents.excel_no_right");
+    xl_reason->setText(reason);
+    btn_xl->setToolTip(reason);
 }
 
 void DocumentsPage::select() {

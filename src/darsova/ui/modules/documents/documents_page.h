@@ -49,6 +49,7 @@ class DocumentsPage : public QWidget, public Page {
     QFormLayout* form = nullptr;
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_xl = nullptr;
+    QLabel* xl_reason = nullptr;  // why the Excel export is disabled, beside it
 
   private:
     void buttons();

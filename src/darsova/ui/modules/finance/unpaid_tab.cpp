@@ -1,6 +1,5 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QUrl>
@@ -80,9 +79,9 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
                                     "finance.month", "finance.category", "finance.label", "finance.net",
                                     "finance.paid", "finance.rest", "finance.due_date", "common.status"})),
                   "unpaid_table");
+    // A narrower window gives the text columns less room, never the amounts (the list's own
+    // sharing of its width, column_share.h).
     layout->addWidget(table, 1);
-    // A narrower window gives the text columns less room, never the amounts.
-    table->view->viewport()->installEventFilter(this);
     summary = new QLabel;
     summary->setObjectName(QStringLiteral("Alert"));
     layout->addWidget(summary);
@@ -192,7 +191,6 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
     std::sort(_eleves.begin(), _eleves.end());
     std::sort(students.begin(), students.end());
     const auto distinct = std::unique(students.begin(), students.end()) - students.begin();
-    fit_columns();
     summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
                                                          {"n", static_cast<long long>(rows.size())},
                                                          {"students", static_cast<long long>(distinct)}}));
@@ -204,31 +202,6 @@ std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
                          [](const auto& a, const auto& b) { return a.first < b.first; });
     if (it == _eleves.end() || it->first != due) return std::nullopt;
     return it->second;
-}
-
-bool UnpaidTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == table->view->viewport() && event->type() == QEvent::Resize) fit_columns();
-    return QWidget::eventFilter(watched, event);
-}
-
-void UnpaidTab::fit_columns() {
-    // Fitted to their contents, the names and labels of a centre push the amounts out of view: the
-    // text columns give up width, each down to a floor and in proportion to what it holds above it.
-    constexpr int kTextColumns[] = {1, 2, 6, 5, 3};  // student, parent, label, category, telephone
-    constexpr int kFloor = 90;
-    auto* header = table->view->horizontalHeader();
-    int total = 0;
-    for (int c = 0; c < header->count(); ++c) total += header->sectionSize(c);
-    const int excess = total - table->view->viewport()->width();
-    if (excess <= 0) return;
-    int spare = 0;
-    for (const int c : kTextColumns) spare += std::max(0, header->sectionSize(c) - kFloor);
-    if (spare <= 0) return;
-    for (const int c : kTextColumns) {
-        const int above = std::max(0, header->sectionSize(c) - kFloor);
-        const int cut = std::min(above, (excess * above + spare - 1) / spare);
-        if (cut > 0) header->resizeSection(c, header->sectionSize(c) - cut);
-    }
 }
 
 void UnpaidTab::collect() {

@@ -62,12 +62,7 @@ class UnpaidTab : public QWidget, public Page {
     void pdf();
     void export_rows();
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
-    // Narrows the text columns so that the whole list fits the view's width.
-    void fit_columns();
     void show_rows(const std::vector<services::finance_service::UnpaidRow>& rows);
 };
 

@@ -103,8 +103,10 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     split->setChildrenCollapsible(false);
     split->addWidget(split_list);
     split->addWidget(right);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
+    // The lists take most of the width: the card beside them holds a name and two lines.
+    split->setStretchFactor(0, 7);
+    split->setStretchFactor(1, 3);
+    split->setSizes({700, 300});
     layout->addWidget(split, 1);
 
     btn_edit = new QPushButton(i18n::tr("common.edit"));

@@ -114,6 +114,16 @@ void SubjectLevelsTab::load() {
         capacity->setValue(static_cast<int>(std::clamp<long long>(stored, 1, capacity->maximum())));
         table->setCellWidget(i, 3, capacity);
     }
+    // Each column beside the subjects as wide as its title and its fields: neither cut.
+    QHeaderView* header = table->horizontalHeader();
+    for (int c = 1; c < table->columnCount(); ++c) {
+        table->resizeColumnToContents(c);  // the title and the texts
+        int width = header->sectionSize(c);
+        for (int i = 0; i < table->rowCount(); ++i)
+            if (const QWidget* field = table->cellWidget(i, c))
+                width = std::max(width, field->sizeHint().width());
+        header->resizeSection(c, width);
+    }
 }
 
 void SubjectLevelsTab::save() {

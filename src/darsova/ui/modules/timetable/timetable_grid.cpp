@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <algorithm>
@@ -27,6 +28,11 @@ int minutes_from_start(const QTime& t) {
 // above and below, and the cell has its grid line and focus frame.
 constexpr int CELL_PADDING = 8;
 constexpr int CELL_SIDES = 16;
+
+// A session's line in a block of several.
+QString line_of(const services::timetable_reads::SessionRow& se, const QString& hours) {
+    return se.group + QStringLiteral(" \u00B7 ") + se.room + QStringLiteral(" \u00B7 ") + hours;
+}
 
 }  // namespace
 
@@ -73,6 +79,7 @@ std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::Se
         std::stable_sort(day.begin(), day.end(),
                          [](const Placed& a, const Placed& b) { return a.rows.start < b.rows.start; });
         int block_end = -1;
+        QString first_line;  // the line of the block's first session, once it lists several
         for (const Placed& p : day) {
             const auto& se = *p.row;
             const QString hours = components::fmt_time_range(se.start, se.end);
@@ -83,7 +90,14 @@ std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::Se
                 Block& b = out.back();
                 b.ids.push_back(se.id);
                 b.labels << label;
-                b.text += SEPARATOR + text;
+                b.tip += SEPARATOR + text;
+                const int listed = static_cast<int>(b.ids.size());
+                if (listed == 2) b.text = first_line;
+                if (listed <= BLOCK_LINES)
+                    b.text += QLatin1Char('\n') + line_of(se, hours);
+                else
+                    b.text = b.text.section(QLatin1Char('\n'), 0, BLOCK_LINES - 1) + QStringLiteral("\n+") +
+                             QString::number(listed - BLOCK_LINES);
                 block_end = std::max(block_end, p.rows.end);
                 b.span = block_end - b.row;
                 continue;
@@ -95,6 +109,8 @@ std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::Se
             b.ids.push_back(se.id);
             b.labels << label;
             b.text = text;
+            b.tip = text;
+            first_line = line_of(se, hours);
             b.group_id = se.group_id;
             block_end = p.rows.end;
             out.push_back(std::move(b));
@@ -115,24 +131,25 @@ void fill_grid(QTableWidget* grid, const std::vector<Block>& blocks) {
         item->setData(LABELS_ROLE, b.labels);
         item->setBackground(group_colour(b.group_id));
         item->setTextAlignment(Qt::AlignTop | Qt::AlignHCenter);
-        item->setToolTip(components::plain_tooltip(b.text));
+        item->setToolTip(components::plain_tooltip(b.tip));
         grid->setItem(b.row, b.column, item);
         if (b.span > 1) grid->setSpan(b.row, b.column, b.span, 1);
     }
 }
 
-int TextHeights::height(const QFont& font, int width, const QString& text) {
+int TextHeights::height(const QFont& font, int width, const QString& text, bool wrap) {
     // Another font (a change of language or theme) measures everything anew; so does a cache grown
     // far past a week's blocks (many views and widths seen).
     if (font != font_ || heights_.size() > 20000) {
         font_ = font;
         heights_.clear();
     }
-    const QPair<QString, int> key(text, width);
+    const QPair<QString, int> key(text, width * 2 + (wrap ? 1 : 0));
     if (const auto it = heights_.constFind(key); it != heights_.constEnd()) return *it;
-    const int h = QFontMetrics(font)
-                      .boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap | Qt::AlignHCenter, text)
-                      .height();
+    const int h =
+        QFontMetrics(font)
+            .boundingRect(QRect(0, 0, width, 1 << 20), (wrap ? Qt::TextWordWrap : 0) | Qt::AlignHCenter, text)
+            .height();
     heights_.insert(key, h);
     return h;
 }
@@ -145,7 +162,8 @@ void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks, TextHeights&
     const QFontMetrics fm(font);
     for (const Block& b : blocks) {
         const int width = std::max(grid->columnWidth(b.column) - CELL_SIDES, fm.averageCharWidth() * 4);
-        const int needed = heights.height(font, width, b.text) + CELL_PADDING;
+        const bool wrap = b.ids.size() <= 1;
+        const int needed = heights.height(font, width, b.text, wrap) + CELL_PADDING;
         if (needed <= base * b.span) continue;
         const int each = (needed + b.span - 1) / b.span;
         for (int r = b.row; r < b.row + b.span && r < grid->rowCount(); ++r)
@@ -154,6 +172,26 @@ void fit_rows(QTableWidget* grid, const std::vector<Block>& blocks, TextHeights&
     for (int r = 0; r < grid->rowCount(); ++r)
         if (rows->sectionSize(r) != height[static_cast<std::size_t>(r)])
             rows->resizeSection(r, height[static_cast<std::size_t>(r)]);
+}
+
+namespace {
+
+class ByLine : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(SESSIONS_ROLE).toList().size() > 1)
+            option->features &= ~QStyleOptionViewItem::WrapText;
+    }
+};
+
+}  // namespace
+
+void draw_blocks_by_line(QTableWidget* grid) {
+    grid->setItemDelegate(new ByLine(grid));
 }
 
 }  // namespace darsova::ui::timetable

@@ -87,6 +87,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
         4 * grid->fontMetrics().averageCharWidth());
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setWordWrap(true);
+    draw_blocks_by_line(grid);
     connect(grid, &QTableWidget::cellDoubleClicked, this,
             [this](int r, int c) { components::guarded(this, [&] { grid_double(r, c); }); });
     // The columns share the width: a new width may need taller rows for a block's text.

@@ -81,8 +81,9 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
               "transport_students_table");
     pane_layout->addWidget(students, 1);
     splitter->addWidget(pane);
-    splitter->setStretchFactor(0, 2);
-    splitter->setStretchFactor(1, 3);
+    // The groups (one a district) and the students of the one chosen share the height.
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
     layout->addWidget(splitter, 1);
 
     const auto button = [this](const char* key, const char* name, bool enabled, bool primary = false) {

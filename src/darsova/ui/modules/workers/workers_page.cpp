@@ -25,6 +25,10 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(components::page_header(i18n::tr("nav.workers")));
+    notice = components::named(new QLabel(i18n::tr("workers.nothing_declared"), this), "Info");
+    notice->setWordWrap(true);
+    notice->hide();
+    layout->addWidget(notice);
     tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("workers_tabs"));
     drivers_tab = new components::LazyTab(
@@ -39,6 +43,7 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
     }
     components::follow_tabs(this, tabs);  // after adding: adding reads nothing
     layout->addWidget(tabs, 1);
+    layout->addStretch(0);
 }
 
 void WorkersPage::refresh() {
@@ -82,8 +87,10 @@ void WorkersPage::apply_visibility() {
             tabs->setTabVisible(tabs->indexOf(tab), declared);
             any = any || declared;
         }
-        // With no tab to show, the drivers tab stays the one in front.
+        // With no tab to show, the drivers tab stays the one in front, out of sight.
         if (!any) tabs->setCurrentWidget(drivers_tab);
+        tabs->setVisible(any);
+        notice->setVisible(!any);
     }
     if (tabs->currentWidget() != before) components::refresh_current_tab(tabs);
 }

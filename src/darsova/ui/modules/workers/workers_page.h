@@ -2,7 +2,9 @@
 // The workers page ("workers"): the centre's workers who are not teachers, one tab per kind. The
 // drivers tab comes first, shown only when the centre runs school transport; then one tab per
 // salaried-staff category, shown only when the centre has declared that category. Each tab is
-// built when first shown and only the tab in front is read.
+// built when first shown and only the tab in front is read. With no tab to show, a notice says why
+// and where to answer, in place of the tabs.
+#include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
 #include <array>
@@ -47,14 +49,16 @@ class WorkersPage : public QWidget, public Page {
 
     components::AppContext& ctx;
     QTabWidget* tabs = nullptr;
+    QLabel* notice = nullptr;  // shown instead of the tabs when the centre declared no worker
     components::LazyTab* drivers_tab = nullptr;
     // One per category of STAFF_TABS.
     std::map<QString, components::LazyTab*> staff_tabs;
 
   public slots:
     // Shows the drivers tab exactly when the centre runs school transport, and each staff tab
-    // exactly when the centre has declared its category (not answered counts as no). One read; a
-    // failed one, shown, hides them all. The window calls it again after the settings are saved.
+    // exactly when the centre has declared its category (not answered counts as no); with none of
+    // them, the notice instead of the tabs. One read; a failed one, shown, hides them all. The
+    // window calls it again after the settings are saved.
     void apply_visibility();
 };
 

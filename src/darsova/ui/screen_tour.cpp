@@ -1,0 +1,133 @@
+#include "darsova/ui/screen_tour.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QFile>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTextStream>
+#include <QThread>
+#include <QTimer>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/login_dialog.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/window_fit.h"
+#include "darsova/ui/window_walk.h"
+
+namespace darsova::ui::screen_tour {
+
+namespace {
+
+// Time given to the X server to draw what a change asked for before the picture is taken.
+constexpr int kPaintMs = 400;
+constexpr int kFirstShowMs = 1500;
+
+void pause_for(int ms) {
+    QElapsedTimer waited;
+    waited.start();
+    while (components::background_running() || waited.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+}
+
+class Tour : public QObject {
+  public:
+    Tour(QApplication& app, const QString& folder, const QString& login)
+        : QObject(&app), dir_(folder), login_(login) {
+        dir_.mkpath(QStringLiteral("."));
+        app.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* obj, QEvent* event) override {
+        if (event->type() != QEvent::Show) return false;
+        if (auto* dialog = qobject_cast<LoginDialog*>(obj)) {
+            QTimer::singleShot(200, dialog, [this, dialog] { sign_in(*dialog); });
+        } else if (auto* window = qobject_cast<MainWindow*>(obj); window && !started_) {
+            started_ = true;
+            QPointer<MainWindow> w(window);
+            QTimer::singleShot(kFirstShowMs, window, [this, w] {
+                if (w) run(*w);
+            });
+        }
+        return false;
+    }
+
+  private:
+    void sign_in(LoginDialog& dialog) {
+        const qsizetype colon = login_.indexOf(QLatin1Char(':'));
+        dialog.username->setText(login_.left(colon));
+        dialog.password->setText(colon < 0 ? QString() : login_.mid(colon + 1));
+        dialog.submit->click();
+    }
+
+    void grab(QWidget& w, const QString& name, const QStringList& what) {
+        QPixmap shot = w.screen() ? w.screen()->grabWindow(0) : QPixmap();
+        if (shot.isNull()) shot = w.grab();
+        const QString file = name + QStringLiteral(".png");
+        shot.save(dir_.filePath(file));
+        index_ << file + QLatin1Char('\t') + what.join(QStringLiteral(" / "));
+        if (auto* window = qobject_cast<MainWindow*>(&w))
+            for (const QString& misfit : misfits(*window)) index_ << QStringLiteral("\t! ") + misfit;
+    }
+
+    // A message box over the window, pictured once drawn and then closed.
+    void message(MainWindow& w, const QString& name, const QString& text) {
+        QTimer::singleShot(kPaintMs * 2, &w, [this, &w, name] {
+            grab(w, name, {QStringLiteral("message")});
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        components::QtPrompts().info(&w, text);
+    }
+
+    void run(MainWindow& w) {
+        w.showMaximized();
+        pause_for(kFirstShowMs);
+        walk_window(
+            w, [] { pause_for(kPaintMs); },
+            [&](const WindowView& view) {
+                pick_first_rows(w.stack->currentWidget());
+                pause_for(kPaintMs);
+                grab(w, view.file_name, QStringList{view.key} + view.tabs);
+            });
+        const QString long_path =
+            QDir(config::data_dir()).filePath(QStringLiteral("exports/recus/2025/RC-2025-000123.pdf"));
+        message(w, QStringLiteral("90-message-path"),
+                i18n::tr("receipt_preview.saved", {{QStringLiteral("path"), long_path}}));
+        message(w, QStringLiteral("91-message-restore"),
+                i18n::tr("settings.confirm_restore",
+                         {{QStringLiteral("date"), QStringLiteral("2026-12-19T16:14:02.949")}}));
+        QFile index(dir_.filePath(QStringLiteral("index.txt")));
+        if (index.open(QIODevice::WriteOnly | QIODevice::Text)) {
+            QTextStream out(&index);
+            for (const QString& line : index_) out << line << '\n';
+        }
+        w.close();
+    }
+
+    QDir dir_;
+    QString login_;
+    bool started_ = false;
+    QStringList index_;
+};
+
+}  // namespace
+
+bool install_if_asked(QApplication& app) {
+    const QString folder = qEnvironmentVariable("DARSOVA_SCREENS_DIR");
+    if (folder.isEmpty()) return false;
+    new Tour(app, folder, qEnvironmentVariable("DARSOVA_SCREENS_LOGIN"));
+    return true;
+}
+
+}  // namespace darsova::ui::screen_tour

@@ -1,0 +1,104 @@
+#include "darsova/ui/window_fit.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableView>
+
+#include "darsova/ui/main_window.h"
+
+namespace darsova::ui {
+
+namespace {
+
+QString named(const QWidget* w) {
+    QString text;
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w)) text = button->text();
+    text.remove(QLatin1Char('&'));
+    const QString name =
+        w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    return text.isEmpty() ? name : QStringLiteral("%1 \u00AB%2\u00BB").arg(name, text);
+}
+
+// Inside a widget that draws its own parts (a list's cells, a calendar, a tab bar's arrows, a
+// combo box's button): not an action button of the page.
+bool part_of_another(const QWidget* w, const QWidget* page) {
+    for (const QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+        if (qobject_cast<const QAbstractItemView*>(p) || qobject_cast<const QCalendarWidget*>(p) ||
+            qobject_cast<const QTabBar*>(p) || qobject_cast<const QComboBox*>(p))
+            return true;
+    return false;
+}
+
+// Where a widget stands in its window: "x,y wxh".
+QString place(const QWidget* w) {
+    const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+    return QStringLiteral("%1,%2 %3x%4").arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+}
+
+// The first widget holding w that does not hold it whole, up to its window; none when w is in
+// sight.
+const QWidget* cut_by(const QWidget* w) {
+    const QWidget* window = w->window();
+    const QRect own(w->mapTo(window, QPoint(0, 0)), w->size());
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        // A pixel of slack: in right to left, Qt's splitter places its panes a pixel past its edge.
+        if (!QRect(p->mapTo(window, QPoint(0, 0)), p->size()).adjusted(-1, 0, 1, 0).contains(own)) return p;
+        if (p == window) break;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool wholly_in_sight(const QWidget* w) {
+    return w->isVisible() && !cut_by(w);
+}
+
+QStringList misfits(const MainWindow& w) {
+    QStringList out;
+    QWidget* area = w.stack->currentWidget();
+    if (!area) return out;
+    QList<QScrollArea*> scrolls = area->findChildren<QScrollArea*>();
+    scrolls << qobject_cast<QScrollArea*>(area);
+    for (QScrollArea* scroll : scrolls) {
+        if (!scroll || !scroll->isVisible()) continue;
+        if (scroll->horizontalScrollBar()->maximum() > 0)
+            out << QStringLiteral("scrolls sideways: %1 (%2 px more)")
+                       .arg(named(scroll->widget() ? scroll->widget() : scroll))
+                       .arg(scroll->horizontalScrollBar()->maximum());
+    }
+    for (QAbstractItemView* view : area->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qobject_cast<QListWidget*>(view) || part_of_another(view, area)) continue;
+        const auto* table = qobject_cast<const QTableView*>(view);
+        const int beyond = table ? table->horizontalHeader()->length() - view->viewport()->width() : 0;
+        if (beyond > 0)
+            out << QStringLiteral("columns past the list's width: %1 (%2 px more)")
+                       .arg(named(view->parentWidget() ? view->parentWidget() : view))
+                       .arg(beyond);
+    }
+    for (QPushButton* button : area->findChildren<QPushButton*>()) {
+        if (!button->isVisible() || part_of_another(button, area)) continue;
+        if (const QWidget* edge = cut_by(button))
+            out << QStringLiteral("button not wholly in sight: %1, cut by %2 (%3 in %4)")
+                       .arg(named(button), named(edge), place(button), place(edge));
+    }
+    if (w.dash_btn && !wholly_in_sight(w.dash_btn)) out << QStringLiteral("navigation: dashboard button cut");
+    for (int row = 0; row < w.nav->count(); ++row) {
+        const QListWidgetItem* item = w.nav->item(row);
+        if (item->isHidden()) continue;
+        if (!w.nav->viewport()->rect().contains(w.nav->visualItemRect(item)))
+            out << QStringLiteral("navigation entry out of sight: %1").arg(item->text());
+    }
+    return out;
+}
+
+}  // namespace darsova::ui
