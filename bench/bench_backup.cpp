@@ -123,13 +123,21 @@ bool reported_failure(uc::ScriptedPrompts& prompts) {
     return prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0;
 }
 
-void BM_ManualBackupWindowBlocked(benchmark::State& state) {
-    fill_attachments();
+// The backup tab shown and read on the centre with its attachments, its answers scripted.
+struct ShownTab {
     uc::ScriptedPrompts prompts;
     uc::AppContext ctx{centre().actor, centre().year_id};
-    ui::settings::BackupTab tab(ctx);
-    tab.show();
-    tab.refresh();
+    ui::settings::BackupTab tab{ctx};
+    ShownTab() {
+        fill_attachments();
+        tab.show();
+        tab.refresh();
+    }
+};
+
+void BM_ManualBackupWindowBlocked(benchmark::State& state) {
+    ShownTab shown;
+    auto& [prompts, ctx, tab] = shown;
     state.counters["archive_ms"] = clicks_until_said(state, prompts, tab.btn_backup, reset_backups);
     if (reported_failure(prompts)) state.SkipWithError("the backup reported a failure");
     state.counters["target_ms"] = 100;
@@ -137,12 +145,8 @@ void BM_ManualBackupWindowBlocked(benchmark::State& state) {
 }
 
 void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
-    fill_attachments();
-    uc::ScriptedPrompts prompts;
-    uc::AppContext ctx{centre().actor, centre().year_id};
-    ui::settings::BackupTab tab(ctx);
-    tab.show();
-    tab.refresh();
+    ShownTab shown;
+    auto& [prompts, ctx, tab] = shown;
     // One archive of the centre, made untimed through the same tab.
     reset_backups();
     tab.btn_backup->click();
