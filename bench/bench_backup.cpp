@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 
 #include "centre_fixture.h"
 #include "darsova/config.h"
@@ -98,45 +100,57 @@ void BM_AutoBackupArchive(benchmark::State& state) {
     state.counters["info_only"] = 1;
 }
 
-void BM_ManualBackupWindowBlocked(benchmark::State& state) {
-    fill_attachments();
-    ui::components::ScriptedPrompts prompts;
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::settings::BackupTab tab(ctx);
-    tab.show();
-    tab.refresh();
+namespace uc = ui::components;
+
+// Clicks `button` once per iteration (after `before`, untimed) and measures the window's longest gap
+// until the task it started is over and its answer said; returns the whole action's mean, in ms.
+double clicks_until_said(benchmark::State& state, uc::ScriptedPrompts& prompts, QPushButton* button,
+                         const std::function<void()>& before) {
     double total = 0;
     for (auto _ : state) {
-        reset_backups();
-        const int said = prompts.count(ui::components::PromptKind::Info);
-        const LoopGaps r = loop_gaps([&] { tab.btn_backup->click(); },
-                                     [&] {
-                                         return !ui::components::background_running() &&
-                                                prompts.count(ui::components::PromptKind::Info) > said;
-                                     });
+        before();
+        const int said = prompts.count(uc::PromptKind::Info);
+        const LoopGaps r = loop_gaps(
+            [&] { button->click(); },
+            [&] { return !uc::background_running() && prompts.count(uc::PromptKind::Info) > said; });
         state.SetIterationTime(r.longest_gap_ms / 1e3);
         total += r.total_ms;
     }
-    if (prompts.count(ui::components::PromptKind::Warn) +
-            prompts.count(ui::components::PromptKind::Critical) >
-        0)
-        state.SkipWithError("the backup reported a failure");
-    state.counters["archive_ms"] = total / static_cast<double>(state.iterations());
+    return total / static_cast<double>(state.iterations());
+}
+
+bool reported_failure(uc::ScriptedPrompts& prompts) {
+    return prompts.count(uc::PromptKind::Warn) + prompts.count(uc::PromptKind::Critical) > 0;
+}
+
+// The backup tab shown and read on the centre with its attachments, its answers scripted.
+struct ShownTab {
+    uc::ScriptedPrompts prompts;
+    uc::AppContext ctx{centre().actor, centre().year_id};
+    ui::settings::BackupTab tab{ctx};
+    ShownTab() {
+        fill_attachments();
+        tab.show();
+        tab.refresh();
+    }
+};
+
+void BM_ManualBackupWindowBlocked(benchmark::State& state) {
+    ShownTab shown;
+    auto& [prompts, ctx, tab] = shown;
+    state.counters["archive_ms"] = clicks_until_said(state, prompts, tab.btn_backup, reset_backups);
+    if (reported_failure(prompts)) state.SkipWithError("the backup reported a failure");
     state.counters["target_ms"] = 100;
     state.SetLabel("window blocked by the backup asked for in the backup tab");
 }
 
 void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
-    fill_attachments();
-    ui::components::ScriptedPrompts prompts;
-    ui::components::AppContext ctx{centre().actor, centre().year_id};
-    ui::settings::BackupTab tab(ctx);
-    tab.show();
-    tab.refresh();
+    ShownTab shown;
+    auto& [prompts, ctx, tab] = shown;
     // One archive of the centre, made untimed through the same tab.
     reset_backups();
     tab.btn_backup->click();
-    ui::components::wait_for_background();
+    uc::wait_for_background();
     QDir folder(QDir(config::data_dir()).filePath(QStringLiteral("backups")));
     const QStringList archives = folder.entryList({QStringLiteral("*.zip")}, QDir::Files);
     if (archives.isEmpty()) {
@@ -144,23 +158,9 @@ void BM_VerifyBackupWindowBlocked(benchmark::State& state) {
         return;
     }
     const QString archive = folder.filePath(archives.front());
-    double total = 0;
-    for (auto _ : state) {
-        prompts.answer_file(archive);
-        const int said = prompts.count(ui::components::PromptKind::Info);
-        const LoopGaps r = loop_gaps([&] { tab.btn_verify->click(); },
-                                     [&] {
-                                         return !ui::components::background_running() &&
-                                                prompts.count(ui::components::PromptKind::Info) > said;
-                                     });
-        state.SetIterationTime(r.longest_gap_ms / 1e3);
-        total += r.total_ms;
-    }
-    if (prompts.count(ui::components::PromptKind::Warn) +
-            prompts.count(ui::components::PromptKind::Critical) >
-        0)
-        state.SkipWithError("the verification reported a failure");
-    state.counters["work_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["work_ms"] =
+        clicks_until_said(state, prompts, tab.btn_verify, [&] { prompts.answer_file(archive); });
+    if (reported_failure(prompts)) state.SkipWithError("the verification reported a failure");
     state.counters["target_ms"] = 100;
     state.counters["target_x5_ms"] = 100;
     state.counters["no_growth"] = 1;  // the same bound on both centres

@@ -17,7 +17,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/excel.h"
 #include "darsova/reports/pdf_base.h"
+#include "process_memory.h"
 
 namespace darsova::bench {
 
@@ -147,21 +147,6 @@ const Journal& journal() {
              rnd.next(10) == 0 ? i18n::Value("=payé en deux fois") : i18n::Value()});
     }
     return *j;
-}
-
-// Resident memory from /proc/self/status, in KiB: "VmRSS" now, "VmHWM" the peak.
-long status_kb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
-    return 0;
-}
-
-// Starts a new peak from the memory held now (Linux resets VmHWM on "5" in clear_refs).
-long reset_peak_kb() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-    return status_kb("VmRSS");
 }
 
 void report_memory(benchmark::State& state, long before_kb) {

@@ -3,7 +3,7 @@
 //   committed (its file put in place), against receipt_pdf_floor: the same texts drawn with raw
 //   QPdfWriter (one drawText each, fixed widths, texts read beforehand);
 // - receipts_pdf_month: the receipts statement of the month with the most payments, against
-//   receipts_pdf_month_floor, drawn the same way from the report read beforehand;
+//   receipts_pdf_month_floor, the same report read and drawn the same way in each timed run;
 // - payments_journal_year: in the finance page reached through the program's window, the payments
 //   journal tab reloaded for the whole school year, to the page's paint;
 // - unpaid_tab_refresh: the same with the unpaid dues tab and its default filters (the active year);
@@ -17,13 +17,9 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <stdexcept>
-#include <string>
 
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
@@ -39,6 +35,7 @@
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "list_floor.h"
+#include "process_memory.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -151,25 +148,38 @@ void BM_ReceiptsPdfMonth(benchmark::State& state) {
         db::session_scope(db::Write,
                           [&](db::Session& s) { fr::receipts_pdf(s, start, end, path, centre().actor); });
     state.SetLabel("receipts statement PDF of the busiest month");
-    state.counters["floor_limit"] = 3;
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
 }
 
+// The statement is mostly the month's sums, as the annual report is its year's: a floor that only
+// draws them would leave out most of its work. The floor reads the same report through the same
+// reader in every timed run, then draws it raw; the reader's own speed is held by the receipts
+// statement row of darsova_bench.
 void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     const auto [start, end] = busiest_month();
-    std::vector<QStringList> lines;
-    const auto report =
-        db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
-    lines.push_back({i18n::tr("finance.total"), fr::money_text(report.total)});
-    lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
-    lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
-    for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject})
-        for (const auto& [k, v] : *section) lines.push_back({k, fr::money_text(v)});
-    for (const auto& [d, v] : report.by_day) lines.push_back({fr::doc_date(d), fr::money_text(v)});
+    const auto lines_now = [start = start, end = end] {
+        std::vector<QStringList> lines;
+        const auto report =
+            db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
+        lines.push_back({i18n::tr("finance.total"), fr::money_text(report.total)});
+        lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
+        lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
+        for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject})
+            for (const auto& [k, v] : *section) lines.push_back({k, fr::money_text(v)});
+        for (const auto& [d, v] : report.by_day) lines.push_back({fr::doc_date(d), fr::money_text(v)});
+        return lines;
+    };
     const QString path = out_dir().filePath(QStringLiteral("recettes_floor.pdf"));
     const QString title =
         i18n::tr("reports.receipts", {{"start", fr::doc_date(start)}, {"end", fr::doc_date(end)}});
-    for (auto _ : state) draw_floor(path, title, lines);
-    state.counters["lines"] = static_cast<double>(lines.size());
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const auto drawn = lines_now();
+        draw_floor(path, title, drawn);
+        lines = drawn.size();
+    }
+    state.counters["lines"] = static_cast<double>(lines);
 }
 
 fs::UnpaidFilter active_year_unpaid() {
@@ -203,21 +213,11 @@ void BM_UnpaidPdfYearFloor(benchmark::State& state) {
                });
 }
 
-// Resident memory from /proc/self/status in KiB: "VmRSS" now, "VmHWM" the peak.
-long status_kb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field) + 1);
-    return 0;
-}
-
 void BM_UnpaidPdfYearMemory(benchmark::State& state) {
     const QString path = list_out_dir().filePath(QStringLiteral("impayes_memoire.pdf"));
     double peak = 0;
     for (auto _ : state) {
-        std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from what is held now
-        const long before = status_kb("VmRSS");
+        const long before = reset_peak_kb();
         db::session_scope(db::Write, [&](db::Session& s) {
             fr::unpaid_pdf(s, path, centre().actor, active_year_unpaid());
         });

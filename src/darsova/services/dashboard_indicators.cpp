@@ -162,14 +162,15 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     out.centre_name = settings_service::get(s, QStringLiteral("centre.nom"));
     out.year_label = found ? found->label : QString();
 
-    // What payment_service::total_outstanding gives, read from the covering partial index of the
-    // unpaid dues rather than from the dues' rows: the first screen of the day waits for it.
+    // What payment_service::total_outstanding gives, read from the narrow covering partial index
+    // of the unpaid dues by year (migration 0013) rather than from the dues' rows: the first screen
+    // of the day waits for it, often on a database not yet in memory.
     Decimal outstanding = Decimal::from_mantissa(0, 2);
     long long late_count = 0;
     const std::string owed_sql =
         "SELECT COALESCE(SUM(" + cents("montant_net") + " - " + cents("montant_paye") +
         "), 0), COUNT(CASE WHEN date_limite < ? THEN 1 END) FROM \"ECHEANCES\" INDEXED BY "
-        "ix_echeances_impayees WHERE annulee = 0 AND montant_paye < montant_net";
+        "ix_echeances_impayees_annee WHERE annulee = 0 AND montant_paye < montant_net";
     const auto take_owed = [&](const db::Statement& st) {
         outstanding = from_cents(st.column_int64(0));
         late_count = st.column_int64(1);

@@ -37,7 +37,7 @@ MonthlySeries read_series(db::Session& s, const QStringList& months) {
     // SQL, every payment of the year went through a sort first.
     s.each(
         "SELECT substr(date_paiement, 1, 7), SUM(CAST(ROUND(montant * 100) AS INTEGER)) "
-        "FROM \"PAIEMENTS\" INDEXED BY ix_paiements_valides_date "
+        "FROM \"PAIEMENTS\" INDEXED BY ix_paiements_valides_jour "
         "WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? GROUP BY date_paiement",
         [&](const db::Statement& st) { add_cents(out.receipts, st.column_text(0), st.column_int64(1)); },
         start, end);
