@@ -15,6 +15,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/ui/components/receipt_dialog.h"
+#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/receipt_printing.h"
 #include "finance_support.h"
@@ -79,9 +80,12 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
     const QString printed = data_->path() + QStringLiteral("/imprime.pdf");
     QString title, shown_path;
     int pages = 0;
+    QSize shown_size, screen;
     when_modal([&](QWidget* w) {
         auto* preview = qobject_cast<ReceiptPreviewDialog*>(w);
         ASSERT_NE(preview, nullptr);
+        shown_size = preview->size();
+        screen = ui::components::zone_utile(preview).size() - QSize(0, ui::components::TITLE_BAR);
         title = preview->windowTitle();
         shown_path = preview->pdf_path;
         pages = preview->view->document()->pageCount();
@@ -107,6 +111,9 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
     EXPECT_EQ(shown_path, fr::receipt_path(made[0].numero_recu));
     EXPECT_EQ(receipt_files(), QStringList{QFileInfo(shown_path).fileName()});
     EXPECT_GE(pages, 1);
+    // The preview fits the screen it opens on, title bar included.
+    EXPECT_LE(shown_size.width(), screen.width());
+    EXPECT_LE(shown_size.height(), screen.height());
     EXPECT_EQ(prints_journalled(), 1);  // the copy and the print journal nothing more
 
     // The copy is the preview's bytes; it was proposed in the exports folder.

@@ -2,8 +2,8 @@
 // The screens' tour that scripts/screens.sh asks for: with DARSOVA_SCREENS_DIR set, the program
 // signs in with DARSOVA_SCREENS_LOGIN ("user:password"), maximises its window, walks every view of
 // it (walk_window), saves a picture of the whole screen for each view into that folder, then two
-// long messages as the message boxes show them, writes index.txt (file, page key, tab
-// titles, and under each line what does not fit there, see window_fit.h) and closes. Without the variable
+// long messages as the message boxes show them, writes index.txt (file, page key, tab titles, and
+// under each line what does not fit there, see window_fit.h) and closes. Without the variable
 // nothing of it exists.
 class QApplication;
 

@@ -103,8 +103,9 @@ PayTab::PayTab(components::AppContext& context, const QStringList& headers, QWid
     table->view->setMinimumHeight(SHORT_TABLE);
     splitter->addWidget(table);
     splitter->addWidget(detail_tabs);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 2);
+    // The people of the month keep most of the height; the chosen one's detail is a few lines.
+    splitter->setStretchFactor(0, 2);
+    splitter->setStretchFactor(1, 1);
     layout_->addWidget(splitter, 1);
 
     actions = new components::FlowLayout;
