@@ -67,19 +67,19 @@ const DriverPay& driver_pay() {
             for (int n = 0; n < kDrivers; ++n) {
                 const Id driver = add_driver(s, n);
                 const QDate start = services::common::month_bounds(months.front()).first;
-                dp::set_salary(s, actor, driver, QStringLiteral("%1.00").arg(2800 + 25 * n), start);
+                dp::set_salary(s, actor, driver, Money(2800 + 25 * n), start);
                 for (const QString& mois : months) {
                     const auto period = dp::get_period(s, actor, driver, mois);
                     dp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                    "150");
+                                    Money(150));
                     dp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    "35.50");
+                                    Money::of(Decimal::from_mantissa(3550, 2)));
                     dp::compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        dp::record_advance(s, actor, driver, "500", centre().cash_mode_id, day);
-                    dp::impute_advance(s, actor, advance.id, period.id, "500");
-                    dp::record_payment(s, actor, period.id, "1000", centre().cash_mode_id, day);
+                        dp::record_advance(s, actor, driver, Money(500), centre().cash_mode_id, day);
+                    dp::impute_advance(s, actor, advance.id, period.id, Money(500));
+                    dp::record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
                         dp::close_period(s, actor, period.id);
                     else if (n == 0)

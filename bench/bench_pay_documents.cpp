@@ -216,12 +216,12 @@ Id staff_pay_month() {
                 if (!first_period) first_period = sum.period_id;
                 if (sum.net_du) continue;  // already paid on this copy
                 sps::add_element(s, actor, sum.period_id, QStringLiteral("PRIME"),
-                                 QStringLiteral("Assiduité"), QStringLiteral("150"));
+                                 QStringLiteral("Assiduité"), Money(150));
                 sps::compute_period(s, actor, sum.period_id);
                 const auto net = *sps::summary(s, sum.period_id).net_du;
-                sps::record_payment(s, actor, sum.period_id, (net / Decimal::from_string("2")).quantize(2),
-                                    centre().cash_mode_id,
-                                    observation_day().addDays(-observation_day().day() + 1));
+                sps::record_payment(
+                    s, actor, sum.period_id, Money::of((net / Decimal::from_string("2")).quantize(2)),
+                    centre().cash_mode_id, observation_day().addDays(-observation_day().day() + 1));
             }
             if (!first_period) throw std::runtime_error("the centre has no salaried staff");
             return first_period;

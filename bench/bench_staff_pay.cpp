@@ -71,15 +71,15 @@ const StaffPay& staff_pay() {
                 for (const QString& mois : months) {
                     const auto period = sp::get_period(s, actor, person, mois);
                     sp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                    "150");
+                                    Money(150));
                     sp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    "35.50");
+                                    Money::of(Decimal::from_mantissa(3550, 2)));
                     sp::compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        sp::record_advance(s, actor, person, "400", centre().cash_mode_id, day);
-                    sp::impute_advance(s, actor, advance.id, period.id, "400");
-                    sp::record_payment(s, actor, period.id, "1000", centre().cash_mode_id, day);
+                        sp::record_advance(s, actor, person, Money(400), centre().cash_mode_id, day);
+                    sp::impute_advance(s, actor, advance.id, period.id, Money(400));
+                    sp::record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
                         sp::close_period(s, actor, period.id);
                     else if (n == 0)

@@ -250,7 +250,7 @@ class Year {
                                             year_start(), options);
                         break;
                     case 1:
-                        options.hourly = Decimal(80 + static_cast<int>(t % 5) * 10);
+                        options.hourly = Money(80 + static_cast<int>(t % 5) * 10);
                         tp::save_convention(s, actor_, teachers_[t], QStringLiteral("HEURE"), year_start(),
                                             options);
                         break;
@@ -258,7 +258,7 @@ class Year {
                         tp::save_convention(s, actor_, teachers_[t], QStringLiteral("MENSUEL"), year_start(),
                                             options);
                         tp::set_monthly_salary(s, actor_, teachers_[t],
-                                               Decimal(4000 + static_cast<int>(t % 6) * 250), year_start());
+                                               Money(4000 + static_cast<int>(t % 6) * 250), year_start());
                 }
             });
         }
@@ -309,7 +309,7 @@ class Year {
                 d.telephone = QStringLiteral("0661%1").arg(100000 + n);
                 d.date_recrutement = QDate(2023, 9, 1);
                 const Id id = ds::save_driver(s, actor_, d).id;
-                dp::set_salary(s, actor_, id, Decimal(3000 + (n % 5) * 200), year_start());
+                dp::set_salary(s, actor_, id, Money(3000 + (n % 5) * 200), year_start());
                 const QString numero = QStringLiteral("PC-%1").arg(n + 1, 5, 10, QLatin1Char('0'));
                 bool drives = true;
                 switch (n % 6) {
@@ -600,11 +600,12 @@ class Year {
                 tp::compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (t % 5 == 0)
-                    tp::record_advance(s, actor_, teacher, Decimal(300), cash_, day, QStringLiteral("Avance"),
+                    tp::record_advance(s, actor_, teacher, Money(300), cash_, day, QStringLiteral("Avance"),
                                        period.id);
                 const auto rest = tp::summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    tp::record_payment(s, actor_, period.id, rest, transfer_, day, reference(mois, teacher));
+                    tp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                       reference(mois, teacher));
                 tp::close_period(s, actor_, period.id);
             });
         }
@@ -613,19 +614,19 @@ class Year {
             write([&](db::Session& s) {
                 const auto period = dp::get_period(s, actor_, drivers_[n], mois);
                 dp::add_element(s, actor_, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                Decimal(150));
+                                Money(150));
                 if (n % 4 == 0)
                     dp::add_element(s, actor_, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    Decimal::from_mantissa(3550, 2));
+                                    Money::of(Decimal::from_mantissa(3550, 2)));
                 dp::compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
-                    const auto advance = dp::record_advance(s, actor_, drivers_[n], Decimal(400), cash_, day);
-                    dp::impute_advance(s, actor_, advance.id, period.id, Decimal(400));
+                    const auto advance = dp::record_advance(s, actor_, drivers_[n], Money(400), cash_, day);
+                    dp::impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
                 const auto rest = dp::summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    dp::record_payment(s, actor_, period.id, rest, transfer_, day,
+                    dp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
                                        reference(mois, drivers_[n]));
                 dp::close_period(s, actor_, period.id);
             });
@@ -636,16 +637,16 @@ class Year {
                 const auto period = sp::get_period(s, actor_, staff_[n], mois);
                 if (n % 3 == 0)
                     sp::add_element(s, actor_, period.id, QStringLiteral("PRIME"),
-                                    QStringLiteral("Assiduité"), Decimal(150));
+                                    QStringLiteral("Assiduité"), Money(150));
                 sp::compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
-                    const auto advance = sp::record_advance(s, actor_, staff_[n], Decimal(400), cash_, day);
-                    sp::impute_advance(s, actor_, advance.id, period.id, Decimal(400));
+                    const auto advance = sp::record_advance(s, actor_, staff_[n], Money(400), cash_, day);
+                    sp::impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
                 const auto rest = sp::summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    sp::record_payment(s, actor_, period.id, rest, transfer_, day,
+                    sp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
                                        reference(mois, staff_[n]));
                 sp::close_period(s, actor_, period.id);
             });

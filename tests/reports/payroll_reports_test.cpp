@@ -22,6 +22,7 @@ namespace {
 
 using testing::expect_in_order;
 using testing::Id;
+using testing::money_of;
 const QString DASH = QStringLiteral("\u2014");
 namespace pr = reports::payroll_reports;
 namespace tp = services::teacher_payroll_service;
@@ -100,9 +101,9 @@ TEST_F(PayrollReportsTest, AComputedStatementShowsItsModesRowsTheFrozenAdjustmen
         return s.scalar<long long>("SELECT id FROM MODES_PAIEMENT WHERE code = 'ESPECES'").value_or(0);
     });
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, alami, QStringLiteral("500"), cash, QDate(2024, 10, 3),
+        tp::record_advance(s, actor, alami, money_of("500"), cash, QDate(2024, 10, 3),
                            QStringLiteral("Loyer"), monthly_month);
-        tp::record_payment(s, actor, monthly_month, QStringLiteral("1000"), cash, QDate(2024, 10, 28),
+        tp::record_payment(s, actor, monthly_month, money_of("1000"), cash, QDate(2024, 10, 28),
                            QStringLiteral("R-77"));
     });
     cases.push_back(

@@ -69,7 +69,7 @@ class ExpenseReportsTest : public StaffTest {
         const Id t = teacher(nom);
         write([&](db::Session& s) {
             tp::save_convention(s, actor, t, QStringLiteral("MENSUEL"), QDate(2025, 1, 1));
-            tp::set_monthly_salary(s, actor, t, "500", QDate(2025, 1, 1));
+            tp::set_monthly_salary(s, actor, t, money_of("500"), QDate(2025, 1, 1));
         });
         return t;
     }
@@ -83,7 +83,7 @@ class ExpenseReportsTest : public StaffTest {
     void teacher_advance(Id teacher_id, const char* amount, const QDate& day,
                          std::optional<Id> period_id = std::nullopt) {
         write([&](db::Session& s) {
-            tp::record_advance(s, actor, teacher_id, amount, mode(), day, QStringLiteral("rentrée"),
+            tp::record_advance(s, actor, teacher_id, money_of(amount), mode(), day, QStringLiteral("rentrée"),
                                period_id);
         });
     }
@@ -96,7 +96,7 @@ class ExpenseReportsTest : public StaffTest {
         d.telephone = QStringLiteral("0611223344");
         return write([&](db::Session& s) {
             const Id id = ds::save_driver(s, actor, d).id;
-            dp::set_salary(s, actor, id, "1000", QDate(2025, 1, 1));
+            dp::set_salary(s, actor, id, money_of("1000"), QDate(2025, 1, 1));
             return id;
         });
     }
@@ -114,7 +114,9 @@ class ExpenseReportsTest : public StaffTest {
         expense("LOYER", "777", QDate(2025, 2, 1));
         teacher_advance(paid_teacher("Bennani"), "500", QDate(2025, 1, 15));
         const Id d = paid_driver("Tazi");
-        write([&](db::Session& s) { dp::record_advance(s, actor, d, "50", mode(), QDate(2025, 1, 16)); });
+        write([&](db::Session& s) {
+            dp::record_advance(s, actor, d, money_of("50"), mode(), QDate(2025, 1, 16));
+        });
         advance(person("Alami", "Sara"), "70", QDate(2025, 1, 18));
     }
 
@@ -273,7 +275,7 @@ class StaffCostStatementTest : public ExpenseReportsTest {
         write([&](db::Session& s) {
             const Id p = dp::get_period(s, actor, d, "2025-02").id;
             dp::compute_period(s, actor, p);
-            dp::record_payment(s, actor, p, "200", mode());
+            dp::record_payment(s, actor, p, money_of("200"), mode());
         });
     }
 };

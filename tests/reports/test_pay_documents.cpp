@@ -115,8 +115,8 @@ class DriverPayDocumentsTest : public Printing<driver_pay::DriverPayTest> {
     std::vector<models::JournalAudit> records() { return printed(journal("PERIODES_PAIE_CHAUFFEURS")); }
     Id pay_ref(Id period_id, const char* amount_text, const QDate& when, const QString& ref) {
         return write([&](db::Session& s) {
-            return driver_pay::dp::record_payment(s, actor, period_id, QString::fromLatin1(amount_text),
-                                                  mode(), when, ref)
+            return driver_pay::dp::record_payment(
+                       s, actor, period_id, money_of(QString::fromLatin1(amount_text)), mode(), when, ref)
                 .id;
         });
     }

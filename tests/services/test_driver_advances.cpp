@@ -30,7 +30,7 @@ class DriverAdvanceTest : public DriverPayTest {
                                         const services::Actor* who = nullptr) {
         return business_error([&] {
             write([&](db::Session& s) {
-                dp::impute_advance(s, who ? *who : actor, advance_id, period_id, amount);
+                dp::impute_advance(s, who ? *who : actor, advance_id, period_id, money_of(amount));
             });
         });
     }
@@ -43,7 +43,8 @@ class DriverAdvanceTest : public DriverPayTest {
 TEST_F(DriverAdvanceTest, RecordedAdvanceIsValidAndAuditedOnTheDriver) {
     clock::FixedClock at(clock::wall(QDate(2025, 3, 12), QTime(10, 0)));
     const auto a = write([&](db::Session& s) {
-        return dp::record_advance(s, actor, d, "1 500,505", mode(), std::nullopt, QStringLiteral("  "));
+        return dp::record_advance(s, actor, d, money_of("1 500,505"), mode(), std::nullopt,
+                                  QStringLiteral("  "));
     });
     const auto stored = row<AvanceChauffeur>(a.id);
     EXPECT_EQ(stored.date_avance, QDate(2025, 3, 12));
@@ -56,15 +57,16 @@ TEST_F(DriverAdvanceTest, RecordedAdvanceIsValidAndAuditedOnTheDriver) {
     EXPECT_EQ(record.action, "AVANCE");
     EXPECT_EQ(record.entite_id, QString::number(d));
     EXPECT_EQ(record.details, R"({"montant": "1500.51", "motif": "  "})");
-    write([&](db::Session& s) { dp::record_advance(s, actor, d, "10", mode()); });
+    write([&](db::Session& s) { dp::record_advance(s, actor, d, money_of("10"), mode()); });
     EXPECT_EQ(journal("CHAUFFEURS").back().details, R"({"montant": "10.00", "motif": null})");
 }
 
 TEST_F(DriverAdvanceTest, RecordRefusalsComeInOrder) {
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
     const auto record = [&](const services::Actor& who, Id driver_id, Id mode_id, const char* amount) {
-        return business_error(
-            [&] { write([&](db::Session& s) { dp::record_advance(s, who, driver_id, amount, mode_id); }); });
+        return business_error([&] {
+            write([&](db::Session& s) { dp::record_advance(s, who, driver_id, money_of(amount), mode_id); });
+        });
     };
     EXPECT_EQ(record(clerk, 9999, 9999, "0").key(), "errors.permission_denied");
     const auto no_driver = record(actor, 9999, 9999, "0");
@@ -72,15 +74,16 @@ TEST_F(DriverAdvanceTest, RecordRefusalsComeInOrder) {
     EXPECT_EQ(no_driver.param("entity").text(), "CHAUFFEURS");
     EXPECT_EQ(record(actor, d, 9999, "0").param("entity").text(), "MODES_PAIEMENT");
     EXPECT_EQ(record(actor, d, mode(), "0").key(), "errors.amount_must_be_positive");
-    EXPECT_EQ(record(actor, d, mode(), "").key(), "errors.amount_must_be_positive");
+    EXPECT_EQ(record(actor, d, mode(), "-5").key(), "errors.amount_must_be_positive");
     EXPECT_EQ(record(actor, d, mode(), "abc").key(), "errors.invalid_amount");
     EXPECT_EQ(count("AVANCES_CHAUFFEURS"), 0);
 }
 
 TEST_F(DriverAdvanceTest, InactivePaymentModeIsRefusedAsAtTheCashDesk) {
     write([&](db::Session& s) { s.exec("UPDATE \"MODES_PAIEMENT\" SET actif = 0 WHERE code = 'ESPECES'"); });
-    const auto e = business_error(
-        [&] { write([&](db::Session& s) { dp::record_advance(s, actor, d, "100", mode("ESPECES")); }); });
+    const auto e = business_error([&] {
+        write([&](db::Session& s) { dp::record_advance(s, actor, d, money_of("100"), mode("ESPECES")); });
+    });
     EXPECT_EQ(e.key(), "errors.payment_mode_inactive");
     EXPECT_EQ(count("AVANCES_CHAUFFEURS"), 0);
 }
@@ -191,7 +194,7 @@ TEST_F(DriverAdvanceTest, ChargesSurviveClosingReopeningAndBlockRecomputingBelow
     reopen(march);
     EXPECT_EQ(summary(march).avances, dec("600"));
     element(march, "RETENUE", "400.01");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::impute_advance(s, actor, a, march, "1"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dp::impute_advance(s, actor, a, march, money_of("1")); }),
               "errors.period_not_computed");
     EXPECT_EQ(business_error([&] { compute(march); }).key(), "errors.recompute_below_settled");
 }

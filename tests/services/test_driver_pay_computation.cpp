@@ -138,7 +138,7 @@ TEST_F(DriverPayComputationTest, RefusalsComeInOrder) {
     // Leave, archive and the other statuses are computed; a closed month is refused first.
     for (const char* status : {"CONGE", "TEMPORAIRE", "ARCHIVE"}) {
         set_status(d, status);
-        write([&](db::Session& s) { dp::set_adjustments(s, actor, p, 0, 0, 0); });
+        write([&](db::Session& s) { dp::set_adjustments(s, actor, p, Money(0), Money(0), Money(0)); });
         EXPECT_EQ(compute(p).net_du, dec("1000")) << status;
     }
     close(p);

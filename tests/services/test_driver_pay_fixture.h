@@ -55,15 +55,17 @@ class DriverPayTest : public StructureTest {
         });
     }
     Id salary(Id driver_id, const i18n::Value& amount, const QDate& start, const QString& nature = "BRUT") {
-        return write(
-            [&](db::Session& s) { return dp::set_salary(s, actor, driver_id, amount, start, nature).id; });
+        return write([&](db::Session& s) {
+            return dp::set_salary(s, actor, driver_id, money_of(amount), start, nature).id;
+        });
     }
     Id period(Id driver_id, const QString& mois = "2025-03") {
         return write([&](db::Session& s) { return dp::get_period(s, actor, driver_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
-        return write(
-            [&](db::Session& s) { return dp::add_element(s, actor, period_id, kind, label, amount).id; });
+        return write([&](db::Session& s) {
+            return dp::add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+        });
     }
     models::PeriodePaieChauffeur compute(Id period_id) {
         return write([&](db::Session& s) { return dp::compute_period(s, actor, period_id); });
@@ -92,16 +94,19 @@ class DriverPayTest : public StructureTest {
     }
     Id advance(Id driver_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return dp::record_advance(s, actor, driver_id, amount, mode(), when, QStringLiteral("avance")).id;
+            return dp::record_advance(s, actor, driver_id, money_of(amount), mode(), when,
+                                      QStringLiteral("avance"))
+                .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
-        return write(
-            [&](db::Session& s) { return dp::impute_advance(s, actor, advance_id, period_id, amount).id; });
+        return write([&](db::Session& s) {
+            return dp::impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+        });
     }
     Id pay(Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return dp::record_payment(s, actor, period_id, amount, mode(), QDate(2025, 3, 31)).id;
+            return dp::record_payment(s, actor, period_id, money_of(amount), mode(), QDate(2025, 3, 31)).id;
         });
     }
     long long count(const char* table) {

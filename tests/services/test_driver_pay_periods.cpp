@@ -19,7 +19,9 @@ class DriverPayPeriodTest : public DriverPayTest {
         });
     }
     void adjust(Id period_id, const i18n::Value& p, const i18n::Value& i, const i18n::Value& r) {
-        write([&](db::Session& s) { dp::set_adjustments(s, actor, period_id, p, i, r); });
+        write([&](db::Session& s) {
+            dp::set_adjustments(s, actor, period_id, money_of(p), money_of(i), money_of(r));
+        });
     }
 };
 
@@ -92,7 +94,7 @@ TEST_F(DriverPayPeriodTest, AddRefusalsLeaveTheMonthUnchanged) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      dp::add_element(s, *c.who, c.period_id, c.kind, c.label, c.amount);
+                      dp::add_element(s, *c.who, c.period_id, c.kind, c.label, money_of(c.amount));
                   }),
                   c.key)
             << c.key;
@@ -121,7 +123,7 @@ TEST_F(DriverPayPeriodTest, AdjustmentsReplaceLinesByTotalsAndJournalTheRemovedL
     const Id b2 = element(p, "PRIME", "50.50", "Ramadan");
     const Id a1 = element(p, "INDEMNITE", "30", "Carburant");
     compute(p);
-    adjust(p, 150, "", "20");
+    adjust(p, 150, 0, "20");
     const auto after = lines(p);
     ASSERT_EQ(after.size(), 2u);
     EXPECT_EQ(after[0].type, "PRIME");
@@ -136,7 +138,7 @@ TEST_F(DriverPayPeriodTest, AdjustmentsReplaceLinesByTotalsAndJournalTheRemovedL
     EXPECT_EQ(record.action, "AJUSTEMENTS");
     EXPECT_EQ(
         record.details,
-        QStringLiteral(R"({"primes": "150", "indemn": "", "retenues": "20", "lignes_supprimees": [)"
+        QStringLiteral(R"({"primes": "150.00", "indemn": "0.00", "retenues": "20.00", "lignes_supprimees": [)"
                        R"({"id": %1, "type": "PRIME", "libelle": "Assiduité", "montant": "100.00"}, )"
                        R"({"id": %2, "type": "PRIME", "libelle": "Ramadan", "montant": "50.50"}, )"
                        R"({"id": %3, "type": "INDEMNITE", "libelle": "Carburant", "montant": "30.00"}]})")
@@ -150,9 +152,13 @@ TEST_F(DriverPayPeriodTest, AdjustmentsCheckEveryTotalBeforeChangingAnything) {
     const Id p = computed_month("1000");
     element(p, "PRIME", "100", "Assiduité");
     compute(p);
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::set_adjustments(s, actor, p, "500", "10", "-1"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  dp::set_adjustments(s, actor, p, money_of("500"), money_of("10"), money_of("-1"));
+              }),
               "errors.amount_must_be_positive");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::set_adjustments(s, actor, p, "500", "x", "1"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  dp::set_adjustments(s, actor, p, money_of("500"), money_of("x"), money_of("1"));
+              }),
               "errors.invalid_amount");
     ASSERT_EQ(lines(p).size(), 1u);
     EXPECT_EQ(lines(p)[0].montant, dec("100"));
@@ -174,9 +180,9 @@ TEST_F(DriverPayPeriodTest, ClosedMonthRefusesElementChangesUntilReopened) {
         EXPECT_EQ(err.key(), "errors.period_closed");
         EXPECT_EQ(err.param("month").text(), "2025-03");
     };
-    closed([&](db::Session& s) { dp::add_element(s, actor, p, "PRIME", "x", "1"); });
+    closed([&](db::Session& s) { dp::add_element(s, actor, p, "PRIME", "x", money_of("1")); });
     closed([&](db::Session& s) { dp::remove_element(s, actor, e); });
-    closed([&](db::Session& s) { dp::set_adjustments(s, actor, p, 1, 0, 0); });
+    closed([&](db::Session& s) { dp::set_adjustments(s, actor, p, Money(1), Money(0), Money(0)); });
     reopen(p);
     EXPECT_NO_THROW(element(p, "PRIME", "5"));
 }

@@ -179,7 +179,7 @@ TEST_F(DriverRecordsTest, FormSaveWritesRecordStatusAndSalaryTogether) {
     ds::DriverFormInput input;
     input.data = data("Tazi", "AB1");
     input.status = "SUSPENDU";
-    input.salary = Decimal::from_string("3500");
+    input.salary = money_of("3500");
     const Id id = write([&](db::Session& s) { return ds::save_driver_form(s, actor, input); });
     EXPECT_EQ(history(id).size(), 2u);
     EXPECT_EQ(count("HISTORIQUE_SALAIRES_CHAUFFEURS"), 1);
@@ -196,7 +196,7 @@ TEST_F(DriverRecordsTest, FormSaveWritesRecordStatusAndSalaryTogether) {
     const auto no_pay = actor_with({"chauffeurs.gerer", "chauffeurs.donnees_sensibles"});
     input.status = "ACTIF";
     input.data.nom = "Changed";
-    input.salary = Decimal::from_string("4000");
+    input.salary = money_of("4000");
     EXPECT_EQ(refusal([&](db::Session& s) { ds::save_driver_form(s, no_pay, input); }).key(),
               "errors.permission_denied");
     EXPECT_EQ(row<Chauffeur>(id).nom, "Tazi");

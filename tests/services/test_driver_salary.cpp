@@ -28,8 +28,9 @@ class DriverSalaryTest : public DriverPayTest {
     }
     HistoriqueSalaireChauffeur current(const i18n::Value& amount, const QDate& when,
                                        const services::Actor* who = nullptr) {
-        return write(
-            [&](db::Session& s) { return dp::set_current_salary(s, who ? *who : actor, d, amount, when); });
+        return write([&](db::Session& s) {
+            return dp::set_current_salary(s, who ? *who : actor, d, money_of(amount), when);
+        });
     }
     Id d = 0;
 };
@@ -69,7 +70,7 @@ TEST_F(DriverSalaryTest, RefusalsComeInOrderAndChangeNothing) {
     const auto before = history();
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
     const auto set = [&](const services::Actor& who, Id driver_id, const char* amount, const QDate& start) {
-        return refusal([&](db::Session& s) { dp::set_salary(s, who, driver_id, amount, start); });
+        return refusal([&](db::Session& s) { dp::set_salary(s, who, driver_id, money_of(amount), start); });
     };
     EXPECT_EQ(set(clerk, 9999, "0", QDate(2025, 1, 1)), "errors.permission_denied");
     EXPECT_EQ(set(actor, 9999, "0", QDate(2025, 1, 1)), "errors.not_found");
@@ -89,7 +90,7 @@ TEST_F(DriverSalaryTest, ClosedMonthBlocksSalariesStartingInOrBeforeIt) {
     close(june);
     for (const QDate start : {QDate(2025, 4, 1), QDate(2025, 6, 20)}) {
         const auto e = business_error(
-            [&] { write([&](db::Session& s) { dp::set_salary(s, actor, d, "3200", start); }); });
+            [&] { write([&](db::Session& s) { dp::set_salary(s, actor, d, money_of("3200"), start); }); });
         EXPECT_EQ(e.key(), "errors.salary_change_closed_period");
         EXPECT_EQ(param_texts(e), (std::vector<std::pair<QString, QString>>{{"month", "2025-06"}}));
     }
@@ -123,10 +124,13 @@ TEST_F(DriverSalaryTest, UnchangedCurrentSalaryWritesNothingAndNeedsNoPermission
     EXPECT_EQ(current("3000.004", QDate(2025, 6, 20), &nobody).id, first);
     EXPECT_EQ(journal("CHAUFFEURS").size(), records);
     EXPECT_EQ(history().size(), 1u);
-    EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::set_current_salary(s, nobody, d, "3100", QDate(2025, 6, 20)); }),
-        "errors.permission_denied");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::set_current_salary(s, nobody, d, "0", QDate(2025, 6, 20)); }),
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  dp::set_current_salary(s, nobody, d, money_of("3100"), QDate(2025, 6, 20));
+              }),
+              "errors.permission_denied");
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  dp::set_current_salary(s, nobody, d, money_of("0"), QDate(2025, 6, 20));
+              }),
               "errors.amount_must_be_positive");
 }
 
@@ -135,9 +139,10 @@ TEST_F(DriverSalaryTest, CurrentSalaryIsRefusedWhenTheMonthIsClosed) {
     const Id june = period(d, "2025-06");
     compute(june);
     close(june);
-    EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::set_current_salary(s, actor, d, "3100", QDate(2025, 6, 20)); }),
-        "errors.salary_change_closed_period");
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  dp::set_current_salary(s, actor, d, money_of("3100"), QDate(2025, 6, 20));
+              }),
+              "errors.salary_change_closed_period");
 }
 
 }  // namespace

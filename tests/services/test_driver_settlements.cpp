@@ -28,7 +28,7 @@ class DriverSettlementTest : public DriverPayTest {
     }
     ReglementChauffeur settle(const PayArgs& a, const services::Actor* who = nullptr, Id period_id = 0) {
         return write([&](db::Session& s) {
-            return dp::record_payment(s, who ? *who : actor, period_id ? period_id : p, a.amount,
+            return dp::record_payment(s, who ? *who : actor, period_id ? period_id : p, money_of(a.amount),
                                       mode(a.mode), a.when, a.reference, a.exceptional, a.justification);
         });
     }
@@ -94,7 +94,7 @@ TEST_F(DriverSettlementTest, BeyondTheRemainingAmountOnlyAsAJustifiedExceptional
 TEST_F(DriverSettlementTest, RefusalsComeInOrder) {
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
     PayArgs a;
-    a.amount = "abc";
+    a.amount = "-1";  // refused only once every earlier check passed
     EXPECT_EQ(settle_error(a, &clerk).key(), "errors.permission_denied");
     EXPECT_EQ(settle_error(a, nullptr, 9999).param("entity").text(), "PERIODES_PAIE_CHAUFFEURS");
     const Id uncomputed = period(d, "2025-04");
@@ -102,13 +102,15 @@ TEST_F(DriverSettlementTest, RefusalsComeInOrder) {
     EXPECT_EQ(settle_error(a, nullptr, uncomputed).key(), "errors.payroll_suspended");
     set_status(d, "ARCHIVE");
     EXPECT_EQ(settle_error(a, nullptr, uncomputed).key(), "errors.period_not_computed");
+    EXPECT_EQ(settle_error(a).key(), "errors.amount_must_be_positive");
+    a.amount = "abc";
     EXPECT_EQ(settle_error(a).key(), "errors.invalid_amount");
     a.amount = "10";
     a.reference = QStringLiteral("   ");
     a.mode = "VIREMENT";
     EXPECT_EQ(settle_error(a).key(), "errors.reference_required");
-    const auto unknown_mode =
-        business_error([&] { write([&](db::Session& s) { dp::record_payment(s, actor, p, "10", 9999); }); });
+    const auto unknown_mode = business_error(
+        [&] { write([&](db::Session& s) { dp::record_payment(s, actor, p, money_of("10"), 9999); }); });
     EXPECT_EQ(unknown_mode.param("entity").text(), "MODES_PAIEMENT");
     EXPECT_EQ(count("REGLEMENTS_CHAUFFEURS"), 0);
     a.mode = "ESPECES";  // an archived driver's computed month is still paid; blank reference: none

@@ -17,6 +17,7 @@
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/security.h"
 #include "darsova/services/timetable_service.h"
+#include "support/money_text.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {

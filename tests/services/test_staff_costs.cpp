@@ -77,7 +77,7 @@ class StaffCostTest : public StaffTest {
             c.cin = nom;
             c.telephone = QStringLiteral("06");
             db::insert(s, c);
-            dp::set_salary(s, actor, c.id, "1000", QDate(2025, 1, 1));
+            dp::set_salary(s, actor, c.id, money_of("1000"), QDate(2025, 1, 1));
             return c.id;
         });
     }
@@ -112,10 +112,10 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
     const Id march = driver_month(d, "2025-03", true);
     driver_month(driver("Brahim"), "2025-03", false);  // opened only: listed, owing 0
     write([&](db::Session& s) {
-        const Id a = dp::record_advance(s, actor, d, "300", mode()).id;
-        dp::impute_advance(s, actor, a, march, "120");
-        dp::record_advance(s, actor, d, "50", mode());
-        dp::record_payment(s, actor, march, "200", mode());
+        const Id a = dp::record_advance(s, actor, d, money_of("300"), mode()).id;
+        dp::impute_advance(s, actor, a, march, money_of("120"));
+        dp::record_advance(s, actor, d, money_of("50"), mode());
+        dp::record_payment(s, actor, march, money_of("200"), mode());
     });
 
     const auto r = view(actor, {"2025-01", "2025-02", "2025-03"});

@@ -69,8 +69,9 @@ class StaffTest : public StructureTest {
         return write([&](db::Session& s) { return sp::get_period(s, actor, staff_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
-        return write(
-            [&](db::Session& s) { return sp::add_element(s, actor, period_id, kind, label, amount).id; });
+        return write([&](db::Session& s) {
+            return sp::add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+        });
     }
     models::PeriodePaiePersonnel compute(Id period_id) {
         return write([&](db::Session& s) { return sp::compute_period(s, actor, period_id); });
@@ -95,16 +96,20 @@ class StaffTest : public StructureTest {
     }
     Id advance(Id staff_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return sp::record_advance(s, actor, staff_id, amount, mode(), when, QStringLiteral("avance")).id;
+            return sp::record_advance(s, actor, staff_id, money_of(amount), mode(), when,
+                                      QStringLiteral("avance"))
+                .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
-        return write(
-            [&](db::Session& s) { return sp::impute_advance(s, actor, advance_id, period_id, amount).id; });
+        return write([&](db::Session& s) {
+            return sp::impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+        });
     }
     Id pay(Id period_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 31)) {
-        return write(
-            [&](db::Session& s) { return sp::record_payment(s, actor, period_id, amount, mode(), when).id; });
+        return write([&](db::Session& s) {
+            return sp::record_payment(s, actor, period_id, money_of(amount), mode(), when).id;
+        });
     }
     long long count(const char* table) {
         return read([&](db::Session& s) {

@@ -122,8 +122,8 @@ TEST_F(StaffTest, ClosedMonthRefusesEveryChangeBeforeAnyOtherCheck) {
     close(p);
     set_status(staff_id, "ARCHIVE");
     const std::function<void(db::Session&)> changes[] = {
-        [&](db::Session& s) { sp::add_element(s, actor, p, "bonus", QStringLiteral(" "), "0"); },
-        [&](db::Session& s) { sp::set_adjustments(s, actor, p, "-1"); },
+        [&](db::Session& s) { sp::add_element(s, actor, p, "bonus", QStringLiteral(" "), money_of("0")); },
+        [&](db::Session& s) { sp::set_adjustments(s, actor, p, money_of("-1")); },
         [&](db::Session& s) { sp::compute_period(s, actor, p); },
     };
     for (const auto& change : changes) {
@@ -150,13 +150,14 @@ TEST_F(StaffTest, LineChecksAndTheirEffectOnAComputedMonth) {
                    {"PRIME", "Prime", "dix", "errors.invalid_amount"}};
     for (const auto& c : refused)
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      sp::add_element(s, actor, p, c.kind, QString(c.label), c.amount);
+                      sp::add_element(s, actor, p, c.kind, QString(c.label), money_of(c.amount));
                   }).key(),
                   c.refusal)
             << c.kind << c.amount;
-    EXPECT_EQ(
-        refusal([&](db::Session& s) { sp::add_element(s, actor, 9999, "PRIME", QString("x"), "1"); }).key(),
-        "errors.not_found");
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  sp::add_element(s, actor, 9999, "PRIME", QString("x"), money_of("1"));
+              }).key(),
+              "errors.not_found");
 
     const Id line = element(p, "INDEMNITE", "1 250,5", "  Transport  ");
     EXPECT_EQ(row<ElementPaiePersonnel>(line).montant, dec("1250.50"));
@@ -183,17 +184,21 @@ TEST_F(StaffTest, AdjustmentsReplaceEachKindByOneTotalLine) {
         return out;
     };
     // A negative total is refused before any line goes.
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::set_adjustments(s, actor, p, "10", "-1", "5"); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) {
+                  sp::set_adjustments(s, actor, p, money_of("10"), money_of("-1"), money_of("5"));
+              }).key(),
               "errors.amount_must_be_positive");
     EXPECT_EQ(lines().size(), 2u);
 
-    write([&](db::Session& s) { sp::set_adjustments(s, actor, p, "100.005", "50", i18n::Value()); });
+    write([&](db::Session& s) {
+        sp::set_adjustments(s, actor, p, money_of("100.005"), money_of("50"), Money());
+    });
     EXPECT_EQ(lines(), (std::vector<std::tuple<QString, QString, Decimal>>{
                            {"PRIME", "إجمالي المنح", dec("100.01")},
                            {"INDEMNITE", "إجمالي التعويضات", dec("50.00")}}));
     const QString details = journal("PERIODES_PAIE_PERSONNEL").back().details.value_or(QString());
     EXPECT_EQ(journal("PERIODES_PAIE_PERSONNEL").back().action, "AJUSTEMENTS");
-    EXPECT_TRUE(details.startsWith(R"({"primes": "100.005", "indemn": "50", "retenues": "None",)"))
+    EXPECT_TRUE(details.startsWith(R"({"primes": "100.01", "indemn": "50.00", "retenues": "0.00",)"))
         << details.toStdString();
     EXPECT_TRUE(details.contains("Retard"));  // the journal keeps the lines replaced
 

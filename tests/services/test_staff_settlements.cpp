@@ -47,8 +47,8 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
     for (const auto& c : cases) {
         if (*c.refusal) {
             const auto e = refusal([&](db::Session& s) {
-                sp::record_payment(s, *c.who, p, c.amount, mode(), std::nullopt, std::nullopt, c.exceptional,
-                                   c.justification);
+                sp::record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt, std::nullopt,
+                                   c.exceptional, c.justification);
             });
             EXPECT_EQ(e.key(), c.refusal) << c.what;
             if (QLatin1String(c.refusal) == QLatin1String("errors.payment_exceeds_rest")) {
@@ -57,7 +57,7 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
             continue;
         }
         const auto r = write([&](db::Session& s) {
-            return sp::record_payment(s, *c.who, p, c.amount, mode(), std::nullopt, std::nullopt,
+            return sp::record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt, std::nullopt,
                                       c.exceptional, c.justification);
         });
         EXPECT_EQ(r.exceptionnel, c.stored_exceptional) << c.what;
@@ -75,7 +75,7 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
 TEST_F(StaffSettlementTest, ModeAndReferenceAreCheckedAfterTheAmount) {
     const auto pay_with = [&](const char* code, const std::optional<QString>& reference) {
         return refusal([&](db::Session& s) {
-                   sp::record_payment(s, actor, p, "10", mode(code), std::nullopt, reference);
+                   sp::record_payment(s, actor, p, money_of("10"), mode(code), std::nullopt, reference);
                })
             .key();
     };
@@ -83,11 +83,12 @@ TEST_F(StaffSettlementTest, ModeAndReferenceAreCheckedAfterTheAmount) {
     EXPECT_EQ(pay_with("CHEQUE", std::nullopt), "errors.reference_required");
     write([&](db::Session& s) { s.exec("UPDATE \"MODES_PAIEMENT\" SET actif = 0 WHERE code = 'VIREMENT'"); });
     EXPECT_EQ(pay_with("VIREMENT", QString("V1")), "errors.payment_mode_inactive");
-    const auto e = refusal([&](db::Session& s) { sp::record_payment(s, actor, p, "10", 9999); });
+    const auto e = refusal([&](db::Session& s) { sp::record_payment(s, actor, p, money_of("10"), 9999); });
     EXPECT_EQ(param_texts(e),
               (std::vector<std::pair<QString, QString>>{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
     const auto r = write([&](db::Session& s) {
-        return sp::record_payment(s, actor, p, "10", mode("CHEQUE"), QDate(2025, 4, 2), QString("  CH-12 "));
+        return sp::record_payment(s, actor, p, money_of("10"), mode("CHEQUE"), QDate(2025, 4, 2),
+                                  QString("  CH-12 "));
     });
     EXPECT_EQ(row<ReglementPersonnel>(r.id).reference, "CH-12");
     EXPECT_EQ(row<ReglementPersonnel>(r.id).date_reglement, QDate(2025, 4, 2));
@@ -98,19 +99,19 @@ TEST_F(StaffTest, SettlementRefusalsComeInTheirOrder) {
     const Id open = period(staff_id);
     set_status(staff_id, "SUSPENDU");
     // Not computed is said before suspended; a closed month before both.
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, "0", 9999); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, money_of("0"), 9999); }).key(),
               "errors.period_not_computed");
     set_status(staff_id, "ACTIF");
     compute(open);
     set_status(staff_id, "SUSPENDU");
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, "0", 9999); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, money_of("0"), 9999); }).key(),
               "errors.payroll_suspended");
     set_status(staff_id, "ARCHIVE");  // settled though archived, as it was computed before
     EXPECT_NO_THROW(pay(open, "100"));
     close(open);
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, "0", 9999); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, open, money_of("0"), 9999); }).key(),
               "errors.period_closed");
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, 9999, "10", mode()); })
+    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, 9999, money_of("10"), mode()); })
                   .param("entity")
                   .text(),
               "PERIODES_PAIE_PERSONNEL");
@@ -146,8 +147,9 @@ TEST_F(StaffTest, StatusOfAMonthFollowsItsFigures) {
     element(zero, "RETENUE", "100");
     compute(zero);
     EXPECT_EQ(summary(zero).statut, "NON_PAYE");
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::record_payment(s, actor, zero, "1", mode()); }).key(),
-              "errors.payment_exceeds_rest");
+    EXPECT_EQ(
+        refusal([&](db::Session& s) { sp::record_payment(s, actor, zero, money_of("1"), mode()); }).key(),
+        "errors.payment_exceeds_rest");
 }
 
 TEST_F(StaffSettlementTest, ClosingAndReopeningKeepTheFiguresAndTheirHistory) {

@@ -280,7 +280,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     compute(p);
     const Id cash = mode();
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, prof, QString("500"), cash, QDate(2024, 10, 10), {}, p);
+        tp::record_advance(s, actor, prof, money_of(QString("500")), cash, QDate(2024, 10, 10), {}, p);
     });
     settle(p, "4000");
     salary(prof, "4370", QDate(2024, 10, 15));
@@ -298,7 +298,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     const Id q = period(prof, "2024-11");
     compute(q);
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, prof, QString("200"), cash, QDate(2024, 11, 2), {}, q);
+        tp::record_advance(s, actor, prof, money_of(QString("200")), cash, QDate(2024, 11, 2), {}, q);
     });
     salary(prof, "150", QDate(2024, 11, 20));
     e = business_error([&] { compute(q); });

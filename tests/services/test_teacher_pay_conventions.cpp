@@ -58,7 +58,7 @@ TEST_F(TeacherPayConventionTest, HourlyRateIsRoundedToTheCentAndMustStayPositive
     EXPECT_FALSE(c.taux_pourcentage.has_value());
     EXPECT_EQ(c.assiette, "GROUPES");
     tp::ConventionOptions o;
-    o.hourly = "0.004";
+    o.hourly = money_of("0.004");
     EXPECT_EQ(refusal("HEURE", QDate(2024, 10, 1), o), "errors.amount_must_be_positive");
     EXPECT_EQ(refusal("FORFAIT", QDate(2024, 10, 1), o), "errors.invalid_pay_mode");
 }
@@ -71,7 +71,7 @@ TEST_F(TeacherPayConventionTest, LargeHourlyRatesAreKept) {
 TEST_F(TeacherPayConventionTest, MonthlyModeStoresNoRateButAuditsWhatItReceived) {
     tp::ConventionOptions o;
     o.rate = dec("30");
-    o.hourly = "50";
+    o.hourly = money_of("50");
     const auto c = conv(convention(prof, "MENSUEL", QDate(2024, 9, 1), o));
     EXPECT_FALSE(c.taux_pourcentage.has_value());
     EXPECT_FALSE(c.tarif_horaire.has_value());
@@ -82,7 +82,7 @@ TEST_F(TeacherPayConventionTest, MonthlyModeStoresNoRateButAuditsWhatItReceived)
     EXPECT_EQ(last.entite_id, QString::number(prof));
     EXPECT_EQ(
         last.details,
-        R"({"mode": "MENSUEL", "taux": "30", "tarif_horaire": "50", "debut": "2024-09-01", "taux_groupes": {}})");
+        R"({"mode": "MENSUEL", "taux": "30", "tarif_horaire": "50.00", "debut": "2024-09-01", "taux_groupes": {}})");
 }
 
 TEST_F(TeacherPayConventionTest, AuditOfAPercentageWithGroupRates) {

@@ -53,7 +53,7 @@ class TeacherPayTest : public billing::MoneyTest {
     }
     Id hourly(Id teacher_id, const char* rate, const QDate& start = QDate(2024, 9, 1)) {
         tp::ConventionOptions o;
-        o.hourly = QString(rate);
+        o.hourly = money_of(rate);
         return convention(teacher_id, "HEURE", start, o);
     }
     Id monthly(Id teacher_id, const char* amount, const QDate& start = QDate(2024, 9, 1)) {
@@ -62,7 +62,7 @@ class TeacherPayTest : public billing::MoneyTest {
     }
     Id salary(Id teacher_id, const char* amount, const QDate& start) {
         return write([&](db::Session& s) {
-            return tp::set_monthly_salary(s, actor, teacher_id, QString(amount), start).id;
+            return tp::set_monthly_salary(s, actor, teacher_id, money_of(amount), start).id;
         });
     }
     // A current calculation written by hand, and the month marked computed.
@@ -85,8 +85,10 @@ class TeacherPayTest : public billing::MoneyTest {
     }
     void adjust(Id period_id, const i18n::Value& primes, const i18n::Value& indemnites = {},
                 const i18n::Value& retenues = {}) {
-        write(
-            [&](db::Session& s) { tp::set_adjustments(s, actor, period_id, primes, indemnites, retenues); });
+        write([&](db::Session& s) {
+            tp::set_adjustments(s, actor, period_id, money_of(primes), money_of(indemnites),
+                                money_of(retenues));
+        });
     }
 
     // A new student's registration in the group.

@@ -98,11 +98,14 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingADateRefusesAnInvalidOne) {
         {"set_monthly_salary", [&](const QDate& d) { salary(prof, "3000", d); }},
         {"record_advance",
          [&](const QDate& d) {
-             write([&](db::Session& s) { tp::record_advance(s, actor, prof, QString("100"), cash, d); });
+             write([&](db::Session& s) {
+                 tp::record_advance(s, actor, prof, money_of(QString("100")), cash, d);
+             });
          }},
         {"record_payment",
          [&](const QDate& d) {
-             write([&](db::Session& s) { tp::record_payment(s, actor, p, QString("100"), cash, d); });
+             write(
+                 [&](db::Session& s) { tp::record_payment(s, actor, p, money_of(QString("100")), cash, d); });
          }},
     };
     for (const auto& entry : entries)
@@ -153,7 +156,7 @@ TEST_F(TeacherPayPeriodTest, AdjustmentsWithdrawTheCalculationAndAreAudited) {
 TEST_F(TeacherPayPeriodTest, ClosedMonthIsReportedBeforeTheAmountsAreRead) {
     const Id p = period(prof, "2024-10");
     close(p);
-    const auto e = business_error([&] { adjust(p, "abc"); });
+    const auto e = business_error([&] { adjust(p, "-1"); });
     EXPECT_EQ(e.key(), "errors.period_closed");
     EXPECT_EQ(param_texts(e), (Pairs{{"month", "2024-10"}}));
 }
@@ -163,7 +166,7 @@ TEST_F(TeacherPayPeriodTest, PermissionsComeFirst) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
     const auto nobody = actor_with({});
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { tp::set_adjustments(s, viewer, 424242, 1); });
+                  write([&](db::Session& s) { tp::set_adjustments(s, viewer, 424242, Money(1)); });
               }).key(),
               "errors.permission_denied");
     EXPECT_EQ(business_error([&] {

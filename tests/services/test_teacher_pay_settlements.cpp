@@ -25,15 +25,16 @@ class TeacherPaySettlementTest : public TeacherPayTest {
     Id pay(Id period_id, const i18n::Value& amount, const char* mode_code = "ESPECES",
            const QString& ref = {}) {
         return write([&](db::Session& s) {
-            return tp::record_payment(s, actor, period_id, amount, mode(mode_code), QDate(2024, 11, 5), ref)
+            return tp::record_payment(s, actor, period_id, money_of(amount), mode(mode_code),
+                                      QDate(2024, 11, 5), ref)
                 .id;
         });
     }
     Id advance(Id teacher_id, const i18n::Value& amount, std::optional<Id> period_id = std::nullopt,
                const char* mode_code = "ESPECES") {
         return write([&](db::Session& s) {
-            return tp::record_advance(s, actor, teacher_id, amount, mode(mode_code), QDate(2024, 10, 10),
-                                      "loyer", period_id)
+            return tp::record_advance(s, actor, teacher_id, money_of(amount), mode(mode_code),
+                                      QDate(2024, 10, 10), "loyer", period_id)
                 .id;
         });
     }
@@ -144,7 +145,7 @@ TEST_F(TeacherPaySettlementTest, InactivePaymentModeIsRefused) {
               "errors.payment_mode_inactive");
     EXPECT_EQ(count("REGLEMENTS_ENSEIGNANTS") + count("AVANCES_ENSEIGNANTS"), 0);
     const auto e = business_error(
-        [&] { write([&](db::Session& s) { tp::record_advance(s, actor, prof, "100", 9999); }); });
+        [&] { write([&](db::Session& s) { tp::record_advance(s, actor, prof, money_of("100"), 9999); }); });
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
 }
 

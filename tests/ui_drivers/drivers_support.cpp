@@ -6,6 +6,7 @@
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_permits.h"
 #include "darsova/services/driver_service.h"
+#include "support/money_text.h"
 
 namespace darsova::testing::drivers_ui {
 
@@ -56,8 +57,7 @@ Id DriverScreenTest::add_permit(Id driver, const QString& numero, const std::vec
 
 void DriverScreenTest::add_salary(Id driver, const QString& amount, const QDate& start) {
     write([&](db::Session& s) {
-        services::driver_payroll_service::set_salary(s, admin, driver,
-                                                     Decimal::from_string(amount.toStdString()), start);
+        services::driver_payroll_service::set_salary(s, admin, driver, money_of(amount), start);
     });
 }
 

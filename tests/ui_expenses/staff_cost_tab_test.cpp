@@ -16,6 +16,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "expenses_support.h"
+#include "support/money_text.h"
 
 namespace darsova::testing::expenses_ui {
 namespace {
@@ -58,7 +59,7 @@ class StaffCostTabTest : public ExpenseScreenTest {
             d.telephone = QStringLiteral("06");
             db::insert(s, d);
             namespace dp = services::driver_payroll_service;
-            dp::set_salary(s, admin, d.id, QStringLiteral("2500"), QDate(2026, 1, 1));
+            dp::set_salary(s, admin, d.id, money_of(QStringLiteral("2500")), QDate(2026, 1, 1));
             dp::compute_period(s, admin, dp::get_period(s, admin, d.id, QStringLiteral("2026-03")).id);
         });
     }

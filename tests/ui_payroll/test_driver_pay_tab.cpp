@@ -146,8 +146,8 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     const Id r = pay(p, "300");
     write([&](db::Session& s) { dp::cancel_payment(s, actor, r, QStringLiteral("erreur")); });
     write([&](db::Session& s) {
-        dp::record_payment(s, actor, p, "1100", mode(), QDate(2025, 3, 30), QStringLiteral("R-1"), true,
-                           QStringLiteral("fin de contrat"));
+        dp::record_payment(s, actor, p, money_of("1100"), mode(), QDate(2025, 3, 30), QStringLiteral("R-1"),
+                           true, QStringLiteral("fin de contrat"));
     });
     tab.refresh();
     EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.driver_calc_line", {{"base", money("1000")},

@@ -7,6 +7,7 @@
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_pay_modes.h"
+#include "support/money_text.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {
@@ -26,14 +27,12 @@ class PayModeTest : public TeacherScreenTest {
         write([&](db::Session& s) {
             tp::ConventionOptions o;
             if (mode == QLatin1String("POURCENTAGE")) o.rate = Decimal::from_string(value);
-            if (mode == QLatin1String("HEURE")) o.hourly = Decimal::from_string(value);
+            if (mode == QLatin1String("HEURE")) o.hourly = money_of(value);
             tp::save_convention(s, admin, t, mode, start, o);
         });
     }
     void salary(const char* amount, const QDate& start) {
-        write([&](db::Session& s) {
-            tp::set_monthly_salary(s, admin, t, Decimal::from_string(amount), start);
-        });
+        write([&](db::Session& s) { tp::set_monthly_salary(s, admin, t, money_of(amount), start); });
     }
     std::optional<services::teacher_pay_modes::PayInForce> pay(const QDate& day) {
         return read([&](db::Session& s) { return current_pay(s, t, day); });

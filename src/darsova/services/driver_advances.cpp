@@ -26,7 +26,7 @@ AvanceChauffeur advance_or_nf(db::Session& s, Id advance_id) {
 
 }  // namespace
 
-AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id, const i18n::Value& amount,
+AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id, const Money& amount,
                                Id mode_id, const std::optional<QDate>& when,
                                const std::optional<QString>& reason) {
     return pay_ledger::record_advance<Ledger>(s, actor, driver_id, amount, mode_id, when, reason);
@@ -41,7 +41,7 @@ Decimal advance_balance(db::Session& s, Id advance_id) {
 }
 
 ImputationAvanceChauffeur impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period_id,
-                                         const i18n::Value& amount) {
+                                         const Money& amount) {
     return pay_ledger::impute_advance<Ledger>(s, actor, advance_id, period_id, amount);
 }
 

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::driver_payroll_service {
 
 // Records an advance ("paie_chauffeurs.gerer"), "VALIDE", dated `when` or today. The payment mode
 // must exist and be active, as at the cash desk: a withdrawn mode takes no new money out either.
 // Audited "AVANCE" on "CHAUFFEURS".
-models::AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id,
-                                       const i18n::Value& amount, Id mode_id,
-                                       const std::optional<QDate>& when = std::nullopt,
+models::AvanceChauffeur record_advance(db::Session& s, const Actor& actor, Id driver_id, const Money& amount,
+                                       Id mode_id, const std::optional<QDate>& when = std::nullopt,
                                        const std::optional<QString>& reason = std::nullopt);
 
 // The sum of the advance's imputations (0.00 also for an identifier of no advance).
@@ -32,7 +32,7 @@ Decimal advance_balance(db::Session& s, Id advance_id);
 // Charges `amount` of the advance to a computed, open month of the same driver, within the
 // advance's balance and the month's remaining amount. Audited "IMPUTATION_AVANCE".
 models::ImputationAvanceChauffeur impute_advance(db::Session& s, const Actor& actor, Id advance_id,
-                                                 Id period_id, const i18n::Value& amount);
+                                                 Id period_id, const Money& amount);
 
 // Cancels an advance nothing of which is charged, with a reason; an advance already cancelled is
 // refused ("errors.already_cancelled") rather than cancelled and journalled a second time.

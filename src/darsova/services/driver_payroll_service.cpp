@@ -54,8 +54,8 @@ models::ModePaiement active_mode(db::Session& s, Id mode_id) {
 
 // ---- Salary history ---------------------------------------------------------------------------
 
-HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id driver_id,
-                                      const i18n::Value& base, const QDate& start, const QString& nature,
+HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id driver_id, const Money& base,
+                                      const QDate& start, const QString& nature,
                                       const std::optional<QString>& notes) {
     actor.require(perm::PAIE_CHAUFFEURS_GERER);
     driver_or_nf(s, driver_id);
@@ -100,7 +100,7 @@ std::optional<HistoriqueSalaireChauffeur> salary_for_month(db::Session& s, Id dr
 }
 
 HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor, Id driver_id,
-                                              const i18n::Value& base, const std::optional<QDate>& when) {
+                                              const Money& base, const std::optional<QDate>& when) {
     const QDate day = when && when->isValid() ? *when : clock::today();
     const auto last = db::select_one<HistoriqueSalaireChauffeur>(
         s, "WHERE chauffeur_id = ? ORDER BY date_debut DESC LIMIT 1", driver_id);
@@ -117,7 +117,7 @@ PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id driver_id
 }
 
 ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id, const QString& kind,
-                                 const std::optional<QString>& label, const i18n::Value& amount) {
+                                 const std::optional<QString>& label, const Money& amount) {
     return pay_ledger::add_element<Ledger>(s, actor, period_id, kind, label, amount);
 }
 
@@ -125,8 +125,8 @@ void remove_element(db::Session& s, const Actor& actor, Id element_id) {
     pay_ledger::remove_element<Ledger>(s, actor, element_id);
 }
 
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
-                     const i18n::Value& indemnites, const i18n::Value& retenues) {
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
+                     const Money& indemnites, const Money& retenues) {
     pay_ledger::set_adjustments<Ledger>(s, actor, period_id, primes, indemnites, retenues);
 }
 

@@ -26,7 +26,7 @@
 #include "darsova/database/models.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::driver_payroll_service {
@@ -86,7 +86,7 @@ Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, c
 // driver may lie in the month of `start` or later ("errors.salary_change_closed_period"). The row
 // in force until then ends on the day before. Audited "SALAIRE" on "CHAUFFEURS".
 models::HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id driver_id,
-                                              const i18n::Value& base, const QDate& start,
+                                              const Money& base, const QDate& start,
                                               const QString& nature = pay_nature::BRUT,
                                               const std::optional<QString>& notes = std::nullopt);
 
@@ -98,7 +98,7 @@ std::optional<models::HistoriqueSalaireChauffeur> salary_for_month(db::Session& 
 // the day after the latest recorded start when that is already in or after that month. An amount
 // equal, to the cent, to the latest row's returns that row and writes nothing (no permission).
 models::HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor, Id driver_id,
-                                                      const i18n::Value& base,
+                                                      const Money& base,
                                                       const std::optional<QDate>& when = std::nullopt);
 
 // ---- Pay periods and elements -----------------------------------------------------------------
@@ -112,7 +112,7 @@ models::PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id d
 // Adds one bonus, allowance or deduction line and empties the month's net due.
 models::ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id,
                                          const QString& kind, const std::optional<QString>& label,
-                                         const i18n::Value& amount);
+                                         const Money& amount);
 
 // Deletes one line and empties the month's net due.
 void remove_element(db::Session& s, const Actor& actor, Id element_id);
@@ -120,8 +120,8 @@ void remove_element(db::Session& s, const Actor& actor, Id element_id);
 // Replaces all the lines of each kind by one line of its total (none for a total of 0) and
 // empties the month's net due. The audit record lists the lines it removed, so that the journal
 // still tells which bonuses and deductions made up the month before.
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes = 0,
-                     const i18n::Value& indemnites = 0, const i18n::Value& retenues = 0);
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes = Money(),
+                     const Money& indemnites = Money(), const Money& retenues = Money());
 
 // ---- Computation ------------------------------------------------------------------------------
 

@@ -161,7 +161,7 @@ Id save_driver_form(db::Session& s, const Actor& actor, const DriverFormInput& i
     const Chauffeur d = save_driver(s, actor, input.data, input.driver_id);
     if (input.status != d.statut)
         set_driver_status(s, actor, d.id, input.status, std::nullopt, QStringLiteral("Fiche"));
-    if (input.salary && *input.salary > Decimal(0))
+    if (input.salary && input.salary->sign() > 0)
         driver_payroll_service::set_current_salary(s, actor, d.id, *input.salary);
     return d.id;
 }

@@ -17,6 +17,7 @@
 #include "darsova/database/models/transport.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::driver_service {
@@ -92,7 +93,7 @@ struct DriverFormInput {
     QString status = status::ACTIF;
     // The base salary, only when the user changed the amount shown (and may see pay figures):
     // an unchanged amount sent again would cut a raise already planned for a later month.
-    std::optional<Decimal> salary;
+    std::optional<Money> salary;
 };
 // save_driver, then set_driver_status with the reason "Fiche" when the status differs, then the
 // current salary (driver_payroll_service::set_current_salary, "paie_chauffeurs.gerer") when one

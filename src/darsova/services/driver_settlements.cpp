@@ -18,7 +18,7 @@ namespace {
 const QString kPeriods = QStringLiteral("PERIODES_PAIE_CHAUFFEURS");
 }
 
-ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& amount,
+ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_id, const Money& amount,
                                   Id mode_id, const std::optional<QDate>& when,
                                   const std::optional<QString>& reference, bool exceptional,
                                   const std::optional<QString>& justification) {

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::driver_payroll_service {
 
@@ -17,7 +18,7 @@ namespace darsova::services::driver_payroll_service {
 // The payment mode must exist and be active, as at the cash desk, and carry a reference when it
 // demands one. Audited "REGLEMENT_CHAUFFEUR" on the month.
 models::ReglementChauffeur record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                          const i18n::Value& amount, Id mode_id,
+                                          const Money& amount, Id mode_id,
                                           const std::optional<QDate>& when = std::nullopt,
                                           const std::optional<QString>& reference = std::nullopt,
                                           bool exceptional = false,

@@ -40,9 +40,9 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/text.h"
-#include "darsova/foundation/value.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/money.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/services/security.h"
 
@@ -178,7 +178,7 @@ void void_computation(db::Session& s, Period& p) {
 
 template <class L>
 typename L::Element add_element(db::Session& s, const Actor& actor, Id period_id, const QString& kind,
-                                const std::optional<QString>& label, const i18n::Value& amount) {
+                                const std::optional<QString>& label, const Money& amount) {
     actor.require(latin(L::manage));
     auto period = period_by_id<L>(s, period_id);
     require_open(period);
@@ -213,8 +213,8 @@ void remove_element(db::Session& s, const Actor& actor, Id element_id) {
 }
 
 template <class L>
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
-                     const i18n::Value& indemnites, const i18n::Value& retenues) {
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
+                     const Money& indemnites, const Money& retenues) {
     using payroll_common::ZERO;
     actor.require(latin(L::manage));
     auto period = period_by_id<L>(s, period_id);
@@ -251,9 +251,9 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18
     void_computation(s, period);
     // The journal keeps which lines made up the month before they were replaced.
     audit_service::audit(s, actor, QStringLiteral("AJUSTEMENTS"), latin(L::period_table), period.id,
-                         Json{{"primes", primes.text()},
-                              {"indemn", indemnites.text()},
-                              {"retenues", retenues.text()},
+                         Json{{"primes", primes.to_qstring()},
+                              {"indemn", indemnites.to_qstring()},
+                              {"retenues", retenues.to_qstring()},
                               {"lignes_supprimees", removed}});
 }
 
@@ -322,8 +322,8 @@ void reopen_period(db::Session& s, const Actor& actor, Id period_id,
 }
 
 template <class L>
-typename L::Settlement record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                      const i18n::Value& amount, Id mode_id, const std::optional<QDate>& when,
+typename L::Settlement record_payment(db::Session& s, const Actor& actor, Id period_id, const Money& amount,
+                                      Id mode_id, const std::optional<QDate>& when,
                                       const std::optional<QString>& reference, bool exceptional,
                                       const std::optional<QString>& justification) {
     actor.require(latin(L::manage));
@@ -370,8 +370,8 @@ typename L::Settlement record_payment(db::Session& s, const Actor& actor, Id per
 }
 
 template <class L>
-typename L::Advance record_advance(db::Session& s, const Actor& actor, Id person_id,
-                                   const i18n::Value& amount, Id mode_id, const std::optional<QDate>& when,
+typename L::Advance record_advance(db::Session& s, const Actor& actor, Id person_id, const Money& amount,
+                                   Id mode_id, const std::optional<QDate>& when,
                                    const std::optional<QString>& reason) {
     actor.require(latin(L::manage));
     person_by_id<L>(s, person_id);
@@ -408,7 +408,7 @@ Decimal advance_balance(db::Session& s, Id advance_id) {
 
 template <class L>
 typename L::Imputation impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period_id,
-                                      const i18n::Value& amount) {
+                                      const Money& amount) {
     actor.require(latin(L::manage));
     const auto advance = advance_by_id<L>(s, advance_id);
     const auto period = period_by_id<L>(s, period_id);

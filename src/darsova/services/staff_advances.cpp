@@ -4,9 +4,8 @@
 
 namespace darsova::services::staff_pay_service {
 
-models::AvancePersonnel record_advance(db::Session& s, const Actor& actor, Id staff_id,
-                                       const i18n::Value& amount, Id mode_id,
-                                       const std::optional<QDate>& when,
+models::AvancePersonnel record_advance(db::Session& s, const Actor& actor, Id staff_id, const Money& amount,
+                                       Id mode_id, const std::optional<QDate>& when,
                                        const std::optional<QString>& reason) {
     return pay_ledger::record_advance<Ledger>(s, actor, staff_id, amount, mode_id, when, reason);
 }
@@ -20,7 +19,7 @@ Decimal advance_balance(db::Session& s, Id advance_id) {
 }
 
 models::ImputationAvancePersonnel impute_advance(db::Session& s, const Actor& actor, Id advance_id,
-                                                 Id period_id, const i18n::Value& amount) {
+                                                 Id period_id, const Money& amount) {
     return pay_ledger::impute_advance<Ledger>(s, actor, advance_id, period_id, amount);
 }
 

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "darsova/services/money.h"
 #include "darsova/services/staff_pay.h"
 
 namespace darsova::services::staff_pay_service {
@@ -16,9 +17,8 @@ namespace darsova::services::staff_pay_service {
 // "paie_personnel.gerer"; NotFound for the person, then for the mode ("errors.payment_mode_inactive"
 // for a withdrawn one), then the amount's refusals. "VALIDE", dated `when` or today. Audited
 // "AVANCE" on "PERSONNEL_SALARIE".
-models::AvancePersonnel record_advance(db::Session& s, const Actor& actor, Id staff_id,
-                                       const i18n::Value& amount, Id mode_id,
-                                       const std::optional<QDate>& when = std::nullopt,
+models::AvancePersonnel record_advance(db::Session& s, const Actor& actor, Id staff_id, const Money& amount,
+                                       Id mode_id, const std::optional<QDate>& when = std::nullopt,
                                        const std::optional<QString>& reason = std::nullopt);
 
 // The sum of the advance's imputations (0.00 also for an identifier of no advance).
@@ -31,7 +31,7 @@ Decimal advance_balance(db::Session& s, Id advance_id);
 // "errors.imputation_exceeds_advance" (`balance`), "errors.imputation_exceeds_due" (`rest`).
 // Audited "IMPUTATION_AVANCE" on the month.
 models::ImputationAvancePersonnel impute_advance(db::Session& s, const Actor& actor, Id advance_id,
-                                                 Id period_id, const i18n::Value& amount);
+                                                 Id period_id, const Money& amount);
 
 // (advance, imputed amount, balance) for every advance of the person, newest date first, then
 // highest identifier first.

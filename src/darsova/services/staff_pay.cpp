@@ -34,12 +34,12 @@ PeriodePaiePersonnel get_period(db::Session& s, const Actor& actor, Id staff_id,
 
 models::ElementPaiePersonnel add_element(db::Session& s, const Actor& actor, Id period_id,
                                          const QString& kind, const std::optional<QString>& label,
-                                         const i18n::Value& amount) {
+                                         const Money& amount) {
     return pay_ledger::add_element<Ledger>(s, actor, period_id, kind, label, amount);
 }
 
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
-                     const i18n::Value& indemnites, const i18n::Value& retenues) {
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
+                     const Money& indemnites, const Money& retenues) {
     pay_ledger::set_adjustments<Ledger>(s, actor, period_id, primes, indemnites, retenues);
 }
 

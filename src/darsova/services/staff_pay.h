@@ -23,7 +23,7 @@
 #include "darsova/database/models/staff.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::staff_pay_service {
@@ -82,13 +82,13 @@ models::PeriodePaiePersonnel get_period(db::Session& s, const Actor& actor, Id s
 // zero) and empties the month's net due. Audited "ELEMENT_PAIE".
 models::ElementPaiePersonnel add_element(db::Session& s, const Actor& actor, Id period_id,
                                          const QString& kind, const std::optional<QString>& label,
-                                         const i18n::Value& amount);
+                                         const Money& amount);
 
 // "paie_personnel.gerer": replaces all the lines of each kind by one line of its total (none for
 // a total of 0; every total checked before any line goes) and empties the net due. The audit
 // record "AJUSTEMENTS" lists the lines it removed.
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes = 0,
-                     const i18n::Value& indemnites = 0, const i18n::Value& retenues = 0);
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes = Money(),
+                     const Money& indemnites = Money(), const Money& retenues = Money());
 
 // "paie_personnel.gerer": freezes base (the record's salary now), totals, net due and time.
 // Refused, in order: closed month, "errors.staff_inactive" (archived), "errors.payroll_suspended",

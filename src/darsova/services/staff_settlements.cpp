@@ -5,8 +5,7 @@
 namespace darsova::services::staff_pay_service {
 
 models::ReglementPersonnel record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                          const i18n::Value& amount, Id mode_id,
-                                          const std::optional<QDate>& when,
+                                          const Money& amount, Id mode_id, const std::optional<QDate>& when,
                                           const std::optional<QString>& reference, bool exceptional,
                                           const std::optional<QString>& justification) {
     return pay_ledger::record_payment<Ledger>(s, actor, period_id, amount, mode_id, when, reference,

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/services/money.h"
 #include "darsova/services/staff_pay.h"
 
 namespace darsova::services::staff_pay_service {
@@ -19,7 +20,7 @@ namespace darsova::services::staff_pay_service {
 // mode: NotFound, "errors.payment_mode_inactive", "errors.reference_required". Audited
 // "REGLEMENT_PERSONNEL" on the month.
 models::ReglementPersonnel record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                          const i18n::Value& amount, Id mode_id,
+                                          const Money& amount, Id mode_id,
                                           const std::optional<QDate>& when = std::nullopt,
                                           const std::optional<QString>& reference = std::nullopt,
                                           bool exceptional = false,

@@ -94,7 +94,7 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
         throw BusinessError(QStringLiteral("errors.invalid_pay_mode"));
     std::optional<Decimal> rate, hourly;
     if (mode == pay_mode::POURCENTAGE) rate = valid_rate(options.rate, true);
-    if (mode == pay_mode::HEURE) hourly = common::positive_money(options.hourly);
+    if (mode == pay_mode::HEURE) hourly = common::positive_money(options.hourly.value_or(Money()));
 
     auto previous = db::select<ConventionRemunerationEnseignant>(
         s, "WHERE enseignant_id = ? ORDER BY date_debut, id", teacher_id);
@@ -134,7 +134,9 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
     Json details = Json::object();
     details["mode"] = mode;
     details["taux"] = rate ? Json(rate->to_string()) : as_received(options.rate);
-    details["tarif_horaire"] = hourly ? Json(hourly->to_string()) : as_received(options.hourly);
+    const auto given_hourly =
+        options.hourly ? std::optional<Decimal>(options.hourly->decimal()) : std::nullopt;
+    details["tarif_horaire"] = hourly ? Json(hourly->to_string()) : as_received(given_hourly);
     details["debut"] = start;
     details["taux_groupes"] = group_details;
     audit_service::audit(s, actor, QStringLiteral("CONVENTION"), kTeachers, teacher_id, details);
@@ -142,7 +144,7 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
 }
 
 HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& actor, Id teacher_id,
-                                               const i18n::Value& amount, const QDate& start,
+                                               const Money& amount, const QDate& start,
                                                const QString& nature) {
     actor.require(kManage);
     require_teacher(s, teacher_id);

@@ -16,6 +16,7 @@
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::teacher_payroll_service {
@@ -27,10 +28,10 @@ inline constexpr std::array<const char*, 3> MODES = models::MODES_ENSEIGNANT;
 
 // The optional values of save_convention. Rates are numbers in percent (a decimal, a whole
 // number, a floating-point number read through its shortest text, or a text); the hourly rate
-// is an amount as money() reads it.
+// is an amount.
 struct ConventionOptions {
     i18n::Value rate;                                     // "POURCENTAGE": above 0, at most 100
-    i18n::Value hourly;                                   // "HEURE": above 0 once rounded to the cent
+    std::optional<Money> hourly;                          // "HEURE": required, above 0
     std::vector<std::pair<Id, i18n::Value>> group_rates;  // a particular rate per group, in this order
     QString reference;
     QString notes;  // stored in observations
@@ -47,7 +48,7 @@ models::ConventionRemunerationEnseignant save_convention(db::Session& s, const A
 // "paie_enseignants.gerer". Closed months do not block it, and keep their figures; the computed
 // monthly-mode months from `start` on are sent back to be computed.
 models::HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& actor, Id teacher_id,
-                                                       const i18n::Value& amount, const QDate& start,
+                                                       const Money& amount, const QDate& start,
                                                        const QString& nature = pay_nature::BRUT);
 
 // The convention, or salary row, that governs month `mois` of the teacher, or none. An invalid

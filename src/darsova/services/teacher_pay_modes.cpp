@@ -36,14 +36,14 @@ void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QStr
         return;
     }
     if (mode == pay_mode::HEURE) {
-        options.hourly = value;
+        options.hourly = Money::of(value);
         tp::save_convention(s, actor, teacher_id, mode, start, options);
         return;
     }
     const auto conv = tp::convention_for_month(s, teacher_id, common::month_key(start));
     if (!conv || conv->mode != pay_mode::MENSUEL || conv->date_debut > start)
         tp::save_convention(s, actor, teacher_id, mode, start);
-    tp::set_monthly_salary(s, actor, teacher_id, value, start);
+    tp::set_monthly_salary(s, actor, teacher_id, Money::of(value), start);
 }
 
 std::map<Id, QString> pay_modes_in_force(db::Session& s, const QDate& day) {

@@ -76,9 +76,8 @@ Decimal TeacherPaySummary::reste() const {
 }
 
 models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id teacher_id,
-                                        const i18n::Value& amount, Id mode_id,
-                                        const std::optional<QDate>& when, const QString& reason,
-                                        const std::optional<Id>& period_id) {
+                                        const Money& amount, Id mode_id, const std::optional<QDate>& when,
+                                        const QString& reason, const std::optional<Id>& period_id) {
     actor.require(kManage);
     if (!db::find<models::Enseignant>(s, teacher_id))
         throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
@@ -133,8 +132,8 @@ void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period
 }
 
 models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                           const i18n::Value& amount, Id mode_id,
-                                           const std::optional<QDate>& when, const QString& reference) {
+                                           const Money& amount, Id mode_id, const std::optional<QDate>& when,
+                                           const QString& reference) {
     actor.require(kManage);
     const auto p = period_or_nf(s, period_id);
     require_open(p);

@@ -13,7 +13,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/teacher_payroll.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::teacher_payroll_service {
@@ -38,7 +38,7 @@ struct TeacherPaySummary {
 // "paie_enseignants.gerer". An inactive payment mode is refused, as at the cash desk; a date given
 // but invalid, with "errors.invalid_date".
 models::AvanceEnseignant record_advance(db::Session& s, const Actor& actor, Id teacher_id,
-                                        const i18n::Value& amount, Id mode_id,
+                                        const Money& amount, Id mode_id,
                                         const std::optional<QDate>& when = std::nullopt,
                                         const QString& reason = QString(),
                                         const std::optional<Id>& period_id = std::nullopt);
@@ -52,7 +52,7 @@ void impute_advance(db::Session& s, const Actor& actor, Id advance_id, Id period
 // An inactive payment mode is refused, as at the cash desk; a date given but invalid, with
 // "errors.invalid_date".
 models::ReglementEnseignant record_payment(db::Session& s, const Actor& actor, Id period_id,
-                                           const i18n::Value& amount, Id mode_id,
+                                           const Money& amount, Id mode_id,
                                            const std::optional<QDate>& when = std::nullopt,
                                            const QString& reference = QString());
 

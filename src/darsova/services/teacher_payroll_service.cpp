@@ -42,8 +42,8 @@ void require_open(const PeriodeRemunerationEnseignant& p) {
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
 }
 
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes,
-                     const i18n::Value& indemnites, const i18n::Value& retenues) {
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
+                     const Money& indemnites, const Money& retenues) {
     actor.require(perm::PAIE_ENSEIGNANTS_GERER);
     auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
     if (!found) throw NotFound(kPeriods, period_id);

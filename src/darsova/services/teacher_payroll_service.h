@@ -13,7 +13,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/teacher_payroll.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::teacher_payroll_service {
@@ -35,8 +35,8 @@ void require_open(const models::PeriodeRemunerationEnseignant& p);
 
 // Sets the month's bonuses, allowances and deductions (each read by money(), none or "" is 0.00,
 // none below zero) and sends a computed month back to be computed; "paie_enseignants.gerer".
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const i18n::Value& primes = {},
-                     const i18n::Value& indemnites = {}, const i18n::Value& retenues = {});
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes = Money(),
+                     const Money& indemnites = Money(), const Money& retenues = Money());
 
 // Withdraws the month's current calculation (kept, no longer current) and puts a "CALCULEE"
 // month back to "OUVERTE". Writes the month.

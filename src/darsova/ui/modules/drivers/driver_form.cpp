@@ -134,8 +134,8 @@ ds::DriverFormInput DriverForm::input() const {
     d.photo = text_or_none(photo->text());
     d.observations = text_or_none(notes->toPlainText());
     in.status = status->currentData().toString();
-    const Decimal amount = salary->amount();
-    if (sees_pay && state.changed(salary) && amount > Decimal(0)) in.salary = amount;
+    const Money amount = salary->money();
+    if (sees_pay && state.changed(salary) && amount.sign() > 0) in.salary = amount;
     return in;
 }
 

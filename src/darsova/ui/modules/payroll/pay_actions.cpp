@@ -65,10 +65,9 @@ std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<comp
             FormRow(str("ref"), i18n::tr("finance.reference"), str("text"), QString())};
 }
 
-void adjust(
-    PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
-    const std::function<void(db::Session&, Id, const QString&, const QString&, const QString&)>& write,
-    bool reselect) {
+void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
+            const std::function<void(db::Session&, Id, const Money&, const Money&, const Money&)>& write,
+            bool reselect) {
     const auto person = tab.selected();
     if (!person) return;
     const QString month_key = tab.mois().value_or(QString());
@@ -78,8 +77,7 @@ void adjust(
                                    adjustment_rows(t->primes, t->indemnites, t->retenues));
     if (!v) return;
     const auto saved = components::run_service(&tab, [&](db::Session& s) {
-        write(s, *person, v->value(str("primes")).toString(), v->value(str("indemn")).toString(),
-              v->value(str("retenues")).toString());
+        write(s, *person, v->amount(str("primes")), v->amount(str("indemn")), v->amount(str("retenues")));
     });
     if (!saved) return;
     if (reselect)

@@ -71,10 +71,9 @@ struct Totals {
 // shown once and stops here; it opens nothing), the form, then write(session, person, primes,
 // allowances, deductions) in one write transaction and a reload, the person's row made current
 // again when `reselect`.
-void adjust(
-    PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
-    const std::function<void(db::Session&, Id, const QString&, const QString&, const QString&)>& write,
-    bool reselect);
+void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
+            const std::function<void(db::Session&, Id, const Money&, const Money&, const Money&)>& write,
+            bool reselect);
 // A settlement of the selected person's chosen month: what remains read by `rest` (required,
 // opening nothing), the settlement form with `extra` rows after the common ones, then
 // write(session, person, values) with "common.saved", a reload and the person's row current again.

@@ -220,8 +220,7 @@ void SalaryPayTab::adjustments() {
             const auto f = month_figures(s, person, month_key).value_or(PayFigures{});
             return pay_actions::Totals{f.primes, f.indemnites, f.retenues};
         },
-        [this](db::Session& s, Id person, const QString& primes, const QString& indemn,
-               const QString& retenues) {
+        [this](db::Session& s, Id person, const Money& primes, const Money& indemn, const Money& retenues) {
             set_adjustments(s, period_id(s, person), primes, indemn, retenues);
         },
         true);
@@ -239,7 +238,7 @@ void SalaryPayTab::advance() {
     const auto done = components::run_service(
         this,
         [&](db::Session& s) {
-            record_advance(s, *person, v->value(str("amount")).toString(), pay_actions::chosen_mode(*v),
+            record_advance(s, *person, v->amount(str("amount")), pay_actions::chosen_mode(*v),
                            v->value(str("date")).toDate(),
                            reason.isEmpty() ? std::nullopt : std::optional<QString>(reason));
         },
@@ -289,7 +288,7 @@ void SalaryPayTab::impute() {
     if (!v) return;
     const Id advance_id = v->value(str("adv")).toLongLong();
     const auto done = components::run_service(this, [&](db::Session& s) {
-        impute_advance(s, advance_id, period_id(s, *person), v->value(str("amount")).toString());
+        impute_advance(s, advance_id, period_id(s, *person), v->amount(str("amount")));
     });
     if (done) pay_actions::reload_and_select(*this, *person);
 }
@@ -309,9 +308,9 @@ void SalaryPayTab::pay() {
          FormRow(str("just"), i18n::tr("payroll.justification"), str("text"), QString())},
         [this](db::Session& s, Id person, const components::FieldValues& v) {
             const QString just = v.value(str("just")).toString();
-            record_payment(s, period_id(s, person), v.value(str("amount")).toString(),
-                           pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
-                           v.value(str("ref")).toString(), v.value(str("exc")).toBool(),
+            record_payment(s, period_id(s, person), v.amount(str("amount")), pay_actions::chosen_mode(v),
+                           v.value(str("date")).toDate(), v.value(str("ref")).toString(),
+                           v.value(str("exc")).toBool(),
                            just.isEmpty() ? std::nullopt : std::optional<QString>(just));
         });
 }

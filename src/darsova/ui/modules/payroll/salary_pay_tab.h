@@ -83,13 +83,13 @@ class SalaryPayTab : public PayTab {
     // The person's advances with something left to charge, newest first.
     virtual std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) = 0;
     // The service calls, each in the action's write session.
-    virtual void set_adjustments(db::Session& s, Id period, const QString& primes, const QString& indemn,
-                                 const QString& retenues) = 0;
+    virtual void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
+                                 const Money& retenues) = 0;
     virtual void compute_period(db::Session& s, Id period) = 0;
-    virtual void record_advance(db::Session& s, Id person_id, const QString& amount, Id mode,
-                                const QDate& when, const std::optional<QString>& reason) = 0;
-    virtual void impute_advance(db::Session& s, Id advance_id, Id period, const QString& amount) = 0;
-    virtual void record_payment(db::Session& s, Id period, const QString& amount, Id mode, const QDate& when,
+    virtual void record_advance(db::Session& s, Id person_id, const Money& amount, Id mode, const QDate& when,
+                                const std::optional<QString>& reason) = 0;
+    virtual void impute_advance(db::Session& s, Id advance_id, Id period, const Money& amount) = 0;
+    virtual void record_payment(db::Session& s, Id period, const Money& amount, Id mode, const QDate& when,
                                 const QString& reference, bool exceptional,
                                 const std::optional<QString>& justification) = 0;
     virtual void close_period(db::Session& s, Id period) = 0;
@@ -132,19 +132,19 @@ class LedgerPayTab : public SalaryPayTab {
     std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) override {
         return Book::open_advances(s, ctx.actor, person_id);
     }
-    void set_adjustments(db::Session& s, Id period, const QString& primes, const QString& indemn,
-                         const QString& retenues) override {
+    void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
+                         const Money& retenues) override {
         Book::set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
     }
     void compute_period(db::Session& s, Id period) override { Book::compute_period(s, ctx.actor, period); }
-    void record_advance(db::Session& s, Id person_id, const QString& amount, Id mode, const QDate& when,
+    void record_advance(db::Session& s, Id person_id, const Money& amount, Id mode, const QDate& when,
                         const std::optional<QString>& reason) override {
         Book::record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
     }
-    void impute_advance(db::Session& s, Id advance_id, Id period, const QString& amount) override {
+    void impute_advance(db::Session& s, Id advance_id, Id period, const Money& amount) override {
         Book::impute_advance(s, ctx.actor, advance_id, period, amount);
     }
-    void record_payment(db::Session& s, Id period, const QString& amount, Id mode, const QDate& when,
+    void record_payment(db::Session& s, Id period, const Money& amount, Id mode, const QDate& when,
                         const QString& reference, bool exceptional,
                         const std::optional<QString>& justification) override {
         Book::record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional, justification);

@@ -338,8 +338,7 @@ void TeacherPayTab::adjustments() {
             const auto p = reads::find_period(s, tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
             return pay_actions::Totals{p.primes, p.indemnites, p.retenues};
         },
-        [this](db::Session& s, Id tid, const QString& primes, const QString& indemn,
-               const QString& retenues) {
+        [this](db::Session& s, Id tid, const Money& primes, const Money& indemn, const Money& retenues) {
             tps::set_adjustments(s, ctx.actor, period_id(s, tid), primes, indemn, retenues);
         },
         false);
@@ -401,7 +400,7 @@ void TeacherPayTab::advance() {
             // Looked up (and opened) first, as the month the advance is charged to.
             const std::optional<Id> period =
                 impute_now ? std::optional<Id>(period_id(s, *tid)) : std::nullopt;
-            return tps::record_advance(s, ctx.actor, *tid, v->value(str("amount")).toString(),
+            return tps::record_advance(s, ctx.actor, *tid, v->amount(str("amount")),
                                        pay_actions::chosen_mode(*v), v->value(str("date")).toDate(), reason,
                                        period)
                 .id;
@@ -422,7 +421,7 @@ void TeacherPayTab::pay() {
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
-            tps::record_payment(s, ctx.actor, period_id(s, tid), v.value(str("amount")).toString(),
+            tps::record_payment(s, ctx.actor, period_id(s, tid), v.amount(str("amount")),
                                 pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
                                 v.value(str("ref")).toString());
         });
@@ -493,7 +492,7 @@ void TeacherPayTab::convention() {
         [&](db::Session& s) {
             tps::ConventionOptions o;
             o.rate = v->value(str("rate")).toString();
-            o.hourly = v->value(str("hourly")).toString();
+            o.hourly = v->amount(str("hourly"));
             o.reference = v->value(str("ref")).toString();
             return tps::save_convention(s, ctx.actor, *tid, mode, v->value(str("start")).toDate(), o).id;
         },
@@ -536,7 +535,7 @@ void TeacherPayTab::monthly_salary() {
     const auto saved = components::run_service(
         this,
         [&](db::Session& s) {
-            return tps::set_monthly_salary(s, ctx.actor, *tid, v->value(str("amount")).toString(),
+            return tps::set_monthly_salary(s, ctx.actor, *tid, v->amount(str("amount")),
                                            v->value(str("start")).toDate())
                 .id;
         },
