@@ -3,11 +3,11 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_documents.h"
 #include "darsova/services/driver_reads.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/contract_dialog.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 
 namespace darsova::ui::drivers {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/page.h"
 
 namespace darsova::ui::drivers {

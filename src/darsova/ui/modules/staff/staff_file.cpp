@@ -3,9 +3,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/staff_documents.h"
 #include "darsova/services/staff_reads.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::staff {
 

@@ -1,7 +1,8 @@
 #pragma once
-// The building blocks the driver dialogs share, and the staff and transport dialogs will: a date
-// that may stay blank (the toolkit's DateField), the row of a file chosen through a chooser, and
-// the Save and Cancel row. The widgets come without parent, for the caller's layout to own.
+// The building blocks the driver, staff, expense and transport dialogs share: a date that may stay
+// blank (the toolkit's DateField), the row of a file chosen through a chooser, the district list,
+// the pay cells and heading of a person's file, attached documents, and the Save and Cancel row.
+// The widgets come without parent, for the caller's layout to own.
 #include <QDate>
 #include <QString>
 #include <cstdint>

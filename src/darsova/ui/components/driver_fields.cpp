@@ -1,4 +1,4 @@
-#include "darsova/ui/modules/drivers/driver_fields.h"
+#include "darsova/ui/components/driver_fields.h"
 
 #include <QComboBox>
 #include <QDialog>
