@@ -10,7 +10,9 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/drivers/driver_payments_file.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
 
@@ -20,6 +22,7 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::drivers::DriverFile;
+using ui::drivers::DriverPaymentsFile;
 using ui::drivers::PermitDialog;
 
 const QByteArray PDF_BYTES("%PDF-1.4\n%\xe2\xe3\xcf\xd3\n1 0 obj\n<<>>\nendobj\ntrailer\n<<>>\n%%EOF\n");
@@ -153,6 +156,32 @@ TEST_F(DriverFileTest, OnlyCopiesInsideTheAttachmentsAreOpened) {
     file.open_doc();
     EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+}
+
+// The quick pay file reads the driver and the pay in one read, and only for an actor who may see
+// pay figures: without the right, with the settlements' table gone, nothing fails and nothing is
+// shown.
+TEST_F(DriverFileTest, PayFileIsReadOnlyWithThePayRight) {
+    const Id id = add_driver("ALAMI", "Said", "AB123");
+    {
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        DriverPaymentsFile file(ctx, id);
+        EXPECT_EQ(file.header->text(),
+                  ui::drivers::file_heading(QStringLiteral("ALAMI Said"), QStringLiteral("CH-0001"),
+                                            QStringLiteral("ACTIF")));
+        EXPECT_TRUE(file.t_pay->rows_for_export().second.empty());
+        EXPECT_TRUE(prompts.calls().empty());
+    }
+    exec("ALTER TABLE REGLEMENTS_CHAUFFEURS RENAME TO REGLEMENTS_X");
+    for (const bool pay : {false, true}) {
+        ScriptedPrompts prompts;
+        auto ctx = context(pay ? every_permission() : every_permission_but({"paie_chauffeurs.voir"}));
+        DriverPaymentsFile file(ctx, id);
+        EXPECT_EQ(prompts.count(PromptKind::Critical), pay ? 1 : 0);
+        EXPECT_TRUE(file.header->text().isEmpty());
+    }
+    exec("ALTER TABLE REGLEMENTS_X RENAME TO REGLEMENTS_CHAUFFEURS");
 }
 
 }  // namespace

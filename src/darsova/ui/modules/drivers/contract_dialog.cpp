@@ -6,10 +6,10 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::drivers {
 

@@ -7,32 +7,21 @@
 //
 // A stored scan or document is handed to the desktop only when it resolves to a file inside the
 // data folder's attachments (db::openable_attachment); otherwise the user is told why.
-#include <QDialog>
-#include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <cstdint>
 #include <vector>
 
-#include "darsova/ui/components/data_table.h"
-#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/person_file.h"
 
 namespace darsova::ui::drivers {
 
-class DriverFile : public QDialog {
+class DriverFile : public components::PersonFile {
     Q_OBJECT
   public:
     DriverFile(components::AppContext& ctx, std::int64_t driver_id, QWidget* parent = nullptr);
 
-    // Reads the heading again, then the tab in front; after a failed read (shown once) nothing
-    // changes.
-    void refresh();
-
-    components::AppContext& ctx;
-    std::int64_t driver_id;
-    bool sensitive = false;
-    QLabel* header = nullptr;
-    QTabWidget* tabs = nullptr;
+    const std::int64_t driver_id;
+    const bool sensitive;
     components::DataTable* t_permits = nullptr;
     components::DataTable* t_contracts = nullptr;
     components::DataTable* t_docs = nullptr;
@@ -52,13 +41,12 @@ class DriverFile : public QDialog {
     void open_doc();
 
   private:
-    bool read_head();
-    void read_permits();
-    void read_contracts();
-    void read_documents();
-    void read_history();
-    // Hands each path to the desktop when it may be opened; says why otherwise.
-    void open_stored(const std::vector<QString>& paths);
+    bool read_head() override;
+    using StoredPaths = std::vector<QString> (*)(db::Session&, const services::Actor&, std::int64_t driver,
+                                                 std::int64_t row);
+    // Hands the stored files of the selected row of `table` to the desktop when they may be
+    // opened, and says why otherwise; nothing without a selected row.
+    void open_selected(const components::DataTable* table, StoredPaths read);
 };
 
 }  // namespace darsova::ui::drivers

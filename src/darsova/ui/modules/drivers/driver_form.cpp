@@ -6,10 +6,11 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
+#include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::drivers {
 
@@ -56,23 +57,12 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     layout->addLayout(form);
 
-    const auto line = [&](const char* name, const QString& value) {
-        auto* field = named(new QLineEdit(value), name);
-        f[QString::fromLatin1(name)] = field;
-        return field;
-    };
     const auto opt = [](const std::optional<QString>& v) { return v.value_or(QString()); };
-    form->addRow(components::required_label(i18n::tr("students.last_name")),
-                 line("nom", d ? d->nom : QString()));
-    form->addRow(components::required_label(i18n::tr("students.first_name")),
-                 line("prenom", d ? d->prenom : QString()));
-    form->addRow(components::required_label(i18n::tr("parents.cin")), line("cin", d ? d->cin : QString()));
-    form->addRow(components::required_label(i18n::tr("students.phone")),
-                 line("telephone", d ? d->telephone : QString()));
-    form->addRow(i18n::tr("parents.phone2"), line("telephone2", d ? opt(d->telephone2) : QString()));
-    form->addRow(i18n::tr("students.address"), line("adresse", d ? opt(d->adresse) : QString()));
-    form->addRow(i18n::tr("drivers.emergency_contact"),
-                 line("contact_urgence", d ? opt(d->contact_urgence) : QString()));
+    components::add_person_lines(
+        form, f,
+        d ? components::PersonLines{d->nom, d->prenom, d->cin, d->telephone, opt(d->telephone2),
+                                    opt(d->adresse), opt(d->contact_urgence)}
+          : components::PersonLines{});
 
     birth = named(opt_date(d ? d->date_naissance : std::nullopt), "date_naissance");
     form->addRow(i18n::tr("students.birthdate"), birth);

@@ -1,13 +1,9 @@
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
 #include "darsova/services/driver_service.h"
-#include "darsova/ui/components/busy_cursor.h"
-#include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -20,8 +16,6 @@ namespace darsova::ui::drivers {
 
 namespace {
 
-using components::named;
-using Id = std::int64_t;
 namespace reads = services::driver_reads;
 
 QStringList list_headers(bool sensitive) {
@@ -37,109 +31,62 @@ i18n::Value optional_text(const QString& text) {
     return i18n::Value(text);
 }
 
-QPushButton* action(const QString& text, const char* name, bool enabled) {
-    auto* b = named(new QPushButton(text), name);
-    b->setEnabled(enabled);
-    return b;
+bool may(const services::Actor& actor, const char* permission) {
+    return actor.can(QString::fromLatin1(permission));
+}
+
+components::ListFrame frame(const services::Actor& actor) {
+    const bool sensitive = may(actor, perm::CHAUFFEURS_DONNEES_SENSIBLES);
+    return {"drivers",
+            "drivers.search_hint",
+            components::status_items(services::driver_service::DRIVER_STATUSES),
+            "drivers.new",
+            may(actor, perm::CHAUFFEURS_GERER) && sensitive,
+            list_headers(sensitive)};
 }
 
 }  // namespace
 
-DriversTab::DriversTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
-    const auto can = [this](const char* permission) {
-        return ctx.actor.can(QString::fromLatin1(permission));
-    };
-    sensitive = can(perm::CHAUFFEURS_DONNEES_SENSIBLES);
-    auto* layout = new QVBoxLayout(this);
-
-    auto* filters = new QHBoxLayout;
-    search = named(new QLineEdit, "drivers_search");
-    search->setPlaceholderText(i18n::tr("drivers.search_hint"));
-    search->setClearButtonEnabled(true);
-    status = named(new QComboBox, "drivers_status");
-    const auto statuses = components::status_items(services::driver_service::DRIVER_STATUSES);
-    components::fill_combo(status, statuses, i18n::tr("common.all"));
-    btn_new = named(components::primary_button(i18n::tr("drivers.new")), "drivers_new");
-    btn_new->setEnabled(can(perm::CHAUFFEURS_GERER) && sensitive);
-    filters->addWidget(search, 1);
-    filters->addWidget(status);
-    filters->addWidget(btn_new);
-    layout->addLayout(filters);
-
-    table = named(new components::DataTable(list_headers(sensitive), nullptr, false), "drivers_table");
-    layout->addWidget(table, 1);
-
+DriversTab::DriversTab(components::AppContext& context, QWidget* parent)
+    : PersonList(context, frame(context.actor), parent),
+      sensitive(may(ctx.actor, perm::CHAUFFEURS_DONNEES_SENSIBLES)) {
+    const auto can = [this](const char* permission) { return may(ctx.actor, permission); };
+    const auto slot = [this](void (DriversTab::*fn)()) { return [this, fn] { (this->*fn)(); }; };
     // The pay file shows pay figures: it needs the pay right on top of the drivers' one.
-    btn_pay = action(i18n::tr("drivers.open_file"), "drivers_pay_file",
-                     can(perm::CHAUFFEURS_VOIR) && can(perm::PAIE_CHAUFFEURS_VOIR));
-    btn_file = action(i18n::tr("drivers.full_file"), "drivers_full_file", can(perm::CHAUFFEURS_VOIR));
-    btn_edit = action(i18n::tr("common.edit"), "drivers_edit", can(perm::CHAUFFEURS_GERER) && sensitive);
-    btn_sheet = action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet",
-                       can(perm::DOCUMENTS_VOIR) && sensitive);
-    btn_export = action(i18n::tr("common.export_excel"), "drivers_export", can(perm::DOCUMENTS_EXPORTER));
-    auto* actions = new QWidget;
-    auto* flow = new components::FlowLayout(actions);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b : {btn_pay, btn_file, btn_edit, btn_sheet, btn_export}) flow->addWidget(b);
-    layout->addWidget(actions);
-
-    const auto slot = [this](void (DriversTab::*fn)()) {
-        return [this, fn] { components::guarded(this, [this, fn] { (this->*fn)(); }); };
-    };
-    connect(search, &QLineEdit::textChanged, this,
-            [this] { components::guarded(this, [this] { apply_search(); }); });
-    connect(status, &QComboBox::currentIndexChanged, this, slot(&DriversTab::refresh));
-    connect(table->view, &QAbstractItemView::doubleClicked, this, [this] {
-        if (btn_pay->isEnabled()) components::guarded(this, [this] { open_pay_file(); });
-    });
-    connect(btn_new, &QPushButton::clicked, this, slot(&DriversTab::new_driver));
-    connect(btn_pay, &QPushButton::clicked, this, slot(&DriversTab::open_pay_file));
-    connect(btn_file, &QPushButton::clicked, this, slot(&DriversTab::open_full_file));
-    connect(btn_edit, &QPushButton::clicked, this, slot(&DriversTab::edit));
-    connect(btn_sheet, &QPushButton::clicked, this, slot(&DriversTab::print_sheet));
-    connect(btn_export, &QPushButton::clicked, this, slot(&DriversTab::export_list));
+    btn_pay = add_action(i18n::tr("drivers.open_file"), "drivers_pay_file",
+                         can(perm::CHAUFFEURS_VOIR) && can(perm::PAIE_CHAUFFEURS_VOIR),
+                         slot(&DriversTab::open_pay_file));
+    btn_file = add_action(i18n::tr("drivers.full_file"), "drivers_full_file", can(perm::CHAUFFEURS_VOIR),
+                          slot(&DriversTab::open_full_file));
+    btn_edit = add_action(i18n::tr("common.edit"), "drivers_edit", can(perm::CHAUFFEURS_GERER) && sensitive,
+                          slot(&DriversTab::edit));
+    btn_sheet = add_action(i18n::tr("drivers.print_sheet"), "drivers_print_sheet",
+                           can(perm::DOCUMENTS_VOIR) && sensitive, slot(&DriversTab::print_sheet));
+    btn_export = add_action(i18n::tr("common.export_excel"), "drivers_export", can(perm::DOCUMENTS_EXPORTER),
+                            slot(&DriversTab::export_list));
+    on_click(btn_new, slot(&DriversTab::new_driver));
+    on_double_click(slot(&DriversTab::open_pay_file));
 }
 
-void DriversTab::refresh() {
-    const QVariant wanted = status->currentData();
-    const bool with_sensitive = sensitive;
-    const auto read = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            const auto rows = reads::driver_rows(
-                s, wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt,
-                with_sensitive);
-            // Each status text once, not once per row.
-            std::map<QString, QString> status_texts;
-            std::vector<SearchedRow> out;
-            out.reserve(rows.size());
-            for (const auto& r : rows) {
-                auto text = status_texts.find(r.statut);
-                if (text == status_texts.end())
-                    text = status_texts.emplace(r.statut, components::status_text(r.statut)).first;
-                std::vector<i18n::Value> cells;
-                cells.reserve(8);
-                cells.emplace_back(r.code);
-                cells.emplace_back(r.nom + QLatin1Char(' ') + r.prenom);
-                if (with_sensitive) cells.emplace_back(r.cin);
-                cells.push_back(components::phone_cell(r.telephone));
-                cells.push_back(optional_text(r.district));
-                cells.push_back(optional_text(r.categories));
-                cells.push_back(optional_text(components::fmt_date(r.expires)));
-                cells.push_back(text->second);
-                out.push_back(
-                    {components::TableRow(r.id, std::move(cells)), reads::search_text(r, with_sensitive)});
-            }
-            return out;
-        },
-        this);
-    if (read) listed_ = std::move(*read);
-    apply_search();
-}
-
-void DriversTab::apply_search() {
-    components::BusyCursor busy;
-    table->set_rows(matching(listed_, search->text()));
+std::vector<SearchedRow> DriversTab::read_rows(db::Session& s, const std::optional<QString>& wanted) {
+    const auto rows = reads::driver_rows(s, wanted, sensitive);
+    components::CellTexts texts;  // each status text once, not once per row
+    std::vector<SearchedRow> out;
+    out.reserve(rows.size());
+    for (const auto& r : rows) {
+        std::vector<i18n::Value> cells;
+        cells.reserve(8);
+        cells.emplace_back(r.code);
+        cells.emplace_back(r.nom + QLatin1Char(' ') + r.prenom);
+        if (sensitive) cells.emplace_back(r.cin);
+        cells.push_back(components::phone_cell(r.telephone));
+        cells.push_back(optional_text(r.district));
+        cells.push_back(optional_text(r.categories));
+        cells.push_back(optional_text(components::fmt_date(r.expires)));
+        cells.emplace_back(texts.text(r.statut, components::status_text));
+        out.push_back({components::TableRow(r.id, std::move(cells)), reads::search_text(r, sensitive)});
+    }
+    return out;
 }
 
 void DriversTab::new_driver() {
@@ -151,34 +98,32 @@ void DriversTab::new_driver() {
 }
 
 void DriversTab::edit() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid() || !btn_edit->isEnabled()) return;
-    DriverForm form(ctx, id.toLongLong(), this);
+    const auto id = selected_for(btn_edit);
+    if (!id) return;
+    DriverForm form(ctx, *id, this);
     if (form.exec() == QDialog::Accepted) refresh();
 }
 
 void DriversTab::open_pay_file() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid() || !btn_pay->isEnabled()) return;
-    DriverPaymentsFile file(ctx, id.toLongLong(), this);
+    const auto id = selected_for(btn_pay);
+    if (!id) return;
+    DriverPaymentsFile file(ctx, *id, this);
     file.exec();
     refresh();
 }
 
 void DriversTab::open_full_file() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid() || !btn_file->isEnabled()) return;
-    DriverFile file(ctx, id.toLongLong(), this);
+    const auto id = selected_for(btn_file);
+    if (!id) return;
+    DriverFile file(ctx, *id, this);
     file.exec();
     refresh();
 }
 
 void DriversTab::print_sheet() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid() || !btn_sheet->isEnabled()) return;
-    const int row = table->view->currentIndex().row();
-    const QString code = row >= 0 ? table->proxy->index(row, 0).data().toString() : QString();
-    print_driver_sheet(this, ctx.actor, id.toLongLong(), QStringLiteral("chauffeur_") + code);
+    const auto id = selected_for(btn_sheet);
+    if (!id) return;
+    print_driver_sheet(this, ctx.actor, *id, QStringLiteral("chauffeur_") + current_code());
 }
 
 void DriversTab::export_list() {

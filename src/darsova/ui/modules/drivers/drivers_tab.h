@@ -3,34 +3,20 @@
 // already read (the identity number is searched only by a user who may see it), and every action
 // that starts from a driver: create, edit, the pay file, the full file, the driver sheet and the
 // Excel export of the rows as shown. Built without reading: refresh() reads, on first show.
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
+#include <optional>
 #include <vector>
 
-#include "darsova/ui/components/data_table.h"
-#include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
-#include "darsova/ui/page.h"
+#include "darsova/ui/components/person_list.h"
 
 namespace darsova::ui::drivers {
 
-class DriversTab : public QWidget, public Page {
+class DriversTab : public components::PersonList {
     Q_OBJECT
   public:
     explicit DriversTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // Reads the drivers of the chosen status (one read session); a failed read (shown) keeps the
-    // rows shown. Then shows those matching the search.
-    void refresh() override;
-
-    components::AppContext& ctx;
-    bool sensitive = false;
-    QLineEdit* search = nullptr;
-    QComboBox* status = nullptr;
-    QPushButton* btn_new = nullptr;
-    components::DataTable* table = nullptr;
+    const bool sensitive;
     QPushButton* btn_pay = nullptr;
     QPushButton* btn_file = nullptr;
     QPushButton* btn_edit = nullptr;
@@ -46,9 +32,7 @@ class DriversTab : public QWidget, public Page {
     void export_list();
 
   private:
-    void apply_search();
-
-    std::vector<SearchedRow> listed_;
+    std::vector<SearchedRow> read_rows(db::Session& s, const std::optional<QString>& status) override;
 };
 
 }  // namespace darsova::ui::drivers

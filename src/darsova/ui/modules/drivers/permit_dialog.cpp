@@ -6,9 +6,9 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::drivers {
 

@@ -9,9 +9,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/expense_reads.h"
 #include "darsova/services/finance_reads.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 
 namespace darsova::ui::expenses {

@@ -7,19 +7,15 @@
 //
 // A stored document is handed to the desktop only when it resolves to a file inside the data
 // folder's attachments (db::openable_attachment); otherwise the user is told why.
-#include <QDialog>
-#include <QLabel>
 #include <QPushButton>
-#include <QTabWidget>
 #include <cstdint>
 
 #include "darsova/services/security.h"
-#include "darsova/ui/components/data_table.h"
-#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/person_file.h"
 
 namespace darsova::ui::staff {
 
-class StaffFile : public QDialog {
+class StaffFile : public components::PersonFile {
     Q_OBJECT
   public:
     StaffFile(components::AppContext& ctx, std::int64_t staff_id, QWidget* parent = nullptr);
@@ -28,15 +24,8 @@ class StaffFile : public QDialog {
     // and documents of the staff it manages.
     static bool may_open(const services::Actor& actor);
 
-    // Reads the heading again, then the tab in front; after a failed read (shown once) nothing
-    // changes.
-    void refresh();
-
-    components::AppContext& ctx;
-    std::int64_t staff_id;
-    bool sees_pay = false;
-    QLabel* header = nullptr;
-    QTabWidget* tabs = nullptr;
+    const std::int64_t staff_id;
+    const bool sees_pay;
     components::DataTable* t_pay = nullptr;
     components::DataTable* t_adv = nullptr;
     components::DataTable* t_docs = nullptr;
@@ -50,10 +39,7 @@ class StaffFile : public QDialog {
     void open_doc();
 
   private:
-    bool read_head();
-    void read_payments();
-    void read_advances();
-    void read_documents();
+    bool read_head() override;
 };
 
 }  // namespace darsova::ui::staff

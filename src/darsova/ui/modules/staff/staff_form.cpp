@@ -7,10 +7,11 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
 #include "darsova/services/staff_reads.h"
+#include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 
 namespace darsova::ui::staff {
 
@@ -56,23 +57,11 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     layout->addLayout(form);
 
     const auto opt = [](const std::optional<QString>& v) { return v.value_or(QString()); };
-    const auto line = [&](const char* name, const QString& value) {
-        auto* field = named(new QLineEdit(value), name);
-        f[QString::fromLatin1(name)] = field;
-        return field;
-    };
-    form->addRow(components::required_label(i18n::tr("students.last_name")),
-                 line("nom", p ? p->nom : QString()));
-    form->addRow(components::required_label(i18n::tr("students.first_name")),
-                 line("prenom", p ? p->prenom : QString()));
-    cin_label = named(new QLabel(components::required_label(i18n::tr("parents.cin"))), "cin_label");
-    form->addRow(cin_label, line("cin", p && sees_pay ? opt(p->cin) : QString()));
-    form->addRow(components::required_label(i18n::tr("students.phone")),
-                 line("telephone", p ? opt(p->telephone) : QString()));
-    form->addRow(i18n::tr("parents.phone2"), line("telephone2", p ? opt(p->telephone2) : QString()));
-    form->addRow(i18n::tr("students.address"), line("adresse", p ? opt(p->adresse) : QString()));
-    form->addRow(i18n::tr("drivers.emergency_contact"),
-                 line("contact_urgence", p ? opt(p->contact_urgence) : QString()));
+    cin_label = components::add_person_lines(
+        form, f,
+        p ? components::PersonLines{p->nom, p->prenom, sees_pay ? opt(p->cin) : QString(), opt(p->telephone),
+                                    opt(p->telephone2), opt(p->adresse), opt(p->contact_urgence)}
+          : components::PersonLines{});
 
     birth = named(drivers::opt_date(p ? p->date_naissance : std::nullopt), "date_naissance");
     form->addRow(i18n::tr("students.birthdate"), birth);

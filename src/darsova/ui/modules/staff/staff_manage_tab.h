@@ -6,36 +6,23 @@
 //
 // The identity number and the monthly salary are staff pay data: without "paie_personnel.voir"
 // their columns do not exist (neither read nor exported) and the CIN is not searched.
-#include <QComboBox>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QWidget>
+#include <QString>
+#include <optional>
 #include <vector>
 
-#include "darsova/ui/components/data_table.h"
-#include "darsova/ui/components/service_runner.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
-#include "darsova/ui/page.h"
+#include "darsova/ui/components/person_list.h"
 
 namespace darsova::ui::staff {
 
-class StaffManageTab : public QWidget, public Page {
+class StaffManageTab : public components::PersonList {
     Q_OBJECT
   public:
     StaffManageTab(components::AppContext& ctx, const QString& categorie, QWidget* parent = nullptr);
 
-    // Reads the category's people of the chosen status (one read session); a failed read (shown)
-    // keeps the rows shown. Then shows those matching the search.
-    void refresh() override;
-
-    components::AppContext& ctx;
     const QString categorie;
-    bool can_manage = false;
-    bool sees_pay = false;
-    QLineEdit* search = nullptr;
-    QComboBox* status = nullptr;
-    QPushButton* btn_new = nullptr;
-    components::DataTable* table = nullptr;
+    const bool can_manage;
+    const bool sees_pay;
     QPushButton* btn_file = nullptr;
     QPushButton* btn_edit = nullptr;
     QPushButton* btn_sheet = nullptr;
@@ -49,11 +36,8 @@ class StaffManageTab : public QWidget, public Page {
     void export_list();
 
   private:
-    void apply_search();
-    // The selected person, when the button of the action is enabled.
-    std::optional<std::int64_t> selected_for(const QPushButton* action) const;
-
-    std::vector<drivers::SearchedRow> listed_;
+    std::vector<drivers::SearchedRow> read_rows(db::Session& s,
+                                                const std::optional<QString>& status) override;
 };
 
 }  // namespace darsova::ui::staff

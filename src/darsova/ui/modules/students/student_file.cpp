@@ -1,10 +1,8 @@
 #include "darsova/ui/modules/students/student_file.h"
 
 #include <QColor>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QTableWidgetItem>
-#include <QVBoxLayout>
 #include <optional>
 #include <vector>
 
@@ -13,19 +11,19 @@
 #include "darsova/services/student_reads.h"
 #include "darsova/services/student_service.h"
 #include "darsova/ui/components/prompts.h"
-#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
-#include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::students {
 
-using components::DataTable;
+using components::FileRows;
 using components::fmt_date;
 using components::fmt_money;
+using components::rows_of;
 using components::status_text;
 using components::TableRow;
+using services::Actor;
 using Id = std::int64_t;
 namespace reads = services::student_reads;
 
@@ -43,35 +41,122 @@ QTableWidgetItem* read_only_item(const QString& text) {
     return item;
 }
 
+FileRows parents(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_parents(s, id), [](const auto& p) {
+        return TableRow(p.parent_id, {p.name, i18n::tr(QStringLiteral("relation.") + p.relation), p.phone,
+                                      yes_if(p.financial), yes_if(p.main_contact), yes_if(p.pickup)});
+    });
+}
+
+FileRows annual(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_annual(s, id), [](const auto& a) {
+        return TableRow(a.id, {a.year, a.level, fmt_date(a.date), status_text(a.status)});
+    });
+}
+
+FileRows groups(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_groups(s, id), [](const auto& g) {
+        return TableRow(g.id, {g.group, g.subject, fmt_date(g.start), fmt_date(g.end), fmt_money(g.fee),
+                               status_text(g.status)});
+    });
+}
+
+FileRows presence(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_presence(s, id), [](const auto& p) {
+        return TableRow(p.id,
+                        {fmt_date(p.date), p.group, i18n::tr(QStringLiteral("attendance.") + p.status)});
+    });
+}
+
+FileRows transport(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_transport(s, id), [](const auto& t) {
+        return TableRow(
+            t.id, {t.group, fmt_date(t.start), fmt_date(t.end), fmt_money(t.fee), status_text(t.status)});
+    });
+}
+
+// The dues, and the balance above them.
+FileRows billing(db::Session& s, const Actor&, Id id) {
+    const auto read = reads::file_billing(s, id);
+    auto out = rows_of(read.dues, [](const auto& d) {
+        return TableRow(d.id,
+                        {d.mois, i18n::tr(QStringLiteral("finance.cat_%1").arg(d.categorie)), d.libelle,
+                         fmt_money(d.montant_net), fmt_money(d.montant_paye), fmt_money(d.reste()),
+                         fmt_date(d.date_limite), i18n::tr(QStringLiteral("finance.st_%1").arg(d.statut()))});
+    });
+    const auto& b = read.balance;
+    out.note = i18n::tr("finance.balance_line", {{QStringLiteral("net"), fmt_money(b.total_net)},
+                                                 {QStringLiteral("paid"), fmt_money(b.total_paid)},
+                                                 {QStringLiteral("rest"), fmt_money(b.outstanding())},
+                                                 {QStringLiteral("late"), fmt_money(b.total_late)}});
+    return out;
+}
+
+FileRows payments(db::Session& s, const Actor&, Id id) {
+    return rows_of(reads::file_payments(s, id), [](const auto& p) {
+        return TableRow(
+            p.id, {p.numero_recu, fmt_date(p.date_paiement), fmt_money(p.montant), status_text(p.statut)});
+    });
+}
+
+FileRows history(db::Session& s, const Actor&, Id id) {
+    return rows_of(services::student_service::student_history(s, id), [](const auto& h) {
+        return TableRow(
+            h.id, {components::fmt_datetime(h.horodatage), h.nom_utilisateur.value_or(QString()),
+                   components::audit_action_text(h.action), history_details(h.details.value_or(QString()))});
+    });
+}
+
 }  // namespace
 
 StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* parent)
-    : QDialog(parent), ctx(ctx_), eleve_id(eleve_id_) {
-    setObjectName(QStringLiteral("StudentFile"));
-    auto* lay = new QVBoxLayout(this);
+    : PersonFile(ctx_, eleve_id_, "StudentFile", true, parent), eleve_id(eleve_id_) {
+    add_sections({
+        {"students.tab_info"},  // filled by the heading's read
+        {"students.tab_parents",
+         "t_parents",
+         {"parents.name", "parents.relation", "parents.phone", "parents.financial", "parents.main_contact",
+          "parents.pickup"},
+         parents},
+        {"students.tab_annual",
+         "t_annual",
+         {"registrations.year", "registrations.level", "common.date", "common.status"},
+         annual},
+        {"students.tab_groups",
+         "t_groups",
+         {"groups.name", "groups.subject", "common.start", "common.end", "groups.fee", "common.status"},
+         groups},
+        {"students.tab_attendance", "t_presence", {"common.date", "groups.name", "common.status"}, presence},
+        {"students.tab_transport",
+         "t_transport",
+         {"transport.group", "common.start", "common.end", "groups.fee", "common.status"},
+         transport},
+        {"students.tab_billing",
+         "t_dues",
+         {"finance.month", "finance.category", "finance.label", "finance.net", "finance.paid", "finance.rest",
+          "finance.due_date", "common.status"},
+         billing,
+         nullptr,
+         true},
+        {"students.tab_payments",
+         "t_payments",
+         {"finance.receipt", "common.date", "finance.amount", "common.status"},
+         payments},
+        {"students.tab_history",
+         "t_history",
+         {"common.date", "users.username", "audit.action", "audit.details"},
+         history},
+    });
+    t_parents = table(PARENTS_TAB);
+    t_annual = table(ANNUAL_TAB);
+    t_groups = table(GROUPS_TAB);
+    t_presence = table(PRESENCE_TAB);
+    t_transport = table(TRANSPORT_TAB);
+    t_dues = table(BILLING_TAB);
+    balance_lbl = note(BILLING_TAB);
+    t_payments = table(PAYMENTS_TAB);
+    t_history = table(HISTORY_TAB);
 
-    header = new QLabel;
-    header->setObjectName(QStringLiteral("PageTitle"));
-    lay->addWidget(header);
-
-    tabs = new QTabWidget;
-    tabs->setObjectName(QStringLiteral("FileTabs"));
-    lay->addWidget(tabs, 1);
-
-    // A tab whose content is one table, or the table with other widgets around it.
-    const auto tab = [this](void (StudentFile::*read)(), const char* title) {
-        auto* page = new FileTab(read ? std::function<void()>([this, read] { (this->*read)(); })
-                                      : std::function<void()>());
-        auto* column = new QVBoxLayout(page);
-        tabs->addTab(page, i18n::tr(title));
-        return column;
-    };
-    const auto table = [](const char* name, std::initializer_list<const char*> keys) {
-        return components::named(new DataTable(i18n::tr_all(keys)), name);
-    };
-
-    // The information tab is filled by the heading's read.
-    auto* info_lay = tab(nullptr, "students.tab_info");
     info_table = new QTableWidget(0, 2);
     info_table->setObjectName(QStringLiteral("InfoTable"));
     info_table->verticalHeader()->hide();
@@ -82,65 +167,22 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     info_table->setAlternatingRowColors(true);
     info_table->setMinimumHeight(260);
     info_table->setLayoutDirection(i18n::is_rtl() ? Qt::RightToLeft : Qt::LeftToRight);
-    info_lay->addWidget(info_table);
+    column(INFO_TAB)->addWidget(info_table);
 
-    t_parents = table("t_parents", {"parents.name", "parents.relation", "parents.phone", "parents.financial",
-                                    "parents.main_contact", "parents.pickup"});
-    tab(&StudentFile::read_parents, "students.tab_parents")->addWidget(t_parents);
-    t_annual =
-        table("t_annual", {"registrations.year", "registrations.level", "common.date", "common.status"});
-    tab(&StudentFile::read_annual, "students.tab_annual")->addWidget(t_annual);
-
-    auto* groups_lay = tab(&StudentFile::read_groups, "students.tab_groups");
-    t_groups = table("t_groups", {"groups.name", "groups.subject", "common.start", "common.end", "groups.fee",
-                                  "common.status"});
-    groups_lay->addWidget(t_groups, 1);
     cancel_button = new QPushButton(i18n::tr("registrations.cancel"));
     cancel_button->setObjectName(QStringLiteral("Danger"));
     cancel_button->setEnabled(ctx.actor.can(perm::INSCRIPTIONS_ANNULER));
     connect(cancel_button, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { cancel_group(); }); });
-    groups_lay->addWidget(cancel_button, 0, Qt::AlignRight);
+    column(GROUPS_TAB)->addWidget(cancel_button, 0, Qt::AlignRight);
 
-    t_presence = table("t_presence", {"common.date", "groups.name", "common.status"});
-    tab(&StudentFile::read_presence, "students.tab_attendance")->addWidget(t_presence);
-    t_transport = table("t_transport",
-                        {"transport.group", "common.start", "common.end", "groups.fee", "common.status"});
-    tab(&StudentFile::read_transport, "students.tab_transport")->addWidget(t_transport);
     tabs->setTabVisible(TRANSPORT_TAB, false);  // until the heading's read says the centre runs transport
-
-    auto* billing_lay = tab(&StudentFile::read_billing, "students.tab_billing");
-    balance_lbl = new QLabel;
-    balance_lbl->setObjectName(QStringLiteral("Info"));
-    balance_lbl->setWordWrap(true);
-    billing_lay->addWidget(balance_lbl);
-    t_dues = table("t_dues", {"finance.month", "finance.category", "finance.label", "finance.net",
-                              "finance.paid", "finance.rest", "finance.due_date", "common.status"});
     // The labels take the width the figures leave, so every column, the due date included, is
     // in view.
     t_dues->view->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    billing_lay->addWidget(t_dues, 1);
 
-    t_payments = table("t_payments", {"finance.receipt", "common.date", "finance.amount", "common.status"});
-    tab(&StudentFile::read_payments, "students.tab_payments")->addWidget(t_payments);
-    t_history = table("t_history", {"common.date", "users.username", "audit.action", "audit.details"});
-    tab(&StudentFile::read_history, "students.tab_history")->addWidget(t_history);
-
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
-    close_button = new QPushButton(i18n::tr("common.close"));
-    close_button->setObjectName(QStringLiteral("CloseButton"));
-    connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
-    bottom->addWidget(close_button);
-    lay->addLayout(bottom);
-
-    components::fit_dialog(this, 900, 600);
-    components::follow_tabs(this, tabs);  // after the tabs: adding them read nothing
-    refresh();
-}
-
-void StudentFile::refresh() {
-    if (read_head()) components::refresh_current_tab(tabs);
+    open(900, 600);
+    close_button = close;
 }
 
 bool StudentFile::read_head() {
@@ -149,11 +191,11 @@ bool StudentFile::read_head() {
     if (!head) return false;
     const models::Eleve& e = head->eleve;
 
-    setWindowTitle(e.code + DASH + e.nom_complet());
     // In an Arabic window the heading starts from the right even though the name is in Latin
     // letters (a leading right-to-left mark sets the paragraph's direction).
-    header->setText((i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + e.nom_complet() +
-                    QStringLiteral("  (") + e.code + QLatin1Char(')') + DASH + status_text(e.statut));
+    show_head(e.code, e.nom_complet(),
+              (i18n::is_rtl() ? QString(QChar(0x200F)) : QString()) + e.nom_complet() +
+                  QStringLiteral("  (") + e.code + QLatin1Char(')') + DASH + status_text(e.statut));
     tabs->setTabVisible(TRANSPORT_TAB, head->transport_enabled);
 
     QString health = i18n::tr("students.no_health_issue");
@@ -189,140 +231,6 @@ bool StudentFile::read_head() {
     }
     info_table->resizeColumnsToContents();
     return true;
-}
-
-void StudentFile::read_parents() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& p : reads::file_parents(s, id))
-                out.emplace_back(p.parent_id,
-                                 std::vector<i18n::Value>{
-                                     p.name, i18n::tr(QStringLiteral("relation.") + p.relation), p.phone,
-                                     yes_if(p.financial), yes_if(p.main_contact), yes_if(p.pickup)});
-            return out;
-        },
-        this);
-    if (rows) t_parents->set_rows(*rows);
-}
-
-void StudentFile::read_annual() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& a : reads::file_annual(s, id))
-                out.emplace_back(
-                    a.id, std::vector<i18n::Value>{a.year, a.level, fmt_date(a.date), status_text(a.status)});
-            return out;
-        },
-        this);
-    if (rows) t_annual->set_rows(*rows);
-}
-
-void StudentFile::read_groups() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& g : reads::file_groups(s, id))
-                out.emplace_back(
-                    g.id, std::vector<i18n::Value>{g.group, g.subject, fmt_date(g.start), fmt_date(g.end),
-                                                   fmt_money(g.fee), status_text(g.status)});
-            return out;
-        },
-        this);
-    if (rows) t_groups->set_rows(*rows);
-}
-
-void StudentFile::read_presence() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& p : reads::file_presence(s, id))
-                out.emplace_back(
-                    p.id, std::vector<i18n::Value>{fmt_date(p.date), p.group,
-                                                   i18n::tr(QStringLiteral("attendance.") + p.status)});
-            return out;
-        },
-        this);
-    if (rows) t_presence->set_rows(*rows);
-}
-
-void StudentFile::read_transport() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& t : reads::file_transport(s, id))
-                out.emplace_back(t.id, std::vector<i18n::Value>{t.group, fmt_date(t.start), fmt_date(t.end),
-                                                                fmt_money(t.fee), status_text(t.status)});
-            return out;
-        },
-        this);
-    if (rows) t_transport->set_rows(*rows);
-}
-
-void StudentFile::read_billing() {
-    const Id id = eleve_id;
-    struct Read {
-        std::vector<TableRow> rows;
-        services::payment_service::Balance balance;
-    };
-    const auto got = components::query(
-        [id](db::Session& s) {
-            auto billing = reads::file_billing(s, id);
-            Read r{{}, billing.balance};
-            for (const auto& d : billing.dues)
-                r.rows.emplace_back(
-                    d.id,
-                    std::vector<i18n::Value>{
-                        d.mois, i18n::tr(QStringLiteral("finance.cat_%1").arg(d.categorie)), d.libelle,
-                        fmt_money(d.montant_net), fmt_money(d.montant_paye), fmt_money(d.reste()),
-                        fmt_date(d.date_limite), i18n::tr(QStringLiteral("finance.st_%1").arg(d.statut()))});
-            return r;
-        },
-        this);
-    if (!got) return;
-    t_dues->set_rows(got->rows);
-    balance_lbl->setText(
-        i18n::tr("finance.balance_line", {{QStringLiteral("net"), fmt_money(got->balance.total_net)},
-                                          {QStringLiteral("paid"), fmt_money(got->balance.total_paid)},
-                                          {QStringLiteral("rest"), fmt_money(got->balance.outstanding())},
-                                          {QStringLiteral("late"), fmt_money(got->balance.total_late)}}));
-}
-
-void StudentFile::read_payments() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& p : reads::file_payments(s, id))
-                out.emplace_back(p.id, std::vector<i18n::Value>{p.numero_recu, fmt_date(p.date_paiement),
-                                                                fmt_money(p.montant), status_text(p.statut)});
-            return out;
-        },
-        this);
-    if (rows) t_payments->set_rows(*rows);
-}
-
-void StudentFile::read_history() {
-    const Id id = eleve_id;
-    const auto rows = components::query(
-        [id](db::Session& s) {
-            std::vector<TableRow> out;
-            for (const auto& h : services::student_service::student_history(s, id))
-                out.emplace_back(h.id,
-                                 std::vector<i18n::Value>{components::fmt_datetime(h.horodatage),
-                                                          h.nom_utilisateur.value_or(QString()),
-                                                          components::audit_action_text(h.action),
-                                                          history_details(h.details.value_or(QString()))});
-            return out;
-        },
-        this);
-    if (rows) t_history->set_rows(*rows);
 }
 
 void StudentFile::cancel_group() {

@@ -4,49 +4,23 @@
 // billing with the balance, payments, history). Each display reads the heading (the student, shown
 // in the title and the information tab) and the tab in front, in one read each; another tab reads
 // when it comes to the front. Its one action cancels a group registration.
-#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
-#include <QString>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <cstdint>
-#include <functional>
 
-#include "darsova/ui/components/data_table.h"
-#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/person_file.h"
 #include "darsova/ui/modules/students/history_details.h"
-#include "darsova/ui/page.h"
 
 namespace darsova::ui::students {
 
-// One tab of the student file: a page whose refresh runs the file's reader for that tab.
-class FileTab : public QWidget, public Page {
-  public:
-    explicit FileTab(std::function<void()> read, QWidget* parent = nullptr)
-        : QWidget(parent), read_(std::move(read)) {}
-    void refresh() override {
-        if (read_) read_();
-    }
-
-  private:
-    std::function<void()> read_;
-};
-
-class StudentFile : public QDialog {
+class StudentFile : public components::PersonFile {
     Q_OBJECT
   public:
     StudentFile(components::AppContext& ctx, std::int64_t eleve_id, QWidget* parent = nullptr);
 
-    // Reads the student again (title, heading, information tab, whether transport is shown), then
-    // the tab in front; after a failed read (shown once) nothing changes.
-    void refresh();
+    const std::int64_t eleve_id;
 
-    components::AppContext& ctx;
-    std::int64_t eleve_id;
-
-    QLabel* header = nullptr;
-    QTabWidget* tabs = nullptr;
     QTableWidget* info_table = nullptr;
     components::DataTable* t_parents = nullptr;
     components::DataTable* t_annual = nullptr;
@@ -79,15 +53,8 @@ class StudentFile : public QDialog {
     void cancel_group();
 
   private:
-    bool read_head();
-    void read_parents();
-    void read_annual();
-    void read_groups();
-    void read_presence();
-    void read_transport();
-    void read_billing();
-    void read_payments();
-    void read_history();
+    // Reads the student (title, heading, information tab, whether transport is shown).
+    bool read_head() override;
 };
 
 }  // namespace darsova::ui::students

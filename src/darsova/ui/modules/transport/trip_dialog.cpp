@@ -9,9 +9,9 @@
 #include "darsova/services/transport_tab_reads.h"
 #include "darsova/services/transport_trips.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/choice_items.h"
-#include "darsova/ui/modules/drivers/driver_fields.h"
 #include "darsova/ui/modules/transport/vehicles_tab.h"
 
 namespace darsova::ui::transport {

@@ -1,12 +1,12 @@
 #pragma once
-// The building blocks the driver dialogs share, and the staff and transport dialogs will: a date
-// that may stay blank (the toolkit's DateField), the row of a file chosen through a chooser, and
-// the Save and Cancel row. The widgets come without parent, for the caller's layout to own.
+// The building blocks the driver, staff, expense and transport dialogs share: a date that may stay
+// blank (the toolkit's DateField), the row of a file chosen through a chooser, the district list,
+// the pay cells and heading of a person's file, attached documents, and the Save and Cancel row.
+// The widgets come without parent, for the caller's layout to own.
 #include <QDate>
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -15,8 +15,6 @@
 
 class QBoxLayout;
 class QComboBox;
-class QTabWidget;
-class QVBoxLayout;
 class QDialog;
 class QHBoxLayout;
 class QLineEdit;
@@ -24,7 +22,6 @@ class QPushButton;
 class QWidget;
 
 namespace darsova::ui::components {
-class DataTable;
 class DateField;
 }  // namespace darsova::ui::components
 namespace darsova::services {
@@ -72,14 +69,14 @@ struct SearchedRow {
 };
 std::vector<components::TableRow> matching(const std::vector<SearchedRow>& rows, const QString& typed);
 
-// A tab of a person's file: a page that runs `read` when it comes to the front, added to `tabs`
-// under the translation of `title`; returns its column.
-QVBoxLayout* file_tab(QTabWidget* tabs, std::function<void()> read, const char* title);
-// A table of a person's file, without a filter field, its columns the translations of `keys`.
-components::DataTable* file_table(const char* name, std::initializer_list<const char*> keys);
-// The "common.close" button at the end of `layout` (at the right, mirrored in Arabic), accepting
-// the dialog.
-void close_button(QDialog* dlg, QBoxLayout* layout);
+// A document to attach, as asked by ask_document.
+struct AskedDocument {
+    QString path;
+    QString kind;
+};
+// Asks for the file (among DOCUMENT_FILTER), then its type, under "drivers.add_document"; none
+// when either question is dismissed or no file is chosen.
+std::optional<AskedDocument> ask_document(QWidget* parent);
 
 // Hands each stored path to the desktop when it resolves to a file inside the data folder's
 // attachments (db::openable_attachment); tells the user why otherwise.

@@ -1,13 +1,11 @@
-#include "darsova/ui/modules/drivers/driver_fields.h"
+#include "darsova/ui/components/driver_fields.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QUrl>
-#include <QVBoxLayout>
 
 #include "darsova/database/attachment_files.h"
 #include "darsova/database/stored_codes.h"
@@ -20,7 +18,6 @@
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/students/student_file.h"
 
 namespace darsova::ui::drivers {
 
@@ -91,22 +88,14 @@ std::vector<components::TableRow> matching(const std::vector<SearchedRow>& rows,
     return out;
 }
 
-QVBoxLayout* file_tab(QTabWidget* tabs, std::function<void()> read, const char* title) {
-    auto* page = new students::FileTab(std::move(read));
-    auto* column = new QVBoxLayout(page);
-    tabs->addTab(page, i18n::tr(title));
-    return column;
-}
-
-components::DataTable* file_table(const char* name, std::initializer_list<const char*> keys) {
-    return components::named(new components::DataTable(i18n::tr_all(keys), nullptr, false), name);
-}
-
-void close_button(QDialog* dlg, QBoxLayout* layout) {
-    auto* close = new QPushButton(i18n::tr("common.close"));
-    close->setObjectName(QStringLiteral("CloseButton"));
-    QObject::connect(close, &QPushButton::clicked, dlg, &QDialog::accept);
-    layout->addWidget(close, 0, Qt::AlignRight);
+std::optional<AskedDocument> ask_document(QWidget* parent) {
+    const auto path = components::prompts().open_file(parent, i18n::tr("drivers.add_document"), QString(),
+                                                      QString::fromLatin1(DOCUMENT_FILTER));
+    if (!path || path->isEmpty()) return std::nullopt;
+    const auto kind = components::prompts().get_text(parent, i18n::tr("drivers.add_document"),
+                                                     i18n::tr("drivers.doc_type"));
+    if (!kind) return std::nullopt;
+    return AskedDocument{*path, *kind};
 }
 
 void open_attachments(QWidget* parent, const std::vector<QString>& paths) {

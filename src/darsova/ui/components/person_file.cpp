@@ -1,0 +1,104 @@
+#include "darsova/ui/components/person_file.h"
+
+#include <QHBoxLayout>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/screen_fit.h"
+#include "darsova/ui/components/tab_pages.h"
+#include "darsova/ui/components/widgets.h"
+
+namespace darsova::ui::components {
+
+PersonFile::PersonFile(AppContext& context, std::int64_t who, const char* name, bool search, QWidget* parent)
+    : QDialog(parent), ctx(context), person(who), search_(search) {
+    setObjectName(QString::fromLatin1(name));
+    auto* lay = new QVBoxLayout(this);
+    header = new QLabel;
+    header->setObjectName(QStringLiteral("PageTitle"));
+    lay->addWidget(header);
+    tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("FileTabs"));
+    lay->addWidget(tabs, 1);
+}
+
+void PersonFile::add_sections(std::vector<FileSection> sections) {
+    for (auto& section : sections) {
+        const int at = static_cast<int>(built_.size());
+        Built b;
+        b.allowed = !section.perm || ctx.actor.can(section.perm);
+        auto* page = new FileTab(section.reader ? std::function<void()>([this, at] { read_section(at); })
+                                                : std::function<void()>());
+        b.column = new QVBoxLayout(page);
+        if (section.note) {
+            b.note = new QLabel;
+            b.note->setObjectName(QStringLiteral("Info"));
+            b.note->setWordWrap(true);
+            b.column->addWidget(b.note);
+        }
+        if (section.table) {
+            b.table = named(new DataTable(i18n::tr_all(section.headers), nullptr, search_), section.table);
+            b.column->addWidget(b.table, 1);
+        }
+        tabs->addTab(page, i18n::tr(section.title));
+        b.section = std::move(section);
+        built_.push_back(std::move(b));
+    }
+}
+
+std::vector<QPushButton*> PersonFile::add_actions(int section, const std::vector<FileAction>& actions) {
+    std::vector<QPushButton*> out;
+    auto* row = new QHBoxLayout;
+    for (const auto& action : actions) {
+        auto* b = new QPushButton(i18n::tr(action.text));
+        if (action.name) b->setObjectName(QString::fromLatin1(action.name));
+        b->setEnabled(action.enabled);
+        connect(b, &QPushButton::clicked, this, [this, run = action.run] { guarded(this, run); });
+        row->addWidget(b);
+        out.push_back(b);
+    }
+    row->addStretch(1);
+    column(section)->addLayout(row);
+    return out;
+}
+
+void PersonFile::open(int width, int height) {
+    // Visible but closed without the right; the first section the actor may see is in front.
+    int front = -1;
+    for (int i = 0; i < static_cast<int>(built_.size()); ++i) {
+        tabs->setTabEnabled(i, built_[i].allowed);
+        if (front < 0 && built_[i].allowed) front = i;
+    }
+    if (front > 0) tabs->setCurrentIndex(front);
+
+    close = new QPushButton(i18n::tr("common.close"));
+    close->setObjectName(QStringLiteral("CloseButton"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    layout()->addWidget(close);
+    layout()->setAlignment(close, Qt::AlignRight);
+
+    fit_dialog(this, width, height);
+    follow_tabs(this, tabs);  // after the tabs: adding them read nothing
+    refresh();
+}
+
+void PersonFile::refresh() {
+    if (read_head()) refresh_current_tab(tabs);
+}
+
+void PersonFile::show_head(const QString& code, const QString& name, const QString& heading) {
+    setWindowTitle(code + QStringLiteral(" \u2014 ") + name);
+    header->setText(heading);
+}
+
+void PersonFile::read_section(int section) {
+    const Built& b = built_.at(section);
+    if (!b.allowed || !b.section.reader) return;
+    const FileReader reader = b.section.reader;
+    const std::int64_t id = person;
+    const auto got = query([&](db::Session& s) { return reader(s, ctx.actor, id); }, this);
+    if (!got) return;
+    if (b.table) b.table->set_rows(got->rows);
+    if (b.note) b.note->setText(got->note);
+}
+
+}  // namespace darsova::ui::components
