@@ -70,11 +70,11 @@ void PersonFile::open(int width, int height) {
     }
     if (front > 0) tabs->setCurrentIndex(front);
 
-    close = new QPushButton(i18n::tr("common.close"));
-    close->setObjectName(QStringLiteral("CloseButton"));
-    connect(close, &QPushButton::clicked, this, &QDialog::accept);
-    layout()->addWidget(close);
-    layout()->setAlignment(close, Qt::AlignRight);
+    close_button = new QPushButton(i18n::tr("common.close"));
+    close_button->setObjectName(QStringLiteral("CloseButton"));
+    connect(close_button, &QPushButton::clicked, this, &QDialog::accept);
+    layout()->addWidget(close_button);
+    layout()->setAlignment(close_button, Qt::AlignRight);
 
     fit_dialog(this, width, height);
     follow_tabs(this, tabs);  // after the tabs: adding them read nothing

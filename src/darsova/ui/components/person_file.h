@@ -89,7 +89,7 @@ class PersonFile : public QDialog {
     const std::int64_t person;
     QLabel* header = nullptr;
     QTabWidget* tabs = nullptr;
-    QPushButton* close = nullptr;
+    QPushButton* close_button = nullptr;
 
   protected:
     // `name` is the dialog's object name; `search` gives every table its filter field.

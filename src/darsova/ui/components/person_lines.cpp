@@ -1,11 +1,13 @@
 #include "darsova/ui/components/person_lines.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/components/driver_fields.h"
 
 namespace darsova::ui::components {
 
@@ -24,6 +26,22 @@ QLabel* add_person_lines(QFormLayout* form, std::map<QString, QLineEdit*>& field
     form->addRow(i18n::tr("students.address"), line("adresse", shown.adresse));
     form->addRow(i18n::tr("drivers.emergency_contact"), line("contact_urgence", shown.contact_urgence));
     return cin_label;
+}
+
+PersonClosing add_person_closing(QWidget* dialog, QFormLayout* form, const std::vector<ComboItem>& statuses,
+                                 const QString& current, const QString& photo, const QString& notes) {
+    PersonClosing out{};
+    out.status = named(new QComboBox, "statut");
+    fill_combo(out.status, statuses, std::nullopt, current);
+    form->addRow(i18n::tr("common.status"), out.status);
+
+    out.photo = named(new QLineEdit(photo), "photo");
+    form->addRow(i18n::tr("students.photo"), drivers::file_row(dialog, out.photo));
+
+    out.notes = named(new QPlainTextEdit(notes), "observations");
+    out.notes->setFixedHeight(60);
+    form->addRow(i18n::tr("drivers.observations"), out.notes);
+    return out;
 }
 
 }  // namespace darsova::ui::components

@@ -62,6 +62,16 @@ class PersonList : public QWidget, public Page {
 
     // The selected person, when `action` is enabled.
     std::optional<std::int64_t> selected_for(const QPushButton* action) const;
+    // Opens the file dialog `File` (built from the context and the person) of the selected person
+    // when `action` is enabled, then reads the list again.
+    template <class File>
+    void open_selected(const QPushButton* action) {
+        const auto id = selected_for(action);
+        if (!id) return;
+        File file(ctx, *id, this);
+        file.exec();
+        refresh();
+    }
     // The code (first column) of the current row, or empty.
     QString current_code() const;
 

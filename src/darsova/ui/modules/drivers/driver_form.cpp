@@ -85,17 +85,13 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     salary_label->setVisible(sees_pay);
     salary->setVisible(sees_pay);
 
-    status = named(new QComboBox, "statut");
-    const auto statuses = components::status_items(ds::DRIVER_STATUSES);
-    components::fill_combo(status, statuses, std::nullopt, d ? d->statut : status::ACTIF);
-    form->addRow(i18n::tr("common.status"), status);
-
-    photo = named(new QLineEdit(d ? opt(d->photo) : QString()), "photo");
-    form->addRow(i18n::tr("students.photo"), file_row(this, photo));
-
-    notes = named(new QPlainTextEdit(d ? opt(d->observations) : QString()), "observations");
-    notes->setFixedHeight(60);
-    form->addRow(i18n::tr("drivers.observations"), notes);
+    const auto closing =
+        components::add_person_closing(this, form, components::status_items(ds::DRIVER_STATUSES),
+                                       d ? d->statut : QString::fromLatin1(status::ACTIF),
+                                       d ? opt(d->photo) : QString(), d ? opt(d->observations) : QString());
+    status = closing.status;
+    photo = closing.photo;
+    notes = closing.notes;
 
     save_button = buttons(this, layout, [this] { save(); });
     // Nothing trustworthy to write back: the driver (or the list) could not be read.

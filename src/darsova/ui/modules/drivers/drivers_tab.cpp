@@ -105,19 +105,11 @@ void DriversTab::edit() {
 }
 
 void DriversTab::open_pay_file() {
-    const auto id = selected_for(btn_pay);
-    if (!id) return;
-    DriverPaymentsFile file(ctx, *id, this);
-    file.exec();
-    refresh();
+    open_selected<DriverPaymentsFile>(btn_pay);
 }
 
 void DriversTab::open_full_file() {
-    const auto id = selected_for(btn_file);
-    if (!id) return;
-    DriverFile file(ctx, *id, this);
-    file.exec();
-    refresh();
+    open_selected<DriverFile>(btn_file);
 }
 
 void DriversTab::print_sheet() {

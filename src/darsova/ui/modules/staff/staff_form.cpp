@@ -91,17 +91,13 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
          std::initializer_list<QWidget*>{cin_label, f.at(QStringLiteral("cin")), salary_label, salary})
         w->setVisible(sees_pay);
 
-    status = named(new QComboBox, "statut");
-    const auto statuses = components::status_items(ss::STAFF_STATUSES);
-    components::fill_combo(status, statuses, std::nullopt, p ? p->statut : status::ACTIF);
-    form->addRow(i18n::tr("common.status"), status);
-
-    photo = named(new QLineEdit(p ? opt(p->photo) : QString()), "photo");
-    form->addRow(i18n::tr("students.photo"), drivers::file_row(this, photo));
-
-    notes = named(new QPlainTextEdit(p ? opt(p->observations) : QString()), "observations");
-    notes->setFixedHeight(60);
-    form->addRow(i18n::tr("drivers.observations"), notes);
+    const auto closing =
+        components::add_person_closing(this, form, components::status_items(ss::STAFF_STATUSES),
+                                       p ? p->statut : QString::fromLatin1(status::ACTIF),
+                                       p ? opt(p->photo) : QString(), p ? opt(p->observations) : QString());
+    status = closing.status;
+    photo = closing.photo;
+    notes = closing.notes;
 
     save_button = drivers::buttons(this, layout, [this] { save(); });
     // Nothing trustworthy to write back: the person (or the list) could not be read.

@@ -95,11 +95,7 @@ void StaffManageTab::edit() {
 }
 
 void StaffManageTab::open_file() {
-    const auto id = selected_for(btn_file);
-    if (!id) return;
-    StaffFile file(ctx, *id, this);
-    file.exec();
-    refresh();
+    open_selected<StaffFile>(btn_file);
 }
 
 void StaffManageTab::print_sheet() {

@@ -182,7 +182,6 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     t_dues->view->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     open(900, 600);
-    close_button = close;
 }
 
 bool StudentFile::read_head() {

@@ -32,7 +32,6 @@ class StudentFile : public components::PersonFile {
     components::DataTable* t_payments = nullptr;
     components::DataTable* t_history = nullptr;
     QPushButton* cancel_button = nullptr;
-    QPushButton* close_button = nullptr;
 
     // Tab indexes.
     enum Tab {
