@@ -62,7 +62,7 @@ const StaffPay& staff_pay() {
             for (int n = 0; n < out.people; ++n) {
                 ss::StaffData d;
                 d.categorie = QString::fromLatin1(models::STAFF_CATEGORIES[n % 3]);
-                d.salaire_mensuel = QStringLiteral("%1.00").arg(2600 + 20 * n);
+                d.salaire_mensuel = Money(2600 + 20 * n);
                 d.nom = QStringLiteral("Employe%1").arg(out.people - n, 3, 10, QLatin1Char('0'));
                 d.prenom = QStringLiteral("Bench");
                 d.cin = QStringLiteral("BPS%1").arg(n);

@@ -39,7 +39,7 @@ Id group_of(db::Session& s, Id quartier_id, long long capacity) {
             "SELECT id FROM \"GROUPES_TRANSPORT\" WHERE quartier_id = ? AND statut <> 'ARCHIVE'",
             quartier_id))
         return *id;
-    return ts::save_transport_group(s, centre().actor, quartier_id, capacity, QStringLiteral("300")).id;
+    return ts::save_transport_group(s, centre().actor, quartier_id, capacity, Money(300)).id;
 }
 
 // Current students of the district who use transport and hold no registration of the year.

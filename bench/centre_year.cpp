@@ -400,7 +400,7 @@ class Year {
                 d.prenom = QStringLiteral("Prenom");
                 d.cin = QStringLiteral("PS%1").arg(n, 6, 10, QLatin1Char('0'));
                 d.telephone = QStringLiteral("06%1").arg(n, 8, 10, QLatin1Char('0'));
-                d.salaire_mensuel = i18n::Value(QStringLiteral("3200"));
+                d.salaire_mensuel = Money(3200);
                 return ss::save_staff(s, actor_, d).id;
             }));
         }
@@ -446,17 +446,16 @@ class Year {
         for (std::size_t i = 0; i < districts.size(); ++i) {
             clock_.advance_secs(120);
             const long long capacity = per_group + 5;
-            groups.emplace_back(write([&](db::Session& s) {
-                                    const auto g = ts::save_transport_group(
-                                        s, actor_, districts[i], capacity,
-                                        i18n::Value(QString::number(250 + 25 * static_cast<int>(i % 5))));
-                                    const auto& [vehicle, seats] = fleet[i % fleet.size()];
-                                    if (seats >= capacity)
-                                        ts::assign_driver_vehicle(s, actor_, g.id, std::nullopt, vehicle,
-                                                                  QDate(2024, 9, 1));
-                                    return g.id;
-                                }),
-                                districts[i]);
+            groups.emplace_back(
+                write([&](db::Session& s) {
+                    const auto g = ts::save_transport_group(s, actor_, districts[i], capacity,
+                                                            Money(250 + 25 * static_cast<int>(i % 5)));
+                    const auto& [vehicle, seats] = fleet[i % fleet.size()];
+                    if (seats >= capacity)
+                        ts::assign_driver_vehicle(s, actor_, g.id, std::nullopt, vehicle, QDate(2024, 9, 1));
+                    return g.id;
+                }),
+                districts[i]);
         }
         // A circuit per group with its pick-up points, and its two daily trips, Monday to Saturday,
         // driven by a licensed driver in the vehicle of the group's turn of the fleet.
@@ -562,7 +561,7 @@ class Year {
             d.categorie_id = categories_[static_cast<std::size_t>(
                 expense_draw_.below(static_cast<int>(categories_.size())))];
             d.date_depense = day;
-            d.montant = Decimal::from_mantissa(5000 + expense_draw_.below(300000), 2);
+            d.montant = Money::of(Decimal::from_mantissa(5000 + expense_draw_.below(300000), 2));
             const int kind = expense_draw_.below(9);
             if (kind < 4) {
                 d.mode_paiement_id = cash_;

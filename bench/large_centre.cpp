@@ -233,7 +233,7 @@ class Generator {
         tick(QDate(2024, 8, 20));
         year_ = write([&](db::Session& s) {
             const auto year = ped::save_school_year(s, actor_, QStringLiteral("2024-2025"), year_start(),
-                                                    year_end(), 5, Decimal(100));
+                                                    year_end(), 5, Money(100));
             ped::set_active_year(s, actor_, year.id);
             return year.id;
         });
@@ -260,7 +260,7 @@ class Generator {
                 for (std::size_t k = 0; k < SUBJECTS.size(); ++k) {
                     const int fee = BASE_FEE[static_cast<std::size_t>(level.cycle)] + SUBJECTS[k].extra_fee +
                                     (level.index == 11 ? 50 : 0);
-                    entries.push_back(ped::SubjectLevelEntry{subjects_[k], Decimal(fee), GROUP_CAPACITY});
+                    entries.push_back(ped::SubjectLevelEntry{subjects_[k], Money(fee), GROUP_CAPACITY});
                 }
                 ped::set_subject_levels(s, actor_, level.id, entries);
             });

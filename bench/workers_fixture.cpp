@@ -73,7 +73,7 @@ void prepare_staff() {
                 d.prenom = QStringLiteral("Prenom");
                 d.cin = QStringLiteral("PS%1").arg(i, 6, 10, QLatin1Char('0'));
                 d.telephone = QStringLiteral("06%1").arg(i, 8, 10, QLatin1Char('0'));
-                d.salaire_mensuel = i18n::Value(QStringLiteral("3200"));
+                d.salaire_mensuel = Money(3200);
                 ss::save_staff(s, actor, d);
             }
         });

@@ -58,7 +58,7 @@ class ExpenseReportsTest : public StaffTest {
                const QString& payee = {}) {
         es::ExpenseData d;
         d.categorie_id = category(code);
-        d.montant = amount;
+        d.montant = money_of(amount);
         d.date_depense = day;
         if (!description.isEmpty()) d.description = description;
         if (!payee.isEmpty()) d.beneficiaire = payee;

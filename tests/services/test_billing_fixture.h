@@ -45,7 +45,7 @@ class MoneyTest : public StructureTest {
         actor = actor_with(kMoneyPermissions);
         annee = write([&](db::Session& s) {
             return services::pedagogy_service::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1),
-                                                                QDate(2025, 6, 30), 5, "200")
+                                                                QDate(2025, 6, 30), 5, money_of("200"))
                 .id;
         });
         niveau = level("1AC");

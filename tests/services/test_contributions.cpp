@@ -28,7 +28,8 @@ class ContributionTest : public StructureTest {
     HistoriqueParametreCotisation rate(Id id, const i18n::Value& sal, const i18n::Value& pat,
                                        const QDate& start, const i18n::Value& ceiling = {}) {
         return write([&](db::Session& s) {
-            return cs::add_rate(s, actor, id, sal, pat, start, QStringLiteral(" Décret 2.25.100 "), ceiling);
+            return cs::add_rate(s, actor, id, sal, pat, start, QStringLiteral(" Décret 2.25.100 "),
+                                optional_money_of(ceiling));
         });
     }
     std::vector<HistoriqueParametreCotisation> rates(Id id) {
@@ -120,7 +121,9 @@ TEST_F(ContributionTest, RateRefusalsComeInOrder) {
     const auto nobody = actor_with({});
     const auto add = [&](const services::Actor& who, Id id, const char* sal, const char* pat,
                          const QDate& start, const QString& ref, const i18n::Value& ceiling = {}) {
-        return refusal([&](db::Session& s) { cs::add_rate(s, who, id, sal, pat, start, ref, ceiling); });
+        return refusal([&](db::Session& s) {
+            cs::add_rate(s, who, id, sal, pat, start, ref, optional_money_of(ceiling));
+        });
     };
     EXPECT_EQ(add(nobody, 9999, "200", "1", QDate(2024, 1, 1), ""), "errors.permission_denied");
     EXPECT_EQ(add(actor, 9999, "200", "1", QDate(2024, 1, 1), ""), "errors.not_found");

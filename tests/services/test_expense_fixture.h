@@ -54,7 +54,7 @@ class ExpenseTest : public StructureTest {
                                 const std::optional<QDate>& day = kToday) {
         es::ExpenseData d;
         d.categorie_id = category_id;
-        d.montant = amount;
+        d.montant = money_of(amount);
         d.date_depense = day;
         return d;
     }

@@ -44,15 +44,20 @@ TEST_F(ExpenseRecordTest, AmountsAreReadToTheCent) {
                  {"0,005", "0.01", ""},
                  {"0", "", "errors.amount_must_be_positive"},
                  {"-5", "", "errors.amount_must_be_positive"},
-                 {"", "", "errors.amount_must_be_positive"},
+                 // No amount is read from a blank: the field holds 0,00 or what was typed.
+                 {"", "", "errors.invalid_amount"},
                  {"abc", "", "errors.invalid_amount"}};
+    const Id loyer = category("LOYER");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const auto d = data(category("LOYER"), QString(c.typed));
         if (*c.stored) {
-            EXPECT_EQ(stored(save(d).id).montant.to_qstring(), c.stored);
+            EXPECT_EQ(stored(save(data(loyer, QString(c.typed))).id).montant.to_qstring(), c.stored);
         } else {
-            EXPECT_EQ(refusal([&](db::Session& s) { es::save_expense(s, actor, d); }).key(), c.key);
+            // The typed text is read inside the write, where a refused save fails.
+            EXPECT_EQ(refusal([&](db::Session& s) {
+                          es::save_expense(s, actor, data(loyer, QString(c.typed)));
+                      }).key(),
+                      c.key);
         }
     }
 }
@@ -103,10 +108,10 @@ TEST_F(ExpenseRecordTest, RefusalsComeInTheirOrder) {
     };
     const Case cases[] = {
         {"no category", with(data(loyer), [](auto& d) { d.categorie_id.reset(); }), "errors.not_found"},
-        {"unknown category", data(999999, "abc", kToday.addDays(3)), "errors.not_found"},
-        {"pay before inactive", data(category("SAL_ADMIN"), "abc"), "errors.payroll_category_reserved"},
-        {"inactive before date", data(off, "abc", kToday.addDays(3)), "errors.category_inactive"},
-        {"date before amount", data(loyer, "abc", kToday.addDays(3)), "errors.expense_future"},
+        {"unknown category", data(999999, "0", kToday.addDays(3)), "errors.not_found"},
+        {"pay before inactive", data(category("SAL_ADMIN"), "0"), "errors.payroll_category_reserved"},
+        {"inactive before date", data(off, "0", kToday.addDays(3)), "errors.category_inactive"},
+        {"date before amount", data(loyer, "0", kToday.addDays(3)), "errors.expense_future"},
         {"amount before mode", with(data(loyer, "0"), [](auto& d) { d.mode_paiement_id = 999999; }),
          "errors.amount_must_be_positive"},
         {"unknown mode", with(data(loyer), [](auto& d) { d.mode_paiement_id = 999999; }), "errors.not_found"},

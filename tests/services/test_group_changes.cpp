@@ -29,7 +29,9 @@ class GroupChangesTest : public StructureTest {
     }
     void details(const services::Actor& who, std::optional<Id> salle, const i18n::Value& tarif,
                  std::optional<QString> remarks) {
-        write([&](db::Session& s) { gs::update_group_details(s, who, g, salle, tarif, remarks); });
+        write([&](db::Session& s) {
+            gs::update_group_details(s, who, g, salle, optional_money_of(tarif), remarks);
+        });
     }
     Id annee = 0, niveau = 0, math = 0, prof = 0, g = 0;
 };

@@ -177,12 +177,15 @@ TEST_F(GroupCreationTest, Fees) {
     };
     for (const auto& c : cases) {
         gs::NewGroupOptions o;
-        o.tarif = c.tarif;
+        o.tarif = optional_money_of(c.tarif);
         EXPECT_EQ(create(20, o).tarif_mensuel.to_qstring(), c.stored);
     }
-    gs::NewGroupOptions bad;
-    bad.tarif = QString("abc");
-    EXPECT_EQ(business_error([&] { create(20, bad); }).key(), "errors.invalid_amount");
+    EXPECT_EQ(business_error([&] {
+                  gs::NewGroupOptions bad;
+                  bad.tarif = optional_money_of(QString("abc"));
+                  create(20, bad);
+              }).key(),
+              "errors.invalid_amount");
 }
 
 TEST_F(GroupCreationTest, RefusalsInOrder) {

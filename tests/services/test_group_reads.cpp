@@ -117,7 +117,7 @@ TEST_F(GroupReadsTest, ALevelSavedFromTheGridKeepsThePairingsItDidNotShow) {
     std::set<Id> shown;
     for (const auto& r : grid) shown.insert(r.subject_id);
     write([&](db::Session& s) {
-        ps::set_shown_subject_levels(s, actor, l, shown, {{m, QStringLiteral("150"), 20}});
+        ps::set_shown_subject_levels(s, actor, l, shown, {{m, money_of("150"), 20}});
         return 0;
     });
     read([&](db::Session& s) {

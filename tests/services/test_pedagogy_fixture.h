@@ -130,7 +130,7 @@ class StructureTest : public DatabaseTest {
     void pair(Id level_id, const std::vector<Id>& subject_ids, const QString& fee = "150") {
         write([&](db::Session& s) {
             std::vector<services::pedagogy_service::SubjectLevelEntry> entries;
-            for (const Id id : subject_ids) entries.push_back({id, fee, 20});
+            for (const Id id : subject_ids) entries.push_back({id, money_of(fee), 20});
             services::pedagogy_service::set_subject_levels(s, actor, level_id, entries);
         });
     }

@@ -87,20 +87,22 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsReplaceTheWholeList) {
                                                           subject_id);
         });
     };
-    set({{phys, QString("1 234,5"), 2.7}, {math, 150, 20}});
+    set({{phys, money_of("1 234,5"), 2.7}, {math, Money(150), 20}});
     const auto phys_row = pairing(phys);
     EXPECT_EQ(phys_row.tarif_mensuel.to_qstring(), "1234.50");
     EXPECT_EQ(phys_row.capacite_defaut, 2);
 
     // Math leaves the list: kept, inactive, with its fee; Phys stays with the same row; Arabe is new.
-    set({{phys, QString("1234.50"), 25}, {arabe, 100, 10}});
+    set({{phys, money_of("1234.50"), 25}, {arabe, Money(100), 10}});
     EXPECT_FALSE(pairing(math).actif);
     EXPECT_EQ(pairing(math).tarif_mensuel.to_qstring(), "150.00");
     EXPECT_EQ(pairing(phys).id, phys_row.id);
     EXPECT_EQ(pairing(phys).capacite_defaut, 25);
 
     // Math comes back on its old row with a new fee: one fee change recorded.
-    set({{math, QString("160"), 20}, {phys, Decimal::from_mantissa(123450, 2), 25}, {arabe, 100, 10}});
+    set({{math, money_of("160"), 20},
+         {phys, Money::of(Decimal::from_mantissa(123450, 2)), 25},
+         {arabe, Money(100), 10}});
     const auto rows = journal("MATIERES_NIVEAUX");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].action, "CHANGEMENT_TARIF");
@@ -131,18 +133,21 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsRefusalRollsBackTheWholeList) {
     const Id niveau = level();
     const Id math = subject("Mathématiques", "Math");
     const Id phys = subject("Physique", "Phys");
+    // The fee is read inside the write, as the level's form hands it over.
     const struct {
-        ps::SubjectLevelEntry bad;
+        const char* fee;
+        double capacity;
         QString key;
     } cases[] = {
-        {{phys, QString("x"), 0}, "errors.capacity_positive"},  // capacity before fee
-        {{phys, QString("x"), 10}, "errors.invalid_amount"},
-        {{phys, 100, 0.9}, "errors.capacity_positive"},
+        {"100", 0, "errors.capacity_positive"},
+        {"x", 10, "errors.invalid_amount"},
+        {"100", 0.9, "errors.capacity_positive"},
     };
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                ps::set_subject_levels(s, actor, niveau, {{math, 100, 20}, c.bad});
+                ps::set_subject_levels(s, actor, niveau,
+                                       {{math, Money(100), 20}, {phys, money_of(c.fee), c.capacity}});
             });
         });
         EXPECT_EQ(e.key(), c.key);
@@ -188,7 +193,9 @@ TEST_F(PedagogyReferenceTest, Rooms) {
 TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
     const auto save = [&](const i18n::Value& fee, std::optional<Id> id = std::nullopt,
                           std::optional<QString> ar = QStringLiteral(" حي ")) {
-        return write([&](db::Session& s) { return ps::save_district(s, actor, " Hay Salam ", ar, fee, id); });
+        return write([&](db::Session& s) {
+            return ps::save_district(s, actor, " Hay Salam ", ar, optional_money_of(fee), id);
+        });
     };
     const auto d = save(150);
     EXPECT_EQ(d.nom_fr, "Hay Salam");
@@ -232,11 +239,12 @@ TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
                    {"Centre", {}, "errors.duplicate"},
                    {"Nord", "abc", "errors.invalid_amount"}};
     for (const auto& c : refused)
-        EXPECT_EQ(
-            business_error([&] {
-                write([&](db::Session& s) { ps::save_district(s, actor, c.name, std::nullopt, c.fee); });
-            }).key(),
-            c.key);
+        EXPECT_EQ(business_error([&] {
+                      write([&](db::Session& s) {
+                          ps::save_district(s, actor, c.name, std::nullopt, optional_money_of(c.fee));
+                      });
+                  }).key(),
+                  c.key);
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
                       ps::save_district(s, actor_with({"pedagogie.gerer"}), "Sud", std::nullopt, {});

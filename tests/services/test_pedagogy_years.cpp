@@ -24,17 +24,17 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearRefusalsInOrder) {
         QString key;
         Pairs params;
     } cases[] = {
-        {"   ", sep, 0, "x", "errors.field_required", {{"field", "libelle"}}},
-        {"2024-2025", sep, 0, "x", "errors.dates_order", {}},  // end equal to start
-        {"2024-2025", sep.addDays(1), 0, "x", "errors.due_day_range", {}},
-        {"2024-2025", sep.addDays(1), 29, "x", "errors.due_day_range", {}},
-        {" 2023-2024 ", sep.addDays(1), 28, "x", "errors.duplicate", {{"value", "2023-2024"}}},
+        {"   ", sep, 0, "0", "errors.field_required", {{"field", "libelle"}}},
+        {"2024-2025", sep, 0, "0", "errors.dates_order", {}},  // end equal to start
+        {"2024-2025", sep.addDays(1), 0, "0", "errors.due_day_range", {}},
+        {"2024-2025", sep.addDays(1), 29, "0", "errors.due_day_range", {}},
+        {" 2023-2024 ", sep.addDays(1), 28, "0", "errors.duplicate", {{"value", "2023-2024"}}},
         {"2024-2025", sep.addDays(1), 28, "x", "errors.invalid_amount", {{"value", "x"}}},
     };
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                ps::save_school_year(s, actor, c.label, sep, c.end, c.due_day, c.fee);
+                ps::save_school_year(s, actor, c.label, sep, c.end, c.due_day, money_of(c.fee));
             });
         });
         EXPECT_EQ(e.key(), c.key) << c.label.toStdString();
@@ -51,13 +51,13 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearStoresAndAudits) {
         int due_day;
         QString fee;
         QString stored;
-    } cases[] = {{1, "1 234,565", "1234.57"}, {28, "", "0.00"}, {5, "-10", "-10.00"}};
+    } cases[] = {{1, "1 234,565", "1234.57"}, {28, "0", "0.00"}, {5, "-10", "-10.00"}};
     int n = 0;
     for (const auto& c : cases) {
         const QString label = QStringLiteral(" Y%1 ").arg(++n);
         const auto y = write([&](db::Session& s) {
             return ps::save_school_year(s, actor, label, QDate(2024, 9, 1), QDate(2024, 9, 2), c.due_day,
-                                        c.fee);
+                                        money_of(c.fee));
         });
         const auto stored = row<models::AnneeScolaire>(y.id);
         EXPECT_EQ(stored.libelle, label.trimmed());
@@ -68,7 +68,7 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearStoresAndAudits) {
     // An edit keeping its own label is no duplicate.
     const Id id = year("2030-2031");
     write([&](db::Session& s) {
-        ps::save_school_year(s, actor, "2030-2031", QDate(2030, 9, 1), QDate(2031, 7, 1), 10, 0, id);
+        ps::save_school_year(s, actor, "2030-2031", QDate(2030, 9, 1), QDate(2031, 7, 1), 10, Money(), id);
     });
     const auto rows = journal("ANNEES_SCOLAIRES");
     ASSERT_EQ(rows.size(), 5u);
@@ -83,7 +83,8 @@ TEST_F(PedagogyYearsTest, ClosedYearRefusesEditsUntilReopened) {
     const Id id = year();
     const auto edit = [&] {
         write([&](db::Session& s) {
-            ps::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, 0, id);
+            ps::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money(),
+                                 id);
         });
     };
     write([&](db::Session& s) { ps::set_year_status(s, actor, id, true); });

@@ -115,7 +115,7 @@ TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
     }
     const Id other_year = write([&](db::Session& s) {
         return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
-                                                            QDate(2026, 6, 30), 5, "200")
+                                                            QDate(2026, 6, 30), 5, money_of("200"))
             .id;
     });
     const auto next = read([&](db::Session& s) { return rr::subject_choices(s, sara, other_year, niveau); });

@@ -45,7 +45,7 @@ class StaffTest : public StructureTest {
                               const QString& categorie = "SAL_NETTOYAGE") {
         ss::StaffData d;
         d.categorie = categorie;
-        d.salaire_mensuel = salary;
+        d.salaire_mensuel = optional_money_of(salary);
         d.nom = nom;
         d.prenom = prenom;
         return d;

@@ -63,7 +63,7 @@ TEST_F(StaffTest, ComputationTakesTheSalaryOfTheRecordAtThatMoment) {
     const Id staff_id = person("Alami", "Sara", "3000");
     const Id p = computed_month("3000", staff_id);
     ss::StaffData raise;
-    raise.salaire_mensuel = "3200";
+    raise.salaire_mensuel = optional_money_of("3200");
     save(raise, staff_id);
     EXPECT_EQ(row<PeriodePaiePersonnel>(p).net_du, dec("3000.00"));  // frozen until recomputed
     EXPECT_EQ(compute(p).net_du, dec("3200.00"));

@@ -2,6 +2,8 @@
 // and compared without regard to letter case, what an update keeps, statuses and the searches.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
@@ -32,23 +34,21 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
         d.cin = QStringLiteral("ZX900");
         return d;
     }());
+    // Each case's form is filled inside the write, where a salary typed wrong is refused.
+    using Change = std::function<void(ss::StaffData&)>;
     struct Case {
         const char* what;
-        ss::StaffData data;
+        Change data;
         std::optional<Id> id;
         const char* key;
         std::vector<std::pair<QString, QString>> params;
     };
-    auto with = [](auto change) {
-        auto d = data();
-        change(d);
-        return d;
-    };
+    auto with = [](Change change) { return change; };
     const Case cases[] = {
         {"category outside the list, salary bad too",
          with([](ss::StaffData& d) {
              d.categorie = "SAL_CHAUFFEUR";
-             d.salaire_mensuel = "abc";
+             d.salaire_mensuel = optional_money_of("-1");
          }),
          std::nullopt,
          "errors.invalid_status",
@@ -60,14 +60,14 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
          {}},
         {"unreadable salary before a blank name",
          with([](ss::StaffData& d) {
-             d.salaire_mensuel = "abc";
+             d.salaire_mensuel = optional_money_of("abc");
              d.nom = " ";
          }),
          std::nullopt,
          "errors.invalid_amount",
          {{"value", "abc"}}},
         {"zero salary",
-         with([](ss::StaffData& d) { d.salaire_mensuel = "0"; }),
+         with([](ss::StaffData& d) { d.salaire_mensuel = optional_money_of("0"); }),
          std::nullopt,
          "errors.amount_must_be_positive",
          {}},
@@ -113,7 +113,11 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
     };
     const auto before = count("PERSONNEL_SALARIE");
     for (const auto& c : cases) {
-        const auto e = refusal([&](db::Session& s) { ss::save_staff(s, actor, c.data, c.id); });
+        const auto e = refusal([&](db::Session& s) {
+            auto d = data();
+            c.data(d);
+            ss::save_staff(s, actor, d, c.id);
+        });
         EXPECT_EQ(e.key(), c.key) << c.what;
         EXPECT_EQ(param_texts(e), c.params) << c.what;
     }
@@ -188,7 +192,7 @@ TEST_F(StaffTest, CreationFillsDefaultsAndAnUpdateKeepsWhatWasNotSent) {
     EXPECT_FALSE(after.actif);
 
     ss::StaffData raise;
-    raise.salaire_mensuel = "2800";
+    raise.salaire_mensuel = optional_money_of("2800");
     raise.date_debut = QDate(2026, 3, 1);
     save(raise, created.id);
     EXPECT_EQ(stored(created.id).statut, "ARCHIVE");  // no status sent: kept

@@ -141,7 +141,7 @@ TEST_F(StaffTest, StatusOfAMonthFollowsItsFigures) {
 
     // A month computed to nothing is unpaid, and any settlement on it is exceptional.
     ss::StaffData none;
-    none.salaire_mensuel = "100";
+    none.salaire_mensuel = optional_money_of("100");
     save(none, staff_id);
     const Id zero = period(staff_id, "2025-04");
     element(zero, "RETENUE", "100");

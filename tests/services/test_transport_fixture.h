@@ -55,7 +55,7 @@ class TransportTest : public drivers::DriverTest {
     }
     Id transport_group(Id quartier_id, long long capacity = 20, const i18n::Value& fee = {}) {
         return write([&](db::Session& s) {
-            return ts::save_transport_group(s, actor, quartier_id, capacity, fee).id;
+            return ts::save_transport_group(s, actor, quartier_id, capacity, optional_money_of(fee)).id;
         });
     }
     // A current student of the district (none: without district), a beneficiary when asked.

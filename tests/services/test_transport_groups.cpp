@@ -58,20 +58,25 @@ TEST_F(TransportGroups, FeeIsStoredOnlyAboveZero) {
     };
     const Id g = transport_group(district_a);
     for (const auto& c : cases) {
-        write([&](db::Session& s) { ts::save_transport_group(s, actor, district_a, 20, c.fee, {}, g); });
+        write([&](db::Session& s) {
+            ts::save_transport_group(s, actor, district_a, 20, optional_money_of(c.fee), {}, g);
+        });
         const auto fee = row<models::GroupeTransport>(g).tarif_mensuel;
         EXPECT_EQ(fee ? std::optional<QString>(fee->to_qstring()) : std::nullopt, c.stored) << c.what;
     }
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  ts::save_transport_group(s, actor, district_a, 20, QString("abc"), {}, g);
+                  ts::save_transport_group(s, actor, district_a, 20, optional_money_of(QString("abc")), {},
+                                           g);
               }).key(),
               "errors.invalid_amount");
     // The fault: "-20" was stored as no fee, and the registrations then said the fee was missing.
-    write([&](db::Session& s) { ts::save_transport_group(s, actor, district_a, 20, QString("300"), {}, g); });
+    write([&](db::Session& s) {
+        ts::save_transport_group(s, actor, district_a, 20, optional_money_of(QString("300")), {}, g);
+    });
     for (const i18n::Value& negative :
          {i18n::Value(QString("-20")), i18n::Value(Decimal::from_string("-0.01"))})
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      ts::save_transport_group(s, actor, district_a, 20, negative, {}, g);
+                      ts::save_transport_group(s, actor, district_a, 20, optional_money_of(negative), {}, g);
                   }).key(),
                   "errors.transport_fee_negative")
             << negative.repr().toStdString();

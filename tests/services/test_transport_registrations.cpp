@@ -1,6 +1,8 @@
 // Transport registrations: the frozen fee, one due per month to the year's end, the checks in
 // their order with nothing left behind by a refusal, the cancellation's (cancelled, kept), and a
 // registration that belongs to its school year.
+#include <functional>
+
 #include "test_transport_fixture.h"
 
 namespace darsova::testing::transport {
@@ -83,11 +85,11 @@ TEST_F(TransportRegistrations, FeeIsCustomElseTheGroupsElseTheDistricts) {
     for (const auto& c : cases) {
         const Id g = write([&](db::Session& s) {
             s.exec("UPDATE \"GROUPES_TRANSPORT\" SET statut = 'ARCHIVE' WHERE quartier_id = ?", c.district);
-            return ts::save_transport_group(s, actor, c.district, 20, c.group_fee).id;
+            return ts::save_transport_group(s, actor, c.district, 20, optional_money_of(c.group_fee)).id;
         });
         ts::EnrollOptions o;
         o.start = QDate(2024, 9, 1);
-        o.custom_fee = c.custom;
+        o.custom_fee = optional_money_of(c.custom);
         const Id e = pupil(c.district);
         if (c.fee.isEmpty()) {
             const auto before = tables();
@@ -108,7 +110,7 @@ TEST_F(TransportRegistrations, FeeIsCustomElseTheGroupsElseTheDistricts) {
     });
     ts::EnrollOptions o;
     o.start = QDate(2024, 9, 1);
-    o.custom_fee = QString("");
+    o.custom_fee = optional_money_of(QString(""));
     const Id e = pupil(district_a);
     write([&](db::Session& s) { ts::enroll_transport(s, clerk, e, year_id, g, "ALLER", o); });
 }
@@ -139,18 +141,20 @@ TEST_F(TransportRegistrations, RefusalsComeInTheirOrderAndLeaveTheTablesAsTheyWe
         const services::Actor* who;
         Id eleve, annee, group;
         QString type;
-        ts::EnrollOptions o;
+        std::function<ts::EnrollOptions()> o;  // filled inside the write, where a typed fee is read
         QString key;
     };
     auto opts = [](std::optional<QDate> start, bool exception = false, QString reason = {},
                    i18n::Value fee = {}, std::optional<Id> point = std::nullopt) {
-        ts::EnrollOptions o;
-        o.start = start;
-        o.exception = exception;
-        o.reason = reason;
-        o.custom_fee = fee;
-        o.pickup_point_id = point;
-        return o;
+        return [=] {
+            ts::EnrollOptions o;
+            o.start = start;
+            o.exception = exception;
+            o.reason = reason;
+            o.custom_fee = optional_money_of(fee);
+            o.pickup_point_id = point;
+            return o;
+        };
     };
     const QDate sep = QDate(2024, 9, 1);
     const Case cases[] = {
@@ -182,8 +186,9 @@ TEST_F(TransportRegistrations, RefusalsComeInTheirOrderAndLeaveTheTablesAsTheyWe
     };
     const auto before = tables();
     for (const auto& c : cases) {
-        const auto e = refusal(
-            [&](db::Session& s) { ts::enroll_transport(s, *c.who, c.eleve, c.annee, c.group, c.type, c.o); });
+        const auto e = refusal([&](db::Session& s) {
+            ts::enroll_transport(s, *c.who, c.eleve, c.annee, c.group, c.type, c.o());
+        });
         EXPECT_EQ(e.key(), c.key) << c.what;
     }
     EXPECT_EQ(tables(), before);
@@ -191,7 +196,7 @@ TEST_F(TransportRegistrations, RefusalsComeInTheirOrderAndLeaveTheTablesAsTheyWe
     // Full, exception or not.
     registrations(g, 2);
     const auto full = refusal([&](db::Session& s) {
-        ts::enroll_transport(s, actor, fresh, year_id, g, "ALLER", opts(sep, true, "voisin"));
+        ts::enroll_transport(s, actor, fresh, year_id, g, "ALLER", opts(sep, true, "voisin")());
     });
     EXPECT_EQ(full.key(), "errors.transport_group_full");
     EXPECT_EQ(param_texts(full), (std::vector<std::pair<QString, QString>>{{"code", "TR-01"}, {"max", "3"}}));

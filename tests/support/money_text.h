@@ -4,6 +4,7 @@
 // typed one would. Fixtures that take any kind of value pass it through money_of too: a whole
 // number is whole units, a decimal is rounded to the cent, none is an amount left at 0.00.
 #include <QString>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -31,6 +32,12 @@ inline Money money_of(const i18n::Value& value) {
     if (const auto* d = std::get_if<Decimal>(&value.variant())) return Money::of(*d);
     // A double or a date has no place where an amount is expected.
     throw std::invalid_argument("not an amount in a test: " + value.repr().toStdString());
+}
+
+// Where a service takes "no amount": none or a blank text (a field left empty) gives none.
+inline std::optional<Money> optional_money_of(const i18n::Value& value) {
+    if (value.is_none() || (value.is_text() && value.text().trimmed().isEmpty())) return std::nullopt;
+    return money_of(value);
 }
 
 }  // namespace darsova::testing

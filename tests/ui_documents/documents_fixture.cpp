@@ -31,7 +31,7 @@ void DocumentsPageTest::SetUp() {
 
         services::staff_service::StaffData p;
         p.categorie = QStringLiteral("SAL_SECURITE");  // the first staff type, chosen at first
-        p.salaire_mensuel = QStringLiteral("3000");
+        p.salaire_mensuel = optional_money_of(QStringLiteral("3000"));
         p.nom = QStringLiteral("Alami");
         p.prenom = QStringLiteral("Nadia");
         staff = services::staff_service::save_staff(s, all, p).id;

@@ -64,7 +64,7 @@ TEST_F(ExpenseFormTest, ANewExpenseOffersOnlyActiveCategoriesThatTakeExpensesAnd
     EXPECT_NE(form.result(), QDialog::Accepted);
 
     form.amount->set_amount(Decimal::from_string("1250.5"));
-    EXPECT_EQ(form.input().montant.text(), QStringLiteral("1250.50"));
+    EXPECT_EQ(form.input().montant.to_qstring(), QStringLiteral("1250.50"));
     pick(form.cat, category(QStringLiteral("LOYER")));
     pick(form.mode, mode(QStringLiteral("CHEQUE")));
     form.beneficiary->setText(QStringLiteral("  Ali  "));

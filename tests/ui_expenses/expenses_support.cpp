@@ -57,7 +57,7 @@ Id ExpenseScreenTest::add_expense(const QString& code, const char* amount, const
                                   const std::optional<QString>& receipt) {
     services::expense_service::ExpenseData d;
     d.categorie_id = category(code);
-    d.montant = QString::fromLatin1(amount);
+    d.montant = money_of(QString::fromLatin1(amount));
     d.date_depense = day;
     d.description = description;
     d.beneficiaire = beneficiary;
@@ -102,7 +102,7 @@ void ExpenseScreenTest::staff_advance(const QString& category, const char* amoun
     write([&](db::Session& s) {
         services::staff_service::StaffData d;
         d.categorie = category;
-        d.salaire_mensuel = QStringLiteral("3000");
+        d.salaire_mensuel = optional_money_of(QStringLiteral("3000"));
         d.nom = QStringLiteral("Berrada");
         d.prenom = QStringLiteral("Sara");
         const Id staff = services::staff_service::save_staff(s, admin, d).id;

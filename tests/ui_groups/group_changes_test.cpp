@@ -8,6 +8,7 @@
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "groups_support.h"
+#include "support/money_text.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -35,7 +36,7 @@ class GroupChangesTest : public GroupScreenTest {
         gs::NewGroupOptions options;
         options.salle_id = room_a;
         // Dearer than the usual fee range: an unrelated edit must keep it.
-        options.tarif = Decimal::from_string("150000.00");
+        options.tarif = money_of("150000.00");
         gid = write([&](db::Session& s) {
             return gs::create_group(s, admin, year, level, subject, first_teacher, 20, options).id;
         });

@@ -14,6 +14,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
 #include "groups_support.h"
+#include "support/money_text.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -116,12 +117,12 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
 TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     const auto district = write([&](db::Session& s) {
         return ps::save_district(s, admin, QStringLiteral("Centre"), QStringLiteral("Centre"),
-                                 Decimal::from_string("2500000.50"))
+                                 money_of("2500000.50"))
             .id;
     });
     const auto year = write([&](db::Session& s) {
         return ps::save_school_year(s, admin, QStringLiteral("2025-2026"), QDate(2025, 9, 1),
-                                    QDate(2026, 6, 30), 5, Decimal::from_string("1750000.00"))
+                                    QDate(2026, 6, 30), 5, money_of("1750000.00"))
             .id;
     });
     ScriptedPrompts prompts;

@@ -12,6 +12,7 @@
 #include "darsova/services/group_service.h"
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/registration_service.h"
+#include "support/money_text.h"
 
 namespace darsova::testing {
 
@@ -29,14 +30,15 @@ void RegistrationScreenTest::SetUp() {
     admin =
         write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
     write([&](db::Session& s) {
-        year = ps::save_school_year(s, admin, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, "0").id;
+        year =
+            ps::save_school_year(s, admin, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money()).id;
         const Id cycle = ps::save_cycle(s, admin, "COL", "Collège", "إعدادي").id;
         level_a = ps::save_level(s, admin, cycle, "1AC", "Première", "الأولى").id;
         level_b = ps::save_level(s, admin, cycle, "2AC", "Deuxième", "الثانية", 1).id;
         math = ps::save_subject(s, admin, "Mathématiques", "رياضيات", "Math").id;
         phys = ps::save_subject(s, admin, "Physique", "فيزياء", "Phys").id;
         for (const Id n : {level_a, level_b})
-            ps::set_subject_levels(s, admin, n, {{math, "300", 20}, {phys, "200", 20}});
+            ps::set_subject_levels(s, admin, n, {{math, money_of("300"), 20}, {phys, money_of("200"), 20}});
         ps::TeacherData t;
         t.nom = QStringLiteral("Bennani");
         t.prenom = QStringLiteral("Ilan");
@@ -53,7 +55,7 @@ ui::components::AppContext RegistrationScreenTest::context(const std::set<QStrin
 RegistrationScreenTest::Id RegistrationScreenTest::add_group(Id level_id, Id subject_id, int capacity,
                                                              const QString& fee) {
     services::group_service::NewGroupOptions o;
-    o.tarif = fee;
+    o.tarif = optional_money_of(fee);
     return write([&](db::Session& s) {
         return services::group_service::create_group(s, admin, year, level_id, subject_id, teacher, capacity,
                                                      o)

@@ -140,7 +140,8 @@ TEST_F(StudentFileTest, TransportTabNamesTheGroupAfterItsDistrict) {
     const auto manager = actor_with({"transport.gerer", "parametres.gerer"});
     write([&](db::Session& s) {
         services::settings_service::save_transport_choice(s, manager, true);
-        const auto g = ts::save_transport_group(s, manager, district, 10, i18n::Value(QStringLiteral("200")));
+        const auto g = ts::save_transport_group(s, manager, district, 10,
+                                                optional_money_of(i18n::Value(QStringLiteral("200"))));
         ts::EnrollOptions o;
         o.start = QDate(2024, 10, 1);
         ts::enroll_transport(s, manager, eleve, annee, g.id, QStringLiteral("ALLER_RETOUR"), o);

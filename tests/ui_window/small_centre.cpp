@@ -47,7 +47,7 @@ void build_small_centre(const services::Actor& admin) {
     const Id year = write([&](db::Session& s) {
         const auto y =
             ped::save_school_year(s, admin, QStringLiteral("%1-%2").arg(start.year()).arg(start.year() + 1),
-                                  start, start.addMonths(10), 5, Decimal(100));
+                                  start, start.addMonths(10), 5, Money(100));
         ped::set_active_year(s, admin, y.id);
         services::settings_service::save_transport_choice(s, admin, true);
         std::vector<std::pair<QString, bool>> presence;
@@ -70,7 +70,7 @@ void build_small_centre(const services::Actor& admin) {
             rooms.push_back(ped::save_room(s, admin, QStringLiteral("Salle %1").arg(101 + r), 40).id);
         for (const Id level : levels) {
             std::vector<ped::SubjectLevelEntry> entries;
-            for (const Id subject : subjects) entries.push_back({subject, Decimal(250), 40});
+            for (const Id subject : subjects) entries.push_back({subject, Money(250), 40});
             ped::set_subject_levels(s, admin, level, entries);
         }
         for (std::size_t k = 0; k < subjects.size(); ++k) {
@@ -124,7 +124,7 @@ void build_small_centre(const services::Actor& admin) {
     write([&](db::Session& s) {
         const Id district =
             s.scalar<long long>("SELECT id FROM \"QUARTIERS\" ORDER BY id LIMIT 1").value_or(0);
-        const Id group = ts::save_transport_group(s, admin, district, 30, Decimal(250)).id;
+        const Id group = ts::save_transport_group(s, admin, district, 30, Money(250)).id;
         for (int i = 0; i < 6; ++i) {
             ts::EnrollOptions o;
             o.start = start;
@@ -136,7 +136,7 @@ void build_small_centre(const services::Actor& admin) {
             p.categorie = QString::fromLatin1(code);
             p.nom = QStringLiteral("Benabdeljalil");
             p.prenom = QStringLiteral("Abdelhamid");
-            p.salaire_mensuel = i18n::Value(QStringLiteral("3200"));
+            p.salaire_mensuel = Money(3200);
             services::staff_service::save_staff(s, admin, p);
         }
         services::assessment_service::save_evaluation(

@@ -7,6 +7,7 @@
 #include "darsova/services/driver_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/staff_service.h"
+#include "support/money_text.h"
 
 namespace darsova::testing::workers_ui {
 
@@ -49,7 +50,7 @@ Id WorkersScreenTest::add_staff(const QString& categorie, const QString& nom, co
     d.prenom = prenom;
     if (!cin.isEmpty()) d.cin = cin;
     d.telephone = telephone;
-    d.salaire_mensuel = i18n::Value(salary);
+    d.salaire_mensuel = optional_money_of(i18n::Value(salary));
     return write([&](db::Session& s) { return services::staff_service::save_staff(s, admin, d).id; });
 }
 

@@ -26,17 +26,6 @@ Decimal rate_of(const i18n::Value& v) {
     return Decimal::from_string(v.text().trimmed().toStdString());
 }
 
-// A ceiling left out: none, the empty text, or a number equal to zero.
-bool no_ceiling(const i18n::Value& v) {
-    if (v.is_none()) return true;
-    if (v.is_text()) return v.text().isEmpty();
-    const auto& var = v.variant();
-    if (const auto* n = std::get_if<long long>(&var)) return *n == 0;
-    if (const auto* f = std::get_if<double>(&var)) return *f == 0.0;
-    if (const auto* d = std::get_if<Decimal>(&var)) return d->sign() == 0;
-    return false;
-}
-
 }  // namespace
 
 ParametreCotisation save_contribution(db::Session& s, const Actor& actor, const QString& code,
@@ -75,7 +64,7 @@ ParametreCotisation save_contribution(db::Session& s, const Actor& actor, const 
 HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id contribution_id,
                                        const i18n::Value& salarial, const i18n::Value& patronal,
                                        const QDate& start, const QString& reference,
-                                       const i18n::Value& ceiling) {
+                                       const std::optional<Money>& ceiling) {
     actor.require(perm::PARAMETRES_COTISATIONS);
     if (!db::find<ParametreCotisation>(s, contribution_id)) throw NotFound(kContributions, contribution_id);
     const Decimal employee = rate_of(salarial);
@@ -95,7 +84,7 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
         }
     }
     std::optional<Decimal> plafond;
-    if (!no_ceiling(ceiling)) plafond = common::money(ceiling);
+    if (ceiling && !ceiling->is_zero()) plafond = ceiling->decimal();
     HistoriqueParametreCotisation h;
     h.parametre_id = contribution_id;
     h.taux_salarial = employee;

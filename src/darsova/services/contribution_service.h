@@ -12,6 +12,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::contribution_service {
@@ -33,11 +34,11 @@ models::ParametreCotisation save_contribution(db::Session& s, const Actor& actor
 // Adds a rate in force from `start`, later than every start of the contribution; the rates still
 // open or ending on or after `start` end the day before. Both rates lie in [0, 100] (percent); a
 // rate that is not a decimal number is a programming error (DecimalError), not a refusal. The
-// ceiling is none for none, the empty text or a number equal to 0. Audited "TAUX_COTISATION".
+// ceiling is none for none or 0. Audited "TAUX_COTISATION".
 models::HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id contribution_id,
                                                const i18n::Value& salarial, const i18n::Value& patronal,
                                                const QDate& start, const QString& reference,
-                                               const i18n::Value& ceiling = {});
+                                               const std::optional<Money>& ceiling = {});
 
 // Stores "paie.cotisations_chauffeurs" as "1" or "0". Audited "PARAMETRE" on "PARAMETRES".
 void set_driver_contributions_enabled(db::Session& s, const Actor& actor, bool enabled);

@@ -21,6 +21,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/payroll_common.h"
 #include "darsova/services/security.h"
 
@@ -72,7 +73,7 @@ models::CategorieDepense save_category(db::Session& s, const Actor& actor, const
 struct ExpenseData {
     std::optional<Id> categorie_id;
     std::optional<QDate> date_depense;  // none: today
-    i18n::Value montant;                // a decimal or typed text
+    Money montant;
     std::optional<Id> mode_paiement_id;
     std::optional<QString> reference;
     std::optional<QString> beneficiaire;

@@ -29,11 +29,6 @@ const QString kFees = perm::FINANCES_TARIFS;
 const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
 constexpr int kNameWidth = 120;
 
-// None, or a text with nothing but white space.
-bool is_blank(const i18n::Value& value) {
-    return value.is_none() || (value.is_text() && naming::strip(value.text()).isEmpty());
-}
-
 // The automatic name of a group with the given teacher family name.
 QString automatic_name(db::Session& s, const models::GroupeScolaire& g, const QString& teacher_nom) {
     const auto level = db::get<models::Niveau>(s, g.niveau_id);
@@ -129,7 +124,7 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
 
     models::GroupeScolaire g;
     g.code = common::next_code(s, models::GroupeScolaire::table, QStringLiteral("GR"));
-    g.tarif_mensuel = is_blank(options.tarif) ? money(pairing->tarif_mensuel) : money(options.tarif);
+    g.tarif_mensuel = options.tarif ? options.tarif->decimal() : money(pairing->tarif_mensuel);
     g.annee_id = annee_id;
     g.niveau_id = niveau_id;
     g.matiere_id = matiere_id;
@@ -172,15 +167,14 @@ void update_capacity(db::Session& s, const Actor& actor, Id group_id, double cap
 }
 
 void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
-                          const i18n::Value& tarif, const std::optional<QString>& remarks) {
+                          const std::optional<Money>& tarif, const std::optional<QString>& remarks) {
     actor.require(kManage);
     auto g = db::get<models::GroupeScolaire>(s, group_id);
-    // A blank fee field is a missing value, not a free group: making a group free takes an
-    // explicit 0.
-    if (is_blank(tarif))
+    // A missing fee is not a free group: making a group free takes an explicit 0.
+    if (!tarif)
         throw BusinessError(QStringLiteral("errors.field_required"),
                             {{QStringLiteral("field"), "tarif_mensuel"}});
-    const Decimal fee = money(tarif);
+    const Decimal fee = tarif->decimal();
     if (fee != money(g.tarif_mensuel)) {
         actor.require(kFees);
         audit(s, actor, QStringLiteral("CHANGEMENT_TARIF"), kGroups, group_id,
@@ -197,7 +191,7 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, const
     actor.require(kManage);
     const auto g = db::get<models::GroupeScolaire>(s, group_id);
     update_group_details(s, actor, group_id, change.salle_id ? *change.salle_id : g.salle_id,
-                         change.tarif ? *change.tarif : i18n::Value(g.tarif_mensuel),
+                         change.tarif ? *change.tarif : Money::of(g.tarif_mensuel),
                          change.remarks ? *change.remarks : g.remarques);
 }
 

@@ -11,7 +11,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::group_service {
@@ -56,7 +56,7 @@ QString label_fr(const models::Matiere& subject);
 
 struct NewGroupOptions {
     std::optional<Id> salle_id;
-    i18n::Value tarif;               // none or blank: the fee of the subject-level pairing
+    std::optional<Money> tarif;      // none: the fee of the subject-level pairing
     std::optional<QString> remarks;  // stored as given
     std::optional<QString> nom;      // a name chosen instead of the automatic one
 };
@@ -70,13 +70,13 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
 // "groupes.capacite"; never below the active registrations.
 void update_capacity(db::Session& s, const Actor& actor, Id group_id, double capacity);
 // Room, monthly fee and remarks, all three written; "groupes.gerer", plus "finances.tarifs" when
-// the fee changes. A blank fee is refused: 0 must be typed to make a group free.
+// the fee changes. No fee is refused ("errors.field_required"): a free group has a fee of 0.
 void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::optional<Id> salle_id,
-                          const i18n::Value& tarif, const std::optional<QString>& remarks);
+                          const std::optional<Money>& tarif, const std::optional<QString>& remarks);
 // What a details form changed: a field left none keeps the stored value.
 struct GroupDetailsChange {
     std::optional<std::optional<Id>> salle_id;
-    std::optional<i18n::Value> tarif;
+    std::optional<Money> tarif;
     std::optional<std::optional<QString>> remarks;
 };
 // update_group_details with the stored value of every field left out.

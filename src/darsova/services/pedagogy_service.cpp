@@ -122,7 +122,7 @@ void require_unique(db::Session& s, const char* table, const char* column, const
 
 models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const QString& libelle,
                                        const QDate& start, const QDate& end, int due_day,
-                                       const i18n::Value& registration_fee, std::optional<Id> year_id) {
+                                       const Money& registration_fee, std::optional<Id> year_id) {
     actor.require(kManage);
     const QString label = require_text(libelle, QStringLiteral("libelle"));
     if (!start.isValid() || !end.isValid() || end <= start)
@@ -397,7 +397,7 @@ models::Salle save_room(db::Session& s, const Actor& actor, const QString& name,
 }
 
 models::Quartier save_district(db::Session& s, const Actor& actor, const QString& nom_fr,
-                               const std::optional<QString>& nom_ar, const i18n::Value& tarif,
+                               const std::optional<QString>& nom_ar, const std::optional<Money>& tarif,
                                std::optional<Id> district_id, bool active) {
     actor.require(kSettings);
     const QString name = require_text(nom_fr, QStringLiteral("nom_fr"));
@@ -410,8 +410,7 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
     district.nom_fr = name;
     district.nom_ar = arabic.isEmpty() ? name : arabic;
     district.actif = active;
-    const bool no_fee = tarif.is_none() || (tarif.is_text() && tarif.text().isEmpty());
-    district.tarif_transport = no_fee ? std::nullopt : std::optional<Decimal>(money(tarif));
+    district.tarif_transport = tarif ? std::optional<Decimal>(tarif->decimal()) : std::nullopt;
     store(s, district);
 
     if (district_id && before != district.tarif_transport)

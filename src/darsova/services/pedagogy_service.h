@@ -16,7 +16,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::pedagogy_service {
@@ -41,10 +41,10 @@ long long whole_number(double value);
 // ---- School years -----------------------------------------------------------------------------
 
 // Creates (no year_id) or edits a year; "pedagogie.gerer". A new year is open; a closed year
-// refuses edits. The fee is read by common::money.
+// refuses edits.
 models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const QString& libelle,
                                        const QDate& start, const QDate& end, int due_day = 5,
-                                       const i18n::Value& registration_fee = Decimal(0),
+                                       const Money& registration_fee = Money(),
                                        std::optional<Id> year_id = std::nullopt);
 // Closes (closed true) or reopens a year; "parametres.gerer".
 void set_year_status(db::Session& s, const Actor& actor, Id year_id, bool closed);
@@ -84,11 +84,11 @@ models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& 
 // True when at least one group of any year and status teaches the subject.
 bool _used_in_groups(db::Session& s, Id subject_id);
 
-// One subject of a level's list: its monthly fee (read by common::money) and the default
-// capacity of its groups (truncated to a whole number).
+// One subject of a level's list: its monthly fee and the default capacity of its groups
+// (truncated to a whole number).
 struct SubjectLevelEntry {
     Id matiere_id = 0;
-    i18n::Value fee;
+    Money fee;
     double capacity = 0;
 };
 // Replaces the list of subjects taught at a level, in the order of `entries`; subjects left out
@@ -114,9 +114,9 @@ std::vector<LevelSubject> subjects_for_level(db::Session& s, Id niveau_id);
 // capacity is truncated to a whole number; "pedagogie.gerer".
 models::Salle save_room(db::Session& s, const Actor& actor, const QString& name, double capacity,
                         std::optional<Id> room_id = std::nullopt, bool active = true);
-// tarif none or the empty text stores no fee; "parametres.gerer".
+// tarif none stores no fee; "parametres.gerer".
 models::Quartier save_district(db::Session& s, const Actor& actor, const QString& nom_fr,
-                               const std::optional<QString>& nom_ar, const i18n::Value& tarif = {},
+                               const std::optional<QString>& nom_ar, const std::optional<Money>& tarif = {},
                                std::optional<Id> district_id = std::nullopt, bool active = true);
 
 // ---- Teachers ---------------------------------------------------------------------------------

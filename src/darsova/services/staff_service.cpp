@@ -71,7 +71,7 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
         throw BusinessError(QStringLiteral("errors.invalid_status"));
     std::optional<Decimal> salary;
     if (creating || data.salaire_mensuel)
-        salary = common::positive_money(data.salaire_mensuel.value_or(i18n::Value()));
+        salary = common::positive_money(data.salaire_mensuel.value_or(Money()));
     std::optional<QString> nom, prenom;
     if (creating || data.nom) nom = common::require_text(data.nom, QStringLiteral("nom"));
     if (creating || data.prenom) prenom = common::require_text(data.prenom, QStringLiteral("prenom"));

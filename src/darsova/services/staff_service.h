@@ -15,7 +15,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::staff_service {
@@ -30,10 +30,10 @@ using models::STAFF_STATUSES;
 // form sending only what the user changed, or hiding a field, never clears it; an empty or blank
 // text clears an optional text. Texts are trimmed; the CIN is also upper-cased.
 struct StaffData {
-    std::optional<QString> categorie;            // required on creation: one of STAFF_CATEGORIES
-    std::optional<i18n::Value> salaire_mensuel;  // required on creation, above zero (money())
-    std::optional<QString> nom;                  // required on creation, never blank
-    std::optional<QString> prenom;               // required on creation, never blank
+    std::optional<QString> categorie;      // required on creation: one of STAFF_CATEGORIES
+    std::optional<Money> salaire_mensuel;  // required on creation, above zero
+    std::optional<QString> nom;            // required on creation, never blank
+    std::optional<QString> prenom;         // required on creation, never blank
     std::optional<QString> cin;
     std::optional<QString> telephone;
     std::optional<QString> telephone2;

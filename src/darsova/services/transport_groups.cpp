@@ -55,7 +55,7 @@ QString day_text(const QDate& d) {
 }  // namespace
 
 GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quartier_id, long long capacity,
-                                     const i18n::Value& tarif, const QString& remarks,
+                                     const std::optional<Money>& tarif, const QString& remarks,
                                      std::optional<Id> group_id) {
     actor.require(kManage);
     if (!db::find<Quartier>(s, quartier_id)) _nf(QStringLiteral("QUARTIERS"), quartier_id);
@@ -85,8 +85,8 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
     g.capacite_maximale = capacity;
     g.remarques = remarks.isEmpty() ? std::nullopt : std::optional<QString>(remarks);
     g.tarif_mensuel.reset();
-    if (!tarif.is_none() && !(tarif.is_text() && tarif.text().isEmpty())) {
-        const Decimal fee = common::money(tarif);
+    if (tarif) {
+        const Decimal fee = tarif->decimal();
         // Zero leaves the district's fee; a negative fee is a mistake, not "no fee".
         if (fee.is_negative()) throw BusinessError(QStringLiteral("errors.transport_fee_negative"));
         if (fee > Decimal::from_mantissa(0, 2)) g.tarif_mensuel = fee;

@@ -13,7 +13,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 #include "darsova/services/transport_common.h"
 
@@ -24,11 +24,11 @@ namespace darsova::services::transport_service {
 // "errors.transport_district_has_group"; NotFound "GROUPES_TRANSPORT";
 // "errors.capacity_below_enrolled" (`count`: the most running registrations of any open year);
 // "errors.vehicle_capacity_exceeded" (`seats`); "errors.invalid_amount" from the fee;
-// "errors.transport_fee_negative" for a fee below zero. A fee of none, the empty text or zero is
-// stored as none (the district's fee applies). Audited
+// "errors.transport_fee_negative" for a fee below zero. A fee of none or zero is stored as none
+// (the district's fee applies). Audited
 // "CREATION"/"MODIFICATION" {"code", "capacite"}. Returns the flushed group.
 models::GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quartier_id,
-                                             long long capacity, const i18n::Value& tarif = {},
+                                             long long capacity, const std::optional<Money>& tarif = {},
                                              const QString& remarks = {},
                                              std::optional<Id> group_id = std::nullopt);
 

@@ -24,10 +24,6 @@ namespace {
 const QString kManage = perm::TRANSPORT_GERER;
 const Decimal kZero = Decimal::from_mantissa(0, 2);
 
-bool given(const i18n::Value& v) {
-    return !v.is_none() && !(v.is_text() && v.text().isEmpty());
-}
-
 // A cancelled or ended registration rides no trip any more.
 void remove_passengers(db::Session& s, Id inscription_id) {
     for (const auto& p : db::select<PassagerTrajet>(s, "WHERE inscription_transport_id = ?", inscription_id))
@@ -44,8 +40,8 @@ bool registration_over(const QDate& year_end, const QDate& first_day) {
     return year_end < first_day && year_end < clock::today();
 }
 
-Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const i18n::Value& custom) {
-    if (given(custom)) return common::money(custom);
+Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const std::optional<Money>& custom) {
+    if (custom) return custom->decimal();
     if (g.tarif_mensuel) return common::money(*g.tarif_mensuel);
     if (const auto q = db::find<models::Quartier>(s, g.quartier_id); q && q->tarif_transport)
         return common::money(*q->tarif_transport);
@@ -108,7 +104,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         actor.require(perm::PARAMETRES_GERER);
         if (options.reason.trimmed().isEmpty()) throw error("errors.reason_required");
     }
-    if (given(options.custom_fee)) actor.require(perm::FINANCES_TARIFS);
+    if (options.custom_fee) actor.require(perm::FINANCES_TARIFS);
     if (options.pickup_point_id) {
         const auto point = db::find<models::PointRamassage>(s, *options.pickup_point_id);
         if (!point) _nf(QStringLiteral("POINTS_RAMASSAGE"), *options.pickup_point_id);

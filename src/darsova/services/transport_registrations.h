@@ -11,15 +11,16 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 #include "darsova/services/transport_common.h"
 
 namespace darsova::services::transport_service {
 
-// The monthly fee of the group: the custom one when given (not none, not the empty text), else the
-// group's own, else its district's, else 0.00. Rounded to the cent; reads only.
-Decimal monthly_fee(db::Session& s, const models::GroupeTransport& g, const i18n::Value& custom = {});
+// The monthly fee of the group: the custom one when given, else the group's own, else its
+// district's, else 0.00. Rounded to the cent; reads only.
+Decimal monthly_fee(db::Session& s, const models::GroupeTransport& g,
+                    const std::optional<Money>& custom = {});
 
 // Whether a running registration of a year ending on `year_end` is over for a new registration
 // from `first_day`: its year ended before that day and before today. Until then it runs and rides.
@@ -29,7 +30,7 @@ bool registration_over(const QDate& year_end, const QDate& first_day);
 struct EnrollOptions {
     std::optional<QDate> start;  // today when none
     std::optional<Id> pickup_point_id;
-    i18n::Value custom_fee;  // none or the empty text: no custom fee
+    std::optional<Money> custom_fee;  // none: no custom fee
     bool exception = false;
     QString reason;
 };

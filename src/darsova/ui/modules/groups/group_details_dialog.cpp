@@ -45,7 +45,7 @@ void GroupDetailsDialog::save() {
     const QVariant picked = room->currentData();
     change.salle_id = state_.given(
         room, picked.isValid() ? std::optional<std::int64_t>(picked.toLongLong()) : std::nullopt);
-    change.tarif = state_.given(fee, i18n::Value(fee->amount()));
+    change.tarif = state_.given(fee, fee->money());
     const QString text = remarks->text().trimmed();
     change.remarks = state_.given(remarks, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     const auto done = components::run_service(

@@ -185,7 +185,7 @@ void GroupForm::save() {
     if (!year_id || !level_id || !subject_id || !teacher_id) return;
     gs::NewGroupOptions options;
     options.salle_id = id_of(room);
-    options.tarif = fee->amount();
+    options.tarif = fee->money();
     const QString typed = remarks->text().trimmed();
     if (!typed.isEmpty()) options.remarks = typed;
     const int cap = capacity->value();

@@ -96,10 +96,9 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
     };
     const services::Actor actor = ctx.actor;
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
-        return ps::save_school_year(
-                   s, actor, d[QStringLiteral("libelle")].toString(), d[QStringLiteral("start")].toDate(),
-                   d[QStringLiteral("end")].toDate(), d[QStringLiteral("due")].toInt(),
-                   Decimal::parse(d[QStringLiteral("fee")].toString()).value_or(Decimal(0)), id)
+        return ps::save_school_year(s, actor, d[QStringLiteral("libelle")].toString(),
+                                    d[QStringLiteral("start")].toDate(), d[QStringLiteral("end")].toDate(),
+                                    d[QStringLiteral("due")].toInt(), d.amount(QStringLiteral("fee")), id)
             .id;
     };
     const QStringList columns =

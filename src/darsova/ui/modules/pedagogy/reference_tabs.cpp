@@ -194,9 +194,9 @@ RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
         return out;
     };
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
-        const QString fee = txt(d, "fee");
-        const auto amount = Decimal::parse(fee);
-        const i18n::Value tarif = amount && *amount > Decimal(0) ? i18n::Value(*amount) : i18n::Value();
+        // A fee of 0 is no fee: the district's pupils ride at their group's fee.
+        const Money fee = d.amount(QStringLiteral("fee"));
+        const std::optional<Money> tarif = fee.sign() > 0 ? std::optional<Money>(fee) : std::nullopt;
         return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
     };
     return new RefTab(

@@ -140,7 +140,7 @@ void SubjectLevelsTab::save() {
         if (subject->checkState() != Qt::Checked) continue;
         ps::SubjectLevelEntry entry;
         entry.matiere_id = subject->data(Qt::UserRole).toLongLong();
-        entry.fee = static_cast<components::AmountField*>(table->cellWidget(i, 2))->amount();
+        entry.fee = static_cast<components::AmountField*>(table->cellWidget(i, 2))->money();
         entry.capacity = static_cast<QSpinBox*>(table->cellWidget(i, 3))->value();
         entries.push_back(std::move(entry));
     }

@@ -134,8 +134,7 @@ ss::StaffData StaffForm::input() const {
     d.statut = state.given(status, status->currentData().toString());
     if (sees_pay) {
         d.cin = text("cin");
-        if (const auto amount = state.given(salary, salary->amount_text()))
-            d.salaire_mensuel = i18n::Value(*amount);
+        d.salaire_mensuel = state.given(salary, salary->money());
     }
     return d;
 }

@@ -176,7 +176,7 @@ void EnrollDialog::save() {
     ts::EnrollOptions options;
     options.start = components::pydate(start->date());
     options.pickup_point_id = current_id(point);
-    if (custom->isChecked()) options.custom_fee = fee->amount_text();
+    if (custom->isChecked()) options.custom_fee = fee->money();
     options.exception = exception->isChecked();
     options.reason = reason->text();
     const auto actor = ctx.actor;

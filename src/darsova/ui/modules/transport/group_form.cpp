@@ -83,14 +83,14 @@ void GroupForm::save() {
     if (!save_button->isEnabled()) return;
     const QVariant quartier = district->currentData();
     const long long cap = capacity->value();
-    const QString tarif = fee->amount_text();
+    const Money tarif = fee->money();
     const QString remark = remarks->text().trimmed();
     const auto id = group_id;
     const auto actor = ctx.actor;
     const auto saved = components::run_service(this, [&](db::Session& s) {
         // No district to choose: an identifier that names none, which the service refuses.
-        return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap,
-                                        i18n::Value(tarif), remark, id)
+        return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap, tarif,
+                                        remark, id)
             .id;
     });
     if (!saved) return;
