@@ -84,9 +84,9 @@ class WhatsappTexts : public ::testing::Test {
 };
 
 TEST_F(WhatsappTexts, FieldsAreFilledInTheCurrentLanguage) {
-    EXPECT_EQ(ws::late_payment_text("Sara Alaoui", "450,00 DH", "2024-10, 2024-11", "Centre Nour"),
+    EXPECT_EQ(ws::late_payment_text("Sara Alaoui", Money(450), "2024-10, 2024-11", "Centre Nour"),
               "Sara Alaoui doit 450,00 DH pour 2024-10, 2024-11. Centre Nour");
-    EXPECT_EQ(ws::month_start_text("Sara Alaoui", "2024-12", "150,00 DH", "05/12/2024", "Centre Nour"),
+    EXPECT_EQ(ws::month_start_text("Sara Alaoui", "2024-12", Money(150), "05/12/2024", "Centre Nour"),
               "Sara Alaoui : 2024-12, 150,00 DH avant le 05/12/2024. Centre Nour");
     EXPECT_EQ(ws::absence_text("Sara Alaoui", 3, "Centre Nour"), "Sara Alaoui : 3 absences. Centre Nour");
 

@@ -102,8 +102,8 @@ TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
     EXPECT_TRUE(url.startsWith(QString(services::whatsapp_service::CHAT_BASE_URL) + "212611223344?text="))
         << url.toStdString();
     const QString text = QUrl::fromPercentEncoding(url.section("?text=", 1).toUtf8());
-    EXPECT_EQ(text, services::whatsapp_service::month_start_text("Alaoui Sara", "2025-02",
-                                                                 fmt_money(Decimal(60)), "05/02/2025", ""));
+    EXPECT_EQ(text, services::whatsapp_service::month_start_text("Alaoui Sara", "2025-02", Money(60),
+                                                                 "05/02/2025", ""));
 
     // Paid at the cash desk since the list was read: nothing opens, nothing is said.
     pay_due(sara, sara_feb, "60.00");

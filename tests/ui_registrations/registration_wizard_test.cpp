@@ -121,7 +121,7 @@ TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
     auto* reduction =
         w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a));
     ASSERT_TRUE(reduction);
-    reduction->findChild<QLineEdit*>()->setText(QStringLiteral("50,50"));
+    reduction->setText(QStringLiteral("50,50"));
     w.btn_next->click();
     ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
     EXPECT_EQ(w.btn_next->text(), tr("wizard.validate"));
@@ -218,7 +218,6 @@ TEST_F(WizardTest, OnlyTheChosenGroupsReductionIsSent) {
     // A reduction typed on one group, then another group of the subject chosen instead.
     pick(w, math, math_a);
     w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a))
-        ->findChild<QLineEdit*>()
         ->setText(QStringLiteral("40"));
     pick(w, math, math_b);
     w.btn_next->click();

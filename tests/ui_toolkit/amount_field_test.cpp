@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <memory>
@@ -40,9 +41,8 @@ void type(AmountField& field, const QString& text) {
 
 // Replaces the whole text at once, as a paste does (invisible direction marks included).
 void paste(AmountField& field, const QString& text) {
-    auto* edit = field.findChild<QLineEdit*>();
-    edit->selectAll();
-    edit->insert(text);
+    field.selectAll();
+    field.insert(text);
     press_enter(field);
 }
 
@@ -181,6 +181,45 @@ TEST_F(ToolkitAmountField, AQuickFormHandsOverWhatWasTyped) {
     type(*hours, QStringLiteral("12,5"));
     EXPECT_EQ(form.values()["amount"], QVariant(QStringLiteral("1234.50")));
     EXPECT_EQ(form.values()["hours"], QVariant(QStringLiteral("12.50")));
+}
+
+// A line edit whose validator turns away what no key may add, and which hands Money over.
+TEST_F(ToolkitAmountField, TypedTextBecomesMoneyAndEachChangeIsSaidOnce) {
+    AmountField field;
+    ASSERT_NE(field.validator(), nullptr);
+    int changes = 0;
+    QObject::connect(&field, &AmountField::amountChanged, [&] { ++changes; });
+    type(field, QStringLiteral("1 500,5"));
+    EXPECT_EQ(field.money(), Money::of(D("1500.50")));
+    EXPECT_EQ(field.text(), QStringLiteral("1\u00a0500,50 DH"));  // written back once finished
+    const int typed = changes;
+    EXPECT_GE(typed, 1);
+    field.set_amount(D("1500.50"));  // the same amount: nothing to say
+    EXPECT_EQ(changes, typed);
+    field.set_amount(D("20"));
+    EXPECT_EQ(changes, typed + 1);
+    for (const char* refused : {"1e3", "2,505", "12a", "-1"}) {
+        QString text = QString::fromLatin1(refused);
+        EXPECT_EQ(field.check(text), QValidator::Invalid) << refused;
+    }
+}
+
+TEST_F(ToolkitAmountField, LeavingAHalfTypedAmountShowsTheLastOne) {
+    QWidget page;
+    auto* field = new AmountField(&page);
+    auto* other = new QLineEdit(&page);
+    page.show();
+    field->set_amount(D("75"));
+    field->setFocus();
+    field->selectAll();
+    QKeyEvent comma(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(","));
+    QApplication::sendEvent(field, &comma);
+    EXPECT_EQ(field->text(), QStringLiteral(","));
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    other->setFocus();
+    EXPECT_EQ(field->text(), QStringLiteral("75,00 DH"));
+    EXPECT_EQ(field->money(), Money(75));
 }
 
 TEST(ToolkitMoneySpin, RangeAndSymbol) {

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +16,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
+#include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "toolkit_support.h"
@@ -87,12 +87,12 @@ TEST_F(ToolkitQuickForm, WidgetsOfEachKind) {
                     {"day", "Date", "date", {}, {}},
                     {"info", "", "info", QStringLiteral("Un texte long qui passe à la ligne"), {}}});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Avance"));
-    auto* amount = qobject_cast<QDoubleSpinBox*>(form.widget(QStringLiteral("amount")));
+    auto* amount = qobject_cast<AmountField*>(form.widget(QStringLiteral("amount")));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->suffix(), QStringLiteral(" ") + services::currency::symbol());
     EXPECT_EQ(amount->maximum(), 10'000'000);
     EXPECT_EQ(amount->decimals(), 2);
-    EXPECT_EQ(qobject_cast<QDoubleSpinBox*>(form.widget(QStringLiteral("count")))->suffix(), QString());
+    EXPECT_EQ(qobject_cast<AmountField*>(form.widget(QStringLiteral("count")))->suffix(), QString());
     auto* day = qobject_cast<QDateEdit*>(form.widget(QStringLiteral("day")));
     ASSERT_NE(day, nullptr);
     EXPECT_TRUE(day->calendarPopup());
@@ -122,7 +122,8 @@ TEST_F(ToolkitQuickForm, AskGoesThroughThePrompts) {
     const std::vector<FormRow> rows{{"amount", "Montant", "money", 300, {}},
                                     {"mode", "Mode", "combo", {}, modes()}};
     scripted.answer_form([](QuickForm& form) {
-        static_cast<QDoubleSpinBox*>(form.widget(QStringLiteral("amount")))->setValue(250.5);
+        static_cast<AmountField*>(form.widget(QStringLiteral("amount")))
+            ->set_amount(Decimal::from_string("250.5"));
         static_cast<QComboBox*>(form.widget(QStringLiteral("mode")))->setCurrentIndex(1);
         return true;
     });

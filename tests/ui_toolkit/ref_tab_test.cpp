@@ -9,7 +9,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -117,8 +116,8 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
         tab->btn_new->click();
         text("nom_fr")->setText(name);
         text("nom_ar")->setText(name);
-        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))
-            ->setValue(fee.toDouble());
+        static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))
+            ->set_amount(Decimal::from_string(fee.toStdString()));
     }
 
     ScriptedPrompts prompts;
@@ -205,8 +204,8 @@ TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsThe
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_FALSE(tab->current_id.has_value());
-    EXPECT_DOUBLE_EQ(
-        static_cast<QDoubleSpinBox*>(tab->widgets.at(QStringLiteral("tarif_transport")))->value(), 80.0);
+    EXPECT_EQ(static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))->amount(),
+              Decimal(80));
 }
 
 TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {

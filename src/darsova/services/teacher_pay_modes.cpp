@@ -66,16 +66,14 @@ bool add_group_rates(db::Session& s, const Actor& actor, Id teacher_id, const QD
     if (!convention) return false;
     static const Decimal HUNDRED = Decimal::from_mantissa(100, 0);
     Json details = Json::object();
-    for (const auto& [group_id, text] : rates) {
-        const auto rate = Decimal::parse(text);
-        if (!rate || rate->sign() <= 0 || *rate > HUNDRED)
-            throw BusinessError(QStringLiteral("errors.rate_range"));
+    for (const auto& [group_id, rate] : rates) {
+        if (rate.sign() <= 0 || rate > HUNDRED) throw BusinessError(QStringLiteral("errors.rate_range"));
         models::TauxPourcentageGroupe row;
         row.convention_id = convention->id;
         row.groupe_id = group_id;
-        row.taux_pourcentage = *rate;
+        row.taux_pourcentage = rate;
         db::insert(s, row);
-        details[std::to_string(group_id)] = text.toStdString();
+        details[std::to_string(group_id)] = rate.to_string();
     }
     tp::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, pay_mode::POURCENTAGE);
     audit_service::audit(s, actor, QStringLiteral("TAUX_GROUPES"), QStringLiteral("ENSEIGNANTS"), teacher_id,

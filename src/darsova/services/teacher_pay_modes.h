@@ -44,8 +44,8 @@ void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QStr
 // the conventions covering a day of the month, the latest start).
 std::map<Id, QString> pay_modes_in_force(db::Session& s, const QDate& day);
 
-// Group identifier -> rate in percent as text ("12.50"), in the order asked.
-using GroupRates = std::vector<std::pair<Id, QString>>;
+// Group identifier -> rate in percent, exactly, in the order asked.
+using GroupRates = std::vector<std::pair<Id, Decimal>>;
 
 // "paie_enseignants.gerer"; then, on the teacher's convention starting on `start`, one per-group
 // rate per entry (each above 0 and at most 100, else "errors.rate_range" and nothing is kept), the

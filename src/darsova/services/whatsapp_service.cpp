@@ -4,6 +4,7 @@
 #include <QChar>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/services/currency.h"
 
 namespace darsova::services::whatsapp_service {
 
@@ -57,17 +58,21 @@ std::optional<QString> link(const std::optional<QString>& phone, const QString& 
     return QLatin1String(CHAT_BASE_URL) + *number + QStringLiteral("?text=") + percent_encoded(text);
 }
 
-QString late_payment_text(const QString& student, const QString& amount, const QString& months,
+QString late_payment_text(const QString& student, const Money& amount, const QString& months,
                           const QString& centre) {
-    return i18n::tr("whatsapp.late_payment",
-                    {{"student", student}, {"amount", amount}, {"months", months}, {"centre", centre}});
+    return i18n::tr("whatsapp.late_payment", {{"student", student},
+                                              {"amount", currency::format_amount(amount.decimal())},
+                                              {"months", months},
+                                              {"centre", centre}});
 }
 
-QString month_start_text(const QString& student, const QString& month, const QString& amount,
+QString month_start_text(const QString& student, const QString& month, const Money& amount,
                          const QString& due, const QString& centre) {
-    return i18n::tr(
-        "whatsapp.month_start",
-        {{"student", student}, {"month", month}, {"amount", amount}, {"due", due}, {"centre", centre}});
+    return i18n::tr("whatsapp.month_start", {{"student", student},
+                                             {"month", month},
+                                             {"amount", currency::format_amount(amount.decimal())},
+                                             {"due", due},
+                                             {"centre", centre}});
 }
 
 QString absence_text(const QString& student, int count, const QString& centre) {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+#include "darsova/services/money.h"
+
 namespace darsova::services::whatsapp_service {
 
 // The country calling code that replaces the leading "0" of a national number.
@@ -22,10 +24,11 @@ std::optional<QString> international_phone(const std::optional<QString>& raw);
 // (letters, digits, "-", ".", "_", "~" and "/" stay as they are). None when the number gives none.
 std::optional<QString> link(const std::optional<QString>& phone, const QString& text);
 
-// The message texts in the current language; the values come already formatted for display.
-QString late_payment_text(const QString& student, const QString& amount, const QString& months,
+// The message texts in the current language; the amount shown as every screen shows it
+// (currency::format_amount), the other values come already formatted for display.
+QString late_payment_text(const QString& student, const Money& amount, const QString& months,
                           const QString& centre);
-QString month_start_text(const QString& student, const QString& month, const QString& amount,
+QString month_start_text(const QString& student, const QString& month, const Money& amount,
                          const QString& due, const QString& centre);
 QString absence_text(const QString& student, int count, const QString& centre);
 

@@ -1,8 +1,11 @@
 #include "darsova/ui/components/amount_field.h"
 
 #include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <algorithm>
 
-#include "darsova/i18n/translation.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/common.h"
 #include "darsova/services/currency.h"
 
@@ -24,71 +27,112 @@ bool may_be_typed(QChar c, bool negative_allowed) {
     return services::currency::symbol().contains(c) || services::currency::active_code().contains(c);
 }
 
-// The amount as the field shows it: the number as every screen writes it, at the field's decimals.
+// The amount as the field shows it: the number as every screen writes it.
 QString display(const Decimal& amount, int decimals) {
     return services::currency::written_number(amount, decimals, QChar(0x00A0));
 }
 
+// Lets through only the keys the field's check allows.
+class AmountValidator : public QValidator {
+  public:
+    explicit AmountValidator(AmountField* field) : QValidator(field), field_(field) {}
+    State validate(QString& input, int& /*pos*/) const override { return field_->check(input); }
+    // Nothing to repair: the standard fixup drops the locale's group separator, which in the C
+    // locale is the comma that French uses as decimal mark.
+    void fixup(QString& /*input*/) const override {}
+
+  private:
+    const AmountField* field_;
+};
+
 }  // namespace
 
-AmountField::AmountField(QWidget* parent) : QDoubleSpinBox(parent), exact_(Decimal::from_mantissa(0, 2)) {
-    setDecimals(2);
-    setRange(0, services::common::MAX_AMOUNT.to_double());
-    setSuffix(u' ' + services::currency::symbol());
-    // Amounts are typed, never stepped: no arrows, whose room would hide the end of the amount in
-    // the narrow cells of a table.
-    setButtonSymbols(QAbstractSpinBox::NoButtons);
+AmountField::AmountField(QWidget* parent)
+    : QLineEdit(parent),
+      exact_(Decimal::from_mantissa(0, kDecimals)),
+      low_(Decimal::from_mantissa(0, kDecimals)),
+      high_(services::common::MAX_AMOUNT),
+      suffix_(u' ' + services::currency::symbol()) {
+    setValidator(new AmountValidator(this));
     // Digits read left to right in both languages, at the start of the line of the application.
     setLayoutDirection(Qt::LeftToRight);
     const bool rtl_app = qApp && QApplication::layoutDirection() == Qt::RightToLeft;
     setAlignment((rtl_app ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
-    connect(this, &QDoubleSpinBox::valueChanged, this, [this](double v) {
-        exact_ = exact_for(v);
-        candidate_.reset();
-    });
-    setValue(0);
+    connect(this, &QLineEdit::textChanged, this, &AmountField::typed);
+    // A finished amount is written back the way the program writes it.
+    connect(this, &QLineEdit::editingFinished, this, &AmountField::show_exact);
+    show_exact();
 }
 
 QString AmountField::number_part(const QString& text) const {
     QString t = text;
-    if (!prefix().isEmpty() && t.startsWith(prefix())) t.remove(0, prefix().size());
-    if (!suffix().isEmpty() && t.endsWith(suffix())) t.chop(suffix().size());
+    if (!suffix_.isEmpty() && t.endsWith(suffix_)) t.chop(suffix_.size());
     return t;
 }
 
 std::optional<Decimal> AmountField::read(const QString& text) const {
-    const auto parsed = services::common::parse_amount(number_part(text));
-    if (!parsed || parsed->normalized().scale() > decimals()) return std::nullopt;
+    const QString number = number_part(text);
+    if (number.trimmed().isEmpty()) return std::nullopt;
     try {
-        return parsed->quantize(decimals());
-    } catch (const DecimalError&) {
+        return Money::read(number, Money::ExtraDecimals::Refuse).decimal();
+    } catch (const BusinessError&) {  // not an amount (yet), or beyond every column
         return std::nullopt;
     }
 }
 
+QValidator::State AmountField::check(const QString& input) const {
+    const QString number = number_part(input);
+    if (const auto parsed = services::common::parse_amount(number)) {
+        // More decimals than the field shows are not typed, as in a spin box.
+        if (parsed->normalized().scale() > kDecimals) return QValidator::Invalid;
+        Decimal amount;
+        try {
+            amount = parsed->quantize(kDecimals);
+        } catch (const DecimalError&) {
+            return QValidator::Invalid;
+        }
+        // Below the range more digits may still reach it (1 on the way to 15 with a minimum of
+        // 10); above it they only move further away, so the keystroke is refused.
+        if (amount < low_) return amount.sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid;
+        if (amount > high_) return amount.sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid;
+        return read(input) ? QValidator::Acceptable : QValidator::Invalid;
+    }
+    const bool negative_allowed = low_.is_negative();
+    for (const QChar c : number)
+        if (!may_be_typed(c, negative_allowed)) return QValidator::Invalid;
+    return QValidator::Intermediate;
+}
+
 Decimal AmountField::bounded(const Decimal& amount) const {
-    const Decimal low = Decimal::from_double(minimum()).quantize(decimals());
-    const Decimal high = Decimal::from_double(maximum()).quantize(decimals());
     try {
-        const Decimal rounded = amount.quantize(decimals());
-        return rounded < low ? low : (rounded > high ? high : rounded);
+        const Decimal rounded = amount.quantize(kDecimals);
+        return rounded < low_ ? low_ : (rounded > high_ ? high_ : rounded);
     } catch (const DecimalError&) {  // far beyond any range
-        return amount.is_negative() ? low : high;
+        return amount.is_negative() ? low_ : high_;
     }
 }
 
-Decimal AmountField::exact_for(double value) const {
-    if (candidate_ && candidate_->to_double() == value) return *candidate_;
-    if (exact_.to_double() == value) return exact_;
-    // A value that came through the spin box itself (its arrows, setValue).
-    return Decimal::from_double(value).quantize(decimals());
+void AmountField::show_exact() {
+    setText(display(exact_, kDecimals) + suffix_);
+}
+
+void AmountField::typed(const QString& text) {
+    if (check(text) != QValidator::Acceptable) return;
+    const auto amount = read(text);
+    if (!amount || *amount == exact_) return;
+    exact_ = *amount;
+    emit amountChanged();
 }
 
 Decimal AmountField::amount() const {
-    QString t = text();
-    int pos = 0;
-    if (validate(t, pos) == QValidator::Acceptable) return *read(t);
+    if (check(text()) == QValidator::Acceptable) {
+        if (const auto typed_amount = read(text())) return *typed_amount;
+    }
     return exact_;
+}
+
+Money AmountField::money() const {
+    return Money::of(amount());
 }
 
 QString AmountField::amount_text() const {
@@ -97,14 +141,14 @@ QString AmountField::amount_text() const {
 
 void AmountField::set_amount(const Decimal& amount) {
     const Decimal shown = bounded(amount);
-    candidate_ = shown;
+    const bool changed = shown != exact_;
     exact_ = shown;
-    setValue(shown.to_double());
-    candidate_.reset();
+    show_exact();
+    if (changed) emit amountChanged();
 }
 
 void AmountField::set_amount_from(const QVariant& value) {
-    Decimal amount = Decimal::from_mantissa(0, 2);
+    Decimal amount = Decimal::from_mantissa(0, kDecimals);
     if (value.typeId() == QMetaType::QString) {
         amount = services::common::parse_amount(value.toString()).value_or(amount);
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
@@ -115,41 +159,46 @@ void AmountField::set_amount_from(const QVariant& value) {
     set_amount(amount);
 }
 
-QValidator::State AmountField::validate(QString& input, int& /*pos*/) const {
-    const QString number = number_part(input);
-    if (const auto parsed = services::common::parse_amount(number)) {
-        // More decimals than the field shows are not typed, as in the standard spin box.
-        if (parsed->normalized().scale() > decimals()) return QValidator::Invalid;
-        const auto amount = read(input);
-        if (!amount) return QValidator::Invalid;
-        const Decimal low = Decimal::from_double(minimum()).quantize(decimals());
-        const Decimal high = Decimal::from_double(maximum()).quantize(decimals());
-        // Below the range more digits may still reach it (1 on the way to 15 with a minimum of
-        // 10); above it they only move further away, so the keystroke is refused.
-        if (*amount < low) return amount->sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid;
-        if (*amount > high) return amount->sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid;
-        return QValidator::Acceptable;
-    }
-    const bool negative_allowed = minimum() < 0;
-    for (const QChar c : number)
-        if (!may_be_typed(c, negative_allowed)) return QValidator::Invalid;
-    return QValidator::Intermediate;
+void AmountField::setRange(double minimum, double maximum) {
+    low_ = Decimal::from_double(minimum).quantize(kDecimals);
+    high_ = std::max(low_, Decimal::from_double(maximum).quantize(kDecimals));
+    set_amount(exact_);
+    updateGeometry();
 }
 
-void AmountField::fixup(QString& /*input*/) const {
-    // Nothing to repair: the standard fixup drops the locale's group separator, which in the C
-    // locale is the comma that French uses as decimal mark.
+void AmountField::setMaximum(double maximum) {
+    const Decimal high = Decimal::from_double(maximum).quantize(kDecimals);
+    setRange(std::min(low_, high).to_double(), maximum);
 }
 
-double AmountField::valueFromText(const QString& text) const {
-    const auto amount = read(text);
-    if (!amount) return value();
-    candidate_ = *amount;
-    return amount->to_double();
+void AmountField::setSuffix(const QString& suffix) {
+    suffix_ = suffix;
+    show_exact();
+    updateGeometry();
 }
 
-QString AmountField::textFromValue(double value) const {
-    return display(exact_for(value), decimals());
+QSize AmountField::sizeHint() const {
+    ensurePolished();
+    const QFontMetrics fm(font());
+    int widest = 0;
+    for (const Decimal& bound : {low_, high_})
+        widest = std::max(widest, fm.horizontalAdvance(display(bound, kDecimals) + suffix_));
+    // A line edit is seventeen "x" wide; this one is as wide as its widest amount and the cursor,
+    // with the same margins and frame.
+    QSize size = QLineEdit::sizeHint();
+    size.setWidth(size.width() - fm.horizontalAdvance(u'x') * 17 + widest + fm.horizontalAdvance(u' '));
+    return size;
+}
+
+QSize AmountField::minimumSizeHint() const {
+    // As a spin box: never narrower than the widest amount, which would hide its end.
+    return sizeHint();
+}
+
+void AmountField::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    // An amount left half typed goes back to the last one the field held, as a spin box does.
+    if (check(text()) != QValidator::Acceptable) show_exact();
 }
 
 AmountField* money_spin(double maximum) {

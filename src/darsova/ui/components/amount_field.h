@@ -1,11 +1,13 @@
 #pragma once
-// The one field in which every screen takes an amount. It reads what money() reads (a comma or a
+// The one field in which every screen takes an amount, and with the importers the one place where
+// typed text becomes Money. A line edit whose validator takes what money() reads (a comma or a
 // point as decimal mark, ordinary and no-break spaces between thousands, Arabic-Indic digits, the
-// program's own display with its currency symbol and direction marks) and hands the exact decimal
-// over: a page reads amount() or amount_text(), never value(), which is only the spin box's
-// approximation for its arrows and range.
-#include <QDoubleSpinBox>
+// program's own display with its currency symbol and direction marks) and refuses, key by key, an
+// exponent, a third decimal, a sign below a minimum of zero and anything beyond the range. A page
+// reads money() (or amount()), never the text.
+#include <QLineEdit>
 #include <QString>
+#include <QValidator>
 #include <QVariant>
 #include <optional>
 
@@ -14,43 +16,66 @@
 
 namespace darsova::ui::components {
 
-class AmountField : public QDoubleSpinBox {
+class AmountField : public QLineEdit {
     Q_OBJECT
   public:
     // From 0 to the widest amount a column holds, two decimals, the suffix " <currency symbol>"
-    // (setSuffix({}) for a plain number, setRange for other bounds).
+    // (setSuffix({}) for a plain number, setRange for other bounds). Shows 0,00.
     explicit AmountField(QWidget* parent = nullptr);
 
-    // The amount shown (or being typed, once it reads as an amount within the range), exactly, at
-    // the field's decimals; while the text is still incomplete, the last amount it held.
+    // The amount shown (or being typed, once it reads as an amount within the range), exactly,
+    // with two decimals; while the text is still incomplete, the last amount it held.
     Decimal amount() const;
     // amount() as services take it.
-    Money money() const { return Money::of(amount()); }
-    // amount() as a point and the field's decimals, no grouping ("1500.00").
+    Money money() const;
+    // amount() as a point and two decimals, no grouping ("1500.00").
     QString amount_text() const;
-    // Shows the amount, rounded half up to the field's decimals and brought into the range.
+    // Shows the amount, rounded half up to two decimals and brought into the range.
     void set_amount(const Decimal& amount);
     // A stored or default value: none or unreadable text gives 0, text is read like typed text,
     // a number is taken as it is.
     void set_amount_from(const QVariant& value);
 
-    QValidator::State validate(QString& input, int& pos) const override;
-    void fixup(QString& input) const override;
-    double valueFromText(const QString& text) const override;
-    QString textFromValue(double value) const override;
+    // The bounds, rounded to the cent; the amount shown is brought inside them.
+    void setRange(double minimum, double maximum);
+    void setMaximum(double maximum);
+    double minimum() const { return low_.to_double(); }
+    double maximum() const { return high_.to_double(); }
+    int decimals() const { return kDecimals; }
+    // Written after the number (" DH"); empty for a plain number.
+    void setSuffix(const QString& suffix);
+    QString suffix() const { return suffix_; }
+
+    // What the validator says of a text: Acceptable when it reads as an amount within the range,
+    // Intermediate while more keys may still make one, Invalid for a key that never can.
+    QValidator::State check(const QString& input) const;
+
+    // As wide as the widest amount of the range, as a spin box would be.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+  signals:
+    // The amount changed, typed or set.
+    void amountChanged();
+
+  protected:
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    static constexpr int kDecimals = 2;
+
     QString number_part(const QString& text) const;
-    // The text without prefix and suffix, read and rounded to the field's decimals; nullopt unless
-    // it reads as an amount with no more decimals than that.
+    // The text read as an amount with no more than two decimals, or nullopt.
     std::optional<Decimal> read(const QString& text) const;
     Decimal bounded(const Decimal& amount) const;
-    // The exact amount behind a value of the spin box.
-    Decimal exact_for(double value) const;
+    // Shows exact_ the way every screen writes amounts.
+    void show_exact();
+    void typed(const QString& text);
 
     Decimal exact_;
-    // The amount just read from the text or set, until the spin box reports its value.
-    mutable std::optional<Decimal> candidate_;
+    Decimal low_;
+    Decimal high_;
+    QString suffix_;
 };
 
 // A new amount field from 0 to `maximum` with the currency symbol.

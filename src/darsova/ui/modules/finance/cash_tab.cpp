@@ -348,7 +348,7 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
             }
 
             auto* field = money_spin(e.reste().to_double());
-            connect(field, &QDoubleSpinBox::valueChanged, this,
+            connect(field, &components::AmountField::amountChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
             table->setCellWidget(r, COL_AMOUNT, field);
         }

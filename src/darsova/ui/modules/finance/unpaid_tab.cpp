@@ -41,7 +41,9 @@ std::optional<QString> text_data(const QComboBox* combo) {
 
 // What a message needs of one due, as the list reads it now.
 struct DueMessage {
-    QString name, phone, mois, amount, due;
+    QString name, phone, mois;
+    Money amount;
+    QString due;
 };
 
 }  // namespace
@@ -227,7 +229,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
         [&](db::Session& s) -> std::optional<DueMessage> {
             for (const auto& r : fs::unpaid_list(s, f))
                 if (r.echeance_id == rid)
-                    return DueMessage{r.eleve_nom, r.telephone, r.mois, components::fmt_money(r.reste),
+                    return DueMessage{r.eleve_nom, r.telephone, r.mois, Money::of(r.reste),
                                       components::fmt_date(r.date_limite)};
             return std::nullopt;
         },

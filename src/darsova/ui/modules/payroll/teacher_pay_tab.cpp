@@ -512,7 +512,8 @@ void TeacherPayTab::group_rates(Id tid, const components::FieldValues& v,
         const auto rate = components::prompts().get_double(this, i18n::tr("payroll.group_rate"), g.text,
                                                            proposed, 0, 100, 2);
         if (!rate) return;  // nothing written: the convention stays without per-group rates
-        rates.emplace_back(g.data.toLongLong(), QString::number(*rate, 'f', 2));
+        // The prompt's number, at its two decimals, straight to an exact rate.
+        rates.emplace_back(g.data.toLongLong(), Decimal::from_double(*rate).quantize(2));
     }
     const auto written = components::run_service(this, [&](db::Session& s) {
         return services::teacher_pay_modes::add_group_rates(s, ctx.actor, tid, v.value(str("start")).toDate(),

@@ -580,7 +580,7 @@ void RegistrationWizard::fill_groups() {
                 field->set_amount(stored != reductions.end() ? stored->second : Decimal(0));
                 field->setEnabled(open);
                 // Connected after the initial value, so showing a stored reduction writes nothing.
-                connect(field, &QDoubleSpinBox::valueChanged, this,
+                connect(field, &components::AmountField::amountChanged, this,
                         [this, field, gid = g.id] { reductions[gid] = field->amount(); });
                 table->setCellWidget(r, int(headers.size()) - 1, field);
             }

@@ -88,7 +88,7 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
         // A change of the pay in force proposes today as its date; the user may pick another.
         const auto today = [this] { pay_start->setDate(components::qdate()); };
         connect(pay_mode, &QComboBox::currentIndexChanged, this, today);
-        connect(pay_value, &QDoubleSpinBox::valueChanged, this, today);
+        connect(pay_value, &components::AmountField::amountChanged, this, today);
     }
     pay_mode_changed();
     update_preview();
