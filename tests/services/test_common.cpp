@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/currency.h"
+#include "error_key.h"
 
 namespace darsova::services::common {
 namespace {
@@ -20,17 +21,7 @@ Decimal D(const char* text) {
     return Decimal::from_string(text);
 }
 
-// The key of the business error that fn raises, or "" when it raises none.
-template <class Fn>
-QString error_key(Fn&& fn, i18n::Params* params = nullptr) {
-    try {
-        fn();
-    } catch (const BusinessError& e) {
-        if (params) *params = e.params();
-        return e.key();
-    }
-    return {};
-}
+using testing::error_key;
 
 // --- Value text forms ---------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "darsova/services/common.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/money.h"
+#include "error_key.h"
 
 namespace darsova {
 namespace {
@@ -27,17 +28,7 @@ Decimal D(const char* text) {
     return Decimal::from_string(text);
 }
 
-// The key and parameters of the business error fn raises ("" when none).
-template <class Fn>
-QString error_of(Fn&& fn, i18n::Params* params = nullptr) {
-    try {
-        fn();
-    } catch (const BusinessError& e) {
-        if (params) *params = e.params();
-        return e.key();
-    }
-    return {};
-}
+using testing::error_key;
 
 TEST(MoneyType, HoldsTwoDecimals) {
     EXPECT_EQ(Money().to_qstring(), QStringLiteral("0.00"));
@@ -69,13 +60,13 @@ TEST(MoneyType, RoundsHalvesAwayFromZero) {
 TEST(MoneyType, RefusesWhatDoesNotFitItsColumn) {
     for (const char* wide : {"9999999999.995", "10000000000", "-10000000000", "1e37"}) {
         i18n::Params params;
-        EXPECT_EQ(error_of([&] { Money::of(D(wide)); }, &params), QStringLiteral("errors.amount_too_large"))
+        EXPECT_EQ(error_key([&] { Money::of(D(wide)); }, &params), QStringLiteral("errors.amount_too_large"))
             << wide;
         ASSERT_EQ(params.size(), 1u);
         EXPECT_EQ(params[0].first, QStringLiteral("limit"));
         EXPECT_EQ(params[0].second.text(), services::currency::format_amount(services::common::MAX_AMOUNT));
     }
-    EXPECT_EQ(error_of([] { Money(10'000'000'000LL); }), QStringLiteral("errors.amount_too_large"));
+    EXPECT_EQ(error_key([] { Money(10'000'000'000LL); }), QStringLiteral("errors.amount_too_large"));
     EXPECT_EQ(Money::of(services::common::MAX_AMOUNT).decimal(), services::common::MAX_AMOUNT);
     EXPECT_EQ(Money::of(-services::common::MAX_AMOUNT).decimal(), -services::common::MAX_AMOUNT);
 }
@@ -89,24 +80,11 @@ TEST(MoneyType, ComparesByAmount) {
 }
 
 TEST(MoneyType, ReadsAmountsAsTheyAreTypedOrShown) {
-    const struct {
-        const char16_t* text;
-        const char* amount;
-    } cases[] = {
-        {u"1 500,50", "1500.50"},
-        {u"1\u00a0500,5", "1500.50"},
-        {u"1\u202f500,50", "1500.50"},
-        {u"12.5", "12.50"},
-        {u"\u0661\u0662\u0665\u0660", "1250.00"},
-        {u"\u06f1\u06f2\u06f5\u06f0\u066b\u0665", "1250.50"},
-        {u"\u2212 3,5", "-3.50"},
-        {u"4\u00a0500,00 DH", "4500.00"},
-        {u"2,675", "2.68"},
-    };
-    for (const auto& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
-        EXPECT_EQ(Money::read(text).to_qstring(), QString::fromLatin1(c.amount)) << text.toStdString();
-    }
+    // The syntax is parse_amount's (tested with it); the reading rounds and keeps two decimals.
+    EXPECT_EQ(Money::read(QStringLiteral("1 500,5")).to_qstring(), QStringLiteral("1500.50"));
+    EXPECT_EQ(Money::read(QString::fromUtf16(u"\u0661\u0662\u0665\u0660")).to_qstring(),
+              QStringLiteral("1250.00"));
+    EXPECT_EQ(Money::read(QStringLiteral("2,675")).to_qstring(), QStringLiteral("2.68"));
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const char* a : {"0.00", "-1234.50", "9999999999.99"})
@@ -122,22 +100,22 @@ TEST(MoneyType, TextThatIsNoAmountIsRefusedWithTheTextAsGiven) {
                                  u"1,234.56", u"NaN", u"Infinity", u"1\u00a0500 \u20ac"}) {
         const QString given = QString::fromUtf16(text);
         i18n::Params params;
-        EXPECT_EQ(error_of([&] { Money::read(given); }, &params), QStringLiteral("errors.invalid_amount"))
+        EXPECT_EQ(error_key([&] { Money::read(given); }, &params), QStringLiteral("errors.invalid_amount"))
             << given.toStdString();
         ASSERT_EQ(params.size(), 1u);
         EXPECT_EQ(params[0].first, QStringLiteral("value"));
         EXPECT_EQ(params[0].second.text(), given);
     }
-    EXPECT_EQ(error_of([] { Money::read(QStringLiteral("10 000 000 000")); }),
+    EXPECT_EQ(error_key([] { Money::read(QStringLiteral("10 000 000 000")); }),
               QStringLiteral("errors.amount_too_large"));
 }
 
 TEST(MoneyType, ExtraDecimalsAreRoundedOrRefused) {
     using Extra = Money::ExtraDecimals;
     EXPECT_EQ(Money::read(QStringLiteral("3,456")).to_qstring(), QStringLiteral("3.46"));
-    EXPECT_EQ(error_of([] { Money::read(QStringLiteral("3,456"), Extra::Refuse); }),
+    EXPECT_EQ(error_key([] { Money::read(QStringLiteral("3,456"), Extra::Refuse); }),
               QStringLiteral("errors.invalid_amount"));
-    EXPECT_EQ(error_of([] { Money::read(QStringLiteral("0,004"), Extra::Refuse); }),
+    EXPECT_EQ(error_key([] { Money::read(QStringLiteral("0,004"), Extra::Refuse); }),
               QStringLiteral("errors.invalid_amount"));
     // Trailing zeros are no extra decimals.
     EXPECT_EQ(Money::read(QStringLiteral("3,4500"), Extra::Refuse).to_qstring(), QStringLiteral("3.45"));
@@ -147,7 +125,7 @@ TEST(MoneyType, ExtraDecimalsAreRoundedOrRefused) {
 TEST(MoneyType, APositiveAmountIsAboveZero) {
     EXPECT_EQ(services::common::positive_money(Money::of(D("0.01"))), D("0.01"));
     for (const Money& m : {Money(), Money(-1), Money::of(D("0.004"))}) {
-        EXPECT_EQ(error_of([&] { services::common::positive_money(m); }),
+        EXPECT_EQ(error_key([&] { services::common::positive_money(m); }),
                   QStringLiteral("errors.amount_must_be_positive"))
             << m.to_qstring().toStdString();
     }
