@@ -265,9 +265,8 @@ TEST_F(StatisticsScreen, ALongStatisticShowsItsEmptyViewWhileReadAndALaterChoice
     EXPECT_EQ(page.summary->text(), empty.summary);
     ui::components::wait_for_background();
     const auto read = write([&](db::Session& s) {
-        return ui::statistics::read_view(s, QStringLiteral("attendance"), std::nullopt,
-                                         ui::components::pydate(page.d1->date()),
-                                         ui::components::pydate(page.d2->date()));
+        return ui::statistics::read_view(s, QStringLiteral("attendance"), std::nullopt, page.d1->date(),
+                                         page.d2->date());
     });
     EXPECT_EQ(page.summary->text(), read.summary);
     EXPECT_EQ(page.rows.size(), read.rows.size());

@@ -41,7 +41,6 @@ TEST_F(ToolkitWidgets, QdateOfNothingIsTodayOfTheProgramsClock) {
     clock::FixedClock at(QDateTime(QDate(2025, 9, 15), QTime(10, 0)));
     EXPECT_EQ(qdate(), QDate(2025, 9, 15));
     EXPECT_EQ(qdate(QDate(2024, 2, 29)), QDate(2024, 2, 29));
-    EXPECT_EQ(pydate(QDate(2024, 2, 29)), QDate(2024, 2, 29));
 }
 
 TEST_F(ToolkitWidgets, PrimaryButtonCardAndHeaderCarryTheirObjectNames) {

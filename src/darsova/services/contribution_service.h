@@ -19,8 +19,6 @@ namespace darsova::services::contribution_service {
 
 using Id = std::int64_t;
 
-// Always raises NotFound(entity, id_).
-
 // Creates (contribution_id none) or updates a contribution. The code is stored stripped and in
 // upper case and is unique; the nature is exactly "COTISATION" or "IMPOT"; a blank Arabic label
 // takes the French one. Audited "COTISATION" on "PARAMETRES_COTISATIONS".

@@ -30,7 +30,7 @@ ContratChauffeur save_contract(db::Session& s, const Actor& actor, Id driver_id,
     if (data.parent_id &&
         !s.scalar<long long>("SELECT 1 FROM \"CONTRATS_CHAUFFEURS\" WHERE id = ? AND chauffeur_id = ?",
                              *data.parent_id, driver_id))
-        _nf(QStringLiteral("CONTRATS_CHAUFFEURS"), *data.parent_id);
+        not_found(QStringLiteral("CONTRATS_CHAUFFEURS"), *data.parent_id);
 
     ContratChauffeur c;
     c.chauffeur_id = driver_id;

@@ -54,7 +54,7 @@ PermisConduire save_permit(db::Session& s, const Actor& actor, Id driver_id, con
         // Only a licence of this driver: the audit record and the scans are filed under driver_id.
         auto found =
             db::select_one<PermisConduire>(s, "WHERE id = ? AND chauffeur_id = ?", *permit_id, driver_id);
-        if (!found) _nf(kPermits, *permit_id);
+        if (!found) not_found(kPermits, *permit_id);
         p = std::move(*found);
     } else {
         p.chauffeur_id = driver_id;

@@ -38,13 +38,13 @@ void add_history(db::Session& s, const Actor& actor, Id driver_id, const std::op
 
 }  // namespace
 
-void _nf(const QString& entity, Id id_) {
+void not_found(const QString& entity, Id id_) {
     throw NotFound(entity, id_);
 }
 
 Chauffeur get_driver(db::Session& s, Id driver_id) {
     if (auto d = db::find<Chauffeur>(s, driver_id)) return std::move(*d);
-    _nf(kDrivers, driver_id);
+    not_found(kDrivers, driver_id);
 }
 
 bool is_driver_status(const QString& status) {

@@ -52,8 +52,8 @@ struct DriverData {
     std::optional<QString> observations;
 };
 
-// Always raises NotFound(entity, id_): the lookup failure of every driver operation.
-[[noreturn]] void _nf(const QString& entity, Id id_);
+// Always raises NotFound(entity, id): the lookup failure of every driver operation.
+[[noreturn]] void not_found(const QString& entity, Id id);
 
 // The driver, else NotFound on "CHAUFFEURS".
 models::Chauffeur get_driver(db::Session& s, Id driver_id);

@@ -32,7 +32,7 @@ std::optional<QString> trimmed_or_none(const std::optional<QString>& value) {
 template <class Entity>
 Entity by_id(db::Session& s, const QString& entity, Id id) {
     if (auto row = db::find<Entity>(s, id)) return std::move(*row);
-    _nf(entity, id);
+    not_found(entity, id);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ QString normalized_code(const QString& code) {
     return out;
 }
 
-void _nf(const QString& entity, const i18n::Value& id_) {
+void not_found(const QString& entity, const i18n::Value& id_) {
     throw NotFound(entity, id_);
 }
 
@@ -115,7 +115,7 @@ QString _store_receipt(db::Session& s, const QString& source) {
 Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data,
                      std::optional<Id> expense_id) {
     actor.require(perm::DEPENSES_GERER);
-    if (!data.categorie_id) _nf(kCategories, i18n::Value());
+    if (!data.categorie_id) not_found(kCategories, i18n::Value());
     const auto category = by_id<CategorieDepense>(s, kCategories, *data.categorie_id);
     if (is_payroll_category(category.code))
         throw BusinessError(QStringLiteral("errors.payroll_category_reserved"));

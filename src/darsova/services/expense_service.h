@@ -50,8 +50,8 @@ bool is_locked_category(const models::CategorieDepense& c);
 // when nothing is left.
 QString normalized_code(const QString& code);
 
-// Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, const i18n::Value& id_);
+// Always raises NotFound(entity, id).
+[[noreturn]] void not_found(const QString& entity, const i18n::Value& id);
 
 // The categories in ascending order of their French label (code points), for the forms and lists:
 // active_only leaves out the inactive ones, manual_only the pay categories (which take no expense).

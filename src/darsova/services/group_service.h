@@ -50,8 +50,6 @@ QString compute_status(db::Session& s, const models::GroupeScolaire& g, long lon
 GroupCapacity capacity_info(db::Session& s, const models::GroupeScolaire& g);
 // The subject's French label, as group names use it.
 QString label_fr(const models::Matiere& subject);
-// Always raises NotFound(entity, id_).
-
 // ---- Creation and changes ---------------------------------------------------------------------
 
 struct NewGroupOptions {

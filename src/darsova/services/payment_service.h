@@ -22,8 +22,6 @@ namespace darsova::services::payment_service {
 
 using Id = std::int64_t;
 
-// Always raises NotFound(entity, id_).
-
 // ---- Collection -------------------------------------------------------------------------------
 
 // The students' dues neither cancelled nor fully paid, oldest due date first (then month, then

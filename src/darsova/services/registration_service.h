@@ -83,6 +83,4 @@ models::InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor
                                               Id new_group_id, const QString& reason,
                                               const std::optional<QDate>& when = std::nullopt);
 
-// Always raises NotFound(entity, id_).
-
 }  // namespace darsova::services::registration_service

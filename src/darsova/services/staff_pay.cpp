@@ -12,7 +12,7 @@ using common::money;
 using models::PeriodePaiePersonnel;
 using models::PersonnelSalarie;
 
-void _nf(const QString& entity, Id id_) {
+void not_found(const QString& entity, Id id_) {
     throw NotFound(entity, id_);
 }
 

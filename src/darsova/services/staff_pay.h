@@ -64,8 +64,8 @@ struct Ledger {
     static StaffPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
 };
 
-// Always raises NotFound(entity, id_).
-[[noreturn]] void _nf(const QString& entity, Id id_);
+// Always raises NotFound(entity, id).
+[[noreturn]] void not_found(const QString& entity, Id id);
 // "errors.period_closed" with `month` when the period is "CLOTUREE".
 void _open(const models::PeriodePaiePersonnel& p);
 // What is already covered: every imputation charged to the period plus its "VALIDE" settlements.

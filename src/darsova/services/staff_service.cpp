@@ -37,13 +37,13 @@ void put_text(std::optional<QString>& field, const std::optional<QString>& given
 
 }  // namespace
 
-void _nf(Id id_) {
+void not_found(Id id_) {
     throw NotFound(kStaff, id_);
 }
 
 PersonnelSalarie get_staff(db::Session& s, Id staff_id) {
     if (auto p = db::find<PersonnelSalarie>(s, staff_id)) return std::move(*p);
-    _nf(staff_id);
+    not_found(staff_id);
 }
 
 bool is_staff_category(const QString& code) {

@@ -47,8 +47,8 @@ struct StaffData {
     std::optional<QString> statut;    // blank counts as none
 };
 
-// Always raises NotFound("PERSONNEL_SALARIE", id_).
-[[noreturn]] void _nf(Id id_);
+// Always raises NotFound("PERSONNEL_SALARIE", id).
+[[noreturn]] void not_found(Id id);
 
 // The person, else NotFound on "PERSONNEL_SALARIE".
 models::PersonnelSalarie get_staff(db::Session& s, Id staff_id);

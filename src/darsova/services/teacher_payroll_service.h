@@ -20,8 +20,6 @@ namespace darsova::services::teacher_payroll_service {
 
 using Id = std::int64_t;
 
-// Always raises NotFound(entity, id_).
-
 // The teacher's pay month, created "OUVERTE" (totals 0.00) the first time it is asked for;
 // "paie_enseignants.voir". Opening writes, so the caller must pass a write session, also when
 // the month already exists (a read session is refused at once with std::logic_error, rather

@@ -121,14 +121,14 @@ std::vector<StudentTransport> find_student_transport(db::Session& s, const Actor
 
 std::vector<GroupeTransport> suggest_groups(db::Session& s, Id eleve_id) {
     const auto student = db::find<Eleve>(s, eleve_id);
-    if (!student) _nf(QStringLiteral("ELEVES"), eleve_id);
+    if (!student) not_found(QStringLiteral("ELEVES"), eleve_id);
     return db::select<GroupeTransport>(s, "WHERE statut = 'ACTIF' ORDER BY (quartier_id IS NOT ?) , code",
                                        static_cast<long long>(student->quartier_id.value_or(0)));
 }
 
 std::vector<Beneficiary> group_beneficiaries(db::Session& s, Id group_id, std::optional<Id> annee_id) {
     const auto group = db::find<GroupeTransport>(s, group_id);
-    if (!group) _nf(QStringLiteral("GROUPES_TRANSPORT"), group_id);
+    if (!group) not_found(QStringLiteral("GROUPES_TRANSPORT"), group_id);
     const long long y = year_value(registration_year(s, annee_id));
 
     // The district's beneficiaries and the students registered here, in one read each.

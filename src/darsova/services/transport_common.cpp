@@ -5,7 +5,7 @@
 
 namespace darsova::services::transport_service {
 
-void _nf(const QString& entity, Id id_) {
+void not_found(const QString& entity, Id id_) {
     throw NotFound(entity, id_);
 }
 

@@ -29,8 +29,8 @@ inline constexpr const char* REGISTRATION_ACTIVE = status::ACTIVE;
 inline constexpr const char* REGISTRATION_CANCELLED = status::ANNULEE;
 inline constexpr const char* REGISTRATION_ENDED = status::TERMINEE;
 
-// Always raises NotFound(entity, id_): the lookup failure of every transport operation.
-[[noreturn]] void _nf(const QString& entity, Id id_);
+// Always raises NotFound(entity, id): the lookup failure of every transport operation.
+[[noreturn]] void not_found(const QString& entity, Id id);
 
 // True when `code` is one of `list`, compared exactly.
 template <std::size_t N>

@@ -28,7 +28,7 @@ const QString kManage = perm::TRANSPORT_GERER;
 
 GroupeTransport get_group(db::Session& s, Id group_id) {
     if (auto g = db::find<GroupeTransport>(s, group_id)) return std::move(*g);
-    _nf(kGroups, group_id);
+    not_found(kGroups, group_id);
 }
 
 // The most running registrations the group holds in any one open year: the capacity must hold
@@ -58,7 +58,7 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
                                      const std::optional<Money>& tarif, const QString& remarks,
                                      std::optional<Id> group_id) {
     actor.require(kManage);
-    if (!db::find<Quartier>(s, quartier_id)) _nf(QStringLiteral("QUARTIERS"), quartier_id);
+    if (!db::find<Quartier>(s, quartier_id)) not_found(QStringLiteral("QUARTIERS"), quartier_id);
     if (capacity <= 0) throw BusinessError(QStringLiteral("errors.capacity_positive"));
     if (s.scalar<long long>(
             "SELECT 1 FROM \"GROUPES_TRANSPORT\" WHERE quartier_id = ? AND statut <> 'ARCHIVE' "
@@ -125,7 +125,7 @@ GroupeTransport assign_driver_vehicle(db::Session& s, const Actor& actor, Id gro
     std::optional<Vehicule> vehicle;
     if (vehicle_id) {
         vehicle = db::find<Vehicule>(s, *vehicle_id);
-        if (!vehicle) _nf(QStringLiteral("VEHICULES"), *vehicle_id);
+        if (!vehicle) not_found(QStringLiteral("VEHICULES"), *vehicle_id);
         if (vehicle->statut != status::ACTIF)
             throw BusinessError(QStringLiteral("errors.vehicle_not_available"),
                                 {{QStringLiteral("code"), vehicle->code}});

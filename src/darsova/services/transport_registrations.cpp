@@ -55,17 +55,17 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
 
     const auto year = db::find<AnneeScolaire>(s, annee_id);
-    if (!year) _nf(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
+    if (!year) not_found(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
     if (year->statut != status::OUVERTE) throw error("errors.year_closed");
     if (start > year->date_fin) throw error("errors.date_outside_year");
     const QDate first_day = std::max(start, year->date_debut);
 
     auto student = db::find<Eleve>(s, eleve_id);
-    if (!student) _nf(QStringLiteral("ELEVES"), eleve_id);
+    if (!student) not_found(QStringLiteral("ELEVES"), eleve_id);
     if (student->statut != status::ACTIF) throw error("errors.student_not_active");
 
     const auto group = db::find<GroupeTransport>(s, group_id);
-    if (!group) _nf(QStringLiteral("GROUPES_TRANSPORT"), group_id);
+    if (!group) not_found(QStringLiteral("GROUPES_TRANSPORT"), group_id);
     const i18n::Params code{{QStringLiteral("code"), group->code}};
     if (group->statut != status::ACTIF) throw error("errors.transport_group_closed", code);
     if (!student->quartier_id) throw error("errors.student_no_district");
@@ -107,7 +107,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     if (options.custom_fee) actor.require(perm::FINANCES_TARIFS);
     if (options.pickup_point_id) {
         const auto point = db::find<models::PointRamassage>(s, *options.pickup_point_id);
-        if (!point) _nf(QStringLiteral("POINTS_RAMASSAGE"), *options.pickup_point_id);
+        if (!point) not_found(QStringLiteral("POINTS_RAMASSAGE"), *options.pickup_point_id);
         if (!s.scalar<long long>(
                 "SELECT 1 FROM \"CIRCUITS_TRANSPORT\" WHERE id = ? AND groupe_transport_id = ?",
                 point->circuit_id, group->id))
@@ -156,7 +156,7 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     const QString why = reason.trimmed();
     if (why.isEmpty()) throw error("errors.reason_required");
     auto it = db::find<InscriptionTransport>(s, inscription_id);
-    if (!it) _nf(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
+    if (!it) not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
     if (it->statut != QLatin1String(REGISTRATION_ACTIVE)) throw error("errors.already_cancelled");
     const QDate last = end && end->isValid() ? *end : clock::today();
 

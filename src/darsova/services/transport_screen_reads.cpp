@@ -27,7 +27,7 @@ QString vehicle_text(const Vehicule& v) {
 
 GroupeTransport group_or_throw(db::Session& s, Id group_id) {
     auto g = db::find<GroupeTransport>(s, group_id);
-    if (!g) transport_service::_nf(QStringLiteral("GROUPES_TRANSPORT"), group_id);
+    if (!g) transport_service::not_found(QStringLiteral("GROUPES_TRANSPORT"), group_id);
     return std::move(*g);
 }
 
@@ -58,7 +58,7 @@ BulkEnrolment bulk_enrolment(db::Session& s, Id group_id, Id annee_id) {
 
 Proposals proposals(db::Session& s, Id eleve_id) {
     const auto student = db::find<models::Eleve>(s, eleve_id);
-    if (!student) transport_service::_nf(QStringLiteral("ELEVES"), eleve_id);
+    if (!student) transport_service::not_found(QStringLiteral("ELEVES"), eleve_id);
     const auto groups = transport_service::suggest_groups(s, eleve_id);
     std::vector<Id> districts;
     if (student->quartier_id) districts.push_back(*student->quartier_id);

@@ -54,7 +54,7 @@ Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleData& dat
     Vehicule v;
     if (vehicle_id) {
         auto found = db::find<Vehicule>(s, *vehicle_id);
-        if (!found) _nf(kVehicles, *vehicle_id);
+        if (!found) not_found(kVehicles, *vehicle_id);
         v = std::move(*found);
     }
     // A vehicle recorded with more seats before the bound keeps them; no more are given.
@@ -92,7 +92,7 @@ void set_vehicle_status(db::Session& s, const Actor& actor, Id vehicle_id, const
     actor.require(kManage);
     if (!is_one_of(VEHICLE_STATUSES, status)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     auto v = db::find<Vehicule>(s, vehicle_id);
-    if (!v) _nf(kVehicles, vehicle_id);
+    if (!v) not_found(kVehicles, vehicle_id);
     audit(s, actor, QStringLiteral("STATUT"), kVehicles, v->id,
           Json{{"avant", v->statut}, {"apres", status}});
     v->statut = status;

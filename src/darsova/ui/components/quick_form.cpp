@@ -109,7 +109,7 @@ FieldValues QuickForm::values() const {
             out.set(key, field->amount_text());
             if (k == u"money") out.set_amount(key, field->money());
         } else if (k == u"date") {
-            out.set(key, pydate(static_cast<QDateEdit*>(w)->date()));
+            out.set(key, static_cast<QDateEdit*>(w)->date());
         } else if (k == u"combo") {
             out.set(key, static_cast<QComboBox*>(w)->currentData());
         } else if (k == u"check") {

@@ -140,7 +140,7 @@ QVariant RefTab::_get(const Field& field) const {
     QWidget* w = widgets.at(field.key);
     if (field.kind == u"int") return static_cast<QSpinBox*>(w)->value();
     if (field.kind == u"money") return static_cast<AmountField*>(w)->amount_text();
-    if (field.kind == u"date") return pydate(static_cast<QDateEdit*>(w)->date());
+    if (field.kind == u"date") return static_cast<QDateEdit*>(w)->date();
     if (field.kind == u"combo") return static_cast<QComboBox*>(w)->currentData();
     if (field.kind == u"bool") return static_cast<QCheckBox*>(w)->isChecked();
     return static_cast<QLineEdit*>(w)->text().trimmed();

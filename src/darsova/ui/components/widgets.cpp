@@ -43,6 +43,10 @@ QString required_label(const QString& label) {
     return label + QStringLiteral(" *");
 }
 
+QVariant id_data(std::int64_t id) {
+    return QVariant::fromValue<qlonglong>(id);
+}
+
 QString fmt_date(const std::optional<QDate>& d) {
     if (!d || !d->isValid()) return {};
     return d->toString(QStringLiteral("dd/MM/yyyy"));
@@ -63,10 +67,6 @@ QString fmt_time_range(const QTime& start, const QTime& end) {
 QDate qdate(const std::optional<QDate>& d) {
     if (d && d->isValid()) return *d;
     return clock::today();
-}
-
-QDate pydate(const QDate& q) {
-    return QDate(q.year(), q.month(), q.day());
 }
 
 QPushButton* primary_button(const QString& text) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -60,6 +61,8 @@ W* named(W* w, const char* name) {
 // services do the checking).
 QString required_label(const QString& label);
 // "dd/MM/yyyy" in both languages; the empty text for none (or an invalid date).
+// The item data a list carries for a row's identifier (a qlonglong, as the lists read it back).
+QVariant id_data(std::int64_t id);
 QString fmt_date(const std::optional<QDate>& d);
 // "HH:mm"; the empty text for an invalid time.
 QString fmt_time(const QTime& t);
@@ -69,8 +72,6 @@ QString fmt_datetime(const QDateTime& t);
 QString fmt_time_range(const QTime& start, const QTime& end);
 // The date for a date field: the same date, or today (from the program's clock) for none.
 QDate qdate(const std::optional<QDate>& d = std::nullopt);
-// The date held by a date field.
-QDate pydate(const QDate& q);
 
 // A new parentless push button named "Primary", with the pointing-hand cursor.
 QPushButton* primary_button(const QString& text);

@@ -2,10 +2,6 @@
 
 namespace darsova::ui::assessments {
 
-QVariant id_data(std::int64_t id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
 std::optional<std::int64_t> id_of(const QVariant& data) {
     if (!data.isValid()) return std::nullopt;
     return data.toLongLong();

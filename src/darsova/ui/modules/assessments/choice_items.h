@@ -11,7 +11,7 @@
 
 namespace darsova::ui::assessments {
 
-QVariant id_data(std::int64_t id);
+using components::id_data;
 // None for an entry without data (the all-groups entry, an empty combo).
 std::optional<std::int64_t> id_of(const QVariant& data);
 std::vector<components::ComboItem> choice_items(const std::vector<services::Choice>& choices);

@@ -90,7 +90,7 @@ void EvaluationDialog::save() {
     // An edit sends the evaluation's own group, whatever the list offers.
     const QVariant chosen = group->currentData();
     const Id group_id = stored_group_ ? *stored_group_ : (chosen.isValid() ? chosen.toLongLong() : 0);
-    const QDate d = components::pydate(day->date());
+    const QDate d = day->date();
     const auto saved = components::run_service(this, [&](db::Session& s) {
         return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
                                                              two_decimals(max->value()),

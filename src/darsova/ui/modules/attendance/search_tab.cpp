@@ -262,8 +262,8 @@ void SearchTab::search() {
 
 SearchTab::StudentQuery SearchTab::student_query() const {
     StudentQuery q;
-    q.start = components::pydate(d1->date());
-    q.end = components::pydate(d2->date());
+    q.start = d1->date();
+    q.end = d2->date();
     q.group_id = id_of(group);
     const QString wanted = status->currentData().toString();
     if (wanted == QLatin1String("ABS"))
@@ -276,7 +276,7 @@ SearchTab::StudentQuery SearchTab::student_query() const {
 }
 
 void SearchTab::search_teachers() {
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QDate start = d1->date(), end = d2->date();
     const auto teacher_id = id_of(teacher);
     // A search over a whole year takes long on a large centre: off the window's thread. What stood
     // there goes first, so that a failed search leaves no result of other dates in view.

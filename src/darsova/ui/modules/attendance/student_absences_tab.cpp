@@ -179,7 +179,7 @@ void StudentAbsencesTab::refresh() {
 
 void StudentAbsencesTab::load_sessions() {
     const auto group_id = id_of(group);
-    const QDate date = components::pydate(day->date());
+    const QDate date = day->date();
     std::vector<components::ComboItem> items;
     if (group_id) {
         const auto read = components::query([&](db::Session& s) {
@@ -201,7 +201,7 @@ void StudentAbsencesTab::load_sessions() {
 void StudentAbsencesTab::open_session() {
     const auto seance_id = id_of(session);
     if (!seance_id) return;
-    const QDate date = components::pydate(day->date());
+    const QDate date = day->date();
     // A write: the occurrence is created planned the first time it is opened, whatever the date.
     const auto opened = components::run_service(
         this, [&](db::Session& s) { return as::get_occurrence(s, ctx.actor, *seance_id, date).id; });

@@ -112,7 +112,7 @@ void TeacherAbsencesTab::_size_columns() {
 }
 
 void TeacherAbsencesTab::refresh() {
-    const QDate d = components::pydate(day->date());
+    const QDate d = day->date();
     auto grid = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
@@ -168,7 +168,7 @@ void TeacherAbsencesTab::_update_counts() {
 
 void TeacherAbsencesTab::save() {
     if (!read_ok_ || !editable) return;
-    const QDate d = components::pydate(day->date());
+    const QDate d = day->date();
     as::TeacherMarks marks;
     marks.reserve(model->rows().size());
     for (const Row& r : model->rows()) {

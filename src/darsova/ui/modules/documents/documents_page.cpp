@@ -278,7 +278,7 @@ std::optional<Values> DocumentsPage::values() {
         QWidget* input = inputs.at(QString::fromLatin1(p.key));
         QVariant v;
         if (auto* date = qobject_cast<QDateEdit*>(input))
-            v = components::pydate(date->date());
+            v = date->date();
         else if (auto* combo = qobject_cast<QComboBox*>(input))
             v = chosen_data(combo);
         if (!v.isValid() && !p.optional) {

@@ -148,7 +148,7 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
 
 services::expense_service::ExpenseData ExpenseForm::input() const {
     services::expense_service::ExpenseData data;
-    data.date_depense = components::pydate(day->date());
+    data.date_depense = day->date();
     data.montant = amount->money();
     if (const QVariant c = cat->currentData(); c.isValid()) data.categorie_id = c.toLongLong();
     if (const QVariant m = mode->currentData(); m.isValid()) data.mode_paiement_id = m.toLongLong();

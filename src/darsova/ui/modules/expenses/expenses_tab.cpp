@@ -150,8 +150,8 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
 
 void ExpensesTab::refresh() {
     reads::JournalFilter filter;
-    filter.start = components::pydate(d1->date());
-    filter.end = components::pydate(d2->date());
+    filter.start = d1->date();
+    filter.end = d2->date();
     filter.with_payroll = with_payroll->isChecked();
     filter.text = text->text();
     auto listing = components::query(
@@ -260,7 +260,7 @@ void ExpensesTab::categories() {
 
 void ExpensesTab::print_state() {
     // The whole period, every category, whatever the tab's category, switch and text.
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QDate start = d1->date(), end = d2->date();
     components::print_pdf(this, i18n::tr("expenses.print_state"), QStringLiteral("etat_depenses.pdf"),
                           [start, end, actor = ctx.actor](db::Session& s, const QString& path) {
                               return reports::expense_reports::expenses_pdf(s, start, end, path, actor);

@@ -462,7 +462,7 @@ void CashTab::collect() {
         return;
 
     ps::PaymentOptions options;
-    options.pay_date = components::pydate(pay_date->date());
+    options.pay_date = pay_date->date();
     options.allocations = alloc;
     if (who && who->kind == u"E") options.eleve_id = who->id;
     if (who && who->kind == u"P") options.parent_id = who->id;

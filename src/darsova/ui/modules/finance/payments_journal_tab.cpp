@@ -91,7 +91,7 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
 }
 
 void PaymentsTab::refresh() {
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QDate start = d1->date(), end = d2->date();
     const QVariant wanted = status->currentData();
     const std::optional<QString> st =
         wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt;

@@ -78,7 +78,7 @@ ReceiptsTab::ReceiptsTab(components::AppContext& context, QWidget* parent) : QWi
 }
 
 void ReceiptsTab::refresh() {
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QDate start = d1->date(), end = d2->date();
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
@@ -111,7 +111,7 @@ void ReceiptsTab::refresh() {
 
 void ReceiptsTab::pdf() {
     // The period in the fields now, even when the statement shown is of an earlier one.
-    const QDate start = components::pydate(d1->date()), end = components::pydate(d2->date());
+    const QDate start = d1->date(), end = d2->date();
     components::print_pdf(this, i18n::tr("finance.print_receipts"), QStringLiteral("etat_recettes.pdf"),
                           [start, end, actor = ctx.actor](db::Session& s, const QString& path) {
                               return reports::finance_reports::receipts_pdf(s, start, end, path, actor);

@@ -32,9 +32,7 @@ std::optional<Id> id_of(const QComboBox* combo) {
     return data.toLongLong();
 }
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
+using components::id_data;
 
 std::vector<components::ComboItem> none_if_failed(const std::optional<std::vector<gr::Choice>>& read) {
     return read ? combo_items(*read) : std::vector<components::ComboItem>{};

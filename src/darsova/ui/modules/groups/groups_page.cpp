@@ -44,9 +44,7 @@ std::optional<Id> id_of(const QVariant& data) {
     return data.toLongLong();
 }
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
+using components::id_data;
 
 }  // namespace
 

@@ -36,9 +36,7 @@ namespace reads = services::registration_reads;
 
 constexpr int STEPS = 5;
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue<qlonglong>(id);
-}
+using components::id_data;
 
 QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const QStringList& days) {
     QStringList parts;

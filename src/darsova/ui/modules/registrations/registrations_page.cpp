@@ -29,9 +29,7 @@ const char* const COLUMNS[] = {"students.code",       "students.last_name", "stu
                                "common.status"};
 constexpr int GROUPS_COLUMN = 5;  // "wizard.groups_col"
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue<qlonglong>(id);
-}
+using components::id_data;
 
 }  // namespace
 

@@ -226,7 +226,7 @@ void StatisticsPage::refresh() {
     const QVariant chosen = years_filled_ ? year->currentData()
                             : ctx.year_id ? QVariant::fromValue(static_cast<qlonglong>(*ctx.year_id))
                                           : QVariant();
-    const Request request{code, chosen, components::pydate(d1->date()), components::pydate(d2->date())};
+    const Request request{code, chosen, d1->date(), d2->date()};
     const unsigned ticket = ++refreshes_;
     period_wait_->stop();  // this read takes the period as it stands
     shown_period.reset();

@@ -18,9 +18,7 @@ namespace {
 using Id = std::int64_t;
 namespace tr_ = services::timetable_reads;
 
-QVariant id_data(Id id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
+using components::id_data;
 
 std::optional<Id> id_of(const QComboBox* combo) {
     const QVariant data = combo->currentData();

@@ -67,7 +67,7 @@ void AssignDialog::save() {
     if (!ready_) return;
     const auto chauffeur = current_id(driver);
     const auto vehicule = current_id(vehicle);
-    const QDate from = components::pydate(effective->date());
+    const QDate from = effective->date();
     const auto actor = ctx.actor;
     const Id group = group_id;
     const auto saved = components::run_service(this, [&](db::Session& s) {

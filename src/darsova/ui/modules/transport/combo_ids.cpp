@@ -4,10 +4,6 @@
 
 namespace darsova::ui::transport {
 
-QVariant id_data(std::int64_t id) {
-    return QVariant::fromValue(static_cast<qlonglong>(id));
-}
-
 std::optional<std::int64_t> current_id(const QComboBox* combo) {
     const QVariant v = combo->currentData();
     if (!v.isValid()) return std::nullopt;

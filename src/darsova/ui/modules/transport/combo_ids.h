@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/ui/components/widgets.h"
+
 class QComboBox;
 
 namespace darsova::ui::transport {
 
-QVariant id_data(std::int64_t id);
+using components::id_data;
 std::optional<std::int64_t> current_id(const QComboBox* combo);
 
 }  // namespace darsova::ui::transport

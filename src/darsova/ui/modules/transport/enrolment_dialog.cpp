@@ -174,7 +174,7 @@ void EnrollDialog::save() {
     const Id groupe = current_id(group).value_or(0);
     const QString trip_type = trip->currentData().toString();
     ts::EnrollOptions options;
-    options.start = components::pydate(start->date());
+    options.start = start->date();
     options.pickup_point_id = current_id(point);
     if (custom->isChecked()) options.custom_fee = fee->money();
     options.exception = exception->isChecked();
