@@ -12,10 +12,6 @@ namespace {
 
 using components::FormRow;
 
-QString str(const char* s) {
-    return QString::fromLatin1(s);
-}
-
 }  // namespace
 
 void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,

@@ -9,6 +9,11 @@
 
 namespace darsova::ui::payroll {
 
+// The stored codes and keys the pay tabs pass around are Latin-1 literals.
+inline QString str(const char* s) {
+    return QString::fromLatin1(s);
+}
+
 // The months of the active school year and the current month (added when the year does not hold
 // it), newest first; each item's text and data are the same month key. Without an active year:
 // the current month alone. Reads only.

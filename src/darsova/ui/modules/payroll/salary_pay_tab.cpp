@@ -12,6 +12,7 @@
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/pay_actions.h"
+#include "darsova/ui/modules/payroll/pay_lists.h"
 
 namespace darsova::ui::payroll {
 
@@ -24,10 +25,6 @@ using services::payroll_common::ZERO;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString SEP = QStringLiteral(" \u2014 ");
-
-QString str(const char* s) {
-    return QString::fromLatin1(s);
-}
 
 QString money_or_dash(const std::optional<Decimal>& v) {
     return v ? components::fmt_money(*v) : DASH;

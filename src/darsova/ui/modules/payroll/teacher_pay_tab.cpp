@@ -43,10 +43,6 @@ QString mode_label(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.mode_%1").arg(code));
 }
 
-QString str(const char* s) {
-    return QString::fromLatin1(s);
-}
-
 // What one load of the detail panel read, cells ready.
 struct Detail {
     std::optional<m::ConventionRemunerationEnseignant> convention;
