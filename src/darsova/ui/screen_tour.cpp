@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -90,6 +91,33 @@ class Tour : public QObject {
         components::QtPrompts().info(&w, text);
     }
 
+    // A person's file opened from its list as a user opens it (the list's first row, its file
+    // button), each of its tabs pictured, then closed.
+    void person_file(MainWindow& w, const char* page, const char* button, const QString& name) {
+        w.go_to(QString::fromLatin1(page));  // as its navigation entry opens it
+        pause_for(kPaintMs);
+        QWidget* area = w.stack->currentWidget();
+        if (!area) return;
+        pick_first_rows(area);
+        auto* open = area->findChild<QPushButton*>(QString::fromLatin1(button));
+        if (!open || !open->isEnabled()) return;
+        QTimer::singleShot(kPaintMs * 2, &w, [this, name] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            auto* tabs = dialog->findChild<QTabWidget*>();
+            const int count = tabs ? tabs->count() : 1;
+            for (int i = 0; i < count; ++i) {
+                if (tabs && !tabs->isTabEnabled(i)) continue;
+                if (tabs) tabs->setCurrentIndex(i);
+                pause_for(kPaintMs);
+                grab(*dialog, QStringLiteral("%1-%2").arg(name).arg(i + 1),
+                     {QStringLiteral("file"), tabs ? tabs->tabText(i) : QString()});
+            }
+            dialog->close();
+        });
+        open->click();
+    }
+
     void run(MainWindow& w) {
         w.showMaximized();
         pause_for(kFirstShowMs);
@@ -100,6 +128,8 @@ class Tour : public QObject {
                 pause_for(kPaintMs);
                 grab(w, view.file_name, QStringList{view.key} + view.tabs);
             });
+        person_file(w, "students", "students_open", QStringLiteral("80-student-file"));
+        person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
         const QString long_path =
             QDir(config::data_dir()).filePath(QStringLiteral("exports/recus/2025/RC-2025-000123.pdf"));
         message(w, QStringLiteral("90-message-path"),
