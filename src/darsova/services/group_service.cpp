@@ -209,6 +209,7 @@ void set_admin_status(db::Session& s, const Actor& actor, Id group_id, const QSt
 }
 
 void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QString& reason) {
+    actor.require(kManage);  // before the read: a refusal tells nothing of which groups exist
     const auto g = db::get<models::GroupeScolaire>(s, group_id);
     set_admin_status(s, actor, group_id, g.statut_admin == FERME ? status::ACTIF : FERME, reason);
 }

@@ -112,6 +112,7 @@ void set_transport_group_status(db::Session& s, const Actor& actor, Id group_id,
 }
 
 void toggle_transport_group_closed(db::Session& s, const Actor& actor, Id group_id) {
+    actor.require(kManage);  // before the read: a refusal tells nothing of which groups exist
     const auto g = get_group(s, group_id);
     set_transport_group_status(s, actor, group_id, g.statut == status::FERME ? status::ACTIF : status::FERME);
 }

@@ -14,12 +14,18 @@ Decimal Echeance::reste() const {
 }
 
 QString Echeance::statut(const QDate& today) const {
+    // Asked once per due of a year's lists: shared texts, not a new one per row.
+    static const QString cancelled = QString::fromLatin1(status::ANNULE),
+                         paid = QString::fromLatin1(status::PAYE),
+                         late = QString::fromLatin1(status::EN_RETARD),
+                         partial = QString::fromLatin1(status::PARTIEL),
+                         unpaid = QString::fromLatin1(status::NON_PAYE);
     const QDate day = today.isValid() ? today : clock::today();
-    if (annulee) return status::ANNULE;
-    if (reste() <= Decimal(0)) return status::PAYE;
-    if (day > date_limite) return status::EN_RETARD;
-    if (montant_paye > Decimal(0)) return status::PARTIEL;
-    return status::NON_PAYE;
+    if (annulee) return cancelled;
+    if (reste() <= Decimal(0)) return paid;
+    if (day > date_limite) return late;
+    if (montant_paye > Decimal(0)) return partial;
+    return unpaid;
 }
 
 QString Depense::justificatif_folder(const QDateTime& at, const QString& data_dir) {
