@@ -230,9 +230,6 @@ QString dummy_form(db::Session& s) {
     return SCHEME + u'$' + QString::number(iterations) + u'$' + salt + u'$' + key;
 }
 
-// A change of the account between the read and the write is rare; a few new starts settle it.
-constexpr int TRIES = 3;
-
 }  // namespace
 
 void Actor::require(const QString& perm) const {
@@ -390,7 +387,7 @@ CredentialOutcome record_login(db::Session& s, const CredentialState& state,
 }
 
 Actor authenticate(const QString& username, const QString& password) {
-    for (int attempt = 0; attempt < TRIES; ++attempt) {
+    for (int attempt = 0; attempt < LOGIN_TRIES; ++attempt) {
         const CredentialState state =
             db::session_scope(db::Read, [&](db::Session& s) { return read_login(s, username); });
         const std::optional<bool> ok = check_password(state, password);
@@ -487,7 +484,7 @@ CredentialOutcome record_own_password_change(db::Session& s, const Actor& actor,
 }
 
 void change_own_password(const Actor& actor, const QString& current_password, const QString& new_password) {
-    for (int attempt = 0; attempt < TRIES; ++attempt) {
+    for (int attempt = 0; attempt < LOGIN_TRIES; ++attempt) {
         const CredentialState state =
             db::session_scope(db::Read, [&](db::Session& s) { return read_credentials(s, actor.id); });
         const std::optional<bool> ok = check_password(state, current_password);

@@ -118,6 +118,10 @@ struct CredentialOutcome {
     bool stale = false;
 };
 
+// How many times a sign-in reads the account again when it changed between the read and the
+// write (rare; a few new starts settle it).
+inline constexpr int LOGIN_TRIES = 3;
+
 // The account of a typed name (trimmed, case-sensitive); writes nothing.
 CredentialState read_login(db::Session& s, const QString& username);
 // The account of an identifier; NotFound when there is none.

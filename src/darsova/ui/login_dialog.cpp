@@ -20,9 +20,6 @@ namespace {
 
 namespace sec = services::security;
 
-// As authenticate: an account changed between the read and the write is read again, a few times.
-constexpr int kTries = 3;
-
 }  // namespace
 
 // One attempt under way: what was read, the typed password, and the derivation's thread, which
@@ -31,6 +28,7 @@ struct LoginDialog::Check {
     sec::CredentialState state;
     QString password;
     int tries_left = 0;
+    std::uint64_t number = 0;
     std::unique_ptr<QThread> thread;
     std::optional<bool> ok;
     std::exception_ptr failure;
@@ -75,12 +73,13 @@ bool LoginDialog::checking() const {
 
 void LoginDialog::_login() {
     if (check_) return;  // an attempt is being checked: a press that reaches here makes no other
-    start_check(kTries);
+    start_check(sec::LOGIN_TRIES);
 }
 
 void LoginDialog::start_check(int tries_left) {
     auto check = std::make_unique<Check>();
     check->tries_left = tries_left;
+    check->number = ++checks_started_;
     check->password = password->text();
     const QString name = username->text();
     check->state = db::session_scope(db::Read, [&](db::Session& s) { return sec::read_login(s, name); });
@@ -96,9 +95,9 @@ void LoginDialog::start_check(int tries_left) {
     }));
     // Queued to the window's thread; dropped with the dialog. A check dropped or already applied
     // (wait_for_check) has no check_ by then, or another one.
-    connect(c->thread.get(), &QThread::finished, this, [this, c] {
-        if (check_.get() == c) components::guarded(this, [this] { apply_check(); });
-        if (dropped_.get() == c) {
+    connect(c->thread.get(), &QThread::finished, this, [this, number = c->number] {
+        if (check_ && check_->number == number) components::guarded(this, [this] { apply_check(); });
+        if (dropped_ && dropped_->number == number) {
             dropped_->thread->wait();
             dropped_.reset();
         }

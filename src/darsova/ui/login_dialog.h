@@ -6,6 +6,7 @@
 // On success the dialog accepts and hands back the signed-in user's actor.
 #include <QDialog>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ class LoginDialog : public QDialog {
 
     std::unique_ptr<Check> check_;
     std::unique_ptr<Check> dropped_;  // closed during its check, its thread not yet finished
+    // Each check's own number: a finished signal still queued for a check already applied must not
+    // be taken for a later one (which may live at the same address).
+    std::uint64_t checks_started_ = 0;
     QString submit_text_;
 };
 
