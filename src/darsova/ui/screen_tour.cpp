@@ -1,6 +1,8 @@
 #include "darsova/ui/screen_tour.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -118,6 +120,28 @@ class Tour : public QObject {
         open->click();
     }
 
+    // A roll call as a teacher takes it: the first group, on the first day of a week of the
+    // school year on which it meets, its first session.
+    void roll_call(MainWindow& w) {
+        w.go_to(QStringLiteral("attendance"));
+        pause_for(kPaintMs);
+        QWidget* area = w.stack->currentWidget();
+        auto* group = area ? area->findChild<QComboBox*>(QStringLiteral("attendance_group")) : nullptr;
+        auto* day = area ? area->findChild<QDateEdit*>(QStringLiteral("day_date")) : nullptr;
+        auto* session = area ? area->findChild<QComboBox*>(QStringLiteral("attendance_session")) : nullptr;
+        if (!group || !day || !session || group->count() < 2) return;
+        if (auto* tabs = area->findChild<QTabWidget*>()) tabs->setCurrentIndex(0);
+        pause_for(kPaintMs);
+        group->setCurrentIndex(1);
+        const QDate monday(2025, 3, 3);
+        for (int d = 0; d < 7 && session->count() == 0; ++d) {
+            day->setDate(monday.addDays(d));
+            pause_for(kPaintMs / 4);
+        }
+        pause_for(kPaintMs);
+        grab(w, QStringLiteral("82-roll-call"), {QStringLiteral("attendance"), QStringLiteral("roll call")});
+    }
+
     void run(MainWindow& w) {
         w.showMaximized();
         pause_for(kFirstShowMs);
@@ -130,6 +154,7 @@ class Tour : public QObject {
             });
         person_file(w, "students", "students_open", QStringLiteral("80-student-file"));
         person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
+        roll_call(w);
         const QString long_path =
             QDir(config::data_dir()).filePath(QStringLiteral("exports/recus/2025/RC-2025-000123.pdf"));
         message(w, QStringLiteral("90-message-path"),

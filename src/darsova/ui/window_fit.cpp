@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QTableView>
 
+#include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/main_window.h"
 
 namespace darsova::ui {
@@ -57,6 +58,21 @@ const QWidget* cut_by(const QWidget* w) {
     return nullptr;
 }
 
+// The rows an action bar (a flow of buttons only) takes on screen, `first` naming its first button
+// shown; 0 for a flow holding anything else, whose filters may well take two lines.
+int button_rows(const components::FlowLayout& flow, QString& first) {
+    QList<int> tops;
+    for (int i = 0; i < flow.count(); ++i) {
+        const QWidget* item = flow.itemAt(i)->widget();
+        if (!item) continue;
+        if (!qobject_cast<const QAbstractButton*>(item)) return 0;
+        if (!item->isVisible()) continue;
+        if (first.isEmpty()) first = named(item);
+        if (!tops.contains(item->y())) tops << item->y();
+    }
+    return static_cast<int>(tops.size());
+}
+
 }  // namespace
 
 bool wholly_in_sight(const QWidget* w) {
@@ -90,6 +106,11 @@ QStringList misfits(const MainWindow& w) {
         if (const QWidget* edge = cut_by(button))
             out << QStringLiteral("button not wholly in sight: %1, cut by %2 (%3 in %4)")
                        .arg(named(button), named(edge), place(button), place(edge));
+    }
+    for (const components::FlowLayout* bar : area->findChildren<components::FlowLayout*>()) {
+        QString first;
+        if (const int rows = button_rows(*bar, first); rows > 1)
+            out << QStringLiteral("action bar on %1 rows, from %2").arg(rows).arg(first);
     }
     if (w.dash_btn && !wholly_in_sight(w.dash_btn)) out << QStringLiteral("navigation: dashboard button cut");
     for (int row = 0; row < w.nav->count(); ++row) {

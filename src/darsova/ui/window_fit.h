@@ -2,7 +2,8 @@
 // What does not fit in the view the main window shows, read from the widgets' geometry: the page
 // needing a sideways scroll bar, a list whose columns run past its width, an action button not
 // wholly in sight (cut at an edge, or below the fold of the page's scroll area), a navigation entry
-// out of sight. The screens' tour writes these beside its pictures; the layout tests require none.
+// out of sight, an action bar (a flow of buttons) on more than one row. The screens' tour writes
+// these beside its pictures; the layout tests require none.
 #include <QString>
 #include <QStringList>
 

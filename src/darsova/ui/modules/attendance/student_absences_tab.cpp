@@ -1,10 +1,13 @@
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
 
 #include <QCompleter>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <map>
 
 #include "darsova/database/stored_codes.h"
@@ -33,6 +36,11 @@ namespace ar = services::attendance_reads;
 
 const QString DASH = QStringLiteral("—");
 constexpr int GROUP_WIDTH = 260;  // the group list's least width
+constexpr int GROUP_MOST = 380;   // and its widest: the filters stay on one line at 1366 pixels
+// The roll call's rows, lower than other check grids: more students in sight at once.
+constexpr int ROLL_ROW = 30;
+// The column beside the roll call: the session's line, the counts two by two, the actions.
+constexpr int SIDE_WIDTH = 240;
 const QString SEPARATOR = QStringLiteral(" — ");
 
 std::optional<Id> id_of(const QComboBox* combo) {
@@ -113,24 +121,18 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     flow->addWidget(components::labelled(i18n::tr("attendance.session"), session));
     layout->addWidget(filters);
 
-    // The session's line and its counts share one row: the roll call below keeps the height.
-    auto* chips = new QHBoxLayout;
-    header = new QLabel(i18n::tr("attendance.students_hint"), this);
-    header->setObjectName(QStringLiteral("Info"));
-    header->setWordWrap(true);
-    chips->addWidget(header, 1);
-    layout->addLayout(chips);
-    chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT, this);
-    chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS, this);
-    chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING, this);
-    chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER, this);
-    for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) chips->addWidget(chip);
+    // The roll call takes the whole height below the filters: the session's line, its counts and
+    // the actions stand in a narrow column beside it, so that a class of thirty is mostly in sight on
+    // a laptop's screen.
+    auto* body = new QHBoxLayout;
+    layout->addLayout(body, 1);
 
     table = named(
         check_table(i18n::tr_all({"students.code", "nav.students", "attendance.absent_col",
                                   "attendance.justified_col", "attendance.late_col", "attendance.remark"}),
                     this),
         "attendance_table");
+    table->verticalHeader()->setDefaultSectionSize(ROLL_ROW);
     // A remark is typed in place: one field, made for the cell being edited only.
     table->setItemDelegateForColumn(COL_REMARK, new RemarkDelegate(table));
     table->setEditTriggers(QAbstractItemView::CurrentChanged | QAbstractItemView::DoubleClicked |
@@ -139,25 +141,45 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     connect(table, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         components::guarded(this, [this, item] { _item_changed(item); });
     });
-    layout->addWidget(table, 1);
+    body->addWidget(table, 1);
 
-    auto* actions = new QWidget(this);
-    auto* action_row = new components::FlowLayout(actions);
-    action_row->setContentsMargins(0, 0, 0, 0);
-    btn_none = named(new QPushButton(i18n::tr("attendance.clear_absences"), actions), "attendance_clear");
-    btn_print = named(new QPushButton(i18n::tr("attendance.print_sheet"), actions), "attendance_print");
+    auto* side = new QWidget(this);
+    side->setObjectName(QStringLiteral("attendance_side"));
+    side->setFixedWidth(SIDE_WIDTH);
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    header = new QLabel(i18n::tr("attendance.students_hint"), side);
+    header->setObjectName(QStringLiteral("Info"));
+    header->setWordWrap(true);
+    column->addWidget(header);
+    auto* chips = new QGridLayout;
+    chips->setSpacing(6);
+    chip_total = new StatChip(i18n::tr("attendance.chip_students"), theme::ACCENT, side);
+    chip_present = new StatChip(i18n::tr("attendance.PRESENT"), theme::SUCCESS, side);
+    chip_late = new StatChip(i18n::tr("attendance.RETARD"), theme::WARNING, side);
+    chip_absent = new StatChip(i18n::tr("attendance.absent_col"), theme::DANGER, side);
+    int place = 0;
+    for (auto* chip : {chip_total, chip_present, chip_late, chip_absent}) {
+        chips->addWidget(chip, place / 2, place % 2);
+        ++place;
+    }
+    column->addLayout(chips);
+    column->addStretch(1);
+
+    btn_none = named(new QPushButton(i18n::tr("attendance.clear_absences"), side), "attendance_clear");
+    btn_print = named(new QPushButton(i18n::tr("attendance.print_sheet"), side), "attendance_print");
     btn_save = components::primary_button(i18n::tr("attendance.save_absences"));
-    btn_save->setParent(actions);
+    btn_save->setParent(side);
     const std::pair<QPushButton*, void (StudentAbsencesTab::*)()> buttons[] = {
         {btn_none, &StudentAbsencesTab::clear_absences},
         {btn_print, &StudentAbsencesTab::print_sheet},
         {btn_save, &StudentAbsencesTab::save}};
     for (const auto& [button, slot] : buttons) {
-        action_row->addWidget(button);
+        column->addWidget(button);
         connect(button, &QPushButton::clicked, this,
                 [this, slot = slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
     }
-    layout->addWidget(actions);
+    body->addWidget(side);
 
     _clear(i18n::tr("attendance.students_hint"));
 }
@@ -174,6 +196,10 @@ void StudentAbsencesTab::refresh() {
     components::fill_combo(group, items.value_or(std::vector<components::ComboItem>{}),
                            i18n::tr("attendance.choose_group"));
     size_to_entries(group, GROUP_WIDTH);
+    // The field stops at a width that keeps the filters on one line; its list opens as wide as the
+    // longest name.
+    group->view()->setMinimumWidth(group->minimumWidth());
+    group->setMinimumWidth(std::min(group->minimumWidth(), GROUP_MOST));
     load_sessions();
 }
 

@@ -1,7 +1,6 @@
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QSplitter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -88,13 +87,6 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
                                                 "expenses.beneficiary", "finance.amount", "expenses.source"}),
                                   split, false),
         "expenses_table");
-    // Every column in sight on a laptop's screen, the amount above all: the category and the
-    // description share what the others leave and are shortened when they must be.
-    auto* header = table->view->horizontalHeader();
-    header->setStretchLastSection(false);
-    for (int column = 0; column < 6; ++column)
-        header->setSectionResizeMode(
-            column, column == 1 || column == 2 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     split->addWidget(table);
     auto* pane = new QWidget(split);
     auto* pane_layout = new QVBoxLayout(pane);
@@ -104,10 +96,6 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     by_cat =
         named(new components::DataTable(i18n::tr_all({"finance.category", "finance.amount"}), pane, false),
               "expenses_by_category");
-    // The amounts stay whole in sight; a long category name is shortened instead.
-    by_cat->view->horizontalHeader()->setStretchLastSection(false);
-    by_cat->view->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    by_cat->view->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     pane_layout->addWidget(by_cat, 1);
     split->addWidget(pane);
     split->setChildrenCollapsible(false);
@@ -121,12 +109,15 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     auto* actions = new QWidget;
     auto* row = new components::FlowLayout(actions);
     const auto button = [&](QPushButton* b, const char* name, const char* permission,
-                            void (ExpensesTab::*slot)()) {
+                            void (ExpensesTab::*slot)(), QLayout* into = nullptr) {
         named(b, name);
         b->setEnabled(ctx.actor.can(QString::fromLatin1(permission)));
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
-        row->addWidget(b);
+        if (into)
+            into->addWidget(b);
+        else
+            row->addWidget(b);
         return b;
     };
     const auto plain = [](const char* key) { return new QPushButton(i18n::tr(key)); };
@@ -139,8 +130,9 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     btn_cancel->setObjectName(QStringLiteral("Danger"));
     btn_receipt = button(plain("expenses.open_receipt"), "expenses_receipt", perm::DEPENSES_VOIR,
                          &ExpensesTab::open_receipt);
+    // The categories are kept under their totals, leaving the bar below the journal on one row.
     btn_categories = button(plain("expenses.categories"), "expenses_categories", perm::DEPENSES_VOIR,
-                            &ExpensesTab::categories);
+                            &ExpensesTab::categories, pane_layout);
     btn_print = button(plain("expenses.print_state"), "expenses_print", perm::DOCUMENTS_VOIR,
                        &ExpensesTab::print_state);
     btn_export = button(plain("common.export_excel"), "expenses_export", perm::DOCUMENTS_EXPORTER,

@@ -1,6 +1,7 @@
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 
 #include <QDialog>
+#include <QHBoxLayout>
 #include <QListWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -93,7 +94,11 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         new components::DataTable(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                 "payroll.rate", "payroll.amount", "payroll.regularisation"}),
                                   nullptr, false);
-    calc_layout->addWidget(calc_info);
+    // The hours are validated beside the computation's line, where an hourly teacher's month is
+    // read: the bar below keeps one row.
+    auto* calc_row = new QHBoxLayout;
+    calc_row->addWidget(calc_info, 1);
+    calc_layout->addLayout(calc_row);
     calc_layout->addWidget(t_detail, 1);
     detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
     t_pay = new components::DataTable(
@@ -112,20 +117,21 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
                                     perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
     validate_hours_btn->hide();
+    validate_hours_btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    calc_row->addWidget(validate_hours_btn);
     set_bar({
         bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
         bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
-        validate_hours_btn,
+        nullptr,
         bar_button(
             QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
         bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
-    });
-    // Two bars: with the hours button one bar would outgrow a laptop's width.
-    set_bar({
+        nullptr,
         bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
         bar_button(
             QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
         bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
+        nullptr,
         bar_button(QStringLiteral("payroll.close"), perm::PAIE_ENSEIGNANTS_CLOTURER,
                    [this] { close_month(); }),
         bar_button(

@@ -1,7 +1,6 @@
 #include "darsova/ui/modules/registrations/registrations_page.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QVBoxLayout>
 #include <map>
 
@@ -27,7 +26,6 @@ namespace reads = services::registration_reads;
 const char* const COLUMNS[] = {"students.code",       "students.last_name", "students.first_name",
                                "registrations.level", "common.date",        "wizard.groups_col",
                                "common.status"};
-constexpr int GROUPS_COLUMN = 5;  // "wizard.groups_col"
 
 using components::id_data;
 
@@ -56,9 +54,6 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
 
     table = new components::DataTable(i18n::tr_all(COLUMNS));
     table->setObjectName(QStringLiteral("registrations_table"));
-    // The group names take the width the other columns leave, so the row fits the page; a list too
-    // long for it is cut at its end, never at its start.
-    table->view->horizontalHeader()->setSectionResizeMode(GROUPS_COLUMN, QHeaderView::Stretch);
     layout->addWidget(table, 1);
 
     btn_add_subjects = new QPushButton(i18n::tr("wizard.add_subjects"));

@@ -177,9 +177,6 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     column(GROUPS_TAB)->addWidget(cancel_button, 0, Qt::AlignRight);
 
     tabs->setTabVisible(TRANSPORT_TAB, false);  // until the heading's read says the centre runs transport
-    // The labels take the width the figures leave, so every column, the due date included, is
-    // in view.
-    t_dues->view->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
 
     open(900, 600);
 }

@@ -3,7 +3,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -105,8 +107,16 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
     auto* point_actions = new QWidget(left);
     auto* point_flow = new components::FlowLayout(point_actions);
     btn_add_point = button("circuits.add_point", "circuits_add_point", manages, &CircuitsTab::add_point);
-    btn_up = named(new QPushButton(i18n::tr("circuits.up")), "circuits_up");
-    btn_down = named(new QPushButton(i18n::tr("circuits.down")), "circuits_down");
+    // Moving a point up or down is shown by its arrow, named by its tooltip, as the day's arrows
+    // of the roll call: the bar under the narrow list of points stays on one row.
+    btn_up = named(new QPushButton(left), "circuits_up");
+    btn_down = named(new QPushButton(left), "circuits_down");
+    for (auto [b, key, icon] : {std::tuple{btn_up, "circuits.up", QStyle::SP_ArrowUp},
+                                std::tuple{btn_down, "circuits.down", QStyle::SP_ArrowDown}}) {
+        b->setIcon(style()->standardIcon(icon));
+        b->setToolTip(i18n::tr(key));
+        b->setAccessibleName(i18n::tr(key));
+    }
     btn_remove_point =
         button("circuits.remove_point", "circuits_remove_point", manages, &CircuitsTab::remove_point);
     for (auto [b, d] : {std::pair{btn_up, -1}, std::pair{btn_down, 1}}) {
@@ -155,7 +165,7 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 2);
     // The points keep room for their three columns; the trips and passengers take the rest.
-    split->setSizes({380, 760});
+    split->setSizes({400, 740});
     layout->addWidget(split, 1);
 
     connect(group, &QComboBox::currentIndexChanged, this,

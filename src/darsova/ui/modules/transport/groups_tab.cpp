@@ -41,13 +41,19 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
 
+    // Each list carries the actions on what it lists, one row under it: the group's under the
+    // groups, the enrolments' under the students served.
+    auto* groups_pane = new QWidget(splitter);
+    auto* groups_layout = new QVBoxLayout(groups_pane);
+    groups_layout->setContentsMargins(0, 0, 0, 0);
     table = named(
         new components::DataTable(i18n::tr_all({"transport.group", "students.district", "transport.driver",
                                                 "transport.vehicle", "groups.capacity", "groups.enrolled",
                                                 "groups.available", "groups.fee", "common.status"}),
-                                  splitter),
+                                  groups_pane),
         "transport_groups_table");
-    splitter->addWidget(table);
+    groups_layout->addWidget(table, 1);
+    splitter->addWidget(groups_pane);
 
     auto* pane = new QWidget(splitter);
     auto* pane_layout = new QVBoxLayout(pane);
@@ -100,13 +106,18 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     btn_toggle = button("transport.toggle_close", "transport_toggle", manage);
     btn_print = button("transport.print_passengers", "transport_print_passengers",
                        ctx.actor.can(perm::DOCUMENTS_VOIR));
-    auto* actions = new QWidget(this);
-    auto* flow = new components::FlowLayout(actions);
-    flow->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton* b :
-         {btn_new, btn_edit, btn_assign, btn_enroll_all, btn_enroll, btn_unenroll, btn_toggle, btn_print})
-        flow->addWidget(b);
-    layout->addWidget(actions);
+    const auto bar = [](QWidget* under, QBoxLayout* into, std::initializer_list<QPushButton*> buttons) {
+        auto* row = new QWidget(under);
+        auto* flow = new components::FlowLayout(row);
+        flow->setContentsMargins(0, 0, 0, 0);
+        for (QPushButton* b : buttons) {
+            b->setParent(row);
+            flow->addWidget(b);
+        }
+        into->addWidget(row);
+    };
+    bar(groups_pane, groups_layout, {btn_new, btn_edit, btn_assign, btn_toggle, btn_print});
+    bar(pane, pane_layout, {btn_enroll_all, btn_enroll, btn_unenroll});
 
     const auto slot = [this](auto fn) {
         return [this, fn] { components::guarded(this, [this, fn] { fn(*this); }); };
