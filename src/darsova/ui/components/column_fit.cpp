@@ -34,8 +34,8 @@ QStyleOptionViewItem view_option(const QTableView* view) {
 
 }  // namespace
 
-std::vector<int> fit_columns_to_longest(QTableView* view, const TableModel& model, int sample) {
-    QHeaderView* header = view->horizontalHeader();
+std::vector<int> longest_text_widths(const QTableView* view, const TableModel& model, int sample) {
+    const QHeaderView* header = view->horizontalHeader();
     const int count = model.rowCount();
     const int columns = std::min(model.columnCount(), header->count());
     if (columns <= 0) return {};
@@ -80,7 +80,6 @@ std::vector<int> fit_columns_to_longest(QTableView* view, const TableModel& mode
         }
         if (keep > 0 && view->showGrid()) ++width;
         given[static_cast<std::size_t>(column)] = width;
-        header->resizeSection(column, std::max(width, header->sectionSizeHint(column)));
     }
     return given;
 }

@@ -8,9 +8,10 @@
 
 namespace darsova::ui::components {
 
-// Sizes every column of the view to its title and to the `sample` longest texts (in characters)
-// the model holds in it, as QTableView::resizeColumnsToContents would size it from those cells.
-// Returns the widths of the texts alone, title left out, by column (0 for a hidden one).
-std::vector<int> fit_columns_to_longest(QTableView* view, const TableModel& model, int sample);
+// The width each column of the view needs for the `sample` longest texts (in characters) the model
+// holds in it, as QTableView::resizeColumnsToContents would measure those cells: the texts alone,
+// title left out, by column (0 for a hidden one). Nothing is resized: the columns are sized once,
+// by ColumnShare (column_share.h), from these widths and the titles.
+std::vector<int> longest_text_widths(const QTableView* view, const TableModel& model, int sample);
 
 }  // namespace darsova::ui::components

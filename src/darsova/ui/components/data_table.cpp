@@ -92,9 +92,9 @@ void DataTable::refill(const std::function<void()>& fill) {
         } repaint{view};
         // One model reset; the proxy then sorts once by the column chosen, if any.
         fill();
-        // Each column from its title and its longest texts: a dozen cells measured per column,
-        // however many rows the list holds.
-        columns_->fitted(fit_columns_to_longest(view, *model, kMeasuredCells));
+        // Each column from its title and its longest texts (a dozen cells measured per column,
+        // however many rows the list holds), sized once within the list's width.
+        columns_->fitted(longest_text_widths(view, *model, kMeasuredCells));
     }
     _update_empty();
     if (current.isValid()) select_id(current);
