@@ -178,7 +178,7 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
 
     tabs->setTabVisible(TRANSPORT_TAB, false);  // until the heading's read says the centre runs transport
 
-    open(900, 600);
+    open(1060, 640);
 }
 
 bool StudentFile::read_head() {
