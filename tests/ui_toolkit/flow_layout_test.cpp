@@ -100,6 +100,16 @@ TEST_F(ToolkitFlow, RightToLeftFillsEachLineFromTheRight) {
     EXPECT_EQ(third->geometry(), QRect(160, 36, 100, 30));
 }
 
+TEST_F(ToolkitFlow, CentresEachItemOnItsLineHeight) {
+    Box* label = add(60, 16);
+    Box* field = add(120, 30);
+    Box* next_line = add(200, 20);
+    layout->setGeometry(QRect(0, 0, 300, 100));
+    EXPECT_EQ(label->geometry(), QRect(0, 7, 60, 16));  // level with the field beside it
+    EXPECT_EQ(field->geometry(), QRect(66, 0, 120, 30));
+    EXPECT_EQ(next_line->geometry(), QRect(0, 36, 200, 20));  // the next line starts below the tallest
+}
+
 TEST(ToolkitFlowLayout, ANestedLayoutWithoutWidgetPlacesLeftToRight) {
     FlowLayout nested;
     QWidget holder;  // never shown, so its children are not hidden

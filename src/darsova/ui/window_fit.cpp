@@ -12,6 +12,8 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <algorithm>
+#include <utility>
 
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/main_window.h"
@@ -61,16 +63,29 @@ const QWidget* cut_by(const QWidget* w) {
 // The rows an action bar (a flow of buttons only) takes on screen, `first` naming its first button
 // shown; 0 for a flow holding anything else, whose filters may well take two lines.
 int button_rows(const components::FlowLayout& flow, QString& first) {
-    QList<int> tops;
+    QList<std::pair<int, int>> spans;  // top and bottom of each button shown
     for (int i = 0; i < flow.count(); ++i) {
         const QWidget* item = flow.itemAt(i)->widget();
         if (!item) continue;
         if (!qobject_cast<const QAbstractButton*>(item)) return 0;
         if (!item->isVisible()) continue;
         if (first.isEmpty()) first = named(item);
-        if (!tops.contains(item->y())) tops << item->y();
+        spans.append({item->y(), item->y() + item->height()});
     }
-    return static_cast<int>(tops.size());
+    // Buttons of one row overlap in height (each is centred on its row); a row starts below the
+    // bottom of the one before.
+    std::sort(spans.begin(), spans.end());
+    int rows = 0;
+    int bottom = 0;
+    for (const auto& [top, end] : spans) {
+        if (rows == 0 || top >= bottom) {
+            ++rows;
+            bottom = end;
+        } else {
+            bottom = std::max(bottom, end);
+        }
+    }
+    return rows;
 }
 
 }  // namespace

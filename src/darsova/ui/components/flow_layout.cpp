@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <vector>
 
 namespace darsova::ui::components {
 
@@ -73,9 +74,25 @@ int FlowLayout::_layout(const QRect& rect, bool apply) const {
     const QWidget* owner = parentWidget();
     const bool rtl = owner && owner->layoutDirection() == Qt::RightToLeft;
 
+    // A line's items are placed once it is complete, each centred on the line's height: a label
+    // stands level with the taller field beside it.
+    struct Placed {
+        QLayoutItem* item;
+        int x;
+        QSize hint;
+    };
+    std::vector<Placed> line;
     int x = 0;
     int y = area.y();
     int line_height = 0;
+    const auto place_line = [&] {
+        if (apply)
+            for (const Placed& p : line) {
+                const int left = rtl ? area.right() - p.x - p.hint.width() + 1 : area.left() + p.x;
+                p.item->setGeometry(QRect(QPoint(left, y + (line_height - p.hint.height()) / 2), p.hint));
+            }
+        line.clear();
+    };
     for (QLayoutItem* item : _items) {
         if (const QWidget* w = item->widget()) {
             // Explicitly hidden widgets take no room; a widget whose window is not shown yet does.
@@ -84,17 +101,16 @@ int FlowLayout::_layout(const QRect& rect, bool apply) const {
         }
         const QSize hint = item->sizeHint();
         if (x > 0 && x + hint.width() > area.width()) {
+            place_line();
             x = 0;
             y += line_height + _spacing;
             line_height = 0;
         }
-        if (apply) {
-            const int left = rtl ? area.right() - x - hint.width() + 1 : area.left() + x;
-            item->setGeometry(QRect(QPoint(left, y), hint));
-        }
+        line.push_back({item, x, hint});
         x += hint.width() + _spacing;
         line_height = std::max(line_height, hint.height());
     }
+    place_line();
     return y + line_height - rect.y() + m.bottom();
 }
 
