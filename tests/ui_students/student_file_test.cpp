@@ -224,6 +224,25 @@ TEST_F(StudentFileTest, OnlyTheTabInFrontIsRead) {
     EXPECT_EQ(file.t_dues->model->rowCount(), 11);
 }
 
+// A tab's table is made when the tab is first read: a file opens with none but the tab in front's.
+TEST_F(StudentFileTest, ATabsTableIsMadeOnItsFirstShow) {
+    enrol(eleve, {math_a});
+    auto c = ctx(billing::kMoneyPermissions);
+    StudentFile file(c, eleve);
+    const auto made = [&](const char* name) {
+        return file.findChild<ui::components::DataTable*>(QString::fromLatin1(name)) != nullptr;
+    };
+    EXPECT_EQ(file.tabs->currentIndex(), StudentFile::INFO_TAB);  // in front, filled by the heading
+    EXPECT_FALSE(made("t_parents"));
+    EXPECT_FALSE(made("t_groups"));
+    EXPECT_FALSE(made("t_history"));
+    EXPECT_EQ(file.t_groups, nullptr);
+    bring(file, StudentFile::GROUPS_TAB);
+    EXPECT_TRUE(made("t_groups"));
+    EXPECT_EQ(file.t_groups->model->rowCount(), 1);
+    EXPECT_FALSE(made("t_history"));
+}
+
 // The details column shows the values as the rest of the program does: yes and no in words, the
 // dash for nothing, dates, moments and amounts in their display forms, a change as its two values.
 TEST(StudentFileDetails, AuditDetailsReadAsTheProgramShowsValues) {

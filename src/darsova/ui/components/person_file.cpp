@@ -28,21 +28,44 @@ void PersonFile::add_sections(std::vector<FileSection> sections) {
         b.allowed = !section.perm || ctx.actor.can(section.perm);
         auto* page = new FileTab(section.reader ? std::function<void()>([this, at] { read_section(at); })
                                                 : std::function<void()>());
+        b.page = page;
         b.column = new QVBoxLayout(page);
-        if (section.note) {
-            b.note = new QLabel;
-            b.note->setObjectName(QStringLiteral("Info"));
-            b.note->setWordWrap(true);
-            b.column->addWidget(b.note);
-        }
-        if (section.table) {
-            b.table = named(new DataTable(i18n::tr_all(section.headers), nullptr, search_), section.table);
-            b.column->addWidget(b.table, 1);
-        }
         tabs->addTab(page, i18n::tr(section.title));
         b.section = std::move(section);
         built_.push_back(std::move(b));
+        // The heading's read fills a section without a reader: it exists from the start.
+        if (!built_.back().section.reader) build(at);
     }
+}
+
+DataTable* PersonFile::table(int section) {
+    build(section);
+    return built_.at(section).table;
+}
+
+QLabel* PersonFile::note(int section) {
+    build(section);
+    return built_.at(section).note;
+}
+
+void PersonFile::build(int section) {
+    Built& b = built_.at(section);
+    if (b.made) return;
+    b.made = true;
+    QWidget* page = b.page;
+    // Made inside the page, above whatever the file added to the column since.
+    int place = 0;
+    if (b.section.note) {
+        b.note = new QLabel(page);
+        b.note->setObjectName(QStringLiteral("Info"));
+        b.note->setWordWrap(true);
+        b.column->insertWidget(place++, b.note);
+    }
+    if (b.section.table) {
+        b.table = named(new DataTable(i18n::tr_all(b.section.headers), page, search_), b.section.table);
+        b.column->insertWidget(place, b.table, 1);
+    }
+    section_built(section);
 }
 
 std::vector<QPushButton*> PersonFile::add_actions(int section, const std::vector<FileAction>& actions) {
@@ -67,6 +90,9 @@ void PersonFile::open(int width, int height) {
     for (int i = 0; i < static_cast<int>(built_.size()); ++i) {
         tabs->setTabEnabled(i, built_[i].allowed);
         if (front < 0 && built_[i].allowed) front = i;
+        // A closed section is never read, yet its table stands empty under its name: a file's
+        // code may name it whatever the actor's rights (it is a few widgets, never styled unseen).
+        if (!built_[i].allowed) build(i);
     }
     if (front > 0) tabs->setCurrentIndex(front);
 
@@ -91,8 +117,9 @@ void PersonFile::show_head(const QString& code, const QString& name, const QStri
 }
 
 void PersonFile::read_section(int section) {
+    if (!built_.at(section).allowed || !built_.at(section).section.reader) return;
+    build(section);
     const Built& b = built_.at(section);
-    if (!b.allowed || !b.section.reader) return;
     const FileReader reader = b.section.reader;
     const std::int64_t id = person;
     const auto got = query([&](db::Session& s) { return reader(s, ctx.actor, id); }, this);

@@ -5,7 +5,9 @@
 // documents; this dialog builds the tabs, the tables and the reads from that table alone.
 //
 // Each display reads the heading and the tab in front; another tab reads when it comes to the
-// front. A section whose permission the actor lacks stays visible but disabled and is never
+// front. A section's table and note are built when its tab is first read (a section the heading's
+// read fills, without a reader, at once): a file of nine tabs styles only the one in sight. A
+// section whose permission the actor lacks stays visible but disabled, its table empty and never
 // read, and the file opens on the first section the actor may see.
 #include <QDialog>
 #include <QLabel>
@@ -80,9 +82,10 @@ class PersonFile : public QDialog {
     // changes.
     void refresh();
 
-    // The table, the note and the column of a section, by its position in the declaration.
-    DataTable* table(int section) const { return built_.at(section).table; }
-    QLabel* note(int section) const { return built_.at(section).note; }
+    // The table and the note of a section, by its position in the declaration, built when asked
+    // for (null when the section declares none); the column holding them, built with the tab.
+    DataTable* table(int section);
+    QLabel* note(int section);
     QVBoxLayout* column(int section) const { return built_.at(section).column; }
 
     AppContext& ctx;
@@ -105,6 +108,9 @@ class PersonFile : public QDialog {
 
     // Reads and shows the heading (through show_head); false after a failed read.
     virtual bool read_head() = 0;
+    // Called once a section's table and note exist, before its first read: where a file keeps
+    // its own names for them and connects their signals.
+    virtual void section_built(int section) { (void)section; }
     // The window title "code — name" and the heading's text.
     void show_head(const QString& code, const QString& name, const QString& heading);
 
@@ -112,10 +118,14 @@ class PersonFile : public QDialog {
     struct Built {
         FileSection section;
         bool allowed = true;
+        QWidget* page = nullptr;
         QVBoxLayout* column = nullptr;
         DataTable* table = nullptr;
         QLabel* note = nullptr;
+        bool made = false;
     };
+    // Makes the section's note and table, at the top of its column, once.
+    void build(int section);
     void read_section(int section);
 
     bool search_;

@@ -103,10 +103,6 @@ DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* pare
          {"common.date", "drivers.old_status", "drivers.new_status", "common.reason"},
          history},
     });
-    t_permits = table(PERMITS_TAB);
-    t_contracts = table(CONTRACTS_TAB);
-    t_docs = table(DOCUMENTS_TAB);
-    t_hist = table(HISTORY_TAB);
 
     const auto bar = [this](int section,
                             std::initializer_list<std::pair<const char*, void (DriverFile::*)()>> acts) {
@@ -123,11 +119,18 @@ DriverFile::DriverFile(components::AppContext& context, Id driver, QWidget* pare
                         {"drivers.open_scan", &DriverFile::open_contract_scan}});
     bar(DOCUMENTS_TAB,
         {{"drivers.add_document", &DriverFile::add_doc}, {"drivers.open_document", &DriverFile::open_doc}});
+    open(900, 560);
+}
+
+void DriverFile::section_built(int section) {
+    if (section == PERMITS_TAB) t_permits = table(section);
+    if (section == CONTRACTS_TAB) t_contracts = table(section);
+    if (section == HISTORY_TAB) t_hist = table(section);
+    if (section != DOCUMENTS_TAB) return;
+    t_docs = table(section);
     connect(t_docs->view, &QAbstractItemView::doubleClicked, this, [this] {
         if (sensitive) components::guarded(this, [this] { open_doc(); });
     });
-
-    open(900, 560);
 }
 
 bool DriverFile::read_head() {

@@ -42,6 +42,7 @@ class DriverFile : public components::PersonFile {
 
   private:
     bool read_head() override;
+    void section_built(int section) override;
     using StoredPaths = std::vector<QString> (*)(db::Session&, const services::Actor&, std::int64_t driver,
                                                  std::int64_t row);
     // Hands the stored files of the selected row of `table` to the desktop when they may be

@@ -61,19 +61,22 @@ StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
          {"drivers.doc_type", "drivers.observations", "common.date"},
          documents},
     });
-    t_pay = table(PAYMENTS_TAB);
-    t_adv = table(ADVANCES_TAB);
-    t_docs = table(DOCUMENTS_TAB);
     const auto buttons = add_actions(
         DOCUMENTS_TAB, {{"drivers.add_document", "staff_add_document",
                          ctx.actor.can(perm::PAIE_PERSONNEL_GERER), [this] { add_doc(); }},
                         {"drivers.open_document", "staff_open_document", true, [this] { open_doc(); }}});
     btn_add_doc = buttons[0];
     btn_open_doc = buttons[1];
+    open(800, 480);
+}
+
+void StaffFile::section_built(int section) {
+    if (section == PAYMENTS_TAB) t_pay = table(section);
+    if (section == ADVANCES_TAB) t_adv = table(section);
+    if (section != DOCUMENTS_TAB) return;
+    t_docs = table(section);
     connect(t_docs->view, &QAbstractItemView::doubleClicked, this,
             [this] { components::guarded(this, [this] { open_doc(); }); });
-
-    open(800, 480);
 }
 
 bool StaffFile::read_head() {

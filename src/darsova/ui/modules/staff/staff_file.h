@@ -40,6 +40,7 @@ class StaffFile : public components::PersonFile {
 
   private:
     bool read_head() override;
+    void section_built(int section) override;
 };
 
 }  // namespace darsova::ui::staff

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QTableWidgetItem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "darsova/i18n/translation.h"
@@ -147,16 +148,6 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
          {"common.date", "users.username", "audit.action", "audit.details"},
          history},
     });
-    t_parents = table(PARENTS_TAB);
-    t_annual = table(ANNUAL_TAB);
-    t_groups = table(GROUPS_TAB);
-    t_presence = table(PRESENCE_TAB);
-    t_transport = table(TRANSPORT_TAB);
-    t_dues = table(BILLING_TAB);
-    balance_lbl = note(BILLING_TAB);
-    t_payments = table(PAYMENTS_TAB);
-    t_history = table(HISTORY_TAB);
-
     info_table = new QTableWidget(0, 2);
     info_table->setObjectName(QStringLiteral("InfoTable"));
     info_table->verticalHeader()->hide();
@@ -179,6 +170,16 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
     tabs->setTabVisible(TRANSPORT_TAB, false);  // until the heading's read says the centre runs transport
 
     open(1060, 640);
+}
+
+void StudentFile::section_built(int section) {
+    const std::pair<int, components::DataTable**> names[] = {
+        {PARENTS_TAB, &t_parents},   {ANNUAL_TAB, &t_annual},       {GROUPS_TAB, &t_groups},
+        {PRESENCE_TAB, &t_presence}, {TRANSPORT_TAB, &t_transport}, {BILLING_TAB, &t_dues},
+        {PAYMENTS_TAB, &t_payments}, {HISTORY_TAB, &t_history}};
+    for (const auto& [at, member] : names)
+        if (at == section) *member = table(section);
+    if (section == BILLING_TAB) balance_lbl = note(section);
 }
 
 bool StudentFile::read_head() {

@@ -54,6 +54,7 @@ class StudentFile : public components::PersonFile {
   private:
     // Reads the student (title, heading, information tab, whether transport is shown).
     bool read_head() override;
+    void section_built(int section) override;
 };
 
 }  // namespace darsova::ui::students
