@@ -73,12 +73,13 @@ class FileTab : public QWidget, public Page {
     std::function<void()> read_;
 };
 
-class PersonFile : public QDialog {
+// A page of its own: what is written from it reloads it (AppContext::changed).
+class PersonFile : public QDialog, public Page {
     Q_OBJECT
   public:
     // Reads the heading again, then the tab in front; after a failed read (shown once) nothing
     // changes.
-    void refresh();
+    void refresh() override;
 
     // The table, the note and the column of a section, by its position in the declaration.
     DataTable* table(int section) const { return built_.at(section).table; }

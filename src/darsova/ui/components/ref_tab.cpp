@@ -89,7 +89,7 @@ QWidget* RefTab::_make_widget(const Field& field) {
     if (field.kind == u"date") {
         auto* date = new QDateEdit;
         date->setCalendarPopup(true);
-        return ltr_date(date, QStringLiteral("dd/MM/yyyy"));
+        return ltr_date(date);
     }
     if (field.kind == u"combo") return new QComboBox;
     if (field.kind == u"bool") return new QCheckBox;

@@ -133,7 +133,7 @@ void PedagogyPage::set_active() {
         QStringLiteral("pedagogy.active_year_set"));
     if (!done) return;
     ctx.year_id = *id;
-    years->refresh();
+    ctx.changed(years);
 }
 
 void PedagogyPage::toggle_year() {
@@ -149,7 +149,7 @@ void PedagogyPage::toggle_year() {
     if (!components::confirm(this, question)) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { ps::set_year_status(s, ctx.actor, *id, closing); });
-    if (done) years->refresh();
+    if (done) ctx.changed(years);
 }
 
 }  // namespace darsova::ui::pedagogy

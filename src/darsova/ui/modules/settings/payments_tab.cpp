@@ -105,7 +105,7 @@ void PaymentsTab::save_prefix() {
     const auto saved = components::run_service(
         this, [&](db::Session& s) { ss::save_numbering(s, ctx.actor, typed); },
         QStringLiteral("common.saved"));
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::settings
