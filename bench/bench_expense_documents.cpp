@@ -17,6 +17,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
 #include "darsova/reports/pdf_base.h"
@@ -95,13 +96,13 @@ void BM_ExpenseStatementYearFloor(benchmark::State& state) {
     db::session_scope(db::Read, [&](db::Session& s) {
         const auto lines = es::outflows(s, start, end, std::nullopt, es::visible_sources(centre().actor));
         for (const auto& [category, total] : es::outflows_by_category(s, start, end))
-            rows.push_back({category, er::_m(total)});
+            rows.push_back({category, pdf::pdf_amount(total)});
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-            rows.push_back({er::_d(it->date), it->category, it->label, it->beneficiary, er::_m(it->amount),
-                            i18n::tr("expenses.src_" + it->source)});
+            rows.push_back({date_text(it->date), it->category, it->label, it->beneficiary,
+                            pdf::pdf_amount(it->amount), i18n::tr("expenses.src_" + it->source)});
     });
     const QString title =
-        i18n::tr("reports.expenses_state", {{"start", er::_d(start)}, {"end", er::_d(end)}});
+        i18n::tr("reports.expenses_state", {{"start", date_text(start)}, {"end", date_text(end)}});
     const QString path = out_dir().filePath(QStringLiteral("etat_depenses_floor.pdf"));
     for (auto _ : state) floor_pdf(path, title, rows);
     state.counters["lines"] = static_cast<double>(rows.size());
@@ -125,10 +126,11 @@ void BM_StaffCostStatementYearFloor(benchmark::State& state) {
     std::vector<QStringList> rows;
     for (const auto* lines : {&report.teachers, &report.drivers})
         for (const auto& l : *lines)
-            rows.push_back({l.person, l.mois, er::_m(l.due), er::_m(l.paid + l.advances), er::_m(l.rest())});
+            rows.push_back({l.person, l.mois, pdf::pdf_amount(l.due), pdf::pdf_amount(l.paid + l.advances),
+                            pdf::pdf_amount(l.rest())});
     for (const auto& t : {report.teachers_total, report.drivers_total, report.combined()})
         for (const auto& v : {t.due, t.advances, t.paid, t.rest, t.open_advances})
-            rows.push_back({er::_m(v)});
+            rows.push_back({pdf::pdf_amount(v)});
     const QString title =
         i18n::tr("reports.staff_cost", {{"period", months.front() + " - " + months.back()}});
     const QString path = out_dir().filePath(QStringLiteral("cout_personnel_floor.pdf"));

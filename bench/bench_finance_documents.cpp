@@ -24,8 +24,10 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
 #include "darsova/services/finance_service.h"
@@ -128,13 +130,14 @@ void BM_ReceiptPdfFloor(benchmark::State& state) {
     db::session_scope(db::Read, [&](db::Session& s) {
         const auto r = reports::receipt_data::load(s, pid);
         title = i18n::tr("reports.receipt_title", {{"n", r.payment.numero_recu}});
-        lines = {{i18n::tr("common.date"), fr::doc_date(r.payment.date_paiement)},
+        lines = {{i18n::tr("common.date"), date_text(r.payment.date_paiement)},
                  {i18n::tr("finance.payer"), r.payer},
                  {i18n::tr("finance.mode"), r.mode},
                  {i18n::tr("finance.cashier"), r.cashier}};
         for (const auto& l : r.lines)
-            lines.push_back({l.student, l.mois, l.categorie, l.label, fr::money_text(l.amount)});
-        lines.push_back({i18n::tr("finance.total"), fr::money_text(r.payment.montant)});
+            lines.push_back(
+                {l.student, l.mois, l.categorie, l.label, reports::pdf_base::pdf_amount(l.amount)});
+        lines.push_back({i18n::tr("finance.total"), reports::pdf_base::pdf_amount(r.payment.montant)});
     });
     const QString path = out_dir().filePath(QStringLiteral("recu_floor.pdf"));
     for (auto _ : state) draw_floor(path, title, lines);
@@ -162,17 +165,18 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
         std::vector<QStringList> lines;
         const auto report =
             db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
-        lines.push_back({i18n::tr("finance.total"), fr::money_text(report.total)});
+        lines.push_back({i18n::tr("finance.total"), reports::pdf_base::pdf_amount(report.total)});
         lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
         lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
         for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject})
-            for (const auto& [k, v] : *section) lines.push_back({k, fr::money_text(v)});
-        for (const auto& [d, v] : report.by_day) lines.push_back({fr::doc_date(d), fr::money_text(v)});
+            for (const auto& [k, v] : *section) lines.push_back({k, reports::pdf_base::pdf_amount(v)});
+        for (const auto& [d, v] : report.by_day)
+            lines.push_back({date_text(d), reports::pdf_base::pdf_amount(v)});
         return lines;
     };
     const QString path = out_dir().filePath(QStringLiteral("recettes_floor.pdf"));
     const QString title =
-        i18n::tr("reports.receipts", {{"start", fr::doc_date(start)}, {"end", fr::doc_date(end)}});
+        i18n::tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}});
     std::size_t lines = 0;
     for (auto _ : state) {
         const auto drawn = lines_now();
@@ -207,8 +211,8 @@ void BM_UnpaidPdfYearFloor(benchmark::State& state) {
                    std::vector<QStringList> lines;
                    for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
                        lines.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
-                                        fr::category_text(r.categorie), fr::money_text(r.reste),
-                                        fr::doc_date(r.date_limite)});
+                                        fr::category_text(r.categorie),
+                                        reports::pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
                    return lines;
                });
 }

@@ -22,6 +22,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
 #include "darsova/reports/pdf_base.h"
@@ -43,7 +44,7 @@ namespace pr = reports::payroll_reports;
 namespace dps = services::driver_payroll_service;
 namespace sps = services::staff_pay_service;
 namespace tps = services::teacher_payroll_service;
-using reports::staff_reports::_m;
+using reports::staff_reports::amount_cell;
 using Lines = std::vector<QStringList>;
 
 QTemporaryDir& out_dir() {
@@ -91,14 +92,14 @@ template <class Summary, class Element>
 Lines fixed_payslip_lines(const Lines& identity, const Summary& sum, const std::vector<Element>& elements,
                           const Lines& settlements) {
     Lines out = identity;
-    out.push_back({i18n::tr("payroll.base_salary"), _m(sum.base)});
+    out.push_back({i18n::tr("payroll.base_salary"), amount_cell(sum.base)});
     for (const auto& e : elements)
         out.push_back({i18n::tr(QStringLiteral("payroll.el_") + e.type) + QStringLiteral(" : ") + e.libelle,
                        pdf::signed_amount(e.type == u"RETENUE" ? "-" : "+", e.montant)});
-    out.push_back({i18n::tr("payroll.net_due"), _m(sum.net_du)});
+    out.push_back({i18n::tr("payroll.net_due"), amount_cell(sum.net_du)});
     out.push_back({i18n::tr("payroll.advances"), pdf::signed_amount("-", sum.avances)});
     out.push_back({i18n::tr("payroll.paid"), pdf::signed_amount("-", sum.paye)});
-    out.push_back({i18n::tr("payroll.rest"), _m(sum.reste())});
+    out.push_back({i18n::tr("payroll.rest"), amount_cell(sum.reste())});
     out.insert(out.end(), settlements.begin(), settlements.end());
     out.push_back({i18n::tr("reports.signature")});
     return out;
@@ -109,7 +110,7 @@ Lines settlement_lines(db::Session& s, const std::vector<Reglement>& rows) {
     Lines out;
     for (const auto& r : rows) {
         const auto mode = db::get<models::ModePaiement>(s, r.mode_paiement_id);
-        out.push_back({r.date_reglement.toString(QStringLiteral("dd/MM/yyyy")), _m(r.montant),
+        out.push_back({date_text(r.date_reglement), amount_cell(r.montant),
                        i18n::label(mode.libelle_fr, mode.libelle_ar), r.reference.value_or(QString())});
     }
     return out;
@@ -147,8 +148,8 @@ void BM_TeachersMonthStateFloor(benchmark::State& state) {
         for (const auto& [t, sum] : tps::month_overview(s, centre().actor, mois))
             lines.push_back({t.nom_complet(),
                              sum.mode ? i18n::tr(QStringLiteral("payroll.mode_") + *sum.mode) : QString(),
-                             _m(sum.calcule), _m(sum.avances), _m(sum.paye), _m(sum.reste()),
-                             status(sum.statut)});
+                             amount_cell(sum.calcule), amount_cell(sum.avances), amount_cell(sum.paye),
+                             amount_cell(sum.reste()), status(sum.statut)});
     });
     run_floor(state, "etat_enseignants_floor.pdf", i18n::tr("reports.teachers_state", {{"month", mois}}),
               lines);

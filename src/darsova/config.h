@@ -9,9 +9,8 @@ namespace darsova::config {
 inline constexpr const char* APP_NAME = "Darsova";
 inline constexpr const char* APP_VERSION = "1.1.0";
 inline constexpr const char* DEFAULT_CURRENCY = "MAD";
-inline constexpr const char* DATE_FORMAT_DISPLAY = "dd/MM/yyyy";
-// The same day/month/year form for dates written as text in documents, exports and messages.
-inline constexpr const char* DATE_FORMAT_TEXT = "dd/MM/yyyy";
+// The one form of a date on screens and in documents, exports and messages (date_text.h).
+inline constexpr const char* DATE_FORMAT = "dd/MM/yyyy";
 
 inline constexpr const char* SUBFOLDERS[] = {"attachments", "backups", "logs", "exports"};
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
 #include "darsova/services/assessment_service.h"
@@ -24,8 +25,8 @@ TEST(PedagogyNumbers, TwoDecimalsOrADash) {
     EXPECT_EQ(pr::score_text(Decimal(1)), "1.00");
     EXPECT_EQ(pr::score_text(Decimal::from_string("20.00")), "20.00");
     EXPECT_EQ(pr::score_text(std::nullopt), "—");
-    EXPECT_EQ(pr::doc_date(QDate(2025, 3, 5)), "05/03/2025");
-    EXPECT_EQ(pr::doc_date(std::nullopt), "");
+    EXPECT_EQ(date_text(QDate(2025, 3, 5)), "05/03/2025");
+    EXPECT_EQ(date_text(std::nullopt), "");
 }
 
 class EvaluationDocumentsTest : public testing::AttendanceTest {

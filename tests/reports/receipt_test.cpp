@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "darsova/config.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/centre_logo.h"
 #include "darsova/reports/finance_reports.h"
@@ -288,8 +289,8 @@ TEST(FinanceTexts, MonthTextDateAndReceiptFileName) {
                           Case{"202702", "202702"}, Case{"", ""}, Case{"2027-02-01", "2027-02-01"},
                           Case{"2027-ab", "2027-ab"}, Case{"2027-13", "months.13 2027"}})
         EXPECT_EQ(fr::month_text(u8(c.in)), u8(c.out)) << c.in;
-    EXPECT_EQ(fr::doc_date(QDate(2027, 2, 5)), "05/02/2027");
-    EXPECT_EQ(fr::doc_date(std::nullopt), "");
+    EXPECT_EQ(date_text(QDate(2027, 2, 5)), "05/02/2027");
+    EXPECT_EQ(date_text(std::nullopt), "");
     EXPECT_EQ(fr::receipt_file_name("RC-2025-000012"), "recu_RC-2025-000012.pdf");
     EXPECT_EQ(fr::receipt_file_name("../../x/RC 1"), "recu_______x_RC_1.pdf");
     EXPECT_EQ(fr::spacer_html(38),

@@ -3,11 +3,30 @@
 // number of statements whatever the number of rows, and that a read writes nothing.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "darsova/database/engine.h"
 
 namespace darsova::testing {
+
+// Traces the statements of one connection while it lives: on_statement(data, statement, sql text).
+class Trace {
+  public:
+    using OnStatement = int (*)(unsigned, void*, void*, void*);
+    Trace(sqlite3* handle, OnStatement on_statement, void* data) : handle_(handle) {
+        sqlite3_trace_v2(handle_, SQLITE_TRACE_STMT, on_statement, data);
+    }
+    ~Trace() { sqlite3_trace_v2(handle_, 0, nullptr, nullptr); }
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+
+  private:
+    sqlite3* handle_;
+};
 
 struct StatementCount {
     int run = 0;
@@ -21,8 +40,8 @@ inline StatementCount statements_counted(const std::function<void()>& fn) {
         s.scalar<long long>("SELECT 1");  // the connection is open from here
         sqlite3* handle = s.connection().handle();
         StatementCount count;
-        sqlite3_trace_v2(
-            handle, SQLITE_TRACE_STMT,
+        const Trace trace(
+            handle,
             [](unsigned, void* n, void* stmt, void*) {
                 auto* c = static_cast<StatementCount*>(n);
                 ++c->run;
@@ -30,10 +49,6 @@ inline StatementCount statements_counted(const std::function<void()>& fn) {
                 return 0;
             },
             &count);
-        struct Untrace {
-            sqlite3* h;
-            ~Untrace() { sqlite3_trace_v2(h, 0, nullptr, nullptr); }
-        } untrace{handle};
         fn();
         return count;
     });
@@ -42,6 +57,41 @@ inline StatementCount statements_counted(const std::function<void()>& fn) {
 // How many statements fn runs (see statements_counted).
 inline int statements_run(const std::function<void()>& fn) {
     return statements_counted(fn).run;
+}
+
+// The SQL text of every statement fn runs on this thread, in the sessions fn opens and commits
+// itself (statements_counted would join them into one, which commits only at its end): the
+// connection the pool hands to the next session is traced, and every session of fn gets it back.
+inline std::vector<std::string> statements_traced(const std::function<void()>& fn) {
+    db::Engine& engine = db::get_engine();
+    auto connection = engine.acquire();
+    sqlite3* handle = connection->handle();
+    engine.release(std::move(connection));
+    std::vector<std::string> sql;
+    const Trace trace(
+        handle,
+        [](unsigned, void* out, void*, void* text) {
+            static_cast<std::vector<std::string>*>(out)->emplace_back(static_cast<const char*>(text));
+            return 0;
+        },
+        &sql);
+    fn();
+    return sql;
+}
+
+// How many times `part` runs whole and in order within `all`, without overlap.
+inline int runs_of(const std::vector<std::string>& all, const std::vector<std::string>& part) {
+    if (part.empty()) return 0;
+    int n = 0;
+    for (std::size_t i = 0; i + part.size() <= all.size();) {
+        if (std::equal(part.begin(), part.end(), all.begin() + static_cast<std::ptrdiff_t>(i))) {
+            ++n;
+            i += part.size();
+        } else {
+            ++i;
+        }
+    }
+    return n;
 }
 
 }  // namespace darsova::testing

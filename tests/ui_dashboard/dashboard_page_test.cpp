@@ -193,7 +193,7 @@ TEST_F(DashboardScreen, AccentBarOnTheSideWhereReadingStarts) {
 }
 
 TEST_F(DashboardScreen, BannerFallbacks) {
-    ui::dashboard::DashboardHeader header([] {});
+    ui::dashboard::DashboardHeader header;
     header.set_info(QString(), QString());
     EXPECT_EQ(header.centre->text(), i18n::tr("dashboard.centre_unnamed"));
     EXPECT_EQ(header.year->text(), i18n::tr("dashboard.no_year"));

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/driver_pay_tab.h"
 #include "darsova/ui/modules/payroll/staff_pay_tab.h"
@@ -125,8 +126,8 @@ TEST_F(ExpensesPageTest, StaffAndDriverTabsShowAsTheSettingsDeclareThem) {
 
     set_transport(false);
     set_staff(true, false, false);
-    // As the window calls it after the settings are saved: by name.
-    ASSERT_TRUE(QMetaObject::invokeMethod(&page, "apply_staff_visibility"));
+    // As the settings announce it once saved.
+    ctx.setting_changed(ui::components::Setting::Features);
     EXPECT_EQ(shown(page), tr_all({"expenses.tab_expenses", "expenses.tab_costs", "expenses.tab_security",
                                    "payroll.tab_teachers"}));
     EXPECT_EQ(titles(page).size(), 7);  // hidden tabs stay built

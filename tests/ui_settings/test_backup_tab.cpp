@@ -12,19 +12,13 @@
 #include "darsova/services/backup_reads.h"
 #include "darsova/services/backup_service.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
 #include "settings_support.h"
 
 namespace darsova::testing::settings_ui {
-
-// A top-level window offering the shell's restart signal, as the main window does.
-class RestartingWindow : public QWidget {
-    Q_OBJECT
-  signals:
-    void restart_requested();
-};
 
 namespace {
 
@@ -200,10 +194,13 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
     auto ctx = all();
     const QString good = archive();
     exec("UPDATE PARAMETRES SET valeur = 'Après' WHERE cle = 'centre.nom'");
-    RestartingWindow window;
+    QWidget window;
     auto* tab = new BackupTab(ctx, &window);
     int restarts = 0;
-    QObject::connect(&window, &RestartingWindow::restart_requested, [&] { ++restarts; });
+    // As the main window follows its context: queued.
+    QObject::connect(
+        ctx.events.get(), &ui::components::AppEvents::data_restored, &window, [&] { ++restarts; },
+        Qt::QueuedConnection);
 
     const QString missing = QDir(data_->path()).filePath("absente.zip");
     prompts.answer_file(missing);
@@ -233,5 +230,3 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
 
 }  // namespace
 }  // namespace darsova::testing::settings_ui
-
-#include "test_backup_tab.moc"

@@ -15,6 +15,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/centre_logo.h"
 #include "darsova/reports/pdf_page.h"
+#include "darsova/services/settings_service.h"
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
@@ -33,9 +34,18 @@ using ui::settings::CentreTab;
 
 class CentreTabTest : public SettingsScreenTest {
   protected:
+    // The documents follow the stored format, as the program's start-up has them do.
+    void SetUp() override {
+        SettingsScreenTest::SetUp();
+        read([](db::Session& s) { reports::pdf_base::follow_paper_setting(s); });
+    }
     void TearDown() override {
-        reports::pdf_base::set_paper(QStringLiteral("A4"));  // process-wide: leave it as found
+        leave_paper_as_found();
         SettingsScreenTest::TearDown();
+    }
+    static void leave_paper_as_found() {
+        services::settings_service::set_paper_handler(nullptr);
+        reports::pdf_base::set_paper(QStringLiteral("A4"));  // process-wide: leave it as found
     }
     // Every question answered, the name given: a form that saves.
     static void fill(CentreTab& tab) {

@@ -17,6 +17,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
@@ -29,7 +30,7 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 
-// A page that counts its reloads.
+// A page that counts its reloads; the workers page also counts the feature switches it follows.
 class CountingPage : public QWidget, public ui::Page {
     Q_OBJECT
   public:
@@ -37,8 +38,6 @@ class CountingPage : public QWidget, public ui::Page {
         : auto_(auto_reload), log_(log), key_(std::move(key)) {}
     void refresh() override { ++log_[key_]; }
     bool auto_refresh() const override { return auto_; }
-
-  public slots:
     void apply_visibility() { ++log_[key_ + QStringLiteral(":visibility")]; }
 
   private:
@@ -54,9 +53,13 @@ class MainWindowTest : public ShellDatabaseTest {
         ui::PageFactories f;
         for (const auto& entry : ui::NAV) {
             const QString key = QString::fromLatin1(entry.key);
-            f[key] = [this, key](ui::components::AppContext&) {
+            f[key] = [this, key](ui::components::AppContext& ctx) {
                 ++built[key];
-                return new CountingPage(key != QStringLiteral("attendance"), refreshed, key);
+                auto* page = new CountingPage(key != QStringLiteral("attendance"), refreshed, key);
+                if (key == QStringLiteral("workers"))
+                    ui::components::follow_setting(page, ctx, ui::components::Setting::Features,
+                                                   [page] { page->apply_visibility(); });
+                return page;
             };
         }
         return f;
@@ -282,14 +285,12 @@ TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
 
 TEST_F(MainWindowTest, FeatureSwitchesReachOnlyBuiltPages) {
     auto w = window(all_permissions(), counting_factories());
-    w->apply_workers_visibility();
-    w->apply_staff_visibility();
+    w->ctx.setting_changed(ui::components::Setting::Features);
     EXPECT_EQ(refreshed.count(QStringLiteral("workers:visibility")), 0u);
 
     w->go_to(QStringLiteral("workers"));
     w->go_to(QStringLiteral("expenses"));
-    w->apply_workers_visibility();
-    w->apply_staff_visibility();  // this page has no such operation: nothing happens
+    w->ctx.setting_changed(ui::components::Setting::Features);  // the expenses page does not follow it
     EXPECT_EQ(refreshed[QStringLiteral("workers:visibility")], 1);
     EXPECT_EQ(refreshed.count(QStringLiteral("expenses:visibility")), 0u);
 }

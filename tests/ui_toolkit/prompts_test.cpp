@@ -200,7 +200,7 @@ TEST(ToolkitQtPrompts, FileDialogsKeepPathsLeftToRight) {
         auto* dialog = qobject_cast<QFileDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         dialog->selectFile(file);
-        QMetaObject::invokeMethod(dialog, "accept");
+        static_cast<QDialog*>(dialog)->accept();  // QFileDialog::accept, through the public base
     });
     EXPECT_EQ(real.open_file(nullptr, QStringLiteral("Ouvrir"), dir.path(), QStringLiteral("PDF (*.pdf)")),
               std::optional<QString>(file));

@@ -74,6 +74,7 @@ std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int
 
 class ToolkitRefTab : public darsova::testing::DatabaseTest {
   protected:
+    darsova::ui::components::AppContext ctx;  // before the tab, which keeps it
     void SetUp() override {
         DatabaseTest::SetUp();
         write([](db::Session& s) {
@@ -85,6 +86,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
             }
         });
         tab = std::make_unique<RefTab>(
+            ctx,
             QStringList{QStringLiteral("Nom"), QStringLiteral("الاسم"), QStringLiteral("Tarif"),
                         QStringLiteral("Actif")},
             std::vector<Field>{
@@ -306,10 +308,11 @@ TEST_F(ToolkitRefTab, AFailureWhileLoadingTheSelectedRowStaysInsideTheTab) {
 
 class ToolkitRefTabKinds : public darsova::testing::DatabaseTest {
   protected:
+    darsova::ui::components::AppContext ctx;  // outlives the tabs the tests make
     std::unique_ptr<RefTab> make(std::vector<Field> fields, bool can_edit = true,
                                  std::vector<QPushButton*> extra = {}) {
         auto tab = std::make_unique<RefTab>(
-            QStringList{QStringLiteral("Nom")}, std::move(fields),
+            ctx, QStringList{QStringLiteral("Nom")}, std::move(fields),
             [](db::Session&) {
                 return std::vector<TableRow>{{1, {"un"}}, {2, {"deux"}}};
             },
@@ -379,7 +382,7 @@ TEST_F(ToolkitRefTabKinds, AStoredNumberBeyondTheRangeIsKeptAsItIs) {
 TEST_F(ToolkitRefTabKinds, ConstructionReadsNothing) {
     int reads = 0;
     RefTab tab(
-        QStringList{QStringLiteral("Nom")}, {{"places", "Places", "int"}},
+        ctx, QStringList{QStringLiteral("Nom")}, {{"places", "Places", "int"}},
         [&reads](db::Session&) {
             ++reads;
             return std::vector<TableRow>{{1, {"un"}}};

@@ -12,6 +12,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/statistics_finance.h"
@@ -19,7 +20,6 @@
 namespace darsova::reports::annual_report {
 
 using i18n::tr;
-using list_document_parts::amount_text;
 using list_document_parts::placeholder_row;
 using list_document_parts::section_title;
 using pdf_base::Row;
@@ -34,11 +34,6 @@ Decimal sum(const std::vector<Decimal>& values) {
 
 QString by_category_title(const char* series_key) {
     return tr("finance.by_category") + QStringLiteral(" \u2014 ") + tr(series_key);
-}
-
-// The key of a due category's label ("finance.cat_SCOLARITE"), built from the stored code.
-QString due_category_key(const QString& code) {
-    return QStringLiteral("finance.cat_%1").arg(code);
 }
 
 }  // namespace
@@ -56,23 +51,26 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
         s, tr("reports.annual_financial", {{"year", year->libelle}}), /*wide=*/true);
     const Decimal billed = sum(f.billed), receipts = sum(f.receipts), outflows = sum(f.outflows),
                   outstanding = sum(f.outstanding);
-    story.push_back(pdf_base::kv_table({{tr("statistics.billed"), amount_text(billed)},
-                                        {tr("dashboard.series_receipts"), amount_text(receipts)},
-                                        {tr("dashboard.series_expenses"), amount_text(outflows)},
-                                        {tr("statistics.balance"), amount_text(receipts - outflows)},
-                                        {tr("statistics.outstanding_now"), amount_text(outstanding)}}));
+    story.push_back(
+        pdf_base::kv_table({{tr("statistics.billed"), pdf_base::pdf_amount(billed)},
+                            {tr("dashboard.series_receipts"), pdf_base::pdf_amount(receipts)},
+                            {tr("dashboard.series_expenses"), pdf_base::pdf_amount(outflows)},
+                            {tr("statistics.balance"), pdf_base::pdf_amount(receipts - outflows)},
+                            {tr("statistics.outstanding_now"), pdf_base::pdf_amount(outstanding)}}));
 
     story.push_back(section_title(tr("statistics.by_month")));
     std::vector<Row> months;
     months.reserve(static_cast<std::size_t>(f.months.size()) + 1);
     for (qsizetype i = 0; i < f.months.size(); ++i) {
         const auto k = static_cast<std::size_t>(i);
-        months.push_back({f.months[i], amount_text(f.billed[k]), amount_text(f.receipts[k]),
-                          amount_text(f.outflows[k]), amount_text(f.receipts[k] - f.outflows[k]),
-                          amount_text(f.outstanding[k])});
+        months.push_back({f.months[i], pdf_base::pdf_amount(f.billed[k]), pdf_base::pdf_amount(f.receipts[k]),
+                          pdf_base::pdf_amount(f.outflows[k]),
+                          pdf_base::pdf_amount(f.receipts[k] - f.outflows[k]),
+                          pdf_base::pdf_amount(f.outstanding[k])});
     }
-    months.push_back({tr("finance.total"), amount_text(billed), amount_text(receipts), amount_text(outflows),
-                      amount_text(receipts - outflows), amount_text(outstanding)});
+    months.push_back({tr("finance.total"), pdf_base::pdf_amount(billed), pdf_base::pdf_amount(receipts),
+                      pdf_base::pdf_amount(outflows), pdf_base::pdf_amount(receipts - outflows),
+                      pdf_base::pdf_amount(outstanding)});
     story.push_back(pdf_base::data_table(
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
@@ -82,7 +80,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     story.push_back(section_title(by_category_title("dashboard.series_receipts")));
     std::vector<Row> received;
     for (const auto& [code, amount] : figures.receipts_by_category)
-        received.push_back({tr(due_category_key(code)), amount_text(amount)});
+        received.push_back({finance_reports::category_text(code), pdf_base::pdf_amount(amount)});
     if (received.empty()) received.push_back(placeholder_row(2));
     story.push_back(pdf_base::data_table(two_columns, received));
 
@@ -98,7 +96,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
         std::vector<Row> rows;
         for (const auto& [code, amount] : spent) {
             const auto l = labels.find(code);
-            rows.push_back({l == labels.end() ? code : l->second, amount_text(amount)});
+            rows.push_back({l == labels.end() ? code : l->second, pdf_base::pdf_amount(amount)});
         }
         if (rows.empty()) rows.push_back(placeholder_row(2));
         story.push_back(pdf_base::data_table(two_columns, rows));

@@ -5,6 +5,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
@@ -24,12 +25,6 @@ namespace ds = services::driver_service;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
-
-// DD/MM/YYYY in every language; empty without a date.
-QString date_text(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 // The text of a key made of a prefix and a stored code ("drivers.contract_CDI").
 QString coded(const char* prefix, const QString& code) {

@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/progress.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -131,7 +132,7 @@ void write_date(lxw_worksheet* ws, lxw_row_t r, lxw_col_t c, const QDate& d, con
                 const Formats& f) {
     if (!d.isValid()) return;
     if (d.year() < 1900) {  // before the first day a spreadsheet date can hold
-        write_text(ws, r, c, d.toString(QStringLiteral("dd/MM/yyyy")), f.text);
+        write_text(ws, r, c, date_text(d), f.text);
         return;
     }
     lxw_datetime dt = to_lxw(d, t);

@@ -8,6 +8,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/finance.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
@@ -41,11 +42,11 @@ void add_heading(pdf_base::Story& story, const QString& text) {
 }
 
 std::vector<std::pair<Value, Value>> totals_rows(const sc::Totals& t) {
-    return {{tr("overview.due"), _m(t.due)},
-            {tr("payroll.advances"), _m(t.advances)},
-            {tr("payroll.paid"), _m(t.paid)},
-            {tr("payroll.rest"), _m(t.rest)},
-            {tr("overview.open_advances"), _m(t.open_advances)}};
+    return {{tr("overview.due"), pdf_base::pdf_amount(t.due)},
+            {tr("payroll.advances"), pdf_base::pdf_amount(t.advances)},
+            {tr("payroll.paid"), pdf_base::pdf_amount(t.paid)},
+            {tr("payroll.rest"), pdf_base::pdf_amount(t.rest)},
+            {tr("overview.open_advances"), pdf_base::pdf_amount(t.open_advances)}};
 }
 
 QString period_text(const std::vector<QString>& months) {
@@ -56,15 +57,6 @@ QString period_text(const std::vector<QString>& months) {
 }
 
 }  // namespace
-
-QString _m(const std::optional<Decimal>& v) {
-    if (!v) return {};
-    return pdf_base::pdf_amount(*v);
-}
-
-QString _d(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
-}
 
 QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
                      const services::Actor& actor) {
@@ -93,18 +85,19 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
         if (it == totals.end()) it = totals.insert(totals.end(), {l.category, es::ZERO});
         it->second += l.amount;
         sum += l.amount;
-        detail.push_back({_d(l.date), label_of(l.category), l.label, l.beneficiary, _m(l.amount),
-                          tr(SOURCE_PREFIX + l.source)});
+        detail.push_back({date_text(l.date), label_of(l.category), l.label, l.beneficiary,
+                          pdf_base::pdf_amount(l.amount), tr(SOURCE_PREFIX + l.source)});
     }
     std::stable_sort(totals.begin(), totals.end(),
                      [](const auto& a, const auto& b) { return b.second < a.second; });
     std::vector<pdf_base::Row> by_category;
-    for (const auto& [code, total] : totals) by_category.push_back({label_of(code), _m(total)});
-    by_category.push_back({tr("finance.total"), _m(sum)});
+    for (const auto& [code, total] : totals)
+        by_category.push_back({label_of(code), pdf_base::pdf_amount(total)});
+    by_category.push_back({tr("finance.total"), pdf_base::pdf_amount(sum)});
     if (detail.empty()) detail.push_back(dash_row(6));
 
-    auto story =
-        pdf_base::header_flowables(s, tr("reports.expenses_state", {{"start", _d(start)}, {"end", _d(end)}}));
+    auto story = pdf_base::header_flowables(
+        s, tr("reports.expenses_state", {{"start", date_text(start)}, {"end", date_text(end)}}));
     add_heading(story, tr("finance.by_category"));
     story.push_back(pdf_base::data_table({tr("finance.category"), tr("finance.amount")}, by_category));
     add_heading(story, tr("expenses.detail"));
@@ -137,7 +130,8 @@ QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const
         std::vector<pdf_base::Row> rows;
         rows.reserve(lines.size());
         for (const auto& l : lines)
-            rows.push_back({l.person, l.mois, _m(l.due), _m(l.paid + l.advances), _m(l.rest()),
+            rows.push_back({l.person, l.mois, pdf_base::pdf_amount(l.due),
+                            pdf_base::pdf_amount(l.paid + l.advances), pdf_base::pdf_amount(l.rest()),
                             tr(PAY_STATUS_PREFIX + l.status)});
         if (rows.empty()) rows.push_back(dash_row(6));
         // The state tells a month not computed yet (0 owed so far) from one computed to nothing.

@@ -18,11 +18,6 @@ class Session;
 
 namespace darsova::reports::expense_reports {
 
-// An amount cell through pdf_amount; empty without a value.
-QString _m(const std::optional<Decimal>& v);
-// A date cell: DD/MM/YYYY.
-QString _d(const QDate& d);
-
 // "depenses.voir" (before anything is read). The totals by category, largest first, then the
 // detailed journal of start..end (both included) in date order, pay lines only where the actor
 // may see them (expense_service::visible_sources: salaried-staff pay needs "paie_personnel.voir"

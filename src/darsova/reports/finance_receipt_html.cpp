@@ -6,9 +6,11 @@
 #include <QUrl>
 #include <map>
 
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_header.h"
 #include "darsova/reports/receipt_data.h"
 
@@ -93,8 +95,8 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
         return QStringLiteral("<tr>") + (rtl ? value + key : key + value) + QStringLiteral("</tr>");
     };
 
-    QString info = cells(tr("common.date"), doc_date(p.date_paiement)) + cells(tr("finance.payer"), r.payer) +
-                   cells(tr("finance.mode"), r.mode);
+    QString info = cells(tr("common.date"), date_text(p.date_paiement)) +
+                   cells(tr("finance.payer"), r.payer) + cells(tr("finance.mode"), r.mode);
     if (p.reference && !p.reference->isEmpty()) info += cells(tr("finance.reference"), *p.reference);
     info += cells(tr("finance.cashier"), r.cashier);
 
@@ -102,7 +104,7 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     for (const auto& line : r.lines) {
         detail += QStringLiteral("<tr>");
         for (const QString& text : {line.student, line.mois, category_text(line.categorie), line.label,
-                                    i18n::ltr(money_text(line.amount))})
+                                    i18n::ltr(pdf_base::pdf_amount(line.amount))})
             detail += QStringLiteral("<td align='center'>") + h(text) + QStringLiteral("</td>");
         detail += QStringLiteral("</tr>");
     }
@@ -115,7 +117,7 @@ QString receipt_html(db::Session& s, std::int64_t payment_id) {
     const QString total_label = QStringLiteral("<td bgcolor='#F4F6F9' width='150' align='center'><b>") +
                                 h(tr("finance.total")) + QStringLiteral("</b></td>");
     const QString total_amount = QStringLiteral("<td width='150' align='center'><b>") +
-                                 h(i18n::ltr(money_text(p.montant))) + QStringLiteral("</b></td>");
+                                 h(i18n::ltr(pdf_base::pdf_amount(p.montant))) + QStringLiteral("</b></td>");
 
     QString html = QStringLiteral("<html dir='") + (rtl ? QStringLiteral("rtl") : QStringLiteral("ltr")) +
                    QStringLiteral(

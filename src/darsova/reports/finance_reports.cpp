@@ -8,6 +8,7 @@
 #include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
@@ -37,15 +38,6 @@ void build_with_transaction(db::Session& s, const services::Actor& actor, const 
 }
 
 // ---- What the documents share ------------------------------------------------------------------
-
-QString money_text(const i18n::Value& v) {
-    return pdf_base::pdf_amount(v);
-}
-
-QString doc_date(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QString::fromLatin1(config::DATE_FORMAT_TEXT));
-}
 
 QString month_text(const QString& mois) {
     const QStringList parts = mois.split(QLatin1Char('-'));
@@ -140,7 +132,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     auto flow = pdf_base::header_flowables(s, tr("reports.receipt_title", {{"n", p.numero_recu}}));
     flow.insert(flow.begin() + 1, space_mm(4));  // header and title 10 mm apart
 
-    std::vector<std::pair<QString, QString>> pairs = {{tr("common.date"), doc_date(p.date_paiement)},
+    std::vector<std::pair<QString, QString>> pairs = {{tr("common.date"), date_text(p.date_paiement)},
                                                       {tr("finance.payer"), r.payer},
                                                       {tr("finance.mode"), r.mode}};
     if (p.reference && !p.reference->isEmpty()) pairs.emplace_back(tr("finance.reference"), *p.reference);
@@ -153,12 +145,12 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     std::vector<pdf_base::Row> rows;
     for (const auto& line : r.lines)
         rows.push_back({line.student, month_text(line.mois), category_text(line.categorie), line.label,
-                        money_text(line.amount)});
+                        pdf_base::pdf_amount(line.amount)});
     flow.push_back(pdf_base::data_table({tr("students.student_col"), tr("finance.month"),
                                          tr("finance.category"), tr("finance.label"), tr("finance.amount")},
                                         rows));
     flow.push_back(space_mm(4));
-    flow.push_back(_total_row(tr("finance.total"), money_text(p.montant)));
+    flow.push_back(_total_row(tr("finance.total"), pdf_base::pdf_amount(p.montant)));
 
     if (p.remarque && !p.remarque->isEmpty())
         flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(*p.remarque), st.normal));

@@ -78,10 +78,6 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
 
 // ---- What the documents share ------------------------------------------------------------------
 
-// The frame's amount text: "1 500,50 DH"; empty for none.
-QString money_text(const i18n::Value& v);
-// DD/MM/YYYY in every language; empty for none or an invalid date.
-QString doc_date(const std::optional<QDate>& d);
 // "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month
 // joined by one hyphen comes back unchanged.
 QString month_text(const QString& mois);

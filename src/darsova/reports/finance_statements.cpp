@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
@@ -35,7 +36,7 @@ void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto& a, const auto& b) { return b.second < a.second; });
     std::vector<pdf_base::Row> rows;
-    for (const auto& [label, amount] : entries) rows.push_back({label, money_text(amount)});
+    for (const auto& [label, amount] : entries) rows.push_back({label, pdf_base::pdf_amount(amount)});
     if (rows.empty()) rows.push_back(placeholder(2));
     const char* first_header = sort_by_amount ? "finance.label" : "common.date";
     flow.push_back(pdf_base::data_table({tr(first_header), tr("finance.amount")}, rows));
@@ -50,14 +51,14 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
 
     // The day of printing, whatever reference date the filters carry.
     auto flow = pdf_base::header_flowables(
-        s, tr("reports.unpaid") + QStringLiteral(" \u2014 ") + doc_date(clock::today()));
+        s, tr("reports.unpaid") + QStringLiteral(" \u2014 ") + date_text(clock::today()));
     Decimal total = fs::ZERO;
     std::vector<pdf_base::Row> cells;
     cells.reserve(rows.size());
     for (const auto& r : rows) {
         total += r.reste;
         cells.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois, category_text(r.categorie),
-                         money_text(r.reste), doc_date(r.date_limite)});
+                         pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
     }
     if (cells.empty()) cells.push_back(placeholder(8));
     flow.push_back(pdf_base::data_table(
@@ -65,7 +66,7 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
          tr("finance.month"), tr("finance.category"), tr("finance.rest"), tr("finance.due_date")},
         cells));
     flow.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
-    flow.push_back(pdf_base::total_flowable(tr("finance.total"), money_text(total)));
+    flow.push_back(pdf_base::total_flowable(tr("finance.total"), pdf_base::pdf_amount(total)));
 
     build_with_transaction(s, actor, path, std::move(flow),
                            {QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
@@ -80,9 +81,9 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
         s, start, end, [](const models::Matiere& m) { return i18n::label(m.libelle_fr, m.libelle_ar); });
 
     auto flow = pdf_base::header_flowables(
-        s, tr("reports.receipts", {{"start", doc_date(start)}, {"end", doc_date(end)}}));
+        s, tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}}));
     flow.push_back(
-        pdf_base::kv_table({{tr("finance.total"), money_text(report.total)},
+        pdf_base::kv_table({{tr("finance.total"), pdf_base::pdf_amount(report.total)},
                             {tr("finance.payments_count"), QString::number(report.count)},
                             {tr("finance.cancelled_count"), QString::number(report.cancelled_count)}}));
 
@@ -95,7 +96,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
     for (const auto& [code, amount] : report.by_category)
         by_category.emplace_back(category_text(code), amount);
     for (const auto& [subject, amount] : report.by_subject) by_subject.emplace_back(subject, amount);
-    for (const auto& [day, amount] : report.by_day) by_day.emplace_back(doc_date(day), amount);
+    for (const auto& [day, amount] : report.by_day) by_day.emplace_back(date_text(day), amount);
     add_section(flow, "finance.by_mode", std::move(by_mode));
     add_section(flow, "finance.by_category", std::move(by_category));
     add_section(flow, "finance.by_subject", std::move(by_subject));

@@ -2,15 +2,6 @@
 
 namespace darsova::reports::list_document_parts {
 
-QString date_text(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString amount_text(const Decimal& v) {
-    return pdf_base::pdf_amount(v);
-}
-
 pdf_base::Row placeholder_row(int columns) {
     pdf_base::Row row(static_cast<std::size_t>(columns), QString());
     row[0] = QStringLiteral("\u2014");

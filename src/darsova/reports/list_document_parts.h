@@ -10,10 +10,6 @@
 
 namespace darsova::reports::list_document_parts {
 
-// DD/MM/YYYY; the empty text for no date.
-QString date_text(const std::optional<QDate>& d);
-// The frame's amount text, the same in both languages.
-QString amount_text(const Decimal& v);
 // "—" in the first of `columns` cells, the empty text in the others.
 pdf_base::Row placeholder_row(int columns);
 // A paragraph in the "h2" style.

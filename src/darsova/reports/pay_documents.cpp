@@ -7,6 +7,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/staff_reports.h"
@@ -17,8 +18,7 @@ namespace {
 
 using i18n::tr;
 using pdf_base::Row;
-using staff_reports::_d;
-using staff_reports::_m;
+using staff_reports::amount_cell;
 
 void space_mm(pdf_base::Story& story, double millimetres) {
     story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(millimetres)));
@@ -94,7 +94,12 @@ QString month_state_pdf(db::Session& s, const services::Actor& actor, const QStr
 }
 
 Row fixed_pay_row(const QString& name, const FixedPay& pay) {
-    return {name, _m(pay.net_du), _m(pay.avances), _m(pay.paye), _m(pay.reste), status_label(pay.statut)};
+    return {name,
+            amount_cell(pay.net_du),
+            amount_cell(pay.avances),
+            amount_cell(pay.paye),
+            amount_cell(pay.reste),
+            status_label(pay.statut)};
 }
 
 QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QString& path,
@@ -104,17 +109,17 @@ QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QS
     story.push_back(pdf_base::kv_table(slip.identity));
     space_mm(story, 4);
 
-    std::vector<Row> amounts{{tr("payroll.base_salary"), _m(slip.pay.base)}};
+    std::vector<Row> amounts{{tr("payroll.base_salary"), amount_cell(slip.pay.base)}};
     for (const auto& l : slip.lines) {
         const QString sign = l.type == pay_element::RETENUE ? minus : QStringLiteral("+");
         amounts.push_back(
             {tr(QStringLiteral("payroll.el_%1").arg(l.type)) + QStringLiteral(" : ") + l.libelle,
              pdf_base::signed_amount(sign, l.montant)});
     }
-    amounts.push_back({tr("payroll.net_due"), _m(slip.pay.net_du)});
+    amounts.push_back({tr("payroll.net_due"), amount_cell(slip.pay.net_du)});
     amounts.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, slip.pay.avances)});
     amounts.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, slip.pay.paye)});
-    amounts.push_back({tr("payroll.rest"), _m(slip.pay.reste)});
+    amounts.push_back({tr("payroll.rest"), amount_cell(slip.pay.reste)});
     story.push_back(pdf_base::data_table(i18n::tr_all({"finance.label", "payroll.amount"}), amounts));
     space_mm(story, 4);
 
@@ -122,8 +127,8 @@ QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QS
     ModeLabels mode_label(s);
     std::vector<Row> settlements;
     for (const auto& r : slip.settlements)
-        settlements.push_back(
-            {_d(r.date), _m(r.montant), mode_label(r.mode_paiement_id), r.reference.value_or(QString())});
+        settlements.push_back({date_text(r.date), amount_cell(r.montant), mode_label(r.mode_paiement_id),
+                               r.reference.value_or(QString())});
     story.push_back(
         table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference"}),
                       std::move(settlements)));

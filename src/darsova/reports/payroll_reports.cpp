@@ -29,7 +29,7 @@ namespace dps = services::driver_payroll_service;
 using pay_documents::DASH;
 using pay_documents::heading;
 using pay_documents::status_label;
-using staff_reports::_m;
+using staff_reports::amount_cell;
 
 const QString ENTITY = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 
@@ -50,21 +50,21 @@ std::vector<Row> amount_rows(const m::CalculRemunerationEnseignant& calc, const 
     const QString plus = QStringLiteral("+"), minus = QStringLiteral("-");
     std::vector<Row> rows;
     if (calc.mode == pay_mode::POURCENTAGE) {
-        rows.push_back({tr("payroll.collected_base"), _m(calc.assiette)});
+        rows.push_back({tr("payroll.collected_base"), amount_cell(calc.assiette)});
         rows.push_back({tr("payroll.rate"), snap.taux ? percent(snap.taux->to_qstring()) : DASH});
     } else if (calc.mode == pay_mode::HEURE) {
         rows.push_back(
             {tr("payroll.validated_hours"), calc.heures ? calc.heures->quantize(2).to_qstring() : DASH});
-        rows.push_back({tr("payroll.hourly_rate"), _m(calc.taux_ou_tarif)});
+        rows.push_back({tr("payroll.hourly_rate"), amount_cell(calc.taux_ou_tarif)});
     }
-    rows.push_back({tr("payroll.mode_amount"), _m(snap.montant_mode)});
+    rows.push_back({tr("payroll.mode_amount"), amount_cell(snap.montant_mode)});
     rows.push_back({tr("payroll.bonuses"), pdf_base::signed_amount(plus, snap.primes)});
     rows.push_back({tr("payroll.allowances"), pdf_base::signed_amount(plus, snap.indemnites)});
     rows.push_back({tr("payroll.deductions"), pdf_base::signed_amount(minus, snap.retenues)});
-    rows.push_back({tr("payroll.computed"), _m(calc.montant_calcule)});
+    rows.push_back({tr("payroll.computed"), amount_cell(calc.montant_calcule)});
     rows.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, sum.avances)});
     rows.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, sum.paye)});
-    rows.push_back({tr("payroll.rest"), _m(sum.reste())});
+    rows.push_back({tr("payroll.rest"), amount_cell(sum.reste())});
     return rows;
 }
 
@@ -83,9 +83,10 @@ std::vector<Row> detail_rows(db::Session& s, const std::vector<m::DetailPourcent
         const auto student = students.find(l.eleve_id);
         const auto group = groups.find(l.groupe_id);
         rows.push_back({student != students.end() ? student->second.nom_complet() : QString(),
-                        group != groups.end() ? group->second.nom_affiche : QString(), _m(l.montant_encaisse),
+                        group != groups.end() ? group->second.nom_affiche : QString(),
+                        amount_cell(l.montant_encaisse),
                         percent(l.taux.quantize(2, Rounding::HalfEven).to_qstring()),
-                        _m(l.montant_remuneration)});
+                        amount_cell(l.montant_remuneration)});
     }
     return rows;
 }
@@ -103,8 +104,8 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
     for (const auto& [teacher, sum] : tps::month_overview(s, actor, mois)) {
         const QString mode = sum.mode ? mode_label(*sum.mode) : DASH;
         lines.push_back({mode,
-                         {teacher.nom_complet(), mode, _m(sum.calcule), _m(sum.avances), _m(sum.paye),
-                          _m(sum.reste()), status_label(sum.statut)}});
+                         {teacher.nom_complet(), mode, amount_cell(sum.calcule), amount_cell(sum.avances),
+                          amount_cell(sum.paye), amount_cell(sum.reste()), status_label(sum.statut)}});
     }
     // Grouped by the mode as shown, by character codes: the dash of the months not computed comes
     // after every Latin or Arabic label. Stable, so each group keeps the family-name order.

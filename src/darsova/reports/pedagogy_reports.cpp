@@ -7,6 +7,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
@@ -61,7 +62,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
         {tr("groups.teacher"), teacher.nom_complet()},
         {tr("pedagogy.room"), room.nom},
         {tr("common.date"),
-         tr("days." + QString::number(slot.jour)) + QLatin1Char(' ') + doc_date(occurrence.date_seance)},
+         tr("days." + QString::number(slot.jour)) + QLatin1Char(' ') + date_text(occurrence.date_seance)},
         {tr("timetable.title"), hours(slot)},
     };
     story.push_back(pdf_base::kv_table(identity));
@@ -102,7 +103,7 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
         {tr("assessments.title_col"), ev.titre},
         {tr("groups.name"), group.nom_affiche},
         {tr("groups.subject"), i18n::label(subject.libelle_fr, subject.libelle_ar)},
-        {tr("common.date"), doc_date(ev.date_evaluation)},
+        {tr("common.date"), date_text(ev.date_evaluation)},
         {tr("assessments.max_score"), score_text(ev.note_maximale)},
         {tr("assessments.coefficient"), score_text(ev.coefficient)},
         {tr("assessments.average"), score_text(results.average)},
@@ -152,7 +153,7 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
         std::vector<Row> rows;
         for (const auto& [ev, score] : entry.lines)
             rows.push_back(
-                {doc_date(ev.date_evaluation), ev.titre, score_cell(score, ev), score_text(ev.coefficient)});
+                {date_text(ev.date_evaluation), ev.titre, score_cell(score, ev), score_text(ev.coefficient)});
         if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString()});
         story.push_back(pdf_base::data_table({tr("common.date"), tr("assessments.title_col"),
                                               tr("assessments.score"), tr("assessments.coefficient")},

@@ -38,7 +38,6 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
                        const QString& path, const services::Actor& actor);
 
 // DD/MM/YYYY in every language; empty for an invalid or absent date: the student sheet's form.
-using student_reports::doc_date;
 // Two decimals after a point, no separator, in every language; an em dash for none.
 QString score_text(const std::optional<Decimal>& v);
 

@@ -6,6 +6,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -17,8 +18,6 @@
 namespace darsova::reports::registration_form_report {
 
 using i18n::tr;
-using list_document_parts::amount_text;
-using list_document_parts::date_text;
 using list_document_parts::placeholder_row;
 using list_document_parts::section_title;
 using list_document_parts::vspace;
@@ -100,7 +99,8 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
             if (const auto m = subjects.find(grp->second.matiere_id); m != subjects.end())
                 subject = i18n::label(m->second.libelle_fr, m->second.libelle_ar);
         group_rows.push_back({subject, g.nom_groupe_inscription, date_text(g.date_debut),
-                              amount_text(g.tarif_mensuel), amount_text(g.reduction_mensuelle)});
+                              pdf_base::pdf_amount(g.tarif_mensuel),
+                              pdf_base::pdf_amount(g.reduction_mensuelle)});
         total = total + (g.tarif_mensuel - g.reduction_mensuelle);
     }
     if (group_rows.empty()) group_rows.push_back(placeholder_row(5));
@@ -109,12 +109,12 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
         group_rows));
 
     story.push_back(vspace(3));
-    story.push_back(pdf_base::total_box(tr("wizard.monthly_label"), amount_text(total)));
+    story.push_back(pdf_base::total_box(tr("wizard.monthly_label"), pdf_base::pdf_amount(total)));
     if (reg && year && year->frais_inscription > Decimal(0)) {
         // The amount and its symbol read as one left-to-right piece after an Arabic label; the
         // frame alone would isolate only the digits and leave the symbol on their other side.
         const QString fee = pdf_base::esc(tr("pedagogy.registration_fee") + QStringLiteral(" : ")) +
-                            QChar(0x2066) + pdf_base::esc(amount_text(year->frais_inscription)) +
+                            QChar(0x2066) + pdf_base::esc(pdf_base::pdf_amount(year->frais_inscription)) +
                             QChar(0x2069);
         story.push_back(std::make_unique<pdf_base::Paragraph>(fee, pdf_base::styles().normal));
     }

@@ -6,6 +6,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
@@ -25,14 +26,9 @@ QString staff_type_key(const QString& categorie) {
     return QStringLiteral("staff.type");
 }
 
-QString _m(const std::optional<Decimal>& v) {
+QString amount_cell(const std::optional<Decimal>& v) {
     if (!v) return QStringLiteral("\u2014");
     return pdf_base::pdf_amount(*v);
-}
-
-QString _d(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
 }
 
 QString staff_sheet_pdf(db::Session& s, std::int64_t staff_id, const QString& path,
@@ -47,8 +43,8 @@ QString staff_sheet_pdf(db::Session& s, std::int64_t staff_id, const QString& pa
                                               {tr("staff.name"), p.nom_complet()}};
     if (pay) rows.emplace_back(tr("parents.cin"), p.cin.value_or(QString()));
     rows.emplace_back(tr("students.phone"), p.telephone.value_or(QString()));
-    if (pay) rows.emplace_back(tr("staff.salary"), _m(p.salaire_mensuel));
-    rows.emplace_back(tr("staff.start_date"), _d(p.date_debut));
+    if (pay) rows.emplace_back(tr("staff.salary"), amount_cell(p.salaire_mensuel));
+    rows.emplace_back(tr("staff.start_date"), date_text(p.date_debut));
     rows.emplace_back(tr("common.status"), tr("status." + p.statut));
     rows.emplace_back(tr("students.info"), p.observations.value_or(QString()));
     story.push_back(pdf_base::kv_table(rows));

@@ -19,9 +19,7 @@ namespace darsova::reports::staff_reports {
 // The translation key of a staff category's label ("staff.type" for an unknown code).
 QString staff_type_key(const QString& categorie);
 // An amount cell: "—" without a value, else pdf_amount.
-QString _m(const std::optional<Decimal>& v);
-// A date cell: DD/MM/YYYY, empty without a date.
-QString _d(const std::optional<QDate>& d);
+QString amount_cell(const std::optional<Decimal>& v);
 
 // "documents.voir". The person's sheet at `path` (code, name, CIN, telephone, salary, start date,
 // status, remarks), recorded with the person's identifier and {"document": "fiche_personnel"}.

@@ -6,6 +6,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/pending_files.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
@@ -66,22 +67,14 @@ std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
         const auto& subject = subjects.at(groups.at(ig.groupe_id).matiere_id);
         // The fee frozen at enrolment, as agreed; the monthly reduction is not part of it.
         rows.push_back({ig.nom_groupe_inscription, i18n::label(subject.libelle_fr, subject.libelle_ar),
-                        doc_date(ig.date_debut), money_text(ig.tarif_mensuel), tr("status." + ig.statut)});
+                        date_text(ig.date_debut), pdf_base::pdf_amount(ig.tarif_mensuel),
+                        tr("status." + ig.statut)});
     }
     if (rows.empty()) rows.push_back({DASH, Value(), Value(), Value(), Value()});
     return rows;
 }
 
 }  // namespace
-
-QString doc_date(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
-}
-
-QString money_text(const Value& v) {
-    return pdf_base::pdf_amount(v);
-}
 
 QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
                           const services::Actor& actor) {
@@ -99,7 +92,7 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
         {tr("students.last_name"), e.nom},
         {tr("students.first_name"), e.prenom},
         {tr("students.sex"), tr(e.sexe == QLatin1String("M") ? "students.male" : "students.female")},
-        {tr("students.birthdate"), doc_date(e.date_naissance)},
+        {tr("students.birthdate"), date_text(e.date_naissance)},
         {tr("students.phone"), e.telephone.value_or(QString())},
         {tr("students.address"), e.adresse.value_or(QString())},
         {tr("students.district"), district},
@@ -122,8 +115,8 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
     story.push_back(pdf_base::data_table(
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
-        {{money_text(bal.total_net), money_text(bal.total_paid), money_text(bal.outstanding()),
-          money_text(bal.total_late)}}));
+        {{pdf_base::pdf_amount(bal.total_net), pdf_base::pdf_amount(bal.total_paid),
+          pdf_base::pdf_amount(bal.outstanding()), pdf_base::pdf_amount(bal.total_late)}}));
 
     // The file is put at `path` only once its record is committed.
     write_document(

@@ -23,9 +23,4 @@ namespace darsova::reports::student_reports {
 QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
                           const services::security::Actor& actor);
 
-// A date as DD/MM/YYYY in every language; empty for none or an invalid date.
-QString doc_date(const std::optional<QDate>& d);
-// The document amount form of the frame (pdf_amount): empty for none.
-QString money_text(const i18n::Value& v);
-
 }  // namespace darsova::reports::student_reports

@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
@@ -15,8 +16,6 @@
 namespace darsova::reports::transport_list_reports {
 
 using i18n::tr;
-using list_document_parts::amount_text;
-using list_document_parts::date_text;
 using list_document_parts::placeholder_row;
 using pdf_base::Row;
 
@@ -113,13 +112,14 @@ QString driver_advances_pdf(db::Session& s, const QString& path, const services:
     std::vector<Row> rows;
     Decimal total;
     for (const auto& [d, a, imputed, balance] : transport_list_data::driver_advances_state(s)) {
-        rows.push_back({d.nom_complet(), date_text(a.date_avance), amount_text(a.montant),
-                        amount_text(imputed), amount_text(balance), a.motif.value_or(QString())});
+        rows.push_back({d.nom_complet(), date_text(a.date_avance), pdf_base::pdf_amount(a.montant),
+                        pdf_base::pdf_amount(imputed), pdf_base::pdf_amount(balance),
+                        a.motif.value_or(QString())});
         total = total + balance;
     }
     pdf_base::Story after;
     after.push_back(list_document_parts::vspace(3));
-    after.push_back(pdf_base::total_flowable(tr("overview.open_advances"), amount_text(total)));
+    after.push_back(pdf_base::total_flowable(tr("overview.open_advances"), pdf_base::pdf_amount(total)));
     write_list(s, actor, path, "reports.driver_advances",
                i18n::tr_all({"transport.driver", "common.date", "payroll.amount", "payroll.imputed",
                              "payroll.balance", "common.reason"}),

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/backup_service.h"
@@ -42,9 +43,9 @@ BackupSettings backup_settings(db::Session& s) {
     out.keep = stored_number(s, BACKUP_KEEP_KEY, "30", 30);
     const QString yes = i18n::tr("common.yes"), no = i18n::tr("common.no");
     for (const auto& b : backup_service::list_backups(s)) {
-        out.history.push_back(HistoryRow{b.id, b.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm")),
-                                         i18n::tr(kKindKey + b.type), QFileInfo(b.chemin).fileName(),
-                                         size_text(b.taille_octets), b.integrite_ok ? yes : no});
+        out.history.push_back(HistoryRow{b.id, datetime_text(b.horodatage), i18n::tr(kKindKey + b.type),
+                                         QFileInfo(b.chemin).fileName(), size_text(b.taille_octets),
+                                         b.integrite_ok ? yes : no});
     }
     return out;
 }

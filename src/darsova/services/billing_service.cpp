@@ -87,8 +87,8 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
                                 const QString& categorie, const QString& libelle, const Money& amount,
                                 const Money& reduction, const DueLinks& links) {
     common::require_month_key(mois);
-    const Decimal gross = money(amount);
-    const Decimal off = std::min(money(reduction), gross);
+    const Decimal gross = amount.decimal();
+    const Decimal off = std::min(reduction.decimal(), gross);
     if (gross <= kZero) return std::nullopt;
     // Only the invoice's identifier is needed here, so an existing invoice is looked up for its
     // identifier alone rather than read whole (billing a year looks invoices up once per due).

@@ -40,10 +40,6 @@ Decimal money(const i18n::Value& value);
 // money(value), refused with "errors.amount_must_be_positive" when the rounded amount is not
 // above zero.
 Decimal positive_money(const i18n::Value& value);
-// An amount handed to a service: already exact, at the cent and within its column.
-inline Decimal money(const Money& amount) {
-    return amount.decimal();
-}
 // The amount, refused with "errors.amount_must_be_positive" when it is not above zero.
 Decimal positive_money(const Money& amount);
 

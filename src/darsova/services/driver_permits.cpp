@@ -5,6 +5,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -129,8 +130,7 @@ void check_driver_for_vehicle(db::Session& s, Id driver_id, const std::optional<
     if (permit->date_expiration && *permit->date_expiration < day)
         throw BusinessError(
             QStringLiteral("errors.permit_expired"),
-            {{QStringLiteral("name"), name},
-             {QStringLiteral("date"), permit->date_expiration->toString(QStringLiteral("dd/MM/yyyy"))}});
+            {{QStringLiteral("name"), name}, {QStringLiteral("date"), date_text(permit->date_expiration)}});
     if (!vehicle || !vehicle->categorie_permis_id) return;
     const Id required = *vehicle->categorie_permis_id;
     if (s.scalar<long long>("SELECT 1 FROM \"PERMIS_CATEGORIES\" WHERE permis_id = ? AND categorie_id = ?",

@@ -78,7 +78,7 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
-    const Decimal value = money(reduction);
+    const Decimal value = reduction.decimal();
     const Decimal initial = money(due.montant_initial);
     if (value < ZERO || value > initial) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
     if (initial - value < money(due.montant_paye))

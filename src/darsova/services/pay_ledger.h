@@ -224,9 +224,9 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Mon
         QString label;
         Decimal amount;
     };
-    Total totals[] = {{pay_element::PRIME, QStringLiteral("إجمالي المنح"), common::money(primes)},
-                      {pay_element::INDEMNITE, QStringLiteral("إجمالي التعويضات"), common::money(indemnites)},
-                      {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), common::money(retenues)}};
+    Total totals[] = {{pay_element::PRIME, QStringLiteral("إجمالي المنح"), primes.decimal()},
+                      {pay_element::INDEMNITE, QStringLiteral("إجمالي التعويضات"), indemnites.decimal()},
+                      {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), retenues.decimal()}};
     // Every total is read and checked before any line changes.
     for (const auto& t : totals)
         if (t.amount < ZERO) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));

@@ -141,7 +141,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
     year.date_debut = start;
     year.date_fin = end;
     year.jour_echeance = due_day;
-    year.frais_inscription = money(registration_fee);
+    year.frais_inscription = registration_fee.decimal();
     store(s, year);
 
     audit(s, actor, year_id ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"),
@@ -332,7 +332,7 @@ void store_subject_levels(db::Session& s, const Actor& actor, Id niveau_id, cons
         const long long capacity = positive_capacity(entry.capacity);
         const std::optional<Decimal> before =
             known ? std::optional<Decimal>(pairing.tarif_mensuel) : std::nullopt;
-        const Decimal fee = money(entry.fee);
+        const Decimal fee = entry.fee.decimal();
         pairing.tarif_mensuel = fee;
         pairing.capacite_defaut = capacity;
         pairing.actif = true;

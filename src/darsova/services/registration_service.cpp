@@ -40,7 +40,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
         throw BusinessError(QStringLiteral("errors.duplicate_registration"));
     bool reduced = false;
     for (const auto& [gid, value] : options.reductions) {
-        const Decimal reduction = money(value);
+        const Decimal reduction = value.decimal();
         // Refused here, before anything is written, rather than by the table's check later.
         if (reduction < kZero) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
         if (reduction > kZero) reduced = true;
@@ -75,7 +75,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
             throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
         const auto entry = options.reductions.find(gid);
-        const Decimal reduction = entry == options.reductions.end() ? kZero : money(entry->second);
+        const Decimal reduction = entry == options.reductions.end() ? kZero : entry->second.decimal();
         const Decimal tariff = money(group.tarif_mensuel);
         if (reduction > tariff) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
 

@@ -168,7 +168,10 @@ void save_paper_format(db::Session& s, const Actor& actor, const QString& code) 
     if (previous != code)
         audit(s, actor, QStringLiteral("PARAMETRES"), SETTINGS, {},
               Json{{"format_impression", Json{{"avant", previous}, {"apres", code}}}});
-    if (paper_handler()) paper_handler()(code);
+    // Documents change format once the format is stored, never for a write rolled back.
+    s.on_end([code](bool committed) {
+        if (committed && paper_handler()) paper_handler()(code);
+    });
 }
 
 void set_paper_handler(std::function<void(const QString&)> handler) {

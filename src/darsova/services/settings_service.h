@@ -70,11 +70,12 @@ Actor first_setup(db::Session& s, const FirstSetup& setup);
 void set_language(db::Session& s, const Actor& actor, const QString& lang);
 // The receipt-number prefix: trimmed, upper-cased, 1 to 6 of A-Z and 0-9.
 void save_numbering(db::Session& s, const Actor& actor, const QString& receipt_prefix);
-// "A4" or "A5"; also switches the running document frame (see set_paper_handler).
+// "A4" or "A5"; also switches the running document frame once the write commits (see
+// set_paper_handler).
 void save_paper_format(db::Session& s, const Actor& actor, const QString& code);
 // The document frame's paper switch. It lives in the documents library, which this one must not
 // depend on, so the frame (or the start-up) hands it in; save_paper_format calls it with every
-// accepted format. Without one, only the stored value changes.
+// accepted format after its commit. Without one, only the stored value changes.
 void set_paper_handler(std::function<void(const QString&)> handler);
 
 // ---- Payment modes ------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
@@ -43,9 +44,8 @@ int validate_hours(db::Session& s, const Actor& actor, const std::vector<Id>& oc
         if (!found) throw NotFound(QStringLiteral("SEANCES_REALISEES"), id);
         auto& o = *found;
         if (!held(o))
-            throw BusinessError(
-                QStringLiteral("errors.occurrence_not_done"),
-                {{QStringLiteral("date"), o.date_seance.toString(QStringLiteral("dd/MM/yyyy"))}});
+            throw BusinessError(QStringLiteral("errors.occurrence_not_done"),
+                                {{QStringLiteral("date"), date_text(o.date_seance)}});
         if (o.validee_paie) continue;
         if (o.date_seance > clock::today()) throw BusinessError(QStringLiteral("errors.session_future"));
         const QString mois = common::month_key(o.date_seance);

@@ -49,9 +49,9 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Mon
     if (!found) throw NotFound(kPeriods, period_id);
     auto& p = *found;
     require_open(p);
-    const Decimal new_primes = common::money(primes);
-    const Decimal new_indemnites = common::money(indemnites);
-    const Decimal new_retenues = common::money(retenues);
+    const Decimal new_primes = primes.decimal();
+    const Decimal new_indemnites = indemnites.decimal();
+    const Decimal new_retenues = retenues.decimal();
     if (new_primes.is_negative() || new_indemnites.is_negative() || new_retenues.is_negative())
         throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
     Json details = Json::object();

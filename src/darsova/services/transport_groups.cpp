@@ -5,6 +5,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -49,7 +50,7 @@ Json id_or_null(const std::optional<Id>& id) {
 }
 
 QString day_text(const QDate& d) {
-    return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return date_text(d);
 }
 
 }  // namespace

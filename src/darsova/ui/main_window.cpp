@@ -7,7 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -24,6 +23,7 @@
 #include "darsova/services/pedagogy_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/icons.h"
 #include "darsova/ui/components/rtl_scroll.h"
@@ -57,13 +57,6 @@ bool opts_in_to_reload(QWidget* w) {
 
 QString item_key(const QListWidgetItem* item) {
     return item->data(Qt::UserRole).toString();
-}
-
-// Calls the named slot of a page when the page has one.
-void call_if_present(QWidget* page, const char* method) {
-    const QByteArray signature = QByteArray(method) + "()";
-    if (page->metaObject()->indexOfMethod(signature.constData()) >= 0)
-        QMetaObject::invokeMethod(page, method);
 }
 
 // The database's change counter, or nothing when it cannot be read (then every reload happens).
@@ -109,6 +102,8 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
     components::keep_scrollbars_right(this);
 
     show_first_page();
+
+    follow_context();
 
     // Queued: the write that learnt it finishes first, and its dialog is then closed here.
     connect(&components::session_notices(), &components::SessionNotices::account_disabled, this,
@@ -398,14 +393,27 @@ void MainWindow::apply_transport_visibility() {
     }
 }
 
-void MainWindow::apply_workers_visibility() {
-    const auto it = pages.find(QStringLiteral("workers"));
-    if (it != pages.end()) call_if_present(it->second, "apply_visibility");
+void MainWindow::follow_context() {
+    connect(ctx.events.get(), &components::AppEvents::setting_changed, this,
+            [this](components::Setting which) {
+                components::guarded(this, [&] {
+                    if (which == components::Setting::Features) apply_transport_visibility();
+                    // The settings page stays on show in the new window.
+                    if (which == components::Setting::Language)
+                        request_restart(RestartReason::LanguageChanged, QStringLiteral("settings"));
+                });
+            });
+    // Queued: the window that is replaced holds the tab that restored, whose slot and message
+    // box are still running.
+    connect(
+        ctx.events.get(), &components::AppEvents::data_restored, this,
+        [this] { request_restart(RestartReason::DataRestored); }, Qt::QueuedConnection);
 }
 
-void MainWindow::apply_staff_visibility() {
-    const auto it = pages.find(QStringLiteral("expenses"));
-    if (it != pages.end()) call_if_present(it->second, "apply_staff_visibility");
+void MainWindow::reload_shown() {
+    const auto key = current_key();
+    if (!key || !data_changed_since_read(*key)) return;
+    if (Page* page = as_page(pages.at(*key))) reload(*key, *page);
 }
 
 void MainWindow::auto_backup() {

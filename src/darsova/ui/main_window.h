@@ -2,10 +2,12 @@
 // The one top-level window of a signed-in user: the side bar (application icon and name, the
 // dashboard button, the navigation list filtered by the actor's permissions), the top bar (user
 // badge, logout) and the page stack. Pages are built the first time their key is shown and live
-// as long as the window; a page is reloaded each time it is chosen in the navigation and each
-// time the window becomes active again after a write to the database (by anyone), unless it opts
-// out. The window also runs the automatic
-// backup: 5 s after it is built, then every hour.
+// as long as the window; a page is reloaded each time it is chosen in the navigation, each time
+// the window becomes active again after a write to the database (by anyone) unless it opts out,
+// and when it says that it changed something (the window is its Frame, app_events.h), at most once
+// for each write. The window follows the settings its context announces (the feature switches,
+// the language, a restored backup). It also runs the automatic backup: 5 s after it is built,
+// then every hour.
 #include <QMainWindow>
 #include <QString>
 #include <map>
@@ -13,6 +15,7 @@
 
 #include "darsova/services/security.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
 
 class QFrame;
@@ -26,14 +29,13 @@ class QTimer;
 namespace darsova::ui {
 
 class AutoBackup;
-class Page;
 
 // Why a new window is wanted. After a language change the same user goes on working; after a
 // backup was restored the database may no longer hold that user (or may give its identifier to
 // someone else), so the user signs in again.
 enum class RestartReason { LanguageChanged, DataRestored };
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public Frame {
     Q_OBJECT
   public:
     // Builds the window and shows its first page. The factories default to page_factories().
@@ -53,10 +55,10 @@ class MainWindow : public QMainWindow {
     // Shows or hides the "transport" entry after the centre's transport switch; when it is hidden
     // while current, the first entry becomes current.
     void apply_transport_visibility();
-    // Makes the workers page, when built, apply the feature switches to its tabs.
-    void apply_workers_visibility();
-    // Makes the expenses-and-payroll page, when built and able to, apply them to its tabs.
-    void apply_staff_visibility();
+
+    // The page on show, reloaded unless it was read after the last commit, whether it opts out
+    // of automatic reloads or not: it asked for this one.
+    void reload_shown() override;
 
     // Starts the automatic backup when one is due and none is running; the archive is written off
     // the window's thread (see AutoBackup). A failure is logged and goes no further.
@@ -117,6 +119,8 @@ class MainWindow : public QMainWindow {
     QWidget* build_sidebar();
     QWidget* build_main_column();
     void show_first_page();
+    // Follows what the pages announce through the context.
+    void follow_context();
 };
 
 }  // namespace darsova::ui

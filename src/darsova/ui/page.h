@@ -1,13 +1,13 @@
 #pragma once
 // What the main window expects of a page of the navigation. A page is a QWidget built with the
 // window's AppContext as its one argument. When it also derives from Page, the window reloads it
-// through refresh(): each time it is chosen in the navigation, and each time the window becomes
-// active again unless auto_refresh() is false (a page holding input in progress, which a reload
-// would erase). A widget that does not derive from Page is never reloaded.
+// through refresh(): each time it is chosen in the navigation, each time the window becomes
+// active again after a write to the database unless auto_refresh() is false (a page holding input
+// in progress, which a reload would erase), and when the page says that it changed something
+// (AppContext::changed). A widget that does not derive from Page is never reloaded.
 //
-// Pages whose tabs follow the centre's feature switches offer the switch operations as slots (or
-// Q_INVOKABLE), so that the window can call them by name without knowing the page's class: the
-// workers page "apply_visibility()", the expenses-and-payroll page "apply_staff_visibility()".
+// Pages whose tabs follow the centre's feature switches listen to the context's setting_changed
+// themselves (app_events.h): the window knows none of their classes.
 
 namespace darsova::ui {
 
@@ -17,6 +17,14 @@ class Page {
     // Reloads what the page shows from the database.
     virtual void refresh() = 0;
     virtual bool auto_refresh() const { return true; }
+};
+
+// What holds the pages (the main window): a page on show changed something, reload it once.
+class Frame {
+  public:
+    virtual ~Frame() = default;
+    // Reloads the page on show unless it was read after the last write committed.
+    virtual void reload_shown() = 0;
 };
 
 }  // namespace darsova::ui

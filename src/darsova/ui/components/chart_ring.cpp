@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "darsova/services/currency.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/theme.h"
 
 namespace darsova::ui::components::charts {
@@ -112,8 +112,7 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
 
     QStringList amounts;
     for (const double v : values) {
-        amounts << (counts ? QString::number(static_cast<long long>(std::trunc(v)))
-                           : services::currency::format_amount(v));
+        amounts << (counts ? QString::number(static_cast<long long>(std::trunc(v))) : fmt_money(v));
     }
 
     const QFont base = p.font();
@@ -163,9 +162,7 @@ void paint_ring(QPainter& p, const QRectF& body, const State& state, bool rtl, s
         p.drawEllipse(hole);
 
         p.setPen(TEXT);
-        const QString centre = counts ? compact_number(total)
-                                      : services::currency::format_number(total) + QLatin1Char(' ') +
-                                            services::currency::symbol();
+        const QString centre = counts ? compact_number(total) : fmt_money(total);
         QFont font = base;
         while (font.pointSizeF() > 7 && QFontMetrics(font).horizontalAdvance(centre) > 0.8 * hole.width())
             font.setPointSizeF(font.pointSizeF() - 0.5);

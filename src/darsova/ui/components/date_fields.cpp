@@ -167,7 +167,7 @@ void setup_calendar(QCalendarWidget* cal) {
 QDateEdit* popup_date(const QDate& date, QWidget* parent) {
     auto* field = new QDateEdit(parent);
     // Left to right before the pop-up is switched on: ltr_date would build the calendar at once.
-    ltr_date(field, QStringLiteral("dd/MM/yyyy"));
+    ltr_date(field);
     field->setCalendarPopup(true);
     field->installEventFilter(new CalendarOnFirstUse(field));
     field->setDate(date);

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include "darsova/foundation/date_text.h"
+
 class QCalendarWidget;
 class QDate;
 class QDateEdit;
@@ -39,7 +41,7 @@ QString spin_styles(bool rtl, const QString& arrow = QStringLiteral("#1F4E79"),
 // the pop-up is already switched on.
 QDateTimeEdit* ltr_date_field(QDateTimeEdit* field, const QString& fmt);
 template <class Field>
-Field* ltr_date(Field* field, const QString& fmt = QStringLiteral("dd/MM/yyyy")) {
+Field* ltr_date(Field* field, const QString& fmt = date_format()) {
     ltr_date_field(field, fmt);
     return field;
 }

@@ -75,12 +75,13 @@ class FileTab : public QWidget, public Page {
     std::function<void()> read_;
 };
 
-class PersonFile : public QDialog {
+// A page of its own: what is written from it reloads it (AppContext::changed).
+class PersonFile : public QDialog, public Page {
     Q_OBJECT
   public:
     // Reads the heading again, then the tab in front; after a failed read (shown once) nothing
     // changes.
-    void refresh();
+    void refresh() override;
 
     // The table and the note of a section, by its position in the declaration, built when asked
     // for (null when the section declares none); the column holding them, built with the tab.

@@ -54,7 +54,7 @@ QuickForm::QuickForm(QWidget* parent, const QString& title, const std::vector<Fo
         } else if (row.kind == u"date") {
             auto* date = new QDateEdit;
             date->setCalendarPopup(true);
-            ltr_date(date, QStringLiteral("dd/MM/yyyy"));
+            ltr_date(date);
             const bool is_date = row.option.typeId() == QMetaType::QDate;
             date->setDate(qdate(is_date ? std::optional<QDate>(row.option.toDate()) : std::nullopt));
             w = date;

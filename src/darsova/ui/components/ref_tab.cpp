@@ -20,10 +20,11 @@
 
 namespace darsova::ui::components {
 
-RefTab::RefTab(const QStringList& columns, std::vector<Field> fields_, LoadRows load_rows_,
-               LoadItem load_item_, Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons,
-               QWidget* parent)
+RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Field> fields_,
+               LoadRows load_rows_, LoadItem load_item_, Save save, bool can_edit,
+               const std::vector<QPushButton*>& extra_buttons, QWidget* parent)
     : QWidget(parent),
+      ctx(context),
       fields(std::move(fields_)),
       load_rows(std::move(load_rows_)),
       load_item(std::move(load_item_)),
@@ -89,7 +90,7 @@ QWidget* RefTab::_make_widget(const Field& field) {
     if (field.kind == u"date") {
         auto* date = new QDateEdit;
         date->setCalendarPopup(true);
-        return ltr_date(date, QStringLiteral("dd/MM/yyyy"));
+        return ltr_date(date);
     }
     if (field.kind == u"combo") return new QComboBox;
     if (field.kind == u"bool") return new QCheckBox;
@@ -211,7 +212,7 @@ void RefTab::_save() {
         if (**result == 0) return;
         target = **result;
     }
-    refresh();
+    ctx.changed(this);
     if (!target) return;
     table->select_id(*target);
     // The saved row may be hidden by the filter: bind the form to it all the same, so that the

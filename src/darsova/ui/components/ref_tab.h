@@ -18,6 +18,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/field_values.h"
+#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/page.h"
 
@@ -61,8 +62,9 @@ class RefTab : public QWidget, public Page {
     using Save = std::function<std::optional<std::int64_t>(db::Session&, std::optional<std::int64_t> id,
                                                            const FieldValues& data)>;
 
-    RefTab(const QStringList& columns, std::vector<Field> fields, LoadRows load_rows, LoadItem load_item,
-           Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons = {},
+    // A save is announced to the frame through ctx (AppContext::changed).
+    RefTab(AppContext& ctx, const QStringList& columns, std::vector<Field> fields, LoadRows load_rows,
+           LoadItem load_item, Save save, bool can_edit, const std::vector<QPushButton*>& extra_buttons = {},
            QWidget* parent = nullptr);
 
     // Refills the combos, then reloads the table.
@@ -75,6 +77,7 @@ class RefTab : public QWidget, public Page {
     // trimmed.
     FieldValues data() const;
 
+    AppContext& ctx;
     std::vector<Field> fields;
     LoadRows load_rows;
     LoadItem load_item;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <type_traits>
@@ -22,11 +23,22 @@ class QWidget;
 
 namespace darsova::ui::components {
 
-// What every page, tab and dialog receives: the signed-in user and the active school year. One per
-// main window, shared by its pages.
+class AppEvents;
+enum class Setting;
+std::shared_ptr<AppEvents> new_app_events();
+
+// What every page, tab and dialog receives: the signed-in user, the active school year and the
+// events shared with the frame (app_events.h). One per main window, shared by its pages.
 struct AppContext {
     services::Actor actor;
     std::optional<std::int64_t> year_id;
+    // Shared by every copy of the context.
+    std::shared_ptr<AppEvents> events = new_app_events();
+
+    // `source` committed a write: the frame reloads what is shown, once.
+    void changed(QWidget* source) const;
+    // A setting was saved: whatever follows it applies it.
+    void setting_changed(Setting which) const;
 };
 
 // Raised by a required query() after its failure has been logged and shown; the application's

@@ -8,6 +8,10 @@ QString status_text(const QString& code) {
     return i18n::tr(QStringLiteral("status.") + code);
 }
 
+QString due_status_text(const QString& code) {
+    return i18n::tr(QStringLiteral("finance.st_%1").arg(code));
+}
+
 QString pay_status_text(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
 }

@@ -1,14 +1,16 @@
 #pragma once
 // The one function per family of status codes that turns a stored or computed code into the text
-// shown for it: records, dues and registrations ("status." + code), pay periods and their lines
-// ("payroll.st_" + code), audit journal actions ("audit.actions." + code). Pages never build these
-// keys themselves.
+// shown for it: records, dues and registrations ("status." + code), a due's payment state in the
+// finance lists ("finance.st_" + code), pay periods and their lines ("payroll.st_" + code), audit
+// journal actions ("audit.actions." + code). Pages never build these keys themselves.
 #include <QString>
 
 namespace darsova::ui::components {
 
 // "ACTIF", "ANNULE", "PAYE", "EN_RETARD"... as shown.
 QString status_text(const QString& code);
+// A due's payment state in the finance lists ("A_PAYER", "PARTIEL", "EN_RETARD"...) as shown.
+QString due_status_text(const QString& code);
 // A pay period's or pay line's status ("OUVERTE", "CLOTUREE", "PAYE"...) as shown.
 QString pay_status_text(const QString& code);
 // An audit journal action ("CREATION", "SAUVEGARDE", "CONNEXION"...) as shown; a code that no

@@ -12,6 +12,7 @@
 #include <QTableWidget>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
@@ -48,8 +49,7 @@ QVariant id_data(std::int64_t id) {
 }
 
 QString fmt_date(const std::optional<QDate>& d) {
-    if (!d || !d->isValid()) return {};
-    return d->toString(QStringLiteral("dd/MM/yyyy"));
+    return date_text(d);
 }
 
 QString fmt_time(const QTime& t) {
@@ -57,7 +57,7 @@ QString fmt_time(const QTime& t) {
 }
 
 QString fmt_datetime(const QDateTime& t) {
-    return t.isValid() ? t.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QString();
+    return datetime_text(t);
 }
 
 QString fmt_time_range(const QTime& start, const QTime& end) {

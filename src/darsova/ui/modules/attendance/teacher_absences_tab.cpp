@@ -185,7 +185,7 @@ void TeacherAbsencesTab::save() {
     const auto changed = components::run_service(
         this, [&](db::Session& s) { return as::save_teacher_absences(s, ctx.actor, d, marks); },
         QStringLiteral("attendance.teachers_saved"));
-    if (changed && *changed != 0) refresh();
+    if (changed && *changed != 0) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::attendance

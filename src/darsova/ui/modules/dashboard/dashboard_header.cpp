@@ -7,12 +7,11 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::dashboard {
 
-DashboardHeader::DashboardHeader(std::function<void()> on_refresh, QWidget* parent) : QFrame(parent) {
+DashboardHeader::DashboardHeader(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("DashHeader"));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(18, 14, 18, 14);
@@ -41,8 +40,6 @@ DashboardHeader::DashboardHeader(std::function<void()> on_refresh, QWidget* pare
     refresh = new QPushButton(i18n::tr("dashboard.refresh"), this);
     refresh->setObjectName(QStringLiteral("DashRefresh"));
     refresh->setCursor(Qt::PointingHandCursor);
-    connect(refresh, &QPushButton::clicked, this,
-            [this, on_refresh = std::move(on_refresh)] { components::guarded(this, [&] { on_refresh(); }); });
 
     grid->addWidget(centre, 0, 0, 1, 3);
     grid->addLayout(year_row, 1, 0, 1, 3);

@@ -1,8 +1,7 @@
 #pragma once
 // The dashboard's banner: the centre's name, the school year as a pill and today's date, with a
-// button that reloads the page.
+// button the page connects to its reload.
 #include <QFrame>
-#include <functional>
 
 class QLabel;
 class QPushButton;
@@ -12,7 +11,7 @@ namespace darsova::ui::dashboard {
 class DashboardHeader : public QFrame {
     Q_OBJECT
   public:
-    explicit DashboardHeader(std::function<void()> on_refresh, QWidget* parent = nullptr);
+    explicit DashboardHeader(QWidget* parent = nullptr);
 
     // Empty texts show "dashboard.centre_unnamed" and "dashboard.no_year"; the date is the
     // program's today at the call.

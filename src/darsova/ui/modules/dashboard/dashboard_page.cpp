@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -41,7 +42,9 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    header = new DashboardHeader([this] { refresh(); }, this);
+    header = new DashboardHeader(this);
+    connect(header->refresh, &QPushButton::clicked, this,
+            [this] { components::guarded(this, [this] { refresh(); }); });
     layout->addWidget(header);
 
     // Only the body scrolls, between the fixed banner and footer.

@@ -151,14 +151,14 @@ void DriverFile::open_selected(const DataTable* table, StoredPaths read) {
 
 void DriverFile::new_permit() {
     PermitDialog dlg(ctx, driver_id, std::nullopt, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void DriverFile::edit_permit() {
     const auto id = selected(t_permits);
     if (!id) return;
     PermitDialog dlg(ctx, driver_id, *id, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void DriverFile::open_permit_scan() {
@@ -167,7 +167,7 @@ void DriverFile::open_permit_scan() {
 
 void DriverFile::new_contract() {
     ContractDialog dlg(ctx, driver_id, std::nullopt, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void DriverFile::new_amendment() {
@@ -177,7 +177,7 @@ void DriverFile::new_amendment() {
         return;
     }
     ContractDialog dlg(ctx, driver_id, *id, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void DriverFile::open_contract_scan() {
@@ -190,7 +190,7 @@ void DriverFile::add_doc() {
     const auto added = components::run_service(this, [&](db::Session& s) {
         return services::driver_service::add_document(s, ctx.actor, driver_id, doc->kind, doc->path).id;
     });
-    if (added) refresh();
+    if (added) ctx.changed(this);
 }
 
 void DriverFile::open_doc() {

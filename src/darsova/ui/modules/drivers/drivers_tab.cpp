@@ -93,7 +93,7 @@ void DriversTab::new_driver() {
     if (!btn_new->isEnabled()) return;
     DriverForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
-    refresh();
+    ctx.changed(this);
     if (form.driver_id) table->select_id(*form.driver_id);
 }
 
@@ -101,7 +101,7 @@ void DriversTab::edit() {
     const auto id = selected_for(btn_edit);
     if (!id) return;
     DriverForm form(ctx, *id, this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void DriversTab::open_pay_file() {

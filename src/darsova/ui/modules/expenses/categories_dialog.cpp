@@ -99,7 +99,7 @@ void CategoriesDialog::edit_category(const std::optional<models::CategorieDepens
             .id;
     });
     if (!saved) return;
-    refresh();
+    ctx.changed(this);
     table->select_id(*saved);
 }
 
@@ -110,7 +110,7 @@ void CategoriesDialog::toggle() {
         services::expense_service::save_category(s, ctx.actor, c->code, c->libelle_fr, c->libelle_ar,
                                                  !c->actif, c->id);
     });
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::expenses

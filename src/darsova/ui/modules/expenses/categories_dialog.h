@@ -12,10 +12,12 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/page.h"
 
 namespace darsova::ui::expenses {
 
-class CategoriesDialog : public QDialog {
+// A page of its own: what is written from it reloads it (AppContext::changed).
+class CategoriesDialog : public QDialog, public Page {
     Q_OBJECT
   public:
     explicit CategoriesDialog(components::AppContext& ctx, QWidget* parent = nullptr);
@@ -27,9 +29,10 @@ class CategoriesDialog : public QDialog {
     QPushButton* btn_toggle = nullptr;
     QPushButton* btn_close = nullptr;
 
-  public slots:
     // Rereads every category; a failed read is logged and empties the list.
-    void refresh();
+    void refresh() override;
+
+  public slots:
     void new_category();
     void edit();
     void toggle();

@@ -191,7 +191,7 @@ std::optional<std::int64_t> ExpensesTab::selected_expense() {
 
 void ExpensesTab::new_expense() {
     ExpenseForm form(ctx, std::nullopt, this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void ExpensesTab::edit() {
@@ -200,7 +200,7 @@ void ExpensesTab::edit() {
     // The button is disabled then; a double click reaches this test.
     if (!ctx.actor.can(perm::DEPENSES_GERER)) return;
     ExpenseForm form(ctx, *id, this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void ExpensesTab::cancel() {
@@ -213,7 +213,7 @@ void ExpensesTab::cancel() {
     // The service trims the reason and refuses a blank one.
     const auto done = components::run_service(
         this, [&](db::Session& s) { services::expense_service::cancel_expense(s, ctx.actor, *id, *reason); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void ExpensesTab::open_receipt() {
@@ -247,7 +247,7 @@ void ExpensesTab::open_receipt() {
 void ExpensesTab::categories() {
     CategoriesDialog dialog(ctx, this);
     dialog.exec();
-    refresh();  // whatever closed it: a new or changed category reaches the filter at once
+    ctx.changed(this);  // whatever closed it: a new or changed category reaches the filter at once
 }
 
 void ExpensesTab::print_state() {

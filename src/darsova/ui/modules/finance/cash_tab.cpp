@@ -22,6 +22,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/receipt_dialog.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
 
@@ -36,8 +37,6 @@ namespace fr = services::finance_reads;
 
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
-// Status codes are shown through their keys: the prefix followed by the code.
-const QString kDueStatusKey = QStringLiteral("finance.st_");
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
@@ -339,7 +338,7 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
                                      components::fmt_money(e.montant_paye),
                                      components::fmt_money(e.reste()),
                                      components::fmt_date(e.date_limite),
-                                     i18n::tr(kDueStatusKey + status)};
+                                     components::due_status_text(status)};
             const bool late = status == status::EN_RETARD;
             for (int c = 0; c < 9; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);

@@ -145,7 +145,7 @@ void PaymentsTab::cancel() {
             services::payment_service::cancel_payment(s, ctx.actor, pid.toLongLong(), *reason);
         },
         QStringLiteral("finance.payment_cancelled"));
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void PaymentsTab::export_rows() {

@@ -18,6 +18,7 @@
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::finance {
@@ -29,9 +30,6 @@ using i18n::Value;
 namespace fs = services::finance_service;
 namespace wa = services::whatsapp_service;
 namespace fr = services::finance_reads;
-
-// A due's status is shown through its key: the prefix followed by the code.
-const QString kDueStatusKey = QStringLiteral("finance.st_");
 
 std::optional<QString> text_data(const QComboBox* combo) {
     const QVariant v = combo->currentData();
@@ -170,7 +168,7 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
     Decimal total = fs::ZERO;
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
-    const auto status = [](const QString& code) { return i18n::tr(kDueStatusKey + code); };
+    const auto status = [](const QString& code) { return components::due_status_text(code); };
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         const fs::UnpaidRow& r = rows[i];
         _eleves.emplace_back(r.echeance_id, r.eleve_id);

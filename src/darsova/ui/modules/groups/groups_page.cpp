@@ -281,7 +281,7 @@ void GroupsPage::new_group() {
     GroupForm form(ctx, this);
     if (!form.ready) return;
     if (form.exec() != QDialog::Accepted || !form.group_id) return;
-    refresh();
+    ctx.changed(this);
     table->select_id(*form.group_id);
 }
 
@@ -300,7 +300,7 @@ void GroupsPage::change_capacity() {
     if (!value) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::update_capacity(s, ctx.actor, *gid, *value); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void GroupsPage::change_teacher() {
@@ -320,7 +320,7 @@ void GroupsPage::change_teacher() {
     const Id teacher_id = (*candidates)[static_cast<std::size_t>(*index)].id;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::change_teacher(s, ctx.actor, *gid, teacher_id); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void GroupsPage::edit_details() {
@@ -338,7 +338,7 @@ void GroupsPage::edit_details() {
     if (!read || !read->group) return;
     GroupDetailsDialog dialog(ctx, *read->group, combo_items(read->rooms), this);
     // The dialog writes and closes only once committed.
-    if (dialog.exec() == QDialog::Accepted) refresh();
+    if (dialog.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void GroupsPage::toggle_close() {
@@ -352,7 +352,7 @@ void GroupsPage::toggle_close() {
     if (!reason) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::toggle_closed(s, ctx.actor, *gid, *reason); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void GroupsPage::archive() {
@@ -361,7 +361,7 @@ void GroupsPage::archive() {
     if (!components::confirm(this, i18n::tr("groups.confirm_archive"))) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { gs::set_admin_status(s, ctx.actor, *gid, gs::ARCHIVE); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void GroupsPage::print_list() {

@@ -205,7 +205,7 @@ void ParentsPage::edit() {
     // The double-click reaches here too: the disabled button does not cover it.
     if (!ctx.actor.can(perm::PARENTS_MODIFIER)) return;
     ParentForm form(ctx, current.toLongLong(), this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::parents

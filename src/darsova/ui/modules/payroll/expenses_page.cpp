@@ -8,6 +8,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -77,6 +78,8 @@ ExpensesPage::ExpensesPage(components::AppContext& context, QWidget* parent) : Q
     if (drivers) tabs->setTabVisible(tabs->indexOf(drivers), false);
 
     components::follow_tabs(this, tabs);
+    components::follow_setting(this, ctx, components::Setting::Features,
+                               [this] { apply_staff_visibility(); });
     layout->addWidget(tabs);
 }
 

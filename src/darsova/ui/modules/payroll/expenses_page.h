@@ -51,10 +51,9 @@ class ExpensesPage : public QWidget, public Page {
     TeacherPayTab* teacher_pay();
     DriverPayTab* driver_pay();
 
-  public slots:
     // Shows each staff tab exactly when the settings declare its category, and the drivers' tab
-    // exactly when the centre runs school transport; the shell calls it again after the settings
-    // are saved. A failed read (shown) hides them. Hidden tabs stay built.
+    // exactly when the centre runs school transport; again each time the context announces the
+    // feature switches saved. A failed read (shown) hides them. Hidden tabs stay built.
     void apply_staff_visibility();
 };
 

@@ -56,17 +56,17 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
 
     years = build_years_tab(can_manage);
     tabs->addTab(years, i18n::tr("pedagogy.tab_years"));
-    cycles = cycles_tab(actor, can_manage);
+    cycles = cycles_tab(ctx, can_manage);
     tabs->addTab(cycles, i18n::tr("pedagogy.tab_cycles"));
-    levels = levels_tab(actor, can_manage);
+    levels = levels_tab(ctx, can_manage);
     tabs->addTab(levels, i18n::tr("pedagogy.tab_levels"));
-    subjects = subjects_tab(actor, can_manage);
+    subjects = subjects_tab(ctx, can_manage);
     tabs->addTab(subjects, i18n::tr("pedagogy.tab_subjects"));
     subject_levels = new SubjectLevelsTab(ctx);
     tabs->addTab(subject_levels, i18n::tr("pedagogy.tab_subject_levels"));
-    rooms = rooms_tab(actor, can_manage);
+    rooms = rooms_tab(ctx, can_manage);
     tabs->addTab(rooms, i18n::tr("pedagogy.tab_rooms"));
-    districts = districts_tab(actor, actor.can(perm::PARAMETRES_GERER));
+    districts = districts_tab(ctx, actor.can(perm::PARAMETRES_GERER));
     tabs->addTab(districts, i18n::tr("pedagogy.tab_districts"));
 
     // Connected last: adding the tabs reloads nothing.
@@ -113,7 +113,7 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
               5),
         Field(QStringLiteral("fee"), i18n::tr("pedagogy.registration_fee"), QStringLiteral("money"), false,
               {}, 0, services::common::MAX_AMOUNT.to_double(), QStringLiteral("0.00"))};
-    return new components::RefTab(columns, std::move(fields), rows, item, save, can_edit,
+    return new components::RefTab(ctx, columns, std::move(fields), rows, item, save, can_edit,
                                   {btn_active, btn_close});
 }
 
@@ -133,7 +133,7 @@ void PedagogyPage::set_active() {
         QStringLiteral("pedagogy.active_year_set"));
     if (!done) return;
     ctx.year_id = *id;
-    years->refresh();
+    ctx.changed(years);
 }
 
 void PedagogyPage::toggle_year() {
@@ -149,7 +149,7 @@ void PedagogyPage::toggle_year() {
     if (!components::confirm(this, question)) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { ps::set_year_status(s, ctx.actor, *id, closing); });
-    if (done) years->refresh();
+    if (done) ctx.changed(years);
 }
 
 }  // namespace darsova::ui::pedagogy

@@ -13,6 +13,7 @@ namespace darsova::ui::pedagogy {
 
 namespace {
 
+using components::AppContext;
 using components::Field;
 using components::FieldValues;
 using components::RefTab;
@@ -58,7 +59,8 @@ QString yes_no(bool v) {
     return i18n::tr(v ? "common.yes" : "common.no");
 }
 
-RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
+RefTab* cycles_tab(AppContext& ctx, bool can_edit) {
+    const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
         for (const auto& c : pr::cycles(s))
@@ -80,14 +82,16 @@ RefTab* cycles_tab(const services::Actor& actor, bool can_edit) {
                               flag(d))
             .id;
     };
-    return new RefTab(i18n::tr_all({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",
+    return new RefTab(ctx,
+                      i18n::tr_all({"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",
                                     "pedagogy.order", "pedagogy.active"}),
                       {text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"),
                        text("ar", "pedagogy.label_ar"), order_field(), active_box()},
                       rows, item, save, can_edit);
 }
 
-RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
+RefTab* levels_tab(AppContext& ctx, bool can_edit) {
+    const services::Actor actor = ctx.actor;
     auto cycles = [](db::Session& s) {
         std::vector<components::ComboItem> out;
         for (const auto& c : pr::cycle_choices(s))
@@ -120,6 +124,7 @@ RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
             .id;
     };
     return new RefTab(
+        ctx,
         i18n::tr_all({"pedagogy.code", "pedagogy.cycle", "pedagogy.label_fr", "pedagogy.label_ar",
                       "pedagogy.order", "pedagogy.active"}),
         {Field(QStringLiteral("cycle"), i18n::tr("pedagogy.cycle"), QStringLiteral("combo"), true, cycles),
@@ -128,7 +133,8 @@ RefTab* levels_tab(const services::Actor& actor, bool can_edit) {
         rows, item, save, can_edit);
 }
 
-RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
+RefTab* subjects_tab(AppContext& ctx, bool can_edit) {
+    const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
         for (const auto& m : pr::subjects(s))
@@ -145,13 +151,15 @@ RefTab* subjects_tab(const services::Actor& actor, bool can_edit) {
         return ps::save_subject(s, actor, txt(d, "fr"), txt(d, "ar"), txt(d, "abbr"), id, flag(d)).id;
     };
     return new RefTab(
+        ctx,
         i18n::tr_all({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.abbreviation", "pedagogy.active"}),
         {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
          text("abbr", "pedagogy.abbreviation"), active_box()},
         rows, item, save, can_edit);
 }
 
-RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
+RefTab* rooms_tab(AppContext& ctx, bool can_edit) {
+    const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
         for (const auto& r : pr::rooms(s))
@@ -166,7 +174,7 @@ RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
         return ps::save_room(s, actor, txt(d, "nom"), num(d, "cap"), id, flag(d)).id;
     };
-    return new RefTab(i18n::tr_all({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
+    return new RefTab(ctx, i18n::tr_all({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
                       {text("nom", "pedagogy.room"),
                        Field(QStringLiteral("cap"), i18n::tr("pedagogy.capacity"), QStringLiteral("int"),
                              false, {}, 1, 500, 20),
@@ -174,7 +182,8 @@ RefTab* rooms_tab(const services::Actor& actor, bool can_edit) {
                       rows, item, save, can_edit);
 }
 
-RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
+RefTab* districts_tab(AppContext& ctx, bool can_edit) {
+    const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
         for (const auto& q : pr::districts(s)) {
@@ -200,6 +209,7 @@ RefTab* districts_tab(const services::Actor& actor, bool can_edit) {
         return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
     };
     return new RefTab(
+        ctx,
         i18n::tr_all({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.transport_fee", "pedagogy.active"}),
         {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar", false),
          Field(QStringLiteral("fee"), i18n::tr("pedagogy.transport_fee"), QStringLiteral("money"), false, {},

@@ -5,18 +5,18 @@
 // active box.
 #include <QString>
 
-#include "darsova/services/security.h"
 #include "darsova/ui/components/ref_tab.h"
+#include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::pedagogy {
 
 // "common.yes" or "common.no", the active columns' text.
 QString yes_no(bool v);
 
-components::RefTab* cycles_tab(const services::Actor& actor, bool can_edit);
-components::RefTab* levels_tab(const services::Actor& actor, bool can_edit);
-components::RefTab* subjects_tab(const services::Actor& actor, bool can_edit);
-components::RefTab* rooms_tab(const services::Actor& actor, bool can_edit);
-components::RefTab* districts_tab(const services::Actor& actor, bool can_edit);
+components::RefTab* cycles_tab(components::AppContext& ctx, bool can_edit);
+components::RefTab* levels_tab(components::AppContext& ctx, bool can_edit);
+components::RefTab* subjects_tab(components::AppContext& ctx, bool can_edit);
+components::RefTab* rooms_tab(components::AppContext& ctx, bool can_edit);
+components::RefTab* districts_tab(components::AppContext& ctx, bool can_edit);
 
 }  // namespace darsova::ui::pedagogy

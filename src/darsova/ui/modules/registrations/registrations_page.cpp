@@ -135,14 +135,14 @@ void RegistrationsPage::refresh() {
 
 void RegistrationsPage::new_registration() {
     RegistrationWizard wizard(ctx, std::nullopt, this);
-    if (wizard.exec() == QDialog::Accepted) refresh();
+    if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void RegistrationsPage::add_subjects() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
     RegistrationWizard wizard(ctx, id.toLongLong(), this);
-    if (wizard.exec() == QDialog::Accepted) refresh();
+    if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void RegistrationsPage::open_student() {
@@ -150,7 +150,7 @@ void RegistrationsPage::open_student() {
     if (!id.isValid()) return;
     students::StudentFile file(ctx, id.toLongLong(), this);
     file.exec();
-    refresh();  // a group enrolment cancelled from the file leaves the list at once
+    ctx.changed(this);  // a group enrolment cancelled from the file leaves the list at once
 }
 
 }  // namespace darsova::ui::registrations

@@ -150,7 +150,7 @@ void AlertsTab::save_threshold() {
     const auto saved = components::run_service(
         this, [&](db::Session& s) { services::settings_service::save_absence_threshold(s, ctx.actor, n); },
         QStringLiteral("common.saved"));
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 void AlertsTab::whatsapp_absence() {
@@ -212,7 +212,7 @@ void AlertsTab::edit() {
     const auto saved = components::run_service(this, [&](db::Session& s) {
         services::settings_service::save_alert(s, ctx.actor, code, delays, on);
     });
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 void AlertsTab::showEvent(QShowEvent* event) {

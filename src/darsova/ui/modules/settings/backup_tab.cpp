@@ -3,7 +3,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLoggingCategory>
-#include <QMetaObject>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "darsova/services/backup_service.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/ui/auto_backup.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -167,14 +167,14 @@ void BackupTab::save_settings() {
             services::settings_service::save_backup_settings(s, ctx.actor, dir, hours, copies);
         },
         QStringLiteral("common.saved"));
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 void BackupTab::backup_now() {
     // The archive is written off the window's thread; only its record is a (short) write here.
     backup_in_background(this, ctx.actor, [this](const QString& path) {
         components::prompts().info(this, i18n::tr("settings.backup_done", {{QStringLiteral("path"), path}}));
-        refresh();
+        ctx.changed(this);
     });
 }
 
@@ -238,11 +238,8 @@ void BackupTab::restore_verified(const QString& path, const bs::Verification& ch
     components::prompts().info(this,
                                i18n::tr("settings.restore_done", {{QStringLiteral("safety"), *safety}}));
     // The main window rebuilds itself after a restore and asks for a new sign-in; a tab shown
-    // outside one stays as it is. Queued: the window that is replaced holds this tab, whose slot
-    // and message box are still running here.
-    QWidget* top = window();
-    if (top && top->metaObject()->indexOfSignal("restart_requested()") >= 0)
-        QMetaObject::invokeMethod(top, "restart_requested", Qt::QueuedConnection);
+    // outside one stays as it is.
+    emit ctx.events->data_restored();
 }
 
 void BackupTab::open_folder() {

@@ -12,9 +12,9 @@
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/settings_reads.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/main_window.h"
 
 namespace darsova::ui::settings {
 
@@ -237,20 +237,9 @@ void CentreTab::save() {
             ss::save_paper_format(s, ctx.actor, code);
         },
         QStringLiteral("common.saved"));
-    if (!saved) {
-        // The service switches the documents' paper inside its write: after a rollback the stored
-        // format holds again.
-        const auto stored = components::query([](db::Session& s) { return ss::paper_format(s); });
-        if (stored) reports::pdf_base::set_paper(*stored);
-        return;
-    }
-    reports::pdf_base::set_paper(code);
-    refresh();
-    if (auto* w = qobject_cast<MainWindow*>(window())) {
-        w->apply_transport_visibility();
-        w->apply_staff_visibility();
-        w->apply_workers_visibility();
-    }
+    if (!saved) return;
+    ctx.changed(this);
+    ctx.setting_changed(components::Setting::Features);
 }
 
 namespace {
@@ -275,23 +264,21 @@ void CentreTab::choose_logo() {
     if (!path || path->isEmpty()) return;
     const auto stored = components::run_service(
         this, [&](db::Session& s) { return reports::centre_logo::set_logo(s, ctx.actor, *path); });
-    if (stored) refresh();
+    if (stored) ctx.changed(this);
 }
 
 void CentreTab::remove_logo() {
     const auto removed = components::run_service(
         this, [&](db::Session& s) { return reports::centre_logo::set_logo(s, ctx.actor, {}); });
-    if (removed) refresh();
+    if (removed) ctx.changed(this);
 }
 
 void CentreTab::change_language() {
     const QString code = lang->currentData().toString();
     const auto stored =
         components::run_service(this, [&](db::Session& s) { ss::set_language(s, ctx.actor, code); });
-    if (!stored) return;
-    // Outside the main window the language applies at the next start.
-    if (auto* w = qobject_cast<MainWindow*>(window()))
-        w->request_restart(RestartReason::LanguageChanged, QStringLiteral("settings"));
+    // Where nothing follows the language (no main window), it applies at the next start.
+    if (stored) ctx.setting_changed(components::Setting::Language);
 }
 
 }  // namespace darsova::ui::settings

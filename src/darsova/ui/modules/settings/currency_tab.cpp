@@ -88,7 +88,7 @@ void CurrencyTab::save() {
     const QString code = combo->currentData().toString();
     const auto saved = components::run_service(
         this, [&](db::Session& s) { cur::save_active(s, ctx.actor, code); }, QStringLiteral("common.saved"));
-    if (saved) reset();
+    if (saved) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::settings

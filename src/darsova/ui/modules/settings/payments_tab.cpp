@@ -24,7 +24,8 @@ using Id = std::int64_t;
 
 const QString DEFAULT_PREFIX = QStringLiteral("RC");
 
-components::RefTab* modes_editor(const services::Actor& actor, bool can_edit, QWidget* parent) {
+components::RefTab* modes_editor(components::AppContext& ctx, bool can_edit, QWidget* parent) {
+    const services::Actor actor = ctx.actor;
     static constexpr const char* COLUMNS[] = {"pedagogy.code", "pedagogy.label_fr", "pedagogy.label_ar",
                                               "settings.needs_reference", "pedagogy.active"};
     const QStringList columns = i18n::tr_all(COLUMNS);
@@ -61,7 +62,7 @@ components::RefTab* modes_editor(const services::Actor& actor, bool can_edit, QW
                                      d.value(QStringLiteral("actif")).toBool(), id)
             .id;
     };
-    return new components::RefTab(columns, std::move(fields), rows, item, save, can_edit, {}, parent);
+    return new components::RefTab(ctx, columns, std::move(fields), rows, item, save, can_edit, {}, parent);
 }
 
 }  // namespace
@@ -81,7 +82,7 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     row->addWidget(example, 1);
     layout->addLayout(row);
     layout->addWidget(new QLabel(i18n::tr("settings.payment_modes"), this));
-    modes = modes_editor(ctx.actor, can, this);
+    modes = modes_editor(ctx, can, this);
     layout->addWidget(modes, 1);
     connect(btn_prefix, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { save_prefix(); }); });
@@ -105,7 +106,7 @@ void PaymentsTab::save_prefix() {
     const auto saved = components::run_service(
         this, [&](db::Session& s) { ss::save_numbering(s, ctx.actor, typed); },
         QStringLiteral("common.saved"));
-    if (saved) refresh();
+    if (saved) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::settings

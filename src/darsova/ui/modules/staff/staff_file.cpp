@@ -95,7 +95,7 @@ void StaffFile::add_doc() {
     const auto added = components::run_service(this, [&](db::Session& s) {
         return services::staff_service::add_document(s, ctx.actor, staff_id, doc->kind, doc->path).id;
     });
-    if (added) refresh();
+    if (added) ctx.changed(this);
 }
 
 void StaffFile::open_doc() {

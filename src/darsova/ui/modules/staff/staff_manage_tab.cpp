@@ -83,7 +83,7 @@ void StaffManageTab::new_staff() {
     if (!btn_new->isEnabled()) return;
     StaffForm form(ctx, categorie, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
-    refresh();
+    ctx.changed(this);
     if (form.staff_id) table->select_id(*form.staff_id);
 }
 
@@ -91,7 +91,7 @@ void StaffManageTab::edit() {
     const auto id = selected_for(btn_edit);
     if (!id) return;
     StaffForm form(ctx, categorie, *id, this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void StaffManageTab::open_file() {

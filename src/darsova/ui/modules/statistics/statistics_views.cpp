@@ -4,6 +4,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/statistics_rates.h"
 #include "darsova/ui/components/screen_texts.h"
@@ -156,7 +157,7 @@ View receipts_view(const std::map<QString, Decimal>& amounts) {
     View v = ring({}, false);
     Decimal total = zero();
     for (const auto& [code, amount] : entries) {
-        v.labels << i18n::tr(key("finance.cat_", code));
+        v.labels << reports::finance_reports::category_text(code);
         v.colors << category_color(code);
         v.values.push_back(amount.to_double());
         total += amount;

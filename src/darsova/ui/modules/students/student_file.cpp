@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/services/registration_service.h"
 #include "darsova/services/student_reads.h"
 #include "darsova/services/student_service.h"
@@ -81,7 +82,7 @@ FileRows billing(db::Session& s, const Actor&, Id id) {
     const auto read = reads::file_billing(s, id);
     auto out = rows_of(read.dues, [](const auto& d) {
         return TableRow(d.id,
-                        {d.mois, i18n::tr(QStringLiteral("finance.cat_%1").arg(d.categorie)), d.libelle,
+                        {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle,
                          fmt_money(d.montant_net), fmt_money(d.montant_paye), fmt_money(d.reste()),
                          fmt_date(d.date_limite), i18n::tr(QStringLiteral("finance.st_%1").arg(d.statut()))});
     });
@@ -243,7 +244,7 @@ void StudentFile::cancel_group() {
     const auto done = components::run_service(this, [&](db::Session& s) {
         return services::registration_service::cancel_enrollment(s, actor, registration, why);
     });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::students

@@ -179,7 +179,7 @@ std::optional<Id> StudentsPage::current() const {
 void StudentsPage::new_student() {
     StudentForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
-    refresh();
+    ctx.changed(this);
     if (form.eleve_id) table->select_id(*form.eleve_id);
 }
 
@@ -187,12 +187,12 @@ void StudentsPage::edit() {
     const auto id = current();
     if (!id) return;
     StudentForm form(ctx, *id, this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void StudentsPage::import_students() {
     ImportStudentsDialog dialog(ctx, this);
-    if (dialog.exec() == QDialog::Accepted) refresh();
+    if (dialog.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void StudentsPage::open_file() {
@@ -202,14 +202,14 @@ void StudentsPage::open_file() {
 void StudentsPage::open_student(std::int64_t eid) {
     StudentFile file(ctx, eid, this);
     file.exec();
-    refresh();  // whatever was changed from the file shows at once
+    ctx.changed(this);  // whatever was changed from the file shows at once
 }
 
 void StudentsPage::enroll() {
     const auto id = current();
     if (!id) return;
     registrations::RegistrationWizard wizard(ctx, *id, this);
-    if (wizard.exec() == QDialog::Accepted) refresh();
+    if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void StudentsPage::toggle_archive() {
@@ -219,7 +219,7 @@ void StudentsPage::toggle_archive() {
     const auto found =
         components::query([&](db::Session& s) { return reads::archive_toggle(s, *id); }, this, true);
     if (!*found) {
-        refresh();  // gone meanwhile: the list shows it
+        ctx.changed(this);  // gone meanwhile: the list shows it
         return;
     }
     const bool archive = (*found)->archive;
@@ -229,7 +229,7 @@ void StudentsPage::toggle_archive() {
         return;
     if (components::run_service(this,
                                 [&](db::Session& s) { ss::set_student_status(s, ctx.actor, *id, archive); }))
-        refresh();
+        ctx.changed(this);
 }
 
 void StudentsPage::print_sheet() {

@@ -239,7 +239,7 @@ void TeachersPage::load_detail() {
 void TeachersPage::new_teacher() {
     TeacherForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
-    refresh();
+    ctx.changed(this);
     if (form.teacher_id) table->select_id(*form.teacher_id);
 }
 
@@ -248,7 +248,7 @@ void TeachersPage::edit() {
     if (!id.isValid()) return;
     if (!ctx.actor.can(perm::ENSEIGNANTS_GERER)) return;  // a double click without the right
     TeacherForm form(ctx, id.toLongLong(), this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void TeachersPage::export_list() {

@@ -208,7 +208,7 @@ void TimetablePage::show_sessions(const std::vector<tr_::SessionRow>& sessions) 
 void TimetablePage::open_form(std::optional<Id> session_id, std::optional<Id> group_id) {
     SessionForm form(ctx, session_id, group_id, this);
     if (!form.ready) return;
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void TimetablePage::grid_double(int row, int column) {
@@ -244,7 +244,7 @@ void TimetablePage::deactivate() {
     if (!components::confirm(this, i18n::tr("timetable.confirm_deactivate"))) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { services::timetable_service::deactivate_session(s, ctx.actor, *id); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void TimetablePage::occurrence_status() {

@@ -53,7 +53,7 @@ QString confirm_enroll_text(const reads::BulkEnrolment& pending, bool rtl) {
 void new_group(GroupsTab& tab) {
     GroupForm form(tab.ctx, std::nullopt, &tab);
     if (form.exec() != QDialog::Accepted) return;
-    tab.refresh();
+    tab.ctx.changed(&tab);
     if (form.group_id) tab.table->select_id(*form.group_id);
 }
 
@@ -61,7 +61,7 @@ void edit_group(GroupsTab& tab) {
     const auto id = selected_group(tab);
     if (!id) return;
     GroupForm form(tab.ctx, *id, &tab);
-    if (form.exec() == QDialog::Accepted) tab.refresh();
+    if (form.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
 }
 
 void assign(GroupsTab& tab) {
@@ -70,14 +70,14 @@ void assign(GroupsTab& tab) {
     AssignDialog dialog(tab.ctx, *id, &tab);
     // A group that could not be read opens no dialog: its driver and vehicle would be unknown.
     if (!dialog.ready()) return;
-    if (dialog.exec() == QDialog::Accepted) tab.refresh();
+    if (dialog.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
 }
 
 void enroll(GroupsTab& tab) {
     const QVariant group = tab.table->selected_id();
     EnrollDialog dialog(tab.ctx, group.isValid() ? std::optional<Id>(group.toLongLong()) : std::nullopt,
                         &tab);
-    if (dialog.exec() == QDialog::Accepted) tab.refresh();
+    if (dialog.exec() == QDialog::Accepted) tab.ctx.changed(&tab);
 }
 
 void enroll_all(GroupsTab& tab) {
@@ -101,7 +101,7 @@ void enroll_all(GroupsTab& tab) {
         &tab, [&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, *id, *year); });
     if (done && *done != 0)
         components::prompts().info(&tab, i18n::tr("transport.enroll_done", {{QStringLiteral("n"), *done}}));
-    tab.refresh();
+    tab.ctx.changed(&tab);
 }
 
 void unenroll(GroupsTab& tab) {
@@ -119,7 +119,7 @@ void unenroll(GroupsTab& tab) {
     const Id registration = row.toLongLong();
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { return ts::cancel_transport(s, actor, registration, *reason); });
-    if (done) tab.refresh();
+    if (done) tab.ctx.changed(&tab);
 }
 
 void toggle(GroupsTab& tab) {
@@ -128,7 +128,7 @@ void toggle(GroupsTab& tab) {
     const auto actor = tab.ctx.actor;
     if (components::run_service(&tab,
                                 [&](db::Session& s) { ts::toggle_transport_group_closed(s, actor, *id); }))
-        tab.refresh();
+        tab.ctx.changed(&tab);
 }
 
 void print_list(GroupsTab& tab) {

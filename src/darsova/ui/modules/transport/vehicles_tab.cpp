@@ -107,7 +107,7 @@ void VehiclesTab::new_vehicle() {
     if (!btn_new->isEnabled()) return;
     VehicleForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
-    refresh();
+    ctx.changed(this);
     if (form.vehicle_id) table->select_id(*form.vehicle_id);
 }
 
@@ -115,7 +115,7 @@ void VehiclesTab::edit() {
     const QVariant id = table->selected_id();
     if (!id.isValid() || !btn_edit->isEnabled()) return;
     VehicleForm form(ctx, id.toLongLong(), this);
-    if (form.exec() == QDialog::Accepted) refresh();
+    if (form.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void VehiclesTab::set_status(const QString& status) {
@@ -124,7 +124,7 @@ void VehiclesTab::set_status(const QString& status) {
     const services::Actor& actor = ctx.actor;
     const auto done =
         components::run_service(this, [&](db::Session& s) { ts::set_vehicle_status(s, actor, *id, status); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::transport

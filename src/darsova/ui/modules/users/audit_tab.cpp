@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/date_text.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/audit_reads.h"
@@ -129,7 +130,7 @@ void AuditTab::show_read(std::optional<AuditRead> read) {
     for (const auto& r : read->result.rows)
         rows.emplace_back(
             r.id, std::vector<i18n::Value>{
-                      i18n::ltr(r.horodatage.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))),
+                      i18n::ltr(datetime_text(r.horodatage, true)),
                       r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody,
                       components::audit_action_text(r.action), r.entite, components::text_cell(r.entite_id),
                       i18n::ltr(details_line(r.details))});

@@ -73,7 +73,7 @@ void RolesTab::refresh() {
 
 void RolesTab::new_role() {
     RoleDialog dlg(ctx, std::nullopt, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void RolesTab::edit() {
@@ -88,7 +88,7 @@ void RolesTab::edit() {
         return;
     }
     RoleDialog dlg(ctx, role, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void RolesTab::toggle() {
@@ -98,13 +98,13 @@ void RolesTab::toggle() {
     const auto record = components::query([&](db::Session& s) { return reads::role_record(s, role); }, this);
     if (!record) return;
     if (!*record) {
-        refresh();  // gone meanwhile
+        ctx.changed(this);  // gone meanwhile
         return;
     }
     const bool active = (*record)->actif;
     const auto done = components::run_service(
         this, [&](db::Session& s) { services::security::set_role_active(s, ctx.actor, role, !active); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::users

@@ -86,14 +86,14 @@ void UsersTab::refresh() {
 
 void UsersTab::new_user() {
     UserDialog dlg(ctx, std::nullopt, this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void UsersTab::edit() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
     UserDialog dlg(ctx, id.toLongLong(), this);
-    if (dlg.exec() == QDialog::Accepted) refresh();
+    if (dlg.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 std::optional<QString> UsersTab::ask_password(const QString& title) {
@@ -118,7 +118,7 @@ void UsersTab::reset() {
     const auto done = components::run_service(
         this, [&](db::Session& s) { security::change_password(s, ctx.actor, user, *password); },
         QStringLiteral("users.password_changed"));
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 void UsersTab::change_own() {
@@ -168,7 +168,7 @@ void UsersTab::toggle() {
     const auto record = components::query([&](db::Session& s) { return reads::user_record(s, user); }, this);
     if (!record) return;
     if (!*record) {
-        refresh();  // gone meanwhile
+        ctx.changed(this);  // gone meanwhile
         return;
     }
     const bool active = (*record)->actif;
@@ -177,7 +177,7 @@ void UsersTab::toggle() {
     if (!components::confirm(this, text)) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { security::set_user_active(s, ctx.actor, user, !active); });
-    if (done) refresh();
+    if (done) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::users

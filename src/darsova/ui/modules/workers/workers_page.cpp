@@ -5,6 +5,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings_service.h"
+#include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
@@ -42,6 +43,7 @@ WorkersPage::WorkersPage(components::AppContext& context, QWidget* parent) : QWi
         tabs->addTab(tab, i18n::tr(t.title));
     }
     components::follow_tabs(this, tabs);  // after adding: adding reads nothing
+    components::follow_setting(this, ctx, components::Setting::Features, [this] { apply_visibility(); });
     layout->addWidget(tabs, 1);
     layout->addStretch(0);
 }

@@ -54,11 +54,10 @@ class WorkersPage : public QWidget, public Page {
     // One per category of STAFF_TABS.
     std::map<QString, components::LazyTab*> staff_tabs;
 
-  public slots:
     // Shows the drivers tab exactly when the centre runs school transport, and each staff tab
     // exactly when the centre has declared its category (not answered counts as no); with none of
-    // them, the notice instead of the tabs. One read; a failed one, shown, hides them all. The
-    // window calls it again after the settings are saved.
+    // them, the notice instead of the tabs. One read; a failed one, shown, hides them all. Again
+    // each time the context announces the feature switches saved.
     void apply_visibility();
 };
 
