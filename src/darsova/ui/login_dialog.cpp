@@ -13,6 +13,7 @@
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/first_screen_warmup.h"
 
 namespace darsova::ui {
 
@@ -105,6 +106,7 @@ void LoginDialog::start_check(int tries_left) {
     check_ = std::move(check);
     set_checking(true);
     c->thread->start();
+    if (!warmup_) warmup_ = std::make_unique<FirstScreenWarmup>();
 }
 
 void LoginDialog::wait_for_check() {

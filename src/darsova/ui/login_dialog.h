@@ -18,12 +18,15 @@ class QPushButton;
 
 namespace darsova::ui {
 
+class FirstScreenWarmup;
+
 class LoginDialog : public QDialog {
     Q_OBJECT
   public:
     // centre_name is the heading; tr("app.name") when it is empty.
     explicit LoginDialog(const QString& centre_name = {}, QWidget* parent = nullptr);
-    // Waits for a derivation still running (it cannot be stopped); its outcome is dropped.
+    // Waits for a derivation still running (it cannot be stopped); its outcome is dropped. Stops
+    // the first page's reads started with the first check (first_screen_warmup.h).
     ~LoginDialog() override;
 
     QLabel* heading = nullptr;
@@ -61,6 +64,8 @@ class LoginDialog : public QDialog {
     // be taken for a later one (which may live at the same address).
     std::uint64_t checks_started_ = 0;
     QString submit_text_;
+    // Started with the first check: the dashboard's pages read into the cache meanwhile.
+    std::unique_ptr<FirstScreenWarmup> warmup_;
 };
 
 }  // namespace darsova::ui
