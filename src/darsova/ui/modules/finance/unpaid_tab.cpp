@@ -205,19 +205,26 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
         cell[10] = texts.date(r.date_limite);
         cell[11] = statuses.text(r.statut, status);
     });
-    std::sort(_eleves.begin(), _eleves.end());
-    std::sort(students.begin(), students.end());
-    const auto distinct = std::unique(students.begin(), students.end()) - students.begin();
+    // Counted by marking each student once: sorting a year's rows took longer than filling them.
+    std::int64_t highest = 0;
+    for (const std::int64_t id : students) highest = std::max(highest, id);
+    std::vector<bool> seen(static_cast<std::size_t>(highest) + 1);
+    long long distinct = 0;
+    for (const std::int64_t id : students) {
+        if (id < 0 || seen[static_cast<std::size_t>(id)]) continue;
+        seen[static_cast<std::size_t>(id)] = true;
+        ++distinct;
+    }
     summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
                                                          {"n", static_cast<long long>(rows.size())},
-                                                         {"students", static_cast<long long>(distinct)}}));
+                                                         {"students", distinct}}));
 }
 
 std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
+    // One walk per click, rather than a sort of every row at every reload.
     const auto it =
-        std::lower_bound(_eleves.begin(), _eleves.end(), std::pair<std::int64_t, std::int64_t>(due, 0),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (it == _eleves.end() || it->first != due) return std::nullopt;
+        std::find_if(_eleves.begin(), _eleves.end(), [due](const auto& entry) { return entry.first == due; });
+    if (it == _eleves.end()) return std::nullopt;
     return it->second;
 }
 

@@ -46,7 +46,7 @@ class UnpaidTab : public QWidget, public Page {
     QPushButton* btn_reminder = nullptr;
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_export = nullptr;
-    // (due, student) of the rows of the last load, by due.
+    // (due, student) of the rows of the last load, in the list's order.
     std::vector<std::pair<std::int64_t, std::int64_t>> _eleves;
     // The student of a due of the last load.
     std::optional<std::int64_t> student_of(std::int64_t due) const;
