@@ -87,7 +87,7 @@ void BM_AutoBackupWindowBlocked(benchmark::State& state) {
         state.SetIterationTime(r.longest_gap_ms / 1e3);
         total += r.total_ms;
     }
-    state.counters["archive_ms"] = total / static_cast<double>(state.iterations());
+    state.counters["work_ms"] = total / static_cast<double>(state.iterations());
     state.counters["target_ms"] = 100;
     state.SetLabel("window blocked by the automatic backup");
 }
@@ -138,7 +138,7 @@ struct ShownTab {
 void BM_ManualBackupWindowBlocked(benchmark::State& state) {
     ShownTab shown;
     auto& [prompts, ctx, tab] = shown;
-    state.counters["archive_ms"] = clicks_until_said(state, prompts, tab.btn_backup, reset_backups);
+    state.counters["work_ms"] = clicks_until_said(state, prompts, tab.btn_backup, reset_backups);
     if (reported_failure(prompts)) state.SkipWithError("the backup reported a failure");
     state.counters["target_ms"] = 100;
     state.SetLabel("window blocked by the backup asked for in the backup tab");

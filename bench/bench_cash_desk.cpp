@@ -82,7 +82,8 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
         return;
     }
     state.SetLabel("cash desk: one payer search keystroke with the family's open dues, until painted");
-    state.counters["target_ms"] = 20;
+    // A keystroke that keeps the same payer chosen rebuilds none of its dues.
+    state.counters["target_ms"] = 10;
     state.counters["dues"] = static_cast<double>(dues);
     if (dues == 0) state.SkipWithError("the family has no open due");
     if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");

@@ -1,7 +1,9 @@
 // The first screen of the day, rows of darsova_bench_pages: from the sign-in (the login dialog's
 // button clicked with the centre's administrator and password typed, as the session loop shows the
 // dialog) until the main window is shown with its dashboard painted. What runs in between is what
-// the program runs: the password checked at its stored iteration count, the sign-in recorded in
+// the program runs: the password checked at its stored iteration count (meanwhile the dashboard's
+// pages are read into the cache on threads of their own, first_screen_warmup.h, and the dialog
+// stays until the window is shown, as the session loop keeps it), the sign-in recorded in
 // its write (counter, last login, journal), the dialog closed, the main window built for the
 // signed-in user and shown, its dashboard read and painted.
 //   "first_screen"      repeated in one process (the warm figure);
@@ -64,12 +66,12 @@ double sign_in_ms(std::unique_ptr<ui::LoginDialog> login, std::unique_ptr<ui::Ma
             if (login->result() != QDialog::Accepted || !login->actor)
                 throw std::runtime_error("the sign-in was refused");
             const services::Actor actor = *login->actor;
-            login.reset();  // the session loop's dialog ends before the window is built
             window = std::make_unique<ui::MainWindow>(ui::components::AppContext{actor, std::nullopt});
             if (window->small_screen)
                 window->showMaximized();
             else
                 window->show();
+            login.reset();  // as the session loop's dialog, once the window is shown
         },
         [&]() -> QWidget* { return window ? window->stack->currentWidget() : nullptr; });
     const auto ended = std::chrono::steady_clock::now();

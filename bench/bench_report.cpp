@@ -1,11 +1,13 @@
 // Prints the one table of the benchmark run, with pass or fail on every line, from the JSON
 // results that the environment names (DARSOVA_BENCH_ROWS: the rows every benchmark declares itself,
-// as "X1:X5" pairs of files or folders; DARSOVA_BENCH_DOCUMENTS: the document frame) and, given as
-// arguments, those of the shared table's benchmarks on each centre:
+// as "X1:X5" pairs of files or folders, "X1:X5:X10" where the ten-times centre ran too;
+// DARSOVA_BENCH_DOCUMENTS: the document frame) and, given as arguments, those of the shared table's
+// benchmarks on each centre:
 //   darsova_bench_report [TABLE_X1.json TABLE_X5.json]
 // Each line is one target: the absolute targets on the large centre (and where there is one on the
 // five-times centre), the rows measured against a floor of the same run, the peaks of memory, and
-// the growth from one centre to the other (at most about six times for five times the data). A
+// the growth from one centre to the other (at most about six times for five times the data, 2.2
+// times from the five-times to the ten-times centre). A
 // measured row that declares no target is printed as failed. Exits with 1 when a target is missed.
 #include <algorithm>
 #include <cstdio>
@@ -75,7 +77,7 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         (median ? out.medians : out.runs)[base].push_back(time);
         for (const char* counter :
              {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "target_mb", "target_x5_mb",
-              "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit", "no_growth", "info_only"})
+              "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit", "no_growth", "info_only", "work_ms"})
             if (b.contains(counter) && b.at(counter).is_number())
                 out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
         if (b.contains("label") && !b.at("label").get<std::string>().empty())
@@ -229,10 +231,16 @@ int main(int argc, char** argv) {
             std::istringstream pairs(rows);
             for (std::string pair; pairs >> pair;) {
                 const auto colon = pair.find(':');
+                const auto colon10 = colon == std::string::npos ? colon : pair.find(':', colon + 1);
                 const Results r1 = load(pair.substr(0, colon).c_str());
                 const std::optional<Results> r5 =
-                    colon == std::string::npos ? std::nullopt
-                                               : std::optional<Results>(load(pair.substr(colon + 1).c_str()));
+                    colon == std::string::npos
+                        ? std::nullopt
+                        : std::optional<Results>(load(pair.substr(colon + 1, colon10 - colon - 1).c_str()));
+                const std::optional<Results> r10 =
+                    colon10 == std::string::npos
+                        ? std::nullopt
+                        : std::optional<Results>(load(pair.substr(colon10 + 1).c_str()));
                 for (const auto& [key, m1] : r1.median_ms) {
                     const auto counter = [&](const Results& r, const std::string& name,
                                              const char* what) -> std::optional<double> {
@@ -273,6 +281,11 @@ int main(int argc, char** argv) {
                             const double p5 = counter(*r5, key, "peak_rss_mb").value_or(0);
                             lines.push_back({operation, "x5", fmt("%.1f MB", p5),
                                              "< " + fmt("%.0f MB", *target5), p5 / *target5, 1, true});
+                            if (r10 && r10->median_ms.count(key) && p5 > 0) {
+                                const double p10 = counter(*r10, key, "peak_rss_mb").value_or(0);
+                                lines.push_back({operation, "x10 / x5", fmt("%.1f MB", p10),
+                                                 "<= 2.2x the x5 peak", p10 / p5, 2.2, false});
+                            }
                         }
                         continue;
                     }
@@ -319,6 +332,18 @@ int main(int argc, char** argv) {
                     }
                     if (has5 && counter(r1, key, "no_growth").value_or(0) == 0)
                         scaling(operation, m1, m5, ms(m5));
+                    // The heaviest rows also ran on the ten-times centre: twice the data of the
+                    // five-times one, at most 2.2 times its time. A row whose figure is a bound the
+                    // same on every centre (the window's longest gap) grows by its whole action.
+                    if (has5 && r10 && r10->median_ms.count(key)) {
+                        const auto work5 = counter(*r5, key, "work_ms");
+                        const auto work10 = counter(*r10, key, "work_ms");
+                        const bool by_work = work5 && work10 && *work5 > 0;
+                        const double a = by_work ? *work5 : m5;
+                        const double b = by_work ? *work10 : r10->median_ms.at(key);
+                        lines.push_back({operation + (by_work ? " (whole action)" : ""), "x10 / x5", ms(b),
+                                         "<= 2.2x the x5 time", a > 0 ? b / a : 1e9, 2.2, false});
+                    }
                 }
             }
         }

@@ -88,6 +88,7 @@ void BM_UnpaidPdf(benchmark::State& state) {
     ui::finance::UnpaidTab tab(context(), {});
     tab.show();
     tab.refresh();
+    uc::wait_for_background();  // the tab reads its dues off the window's thread
     window_blocked(state, "window blocked by the unpaid dues PDF of the year", [&] { return tab.btn_pdf; });
 }
 
@@ -95,6 +96,7 @@ void BM_UnpaidExport(benchmark::State& state) {
     ui::finance::UnpaidTab tab(context(), {});
     tab.show();
     tab.refresh();
+    uc::wait_for_background();  // the tab reads its dues off the window's thread
     window_blocked(state, "window blocked by the unpaid dues Excel export of the year",
                    [&] { return tab.btn_export; });
 }

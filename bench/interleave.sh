@@ -7,6 +7,9 @@
 # each folder as one set of results (medians over every repetition found). Extra environment for
 # the program passes through (QT_QPA_PLATFORM for the screens); DARSOVA_BENCH_MIN_TIME sets the
 # least time Google Benchmark spends on one repetition of a benchmark (default 0.1 s).
+# DARSOVA_BENCH_X10 (the ten-times centre) and DARSOVA_BENCH_X10_ROWS (an extended regular
+# expression of benchmark names): the benchmarks it matches also run on that centre, right after
+# the five-times one in each round, into OUT_FOLDER/x10/.
 set -euo pipefail
 program="$1"
 x1="$2"
@@ -17,14 +20,20 @@ rounds="${5:-1}"
 failed=0
 rm -rf "$out"
 mkdir -p "$out/x1" "$out/x5"
+x10="${DARSOVA_BENCH_X10:-}"
+x10_rows="${DARSOVA_BENCH_X10_ROWS:-}"
+[ -n "$x10" ] && [ -n "$x10_rows" ] && mkdir -p "$out/x10"
 log="$out/run.log"
 : > "$log"
 mapfile -t names < <("$program" --centre="$x1" --benchmark_list_tests 2>>"$log" | sed 's|/.*||' | awk '!seen[$0]++')
 for name in "${names[@]}"; do
+  scales="1 5"
+  if [ -n "$x10" ] && [ -n "$x10_rows" ] && [[ "$name" =~ ^($x10_rows)$ ]]; then scales="1 5 10"; fi
   for round in $(seq "$rounds"); do
-    for scale in 1 5; do
+    for scale in $scales; do
       centre="$x1"
       [ "$scale" = 5 ] && centre="$x5"
+      [ "$scale" = 10 ] && centre="$x10"
       # A benchmark that fails is reported and the others still run; the exit code says so.
       if ! "$program" --centre="$centre" --benchmark_filter="^${name}(/|\$)" --benchmark_format=json \
         --benchmark_min_time="${DARSOVA_BENCH_MIN_TIME:-0.1}" \

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QHeaderView>
 
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/theme.h"
 #include "finance_support.h"
@@ -71,6 +72,7 @@ TEST_F(FinanceLayoutTest, TheUnpaidAmountsStayInViewAtBothWindowSizes) {
         tab.resize(window.width() - kBesideWidth, window.height() - kBesideHeight);
         tab.show();
         tab.refresh();
+        ui::components::wait_for_background();  // the tab reads off the window's thread
         settle();
         ASSERT_EQ(tab.table->rows_for_export().second.size(), 4u);
         const auto* header = tab.table->view->horizontalHeader();

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/rtl_scroll.h"
 #include "darsova/ui/language.h"
@@ -47,6 +48,7 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
         EXPECT_FALSE(tab->built());
     page.tabs->setCurrentWidget(page.unpaid_tab);
     EXPECT_TRUE(page.unpaid_tab->built());
+    ui::components::wait_for_background();
     EXPECT_EQ(page.unpaid()->table->model->rowCount(), 0);  // read, with nothing owed
     EXPECT_FALSE(page.payments_tab->built());
 
@@ -101,6 +103,7 @@ TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight
     page.show();
     page.refresh();
     page.tabs->setCurrentWidget(page.unpaid_tab);
+    ui::components::wait_for_background();
     settle();
     const QTableView* table = page.unpaid()->table->view;
     ASSERT_TRUE(table->verticalScrollBar()->isVisible());

@@ -53,6 +53,7 @@ TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
     auto c = all();
     UnpaidTab tab(c, record());
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(tab.year->currentData().toLongLong(), annee);
     ASSERT_EQ(tab.month->count(), 11) << "all months, then September to June";
     EXPECT_EQ(tab.month->itemText(1), "2024-09");
@@ -62,12 +63,17 @@ TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
               tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(230))}, {"n", 3}, {"students", 2}}));
 
     tab.late->setChecked(true);  // only the due of December is late
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
     tab.late->setChecked(false);
+    ui::components::wait_for_background();
     tab.cat->setCurrentIndex(tab.cat->findData(QStringLiteral("TRANSPORT")));
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*tab.table, 5), QStringList{tr("finance.cat_TRANSPORT")});
     tab.cat->setCurrentIndex(0);
+    ui::components::wait_for_background();
     tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
+    ui::components::wait_for_background();
     EXPECT_EQ(column(*tab.table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
 }
 
@@ -81,6 +87,7 @@ TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
     auto full = all();
     UnpaidTab tab(full, record());
     tab.refresh();
+    ui::components::wait_for_background();
     tab.btn_collect->click();  // no row: nothing
     EXPECT_TRUE(collected.empty());
     tab.table->select_id(omar_feb);
@@ -92,6 +99,7 @@ TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
     auto c = all();
     UnpaidTab tab(c, record());
     tab.refresh();
+    ui::components::wait_for_background();
     tab.btn_late_message->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.select_due")});
 
@@ -121,8 +129,10 @@ TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
     auto c = all();
     UnpaidTab tab(c, record());
     tab.refresh();
+    ui::components::wait_for_background();
     const auto statements = [&] {
         tab.refresh();
+        ui::components::wait_for_background();
         tab.table->select_id(sara_feb);
         return statements_run([&] { tab.whatsapp(QStringLiteral("reminder")); });
     };
@@ -136,6 +146,7 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
     auto c = all();
     UnpaidTab tab(c, record());
     tab.refresh();
+    ui::components::wait_for_background();
     tab.table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath("impayes.pdf"));

@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
 
 #ifdef Q_OS_WIN
@@ -105,10 +106,13 @@ int session_loop(QApplication& app) {
 
     std::optional<QString> reopen;
     for (;;) {
+        // Kept, hidden, until the window is shown: what it reads into the cache while it checks the
+        // password goes on while the window reads its first page (first_screen_warmup.h).
+        std::unique_ptr<LoginDialog> login;
         if (!actor) {
-            LoginDialog login(centre_name());
-            if (login.exec() != QDialog::Accepted || !login.actor) return 0;
-            actor = login.actor;
+            login = std::make_unique<LoginDialog>(centre_name());
+            if (login->exec() != QDialog::Accepted || !login->actor) return 0;
+            actor = login->actor;
         }
 
         // Owned here, deleted below once its event loop has returned.
@@ -134,6 +138,7 @@ int session_loop(QApplication& app) {
             w->showMaximized();
         else
             w->show();
+        login.reset();
         if (reopen) {
             w->go_to(*reopen);
             reopen.reset();

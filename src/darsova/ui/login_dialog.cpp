@@ -4,15 +4,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/first_screen_warmup.h"
 
 namespace darsova::ui {
 
@@ -22,17 +24,23 @@ namespace sec = services::security;
 
 }  // namespace
 
-// One attempt under way: what was read, the typed password, and the derivation's thread, which
-// writes `ok` or `failure` before it ends.
+// One attempt under way: what was read and the typed password.
 struct LoginDialog::Check {
     sec::CredentialState state;
     QString password;
     int tries_left = 0;
     std::uint64_t number = 0;
-    std::unique_ptr<QThread> thread;
+};
+
+namespace {
+
+// What the derivation gives back: its answer, or what it threw (shown as a failed sign-in is).
+struct Derived {
     std::optional<bool> ok;
     std::exception_ptr failure;
 };
+
+}  // namespace
 
 LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(parent) {
     setWindowTitle(i18n::tr("login.title"));
@@ -63,8 +71,10 @@ LoginDialog::LoginDialog(const QString& centre_name, QWidget* parent) : QDialog(
 }
 
 LoginDialog::~LoginDialog() {
-    for (const auto* check : {&check_, &dropped_})
-        if (*check) (*check)->thread->wait();
+    // A derivation still running reads what its task holds, not the dialog: waited for, its
+    // outcome dropped (no check of this dialog is current any more).
+    check_.reset();
+    if (finished_ != checks_started_) components::wait_for_background();
 }
 
 bool LoginDialog::checking() const {
@@ -83,46 +93,45 @@ void LoginDialog::start_check(int tries_left) {
     check->password = password->text();
     const QString name = username->text();
     check->state = db::session_scope(db::Read, [&](db::Session& s) { return sec::read_login(s, name); });
-    Check* c = check.get();
     // Runs in every case, the unknown name and the locked account included, as authenticate does:
-    // the answer takes as long whatever was typed.
-    c->thread.reset(QThread::create([c] {
-        try {
-            c->ok = sec::check_password(c->state, c->password);
-        } catch (...) {
-            c->failure = std::current_exception();
-        }
-    }));
-    // Queued to the window's thread; dropped with the dialog. A check dropped or already applied
-    // (wait_for_check) has no check_ by then, or another one.
-    connect(c->thread.get(), &QThread::finished, this, [this, number = c->number] {
-        if (check_ && check_->number == number) components::guarded(this, [this] { apply_check(); });
-        if (dropped_ && dropped_->number == number) {
-            dropped_->thread->wait();
-            dropped_.reset();
-        }
-    });
+    // the answer takes as long whatever was typed. The dialog's button says that it checks.
+    const bool started = components::run_in_background(
+        this, {QString(), false, false},
+        [state = check->state, typed = check->password] {
+            Derived d;
+            try {
+                d.ok = sec::check_password(state, typed);
+            } catch (...) {
+                d.failure = std::current_exception();
+            }
+            return d;
+        },
+        [this, number = check->number](const Derived& d) {
+            finished_ = number;
+            // A check dropped (the dialog closed meanwhile) or already applied is not current.
+            if (check_ && check_->number == number) apply_check(d.ok, d.failure);
+        });
+    if (!started) {
+        finished_ = check->number;  // another long task runs: said to the user
+        return;
+    }
     check_ = std::move(check);
     set_checking(true);
-    c->thread->start();
+    if (!warmup_) warmup_ = std::make_unique<FirstScreenWarmup>();
 }
 
 void LoginDialog::wait_for_check() {
-    if (!check_) return;
-    check_->thread->wait();
-    components::guarded(this, [this] { apply_check(); });
+    if (check_) components::wait_for_background();
 }
 
-void LoginDialog::apply_check() {
-    if (!check_) return;
-    check_->thread->wait();  // finished() is sent just before the thread's very end
+void LoginDialog::apply_check(std::optional<bool> ok, const std::exception_ptr& failure) {
     const std::unique_ptr<Check> check = std::move(check_);
     set_checking(false);
-    if (check->failure) std::rethrow_exception(check->failure);
+    if (failure) std::rethrow_exception(failure);
     // Recorded once the derivation is over, in one short write committed before a refusal is shown:
     // the counter, the lock and the journal row stay.
-    const sec::CredentialOutcome out = db::session_scope(
-        db::Write, [&](db::Session& s) { return sec::record_login(s, check->state, check->ok); });
+    const sec::CredentialOutcome out =
+        db::session_scope(db::Write, [&](db::Session& s) { return sec::record_login(s, check->state, ok); });
     if (out.stale && check->tries_left > 1) {
         start_check(check->tries_left - 1);
         return;
@@ -149,9 +158,8 @@ void LoginDialog::set_checking(bool on) {
 void LoginDialog::done(int result) {
     if (check_) {
         // The attempt is dropped and the dialog closes at once: the derivation cannot be stopped,
-        // its thread ends on its own and is let go once finished (or waited for by the destructor).
-        if (dropped_) dropped_->thread->wait();
-        dropped_ = std::move(check_);
+        // it ends on its own and its outcome finds no current check.
+        check_.reset();
         set_checking(false);
     }
     QDialog::done(result);

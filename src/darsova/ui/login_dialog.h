@@ -2,11 +2,13 @@
 // The sign-in window of each session: a user name and a password checked as authenticate checks
 // them (with its lock after five failed attempts). The account is read and the outcome recorded on
 // the window's thread, each in a short session of its own; the slow key derivation between them
-// runs on a thread of its own while the dialog says it is checking, so the window keeps painting.
+// runs off it (run_in_background, without a progress dialog) while the dialog says it is checking,
+// so the window keeps painting.
 // On success the dialog accepts and hands back the signed-in user's actor.
 #include <QDialog>
 #include <QString>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -18,12 +20,15 @@ class QPushButton;
 
 namespace darsova::ui {
 
+class FirstScreenWarmup;
+
 class LoginDialog : public QDialog {
     Q_OBJECT
   public:
     // centre_name is the heading; tr("app.name") when it is empty.
     explicit LoginDialog(const QString& centre_name = {}, QWidget* parent = nullptr);
-    // Waits for a derivation still running (it cannot be stopped); its outcome is dropped.
+    // Waits for a derivation still running (it cannot be stopped); its outcome is dropped. Stops
+    // the first page's reads started with the first check (first_screen_warmup.h).
     ~LoginDialog() override;
 
     QLabel* heading = nullptr;
@@ -52,15 +57,17 @@ class LoginDialog : public QDialog {
   private:
     struct Check;
     void start_check(int tries_left);
-    void apply_check();
+    void apply_check(std::optional<bool> ok, const std::exception_ptr& failure);
     void set_checking(bool on);
 
     std::unique_ptr<Check> check_;
-    std::unique_ptr<Check> dropped_;  // closed during its check, its thread not yet finished
     // Each check's own number: a finished signal still queued for a check already applied must not
     // be taken for a later one (which may live at the same address).
     std::uint64_t checks_started_ = 0;
+    std::uint64_t finished_ = 0;  // the last check whose derivation has ended
     QString submit_text_;
+    // Started with the first check: the dashboard's pages read into the cache meanwhile.
+    std::unique_ptr<FirstScreenWarmup> warmup_;
 };
 
 }  // namespace darsova::ui

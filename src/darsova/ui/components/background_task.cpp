@@ -119,6 +119,11 @@ bool start_background(QWidget* parent, const BackgroundOptions& options, std::fu
     // otherwise the next task would be refused for good.
     QObject::connect(
         t->thread, &QThread::finished, QCoreApplication::instance(), [] { finish(); }, Qt::QueuedConnection);
+    if (!options.progress_dialog) {
+        running() = std::move(task);
+        t->thread->start();
+        return true;
+    }
 
     auto* dialog =
         new QProgressDialog(options.label, options.cancellable ? i18n::tr("common.cancel") : QString(), 0, 0,

@@ -26,6 +26,9 @@ namespace darsova::ui::components {
 struct BackgroundOptions {
     QString label;  // translated: what the progress dialog says
     bool cancellable = false;
+    // False for work whose window says itself that it works (the login dialog's button): no
+    // progress dialog then, nor Cancel.
+    bool progress_dialog = true;
 };
 
 namespace detail {

@@ -13,7 +13,7 @@
 #include "darsova/services/pedagogy_reads.h"
 #include "darsova/services/settings_service.h"
 #include "darsova/services/whatsapp_service.h"
-#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -119,43 +119,58 @@ fs::UnpaidFilter UnpaidTab::filters() const {
     return f;
 }
 
+namespace {
+
+// What one reload reads: the years, the months of the year shown and its dues.
+struct UnpaidRead {
+    std::vector<fr::Choice> years;
+    std::vector<QString> months;
+    std::optional<fr::Id> year_id;
+    std::vector<fs::UnpaidRow> rows;
+};
+
+// `wanted`: the year shown, or the active one the first time; kept when it is still there, else
+// the newest.
+UnpaidRead read_unpaid(db::Session& s, std::optional<fr::Id> wanted, fs::UnpaidFilter f) {
+    UnpaidRead r;
+    r.years = services::pedagogy_reads::year_choices(s);
+    for (const auto& y : r.years)
+        if (wanted && y.id == *wanted) r.year_id = y.id;
+    if (!r.year_id && !r.years.empty()) r.year_id = r.years.front().id;
+    if (r.year_id) r.months = fr::year_months(s, *r.year_id);
+    f.annee_id = r.year_id;
+    // A month of another year filters nothing out of this one: left out.
+    if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end()) f.mois.reset();
+    r.rows = fs::unpaid_list(s, f);
+    return r;
+}
+
+}  // namespace
+
 void UnpaidTab::refresh() {
-    // The year shown, or the active one the first time.
-    QVariant wanted = year->currentData();
-    if (!wanted.isValid() && ctx.year_id) wanted = QVariant::fromValue<qlonglong>(*ctx.year_id);
-    auto f = filters();
-    struct Read {
-        std::vector<fr::Choice> years;
-        std::vector<QString> months;
-        std::optional<fr::Id> year_id;
-        std::vector<fs::UnpaidRow> rows;
-    };
-    auto read = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            Read r;
-            r.years = services::pedagogy_reads::year_choices(s);
-            // The year the list will show: the one wanted when it is still there, else the newest.
-            for (const auto& y : r.years)
-                if (wanted.isValid() && y.id == wanted.toLongLong()) r.year_id = y.id;
-            if (!r.year_id && !r.years.empty()) r.year_id = r.years.front().id;
-            if (r.year_id) r.months = fr::year_months(s, *r.year_id);
-            f.annee_id = r.year_id;
-            // A month of another year filters nothing out of this one: left out.
-            if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end())
-                f.mois.reset();
-            r.rows = fs::unpaid_list(s, f);
-            return r;
+    std::optional<fr::Id> wanted;
+    if (const QVariant y = year->currentData(); y.isValid())
+        wanted = y.toLongLong();
+    else if (ctx.year_id)
+        wanted = *ctx.year_id;
+    // A year's dues of a large centre take longer to read than the window may wait: read off its
+    // thread. Only the last reload asked for is shown; a failed one keeps what the tab showed.
+    const unsigned ticket = ++reads_;
+    components::run_in_background(
+        this, {i18n::tr("finance.unpaid_reading"), false},
+        [wanted, f = filters()] {
+            return components::read_off_thread([&](db::Session& s) { return read_unpaid(s, wanted, f); });
         },
-        this);
-    if (!read) return;  // shown by query; the tab keeps what it showed
-    std::vector<components::ComboItem> years, months;
-    for (const auto& y : read->years) years.push_back({y.label, QVariant::fromValue<qlonglong>(y.id)});
-    for (const QString& key : read->months) months.push_back({key, key});
-    components::fill_combo(year, years, std::nullopt,
-                           read->year_id ? QVariant::fromValue<qlonglong>(*read->year_id) : QVariant());
-    components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps the month when listed
-    show_rows(read->rows);
+        [this, ticket](const UnpaidRead& read) {
+            if (ticket != reads_) return;
+            std::vector<components::ComboItem> years, months;
+            for (const auto& y : read.years) years.push_back({y.label, QVariant::fromValue<qlonglong>(y.id)});
+            for (const QString& key : read.months) months.push_back({key, key});
+            components::fill_combo(year, years, std::nullopt,
+                                   read.year_id ? QVariant::fromValue<qlonglong>(*read.year_id) : QVariant());
+            components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps a listed month
+            show_rows(read.rows);
+        });
 }
 
 void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
@@ -188,19 +203,26 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
         cell[10] = texts.date(r.date_limite);
         cell[11] = statuses.text(r.statut, status);
     });
-    std::sort(_eleves.begin(), _eleves.end());
-    std::sort(students.begin(), students.end());
-    const auto distinct = std::unique(students.begin(), students.end()) - students.begin();
+    // Counted by marking each student once: sorting a year's rows took longer than filling them.
+    std::int64_t highest = 0;
+    for (const std::int64_t id : students) highest = std::max(highest, id);
+    std::vector<bool> seen(static_cast<std::size_t>(highest) + 1);
+    long long distinct = 0;
+    for (const std::int64_t id : students) {
+        if (id < 0 || seen[static_cast<std::size_t>(id)]) continue;
+        seen[static_cast<std::size_t>(id)] = true;
+        ++distinct;
+    }
     summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
                                                          {"n", static_cast<long long>(rows.size())},
-                                                         {"students", static_cast<long long>(distinct)}}));
+                                                         {"students", distinct}}));
 }
 
 std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
+    // One walk per click, rather than a sort of every row at every reload.
     const auto it =
-        std::lower_bound(_eleves.begin(), _eleves.end(), std::pair<std::int64_t, std::int64_t>(due, 0),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-    if (it == _eleves.end() || it->first != due) return std::nullopt;
+        std::find_if(_eleves.begin(), _eleves.end(), [due](const auto& entry) { return entry.first == due; });
+    if (it == _eleves.end()) return std::nullopt;
     return it->second;
 }
 

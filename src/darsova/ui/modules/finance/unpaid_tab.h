@@ -46,13 +46,14 @@ class UnpaidTab : public QWidget, public Page {
     QPushButton* btn_reminder = nullptr;
     QPushButton* btn_pdf = nullptr;
     QPushButton* btn_export = nullptr;
-    // (due, student) of the rows of the last load, by due.
+    // (due, student) of the rows of the last load, in the list's order.
     std::vector<std::pair<std::int64_t, std::int64_t>> _eleves;
     // The student of a due of the last load.
     std::optional<std::int64_t> student_of(std::int64_t due) const;
 
     // Reads the years, the months of the year shown (the active year the first time) and its dues
-    // in one read. A failed read keeps what was shown.
+    // in one read, off the window's thread (tests: wait_for_background). A failed read keeps what
+    // was shown.
     void refresh() override;
 
   public slots:
@@ -63,6 +64,7 @@ class UnpaidTab : public QWidget, public Page {
     void export_rows();
 
   private:
+    unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
     void show_rows(const std::vector<services::finance_service::UnpaidRow>& rows);
 };
 
