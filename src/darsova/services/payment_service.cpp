@@ -1,5 +1,6 @@
 #include "darsova/services/payment_service.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,26 @@ QString _receipt_number(db::Session& s, const QDate& when) {
                              "numero_recu");
 }
 
+AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests) {
+    AllocationProposal out;
+    out.parts.reserve(rests.size());
+    Decimal remaining = std::max(received.decimal(), kZero);
+    for (const Money& rest : rests) {
+        const Decimal part = std::clamp(rest.decimal(), kZero, remaining);
+        out.parts.push_back(Money::of(part));
+        remaining -= part;
+    }
+    out.excess = Money::of(remaining);
+    return out;
+}
+
+Money allocated_total(const Allocations& allocations) {
+    Decimal sum = kZero;
+    for (const auto& [due_id, part] : allocations)
+        if (part.sign() > 0) sum += part.decimal();
+    return Money::of(sum);
+}
+
 Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                         const PaymentOptions& options) {
     actor.require(perm::FINANCES_ENCAISSER);
@@ -83,16 +104,15 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
     if (!options.allocations) {
         const std::vector<Id> students = options.eleve_id ? std::vector<Id>{*options.eleve_id}
                                                           : parent_children_ids(s, *options.parent_id);
-        Decimal remaining = total;
-        for (const auto& due : open_dues(s, students)) {
-            if (remaining <= kZero) break;
-            const Decimal part = std::min(remaining, due.reste());
-            plan.emplace_back(due.id, Money::of(part));
-            remaining -= part;
-        }
-        if (remaining > kZero)
+        const auto dues = open_dues(s, students);
+        std::vector<Money> rests;
+        rests.reserve(dues.size());
+        for (const auto& due : dues) rests.push_back(Money::of(due.reste()));
+        const auto proposal = propose_allocation(amount, rests);
+        if (proposal.excess.sign() > 0)
             throw BusinessError(QStringLiteral("errors.payment_exceeds_dues"),
-                                {{QStringLiteral("excess"), remaining}});
+                                {{QStringLiteral("excess"), proposal.excess.decimal()}});
+        for (std::size_t i = 0; i < dues.size(); ++i) plan.emplace_back(dues[i].id, proposal.parts[i]);
     } else {
         plan = *options.allocations;
     }

@@ -45,13 +45,6 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
     return b;
 }
 
-// The exact sum of the amounts of an allocation.
-Decimal total_of(const std::vector<std::pair<std::int64_t, Money>>& allocation) {
-    Decimal sum = Decimal::from_mantissa(0, 2);
-    for (const auto& [id, amount] : allocation) sum += amount.decimal();
-    return sum;
-}
-
 // Whether the combo already lists these items, in order, after its no-payer item.
 bool lists(const QComboBox* combo, const std::vector<components::ComboItem>& items) {
     if (combo->count() != static_cast<int>(items.size()) + 1) return false;
@@ -391,8 +384,8 @@ void CashTab::_check_changed(QTableWidgetItem* item) {
         // The field's own change would come back here through _amount_changed.
         const QSignalBlocker blocked(field);
         field->set_amount(item->checkState() == Qt::Checked
-                              ? dues[static_cast<std::size_t>(item->row())].reste()
-                              : Decimal::from_mantissa(0, 2));
+                              ? Money::of(dues[static_cast<std::size_t>(item->row())].reste())
+                              : Money());
     }
     _update_total();
 }
@@ -419,7 +412,7 @@ std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
 }
 
 void CashTab::_update_total() {
-    total->setText(components::fmt_money(total_of(allocations())));
+    total->setText(components::fmt_money(ps::allocated_total(allocations())));
 }
 
 void CashTab::select_all() {
@@ -434,17 +427,17 @@ void CashTab::clear_allocation() {
 }
 
 void CashTab::auto_allocate() {
-    Decimal remaining = received->amount().quantize(2);
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
-        const Decimal rest = dues[static_cast<std::size_t>(r)].reste();
-        const Decimal part = remaining < rest ? remaining : rest;
+    std::vector<Money> rests;
+    rests.reserve(dues.size());
+    for (const auto& e : dues) rests.push_back(Money::of(e.reste()));
+    const auto proposal = ps::propose_allocation(received->money(), rests);
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
-        if (auto* field = spin(r)) field->set_amount(part);
-        remaining -= part;
-    }
-    if (remaining.sign() > 0)
-        components::prompts().warn(this, i18n::tr("errors.payment_exceeds_dues",
-                                                  {{QStringLiteral("excess"), remaining.to_qstring()}}));
+        if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);
+    if (proposal.excess.sign() > 0)
+        components::prompts().warn(this,
+                                   i18n::tr("errors.payment_exceeds_dues",
+                                            {{QStringLiteral("excess"), proposal.excess.to_qstring()}}));
     _update_total();
 }
 
@@ -455,7 +448,7 @@ void CashTab::collect() {
         return;
     }
     // The payment is what is allocated, whatever the amount received says.
-    const Decimal amount = total_of(alloc);
+    const Money amount = ps::allocated_total(alloc);
     const auto who = PayerRef::from(payer->currentData());
     if (!components::confirm(this, i18n::tr("finance.confirm_collect",
                                             {{QStringLiteral("amount"), components::fmt_money(amount)}})))
@@ -472,14 +465,13 @@ void CashTab::collect() {
     // No mode on offer: an identifier that names none, which the service refuses.
     const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
 
-    const auto paid = components::run_service(this, [&](db::Session& s) {
-        return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id;
-    });
+    const auto paid = components::run_service(
+        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, amount, mode_id, options).id; });
     if (!paid) return;  // refused or failed, and said: the form stays as it was
 
     reference->clear();
     remark->clear();
-    received->set_amount(Decimal::from_mantissa(0, 2));
+    received->set_amount(Money());
     load_dues();
     if (print_after->isChecked()) {
         // Built in its own transaction, once the payment is committed; a failed build is said by
