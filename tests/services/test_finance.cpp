@@ -372,6 +372,36 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     EXPECT_EQ(ids(filter(annee)), (std::vector<Id>{s1_sep, s2_sep, s1_oct, s3_oct}));
 }
 
+// The unpaid tab and its document show the total and the number of students of the rows listed,
+// from the reader: each filter's own.
+TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
+    const Id s1 = pupil("Amrani", "Nour");
+    const Id s2 = pupil("Berrada", "Ali");
+    const Id s1_sep = due(s1, "2024-09", "100.10");
+    due(s1, "2024-10", "100");
+    due(s2, "2024-09", "50", "TRANSPORT");
+    pay_on(s1, s1_sep, "40");
+    const struct {
+        const char* what;
+        fs::UnpaidFilter filter;
+        const char* total;
+        long long students;
+        std::size_t rows;
+    } cases[] = {
+        {"every due", {}, "210,10", 2, 3},
+        {"one month", filter(std::nullopt, {}, QStringLiteral("2024-09")), "110,10", 2, 2},
+        {"one category", filter(std::nullopt, QStringLiteral("TRANSPORT")), "50", 1, 1},
+        {"nothing listed", filter(std::nullopt, {}, {}, false, std::vector<Id>{}), "0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto got = read([&](db::Session& s) { return fs::unpaid_dues(s, c.filter); });
+        EXPECT_EQ(got.total, money_of(c.total)) << c.what;
+        EXPECT_EQ(got.students, c.students) << c.what;
+        EXPECT_EQ(got.rows, read([&](db::Session& s) { return fs::unpaid_list(s, c.filter); })) << c.what;
+        EXPECT_EQ(got.rows.size(), c.rows) << c.what;
+    }
+}
+
 // ---- Payments journal and receipts statement --------------------------------------------------
 
 TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {

@@ -271,6 +271,22 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     return out;
 }
 
+UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
+    UnpaidDues out;
+    out.rows = unpaid_list(s, filter);
+    Decimal total = ZERO;
+    std::vector<Id> students;
+    students.reserve(out.rows.size());
+    for (const auto& row : out.rows) {
+        total += row.reste;
+        students.push_back(row.eleve_id);
+    }
+    db::sort_unique(students);
+    out.total = Money::of(total);
+    out.students = static_cast<long long>(students.size());
+    return out;
+}
+
 // ---- Payments journal and receipts statement --------------------------------------------------
 
 std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, const QDate& end,

@@ -81,6 +81,15 @@ struct UnpaidFilter {
 // The dues neither cancelled nor fully paid, by due date then student.
 std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter = {});
 
+// The unpaid dues as the unpaid tab and its document show them: the rows of unpaid_list, what
+// remains on them in all, and how many students they concern.
+struct UnpaidDues {
+    std::vector<UnpaidRow> rows;
+    Money total;
+    long long students = 0;
+};
+UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
+
 // ---- Payments journal and receipts statement --------------------------------------------------
 
 // The money received over a period. Only "VALIDE" payments count; the others are only counted.

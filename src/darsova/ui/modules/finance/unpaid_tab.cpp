@@ -130,7 +130,7 @@ void UnpaidTab::refresh() {
         std::vector<fr::Choice> years;
         std::vector<QString> months;
         std::optional<fr::Id> year_id;
-        std::vector<fs::UnpaidRow> rows;
+        fs::UnpaidDues dues;
     };
     auto read = components::query(
         [&](db::Session& s) {
@@ -146,7 +146,7 @@ void UnpaidTab::refresh() {
             // A month of another year filters nothing out of this one: left out.
             if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end())
                 f.mois.reset();
-            r.rows = fs::unpaid_list(s, f);
+            r.dues = fs::unpaid_dues(s, f);
             return r;
         },
         this);
@@ -157,25 +157,21 @@ void UnpaidTab::refresh() {
     components::fill_combo(year, years, std::nullopt,
                            read->year_id ? QVariant::fromValue<qlonglong>(*read->year_id) : QVariant());
     components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps the month when listed
-    show_rows(read->rows);
+    show_rows(read->dues);
 }
 
-void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
+void UnpaidTab::show_rows(const fs::UnpaidDues& dues) {
     // The whole year's dues of a large centre pass through here: their texts are written straight
     // into the table's cells (most of them shared by many rows), with no value made per cell.
+    const auto& rows = dues.rows;
     _eleves.clear();
     _eleves.reserve(rows.size());
-    std::vector<std::int64_t> students;
-    students.reserve(rows.size());
-    Decimal total = fs::ZERO;
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return i18n::tr(kDueStatusKey + code); };
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         const fs::UnpaidRow& r = rows[i];
         _eleves.emplace_back(r.echeance_id, r.eleve_id);
-        students.push_back(r.eleve_id);
-        total += r.reste;
         id = QVariant::fromValue<qlonglong>(r.echeance_id);
         cell[0] = r.eleve_code;
         cell[1] = r.eleve_nom;
@@ -191,11 +187,9 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
         cell[11] = statuses.text(r.statut, status);
     });
     std::sort(_eleves.begin(), _eleves.end());
-    std::sort(students.begin(), students.end());
-    const auto distinct = std::unique(students.begin(), students.end()) - students.begin();
-    summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
+    summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(dues.total)},
                                                          {"n", static_cast<long long>(rows.size())},
-                                                         {"students", static_cast<long long>(distinct)}}));
+                                                         {"students", dues.students}}));
 }
 
 std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {

@@ -63,7 +63,7 @@ class UnpaidTab : public QWidget, public Page {
     void export_rows();
 
   private:
-    void show_rows(const std::vector<services::finance_service::UnpaidRow>& rows);
+    void show_rows(const services::finance_service::UnpaidDues& dues);
 };
 
 }  // namespace darsova::ui::finance
