@@ -328,8 +328,8 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     const auto rows = list(on_sep5);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, "EL-000001", "Amrani Nour", "Payeur B", "0611000000",
-                                      "2024-09", "EXCEPTIONNEL", "Frais", dec("100"), dec("40"), dec("60"),
-                                      QDate(2024, 9, 5), "PARTIEL"}));
+                                      "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"), money_of("40"),
+                                      money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
     EXPECT_EQ(rows[1].echeance_id, s2_sep);
     EXPECT_EQ(rows[1].parent, "");
     EXPECT_EQ(rows[1].telephone, "");
@@ -486,7 +486,7 @@ TEST_F(FinanceTest, PaymentsJournalTotalsTheValidPaymentsItLists) {
         std::vector<Id> rows;
         for (const auto& r : journal.rows) rows.push_back(r.id);
         EXPECT_EQ(rows, c.rows) << c.total;
-        EXPECT_EQ(journal.valid_total.to_string(), c.total);
+        EXPECT_EQ(journal.valid_total.decimal().to_string(), c.total);
     }
 }
 

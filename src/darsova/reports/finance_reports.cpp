@@ -38,6 +38,10 @@ void build_with_transaction(db::Session& s, const services::Actor& actor, const 
 
 // ---- What the documents share ------------------------------------------------------------------
 
+QString money_text(const Money& amount) {
+    return money_text(amount.decimal());
+}
+
 QString money_text(const i18n::Value& v) {
     return pdf_base::pdf_amount(v);
 }

@@ -19,6 +19,7 @@
 #include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/services/finance_service.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::db {
@@ -80,6 +81,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
 
 // The frame's amount text: "1 500,50 DH"; empty for none.
 QString money_text(const i18n::Value& v);
+QString money_text(const Money& amount);
 // DD/MM/YYYY in every language; empty for none or an invalid date.
 QString doc_date(const std::optional<QDate>& d);
 // "2027-02" -> the month-2 name, a space, "2027"; a key that is not a year and a numeric month

@@ -63,7 +63,7 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
          tr("finance.month"), tr("finance.category"), tr("finance.rest"), tr("finance.due_date")},
         cells));
     flow.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
-    flow.push_back(pdf_base::total_flowable(tr("finance.total"), money_text(dues.total.decimal())));
+    flow.push_back(pdf_base::total_flowable(tr("finance.total"), money_text(dues.total)));
 
     build_with_transaction(
         s, actor, path, std::move(flow),

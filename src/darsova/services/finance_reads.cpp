@@ -120,6 +120,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
     PaymentsJournal out;
     out.rows.reserve(payments.size());
+    Decimal valid = Decimal::from_mantissa(0, 2);
     for (const auto& p : payments) {
         JournalRow row;
         row.id = p.id;
@@ -130,16 +131,17 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
             const QString parent = name_in(parent_names, *p.parent_id);
             row.payer = row.payer.isEmpty() ? parent : row.payer + QStringLiteral(" / ") + parent;
         }
-        row.amount = p.montant;
+        row.amount = Money::of(p.montant);
         if (const auto m = mode_labels.find(p.mode_paiement_id); m != mode_labels.end()) row.mode = m->second;
         row.reference = p.reference.value_or(QString());
         if (const auto u = user_rows.find(p.utilisateur_id); u != user_rows.end())
             row.cashier = u->second.nom_complet;
         row.status = p.statut;
         row.reason = p.motif_annulation.value_or(QString());
-        if (p.statut == status::VALIDE) out.valid_total += p.montant;
+        if (p.statut == status::VALIDE) valid += p.montant;
         out.rows.push_back(std::move(row));
     }
+    out.valid_total = Money::of(valid);
     return out;
 }
 

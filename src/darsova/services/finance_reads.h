@@ -52,7 +52,7 @@ struct JournalRow {
     QString receipt;
     QDate date;
     QString payer;  // the student, the parent, or "student / parent"
-    Decimal amount;
+    Money amount;
     QString mode;  // in the current language
     QString reference;
     QString cashier;
@@ -63,7 +63,7 @@ struct JournalRow {
 // is listed, never counted).
 struct PaymentsJournal {
     std::vector<JournalRow> rows;
-    Decimal valid_total = Decimal::from_mantissa(0, 2);
+    Money valid_total;
 };
 // The payments of the period as list_payments gives them, their students, parents, modes and
 // cashiers each read in one statement, whatever the number of payments.

@@ -54,9 +54,9 @@ struct UnpaidRow {
     QString mois;
     QString categorie;
     QString libelle;
-    Decimal net;
-    Decimal paye;
-    Decimal reste;
+    Money net;
+    Money paye;
+    Money reste;
     QDate date_limite;
     QString statut;  // at the reference date
 

@@ -203,9 +203,29 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // ---- Balances and totals ----------------------------------------------------------------------
 
+Money Balance::outstanding() const {
+    return Money::of(total_net.decimal() - total_paid.decimal());
+}
+
+void BalanceSum::add(const Echeance& due) {
+    if (due.annulee) return;
+    net_ += money(due.montant_net);
+    paid_ += money(due.montant_paye);
+    if (due.date_limite < today_ && due.reste() > kZero) late_ += due.reste();
+}
+
+void BalanceSum::add(const Balance& other) {
+    net_ += other.total_net.decimal();
+    paid_ += other.total_paid.decimal();
+    late_ += other.total_late.decimal();
+}
+
+Balance BalanceSum::balance() const {
+    return {Money::of(net_), Money::of(paid_), Money::of(late_)};
+}
+
 Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceFilter& filter) {
-    Balance out{kZero, kZero, kZero};
-    if (eleve_ids.empty()) return out;
+    if (eleve_ids.empty()) return {};
     const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
     std::vector<db::SqlValue> args;
     std::string where = "WHERE eleve_id" + in_list(eleve_ids, args) + " AND annulee = 0";
@@ -217,12 +237,9 @@ Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceF
         where += " AND categorie = ?";
         args.push_back(db::to_sql(*filter.categorie));
     }
-    for (const auto& due : select_bound<Echeance>(s, where, args)) {
-        out.total_net += money(due.montant_net);
-        out.total_paid += money(due.montant_paye);
-        if (due.date_limite < today && due.reste() > kZero) out.total_late += due.reste();
-    }
-    return out;
+    BalanceSum sum(today);
+    for (const auto& due : select_bound<Echeance>(s, where, args)) sum.add(due);
+    return sum.balance();
 }
 
 std::vector<Id> parent_children_ids(db::Session& s, Id parent_id) {

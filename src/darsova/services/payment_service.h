@@ -82,12 +82,26 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // Sums over the dues that are not cancelled.
 struct Balance {
-    Decimal total_net;
-    Decimal total_paid;
-    Decimal total_late;  // what remains on the dues whose due date is before the reference date
+    Money total_net;
+    Money total_paid;
+    Money total_late;  // what remains on the dues whose due date is before the reference date
 
-    Decimal outstanding() const { return total_net - total_paid; }
+    Money outstanding() const;
     bool operator==(const Balance&) const = default;
+};
+
+// Sums dues (or balances) into a balance the way balance() does: a due that is not cancelled
+// counts, late when due before `today` with something left on it.
+class BalanceSum {
+  public:
+    explicit BalanceSum(const QDate& today) : today_(today) {}
+    void add(const models::Echeance& due);
+    void add(const Balance& other);
+    Balance balance() const;
+
+  private:
+    QDate today_;
+    Decimal net_ = Decimal::from_mantissa(0, 2), paid_ = net_, late_ = net_;
 };
 
 // Filters of balance; none, 0 or "" filters nothing.

@@ -221,25 +221,19 @@ Family family(db::Session& s, Id parent_id) {
     for (const auto& c : links) ids.push_back(c.link.eleve_id);
     // Every child's balance from one read of the family's dues, summed as payment_service::balance
     // sums them: the dues that are not cancelled, late when due before today with something left.
-    const Decimal zero = Decimal::from_mantissa(0, 2);
     const QDate today = clock::today();
-    std::map<Id, payment_service::Balance> balances;
-    for (const Id id : ids) balances[id] = {zero, zero, zero};
+    std::map<Id, payment_service::BalanceSum> balances;
+    for (const Id id : ids) balances.emplace(id, payment_service::BalanceSum(today));
     for (const auto& due : db::select<models::Echeance>(
-             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) AND annulee = 0", json_ids(ids))) {
-        auto& b = balances[due.eleve_id];
-        b.total_net += due.montant_net;
-        b.total_paid += due.montant_paye;
-        if (due.date_limite < today && due.reste() > zero) b.total_late += due.reste();
-    }
-    f.total = {zero, zero, zero};
+             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) AND annulee = 0", json_ids(ids)))
+        balances.at(due.eleve_id).add(due);
+    payment_service::BalanceSum total(today);
     for (auto& c : links) {
-        const auto& b = balances[c.link.eleve_id];
-        f.total.total_net += b.total_net;
-        f.total.total_paid += b.total_paid;
-        f.total.total_late += b.total_late;
+        const auto b = balances.at(c.link.eleve_id).balance();
+        total.add(b);
         f.children.push_back({std::move(c.eleve), c.link.type_relation, b});
     }
+    f.total = total.balance();
     return f;
 }
 

@@ -40,7 +40,7 @@ QString fmt_money(const i18n::Value& v) {
 }
 
 QString fmt_money(const Money& amount) {
-    return services::currency::format_amount(amount.decimal());
+    return services::currency::format_amount(amount);
 }
 
 QString required_label(const QString& label) {

@@ -223,7 +223,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
         [&](db::Session& s) -> std::optional<DueMessage> {
             for (const auto& r : fs::unpaid_list(s, f))
                 if (r.echeance_id == rid)
-                    return DueMessage{r.eleve_nom, r.telephone, r.mois, Money::of(r.reste),
+                    return DueMessage{r.eleve_nom, r.telephone, r.mois, r.reste,
                                       components::fmt_date(r.date_limite)};
             return std::nullopt;
         },
