@@ -45,8 +45,11 @@ TEST(AllocationProposal, OldestDuesFirstEachUpToItsRest) {
 
 TEST(AllocationProposal, TotalCountsOnlyThePartsAPaymentKeeps) {
     const ps::Allocations allocation = {{1, money_of("250")}, {2, Money()}, {3, money_of("49,99")}};
-    EXPECT_EQ(ps::allocated_total(allocation), money_of("299,99"));
-    EXPECT_EQ(ps::allocated_total({}), Money());
+    EXPECT_EQ(ps::allocated_total(allocation), money_of("299,99").decimal());
+    EXPECT_EQ(ps::allocated_total({}), Money().decimal());
+    // A sum, not one amount: it may pass an amount's width (a payment of it is refused on its own).
+    const ps::Allocations wide = {{1, money_of("6000000000")}, {2, money_of("6000000000")}};
+    EXPECT_EQ(ps::allocated_total(wide), Decimal::from_string("12000000000.00"));
 }
 
 }  // namespace

@@ -395,7 +395,7 @@ TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
     };
     for (const auto& c : cases) {
         const auto got = read([&](db::Session& s) { return fs::unpaid_dues(s, c.filter); });
-        EXPECT_EQ(got.total, money_of(c.total)) << c.what;
+        EXPECT_EQ(got.total, money_of(c.total).decimal()) << c.what;
         EXPECT_EQ(got.students, c.students) << c.what;
         EXPECT_EQ(got.rows, read([&](db::Session& s) { return fs::unpaid_list(s, c.filter); })) << c.what;
         EXPECT_EQ(got.rows.size(), c.rows) << c.what;
@@ -486,7 +486,7 @@ TEST_F(FinanceTest, PaymentsJournalTotalsTheValidPaymentsItLists) {
         std::vector<Id> rows;
         for (const auto& r : journal.rows) rows.push_back(r.id);
         EXPECT_EQ(rows, c.rows) << c.total;
-        EXPECT_EQ(journal.valid_total.decimal().to_string(), c.total);
+        EXPECT_EQ(journal.valid_total.to_string(), c.total);
     }
 }
 

@@ -350,35 +350,26 @@ TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
         QDate today;
         ps::Balance expected;
     } cases[] = {
-        {"nobody", {}, QDate(2025, 1, 1), {money_of("0"), money_of("0"), money_of("0")}},
-        {"child 1 on A's due date",
-         {child1},
-         QDate(2024, 9, 5),
-         {money_of("500"), money_of("250"), money_of("0")}},
-        {"child 1 a month later",
-         {child1},
-         QDate(2024, 10, 6),
-         {money_of("500"), money_of("250"), money_of("250")}},
+        {"nobody", {}, QDate(2025, 1, 1), {dec("0"), dec("0"), dec("0")}},
+        {"child 1 on A's due date", {child1}, QDate(2024, 9, 5), {dec("500"), dec("250"), dec("0")}},
+        {"child 1 a month later", {child1}, QDate(2024, 10, 6), {dec("500"), dec("250"), dec("250")}},
         {"family, partly paid late due",
          {child1, child2},
          QDate(2024, 9, 6),
-         {money_of("700"), money_of("300"), money_of("150")}},
+         {dec("700"), dec("300"), dec("150")}},
     };
     for (const auto& c : cases) {
         const auto got = of(c.ids, c.today);
         EXPECT_EQ(got, c.expected) << c.what;
-        EXPECT_EQ(got.outstanding().decimal(),
-                  c.expected.total_net.decimal() - c.expected.total_paid.decimal())
-            << c.what;
+        EXPECT_EQ(got.outstanding(), c.expected.total_net - c.expected.total_paid) << c.what;
     }
     ps::BalanceFilter fee_only;
     fee_only.categorie = QStringLiteral("INSCRIPTION");
-    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only),
-              (ps::Balance{money_of("0"), money_of("0"), money_of("0")}));
+    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only), (ps::Balance{dec("0"), dec("0"), dec("0")}));
     ps::BalanceFilter zero_year;
     zero_year.annee_id = 0;
     zero_year.categorie = QString();
-    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), zero_year).total_net.decimal(), dec("500"));
+    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), zero_year).total_net, dec("500"));
 
     auto children = read([&](db::Session& s) { return ps::parent_children_ids(s, parent); });
     std::sort(children.begin(), children.end());

@@ -64,19 +64,19 @@ TEST_F(ScreenReadsTest, AFamilyHoldsEachChildsBalanceAndTheirTotal) {
     ASSERT_EQ(f.children.size(), 2u);
     Decimal sum(0);
     for (const auto& c : f.children) {
-        EXPECT_EQ(c.balance.total_net.decimal(), c.eleve.id == sara ? Decimal(100) : Decimal(250));
-        sum += c.balance.total_net.decimal();
+        EXPECT_EQ(c.balance.total_net, c.eleve.id == sara ? Decimal(100) : Decimal(250));
+        sum += c.balance.total_net;
     }
-    EXPECT_EQ(f.total.total_net.decimal(), sum);
-    EXPECT_EQ(f.total.total_net.decimal(), Decimal(350));
+    EXPECT_EQ(f.total.total_net, sum);
+    EXPECT_EQ(f.total.total_net, Decimal(350));
     // The same figures as the payment service's balance, paid and late parts included.
     pay("60", by_student(sara));
     const auto after = read([&](db::Session& s) { return sr::family(s, father); });
     for (const auto& c : after.children)
         EXPECT_EQ(c.balance, read([&](db::Session& s) { return billing::ps::balance(s, {c.eleve.id}); }));
     EXPECT_EQ(after.total, read([&](db::Session& s) { return billing::ps::balance(s, {sara, adam}); }));
-    EXPECT_GT(after.total.total_late.decimal(), Decimal(0));
-    EXPECT_EQ(after.total.total_paid.decimal(), Decimal(60));
+    EXPECT_GT(after.total.total_late, Decimal(0));
+    EXPECT_EQ(after.total.total_paid, Decimal(60));
 }
 
 TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {

@@ -122,8 +122,8 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
     story.push_back(pdf_base::data_table(
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
-        {{money_text(bal.total_net.decimal()), money_text(bal.total_paid.decimal()),
-          money_text(bal.outstanding().decimal()), money_text(bal.total_late.decimal())}}));
+        {{money_text(bal.total_net), money_text(bal.total_paid), money_text(bal.outstanding()),
+          money_text(bal.total_late)}}));
 
     // The file is put at `path` only once its record is committed.
     write_document(

@@ -141,7 +141,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
         if (p.statut == status::VALIDE) valid += p.montant;
         out.rows.push_back(std::move(row));
     }
-    out.valid_total = Money::of(valid);
+    out.valid_total = valid;
     return out;
 }
 

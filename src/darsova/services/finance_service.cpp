@@ -282,7 +282,7 @@ UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
         students.push_back(row.eleve_id);
     }
     db::sort_unique(students);
-    out.total = Money::of(total);
+    out.total = total;
     out.students = static_cast<long long>(students.size());
     return out;
 }

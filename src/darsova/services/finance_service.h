@@ -82,10 +82,11 @@ struct UnpaidFilter {
 std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter = {});
 
 // The unpaid dues as the unpaid tab and its document show them: the rows of unpaid_list, what
-// remains on them in all, and how many students they concern.
+// remains on them in all (a sum, which may pass one amount's width), and how many students they
+// concern.
 struct UnpaidDues {
     std::vector<UnpaidRow> rows;
-    Money total;
+    Decimal total = ZERO;
     long long students = 0;
 };
 UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});

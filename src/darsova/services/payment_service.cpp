@@ -78,11 +78,11 @@ AllocationProposal propose_allocation(const Money& received, const std::vector<M
     return out;
 }
 
-Money allocated_total(const Allocations& allocations) {
+Decimal allocated_total(const Allocations& allocations) {
     Decimal sum = kZero;
     for (const auto& [due_id, part] : allocations)
         if (part.sign() > 0) sum += part.decimal();
-    return Money::of(sum);
+    return sum;
 }
 
 Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
@@ -203,10 +203,6 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // ---- Balances and totals ----------------------------------------------------------------------
 
-Money Balance::outstanding() const {
-    return Money::of(total_net.decimal() - total_paid.decimal());
-}
-
 void BalanceSum::add(const Echeance& due) {
     if (due.annulee) return;
     net_ += money(due.montant_net);
@@ -215,13 +211,13 @@ void BalanceSum::add(const Echeance& due) {
 }
 
 void BalanceSum::add(const Balance& other) {
-    net_ += other.total_net.decimal();
-    paid_ += other.total_paid.decimal();
-    late_ += other.total_late.decimal();
+    net_ += other.total_net;
+    paid_ += other.total_paid;
+    late_ += other.total_late;
 }
 
 Balance BalanceSum::balance() const {
-    return {Money::of(net_), Money::of(paid_), Money::of(late_)};
+    return {net_, paid_, late_};
 }
 
 Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceFilter& filter) {

@@ -45,8 +45,9 @@ struct AllocationProposal {
 };
 AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests);
 
-// What an allocation pays in all: the sum of its parts above 0 (the parts a payment keeps).
-Money allocated_total(const Allocations& allocations);
+// What an allocation pays in all: the sum of its parts above 0 (the parts a payment keeps). A sum,
+// which may pass the width of one amount (a payment of it is then refused).
+Decimal allocated_total(const Allocations& allocations);
 
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {
@@ -82,11 +83,11 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // Sums over the dues that are not cancelled.
 struct Balance {
-    Money total_net;
-    Money total_paid;
-    Money total_late;  // what remains on the dues whose due date is before the reference date
+    Decimal total_net;
+    Decimal total_paid;
+    Decimal total_late;  // what remains on the dues whose due date is before the reference date
 
-    Money outstanding() const;
+    Decimal outstanding() const { return total_net - total_paid; }
     bool operator==(const Balance&) const = default;
 };
 

@@ -448,7 +448,7 @@ void CashTab::collect() {
         return;
     }
     // The payment is what is allocated, whatever the amount received says.
-    const Money amount = ps::allocated_total(alloc);
+    const Decimal amount = ps::allocated_total(alloc);
     const auto who = PayerRef::from(payer->currentData());
     if (!components::confirm(this, i18n::tr("finance.confirm_collect",
                                             {{QStringLiteral("amount"), components::fmt_money(amount)}})))
@@ -466,7 +466,7 @@ void CashTab::collect() {
     const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
 
     const auto paid = components::run_service(
-        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, amount, mode_id, options).id; });
+        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id; });
     if (!paid) return;  // refused or failed, and said: the form stays as it was
 
     reference->clear();

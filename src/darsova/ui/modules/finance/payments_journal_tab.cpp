@@ -29,7 +29,7 @@ using components::named;
 
 struct Listing {
     std::vector<components::TableRow> rows;
-    Money total;
+    Decimal total = services::finance_service::ZERO;
 };
 
 }  // namespace
