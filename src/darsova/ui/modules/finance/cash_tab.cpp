@@ -465,8 +465,9 @@ void CashTab::collect() {
     // No mode on offer: an identifier that names none, which the service refuses.
     const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
 
-    const auto paid = components::run_service(
-        this, [&](db::Session& s) { return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id; });
+    const auto paid = components::run_service(this, [&](db::Session& s) {
+        return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id;
+    });
     if (!paid) return;  // refused or failed, and said: the form stays as it was
 
     reference->clear();
