@@ -15,6 +15,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
+#include "darsova/services/money.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/student_service.h"
 
@@ -92,7 +93,7 @@ struct GroupRow {
     QString group, subject;
     QDate start;
     std::optional<QDate> end;
-    Decimal fee;
+    Money fee;
     QString status;
 };
 std::vector<GroupRow> file_groups(db::Session& s, Id eleve_id);
@@ -111,7 +112,7 @@ struct TransportRow {
     QString group;  // the transport group's code and its district
     QDate start;
     std::optional<QDate> end;
-    Decimal fee;
+    Money fee;
     QString status;
 };
 std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id);
