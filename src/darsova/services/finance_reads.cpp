@@ -93,8 +93,14 @@ std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today) {
     CashDues out;
     if (eleve_ids.empty()) return out;
-    out.dues = payment_service::open_dues(s, eleve_ids);
-    for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) out.names.emplace(id, name);
+    std::map<Id, QString> names;
+    for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) names.emplace(id, name);
+    for (const auto& e : payment_service::open_dues(s, eleve_ids)) {
+        const auto name = names.find(e.eleve_id);
+        out.dues.push_back({e.id, e.eleve_id, name != names.end() ? name->second : QString(), e.mois,
+                            e.categorie, e.libelle, Money::of(e.montant_net), Money::of(e.montant_paye),
+                            Money::of(e.reste()), Money::of(e.reduction), e.date_limite, e.statut(today)});
+    }
     payment_service::BalanceFilter filter;
     filter.today = today;
     out.balance = payment_service::balance(s, eleve_ids, filter);

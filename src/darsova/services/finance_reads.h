@@ -37,11 +37,20 @@ std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
 // The students whose dues a payer pays: the student alone, or every student linked to the parent.
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
 
-// The open dues of the students, oldest first, with each student's full name and their balance on
-// `today`. Empty (and no balance) without students.
+// One open due as the cash desk lists it, its status and amounts as they stand on the day read.
+struct CashDue {
+    Id id = 0;
+    Id eleve_id = 0;
+    QString student;  // the student's full name
+    QString mois, categorie, libelle;
+    Money net, paid, rest, reduction;
+    QDate date_limite;
+    QString status;
+};
+// The open dues of the students, oldest first, and their balance on `today`. Empty (and no
+// balance) without students.
 struct CashDues {
-    std::vector<models::Echeance> dues;
-    std::map<Id, QString> names;
+    std::vector<CashDue> dues;
     std::optional<payment_service::Balance> balance;
 };
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);

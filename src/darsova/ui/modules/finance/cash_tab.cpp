@@ -292,7 +292,7 @@ void CashTab::refresh() {
     }
     // A failed read empties the dues: an allocation must never stand against rows not read again.
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(read->dues) : fr::CashDues{}, today);
+    show_dues(read ? std::move(read->dues) : fr::CashDues{});
 }
 
 void CashTab::load_dues() {
@@ -305,10 +305,10 @@ void CashTab::load_dues() {
         },
         this);
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(*read) : fr::CashDues{}, today);
+    show_dues(read ? std::move(*read) : fr::CashDues{});
 }
 
-void CashTab::show_dues(fr::CashDues got, const QDate& today) {
+void CashTab::show_dues(fr::CashDues got) {
     dues = std::move(got.dues);
 
     {
@@ -322,25 +322,23 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
             tick->setCheckState(Qt::Unchecked);
             table->setItem(r, COL_TICK, tick);
 
-            const QString status = e.statut(today);
-            const auto name = got.names.find(e.eleve_id);
-            const QString cells[] = {name != got.names.end() ? name->second : QString(),
+            const QString cells[] = {e.student,
                                      e.mois,
                                      reports::finance_reports::category_text(e.categorie),
                                      e.libelle,
-                                     components::fmt_money(e.montant_net),
-                                     components::fmt_money(e.montant_paye),
-                                     components::fmt_money(e.reste()),
+                                     components::fmt_money(e.net),
+                                     components::fmt_money(e.paid),
+                                     components::fmt_money(e.rest),
                                      components::fmt_date(e.date_limite),
-                                     i18n::tr(kDueStatusKey + status)};
-            const bool late = status == status::EN_RETARD;
+                                     i18n::tr(kDueStatusKey + e.status)};
+            const bool late = e.status == status::EN_RETARD;
             for (int c = 0; c < 9; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 if (late) item->setForeground(QColor(Qt::darkRed));
                 table->setItem(r, c + 1, item);
             }
 
-            auto* field = money_spin(e.reste().to_double());
+            auto* field = money_spin(e.rest.decimal().to_double());
             connect(field, &components::AmountField::amountChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
             table->setCellWidget(r, COL_AMOUNT, field);
@@ -383,9 +381,8 @@ void CashTab::_check_changed(QTableWidgetItem* item) {
     {
         // The field's own change would come back here through _amount_changed.
         const QSignalBlocker blocked(field);
-        field->set_amount(item->checkState() == Qt::Checked
-                              ? Money::of(dues[static_cast<std::size_t>(item->row())].reste())
-                              : Money());
+        field->set_amount(item->checkState() == Qt::Checked ? dues[static_cast<std::size_t>(item->row())].rest
+                                                            : Money());
     }
     _update_total();
 }
@@ -429,7 +426,7 @@ void CashTab::clear_allocation() {
 void CashTab::auto_allocate() {
     std::vector<Money> rests;
     rests.reserve(dues.size());
-    for (const auto& e : dues) rests.push_back(Money::of(e.reste()));
+    for (const auto& e : dues) rests.push_back(e.rest);
     const auto proposal = ps::propose_allocation(received->money(), rests);
     for (int r = 0; r < static_cast<int>(dues.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
@@ -485,7 +482,7 @@ void CashTab::collect() {
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 
-std::optional<models::Echeance> CashTab::_selected_due() {
+std::optional<fr::CashDue> CashTab::_selected_due() {
     const int r = table->currentRow();
     if (r < 0 || r >= static_cast<int>(dues.size())) {
         components::prompts().info(this, i18n::tr("finance.select_due"));
