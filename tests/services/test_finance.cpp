@@ -402,6 +402,45 @@ TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
     }
 }
 
+// The cash desk's rows: each open due with its student's name, its status on the day asked and its
+// amounts, oldest first; a due paid in full or cancelled is not offered.
+TEST_F(FinanceTest, CashDuesAreRowsWithTheirStudentStatusAndAmounts) {
+    const Id s1 = pupil("Amrani", "Nour");
+    const Id s2 = pupil("Berrada", "Ali");
+    const Id sep = due(s1, "2024-09", "100.10");
+    const Id oct = due(s2, "2024-10", "80", "TRANSPORT");
+    const Id paid = due(s1, "2024-11", "50");
+    pay_on(s1, sep, "40");
+    pay_on(s1, paid, "50");
+    const auto got = read([&](db::Session& s) {
+        return services::finance_reads::cash_dues(s, {s1, s2}, QDate(2024, 10, 1));
+    });
+    ASSERT_EQ(got.dues.size(), 2u);
+    const struct {
+        Id id;
+        const char* student;
+        const char* net;
+        const char* paid;
+        const char* rest;
+        const char* status;
+    } rows[] = {{sep, "Amrani Nour", "100.10", "40", "60.10", "EN_RETARD"},
+                {oct, "Berrada Ali", "80", "0", "80", "NON_PAYE"}};
+    for (std::size_t i = 0; i < got.dues.size(); ++i) {
+        const auto& r = got.dues[i];
+        EXPECT_EQ(r.id, rows[i].id) << i;
+        EXPECT_EQ(r.student, rows[i].student) << i;
+        EXPECT_EQ(r.net, money_of(rows[i].net)) << i;
+        EXPECT_EQ(r.paid, money_of(rows[i].paid)) << i;
+        EXPECT_EQ(r.rest, money_of(rows[i].rest)) << i;
+        EXPECT_EQ(r.status, rows[i].status) << i;
+    }
+    ASSERT_TRUE(got.balance);
+    EXPECT_EQ(got.balance->total_net, dec("230.10"));
+    EXPECT_TRUE(read([&](db::Session& s) {
+                    return services::finance_reads::cash_dues(s, {}, QDate(2024, 10, 1));
+                }).dues.empty());
+}
+
 // ---- Payments journal and receipts statement --------------------------------------------------
 
 TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {

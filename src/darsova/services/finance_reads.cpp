@@ -90,6 +90,21 @@ std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {
     return payment_service::parent_children_ids(s, id);
 }
 
+DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today) {
+    return {due.id,
+            due.eleve_id,
+            student,
+            due.mois,
+            due.categorie,
+            due.libelle,
+            Money::of(due.montant_net),
+            Money::of(due.montant_paye),
+            Money::of(due.reste()),
+            Money::of(due.reduction),
+            due.date_limite,
+            due.statut(today)};
+}
+
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today) {
     CashDues out;
     if (eleve_ids.empty()) return out;
@@ -97,9 +112,7 @@ CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate
     for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) names.emplace(id, name);
     for (const auto& e : payment_service::open_dues(s, eleve_ids)) {
         const auto name = names.find(e.eleve_id);
-        out.dues.push_back({e.id, e.eleve_id, name != names.end() ? name->second : QString(), e.mois,
-                            e.categorie, e.libelle, Money::of(e.montant_net), Money::of(e.montant_paye),
-                            Money::of(e.reste()), Money::of(e.reduction), e.date_limite, e.statut(today)});
+        out.dues.push_back(due_row(e, name != names.end() ? name->second : QString(), today));
     }
     payment_service::BalanceFilter filter;
     filter.today = today;

@@ -37,8 +37,9 @@ std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
 // The students whose dues a payer pays: the student alone, or every student linked to the parent.
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
 
-// One open due as the cash desk lists it, its status and amounts as they stand on the day read.
-struct CashDue {
+// One due as the cash desk and the student file list it, its status and amounts as they stand on
+// the day read.
+struct DueRow {
     Id id = 0;
     Id eleve_id = 0;
     QString student;  // the student's full name
@@ -47,10 +48,11 @@ struct CashDue {
     QDate date_limite;
     QString status;
 };
+DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today);
 // The open dues of the students, oldest first, and their balance on `today`. Empty (and no
 // balance) without students.
 struct CashDues {
-    std::vector<CashDue> dues;
+    std::vector<DueRow> dues;
     std::optional<payment_service::Balance> balance;
 };
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);

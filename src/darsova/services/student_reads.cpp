@@ -180,8 +180,15 @@ std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id) {
 }
 
 Billing file_billing(db::Session& s, Id eleve_id) {
-    return {db::select<models::Echeance>(s, "WHERE eleve_id = ? ORDER BY mois, categorie", eleve_id),
-            payment_service::balance(s, {eleve_id})};
+    const QDate today = clock::today();
+    Billing out;
+    for (const auto& due :
+         db::select<models::Echeance>(s, "WHERE eleve_id = ? ORDER BY mois, categorie", eleve_id))
+        out.dues.push_back(finance_reads::due_row(due, QString(), today));
+    payment_service::BalanceFilter filter;
+    filter.today = today;
+    out.balance = payment_service::balance(s, {eleve_id}, filter);
+    return out;
 }
 
 std::vector<models::Paiement> file_payments(db::Session& s, Id eleve_id) {

@@ -482,7 +482,7 @@ void CashTab::collect() {
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 
-std::optional<fr::CashDue> CashTab::_selected_due() {
+std::optional<fr::DueRow> CashTab::_selected_due() {
     const int r = table->currentRow();
     if (r < 0 || r >= static_cast<int>(dues.size())) {
         components::prompts().info(this, i18n::tr("finance.select_due"));

@@ -66,7 +66,7 @@ class CashTab : public QWidget, public Page {
 
     components::AppContext& ctx;
     // The open dues shown: row r shows dues[r].
-    std::vector<services::finance_reads::CashDue> dues;
+    std::vector<services::finance_reads::DueRow> dues;
 
     QRadioButton* r_student = nullptr;
     QRadioButton* r_parent = nullptr;
@@ -136,7 +136,7 @@ class CashTab : public QWidget, public Page {
     void _amount_changed(int row);
     void _update_total();
     // The due of the current row, or none after saying so.
-    std::optional<services::finance_reads::CashDue> _selected_due();
+    std::optional<services::finance_reads::DueRow> _selected_due();
 
     // The payer whose dues the rows show (the payer item's data), invalid when none were read.
     QVariant shown_payer_;
