@@ -76,7 +76,7 @@ qsizetype block_end(const QString& code, qsizetype at) {
 void add_declared(const QString& code, MoneyNames& names, bool whole_file) {
     static const QRegularExpression declared(QStringLiteral(
         R"re((?<![\w:])(?:std::(?:optional|vector|map)\s*<\s*(?:[\w:]+\s*,\s*)?(?:Decimal|Money)\s*>|(?:Decimal|Money)\b)\s*(?:const\s+)?[&*]*\s*([A-Za-z_]\w*)\s*(\()?)re"));
-    static const QRegularExpression more(QStringLiteral(R"re(^\s*,\s*([A-Za-z_]\w*)\s*=)re"));
+    static const QRegularExpression more(QStringLiteral(R"re(^\s*,\s*([A-Za-z_]\w*)\s*[=;,{])re"));
     for (auto it = declared.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
         const QString name = m.captured(1);
@@ -87,21 +87,29 @@ void add_declared(const QString& code, MoneyNames& names, bool whole_file) {
         }
         const qsizetype end = whole_file ? code.size() : block_end(code, m.capturedStart());
         names.declare(name, m.capturedStart(), end);
-        names.members.insert(name);
-        // "Decimal r = a, o = b;": the names after the first, at the statement's own depth.
+        // A statement ("Money fee, net;", "Decimal r = a, o = b;") declares members or variables;
+        // a parameter ("const Decimal& a, int b") declares neither a member nor another name.
+        std::vector<std::pair<QString, qsizetype>> others;
+        bool statement = false;
         int depth = 0;
         for (qsizetype i = m.capturedEnd(1); i < code.size(); ++i) {
             const QChar c = code.at(i);
             if (c == u'(' || c == u'[' || c == u'{') ++depth;
-            if (c == u')' || c == u']' || c == u'}') {
-                if (--depth < 0) break;
+            if ((c == u')' || c == u']' || c == u'}') && --depth < 0) break;
+            if (c == u';' && depth == 0) {
+                statement = true;
+                break;
             }
-            if (c == u';' && depth == 0) break;
             if (c == u',' && depth == 0) {
                 const auto next = more.match(code.mid(i, 80));
-                if (!next.hasMatch()) break;
-                names.declare(next.captured(1), i, end);
+                if (next.hasMatch()) others.emplace_back(next.captured(1), i);
             }
+        }
+        if (!statement) continue;
+        names.members.insert(name);
+        for (const auto& [other, at] : others) {
+            names.declare(other, at, end);
+            names.members.insert(other);
         }
     }
 }
