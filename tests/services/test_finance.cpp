@@ -328,8 +328,8 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     const auto rows = list(on_sep5);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, "EL-000001", "Amrani Nour", "Payeur B", "0611000000",
-                                      "2024-09", "EXCEPTIONNEL", "Frais", dec("100"), dec("40"), dec("60"),
-                                      QDate(2024, 9, 5), "PARTIEL"}));
+                                      "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"), money_of("40"),
+                                      money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
     EXPECT_EQ(rows[1].echeance_id, s2_sep);
     EXPECT_EQ(rows[1].parent, "");
     EXPECT_EQ(rows[1].telephone, "");
@@ -370,6 +370,75 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     // A cancelled payment puts the due it paid back on the list, in its place.
     write([&](db::Session& s) { ps::cancel_payment(s, actor, s3_paid.id, "erreur"); });
     EXPECT_EQ(ids(filter(annee)), (std::vector<Id>{s1_sep, s2_sep, s1_oct, s3_oct}));
+}
+
+// The unpaid tab and its document show the total and the number of students of the rows listed,
+// from the reader: each filter's own.
+TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
+    const Id s1 = pupil("Amrani", "Nour");
+    const Id s2 = pupil("Berrada", "Ali");
+    const Id s1_sep = due(s1, "2024-09", "100.10");
+    due(s1, "2024-10", "100");
+    due(s2, "2024-09", "50", "TRANSPORT");
+    pay_on(s1, s1_sep, "40");
+    const struct {
+        const char* what;
+        fs::UnpaidFilter filter;
+        const char* total;
+        long long students;
+        std::size_t rows;
+    } cases[] = {
+        {"every due", {}, "210,10", 2, 3},
+        {"one month", filter(std::nullopt, {}, QStringLiteral("2024-09")), "110,10", 2, 2},
+        {"one category", filter(std::nullopt, QStringLiteral("TRANSPORT")), "50", 1, 1},
+        {"nothing listed", filter(std::nullopt, {}, {}, false, std::vector<Id>{}), "0", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto got = read([&](db::Session& s) { return fs::unpaid_dues(s, c.filter); });
+        EXPECT_EQ(got.total, money_of(c.total).decimal()) << c.what;
+        EXPECT_EQ(got.students, c.students) << c.what;
+        EXPECT_EQ(got.rows, read([&](db::Session& s) { return fs::unpaid_list(s, c.filter); })) << c.what;
+        EXPECT_EQ(got.rows.size(), c.rows) << c.what;
+    }
+}
+
+// The cash desk's rows: each open due with its student's name, its status on the day asked and its
+// amounts, oldest first; a due paid in full or cancelled is not offered.
+TEST_F(FinanceTest, CashDuesAreRowsWithTheirStudentStatusAndAmounts) {
+    const Id s1 = pupil("Amrani", "Nour");
+    const Id s2 = pupil("Berrada", "Ali");
+    const Id sep = due(s1, "2024-09", "100.10");
+    const Id oct = due(s2, "2024-10", "80", "TRANSPORT");
+    const Id paid = due(s1, "2024-11", "50");
+    pay_on(s1, sep, "40");
+    pay_on(s1, paid, "50");
+    const auto got = read([&](db::Session& s) {
+        return services::finance_reads::cash_dues(s, {s1, s2}, QDate(2024, 10, 1));
+    });
+    ASSERT_EQ(got.dues.size(), 2u);
+    const struct {
+        Id id;
+        const char* student;
+        const char* net;
+        const char* paid;
+        const char* rest;
+        const char* status;
+    } rows[] = {{sep, "Amrani Nour", "100.10", "40", "60.10", "EN_RETARD"},
+                {oct, "Berrada Ali", "80", "0", "80", "NON_PAYE"}};
+    for (std::size_t i = 0; i < got.dues.size(); ++i) {
+        const auto& r = got.dues[i];
+        EXPECT_EQ(r.id, rows[i].id) << i;
+        EXPECT_EQ(r.student, rows[i].student) << i;
+        EXPECT_EQ(r.net, money_of(rows[i].net)) << i;
+        EXPECT_EQ(r.paid, money_of(rows[i].paid)) << i;
+        EXPECT_EQ(r.rest, money_of(rows[i].rest)) << i;
+        EXPECT_EQ(r.status, rows[i].status) << i;
+    }
+    ASSERT_TRUE(got.balance);
+    EXPECT_EQ(got.balance->total_net, dec("230.10"));
+    EXPECT_TRUE(read([&](db::Session& s) {
+                    return services::finance_reads::cash_dues(s, {}, QDate(2024, 10, 1));
+                }).dues.empty());
 }
 
 // ---- Payments journal and receipts statement --------------------------------------------------

@@ -111,7 +111,7 @@ TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
     ASSERT_EQ(choices.size(), 2u);
     for (const auto& c : choices) {
         EXPECT_EQ(c.held, c.id == math) << c.name.toStdString();
-        EXPECT_EQ(c.fee, Decimal(300));
+        EXPECT_EQ(c.fee, Money(300));
     }
     const Id other_year = write([&](db::Session& s) {
         return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
@@ -125,15 +125,15 @@ TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
 TEST_F(ScreenReadsTest, TheRecapNetsEachReductionInTheOrderGiven) {
     const Id sara = pupil();
     const auto r = read([&](db::Session& s) {
-        return rr::recap(s, sara, annee, niveau, {phys_a, math_a}, {{math_a, billing::dec("50.50")}});
+        return rr::recap(s, sara, annee, niveau, {phys_a, math_a}, {{math_a, money_of("50.50")}});
     });
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0].group_id, phys_a);
-    EXPECT_EQ(r.lines[0].net, Decimal(300));
-    EXPECT_EQ(r.lines[1].reduction, billing::dec("50.50"));
-    EXPECT_EQ(r.lines[1].net, billing::dec("249.50"));
+    EXPECT_EQ(r.lines[0].net, Money(300));
+    EXPECT_EQ(r.lines[1].reduction, money_of("50.50"));
+    EXPECT_EQ(r.lines[1].net, money_of("249.50"));
     EXPECT_EQ(r.total, billing::dec("549.50"));
-    EXPECT_EQ(r.registration_fee, Decimal(200));
+    EXPECT_EQ(r.registration_fee, Money(200));
     EXPECT_EQ(r.student, QStringLiteral("Alaoui Sara"));
 }
 

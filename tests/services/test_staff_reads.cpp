@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "darsova/services/staff_reads.h"
+#include "support/money_text.h"
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
@@ -26,7 +27,7 @@ TEST_F(StaffTest, PayDataIsReadOnlyForWhoMaySeeStaffPay) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].nom_complet, "Alami Sara");
     EXPECT_EQ(rows[0].cin, "AB1");
-    EXPECT_EQ(rows[0].salaire, dec("3100.00"));
+    EXPECT_EQ(rows[0].salaire, money_of("3100.00"));
     EXPECT_TRUE(sr::search_text(rows[0]).contains("ab1"));
     const auto hidden =
         read([&](db::Session& s) { return sr::staff_rows(s, viewer, "SAL_NETTOYAGE", QString("ACTIF")); });

@@ -90,6 +90,23 @@ TEST_F(FinanceStatisticsTest, ReceiptsOutflowsBilledAndOutstandingByMonth) {
     EXPECT_EQ(texts(f.outstanding).mid(0, 3), (QStringList{"200.00", "0.00", "0.00"}));
 }
 
+// The views show the year's totals and each month's balance as the series give them.
+TEST(MonthlyFinanceTotals, YearTotalsAndMonthlyBalances) {
+    const st::MonthlyFinance f{{"2024-09", "2024-10", "2024-11"},
+                               {d("300.50"), d("100.00"), d("0.00")},
+                               {d("80.25"), d("400.00"), d("0.00")},
+                               {d("450.00"), d("0.00"), d("0.00")},
+                               {d("200.00"), d("0.00"), d("0.00")}};
+    EXPECT_EQ(f.total_receipts(), d("400.50"));
+    EXPECT_EQ(f.total_outflows(), d("480.25"));
+    EXPECT_EQ(f.total_balance(), d("-79.75"));
+    EXPECT_EQ(texts({f.balance(0), f.balance(1), f.balance(2), f.balance(3)}),
+              (QStringList{"220.25", "-300.00", "0.00", "0.00"}));
+    EXPECT_EQ(st::MonthlyFinance{}.total_balance().to_qstring(), QStringLiteral("0.00"));
+    EXPECT_EQ(st::receipts_total({{"SCOLARITE", d("1500")}, {"TRANSPORT", d("120.40")}}), d("1620.40"));
+    EXPECT_EQ(st::receipts_total({}).to_qstring(), QStringLiteral("0.00"));
+}
+
 TEST_F(FinanceStatisticsTest, ReceiptsByCategoryByPaymentDateWithinTheYear) {
     const Id other = year("2023-2024", QDate(2023, 9, 1), QDate(2024, 6, 30));
     const Id first_day = payment(QDate(2024, 9, 1), "500");

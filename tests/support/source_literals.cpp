@@ -2,6 +2,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <utility>
 
 namespace darsova::testing {
 
@@ -34,6 +35,7 @@ ScannedSource scan_source(const QString& text) {
         for (qsizetype k = from; k < to; ++k)
             if (out.code.at(k) != u'\n') out.code[k] = u' ';
     };
+    std::vector<std::pair<qsizetype, qsizetype>> quoted;  // blanked in bare only
     qsizetype i = 0;
     while (i < t.size()) {
         const QChar c = t.at(i);
@@ -69,16 +71,22 @@ ScannedSource scan_source(const QString& text) {
                 body = t.mid(i + 1, end - i - 2);
             }
             out.literals.push_back({body, line, begin});
+            quoted.emplace_back(i, end);
             count_lines(i, end);
             i = end;
         } else if (c == u'\'' && !(i > 0 && t.at(i - 1).isDigit())) {  // a digit separator is no quote
             const qsizetype end = skip_quoted(t, i);
+            quoted.emplace_back(i, end);
             i = end;
         } else {
             if (c == u'\n') ++line;
             ++i;
         }
     }
+    out.bare = out.code;
+    for (const auto& [from, to] : quoted)
+        for (qsizetype k = from; k < to; ++k)
+            if (out.bare.at(k) != u'\n') out.bare[k] = u' ';
     return out;
 }
 

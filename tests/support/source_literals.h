@@ -15,6 +15,7 @@ struct Literal {
 
 struct ScannedSource {
     QString code;  // the text with every comment blanked out, lines kept
+    QString bare;  // code with every string and character literal blanked out as well
     std::vector<Literal> literals;
 };
 

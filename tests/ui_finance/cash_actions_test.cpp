@@ -181,7 +181,7 @@ TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
     prompts.answer_text(QStringLiteral("Fratrie"));
     tab.btn_reduction->click();
     EXPECT_EQ(due_row(oct).reduction, billing::dec("20.50"));
-    EXPECT_EQ(tab.dues[0].reste(), billing::dec("79.50"));
+    EXPECT_EQ(tab.dues[0].rest.decimal(), billing::dec("79.50"));
 
     // Below what is already paid on the due: refused by the service, the due unchanged.
     pay_due(sara, oct, "60");

@@ -19,6 +19,7 @@
 #include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/services/finance_service.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::db {

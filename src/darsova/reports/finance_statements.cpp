@@ -47,16 +47,14 @@ void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair
 QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& actor,
                    const fs::UnpaidFilter& filters) {
     actor.require(perm::FINANCES_VOIR);
-    const auto rows = fs::unpaid_list(s, filters);
+    const auto dues = fs::unpaid_dues(s, filters);
 
     // The day of printing, whatever reference date the filters carry.
     auto flow = pdf_base::header_flowables(
         s, tr("reports.unpaid") + QStringLiteral(" \u2014 ") + date_text(clock::today()));
-    Decimal total = fs::ZERO;
     std::vector<pdf_base::Row> cells;
-    cells.reserve(rows.size());
-    for (const auto& r : rows) {
-        total += r.reste;
+    cells.reserve(dues.rows.size());
+    for (const auto& r : dues.rows) {
         cells.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois, category_text(r.categorie),
                          pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
     }
@@ -66,11 +64,12 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
          tr("finance.month"), tr("finance.category"), tr("finance.rest"), tr("finance.due_date")},
         cells));
     flow.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(4)));
-    flow.push_back(pdf_base::total_flowable(tr("finance.total"), pdf_base::pdf_amount(total)));
+    flow.push_back(pdf_base::total_flowable(tr("finance.total"), pdf_base::pdf_amount(dues.total)));
 
-    build_with_transaction(s, actor, path, std::move(flow),
-                           {QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
-                            Json{{"document", "impayes"}, {"lignes", static_cast<long long>(rows.size())}}});
+    build_with_transaction(
+        s, actor, path, std::move(flow),
+        {QStringLiteral("IMPRESSION"), QStringLiteral("ECHEANCES"), Value(),
+         Json{{"document", "impayes"}, {"lignes", static_cast<long long>(dues.rows.size())}}});
     return path;
 }
 

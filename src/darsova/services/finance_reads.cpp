@@ -90,11 +90,30 @@ std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {
     return payment_service::parent_children_ids(s, id);
 }
 
+DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today) {
+    return {due.id,
+            due.eleve_id,
+            student,
+            due.mois,
+            due.categorie,
+            due.libelle,
+            Money::of(due.montant_net),
+            Money::of(due.montant_paye),
+            Money::of(due.reste()),
+            Money::of(due.reduction),
+            due.date_limite,
+            due.statut(today)};
+}
+
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today) {
     CashDues out;
     if (eleve_ids.empty()) return out;
-    out.dues = payment_service::open_dues(s, eleve_ids);
-    for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) out.names.emplace(id, name);
+    std::map<Id, QString> names;
+    for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) names.emplace(id, name);
+    for (const auto& e : payment_service::open_dues(s, eleve_ids)) {
+        const auto name = names.find(e.eleve_id);
+        out.dues.push_back(due_row(e, name != names.end() ? name->second : QString(), today));
+    }
     payment_service::BalanceFilter filter;
     filter.today = today;
     out.balance = payment_service::balance(s, eleve_ids, filter);
@@ -120,6 +139,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
     PaymentsJournal out;
     out.rows.reserve(payments.size());
+    Decimal valid = Decimal::from_mantissa(0, 2);
     for (const auto& p : payments) {
         JournalRow row;
         row.id = p.id;
@@ -130,16 +150,17 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
             const QString parent = name_in(parent_names, *p.parent_id);
             row.payer = row.payer.isEmpty() ? parent : row.payer + QStringLiteral(" / ") + parent;
         }
-        row.amount = p.montant;
+        row.amount = Money::of(p.montant);
         if (const auto m = mode_labels.find(p.mode_paiement_id); m != mode_labels.end()) row.mode = m->second;
         row.reference = p.reference.value_or(QString());
         if (const auto u = user_rows.find(p.utilisateur_id); u != user_rows.end())
             row.cashier = u->second.nom_complet;
         row.status = p.statut;
         row.reason = p.motif_annulation.value_or(QString());
-        if (p.statut == status::VALIDE) out.valid_total += p.montant;
+        if (p.statut == status::VALIDE) valid += p.montant;
         out.rows.push_back(std::move(row));
     }
+    out.valid_total = valid;
     return out;
 }
 

@@ -37,11 +37,22 @@ std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
 // The students whose dues a payer pays: the student alone, or every student linked to the parent.
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
 
-// The open dues of the students, oldest first, with each student's full name and their balance on
-// `today`. Empty (and no balance) without students.
+// One due as the cash desk and the student file list it, its status and amounts as they stand on
+// the day read.
+struct DueRow {
+    Id id = 0;
+    Id eleve_id = 0;
+    QString student;  // the student's full name
+    QString mois, categorie, libelle;
+    Money net, paid, rest, reduction;
+    QDate date_limite;
+    QString status;
+};
+DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today);
+// The open dues of the students, oldest first, and their balance on `today`. Empty (and no
+// balance) without students.
 struct CashDues {
-    std::vector<models::Echeance> dues;
-    std::map<Id, QString> names;
+    std::vector<DueRow> dues;
     std::optional<payment_service::Balance> balance;
 };
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);
@@ -52,7 +63,7 @@ struct JournalRow {
     QString receipt;
     QDate date;
     QString payer;  // the student, the parent, or "student / parent"
-    Decimal amount;
+    Money amount;
     QString mode;  // in the current language
     QString reference;
     QString cashier;
@@ -63,7 +74,7 @@ struct JournalRow {
 // is listed, never counted).
 struct PaymentsJournal {
     std::vector<JournalRow> rows;
-    Decimal valid_total = Decimal::from_mantissa(0, 2);
+    Decimal valid_total = Decimal::from_mantissa(0, 2);  // a sum: it may pass one amount's width
 };
 // The payments of the period as list_payments gives them, their students, parents, modes and
 // cashiers each read in one statement, whatever the number of payments.

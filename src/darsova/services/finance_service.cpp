@@ -173,9 +173,9 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
             row.mois = texts.text(st, 2);
             row.categorie = texts.text(st, 3);
             row.libelle = texts.text(st, 4);
-            row.net = money(due.montant_net);
-            row.paye = money(due.montant_paye);
-            row.reste = due.reste();
+            row.net = Money::of(due.montant_net);
+            row.paye = Money::of(due.montant_paye);
+            row.reste = Money::of(due.reste());
             row.date_limite = due.date_limite;
             row.statut = due.statut(today);
         }
@@ -268,6 +268,22 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         row.parent = student->second.parent;
         row.telephone = student->second.telephone;
     }
+    return out;
+}
+
+UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
+    UnpaidDues out;
+    out.rows = unpaid_list(s, filter);
+    Decimal total = ZERO;
+    std::vector<Id> students;
+    students.reserve(out.rows.size());
+    for (const auto& row : out.rows) {
+        total += row.reste.decimal();
+        students.push_back(row.eleve_id);
+    }
+    db::sort_unique(students);
+    out.total = total;
+    out.students = static_cast<long long>(students.size());
     return out;
 }
 

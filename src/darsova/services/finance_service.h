@@ -54,9 +54,9 @@ struct UnpaidRow {
     QString mois;
     QString categorie;
     QString libelle;
-    Decimal net;
-    Decimal paye;
-    Decimal reste;
+    Money net;
+    Money paye;
+    Money reste;
     QDate date_limite;
     QString statut;  // at the reference date
 
@@ -80,6 +80,16 @@ struct UnpaidFilter {
 
 // The dues neither cancelled nor fully paid, by due date then student.
 std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter = {});
+
+// The unpaid dues as the unpaid tab and its document show them: the rows of unpaid_list, what
+// remains on them in all (a sum, which may pass one amount's width), and how many students they
+// concern.
+struct UnpaidDues {
+    std::vector<UnpaidRow> rows;
+    Decimal total = ZERO;
+    long long students = 0;
+};
+UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
 
 // ---- Payments journal and receipts statement --------------------------------------------------
 

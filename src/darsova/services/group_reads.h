@@ -13,6 +13,7 @@
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/group_service.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::group_reads {
 
@@ -39,7 +40,7 @@ std::vector<Choice> replacement_teachers(db::Session& s, Id group_id);
 
 // The pairing's defaults for a new group, none when the level does not offer the subject.
 struct PairingDefaults {
-    Decimal fee;
+    Money fee;
     long long capacity = 0;
 };
 std::optional<PairingDefaults> pairing_defaults(db::Session& s, Id niveau_id, Id matiere_id);
@@ -54,7 +55,7 @@ struct GroupRow {
     QString name, code, level, subject, teacher, room;
     long long capacity = 0;
     long long enrolled = 0;
-    Decimal fee;
+    Money fee;
     QString status;  // computed: OUVERT, COMPLET, FERME or ARCHIVE
 };
 // The groups under the filter, with their active enrolment and computed status; `status` (when not
@@ -67,7 +68,7 @@ struct MemberRow {
     Id id = 0;  // the group registration
     QString code, nom, prenom;
     QDate start;
-    Decimal fee;
+    Money fee;
 };
 struct HistoryRow {
     Id id = 0;

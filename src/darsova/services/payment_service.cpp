@@ -1,5 +1,6 @@
 #include "darsova/services/payment_service.h"
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -64,6 +65,26 @@ QString _receipt_number(db::Session& s, const QDate& when) {
                              "numero_recu");
 }
 
+AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests) {
+    AllocationProposal out;
+    out.parts.reserve(rests.size());
+    Decimal remaining = std::max(received.decimal(), kZero);
+    for (const Money& rest : rests) {
+        const Decimal part = std::clamp(rest.decimal(), kZero, remaining);
+        out.parts.push_back(Money::of(part));
+        remaining -= part;
+    }
+    out.excess = Money::of(remaining);
+    return out;
+}
+
+Decimal allocated_total(const Allocations& allocations) {
+    Decimal sum = kZero;
+    for (const auto& [due_id, part] : allocations)
+        if (part.sign() > 0) sum += part.decimal();
+    return sum;
+}
+
 Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                         const PaymentOptions& options) {
     actor.require(perm::FINANCES_ENCAISSER);
@@ -83,16 +104,15 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
     if (!options.allocations) {
         const std::vector<Id> students = options.eleve_id ? std::vector<Id>{*options.eleve_id}
                                                           : parent_children_ids(s, *options.parent_id);
-        Decimal remaining = total;
-        for (const auto& due : open_dues(s, students)) {
-            if (remaining <= kZero) break;
-            const Decimal part = std::min(remaining, due.reste());
-            plan.emplace_back(due.id, Money::of(part));
-            remaining -= part;
-        }
-        if (remaining > kZero)
+        const auto dues = open_dues(s, students);
+        std::vector<Money> rests;
+        rests.reserve(dues.size());
+        for (const auto& due : dues) rests.push_back(Money::of(due.reste()));
+        const auto proposal = propose_allocation(amount, rests);
+        if (proposal.excess.sign() > 0)
             throw BusinessError(QStringLiteral("errors.payment_exceeds_dues"),
-                                {{QStringLiteral("excess"), remaining}});
+                                {{QStringLiteral("excess"), proposal.excess.decimal()}});
+        for (std::size_t i = 0; i < dues.size(); ++i) plan.emplace_back(dues[i].id, proposal.parts[i]);
     } else {
         plan = *options.allocations;
     }
@@ -183,9 +203,25 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // ---- Balances and totals ----------------------------------------------------------------------
 
+void BalanceSum::add(const Echeance& due) {
+    if (due.annulee) return;
+    net_ += money(due.montant_net);
+    paid_ += money(due.montant_paye);
+    if (due.date_limite < today_ && due.reste() > kZero) late_ += due.reste();
+}
+
+void BalanceSum::add(const Balance& other) {
+    net_ += other.total_net;
+    paid_ += other.total_paid;
+    late_ += other.total_late;
+}
+
+Balance BalanceSum::balance() const {
+    return {net_, paid_, late_};
+}
+
 Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceFilter& filter) {
-    Balance out{kZero, kZero, kZero};
-    if (eleve_ids.empty()) return out;
+    if (eleve_ids.empty()) return {};
     const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
     std::vector<db::SqlValue> args;
     std::string where = "WHERE eleve_id" + in_list(eleve_ids, args) + " AND annulee = 0";
@@ -197,12 +233,9 @@ Balance balance(db::Session& s, const std::vector<Id>& eleve_ids, const BalanceF
         where += " AND categorie = ?";
         args.push_back(db::to_sql(*filter.categorie));
     }
-    for (const auto& due : select_bound<Echeance>(s, where, args)) {
-        out.total_net += money(due.montant_net);
-        out.total_paid += money(due.montant_paye);
-        if (due.date_limite < today && due.reste() > kZero) out.total_late += due.reste();
-    }
-    return out;
+    BalanceSum sum(today);
+    for (const auto& due : select_bound<Echeance>(s, where, args)) sum.add(due);
+    return sum.balance();
 }
 
 std::vector<Id> parent_children_ids(db::Session& s, Id parent_id) {

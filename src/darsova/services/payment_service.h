@@ -34,6 +34,21 @@ std::vector<models::Echeance> open_dues(db::Session& s, const std::vector<Id>& e
 // due: a due named by two entries that are kept is refused with "errors.allocation_duplicate".
 using Allocations = std::vector<std::pair<Id, Money>>;
 
+// How an amount received is spread over dues listed in paying order (oldest first): each due takes
+// what is left of the amount, up to what remains on it. The excess is what no due could take; a
+// payment of the amount would be refused with "errors.payment_exceeds_dues" while it is above 0.
+struct AllocationProposal {
+    std::vector<Money> parts;  // one per due, in the order given; 0.00 where nothing is left
+    Money excess;
+
+    bool operator==(const AllocationProposal&) const = default;
+};
+AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests);
+
+// What an allocation pays in all: the sum of its parts above 0 (the parts a payment keeps). A sum,
+// which may pass the width of one amount (a payment of it is then refused).
+Decimal allocated_total(const Allocations& allocations);
+
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {
     std::optional<QDate> pay_date;  // today when none
@@ -74,6 +89,20 @@ struct Balance {
 
     Decimal outstanding() const { return total_net - total_paid; }
     bool operator==(const Balance&) const = default;
+};
+
+// Sums dues (or balances) into a balance the way balance() does: a due that is not cancelled
+// counts, late when due before `today` with something left on it.
+class BalanceSum {
+  public:
+    explicit BalanceSum(const QDate& today) : today_(today) {}
+    void add(const models::Echeance& due);
+    void add(const Balance& other);
+    Balance balance() const;
+
+  private:
+    QDate today_;
+    Decimal net_ = Decimal::from_mantissa(0, 2), paid_ = net_, late_ = net_;
 };
 
 // Filters of balance; none, 0 or "" filters nothing.

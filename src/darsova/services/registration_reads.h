@@ -16,6 +16,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::registration_reads {
 
@@ -50,7 +51,7 @@ std::optional<Id> held_level(db::Session& s, Id eleve_id, Id annee_id);
 struct SubjectChoice {
     Id id = 0;
     QString name;
-    Decimal fee;        // the level's monthly fee for the subject
+    Money fee;          // the level's monthly fee for the subject
     bool held = false;  // the student already follows the subject this year
 };
 // The subjects taught at the level, with those the student already follows in the year.
@@ -67,7 +68,7 @@ struct GroupOffer {
     QString room;  // the group's room, else its sessions' rooms (distinct, in character-code order)
     long long capacity = 0, enrolled = 0, available = 0;
     QString status;  // OUVERT, COMPLET or FERME
-    Decimal fee;
+    Money fee;
 };
 struct SubjectOffer {
     QString subject;
@@ -81,17 +82,17 @@ SubjectOffer subject_offer(db::Session& s, Id annee_id, Id niveau_id, Id matiere
 struct RecapLine {
     Id group_id = 0;
     QString subject, group, teacher;
-    Decimal fee, reduction, net;
+    Money fee, reduction, net;
 };
 struct Recap {
     std::vector<RecapLine> lines;
-    Decimal total;  // the monthly total of the net fees
+    Decimal total;  // the monthly total of the net fees: a sum, which may pass one amount's width
     QString student, year, level;
-    Decimal registration_fee;
+    Money registration_fee;
 };
 // The registration as the wizard's last step shows it, the groups in the order given, each with the
 // reduction typed for it (none: no reduction).
 Recap recap(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id, const std::vector<Id>& group_ids,
-            const std::map<Id, Decimal>& reductions);
+            const std::map<Id, Money>& reductions);
 
 }  // namespace darsova::services::registration_reads

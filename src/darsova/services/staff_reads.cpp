@@ -56,7 +56,7 @@ std::vector<StaffRow> staff_rows(db::Session& s, const Actor& actor, const QStri
         r.statut = st.column_text(5);
         if (pay) {
             r.cin = text_or_none(st, 6);
-            r.salaire = common::money(st.get<Decimal>(7));
+            r.salaire = Money::of(st.get<Decimal>(7));
         }
         out.push_back(std::move(r));
     };

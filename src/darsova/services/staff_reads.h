@@ -14,6 +14,7 @@
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/driver_reads.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::staff_reads {
@@ -32,7 +33,7 @@ struct StaffRow {
     QString nom_complet;
     std::optional<QString> cin;
     QString telephone;
-    std::optional<Decimal> salaire;
+    std::optional<Money> salaire;
     QString statut;
 };
 // The category's people of the status (every status, archived included, for none or empty), by

@@ -206,6 +206,38 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& fir
 
 }  // namespace
 
+Decimal MonthlyFinance::at(const std::vector<Decimal>& series, std::size_t i) {
+    return i < series.size() ? series[i] : cents(0);
+}
+
+Decimal MonthlyFinance::balance(std::size_t i) const {
+    return at(receipts, i) - at(outflows, i);
+}
+
+Decimal series_total(const std::vector<Decimal>& series) {
+    Decimal sum = cents(0);
+    for (const auto& d : series) sum += d;
+    return sum;
+}
+
+Decimal MonthlyFinance::total_receipts() const {
+    return series_total(receipts);
+}
+
+Decimal MonthlyFinance::total_outflows() const {
+    return series_total(outflows);
+}
+
+Decimal MonthlyFinance::total_balance() const {
+    return total_receipts() - total_outflows();
+}
+
+Decimal receipts_total(const std::map<QString, Decimal>& by_category) {
+    Decimal sum = cents(0);
+    for (const auto& [code, amount] : by_category) sum += amount;
+    return sum;
+}
+
 MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
     std::vector<Outflow> journal;

@@ -17,6 +17,9 @@ namespace darsova::services::statistics_service {
 
 using Id = std::int64_t;
 
+// The sum of a monthly series: a whole year's, or a whole window's, figure.
+Decimal series_total(const std::vector<Decimal>& series);
+
 // One value per month key in each list, at the month's position; every amount in cents.
 struct MonthlyFinance {
     QStringList months;                // from the month of the year's start to that of its end
@@ -24,6 +27,15 @@ struct MonthlyFinance {
     std::vector<Decimal> outflows;     // the month's money-out journal
     std::vector<Decimal> billed;       // net of the year's dues of the month not cancelled
     std::vector<Decimal> outstanding;  // net minus paid of those dues, now
+
+    // A month's figure of a series by position, 0.00 past the series' end.
+    static Decimal at(const std::vector<Decimal>& series, std::size_t i);
+    // Receipts minus money out in the month at position i; may be negative.
+    Decimal balance(std::size_t i) const;
+    // The year's receipts, money out, and the one less the other.
+    Decimal total_receipts() const;
+    Decimal total_outflows() const;
+    Decimal total_balance() const;
 };
 
 // A year that does not exist is no business refusal: std::runtime_error, before any figure.
@@ -31,6 +43,8 @@ MonthlyFinance monthly_finance(db::Session& s, Id annee_id);
 // What the valid payments dated within the year's dates allocated, by the due's category code
 // (whatever the due's year); only categories with an allocation appear.
 std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
+// Their sum over every category.
+Decimal receipts_total(const std::map<QString, Decimal>& by_category);
 
 // Every figure of the annual financial report, with one read of the money-out journal for both
 // of its uses.

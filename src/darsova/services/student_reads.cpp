@@ -138,8 +138,8 @@ std::vector<GroupRow> file_groups(db::Session& s, Id eleve_id) {
         if (const auto group = groups.find(g.groupe_id); group != groups.end())
             if (const auto m = subjects.find(group->second.matiere_id); m != subjects.end())
                 subject = i18n::label(m->second.libelle_fr, m->second.libelle_ar);
-        out.push_back(
-            {g.id, g.nom_groupe_inscription, subject, g.date_debut, g.date_fin, g.tarif_mensuel, g.statut});
+        out.push_back({g.id, g.nom_groupe_inscription, subject, g.date_debut, g.date_fin,
+                       Money::of(g.tarif_mensuel), g.statut});
     }
     return out;
 }
@@ -174,14 +174,21 @@ std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id) {
             const auto q = places.find(g->second.quartier_id);
             group = q != places.end() ? transport_service::group_label(g->second, q->second) : g->second.code;
         }
-        out.push_back({t.id, group, t.date_debut, t.date_fin, t.tarif_mensuel, t.statut});
+        out.push_back({t.id, group, t.date_debut, t.date_fin, Money::of(t.tarif_mensuel), t.statut});
     }
     return out;
 }
 
 Billing file_billing(db::Session& s, Id eleve_id) {
-    return {db::select<models::Echeance>(s, "WHERE eleve_id = ? ORDER BY mois, categorie", eleve_id),
-            payment_service::balance(s, {eleve_id})};
+    const QDate today = clock::today();
+    Billing out;
+    for (const auto& due :
+         db::select<models::Echeance>(s, "WHERE eleve_id = ? ORDER BY mois, categorie", eleve_id))
+        out.dues.push_back(finance_reads::due_row(due, QString(), today));
+    payment_service::BalanceFilter filter;
+    filter.today = today;
+    out.balance = payment_service::balance(s, {eleve_id}, filter);
+    return out;
 }
 
 std::vector<models::Paiement> file_payments(db::Session& s, Id eleve_id) {
@@ -221,25 +228,19 @@ Family family(db::Session& s, Id parent_id) {
     for (const auto& c : links) ids.push_back(c.link.eleve_id);
     // Every child's balance from one read of the family's dues, summed as payment_service::balance
     // sums them: the dues that are not cancelled, late when due before today with something left.
-    const Decimal zero = Decimal::from_mantissa(0, 2);
     const QDate today = clock::today();
-    std::map<Id, payment_service::Balance> balances;
-    for (const Id id : ids) balances[id] = {zero, zero, zero};
+    std::map<Id, payment_service::BalanceSum> balances;
+    for (const Id id : ids) balances.emplace(id, payment_service::BalanceSum(today));
     for (const auto& due : db::select<models::Echeance>(
-             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) AND annulee = 0", json_ids(ids))) {
-        auto& b = balances[due.eleve_id];
-        b.total_net += due.montant_net;
-        b.total_paid += due.montant_paye;
-        if (due.date_limite < today && due.reste() > zero) b.total_late += due.reste();
-    }
-    f.total = {zero, zero, zero};
+             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) AND annulee = 0", json_ids(ids)))
+        balances.at(due.eleve_id).add(due);
+    payment_service::BalanceSum total(today);
     for (auto& c : links) {
-        const auto& b = balances[c.link.eleve_id];
-        f.total.total_net += b.total_net;
-        f.total.total_paid += b.total_paid;
-        f.total.total_late += b.total_late;
+        const auto b = balances.at(c.link.eleve_id).balance();
+        total.add(b);
         f.children.push_back({std::move(c.eleve), c.link.type_relation, b});
     }
+    f.total = total.balance();
     return f;
 }
 

@@ -15,6 +15,8 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/choice.h"
+#include "darsova/services/finance_reads.h"
+#include "darsova/services/money.h"
 #include "darsova/services/payment_service.h"
 #include "darsova/services/student_service.h"
 
@@ -92,7 +94,7 @@ struct GroupRow {
     QString group, subject;
     QDate start;
     std::optional<QDate> end;
-    Decimal fee;
+    Money fee;
     QString status;
 };
 std::vector<GroupRow> file_groups(db::Session& s, Id eleve_id);
@@ -111,14 +113,14 @@ struct TransportRow {
     QString group;  // the transport group's code and its district
     QDate start;
     std::optional<QDate> end;
-    Decimal fee;
+    Money fee;
     QString status;
 };
 std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id);
 
-// The dues in month and category order, and the balance over them.
+// The dues in month and category order (the cancelled ones too), and the balance over them.
 struct Billing {
-    std::vector<models::Echeance> dues;
+    std::vector<finance_reads::DueRow> dues;
     payment_service::Balance balance;
 };
 Billing file_billing(db::Session& s, Id eleve_id);

@@ -243,7 +243,7 @@ std::vector<TransportGroupRow> transport_group_rows(db::Session& s, std::optiona
         if (auto q = quartiers.find(g.quartier_id); q != quartiers.end()) {
             r.label = group_label(g, q->second);
             r.quartier = i18n::label(q->second.nom_fr, q->second.nom_ar);
-            r.tarif = g.tarif_mensuel ? g.tarif_mensuel : q->second.tarif_transport;
+            r.tarif = Money::of(g.tarif_mensuel ? g.tarif_mensuel : q->second.tarif_transport);
         }
         if (g.chauffeur_id)
             if (auto c = chauffeurs.find(*g.chauffeur_id); c != chauffeurs.end())

@@ -64,12 +64,12 @@ std::vector<models::HistoriqueAffectationChauffeur> assignment_history(db::Sessi
 // One line of the groups tab, read in one query.
 struct TransportGroupRow {
     models::GroupeTransport groupe;
-    QString label;                 // group_label
-    QString quartier;              // the district's name in the interface language
-    std::optional<Decimal> tarif;  // the fee a registration would get: the group's, else the district's
-    QString chauffeur;             // the current driver's full name, or empty
-    QString vehicule;              // the current vehicle's code and registration number, or empty
-    int inscrits = 0;              // active_transport_count in the year
+    QString label;               // group_label
+    QString quartier;            // the district's name in the interface language
+    std::optional<Money> tarif;  // the fee a registration would get: the group's, else the district's
+    QString chauffeur;           // the current driver's full name, or empty
+    QString vehicule;            // the current vehicle's code and registration number, or empty
+    int inscrits = 0;            // active_transport_count in the year
 };
 // Every group ordered by code; archived ones only when asked.
 std::vector<TransportGroupRow> transport_group_rows(db::Session& s, std::optional<Id> annee_id = std::nullopt,

@@ -32,6 +32,7 @@ class AmountField : public QLineEdit {
     QString amount_text() const;
     // Shows the amount, rounded half up to two decimals and brought into the range.
     void set_amount(const Decimal& amount);
+    void set_amount(const Money& amount) { set_amount(amount.decimal()); }
     // A stored or default value: none or unreadable text gives 0, text is read like typed text,
     // a number is taken as it is.
     void set_amount_from(const QVariant& value);

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 
 namespace darsova::ui::components {
 
@@ -18,6 +19,7 @@ class CellTexts {
   public:
     // As fmt_money and fmt_date.
     const QString& money(const Decimal& amount);
+    const QString& money(const Money& amount) { return money(amount.decimal()); }
     const QString& date(const QDate& day);
     // Any other text of a key, made by make(key) the first time the key is seen.
     template <class Make>

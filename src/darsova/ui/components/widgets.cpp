@@ -40,6 +40,10 @@ QString fmt_money(const i18n::Value& v) {
     return services::currency::format_amount(v);
 }
 
+QString fmt_money(const Money& amount) {
+    return services::currency::format_amount(amount);
+}
+
 QString required_label(const QString& label) {
     return label + QStringLiteral(" *");
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "darsova/foundation/value.h"
+#include "darsova/services/money.h"
 
 class QBoxLayout;
 class QComboBox;
@@ -50,6 +51,7 @@ i18n::Value phone_cell(const std::optional<QString>& phone);
 
 // The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
+QString fmt_money(const Money& amount);
 // The widget with its object name set (tests and later pages find widgets by name).
 template <class W>
 W* named(W* w, const char* name) {

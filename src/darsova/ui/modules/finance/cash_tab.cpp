@@ -44,13 +44,6 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
     return b;
 }
 
-// The exact sum of the amounts of an allocation.
-Decimal total_of(const std::vector<std::pair<std::int64_t, Money>>& allocation) {
-    Decimal sum = Decimal::from_mantissa(0, 2);
-    for (const auto& [id, amount] : allocation) sum += amount.decimal();
-    return sum;
-}
-
 // Whether the combo already lists these items, in order, after its no-payer item.
 bool lists(const QComboBox* combo, const std::vector<components::ComboItem>& items) {
     if (combo->count() != static_cast<int>(items.size()) + 1) return false;
@@ -298,7 +291,7 @@ void CashTab::refresh() {
     }
     // A failed read empties the dues: an allocation must never stand against rows not read again.
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(read->dues) : fr::CashDues{}, today);
+    show_dues(read ? std::move(read->dues) : fr::CashDues{});
 }
 
 void CashTab::load_dues() {
@@ -311,10 +304,10 @@ void CashTab::load_dues() {
         },
         this);
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(*read) : fr::CashDues{}, today);
+    show_dues(read ? std::move(*read) : fr::CashDues{});
 }
 
-void CashTab::show_dues(fr::CashDues got, const QDate& today) {
+void CashTab::show_dues(fr::CashDues got) {
     dues = std::move(got.dues);
 
     {
@@ -328,25 +321,23 @@ void CashTab::show_dues(fr::CashDues got, const QDate& today) {
             tick->setCheckState(Qt::Unchecked);
             table->setItem(r, COL_TICK, tick);
 
-            const QString status = e.statut(today);
-            const auto name = got.names.find(e.eleve_id);
-            const QString cells[] = {name != got.names.end() ? name->second : QString(),
+            const QString cells[] = {e.student,
                                      e.mois,
                                      reports::finance_reports::category_text(e.categorie),
                                      e.libelle,
-                                     components::fmt_money(e.montant_net),
-                                     components::fmt_money(e.montant_paye),
-                                     components::fmt_money(e.reste()),
+                                     components::fmt_money(e.net),
+                                     components::fmt_money(e.paid),
+                                     components::fmt_money(e.rest),
                                      components::fmt_date(e.date_limite),
-                                     components::due_status_text(status)};
-            const bool late = status == status::EN_RETARD;
+                                     components::due_status_text(e.status)};
+            const bool late = e.status == status::EN_RETARD;
             for (int c = 0; c < 9; ++c) {
                 auto* item = new QTableWidgetItem(cells[c]);
                 if (late) item->setForeground(QColor(Qt::darkRed));
                 table->setItem(r, c + 1, item);
             }
 
-            auto* field = money_spin(e.reste().to_double());
+            auto* field = money_spin(e.rest.decimal().to_double());
             connect(field, &components::AmountField::amountChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
             table->setCellWidget(r, COL_AMOUNT, field);
@@ -389,9 +380,8 @@ void CashTab::_check_changed(QTableWidgetItem* item) {
     {
         // The field's own change would come back here through _amount_changed.
         const QSignalBlocker blocked(field);
-        field->set_amount(item->checkState() == Qt::Checked
-                              ? dues[static_cast<std::size_t>(item->row())].reste()
-                              : Decimal::from_mantissa(0, 2));
+        field->set_amount(item->checkState() == Qt::Checked ? dues[static_cast<std::size_t>(item->row())].rest
+                                                            : Money());
     }
     _update_total();
 }
@@ -418,7 +408,7 @@ std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
 }
 
 void CashTab::_update_total() {
-    total->setText(components::fmt_money(total_of(allocations())));
+    total->setText(components::fmt_money(ps::allocated_total(allocations())));
 }
 
 void CashTab::select_all() {
@@ -433,17 +423,17 @@ void CashTab::clear_allocation() {
 }
 
 void CashTab::auto_allocate() {
-    Decimal remaining = received->amount().quantize(2);
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
-        const Decimal rest = dues[static_cast<std::size_t>(r)].reste();
-        const Decimal part = remaining < rest ? remaining : rest;
+    std::vector<Money> rests;
+    rests.reserve(dues.size());
+    for (const auto& e : dues) rests.push_back(e.rest);
+    const auto proposal = ps::propose_allocation(received->money(), rests);
+    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
-        if (auto* field = spin(r)) field->set_amount(part);
-        remaining -= part;
-    }
-    if (remaining.sign() > 0)
-        components::prompts().warn(this, i18n::tr("errors.payment_exceeds_dues",
-                                                  {{QStringLiteral("excess"), remaining.to_qstring()}}));
+        if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);
+    if (proposal.excess.sign() > 0)
+        components::prompts().warn(this,
+                                   i18n::tr("errors.payment_exceeds_dues",
+                                            {{QStringLiteral("excess"), proposal.excess.to_qstring()}}));
     _update_total();
 }
 
@@ -454,7 +444,7 @@ void CashTab::collect() {
         return;
     }
     // The payment is what is allocated, whatever the amount received says.
-    const Decimal amount = total_of(alloc);
+    const Decimal amount = ps::allocated_total(alloc);
     const auto who = PayerRef::from(payer->currentData());
     if (!components::confirm(this, i18n::tr("finance.confirm_collect",
                                             {{QStringLiteral("amount"), components::fmt_money(amount)}})))
@@ -478,7 +468,7 @@ void CashTab::collect() {
 
     reference->clear();
     remark->clear();
-    received->set_amount(Decimal::from_mantissa(0, 2));
+    received->set_amount(Money());
     load_dues();
     if (print_after->isChecked()) {
         // Built in its own transaction, once the payment is committed; a failed build is said by
@@ -491,7 +481,7 @@ void CashTab::collect() {
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 
-std::optional<models::Echeance> CashTab::_selected_due() {
+std::optional<fr::DueRow> CashTab::_selected_due() {
     const int r = table->currentRow();
     if (r < 0 || r >= static_cast<int>(dues.size())) {
         components::prompts().info(this, i18n::tr("finance.select_due"));

@@ -126,7 +126,7 @@ struct UnpaidRead {
     std::vector<fr::Choice> years;
     std::vector<QString> months;
     std::optional<fr::Id> year_id;
-    std::vector<fs::UnpaidRow> rows;
+    fs::UnpaidDues dues;
 };
 
 // `wanted`: the year shown, or the active one the first time; kept when it is still there, else
@@ -141,7 +141,7 @@ UnpaidRead read_unpaid(db::Session& s, std::optional<fr::Id> wanted, fs::UnpaidF
     f.annee_id = r.year_id;
     // A month of another year filters nothing out of this one: left out.
     if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end()) f.mois.reset();
-    r.rows = fs::unpaid_list(s, f);
+    r.dues = fs::unpaid_dues(s, f);
     return r;
 }
 
@@ -169,26 +169,22 @@ void UnpaidTab::refresh() {
             components::fill_combo(year, years, std::nullopt,
                                    read.year_id ? QVariant::fromValue<qlonglong>(*read.year_id) : QVariant());
             components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps a listed month
-            show_rows(read.rows);
+            show_rows(read.dues);
         });
 }
 
-void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
+void UnpaidTab::show_rows(const fs::UnpaidDues& dues) {
     // The whole year's dues of a large centre pass through here: their texts are written straight
     // into the table's cells (most of them shared by many rows), with no value made per cell.
+    const auto& rows = dues.rows;
     _eleves.clear();
     _eleves.reserve(rows.size());
-    std::vector<std::int64_t> students;
-    students.reserve(rows.size());
-    Decimal total = fs::ZERO;
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return components::due_status_text(code); };
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         const fs::UnpaidRow& r = rows[i];
         _eleves.emplace_back(r.echeance_id, r.eleve_id);
-        students.push_back(r.eleve_id);
-        total += r.reste;
         id = QVariant::fromValue<qlonglong>(r.echeance_id);
         cell[0] = r.eleve_code;
         cell[1] = r.eleve_nom;
@@ -203,19 +199,9 @@ void UnpaidTab::show_rows(const std::vector<fs::UnpaidRow>& rows) {
         cell[10] = texts.date(r.date_limite);
         cell[11] = statuses.text(r.statut, status);
     });
-    // Counted by marking each student once: sorting a year's rows took longer than filling them.
-    std::int64_t highest = 0;
-    for (const std::int64_t id : students) highest = std::max(highest, id);
-    std::vector<bool> seen(static_cast<std::size_t>(highest) + 1);
-    long long distinct = 0;
-    for (const std::int64_t id : students) {
-        if (id < 0 || seen[static_cast<std::size_t>(id)]) continue;
-        seen[static_cast<std::size_t>(id)] = true;
-        ++distinct;
-    }
-    summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(total)},
+    summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(dues.total)},
                                                          {"n", static_cast<long long>(rows.size())},
-                                                         {"students", distinct}}));
+                                                         {"students", dues.students}}));
 }
 
 std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
@@ -249,7 +235,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
         [&](db::Session& s) -> std::optional<DueMessage> {
             for (const auto& r : fs::unpaid_list(s, f))
                 if (r.echeance_id == rid)
-                    return DueMessage{r.eleve_nom, r.telephone, r.mois, Money::of(r.reste),
+                    return DueMessage{r.eleve_nom, r.telephone, r.mois, r.reste,
                                       components::fmt_date(r.date_limite)};
             return std::nullopt;
         },

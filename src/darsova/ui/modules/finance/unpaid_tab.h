@@ -65,7 +65,7 @@ class UnpaidTab : public QWidget, public Page {
 
   private:
     unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
-    void show_rows(const std::vector<services::finance_service::UnpaidRow>& rows);
+    void show_rows(const services::finance_service::UnpaidDues& dues);
 };
 
 }  // namespace darsova::ui::finance

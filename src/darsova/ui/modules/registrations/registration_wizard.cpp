@@ -195,7 +195,7 @@ void RegistrationWizard::validate() {
         const Id gid = choice.at(mid);
         groups.push_back(gid);
         const auto r = reductions.find(gid);
-        if (r != reductions.end() && r->second > Decimal(0)) options.reductions[gid] = Money::of(r->second);
+        if (r != reductions.end() && r->second.sign() > 0) options.reductions[gid] = r->second;
     }
     const Id annee = *current_id(year), niveau = *current_id(level), eleve = *eleve_id;
     const auto made = components::run_service(this, [&](db::Session& s) {
@@ -573,13 +573,13 @@ void RegistrationWizard::fill_groups() {
             if (can_reduce) {
                 auto* field = components::money_spin(0);
                 field->setObjectName(QStringLiteral("reduction_%1").arg(g.id));
-                field->setRange(0, g.fee.to_double());
+                field->setRange(0, g.fee.decimal().to_double());
                 const auto stored = reductions.find(g.id);
-                field->set_amount(stored != reductions.end() ? stored->second : Decimal(0));
+                field->set_amount(stored != reductions.end() ? stored->second : Money());
                 field->setEnabled(open);
                 // Connected after the initial value, so showing a stored reduction writes nothing.
                 connect(field, &components::AmountField::amountChanged, this,
-                        [this, field, gid = g.id] { reductions[gid] = field->amount(); });
+                        [this, field, gid = g.id] { reductions[gid] = field->money(); });
                 table->setCellWidget(r, int(headers.size()) - 1, field);
             }
             if (open && chosen != choice.end() && chosen->second == g.id) table->selectRow(r);
@@ -642,7 +642,7 @@ void RegistrationWizard::fill_recap() {
     // One text with both amounts, so that in Arabic the fee's label stays beside the fee.
     const QString total = components::fmt_money(got->total);
     recap_total->setText(
-        got->registration_fee > Decimal(0)
+        got->registration_fee.sign() > 0
             ? i18n::tr("wizard.monthly_total_fee",
                        {{QStringLiteral("total"), total},
                         {QStringLiteral("fee"), components::fmt_money(got->registration_fee)}})

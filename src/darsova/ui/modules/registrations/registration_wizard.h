@@ -47,8 +47,8 @@ class RegistrationWizard : public QDialog {
     components::AppContext& ctx;
     std::optional<Id> eleve_id;
     std::vector<Id> selected_subjects;
-    std::map<Id, Id> choice;           // subject -> chosen group
-    std::map<Id, Decimal> reductions;  // group -> monthly reduction typed for it
+    std::map<Id, Id> choice;         // subject -> chosen group
+    std::map<Id, Money> reductions;  // group -> monthly reduction typed for it
 
     QLabel* step_lbl = nullptr;
     QStackedWidget* stack = nullptr;

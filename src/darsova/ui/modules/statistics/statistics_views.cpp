@@ -40,10 +40,6 @@ View ring(QStringList colors, bool counts) {
     return v;
 }
 
-Decimal zero() {
-    return Decimal::from_mantissa(0, 2);
-}
-
 }  // namespace
 
 QString tenths_text(long long tenths) {
@@ -128,24 +124,18 @@ View finance_view(const stats::MonthlyFinance& finance) {
     View v;
     v.chart = ChartKind::FinanceRing;
     v.finance = finance;
-    Decimal received = zero(), out = zero();
-    for (const auto& d : finance.receipts) received += d;
-    for (const auto& d : finance.outflows) out += d;
-    v.summary = i18n::tr("statistics.finance_line", {{"receipts", fmt_money(received)},
-                                                     {"outflows", fmt_money(out)},
-                                                     {"balance", fmt_money(received - out)}});
+    v.summary = i18n::tr("statistics.finance_line", {{"receipts", fmt_money(finance.total_receipts())},
+                                                     {"outflows", fmt_money(finance.total_outflows())},
+                                                     {"balance", fmt_money(finance.total_balance())}});
     v.headers =
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"});
-    const auto at = [](const std::vector<Decimal>& series, std::size_t i) {
-        return i < series.size() ? series[i] : zero();
-    };
-    for (std::size_t i = 0; i < static_cast<std::size_t>(finance.months.size()); ++i) {
-        const Decimal r = at(finance.receipts, i), o = at(finance.outflows, i);
+    const auto at = &stats::MonthlyFinance::at;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(finance.months.size()); ++i)
         v.rows.push_back({i18n::ltr(finance.months.at(static_cast<qsizetype>(i))),
-                          fmt_money(at(finance.billed, i)), fmt_money(r), fmt_money(o), fmt_money(r - o),
+                          fmt_money(at(finance.billed, i)), fmt_money(at(finance.receipts, i)),
+                          fmt_money(at(finance.outflows, i)), fmt_money(finance.balance(i)),
                           fmt_money(at(finance.outstanding, i))});
-    }
     return v;
 }
 
@@ -155,14 +145,12 @@ View receipts_view(const std::map<QString, Decimal>& amounts) {
         return category_position(a.first) < category_position(b.first);
     });
     View v = ring({}, false);
-    Decimal total = zero();
     for (const auto& [code, amount] : entries) {
         v.labels << reports::finance_reports::category_text(code);
         v.colors << category_color(code);
         v.values.push_back(amount.to_double());
-        total += amount;
     }
-    v.summary = i18n::tr("statistics.total_money", {{"total", fmt_money(total)}});
+    v.summary = i18n::tr("statistics.total_money", {{"total", fmt_money(stats::receipts_total(amounts))}});
     v.headers = i18n::tr_all({"finance.category", "finance.amount"});
     for (qsizetype i = 0; i < v.labels.size(); ++i)
         v.rows.push_back({v.labels.at(i), fmt_money(entries[static_cast<std::size_t>(i)].second)});

@@ -83,8 +83,8 @@ FileRows billing(db::Session& s, const Actor&, Id id) {
     auto out = rows_of(read.dues, [](const auto& d) {
         return TableRow(d.id,
                         {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle,
-                         fmt_money(d.montant_net), fmt_money(d.montant_paye), fmt_money(d.reste()),
-                         fmt_date(d.date_limite), i18n::tr(QStringLiteral("finance.st_%1").arg(d.statut()))});
+                         fmt_money(d.net), fmt_money(d.paid), fmt_money(d.rest), fmt_date(d.date_limite),
+                         i18n::tr(QStringLiteral("finance.st_%1").arg(d.status))});
     });
     const auto& b = read.balance;
     out.note = i18n::tr("finance.balance_line", {{QStringLiteral("net"), fmt_money(b.total_net)},

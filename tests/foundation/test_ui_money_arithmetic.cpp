@@ -1,0 +1,386 @@
+// Widgets do no money arithmetic: totals, balances, rests and allocations come from the services,
+// and a screen only shows them and sends what the user typed. A screen that adds, subtracts,
+// multiplies, divides or negates an exact amount (Decimal or Money) computes a rule that a second
+// screen or document would compute again, and the two would drift.
+//
+// The check reads the code under ui/ (comments and literals left out) and looks at both sides of
+// every arithmetic operator. An operand is an amount when it is made as one (Decimal(...),
+// Money::of(...)), when it names a variable or parameter the same file (or its header) declares
+// with an amount type, when it reads a member that some header or file of the program declares with
+// an amount type, or when it calls a function declared to return one. Comparisons are left alone:
+// choosing a colour for a negative balance is showing, not computing. The amount field, which
+// turns typed text into an amount, is the one screen file allowed to work on amounts.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "support/source_literals.h"
+
+namespace darsova::testing {
+namespace {
+
+// Screen files that still do money arithmetic while their totals move into the pay ledger's
+// reader, which a change in progress on the pay tabs does. Delete each entry (and this list) once
+// that change has landed: the test must then pass with no exemption.
+const std::set<QString> PAY_TABS_IN_PROGRESS = {
+    QStringLiteral("modules/payroll/salary_pay_tab.cpp"),
+    QStringLiteral("modules/payroll/teacher_pay_tab.cpp"),
+};
+
+// The one screen file that works on amounts: it reads typed text into them.
+const QString AMOUNT_FIELD = QStringLiteral("components/amount_field.cpp");
+
+struct MoneyNames {
+    // Declared with an amount type, read as they are: where each declaration holds, from the
+    // declaration to the end of its block.
+    std::map<QString, std::vector<std::pair<qsizetype, qsizetype>>> variables;
+    std::set<QString> members;    // declared with an amount type: read after "." or "->"
+    std::set<QString> functions;  // declared to return an amount
+
+    void declare(const QString& name, qsizetype from, qsizetype to) {
+        variables[name].emplace_back(from, to);
+    }
+    bool variable_at(const QString& name, qsizetype at) const {
+        const auto it = variables.find(name);
+        if (it == variables.end()) return false;
+        return std::any_of(it->second.begin(), it->second.end(),
+                           [&](const auto& range) { return range.first <= at && at <= range.second; });
+    }
+};
+
+bool is_identifier_char(QChar c) {
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// Where the block holding `at` ends: the brace that closes it, or the end of the text.
+qsizetype block_end(const QString& code, qsizetype at) {
+    int depth = 0;
+    for (qsizetype i = at; i < code.size(); ++i) {
+        if (code.at(i) == u'{') ++depth;
+        if (code.at(i) == u'}' && --depth < 0) return i;
+    }
+    return code.size();
+}
+
+// The names a source text declares with an amount type (Decimal, Money, or an optional, vector or
+// map of them), as variables and as functions. A header's variables (a class's members) hold
+// everywhere in its source file; a source file's until the end of their block.
+void add_declared(const QString& code, MoneyNames& names, bool whole_file) {
+    static const QRegularExpression declared(QStringLiteral(
+        R"re((?<![\w:])(?:std::(?:optional|vector|map)\s*<\s*(?:[\w:]+\s*,\s*)?(?:Decimal|Money)\s*>|(?:Decimal|Money)\b)\s*(?:const\s+)?[&*]*\s*([A-Za-z_]\w*)\s*(\()?)re"));
+    static const QRegularExpression more(QStringLiteral(R"re(^\s*,\s*([A-Za-z_]\w*)\s*[=;,{])re"));
+    for (auto it = declared.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        const QString name = m.captured(1);
+        if (name == u"operator" || name == u"const") continue;
+        if (m.capturedLength(2)) {
+            names.functions.insert(name);
+            continue;
+        }
+        const qsizetype end = whole_file ? code.size() : block_end(code, m.capturedStart());
+        names.declare(name, m.capturedStart(), end);
+        // A statement ("Money fee, net;", "Decimal r = a, o = b;") declares members or variables;
+        // a parameter ("const Decimal& a, int b") declares neither a member nor another name.
+        std::vector<std::pair<QString, qsizetype>> others;
+        bool statement = false;
+        int depth = 0;
+        for (qsizetype i = m.capturedEnd(1); i < code.size(); ++i) {
+            const QChar c = code.at(i);
+            if (c == u'(' || c == u'[' || c == u'{') ++depth;
+            if ((c == u')' || c == u']' || c == u'}') && --depth < 0) break;
+            if (c == u';' && depth == 0) {
+                statement = true;
+                break;
+            }
+            if (c == u',' && depth == 0) {
+                const auto next = more.match(code.mid(i, 80));
+                if (next.hasMatch()) others.emplace_back(next.captured(1), i);
+            }
+        }
+        if (!statement) continue;
+        names.members.insert(name);
+        for (const auto& [other, at] : others) {
+            names.declare(other, at, end);
+            names.members.insert(other);
+        }
+    }
+}
+
+// The last part of an operand (what decides its type), as found beside an operator.
+struct Part {
+    QString name;
+    QString qualifier;    // before "::", or empty
+    bool member = false;  // after "." or "->"
+    bool call = false;    // followed by its arguments
+    bool number = false;
+    qsizetype at = 0;  // where the part stands
+};
+
+bool is_amount(const Part& p, const MoneyNames& global, const MoneyNames& local) {
+    if (p.name.isEmpty() || p.number) return false;
+    if (p.name == u"Decimal" || p.name == u"Money") return true;
+    if (p.qualifier == u"Decimal" || p.qualifier == u"Money") return true;
+    if (p.qualifier == u"std") return false;
+    if (p.call) return global.functions.count(p.name) || local.functions.count(p.name);
+    if (p.member) return global.members.count(p.name) > 0;
+    if (!p.qualifier.isEmpty()) return false;
+    return local.variable_at(p.name, p.at);
+}
+
+qsizetype skip_spaces_back(const QString& t, qsizetype i) {
+    while (i >= 0 && t.at(i).isSpace()) --i;
+    return i;
+}
+
+qsizetype skip_spaces(const QString& t, qsizetype i) {
+    while (i < t.size() && t.at(i).isSpace()) ++i;
+    return i;
+}
+
+// Past the bracket that closes the one opened at `open`.
+qsizetype past_closing(const QString& t, qsizetype open) {
+    const QChar o = t.at(open), c = o == u'(' ? u')' : o == u'[' ? u']' : u'}';
+    int depth = 0;
+    for (qsizetype i = open; i < t.size(); ++i) {
+        if (t.at(i) == o) ++depth;
+        if (t.at(i) == c && --depth == 0) return i + 1;
+    }
+    return t.size();
+}
+
+// The bracket that opens the one closing at `close`.
+qsizetype opening(const QString& t, qsizetype close) {
+    const QChar c = t.at(close), o = c == u')' ? u'(' : u'[';
+    int depth = 0;
+    for (qsizetype i = close; i >= 0; --i) {
+        if (t.at(i) == c) ++depth;
+        if (t.at(i) == o && --depth == 0) return i;
+    }
+    return -1;
+}
+
+// The identifier ending at `end` (included) and where it starts.
+QString identifier_before(const QString& t, qsizetype end, qsizetype& start) {
+    start = end + 1;
+    while (start > 0 && is_identifier_char(t.at(start - 1))) --start;
+    return t.mid(start, end + 1 - start);
+}
+
+// What ends just before `at`: whether it is an operand at all (so that an operator after it is
+// binary), and its last part.
+bool operand_before(const QString& t, qsizetype at, Part& part) {
+    qsizetype i = skip_spaces_back(t, at - 1);
+    if (i < 0) return false;
+    if (t.at(i) == u')' || t.at(i) == u']') {
+        part.call = t.at(i) == u')';
+        const qsizetype open = opening(t, i);
+        if (open < 0) return false;
+        i = skip_spaces_back(t, open - 1);
+        if (i < 0 || !is_identifier_char(t.at(i))) return true;  // a bracketed expression
+    }
+    if (!is_identifier_char(t.at(i))) return false;
+    qsizetype start = 0;
+    part.name = identifier_before(t, i, start);
+    part.at = start;
+    part.number = part.name.at(0).isDigit();
+    static const QStringList keywords = {"return", "case",     "throw", "else", "do",     "co_return",
+                                         "auto",   "const",    "int",   "char", "double", "float",
+                                         "long",   "unsigned", "bool",  "void", "short",  "operator"};
+    if (keywords.contains(part.name)) return false;
+    const qsizetype before = skip_spaces_back(t, start - 1);
+    if (before >= 0 && t.at(before) == u'.') part.member = true;
+    if (before >= 1 && t.at(before) == u'>' && t.at(before - 1) == u'-') part.member = true;
+    if (before >= 1 && t.at(before) == u':' && t.at(before - 1) == u':') {
+        qsizetype q = 0;
+        part.qualifier = identifier_before(t, skip_spaces_back(t, before - 2), q);
+    }
+    return true;
+}
+
+// The operand that starts at `at`, past any unary signs and opening brackets: its last part.
+Part operand_after(const QString& t, qsizetype at) {
+    Part part;
+    qsizetype i = skip_spaces(t, at);
+    while (i < t.size() && QStringLiteral("*&!-+~(").contains(t.at(i))) i = skip_spaces(t, i + 1);
+    bool member = false;
+    QString qualifier;
+    while (i < t.size() && is_identifier_char(t.at(i))) {
+        const qsizetype start = i;
+        while (i < t.size() && is_identifier_char(t.at(i))) ++i;
+        part = Part{t.mid(start, i - start), qualifier, member, false, t.at(start).isDigit(), start};
+        member = false;
+        qualifier.clear();
+        for (;;) {
+            i = skip_spaces(t, i);
+            if (i < t.size() && (t.at(i) == u'(' || t.at(i) == u'[')) {
+                if (t.at(i) == u'(') part.call = true;
+                i = past_closing(t, i);
+            } else {
+                break;
+            }
+        }
+        if (t.mid(i, 1) == u".") {
+            member = true;
+            i = skip_spaces(t, i + 1);
+        } else if (t.mid(i, 2) == u"->") {
+            member = true;
+            i = skip_spaces(t, i + 2);
+        } else if (t.mid(i, 2) == u"::") {
+            qualifier = part.name;
+            i = skip_spaces(t, i + 2);
+        } else {
+            break;
+        }
+    }
+    return part;
+}
+
+bool starts_with_uppercase(const QString& name) {
+    return !name.isEmpty() && name.at(0).isUpper();
+}
+
+// The lines of one screen file that do arithmetic on amounts, as "line N: text".
+QStringList arithmetic_on_amounts(const QString& text, const MoneyNames& global, MoneyNames local) {
+    const QString code = scan_source(text).bare;
+    // "auto x = <an amount>": x is one too.
+    static const QRegularExpression inferred(QStringLiteral(R"re(\bauto\s*[&*]?\s+([A-Za-z_]\w*)\s*=)re"));
+    for (auto it = inferred.globalMatch(code); it.hasNext();) {
+        const auto m = it.next();
+        if (is_amount(operand_after(code, m.capturedEnd()), global, local))
+            local.declare(m.captured(1), m.capturedStart(), block_end(code, m.capturedStart()));
+    }
+    QStringList found;
+    std::set<int> lines;
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (!QStringLiteral("+-*/").contains(c)) continue;
+        const QChar next = i + 1 < code.size() ? code.at(i + 1) : QChar();
+        if ((c == u'-' && next == u'>') || (c != u'*' && c != u'/' && next == c)) {
+            ++i;  // "->", "++", "--"
+            continue;
+        }
+        const qsizetype line_start = code.lastIndexOf(u'\n', i) + 1;
+        if (code.mid(line_start).trimmed().startsWith(u'#')) continue;  // a directive's path
+        Part left;
+        const bool binary = operand_before(code, i, left);
+        // "Foo* p" declares a pointer, "*p" reads one: neither computes.
+        if (c == u'*' && (!binary || (!left.call && starts_with_uppercase(left.name)))) continue;
+        const qsizetype after = i + (next == u'=' ? 2 : 1);
+        const bool amount = (binary && is_amount(left, global, local)) ||
+                            is_amount(operand_after(code, after), global, local);
+        if (!amount) continue;
+        const int line = static_cast<int>(code.left(i).count(u'\n')) + 1;
+        if (!lines.insert(line).second) continue;
+        const qsizetype end = text.indexOf(u'\n', line_start);
+        found
+            << QStringLiteral("line %1: %2").arg(line).arg(text.mid(line_start, end - line_start).trimmed());
+    }
+    return found;
+}
+
+// Every amount the program's code declares, by file.
+MoneyNames names_of(const std::map<QString, QString>& files) {
+    MoneyNames names;
+    for (const auto& [path, text] : files) add_declared(scan_source(text).bare, names, true);
+    return names;
+}
+
+// The faults of every screen file under `ui` but those exempt, "file line N: text" each.
+QStringList faults_under(const QString& ui, const std::map<QString, QString>& program,
+                         const std::set<QString>& exempt) {
+    const MoneyNames global = names_of(program);
+    const auto screens = source_files(ui);
+    QStringList faults;
+    for (const auto& [path, text] : screens) {
+        if (!path.endsWith(u".cpp")) continue;
+        const QString file = QDir(ui).relativeFilePath(path);
+        if (exempt.count(file)) continue;
+        MoneyNames local;
+        add_declared(scan_source(text).bare, local, false);
+        const auto header = screens.find(path.chopped(4) + QStringLiteral(".h"));
+        if (header != screens.end()) add_declared(scan_source(header->second).bare, local, true);
+        for (const QString& f : arithmetic_on_amounts(text, global, local)) faults << file + u' ' + f;
+    }
+    return faults;
+}
+
+QString root() {
+    return QStringLiteral(DARSOVA_SOURCE_DIR "/src/darsova");
+}
+
+TEST(UiMoneyArithmetic, NoScreenComputesWithAmounts) {
+    std::set<QString> exempt = PAY_TABS_IN_PROGRESS;
+    exempt.insert(AMOUNT_FIELD);
+    const auto faults = faults_under(root() + QStringLiteral("/ui"), source_files(root()), exempt);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Each exemption still holds arithmetic: an entry whose file is clean is one to delete now.
+TEST(UiMoneyArithmetic, EachPayTabExemptionIsStillNeeded) {
+    const QString ui = root() + QStringLiteral("/ui");
+    const auto faults = faults_under(ui, source_files(root()), {});
+    for (const QString& file : PAY_TABS_IN_PROGRESS) {
+        EXPECT_TRUE(QFile::exists(ui + u'/' + file)) << file.toStdString();
+        const bool computes = std::any_of(faults.begin(), faults.end(),
+                                          [&](const QString& f) { return f.startsWith(file + u' '); });
+        EXPECT_TRUE(computes) << file.toStdString() << " no longer computes with amounts: drop its exemption";
+    }
+}
+
+// The shapes screens computed amounts in are caught; showing, comparing, counting and pointers are
+// not.
+TEST(UiMoneyArithmetic, TheCheckCatchesEveryShapeOfAmountArithmetic) {
+    const QString probe = QDir::temp().filePath(QStringLiteral("darsova_ui_money_probe"));
+    QDir(probe).removeRecursively();
+    QDir().mkpath(probe + QStringLiteral("/ui"));
+    const auto write = [&](const QString& name, const char* text) {
+        QFile f(probe + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    write(QStringLiteral("models.h"),
+          "struct Due { Decimal montant_net; std::optional<Decimal> tarif; Decimal reste() const; };\n"
+          "struct Series { std::vector<Decimal> receipts; };\n"
+          "Decimal monthly_total(const Series& s);\n"
+          "class Money { const Decimal& decimal() const; };\n");
+    write(QStringLiteral("ui/tab.cpp"),
+          "void f(const Due& e, const Series& s, Decimal rest, Money paid) {\n"  // 1
+          "    Decimal total = Decimal::from_mantissa(0, 2), out = total;\n"     // 2
+          "    total += e.montant_net;\n"                                        // 3
+          "    show(rest - out);\n"                                              // 4
+          "    show(e.reste() * 2);\n"                                           // 5
+          "    auto late = e.reste();\n"                                         // 6
+          "    show(1 + late);\n"                                                // 7
+          "    show(-paid.decimal());\n"                                         // 8
+          "    show(*e.tarif / 12);\n"                                           // 9
+          "    show(s.receipts[0] - Decimal(1));\n"                              // 10
+          "    show(ns::monthly_total(s) - 1);\n"                                // 11
+          "    total = total + Money::of(rest).decimal();\n"                     // 12
+          "}\n"
+          "void g(const Due& e, QLabel* label, int count, const std::tuple<int, Decimal>& cell) {\n"  // 14
+          "    label->setText(fmt_money(e.reste()) + QStringLiteral(\"-\"));\n"                       // 15
+          "    if (*e.tarif > Decimal(0) && e.reste() <= rest_of(*e.tarif)) ++count;\n"               // 16
+          "    const int next = count + 1, size = count * 2 - 1 / 3 - cell;\n"                        // 17
+          "    auto* field = new AmountField; const QString t = a + b;\n"                             // 18
+          "    QStringList parts = {x - 1, std::abs(y) * 2}; --count;\n"                              // 19
+          "    long long total = 0; total += count;\n"  // 20: f's total, an amount, ended with f
+          "}\n");
+    const auto faults = faults_under(probe + QStringLiteral("/ui"), source_files(probe), {});
+    QDir(probe).removeRecursively();
+    QStringList lines;
+    for (const QString& f : faults) lines << f.section(u' ', 1, 2);
+    EXPECT_EQ(lines, (QStringList{"line 3:", "line 4:", "line 5:", "line 7:", "line 8:", "line 9:",
+                                  "line 10:", "line 11:", "line 12:"}))
+        << faults.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace darsova::testing
