@@ -47,7 +47,7 @@ const TeacherPay& teacher_pay() {
                     QString::fromLatin1(tp::MODES[mode]));
                 if (!teacher)
                     throw std::runtime_error("the centre has no teacher pay terms: generate it again");
-                out.period[mode] = tp::get_period(s, centre().actor, *teacher, out.mois).id;
+                out.period[mode] = tp::ledger.get_period(s, centre().actor, *teacher, out.mois).id;
             }
         });
         return out;
@@ -61,7 +61,7 @@ void BM_TeacherMonthCompute(benchmark::State& state) {
     std::size_t details = 0;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(tp::compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(tp::ledger.compute_period(s, centre().actor, period));
             details = tp::percentage_details(s, period).size();
         });
     }

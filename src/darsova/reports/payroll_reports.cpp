@@ -125,7 +125,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
     actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     const auto period = db::get<m::PeriodeRemunerationEnseignant>(s, period_id);
     const auto teacher = db::get<m::Enseignant>(s, period.enseignant_id);
-    const auto sum = tps::summary(s, period_id);
+    const auto sum = tps::ledger.summary(s, period_id);
     const auto calc = tps::current_calc(s, period_id);
 
     pdf_base::Story story =
@@ -163,7 +163,7 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     const auto period = db::get<m::PeriodePaieChauffeur>(s, period_id);
     const auto driver = db::get<m::Chauffeur>(s, period.chauffeur_id);
-    const auto sum = dps::summary(s, period_id);
+    const auto sum = dps::ledger.summary(s, period_id);
 
     pay_documents::FixedPayslip slip;
     slip.title = tr("reports.driver_payslip", {{"month", period.mois}});
@@ -180,7 +180,7 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
         slip.settlements.push_back(pay_documents::settlement(r));
     return pay_documents::fixed_payslip_pdf(
         s, actor, path, slip,
-        {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Ledger::period_table), period_id,
+        {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Book::period_table), period_id,
          Json{{"document", "bulletin"}}});
 }
 
@@ -194,7 +194,7 @@ QString drivers_month_state_pdf(db::Session& s, const QString& mois, const QStri
         s, actor, path, tr("reports.drivers_state", {{"month", mois}}),
         i18n::tr_all({"transport.driver", "payroll.net_due", "payroll.advances", "payroll.paid",
                       "payroll.rest", "common.status"}),
-        std::move(rows), QString::fromLatin1(dps::Ledger::period_table), "etat_mensuel", mois);
+        std::move(rows), QString::fromLatin1(dps::Book::period_table), "etat_mensuel", mois);
 }
 
 }  // namespace darsova::reports::payroll_reports

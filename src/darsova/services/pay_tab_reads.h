@@ -86,11 +86,19 @@ struct PayMonth {
     std::optional<QDate> since;
 };
 
+// The month's list with its totals line.
+struct MonthLines {
+    std::vector<PayLine> rows;
+    payroll_common::MonthTotals totals;
+    // Appends the row and counts it in the totals.
+    void add(PayLine line);
+};
+
 // ---- Drivers ("paie_chauffeurs.voir") ------------------------------------------------------------
 
 // The month's drivers as driver_payroll_service::month_overview lists them (which opens the
 // missing months of drivers paid that month: write session only).
-std::vector<PayLine> driver_lines(db::Session& s, const Actor& actor, const QString& mois);
+MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois);
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois);
 // The month's figures when it was opened; none otherwise.
 std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
@@ -102,8 +110,7 @@ std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor
 
 // The month's people of one category, by surname, from staff_pay_service::month_overview (which
 // opens the missing months of every category: write session only).
-std::vector<PayLine> staff_lines(db::Session& s, const Actor& actor, const QString& categorie,
-                                 const QString& mois);
+MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois);
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
 std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
 std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id);

@@ -10,6 +10,13 @@ namespace darsova::services::teacher_pay_reads {
 
 namespace tps = teacher_payroll_service;
 
+MonthList month_list(db::Session& s, const Actor& actor, const QString& mois) {
+    MonthList out;
+    out.rows = tps::month_overview(s, actor, mois);
+    for (const auto& row : out.rows) out.totals.add(row.second.calcule, row.second.avances, row.second.paye);
+    return out;
+}
+
 std::optional<models::PeriodeRemunerationEnseignant> find_period(db::Session& s, Id teacher_id,
                                                                  const QString& mois) {
     return db::select_one<models::PeriodeRemunerationEnseignant>(s, " WHERE enseignant_id = ? AND mois = ?",

@@ -1,6 +1,6 @@
 #include "darsova/services/teacher_payroll_service.h"
 
-#include <stdexcept>
+#include <map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
@@ -9,6 +9,8 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pay_ledger_body.h"
+#include "darsova/services/payroll_common.h"
 
 namespace darsova::services::teacher_payroll_service {
 
@@ -19,36 +21,11 @@ namespace {
 const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 }  // namespace
 
-PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id teacher_id,
-                                         const QString& mois) {
-    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
-    if (!s.is_write())
-        throw std::logic_error("get_period opens the month on first view: it needs a write session");
-    common::require_month_key(mois);
-    if (!db::find<models::Enseignant>(s, teacher_id))
-        throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
-    if (auto p = db::select_one<PeriodeRemunerationEnseignant>(s, "WHERE enseignant_id = ? AND mois = ?",
-                                                               teacher_id, mois))
-        return *p;
-    PeriodeRemunerationEnseignant p;
-    p.enseignant_id = teacher_id;
-    p.mois = mois;
-    db::insert(s, p);
-    return p;
-}
-
-void require_open(const PeriodeRemunerationEnseignant& p) {
-    if (p.statut == status::CLOTUREE)
-        throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
-}
-
 void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
                      const Money& indemnites, const Money& retenues) {
     actor.require(perm::PAIE_ENSEIGNANTS_GERER);
-    auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!found) throw NotFound(kPeriods, period_id);
-    auto& p = *found;
-    require_open(p);
+    auto p = ledger.period_by_id(s, period_id);
+    ledger.require_open(p);
     const Decimal new_primes = common::money(primes);
     const Decimal new_indemnites = common::money(indemnites);
     const Decimal new_retenues = common::money(retenues);
@@ -96,4 +73,51 @@ std::optional<CalculRemunerationEnseignant> current_calc(db::Session& s, Id peri
     return db::select_one<CalculRemunerationEnseignant>(s, "WHERE periode_id = ? AND courant = 1", period_id);
 }
 
+Decimal TeacherPaySummary::reste() const {
+    return payroll_common::remaining(calcule, avances, paye);
+}
+
+std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseignant& p) {
+    if (const auto calc = current_calc(s, p.id)) return common::money(calc->montant_calcule);
+    return std::nullopt;
+}
+
+TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
+                                  const Decimal& avances, const Decimal& paye) {
+    const auto calc = current_calc(s, p.id);
+    std::optional<Decimal> calcule;
+    std::optional<QString> mode;
+    if (calc) {
+        calcule = common::money(calc->montant_calcule);
+        mode = calc->mode;
+    }
+    const QString statut =
+        payroll_common::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
+    return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
+}
+
+std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db::Session& s,
+                                                                             const Actor& actor,
+                                                                             const QString& mois) {
+    pay_ledger::require_write_session(s, "month_overview");
+    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
+    common::require_month_key(mois);
+    std::map<Id, PeriodeRemunerationEnseignant> periods;
+    for (auto& p : db::select<PeriodeRemunerationEnseignant>(s, "WHERE mois = ?", mois))
+        periods.emplace(p.enseignant_id, std::move(p));
+    std::vector<models::Enseignant> listed;  // each with its month in `periods`
+    for (auto& t : db::select<models::Enseignant>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
+        if (!periods.count(t.id)) {
+            if (!convention_for_month(s, t.id, mois)) continue;
+            periods.emplace(t.id, ledger.get_period(s, actor, t.id, mois));
+        }
+        listed.push_back(std::move(t));
+    }
+    return ledger.overview_rows(s, mois, std::move(listed), periods);
+}
+
 }  // namespace darsova::services::teacher_payroll_service
+
+namespace darsova::services::pay_ledger {
+template class PayLedger<teacher_payroll_service::Book>;
+}

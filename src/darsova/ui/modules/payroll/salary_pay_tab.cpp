@@ -108,13 +108,10 @@ void SalaryPayTab::reload() {
     if (!chosen) return;
     const auto loaded = components::run_service(this, [&](db::Session& s) {
         components::BusyCursor busy;
+        const auto lines = month_lines(s, *chosen);
         pay_actions::MonthRows out;
-        Decimal due = ZERO, paid = ZERO;
-        for (const auto& line : month_lines(s, *chosen)) {
+        for (const auto& line : lines.rows) {
             const auto& f = line.figures;
-            // The due total counts computed months only; settlements and imputed advances are paid.
-            if (f.net_du) due += *f.net_du;
-            paid += f.paye + f.avances;
             out.rows.emplace_back(line.person_id, std::vector<i18n::Value>{
                                                       line.name,
                                                       money_or_dash(f.base),
@@ -125,8 +122,9 @@ void SalaryPayTab::reload() {
                                                       components::pay_status_text(f.statut),
                                                   });
         }
-        out.totals = i18n::tr(rights_.totals_key, {{"due", components::fmt_money(due)},
-                                                   {"paid", components::fmt_money(paid)},
+        // The due total counts computed months only; settlements and imputed advances are paid.
+        out.totals = i18n::tr(rights_.totals_key, {{"due", components::fmt_money(lines.totals.due)},
+                                                   {"paid", components::fmt_money(lines.totals.paid)},
                                                    {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });

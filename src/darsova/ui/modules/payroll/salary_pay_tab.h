@@ -26,6 +26,7 @@ class SalaryPayTab : public PayTab {
   public:
     using Id = std::int64_t;
     using PayLine = services::pay_tab_reads::PayLine;
+    using MonthLines = services::pay_tab_reads::MonthLines;
     using PayMonth = services::pay_tab_reads::PayMonth;
     using PayFigures = services::pay_tab_reads::PayFigures;
     using AdvanceLine = services::pay_tab_reads::AdvanceLine;
@@ -75,7 +76,7 @@ class SalaryPayTab : public PayTab {
 
     // ---- What each payroll gives ----
     // The month's people, in the payroll's order (write session: the overview opens months).
-    virtual std::vector<PayLine> month_lines(db::Session& s, const QString& mois) = 0;
+    virtual MonthLines month_lines(db::Session& s, const QString& mois) = 0;
     // One person's month, read only.
     virtual PayMonth month_detail(db::Session& s, Id person_id, const QString& mois) = 0;
     // The month's figures when it was opened, read only.
@@ -117,7 +118,7 @@ template <class Book>
 class LedgerPayTab : public SalaryPayTab {
   public:
     Id period_id(db::Session& s, Id person_id) override {
-        return Book::get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
+        return Book::ledger.get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
     }
 
   protected:
@@ -134,26 +135,29 @@ class LedgerPayTab : public SalaryPayTab {
     }
     void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
                          const Money& retenues) override {
-        Book::set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
+        Book::ledger.set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
     }
-    void compute_period(db::Session& s, Id period) override { Book::compute_period(s, ctx.actor, period); }
+    void compute_period(db::Session& s, Id period) override {
+        Book::ledger.compute_period(s, ctx.actor, period);
+    }
     void record_advance(db::Session& s, Id person_id, const Money& amount, Id mode, const QDate& when,
                         const std::optional<QString>& reason) override {
-        Book::record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
+        Book::ledger.record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
     }
     void impute_advance(db::Session& s, Id advance_id, Id period, const Money& amount) override {
-        Book::impute_advance(s, ctx.actor, advance_id, period, amount);
+        Book::ledger.impute_advance(s, ctx.actor, advance_id, period, amount);
     }
     void record_payment(db::Session& s, Id period, const Money& amount, Id mode, const QDate& when,
                         const QString& reference, bool exceptional,
                         const std::optional<QString>& justification) override {
-        Book::record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional, justification);
+        Book::ledger.record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional,
+                                    justification);
     }
     void close_period(db::Session& s, Id period) override {
-        Book::close_period(s, ctx.actor, period, std::nullopt);
+        Book::ledger.close_period(s, ctx.actor, period, std::nullopt);
     }
     void reopen_period(db::Session& s, Id period, const QString& reason) override {
-        Book::reopen_period(s, ctx.actor, period, reason);
+        Book::ledger.reopen_period(s, ctx.actor, period, reason);
     }
     QString payslip_name(Id person_id, const QString& mois) const override {
         return QLatin1String(Book::payslip_prefix) + QString::number(person_id) + QLatin1Char('_') + mois +
@@ -161,7 +165,7 @@ class LedgerPayTab : public SalaryPayTab {
     }
     DocumentWriter payslip_writer(Id person_id, const QString& mois) const override {
         return [person_id, mois, actor = ctx.actor](db::Session& s, const QString& path) {
-            return Book::payslip(s, Book::get_period(s, actor, person_id, mois).id, path, actor);
+            return Book::payslip(s, Book::ledger.get_period(s, actor, person_id, mois).id, path, actor);
         };
     }
 };

@@ -143,10 +143,9 @@ void TeacherPayTab::reload() {
     if (!chosen) return;
     const auto loaded = components::run_service(this, [&](db::Session& s) {
         components::BusyCursor busy;
+        const auto list = services::teacher_pay_reads::month_list(s, ctx.actor, *chosen);
         pay_actions::MonthRows out;
-        Decimal total = services::payroll_common::ZERO;
-        for (const auto& [teacher, sum] : tps::month_overview(s, ctx.actor, *chosen)) {
-            if (sum.calcule) total += *sum.calcule;
+        for (const auto& [teacher, sum] : list.rows) {
             out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
                                                   teacher.nom_complet(),
                                                   sum.mode ? mode_label(*sum.mode) : DASH,
@@ -157,7 +156,7 @@ void TeacherPayTab::reload() {
                                                   components::pay_status_text(sum.statut),
                                               });
         }
-        out.totals = i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(total)},
+        out.totals = i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(list.totals.due)},
                                                          {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
@@ -180,7 +179,7 @@ void TeacherPayTab::sync_actions() {
 }
 
 Id TeacherPayTab::period_id(db::Session& s, Id teacher_id) {
-    return tps::get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
+    return tps::ledger.get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
 }
 
 void TeacherPayTab::month_state() {
@@ -343,8 +342,9 @@ void TeacherPayTab::adjustments() {
 void TeacherPayTab::compute() {
     const auto tid = selected();
     if (!tid) return;
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, period_id(s, *tid)).id; });
+    const auto done = components::run_service(this, [&](db::Session& s) {
+        return tps::ledger.compute_period(s, ctx.actor, period_id(s, *tid)).id;
+    });
     if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
@@ -374,7 +374,8 @@ void TeacherPayTab::impute() {
     if (!v) return;
     const Id advance_id = v->value(str("adv")).toLongLong();
     const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
+        this,
+        [&](db::Session& s) { tps::ledger.impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
         QStringLiteral("common.saved"));
     if (done) pay_actions::reload_and_select(*this, *tid);
 }
@@ -396,9 +397,9 @@ void TeacherPayTab::advance() {
             // Looked up (and opened) first, as the month the advance is charged to.
             const std::optional<Id> period =
                 impute_now ? std::optional<Id>(period_id(s, *tid)) : std::nullopt;
-            return tps::record_advance(s, ctx.actor, *tid, v->amount(str("amount")),
-                                       pay_actions::chosen_mode(*v), v->value(str("date")).toDate(), reason,
-                                       period)
+            return tps::ledger
+                .record_advance(s, ctx.actor, *tid, v->amount(str("amount")), pay_actions::chosen_mode(*v),
+                                v->value(str("date")).toDate(), reason, period)
                 .id;
         },
         QStringLiteral("common.saved"));
@@ -413,24 +414,24 @@ void TeacherPayTab::pay() {
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto p = reads::find_period(s, tid, month_key);
-            return p ? tps::summary(s, p->id).reste() : services::payroll_common::ZERO;
+            return p ? tps::ledger.summary(s, p->id).reste() : services::payroll_common::ZERO;
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
-            tps::record_payment(s, ctx.actor, period_id(s, tid), v.amount(str("amount")),
-                                pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
-                                v.value(str("ref")).toString());
+            tps::ledger.record_payment(s, ctx.actor, period_id(s, tid), v.amount(str("amount")),
+                                       pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
+                                       v.value(str("ref")).toString());
         });
 }
 
 void TeacherPayTab::close_month() {
     pay_actions::close_month(
-        *this, [this](db::Session& s, Id tid) { tps::close_period(s, ctx.actor, period_id(s, tid)); });
+        *this, [this](db::Session& s, Id tid) { tps::ledger.close_period(s, ctx.actor, period_id(s, tid)); });
 }
 
 void TeacherPayTab::reopen() {
     pay_actions::reopen(*this, [this](db::Session& s, Id tid, const QString& why) {
-        tps::reopen_period(s, ctx.actor, period_id(s, tid), why);
+        tps::ledger.reopen_period(s, ctx.actor, period_id(s, tid), why);
     });
 }
 
