@@ -1,5 +1,5 @@
-// The pay tab frame: the months offered, the wiring of the concrete tab's reloads, the action bars
-// and buttons, and the selection helpers.
+// The pay tab frame: the months offered, the wiring of the concrete tab's reloads, the load of a
+// month's rows and totals, the action bars and buttons, and the selection helpers.
 #include "darsova/ui/modules/payroll/pay_tab.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -121,6 +122,53 @@ TEST_F(PayTabTest, BuildingCallsNoReloadAndTheFrameWiresMonthAndRowChanges) {
     tab.table->select_id(2);
     tab.table->select_id(1);
     EXPECT_EQ(tab.details, before + 2);
+}
+
+TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSameMonths) {
+    add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
+    clock::FixedClock at(clock::wall(QDate(2025, 3, 10)));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    std::vector<QString> asked;  // the months read, each in a write session
+    bool fail = false;
+    const auto read = [&](db::Session& s, const QString& mois) {
+        EXPECT_TRUE(s.is_write());
+        asked.push_back(mois);
+        if (fail) throw BusinessError(QStringLiteral("errors.invalid_month"));
+        return PayTab::MonthRows{{{4, {QStringLiteral("A"), QStringLiteral("1")}}},
+                                 QStringLiteral("T ") + mois};
+    };
+
+    tab.load_month(read);  // no month chosen yet: nothing is read or shown
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(tab.details, 0);
+
+    tab.refresh();
+    tab.load_month(read);
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("2025-03")});
+    EXPECT_EQ(tab.table->model->rowCount(), 1);
+    EXPECT_EQ(tab.totals->text(), QStringLiteral("T 2025-03"));
+    const int details = tab.details;
+    EXPECT_GT(details, 0);
+
+    struct Case {
+        const char* month;
+        int rows;
+        const char* totals;
+    };
+    // A failed read of the month shown keeps its figures; of another month, empties them.
+    const Case cases[] = {{"2025-03", 1, "T 2025-03"}, {"2024-11", 0, ""}};
+    fail = true;
+    int shown = 0;
+    for (const Case& c : cases) {
+        tab.month->setCurrentIndex(tab.month->findData(QString::fromLatin1(c.month)));
+        tab.load_month(read);
+        EXPECT_EQ(tab.table->model->rowCount(), c.rows) << c.month;
+        EXPECT_EQ(tab.totals->text(), QString::fromLatin1(c.totals)) << c.month;
+        EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(++shown)) << c.month;  // shown once
+    }
+    EXPECT_EQ(tab.details, details + 2);  // the detail follows every load
 }
 
 TEST_F(PayTabTest, SelectedTellsTheUserWhenNoRowIsCurrent) {

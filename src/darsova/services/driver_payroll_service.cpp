@@ -131,10 +131,6 @@ PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePai
 
 // ---- Summary, closing and month overview ------------------------------------------------------
 
-Decimal DriverPaySummary::reste() const {
-    return payroll_common::remaining(net_du, avances, paye);
-}
-
 Decimal DriverPaySummary::cout_employeur() const {
     return base.value_or(ZERO) + primes + indemnites + cot_patronales;
 }

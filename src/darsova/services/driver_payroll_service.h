@@ -58,23 +58,11 @@ models::HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Acto
 
 // ---- Summary, closing and month overview ------------------------------------------------------
 
-// One pay month as shown and as the limits of imputations and settlements read it.
-struct DriverPaySummary {
-    Id period_id = 0;
-    QString mois;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes;
-    Decimal indemnites;
-    Decimal retenues;
-    Decimal cot_salariales;
-    Decimal cot_patronales;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances;                // every imputation charged to the month
-    Decimal paye;                   // the month's "VALIDE" settlements
-    QString statut;                 // the payment status, never stored
+// One pay month as shown, with the month's contributions.
+struct DriverPaySummary : pay_ledger::LineMonth {
+    Decimal cot_salariales = payroll_common::ZERO;
+    Decimal cot_patronales = payroll_common::ZERO;
 
-    // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
-    Decimal reste() const;
     // What the month costs the centre: deductions are the driver's, employer contributions are not.
     Decimal cout_employeur() const;
 };
@@ -90,7 +78,7 @@ struct DriverPayDraft {
 // The tables, permissions and rules of driver pay, as the pay ledger reads them (pay_ledger.h).
 // A settlement reports a suspended driver before a month not computed; advances are charged in
 // parts and may be cancelled, as settlements may.
-struct Book {
+struct Book : pay_ledger::LineBook {
     using Person = models::Chauffeur;
     using Period = models::PeriodePaieChauffeur;
     using Element = models::ElementPaieChauffeur;
@@ -104,8 +92,6 @@ struct Book {
     static constexpr const char* person_table = "CHAUFFEURS";
     static constexpr const char* period_table = "PERIODES_PAIE_CHAUFFEURS";
     static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
-    static constexpr const char* imputation_period = "periode_id";
-    static constexpr const char* imputation_filter = "";
     static constexpr const char* settlement_table = "REGLEMENTS_CHAUFFEURS";
     static constexpr const char* advance_table = "AVANCES_CHAUFFEURS";
     static constexpr const char* person_column = "chauffeur_id";
@@ -117,11 +103,7 @@ struct Book {
     static constexpr const char* close = perm::PAIE_CHAUFFEURS_CLOTURER;
     static constexpr const char* reopen = perm::PAIE_CHAUFFEURS_REOUVRIR;
     static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
-    static constexpr const char* reopened_status = status::OUVERTE;
     static constexpr auto suspension = pay_ledger::Suspension::before_computed;
-    static constexpr bool strict_dates = false;
-    static constexpr bool blank_is_none = false;
-    static constexpr bool negative_net = false;
     static constexpr bool cancels_settlements = true;
     static constexpr bool cancels_advances = true;
 

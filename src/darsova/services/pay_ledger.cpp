@@ -36,6 +36,10 @@ void require_open_status(const QString& statut, const QString& mois) {
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), mois}});
 }
 
+Decimal LineMonth::reste() const {
+    return payroll_common::remaining(net_du, avances, paye);
+}
+
 namespace {
 
 Decimal cents_of(const std::map<Id, long long>& cents, Id period_id) {

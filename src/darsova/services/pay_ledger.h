@@ -46,6 +46,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/money.h"
 #include "darsova/services/payroll_common.h"
@@ -97,6 +98,36 @@ struct LineTotals {
     Decimal primes = payroll_common::ZERO;
     Decimal indemnites = payroll_common::ZERO;
     Decimal retenues = payroll_common::ZERO;
+};
+
+// One month of a payroll whose months hold pay lines (drivers, staff), as shown and as the limits
+// of imputations and settlements read it.
+struct LineMonth {
+    Id period_id = 0;
+    QString mois;
+    std::optional<Decimal> base;  // none before the first computation
+    Decimal primes = payroll_common::ZERO;
+    Decimal indemnites = payroll_common::ZERO;
+    Decimal retenues = payroll_common::ZERO;
+    std::optional<Decimal> net_du;           // none while not computed
+    Decimal avances = payroll_common::ZERO;  // every imputation charged to the month
+    Decimal paye = payroll_common::ZERO;     // the month's "VALIDE" settlements
+    QString statut;                          // the payment status, never stored
+
+    // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
+    Decimal reste() const;
+};
+
+// What the payrolls with pay lines (drivers, staff) share in their Book: imputation rows charge
+// advances in parts, a reopened month is open again (its computation stands), a date given but
+// invalid reads as today, a reason is stored as given, and no computation may end below zero.
+struct LineBook {
+    static constexpr const char* imputation_period = "periode_id";
+    static constexpr const char* imputation_filter = "";
+    static constexpr const char* reopened_status = status::OUVERTE;
+    static constexpr bool strict_dates = false;
+    static constexpr bool blank_is_none = false;
+    static constexpr bool negative_net = false;
 };
 
 template <class Book>

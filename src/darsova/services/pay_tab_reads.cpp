@@ -17,19 +17,9 @@ namespace {
 namespace dp = driver_payroll_service;
 namespace sp = staff_pay_service;
 
-template <class Summary>
-PayFigures figures_of(const Summary& s) {
-    PayFigures f;
-    f.period_id = s.period_id;
-    f.base = s.base;
-    f.primes = s.primes;
-    f.indemnites = s.indemnites;
-    f.retenues = s.retenues;
-    f.net_du = s.net_du;
-    f.avances = s.avances;
-    f.paye = s.paye;
-    f.statut = s.statut;
-    return f;
+// The figures of a summary, its payroll's own extras left out.
+PayFigures figures_of(const PayFigures& s) {
+    return s;
 }
 
 // The person's period of the month, looked up only.
@@ -87,10 +77,6 @@ PayMonth month_of(db::Session& s, Id person_id, const QString& mois) {
 }
 
 }  // namespace
-
-Decimal PayFigures::reste() const {
-    return payroll_common::remaining(net_du, avances, paye);
-}
 
 PayFigures figures(const dp::DriverPaySummary& s) {
     return figures_of(s);

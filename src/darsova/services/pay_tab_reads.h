@@ -24,20 +24,7 @@ namespace darsova::services::pay_tab_reads {
 using Id = std::int64_t;
 
 // One pay month's figures, as both payrolls' summaries give them.
-struct PayFigures {
-    Id period_id = 0;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes = payroll_common::ZERO;
-    Decimal indemnites = payroll_common::ZERO;
-    Decimal retenues = payroll_common::ZERO;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances = payroll_common::ZERO;
-    Decimal paye = payroll_common::ZERO;
-    QString statut;  // the payment status code
-
-    // net_du (0 when none) - avances - paye, not floored.
-    Decimal reste() const;
-};
+using PayFigures = pay_ledger::LineMonth;
 PayFigures figures(const driver_payroll_service::DriverPaySummary& s);
 PayFigures figures(const staff_pay_service::StaffPaySummary& s);
 

@@ -41,10 +41,6 @@ PeriodePaiePersonnel Book::freeze(db::Session& s, const Actor& actor, PeriodePai
     return period;
 }
 
-Decimal StaffPaySummary::reste() const {
-    return payroll_common::remaining(net_du, avances, paye);
-}
-
 StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, const Decimal& imputed,
                                 const Decimal& paid) {
     return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);

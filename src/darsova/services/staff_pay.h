@@ -32,22 +32,8 @@ using Id = std::int64_t;
 inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
                                                              pay_element::RETENUE};
 
-// One pay month as shown and as the limits of imputations and settlements read it.
-struct StaffPaySummary {
-    Id period_id = 0;
-    QString mois;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes;
-    Decimal indemnites;
-    Decimal retenues;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances;                // every imputation charged to the month
-    Decimal paye;                   // the month's "VALIDE" settlements
-    QString statut;                 // the payment status, never stored
-
-    // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
-    Decimal reste() const;
-};
+// One pay month as shown.
+struct StaffPaySummary : pay_ledger::LineMonth {};
 
 // What a computation of the month proposes before the guard lets it be written.
 struct StaffPayDraft {
@@ -59,7 +45,7 @@ struct StaffPayDraft {
 // The tables, permissions and rules of staff pay, as the pay ledger reads them (pay_ledger.h).
 // A settlement reports a month not computed before a suspended person; advances are charged in
 // parts; nothing is cancelled.
-struct Book {
+struct Book : pay_ledger::LineBook {
     using Person = models::PersonnelSalarie;
     using Period = models::PeriodePaiePersonnel;
     using Element = models::ElementPaiePersonnel;
@@ -73,8 +59,6 @@ struct Book {
     static constexpr const char* person_table = "PERSONNEL_SALARIE";
     static constexpr const char* period_table = "PERIODES_PAIE_PERSONNEL";
     static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_PERSONNEL";
-    static constexpr const char* imputation_period = "periode_id";
-    static constexpr const char* imputation_filter = "";
     static constexpr const char* settlement_table = "REGLEMENTS_PERSONNEL";
     static constexpr const char* advance_table = "AVANCES_PERSONNEL";
     static constexpr const char* person_column = "personnel_id";
@@ -86,11 +70,7 @@ struct Book {
     static constexpr const char* close = perm::PAIE_PERSONNEL_CLOTURER;
     static constexpr const char* reopen = perm::PAIE_PERSONNEL_REOUVRIR;
     static constexpr const char* settlement_action = "REGLEMENT_PERSONNEL";
-    static constexpr const char* reopened_status = status::OUVERTE;
     static constexpr auto suspension = pay_ledger::Suspension::after_computed;
-    static constexpr bool strict_dates = false;
-    static constexpr bool blank_is_none = false;
-    static constexpr bool negative_net = false;
     static constexpr bool cancels_settlements = false;
     static constexpr bool cancels_advances = false;
 

@@ -14,19 +14,6 @@ using components::FormRow;
 
 }  // namespace
 
-void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
-                std::optional<QString>& shown) {
-    if (loaded) {
-        tab.table->set_rows(loaded->rows);
-        tab.totals->setText(loaded->totals);
-        shown = chosen;
-    } else if (shown != chosen) {
-        tab.table->set_rows({});
-        tab.totals->clear();
-        shown.reset();
-    }
-}
-
 void reload_and_select(PayTab& tab, Id person_id) {
     tab.reload();
     tab.table->select_id(person_id);

@@ -1,8 +1,7 @@
 #pragma once
-// What every pay tab (teachers, drivers, salaried staff) does the same way on its frame: showing a
-// month's load, reading the selected person's detail, the forms of the adjustments, advances and
-// settlements, and the closing and reopening of the selected person's month. The service calls
-// stay each tab's own; the flows around them live here once.
+// What every pay tab (teachers, drivers, salaried staff) does the same way on its frame: reading the selected
+// person's detail, the forms of the adjustments, advances and settlements, and the closing and reopening of
+// the selected person's month. The service calls stay each tab's own; the flows around them live here once.
 #include <QLabel>
 #include <QString>
 #include <cstdint>
@@ -22,18 +21,6 @@
 namespace darsova::ui::payroll::pay_actions {
 
 using Id = std::int64_t;
-
-// A month as a reload read it: the summary rows and the totals line.
-struct MonthRows {
-    std::vector<components::TableRow> rows;
-    QString totals;
-};
-
-// Shows the load of the month `chosen` and remembers it in `shown`. A failed load (nothing
-// loaded) keeps the rows when they are that month's and empties the table and the totals
-// otherwise: another month's figures must not stand under this month's name.
-void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
-                std::optional<QString>& shown);
 
 // Reloads the tab and makes the person's row current again.
 void reload_and_select(PayTab& tab, Id person_id);

@@ -13,6 +13,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -199,6 +200,25 @@ QPushButton* PayTab::button(const QString& key) const {
     for (auto* b : findChildren<QPushButton*>())
         if (b->property(KEY_PROPERTY).toString() == key) return b;
     return nullptr;
+}
+
+void PayTab::load_month(const std::function<MonthRows(db::Session&, const QString&)>& read) {
+    const auto chosen = mois();
+    if (!chosen) return;
+    const auto loaded = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        return read(s, *chosen);
+    });
+    if (loaded) {
+        table->set_rows(loaded->rows);
+        totals->setText(loaded->totals);
+        shown_month_ = *chosen;
+    } else if (shown_month_ != *chosen) {
+        table->set_rows({});
+        totals->clear();
+        shown_month_.reset();
+    }
+    load_detail();
 }
 
 }  // namespace darsova::ui::payroll

@@ -1,8 +1,9 @@
 #pragma once
 // The frame of every pay tab of the expenses-and-payroll page (teachers, drivers, salaried staff):
 // a month chooser with the month's totals line, the summary table of the month over the detail
-// tabs, two loose rows for action buttons and the bars that set_bar lays below them. It carries no
-// pay rule. A concrete tab calls this constructor with its headers, adds its detail pages and lays
+// tabs, two loose rows for action buttons and the bars that set_bar lays below them, and the load
+// of a month's rows and totals as the payroll's reader gives them. It carries no pay rule and
+// computes no figure. A concrete tab calls this constructor with its headers, adds its detail pages and lays
 // its buttons with one set_bar call; like every page it reads nothing until its first refresh().
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/database/engine.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/service_runner.h"
@@ -53,6 +55,18 @@ class PayTab : public QWidget, public Page {
     // `actions2` for any other row.
     QPushButton* add_action(const QString& key, const QString& perm, std::function<void()> fn,
                             bool danger = false, bool primary = false, int row = 1);
+    // A month as a load read it: the summary rows and the totals line.
+    struct MonthRows {
+        std::vector<components::TableRow> rows;
+        QString totals;
+    };
+    // What a concrete tab's reload() does: reads the chosen month with `read` in a write
+    // transaction (a payroll's month list opens the missing months), under a busy cursor, shows
+    // its rows and totals, then the detail. A refused or failed read is shown once; the table then
+    // keeps its rows when they are the same month's and is emptied otherwise, so that another
+    // month's figures never stand under this month's name. Nothing without a chosen month.
+    void load_month(const std::function<MonthRows(db::Session&, const QString&)>& read);
+
     // The identifier of the current summary row; after telling the user to select a person when
     // there is none, nothing.
     std::optional<std::int64_t> selected();
@@ -75,6 +89,8 @@ class PayTab : public QWidget, public Page {
                              bool primary);
 
     QVBoxLayout* layout_ = nullptr;
+    // The month whose rows the summary table shows.
+    std::optional<QString> shown_month_;
 };
 
 }  // namespace darsova::ui::payroll

@@ -5,7 +5,6 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/payroll_common.h"
-#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -104,12 +103,9 @@ bool SalaryPayTab::may_read() const {
 // ---- The month table ----------------------------------------------------------------------------
 
 void SalaryPayTab::reload() {
-    const auto chosen = mois();
-    if (!chosen) return;
-    const auto loaded = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        const auto lines = month_lines(s, *chosen);
-        pay_actions::MonthRows out;
+    load_month([this](db::Session& s, const QString& chosen) {
+        const auto lines = month_lines(s, chosen);
+        MonthRows out;
         for (const auto& line : lines.rows) {
             const auto& f = line.figures;
             out.rows.emplace_back(line.person_id, std::vector<i18n::Value>{
@@ -128,8 +124,6 @@ void SalaryPayTab::reload() {
                                                    {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
-    load_detail();
 }
 
 // ---- The detail panel ---------------------------------------------------------------------------

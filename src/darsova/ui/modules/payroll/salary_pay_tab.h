@@ -107,8 +107,6 @@ class SalaryPayTab : public PayTab {
     static QString calc_line(const PayMonth& month);
 
     Rights rights_;
-    // The month whose rows the summary table shows.
-    std::optional<QString> shown_month_;
 };
 
 // A fixed-salary pay tab on payroll services of the one shape the pay ledger gives them

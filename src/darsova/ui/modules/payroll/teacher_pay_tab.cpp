@@ -14,7 +14,6 @@
 #include "darsova/services/teacher_pay_modes.h"
 #include "darsova/services/teacher_pay_reads.h"
 #include "darsova/services/teacher_payroll_service.h"
-#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -139,12 +138,10 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
 // ---- The month table ----------------------------------------------------------------------------
 
 void TeacherPayTab::reload() {
-    const auto chosen = mois();
-    if (!chosen) return;
-    const auto loaded = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        const auto list = services::teacher_pay_reads::month_list(s, ctx.actor, *chosen);
-        pay_actions::MonthRows out;
+    if (!mois()) return;
+    load_month([this](db::Session& s, const QString& chosen) {
+        const auto list = services::teacher_pay_reads::month_list(s, ctx.actor, chosen);
+        MonthRows out;
         for (const auto& [teacher, sum] : list.rows) {
             out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
                                                   teacher.nom_complet(),
@@ -160,8 +157,6 @@ void TeacherPayTab::reload() {
                                                          {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
-    load_detail();
     sync_actions();
 }
 

@@ -64,8 +64,6 @@ class TeacherPayTab : public PayTab {
     QPushButton* validate_hours_btn = nullptr;
 
   private:
-    // The month whose rows the summary table shows.
-    std::optional<QString> shown_month_;
 };
 
 }  // namespace darsova::ui::payroll
