@@ -108,7 +108,7 @@ void BM_DriverMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return dp::month_overview(s, centre().actor, mois).size(); });
+            db::Write, [&](db::Session& s) { return dp::ledger.month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("driver pay month overview");
     state.counters["target_ms"] = 0.6;

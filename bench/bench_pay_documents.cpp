@@ -143,7 +143,7 @@ void BM_TeachersMonthStateFloor(benchmark::State& state) {
     Lines lines = {i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
                                  "payroll.paid", "payroll.rest", "common.status"})};
     db::session_scope(db::Write, [&](db::Session& s) {
-        for (const auto& [t, sum] : tps::month_overview(s, centre().actor, mois))
+        for (const auto& [t, sum] : tps::ledger.month_overview(s, centre().actor, mois))
             lines.push_back({t.nom_complet(),
                              sum.mode ? i18n::tr(QStringLiteral("payroll.mode_") + *sum.mode) : QString(),
                              _m(sum.calcule), _m(sum.avances), _m(sum.paye), _m(sum.reste()),
@@ -211,7 +211,7 @@ Id staff_pay_month() {
         const QString mois = observation_day().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         return db::session_scope(db::Write, [&](db::Session& s) {
             Id first_period = 0;
-            for (const auto& [person, sum] : sps::month_overview(s, actor, mois)) {
+            for (const auto& [person, sum] : sps::ledger.month_overview(s, actor, mois)) {
                 if (!first_period) first_period = sum.period_id;
                 if (sum.net_du) continue;  // already paid on this copy
                 sps::ledger.add_element(s, actor, sum.period_id, QStringLiteral("PRIME"),

@@ -108,7 +108,7 @@ void BM_StaffMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return sp::month_overview(s, centre().actor, mois).size(); });
+            db::Write, [&](db::Session& s) { return sp::ledger.month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("the staff month overview");
     state.counters["target_ms"] = 0.4;

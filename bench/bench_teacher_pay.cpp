@@ -78,7 +78,7 @@ void BM_TeacherMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return tp::month_overview(s, centre().actor, mois).size(); });
+            db::Write, [&](db::Session& s) { return tp::ledger.month_overview(s, centre().actor, mois).size(); });
     }
     state.SetLabel("teacher pay month overview (every teacher with pay terms)");
     state.counters["target_ms"] = 2;

@@ -275,7 +275,7 @@ TEST_F(DriverPayComputationTest, OverviewListsDriversBySurnameAndOpensTheMissing
     const Id early = driver("Bennis", "Adam");
     salary(early, "700", QDate(2024, 1, 1));
 
-    const auto list = write([&](db::Session& s) { return dp::month_overview(s, actor, "2025-03"); });
+    const auto list = write([&](db::Session& s) { return dp::ledger.month_overview(s, actor, "2025-03"); });
     std::vector<Id> ids;
     for (const auto& [d, sum] : list) {
         ids.push_back(d.id);
@@ -289,7 +289,7 @@ TEST_F(DriverPayComputationTest, OverviewListsDriversBySurnameAndOpensTheMissing
     // Periods: the archived and the late driver's (written above), plus three opened now.
     EXPECT_EQ(count("PERIODES_PAIE_CHAUFFEURS"), 5);
     const auto viewer_less = actor_with({"paie_chauffeurs.gerer"});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::month_overview(s, viewer_less, "2025-03"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.month_overview(s, viewer_less, "2025-03"); }),
               "errors.permission_denied");
 }
 
@@ -310,7 +310,7 @@ TEST_F(DriverPayComputationTest, OverviewFiguresAreEachMonthsOwnSummary) {
     compute(april_b);
     pay(april_b, "50");
 
-    const auto list = write([&](db::Session& s) { return dp::month_overview(s, actor, "2025-03"); });
+    const auto list = write([&](db::Session& s) { return dp::ledger.month_overview(s, actor, "2025-03"); });
     ASSERT_EQ(list.size(), 2u);
     for (const auto& [d, line] : list) {
         const auto own = summary(line.period_id);

@@ -62,7 +62,7 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingAMonthRefusesAnInvalidOne) {
     } entries[] = {
         {"get_period", [&](const QString& m) { period(prof, m); }},
         {"month_overview",
-         [&](const QString& m) { write([&](db::Session& s) { tp::month_overview(s, actor, m); }); }},
+         [&](const QString& m) { write([&](db::Session& s) { tp::ledger.month_overview(s, actor, m); }); }},
         {"pending_hours",
          [&](const QString& m) { read([&](db::Session& s) { tp::pending_hours(s, prof, m); }); }},
         {"convention_for_month",

@@ -259,7 +259,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     const Id p = computed_month(prof, "1000");
 
     const auto overview = [&] {
-        return write([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); });
+        return write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
     };
     const auto rows = overview();
     std::vector<Id> ids;
@@ -277,7 +277,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     EXPECT_TRUE(journal("PERIODES_REMUNERATION_ENSEIGNANTS").size() == 1u);  // the computation only
 
     // The overview opens months: a read session is refused at once.
-    EXPECT_THROW(read([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); }),
+    EXPECT_THROW(read([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); }),
                  std::logic_error);
 }
 

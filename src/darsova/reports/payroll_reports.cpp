@@ -100,7 +100,7 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
         Row row;
     };
     std::vector<Line> lines;
-    for (const auto& [teacher, sum] : tps::month_overview(s, actor, mois)) {
+    for (const auto& [teacher, sum] : tps::ledger.month_overview(s, actor, mois)) {
         const QString mode = sum.mode ? mode_label(*sum.mode) : DASH;
         lines.push_back({mode,
                          {teacher.nom_complet(), mode, _m(sum.calcule), _m(sum.avances), _m(sum.paye),
@@ -188,7 +188,7 @@ QString drivers_month_state_pdf(db::Session& s, const QString& mois, const QStri
                                 const services::Actor& actor) {
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
-    for (const auto& [driver, sum] : dps::month_overview(s, actor, mois))
+    for (const auto& [driver, sum] : dps::ledger.month_overview(s, actor, mois))
         rows.push_back(pay_documents::fixed_pay_row(driver.nom_complet(), pay_documents::fixed_pay(sum)));
     return pay_documents::month_state_pdf(
         s, actor, path, tr("reports.drivers_state", {{"month", mois}}),

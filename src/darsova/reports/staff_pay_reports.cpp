@@ -53,7 +53,7 @@ QString staff_month_state_pdf(db::Session& s, const QString& mois, const QString
     actor.require(VIEW);
     std::vector<pdf_base::Row> rows;
     // The overview opens the month of every category; only the rows are filtered.
-    for (const auto& [person, sum] : sps::month_overview(s, actor, mois))
+    for (const auto& [person, sum] : sps::ledger.month_overview(s, actor, mois))
         if (categorie.isEmpty() || person.categorie == categorie)
             rows.push_back(pay_documents::fixed_pay_row(person.nom_complet(), pay_documents::fixed_pay(sum)));
     // Its own title: the drivers' one would misname the document.

@@ -143,24 +143,8 @@ DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, co
     return out;
 }
 
-std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
-                                                                   const QString& mois) {
-    pay_ledger::require_write_session(s, "month_overview");
-    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
-    // The month of every driver, then what is charged and paid to the month's periods, read once
-    // for the whole table: the number of statements does not grow with the drivers.
-    std::map<Id, PeriodePaieChauffeur> periods;
-    for (auto& p : db::select<PeriodePaieChauffeur>(s, "WHERE mois = ?", mois))
-        periods.emplace(p.chauffeur_id, std::move(p));
-    std::vector<Chauffeur> listed;  // each with its period in `periods`
-    for (auto& driver : db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
-        if (!periods.count(driver.id)) {
-            if (!salary_for_month(s, driver.id, mois)) continue;
-            periods.emplace(driver.id, ledger.get_period(s, actor, driver.id, mois));
-        }
-        listed.push_back(std::move(driver));
-    }
-    return ledger.overview_rows(s, mois, std::move(listed), periods);
+bool Book::paid_in(db::Session& s, const Chauffeur& driver, const QString& mois) {
+    return salary_for_month(s, driver.id, mois).has_value();
 }
 
 }  // namespace darsova::services::driver_payroll_service

@@ -107,6 +107,10 @@ struct Book : pay_ledger::LineBook {
     static constexpr bool cancels_settlements = true;
     static constexpr bool cancels_advances = true;
 
+    // The month overview lists the drivers by surname: those with a month, and those with a salary
+    // in force that month (whose month is opened then).
+    static constexpr const char* overview_order = "nom";
+    static bool paid_in(db::Session& s, const Person& driver, const QString& mois);
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
     // Net due = base (the salary in force that month) + bonuses + allowances - deductions -
@@ -128,10 +132,5 @@ namespace darsova::services::driver_payroll_service {
 // Driver pay months, lines, computation, settlements, advances and closing: the permissions are
 // "paie_chauffeurs.*", the audit records go to "CHAUFFEURS" and "PERIODES_PAIE_CHAUFFEURS".
 inline constexpr pay_ledger::PayLedger<Book> ledger{};
-
-// Every driver not archived, by surname, who has a period in the month or a salary for it (the
-// missing period is opened then): write session only, like get_period.
-std::vector<std::pair<models::Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
-                                                                           const QString& mois);
 
 }  // namespace darsova::services::driver_payroll_service

@@ -24,6 +24,8 @@
 //   negative_net       a computation may end below zero while nothing is settled
 //   cancels_settlements, cancels_advances                  which cancellations the payroll has
 //   reopened_status                                        the status a reopening gives back
+//   overview_order     the order of the month overview (SQL after ORDER BY)
+//   paid_in(s, person, mois)  whether a person without a month is paid that month
 //   due(s, period)     the month's amount due, none while it is not computed
 //   summarize(s, period, imputed, paid)                    the payroll's summary of a month
 //   draft(s, period)   the computation of an open month: its refusals and figures, nothing written
@@ -251,11 +253,13 @@ class PayLedger {
 
     // ---- Month overview ------------------------------------------------------------------------
 
-    // Each listed person (in the order given) with the summary of the period `periods` holds for
-    // them, from the month's sums read once for the whole table.
-    std::vector<std::pair<Person, Summary>> overview_rows(db::Session& s, const QString& mois,
-                                                          std::vector<Person> listed,
-                                                          const std::map<Id, Period>& periods) const;
+    // Every person not archived, in the payroll's order (Book::overview_order), with the summary of
+    // their month; a person without a month is listed when Book::paid_in(s, person, mois) says
+    // they are paid that month, and their month is opened then (the view permission; write session
+    // only, like get_period). The month's periods and sums are read once for the whole table: only
+    // a missing month costs statements of its own.
+    std::vector<std::pair<Person, Summary>> month_overview(db::Session& s, const Actor& actor,
+                                                           const QString& mois) const;
 
   private:
     // What remains to pay: the amount due (0 while none) less what is settled.

@@ -542,9 +542,23 @@ void PayLedger<Book>::reopen_period(db::Session& s, const Actor& actor, Id perio
 // ---- Month overview -----------------------------------------------------------------------------
 
 template <class Book>
-std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<Book>::overview_rows(
-    db::Session& s, const QString& mois, std::vector<Person> listed,
-    const std::map<Id, Period>& periods) const {
+std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<Book>::month_overview(
+    db::Session& s, const Actor& actor, const QString& mois) const {
+    require_write_session(s, "month_overview");
+    actor.require(latin(Book::view));
+    common::require_month_key(mois);
+    std::map<Id, Period> periods;
+    for (auto& p : db::select<Period>(s, "WHERE mois = ?", mois))
+        periods.emplace(p.*Book::period_person, std::move(p));
+    std::vector<Person> listed;  // each with its month in `periods`
+    for (auto& person :
+         db::select<Person>(s, std::string("WHERE statut <> 'ARCHIVE' ORDER BY ") + Book::overview_order)) {
+        if (!periods.count(person.id)) {
+            if (!Book::paid_in(s, person, mois)) continue;
+            periods.emplace(person.id, get_period(s, actor, person.id, mois));
+        }
+        listed.push_back(std::move(person));
+    }
     const auto sums = month_sums(s, Book::period_table, Book::imputation_table, Book::imputation_period,
                                  Book::imputation_filter, Book::settlement_table, mois);
     std::vector<std::pair<Person, Summary>> out;

@@ -90,7 +90,7 @@ PayFigures figures(const sp::StaffPaySummary& s) {
 
 MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois) {
     MonthLines out;
-    for (const auto& [driver, sum] : dp::month_overview(s, actor, mois))
+    for (const auto& [driver, sum] : dp::ledger.month_overview(s, actor, mois))
         out.add({driver.id, driver.nom_complet(), figures_of(sum)});
     return out;
 }
@@ -120,7 +120,7 @@ std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor
 
 MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois) {
     MonthLines out;
-    for (const auto& [person, sum] : sp::month_overview(s, actor, mois))
+    for (const auto& [person, sum] : sp::ledger.month_overview(s, actor, mois))
         if (person.categorie == categorie) out.add({person.id, person.nom_complet(), figures_of(sum)});
     return out;
 }

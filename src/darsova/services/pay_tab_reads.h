@@ -83,7 +83,7 @@ struct MonthLines {
 
 // ---- Drivers ("paie_chauffeurs.voir") ------------------------------------------------------------
 
-// The month's drivers as driver_payroll_service::month_overview lists them (which opens the
+// The month's drivers as driver_payroll_service::ledger.month_overview lists them (which opens the
 // missing months of drivers paid that month: write session only).
 MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois);
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois);
@@ -95,7 +95,7 @@ std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor
 
 // ---- Salaried staff ("paie_personnel.voir") ------------------------------------------------------
 
-// The month's people of one category, by surname, from staff_pay_service::month_overview (which
+// The month's people of one category, by surname, from staff_pay_service::ledger.month_overview (which
 // opens the missing months of every category: write session only).
 MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois);
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);

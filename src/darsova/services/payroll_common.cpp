@@ -55,6 +55,10 @@ Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, co
     return due.value_or(ZERO) - advances - paid;
 }
 
+Decimal payable(const Decimal& rest) {
+    return rest.sign() > 0 ? rest : ZERO;
+}
+
 void MonthTotals::add(const std::optional<Decimal>& month_due, const Decimal& advances,
                       const Decimal& month_paid) {
     if (month_due) due += *month_due;

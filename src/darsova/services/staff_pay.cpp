@@ -46,22 +46,8 @@ StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, con
     return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);
 }
 
-std::vector<std::pair<PersonnelSalarie, StaffPaySummary>> month_overview(db::Session& s, const Actor& actor,
-                                                                         const QString& mois) {
-    pay_ledger::require_write_session(s, "month_overview");
-    actor.require(QLatin1String(Book::view));
-    common::require_month_key(mois);
-    // The month's periods and sums are read once for the whole table; only a missing period costs
-    // a statement of its own.
-    std::map<Id, PeriodePaiePersonnel> periods;
-    for (auto& p : db::select<PeriodePaiePersonnel>(s, "WHERE mois = ?", mois))
-        periods.emplace(p.personnel_id, std::move(p));
-    auto people =
-        db::select<PersonnelSalarie>(s, "WHERE statut <> 'ARCHIVE' ORDER BY categorie, nom, prenom, id");
-    for (const auto& person : people)
-        if (!periods.count(person.id))
-            periods.emplace(person.id, ledger.get_period(s, actor, person.id, mois));
-    return ledger.overview_rows(s, mois, std::move(people), periods);
+bool Book::paid_in(db::Session&, const PersonnelSalarie&, const QString&) {
+    return true;
 }
 
 }  // namespace darsova::services::staff_pay_service

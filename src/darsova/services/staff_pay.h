@@ -74,6 +74,9 @@ struct Book : pay_ledger::LineBook {
     static constexpr bool cancels_settlements = false;
     static constexpr bool cancels_advances = false;
 
+    // The month overview lists every person by category then surname, each month opened.
+    static constexpr const char* overview_order = "categorie, nom, prenom, id";
+    static bool paid_in(db::Session& s, const Person& person, const QString& mois);
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
     // Base = the record's salary now. Refused, in order: "errors.staff_inactive" (archived),
@@ -94,12 +97,5 @@ namespace darsova::services::staff_pay_service {
 // Staff pay months, lines, computation, settlements, advances and closing: the permissions are
 // "paie_personnel.*", the audit records go to "PERSONNEL_SALARIE" and "PERIODES_PAIE_PERSONNEL".
 inline constexpr pay_ledger::PayLedger<Book> ledger{};
-
-// "paie_personnel.voir": every person not archived, by category then surname, with the month's
-// summary; the missing periods are opened (write session only, like get_period). The sums are
-// read for the whole month at once.
-std::vector<std::pair<models::PersonnelSalarie, StaffPaySummary>> month_overview(db::Session& s,
-                                                                                 const Actor& actor,
-                                                                                 const QString& mois);
 
 }  // namespace darsova::services::staff_pay_service

@@ -12,7 +12,7 @@ namespace tps = teacher_payroll_service;
 
 MonthList month_list(db::Session& s, const Actor& actor, const QString& mois) {
     MonthList out;
-    out.rows = tps::month_overview(s, actor, mois);
+    out.rows = tps::ledger.month_overview(s, actor, mois);
     for (const auto& row : out.rows) out.totals.add(row.second.calcule, row.second.avances, row.second.paye);
     return out;
 }

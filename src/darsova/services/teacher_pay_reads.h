@@ -19,7 +19,7 @@ namespace darsova::services::teacher_pay_reads {
 
 using Id = std::int64_t;
 
-// The month's teachers with their summaries, as teacher_payroll_service::month_overview lists them
+// The month's teachers with their summaries, as teacher_payroll_service::ledger.month_overview lists them
 // (which opens the missing months of teachers with a convention: write session only), and the
 // totals line: the computed amounts and what was given to them.
 struct MonthList {

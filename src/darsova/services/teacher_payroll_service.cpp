@@ -96,24 +96,8 @@ TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnsei
     return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
 }
 
-std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db::Session& s,
-                                                                             const Actor& actor,
-                                                                             const QString& mois) {
-    pay_ledger::require_write_session(s, "month_overview");
-    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
-    common::require_month_key(mois);
-    std::map<Id, PeriodeRemunerationEnseignant> periods;
-    for (auto& p : db::select<PeriodeRemunerationEnseignant>(s, "WHERE mois = ?", mois))
-        periods.emplace(p.enseignant_id, std::move(p));
-    std::vector<models::Enseignant> listed;  // each with its month in `periods`
-    for (auto& t : db::select<models::Enseignant>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
-        if (!periods.count(t.id)) {
-            if (!convention_for_month(s, t.id, mois)) continue;
-            periods.emplace(t.id, ledger.get_period(s, actor, t.id, mois));
-        }
-        listed.push_back(std::move(t));
-    }
-    return ledger.overview_rows(s, mois, std::move(listed), periods);
+bool Book::paid_in(db::Session& s, const models::Enseignant& teacher, const QString& mois) {
+    return convention_for_month(s, teacher.id, mois).has_value();
 }
 
 }  // namespace darsova::services::teacher_payroll_service

@@ -87,6 +87,10 @@ struct Book {
     static constexpr bool cancels_settlements = true;
     static constexpr bool cancels_advances = false;
 
+    // The month overview lists the teachers by name: those with a month, and those with a
+    // convention for it (whose month is opened then).
+    static constexpr const char* overview_order = "nom";
+    static bool paid_in(db::Session& s, const Person& teacher, const QString& mois);
     // The current calculation's amount; none without one.
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
@@ -134,14 +138,6 @@ std::vector<QString> invalidate_stale(db::Session& s, Id teacher_id, const QStri
 
 // The month's current calculation, or none (also for an unknown month). No permission.
 std::optional<models::CalculRemunerationEnseignant> current_calc(db::Session& s, Id period_id);
-
-// The teachers not archived, by name, each with the summary of their month; a teacher without a
-// month and without a convention for it is left out, one with a convention gets the month
-// opened. "paie_enseignants.voir". Opens months: the caller passes a write session (a read
-// session is refused at once with std::logic_error). An invalid month key: "errors.invalid_month".
-std::vector<std::pair<models::Enseignant, TeacherPaySummary>> month_overview(db::Session& s,
-                                                                             const Actor& actor,
-                                                                             const QString& mois);
 
 }  // namespace darsova::services::teacher_payroll_service
 

@@ -39,7 +39,7 @@ std::vector<FormRow> advance_rows(const std::vector<components::ComboItem>& mode
 }
 
 std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<components::ComboItem>& modes) {
-    const Decimal proposed = rest.sign() > 0 ? rest : services::payroll_common::ZERO;
+    const Decimal proposed = services::payroll_common::payable(rest);
     return {FormRow(str("info"), QString(), str("info"),
                     i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(rest)}})),
             FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
