@@ -107,8 +107,9 @@ void BM_DriverMonthOverview(benchmark::State& state) {
     const QString mois = driver_pay().current_month;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return dp::ledger.month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return dp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("driver pay month overview");
     state.counters["target_ms"] = 0.6;

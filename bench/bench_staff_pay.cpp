@@ -107,8 +107,9 @@ void BM_StaffMonthOverview(benchmark::State& state) {
     const QString mois = staff_pay().current_month;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return sp::ledger.month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return sp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("the staff month overview");
     state.counters["target_ms"] = 0.4;

@@ -77,8 +77,9 @@ void BM_TeacherMonthOverview(benchmark::State& state) {
     const QString mois = teacher_pay().mois;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return tp::ledger.month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return tp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("teacher pay month overview (every teacher with pay terms)");
     state.counters["target_ms"] = 2;

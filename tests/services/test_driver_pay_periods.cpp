@@ -53,7 +53,8 @@ TEST_F(DriverPayPeriodTest, ReadersThatOpenMonthsDemandAWriteSession) {
     // Even when the month exists: a read session must fail at once, not on the first new month.
     EXPECT_THROW(read([&](db::Session& s) { dp::ledger.get_period(s, actor, d, "2025-03"); }),
                  std::logic_error);
-    EXPECT_THROW(read([&](db::Session& s) { dp::ledger.month_overview(s, actor, "2025-04"); }), std::logic_error);
+    EXPECT_THROW(read([&](db::Session& s) { dp::ledger.month_overview(s, actor, "2025-04"); }),
+                 std::logic_error);
     EXPECT_EQ(count("PERIODES_PAIE_CHAUFFEURS"), 1);
     EXPECT_EQ(read([&](db::Session& s) { return dp::ledger.summary(s, p).period_id; }), p);
 }

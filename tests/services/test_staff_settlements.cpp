@@ -207,7 +207,8 @@ TEST_F(StaffTest, MonthOverviewOpensTheMissingMonthsOfEveryoneNotArchived) {
     set_status(guard, "SUSPENDU");
     const Id p = computed_month("2000", cleaner);
     pay(p, "500");
-    const auto overview = write([&](db::Session& s) { return sp::ledger.month_overview(s, actor, "2025-03"); });
+    const auto overview =
+        write([&](db::Session& s) { return sp::ledger.month_overview(s, actor, "2025-03"); });
     std::vector<std::tuple<Id, QString, QString>> seen;
     for (const auto& [person, sum] : overview) seen.emplace_back(person.id, sum.mois, sum.statut);
     EXPECT_EQ(seen, (std::vector<std::tuple<Id, QString, QString>>{{admin, "2025-03", "NON_CALCULEE"},
