@@ -6,6 +6,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -169,6 +170,46 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
         EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(++shown)) << c.month;  // shown once
     }
     EXPECT_EQ(tab.details, details + 2);  // the detail follows every load
+}
+
+TEST_F(PayTabTest, TheDetailShowsTheSelectedPersonsReadAndEmptiesItselfOtherwise) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    auto* lines = new ui::components::DataTable({QStringLiteral("L")}, &tab, false);
+    auto* paid = new ui::components::DataTable({QStringLiteral("P")}, &tab, false);
+    auto* line = new QLabel(&tab);
+    tab.set_detail({lines, paid}, line);
+    std::vector<std::int64_t> asked;
+    bool fail = false;
+    const auto read = [&](db::Session&, std::int64_t person, const QString&) {
+        asked.push_back(person);
+        if (fail) throw BusinessError(QStringLiteral("errors.invalid_month"));
+        return PayTab::DetailRows{
+            {{{1, {QStringLiteral("a")}}, {2, {QStringLiteral("b")}}}, {{3, {QStringLiteral("c")}}}},
+            QStringLiteral("line of %1").arg(person)};
+    };
+
+    tab.show_detail(read);  // no current row: nothing read, the user is asked to choose
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(line->text(), i18n::tr("payroll.select_person"));
+
+    tab.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
+    tab.table->select_id(7);
+    tab.show_detail(read);
+    EXPECT_EQ(asked.back(), 7);
+    EXPECT_EQ(lines->model->rowCount(), 2);
+    EXPECT_EQ(paid->model->rowCount(), 1);
+    EXPECT_EQ(line->text(), QStringLiteral("line of 7"));
+    EXPECT_EQ(lines->view->minimumHeight(), tab.table->view->minimumHeight());
+
+    // A failed read leaves none of the previous person's figures standing and is shown once.
+    fail = true;
+    EXPECT_THROW(tab.show_detail(read), ui::components::QueryFailed);
+    EXPECT_EQ(lines->model->rowCount(), 0);
+    EXPECT_EQ(paid->model->rowCount(), 0);
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_EQ(prompts.calls().size(), 1u);
 }
 
 TEST_F(PayTabTest, SelectedTellsTheUserWhenNoRowIsCurrent) {

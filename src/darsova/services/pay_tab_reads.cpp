@@ -29,8 +29,10 @@ std::optional<typename Book::Period> find_period(db::Session& s, Id person_id, c
         s, std::string("WHERE ") + Book::person_column + " = ? AND mois = ?", person_id, mois);
 }
 
+// Each reader demands the payroll's viewing right first.
 template <class Book>
-std::optional<PayFigures> figures_for(db::Session& s, Id person_id, const QString& mois) {
+std::optional<PayFigures> figures_for(db::Session& s, const Actor& actor, Id person_id, const QString& mois) {
+    actor.require(QLatin1String(Book::view));
     const auto p = find_period<Book>(s, person_id, mois);
     if (!p) return std::nullopt;
     return figures_of(pay_ledger::PayLedger<Book>{}.summary(s, p->id));
@@ -43,7 +45,8 @@ AdvanceLine advance_line(const std::tuple<Advance, Decimal, Decimal>& row) {
 }
 
 template <class Book>
-std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) {
+std::vector<AdvanceLine> open_advances(db::Session& s, const Actor& actor, Id person_id) {
+    actor.require(QLatin1String(Book::view));
     std::vector<AdvanceLine> out;
     for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
         if (std::get<2>(row) > payroll_common::ZERO) out.push_back(advance_line(row));
@@ -52,7 +55,8 @@ std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) {
 
 // The month's figures, lines and settlements (the payment modes named once), and every advance.
 template <class Book>
-PayMonth month_of(db::Session& s, Id person_id, const QString& mois) {
+PayMonth month_of(db::Session& s, const Actor& actor, Id person_id, const QString& mois) {
+    actor.require(QLatin1String(Book::view));
     const pay_ledger::PayLedger<Book> ledger;
     PayMonth out;
     if (const auto p = find_period<Book>(s, person_id, mois)) {
@@ -96,8 +100,7 @@ MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois)
 }
 
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois) {
-    actor.require(QLatin1String(dp::Book::view));
-    PayMonth out = month_of<dp::Book>(s, driver_id, mois);
+    PayMonth out = month_of<dp::Book>(s, actor, driver_id, mois);
     if (const auto salary = dp::salary_for_month(s, driver_id, mois)) {
         out.salary = salary->salaire_base;
         out.since = salary->date_debut;
@@ -107,13 +110,11 @@ PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QS
 
 std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
                                          const QString& mois) {
-    actor.require(QLatin1String(dp::Book::view));
-    return figures_for<dp::Book>(s, driver_id, mois);
+    return figures_for<dp::Book>(s, actor, driver_id, mois);
 }
 
 std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id) {
-    actor.require(QLatin1String(dp::Book::view));
-    return open_advances<dp::Book>(s, driver_id);
+    return open_advances<dp::Book>(s, actor, driver_id);
 }
 
 // ---- Salaried staff -----------------------------------------------------------------------------
@@ -132,22 +133,18 @@ void MonthLines::add(PayLine line) {
 }
 
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois) {
-    actor.require(QLatin1String(sp::Book::view));
-    const auto person = sp::ledger.person_by_id(s, staff_id);
-    PayMonth out = month_of<sp::Book>(s, staff_id, mois);
-    out.salary = person.salaire_mensuel;
+    PayMonth out = month_of<sp::Book>(s, actor, staff_id, mois);
+    out.salary = sp::ledger.person_by_id(s, staff_id).salaire_mensuel;
     return out;
 }
 
 std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id,
                                         const QString& mois) {
-    actor.require(QLatin1String(sp::Book::view));
-    return figures_for<sp::Book>(s, staff_id, mois);
+    return figures_for<sp::Book>(s, actor, staff_id, mois);
 }
 
 std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id) {
-    actor.require(QLatin1String(sp::Book::view));
-    return open_advances<sp::Book>(s, staff_id);
+    return open_advances<sp::Book>(s, actor, staff_id);
 }
 
 }  // namespace darsova::services::pay_tab_reads

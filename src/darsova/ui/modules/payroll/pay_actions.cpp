@@ -19,11 +19,6 @@ void reload_and_select(PayTab& tab, Id person_id) {
     tab.table->select_id(person_id);
 }
 
-void clear_detail(std::initializer_list<components::DataTable*> tables, QLabel* line, const QString& text) {
-    for (auto* t : tables) t->set_rows({});
-    line->setText(text);
-}
-
 std::vector<FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
                                      const Decimal& retenues) {
     return {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), primes.to_qstring()),

@@ -221,4 +221,35 @@ void PayTab::load_month(const std::function<MonthRows(db::Session&, const QStrin
     load_detail();
 }
 
+void PayTab::set_detail(std::vector<components::DataTable*> tables, QLabel* line) {
+    // As low as the frame's table, so that the bars stay in sight on a laptop screen.
+    for (auto* t : tables) t->view->setMinimumHeight(table->view->minimumHeight());
+    detail_tables_ = std::move(tables);
+    detail_line_ = line;
+}
+
+void PayTab::show_detail(const std::function<DetailRows(db::Session&, std::int64_t, const QString&)>& read) {
+    const auto clear = [this](const QString& text) {
+        for (auto* t : detail_tables_) t->set_rows({});
+        detail_line_->setText(text);
+    };
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        clear(i18n::tr("payroll.select_person"));
+        return;
+    }
+    const std::int64_t person = id.toLongLong();
+    const QString month_key = mois().value_or(QString());
+    std::optional<DetailRows> shown;
+    try {
+        shown = components::query([&](db::Session& s) { return read(s, person, month_key); }, this, true);
+    } catch (const components::QueryFailed&) {
+        clear(QString());
+        throw;
+    }
+    for (std::size_t i = 0; i < detail_tables_.size() && i < shown->tables.size(); ++i)
+        detail_tables_[i]->set_rows(std::move(shown->tables[i]));
+    detail_line_->setText(shown->line);
+}
+
 }  // namespace darsova::ui::payroll

@@ -67,6 +67,21 @@ class PayTab : public QWidget, public Page {
     // month's figures never stand under this month's name. Nothing without a chosen month.
     void load_month(const std::function<MonthRows(db::Session&, const QString&)>& read);
 
+    // What the detail of one row shows: the rows of each detail table, in the order set_detail
+    // named them, and the computation line.
+    struct DetailRows {
+        std::vector<std::vector<components::TableRow>> tables;
+        QString line;
+    };
+    // Names the detail tables and the computation line that show_detail fills; each table is made
+    // as low as the summary table.
+    void set_detail(std::vector<components::DataTable*> tables, QLabel* line);
+    // What a concrete tab's load_detail() does: with no current row, empties the detail and asks
+    // to select a person; otherwise reads read(session, person, chosen month) in a read
+    // transaction and shows it. A failed read is shown once and empties the detail (it belonged to
+    // the previous selection), and the slot stops there (QueryFailed).
+    void show_detail(const std::function<DetailRows(db::Session&, std::int64_t, const QString&)>& read);
+
     // The identifier of the current summary row; after telling the user to select a person when
     // there is none, nothing.
     std::optional<std::int64_t> selected();
@@ -91,6 +106,8 @@ class PayTab : public QWidget, public Page {
     QVBoxLayout* layout_ = nullptr;
     // The month whose rows the summary table shows.
     std::optional<QString> shown_month_;
+    std::vector<components::DataTable*> detail_tables_;
+    QLabel* detail_line_ = nullptr;
 };
 
 }  // namespace darsova::ui::payroll

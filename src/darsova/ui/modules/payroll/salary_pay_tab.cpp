@@ -30,9 +30,9 @@ QString money_or_dash(const std::optional<Decimal>& v) {
 }
 
 // What one load of the detail panel read, cells ready.
-struct Detail {
-    std::vector<TableRow> elem_rows, pay_rows, adv_rows;
-    QString line;
+// The detail's tables: lines, settlements, advances.
+struct Detail : PayTab::DetailRows {
+    explicit Detail(std::size_t n) { tables.resize(n); }
 };
 
 }  // namespace
@@ -66,8 +66,7 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
                                                     "payroll.balance", "common.reason", "common.status"}),
                                       nullptr, false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
-    // As low as the frame's table, so that the bar stays in sight on a laptop screen.
-    for (auto* t : {t_elems, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
+    set_detail({t_elems, t_pay, t_adv}, calc_info);
 
     const QString docs = perm::DOCUMENTS_VOIR;
     const QString& manage = rights_.manage;
@@ -147,56 +146,40 @@ QString SalaryPayTab::calc_line(const PayMonth& month) {
 }
 
 void SalaryPayTab::load_detail() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid()) {
-        pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
-        return;
-    }
-    const Id pid = id.toLongLong();
-    const QString month_key = mois().value_or(QString());
-    const Detail read = pay_actions::read_detail(
-        *this,
-        [&](db::Session& s) {
-            const PayMonth month = month_detail(s, pid, month_key);
-            Detail d;
-            for (const auto& e : month.elements)
-                d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
-                                                   i18n::tr(QStringLiteral("payroll.el_%1").arg(e.type)),
-                                                   e.libelle,
-                                                   components::fmt_money(e.montant),
-                                               });
-            const QString yes = i18n::tr("common.yes");
-            for (const auto& r : month.payments)
-                d.pay_rows.emplace_back(r.id, std::vector<i18n::Value>{
-                                                  components::fmt_date(r.date),
-                                                  components::fmt_money(r.montant),
-                                                  r.mode,
-                                                  r.reference.value_or(QString()),
-                                                  r.exceptionnel ? yes : QString(),
-                                                  components::status_text(r.statut),
-                                              });
-            for (const auto& a : month.advances)
-                d.adv_rows.emplace_back(
-                    a.id, std::vector<i18n::Value>{
-                              components::fmt_date(a.date),
-                              components::fmt_money(a.montant),
-                              components::fmt_money(a.imputed),
-                              components::fmt_money(a.balance),
-                              a.motif.value_or(QString()),
-                              // The stored feminine "ANNULEE" reads as every cancelled row does.
-                              components::status_text(a.statut == status::ANNULEE ? status::ANNULE
-                                                                                  : status::VALIDE),
-                          });
-            d.line = calc_line(month);
-            return d;
-        },
-        [this] {
-            pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, QString());
-        });
-    t_elems->set_rows(read.elem_rows);
-    t_pay->set_rows(read.pay_rows);
-    t_adv->set_rows(read.adv_rows);
-    calc_info->setText(read.line);
+    show_detail([this](db::Session& s, Id pid, const QString& month_key) {
+        const PayMonth month = month_detail(s, pid, month_key);
+        Detail d(3);
+        for (const auto& e : month.elements)
+            d.tables[0].emplace_back(e.id, std::vector<i18n::Value>{
+                                               i18n::tr(QStringLiteral("payroll.el_%1").arg(e.type)),
+                                               e.libelle,
+                                               components::fmt_money(e.montant),
+                                           });
+        const QString yes = i18n::tr("common.yes");
+        for (const auto& r : month.payments)
+            d.tables[1].emplace_back(r.id, std::vector<i18n::Value>{
+                                               components::fmt_date(r.date),
+                                               components::fmt_money(r.montant),
+                                               r.mode,
+                                               r.reference.value_or(QString()),
+                                               r.exceptionnel ? yes : QString(),
+                                               components::status_text(r.statut),
+                                           });
+        for (const auto& a : month.advances)
+            d.tables[2].emplace_back(
+                a.id,
+                std::vector<i18n::Value>{
+                    components::fmt_date(a.date),
+                    components::fmt_money(a.montant),
+                    components::fmt_money(a.imputed),
+                    components::fmt_money(a.balance),
+                    a.motif.value_or(QString()),
+                    // The stored feminine "ANNULEE" reads as every cancelled row does.
+                    components::status_text(a.statut == status::ANNULEE ? status::ANNULE : status::VALIDE),
+                });
+        d.line = calc_line(month);
+        return d;
+    });
 }
 
 // ---- Adjustments, advances, computation and imputation ------------------------------------------

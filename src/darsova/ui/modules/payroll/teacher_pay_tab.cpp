@@ -42,13 +42,6 @@ QString mode_label(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.mode_%1").arg(code));
 }
 
-// What one load of the detail panel read, cells ready.
-struct Detail {
-    std::optional<m::ConventionRemunerationEnseignant> convention;
-    std::optional<m::CalculRemunerationEnseignant> calc;
-    std::vector<TableRow> detail_rows, pay_rows, adv_rows;
-};
-
 // The computation line of a current computation, from what it froze (its own mode and snapshot).
 QString calc_line(const m::CalculRemunerationEnseignant& calc) {
     const auto snap = calc.snapshot();  // throws on a computation that cannot be described
@@ -73,6 +66,19 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
                                           {"retenues", components::fmt_money(snap.retenues)},
                                           {"total", components::fmt_money(calc.montant_calcule)},
                                           {"date", components::fmt_datetime(calc.calcule_le)}});
+}
+
+// The computation line of a month: its convention, whether it is computed, and what the current
+// computation froze.
+QString calc_text(const std::optional<m::ConventionRemunerationEnseignant>& convention,
+                  const std::optional<m::CalculRemunerationEnseignant>& calc) {
+    if (!convention) return i18n::tr("payroll.no_convention");
+    if (!calc)
+        return i18n::tr("payroll.convention_line",
+                        {{"mode", mode_label(convention->mode)},
+                         {"since", components::fmt_date(convention->date_debut)}}) +
+               SEP + i18n::tr("payroll.not_computed");
+    return calc_line(*calc);
 }
 
 }  // namespace
@@ -103,8 +109,7 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         i18n::tr_all({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr,
         false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
-    // As low as the frame's table, so that the bars stay in sight on a laptop screen.
-    for (auto* t : {t_detail, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
+    set_detail({t_detail, t_pay, t_adv}, calc_info);
 
     const QString manage = perm::PAIE_ENSEIGNANTS_GERER;
     const QString docs = perm::DOCUMENTS_VOIR;
@@ -191,25 +196,15 @@ void TeacherPayTab::month_state() {
 // ---- The detail panel ---------------------------------------------------------------------------
 
 void TeacherPayTab::load_detail() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid()) {
-        pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
-        return;
-    }
-    const Id tid = id.toLongLong();
-    const QString month_key = mois().value_or(QString());
-    const auto read = pay_actions::read_detail(
-        *this,
-        [&](db::Session& s) {
-            const auto month = reads::month_detail(s, tid, month_key);
-            Detail d;
-            d.convention = month.convention;
-            d.calc = month.calc;
-            const QString yes = i18n::tr("common.yes");
-            for (const auto& row : month.lines) {
-                const auto& l = row.line;
-                d.detail_rows.emplace_back(l.id,
-                                           std::vector<i18n::Value>{
+    show_detail([](db::Session& s, Id tid, const QString& month_key) {
+        const auto month = reads::month_detail(s, tid, month_key);
+        PayTab::DetailRows d;
+        d.tables.resize(3);
+        d.line = calc_text(month.convention, month.calc);
+        const QString yes = i18n::tr("common.yes");
+        for (const auto& row : month.lines) {
+            const auto& l = row.line;
+            d.tables[0].emplace_back(l.id, std::vector<i18n::Value>{
                                                row.student,
                                                row.group,
                                                components::fmt_money(l.montant_encaisse),
@@ -217,47 +212,30 @@ void TeacherPayTab::load_detail() {
                                                components::fmt_money(l.montant_remuneration),
                                                l.regularisation ? yes : QString(),
                                            });
-            }
-            for (const auto& row : month.settlements) {
-                const auto& r = row.settlement;
-                d.pay_rows.emplace_back(
-                    r.id, std::vector<i18n::Value>{
-                              components::fmt_date(r.date_reglement),
-                              components::fmt_money(r.montant),
-                              row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
-                              r.reference.value_or(QString()),
-                              components::status_text(r.statut),
-                          });
-            }
-            const QString not_imputed = i18n::tr("payroll.not_imputed");
-            for (const auto& row : month.advances) {
-                const auto& a = row.advance;
-                d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
-                                                  components::fmt_date(a.date_avance),
-                                                  components::fmt_money(a.montant),
-                                                  a.motif.value_or(QString()),
-                                                  row.imputed_month.value_or(not_imputed),
-                                              });
-            }
-            return d;
-        },
-        [this] {
-            pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, QString());
-        });
-
-    t_detail->set_rows(read.detail_rows);
-    t_pay->set_rows(read.pay_rows);
-    t_adv->set_rows(read.adv_rows);
-    if (!read.convention) {
-        calc_info->setText(i18n::tr("payroll.no_convention"));
-    } else if (!read.calc) {
-        calc_info->setText(i18n::tr("payroll.convention_line",
-                                    {{"mode", mode_label(read.convention->mode)},
-                                     {"since", components::fmt_date(read.convention->date_debut)}}) +
-                           SEP + i18n::tr("payroll.not_computed"));
-    } else {
-        calc_info->setText(calc_line(*read.calc));
-    }
+        }
+        for (const auto& row : month.settlements) {
+            const auto& r = row.settlement;
+            d.tables[1].emplace_back(
+                r.id, std::vector<i18n::Value>{
+                          components::fmt_date(r.date_reglement),
+                          components::fmt_money(r.montant),
+                          row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
+                          r.reference.value_or(QString()),
+                          components::status_text(r.statut),
+                      });
+        }
+        const QString not_imputed = i18n::tr("payroll.not_imputed");
+        for (const auto& row : month.advances) {
+            const auto& a = row.advance;
+            d.tables[2].emplace_back(a.id, std::vector<i18n::Value>{
+                                               components::fmt_date(a.date_avance),
+                                               components::fmt_money(a.montant),
+                                               a.motif.value_or(QString()),
+                                               row.imputed_month.value_or(not_imputed),
+                                           });
+        }
+        return d;
+    });
 }
 
 // ---- Hours validation ---------------------------------------------------------------------------
