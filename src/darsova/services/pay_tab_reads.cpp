@@ -29,28 +29,10 @@ std::optional<typename Book::Period> find_period(db::Session& s, Id person_id, c
         s, std::string("WHERE ") + Book::person_column + " = ? AND mois = ?", person_id, mois);
 }
 
-// Each reader demands the payroll's viewing right first.
-template <class Book>
-std::optional<PayFigures> figures_for(db::Session& s, const Actor& actor, Id person_id, const QString& mois) {
-    actor.require(QLatin1String(Book::view));
-    const auto p = find_period<Book>(s, person_id, mois);
-    if (!p) return std::nullopt;
-    return figures_of(pay_ledger::PayLedger<Book>{}.summary(s, p->id));
-}
-
 template <class Advance>
 AdvanceLine advance_line(const std::tuple<Advance, Decimal, Decimal>& row) {
     const auto& [a, imputed, balance] = row;
     return {a.id, a.date_avance, a.montant, imputed, balance, a.motif, a.statut};
-}
-
-template <class Book>
-std::vector<AdvanceLine> open_advances(db::Session& s, const Actor& actor, Id person_id) {
-    actor.require(QLatin1String(Book::view));
-    std::vector<AdvanceLine> out;
-    for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
-        if (std::get<2>(row) > payroll_common::ZERO) out.push_back(advance_line(row));
-    return out;
 }
 
 // The month's figures, lines and settlements (the payment modes named once), and every advance.
@@ -82,6 +64,30 @@ PayMonth month_of(db::Session& s, const Actor& actor, Id person_id, const QStrin
 
 }  // namespace
 
+// Each reader demands the payroll's viewing right first.
+template <class Book>
+std::optional<PayFigures> month_figures(db::Session& s, const Actor& actor, Id person_id,
+                                        const QString& mois) {
+    actor.require(QLatin1String(Book::view));
+    const auto p = find_period<Book>(s, person_id, mois);
+    if (!p) return std::nullopt;
+    return figures_of(pay_ledger::PayLedger<Book>{}.summary(s, p->id));
+}
+
+template <class Book>
+std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, Id person_id) {
+    actor.require(QLatin1String(Book::view));
+    std::vector<AdvanceLine> out;
+    for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
+        if (std::get<2>(row) > payroll_common::ZERO) out.push_back(advance_line(row));
+    return out;
+}
+
+template std::optional<PayFigures> month_figures<dp::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::optional<PayFigures> month_figures<sp::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::vector<AdvanceLine> advances_to_charge<dp::Book>(db::Session&, const Actor&, Id);
+template std::vector<AdvanceLine> advances_to_charge<sp::Book>(db::Session&, const Actor&, Id);
+
 PayFigures figures(const dp::DriverPaySummary& s) {
     return figures_of(s);
 }
@@ -108,15 +114,6 @@ PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QS
     return out;
 }
 
-std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
-                                         const QString& mois) {
-    return figures_for<dp::Book>(s, actor, driver_id, mois);
-}
-
-std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id) {
-    return open_advances<dp::Book>(s, actor, driver_id);
-}
-
 // ---- Salaried staff -----------------------------------------------------------------------------
 
 MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois) {
@@ -136,15 +133,6 @@ PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QStr
     PayMonth out = month_of<sp::Book>(s, actor, staff_id, mois);
     out.salary = sp::ledger.person_by_id(s, staff_id).salaire_mensuel;
     return out;
-}
-
-std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id,
-                                        const QString& mois) {
-    return figures_for<sp::Book>(s, actor, staff_id, mois);
-}
-
-std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id) {
-    return open_advances<sp::Book>(s, actor, staff_id);
 }
 
 }  // namespace darsova::services::pay_tab_reads

@@ -81,17 +81,24 @@ struct MonthLines {
     void add(PayLine line);
 };
 
+// ---- Either payroll (Book: driver_payroll_service::Book or staff_pay_service::Book) ---------------
+
+// The person's month's figures when it was opened; none otherwise.
+template <class Book>
+std::optional<PayFigures> month_figures(db::Session& s, const Actor& actor, Id person_id,
+                                        const QString& mois);
+// The person's advances that still have something to charge, newest first.
+template <class Book>
+std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, Id person_id);
+
 // ---- Drivers ("paie_chauffeurs.voir") ------------------------------------------------------------
 
 // The month's drivers as driver_payroll_service::ledger.month_overview lists them (which opens the
 // missing months of drivers paid that month: write session only).
 MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois);
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois);
-// The month's figures when it was opened; none otherwise.
-std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
-                                         const QString& mois);
-// The driver's advances that still have something to charge, newest first.
-std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id);
+inline constexpr auto driver_figures = &month_figures<driver_payroll_service::Book>;
+inline constexpr auto driver_open_advances = &advances_to_charge<driver_payroll_service::Book>;
 
 // ---- Salaried staff ("paie_personnel.voir") ------------------------------------------------------
 
@@ -99,7 +106,7 @@ std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor
 // opens the missing months of every category: write session only).
 MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois);
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
-std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
-std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id);
+inline constexpr auto staff_figures = &month_figures<staff_pay_service::Book>;
+inline constexpr auto staff_open_advances = &advances_to_charge<staff_pay_service::Book>;
 
 }  // namespace darsova::services::pay_tab_reads

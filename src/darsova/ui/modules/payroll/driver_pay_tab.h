@@ -12,10 +12,8 @@ namespace darsova::ui::payroll {
 
 // The driver pay services as the fixed-salary pay tab calls them.
 struct DriverBook {
-    static constexpr const auto& ledger = services::driver_payroll_service::ledger;
+    using Payroll = services::driver_payroll_service::Book;
     static constexpr auto month = &services::pay_tab_reads::driver_month;
-    static constexpr auto figures = &services::pay_tab_reads::driver_figures;
-    static constexpr auto open_advances = &services::pay_tab_reads::driver_open_advances;
     static constexpr auto payslip = &reports::payroll_reports::driver_payslip_pdf;
     static constexpr const char* payslip_prefix = "bulletin_";
 };

@@ -109,14 +109,17 @@ class SalaryPayTab : public PayTab {
     Rights rights_;
 };
 
-// A fixed-salary pay tab on payroll services of the one shape the pay ledger gives them
-// (pay_ledger.h): `Book` names the payroll's month reader, its writers, its payslip and the
-// payslip's file-name prefix. The month's list and month state stay the concrete tab's.
+// A fixed-salary pay tab on the payroll's pay ledger (pay_ledger.h): `Book` names the payroll
+// (`Payroll`, the services' description whose ledger writes and whose figures are read), its
+// month reader, its payslip and the payslip's file-name prefix. The month's list and month state
+// stay the concrete tab's.
 template <class Book>
 class LedgerPayTab : public SalaryPayTab {
+    static constexpr services::pay_ledger::PayLedger<typename Book::Payroll> ledger{};
+
   public:
     Id period_id(db::Session& s, Id person_id) override {
-        return Book::ledger.get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
+        return ledger.get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
     }
 
   protected:
@@ -126,36 +129,34 @@ class LedgerPayTab : public SalaryPayTab {
         return Book::month(s, ctx.actor, person_id, mois);
     }
     std::optional<PayFigures> month_figures(db::Session& s, Id person_id, const QString& mois) override {
-        return Book::figures(s, ctx.actor, person_id, mois);
+        return services::pay_tab_reads::month_figures<typename Book::Payroll>(s, ctx.actor, person_id, mois);
     }
     std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) override {
-        return Book::open_advances(s, ctx.actor, person_id);
+        return services::pay_tab_reads::advances_to_charge<typename Book::Payroll>(s, ctx.actor, person_id);
     }
     void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
                          const Money& retenues) override {
-        Book::ledger.set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
+        ledger.set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
     }
-    void compute_period(db::Session& s, Id period) override {
-        Book::ledger.compute_period(s, ctx.actor, period);
-    }
+    void compute_period(db::Session& s, Id period) override { ledger.compute_period(s, ctx.actor, period); }
     void record_advance(db::Session& s, Id person_id, const Money& amount, Id mode, const QDate& when,
                         const std::optional<QString>& reason) override {
-        Book::ledger.record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
+        ledger.record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
     }
     void impute_advance(db::Session& s, Id advance_id, Id period, const Money& amount) override {
-        Book::ledger.impute_advance(s, ctx.actor, advance_id, period, amount);
+        ledger.impute_advance(s, ctx.actor, advance_id, period, amount);
     }
     void record_payment(db::Session& s, Id period, const Money& amount, Id mode, const QDate& when,
                         const QString& reference, bool exceptional,
                         const std::optional<QString>& justification) override {
-        Book::ledger.record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional,
-                                    justification);
+        ledger.record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional,
+                              justification);
     }
     void close_period(db::Session& s, Id period) override {
-        Book::ledger.close_period(s, ctx.actor, period, std::nullopt);
+        ledger.close_period(s, ctx.actor, period, std::nullopt);
     }
     void reopen_period(db::Session& s, Id period, const QString& reason) override {
-        Book::ledger.reopen_period(s, ctx.actor, period, reason);
+        ledger.reopen_period(s, ctx.actor, period, reason);
     }
     QString payslip_name(Id person_id, const QString& mois) const override {
         return QLatin1String(Book::payslip_prefix) + QString::number(person_id) + QLatin1Char('_') + mois +
@@ -163,7 +164,7 @@ class LedgerPayTab : public SalaryPayTab {
     }
     DocumentWriter payslip_writer(Id person_id, const QString& mois) const override {
         return [person_id, mois, actor = ctx.actor](db::Session& s, const QString& path) {
-            return Book::payslip(s, Book::ledger.get_period(s, actor, person_id, mois).id, path, actor);
+            return Book::payslip(s, ledger.get_period(s, actor, person_id, mois).id, path, actor);
         };
     }
 };

@@ -14,10 +14,8 @@ namespace darsova::ui::payroll {
 
 // The staff pay services as the fixed-salary pay tab calls them.
 struct StaffBook {
-    static constexpr const auto& ledger = services::staff_pay_service::ledger;
+    using Payroll = services::staff_pay_service::Book;
     static constexpr auto month = &services::pay_tab_reads::staff_month;
-    static constexpr auto figures = &services::pay_tab_reads::staff_figures;
-    static constexpr auto open_advances = &services::pay_tab_reads::staff_open_advances;
     static constexpr auto payslip = &reports::staff_pay_reports::staff_payslip_pdf;
     static constexpr const char* payslip_prefix = "bulletin_personnel_";
 };
