@@ -32,6 +32,16 @@ class CountingTab : public PayTab {
         : PayTab(c, {QStringLiteral("Nom"), QStringLiteral("Montant")}) {}
     void reload() override { ++refreshes; }
     void load_detail() override { ++details; }
+    void adjustments() override { operations << QStringLiteral("adjustments"); }
+    void advance() override { operations << QStringLiteral("advance"); }
+    void compute() override { operations << QStringLiteral("compute"); }
+    void impute() override { operations << QStringLiteral("impute"); }
+    void month_state() override { operations << QStringLiteral("month_state"); }
+    void pay() override { operations << QStringLiteral("pay"); }
+    void payslip() override { operations << QStringLiteral("payslip"); }
+    void close_month() override { operations << QStringLiteral("close"); }
+    void reopen() override { operations << QStringLiteral("reopen"); }
+    QStringList operations;  // the operations run, in order
     int refreshes = 0;
     int details = 0;
 };
@@ -280,6 +290,42 @@ TEST_F(PayTabTest, ButtonsFollowThePermissionAndTheirStyle) {
     primary->click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(tab.button(QStringLiteral("payroll.pay")), primary);
+}
+
+TEST_F(PayTabTest, EachOperationButtonRunsItsOperationUnderItsRight) {
+    // Reopening is withheld, and the documents: their buttons are shown disabled.
+    auto ctx = context(
+        every_permission_but({QStringLiteral("paie_personnel.reouvrir"), QStringLiteral("documents.voir")}));
+    CountingTab tab(ctx);
+    const auto b = tab.operation_buttons(QStringLiteral("paie_personnel.gerer"),
+                                         QStringLiteral("paie_personnel.cloturer"),
+                                         QStringLiteral("paie_personnel.reouvrir"));
+    const struct {
+        QPushButton* button;
+        const char *key, *operation, *style;
+        bool enabled;
+    } cases[] = {
+        {b.adjustments, "payroll.adjustments", "adjustments", "", true},
+        {b.advance, "payroll.advance", "advance", "", true},
+        {b.compute, "payroll.compute", "compute", "Primary", true},
+        {b.impute, "payroll.impute", "impute", "", true},
+        {b.month_state, "payroll.month_state", "month_state", "", false},
+        {b.pay, "payroll.pay", "pay", "Primary", true},
+        {b.payslip, "payroll.payslip", "payslip", "", false},
+        {b.close, "payroll.close", "close", "", true},
+        {b.reopen, "payroll.reopen", "reopen", "Danger", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.key;
+        EXPECT_EQ(c.button->text(), i18n::tr(c.key)) << c.key;
+        EXPECT_EQ(c.button->objectName(), QString::fromLatin1(c.style)) << c.key;
+        EXPECT_EQ(c.button->isEnabled(), c.enabled) << c.key;
+        c.button->setEnabled(true);  // a click of each runs its own operation, once
+        c.button->click();
+        expected << QString::fromLatin1(c.operation);
+    }
+    EXPECT_EQ(tab.operations, expected);
 }
 
 TEST_F(PayTabTest, LooseActionsGoToTheFirstRowOnlyForRowOne) {

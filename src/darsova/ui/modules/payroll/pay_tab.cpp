@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "darsova/database/permission_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
@@ -219,6 +220,25 @@ void PayTab::load_month(const std::function<MonthRows(db::Session&, const QStrin
         shown_month_.reset();
     }
     load_detail();
+}
+
+PayTab::OperationButtons PayTab::operation_buttons(const QString& manage, const QString& close_right,
+                                                   const QString& reopen_right) {
+    const QString docs = perm::DOCUMENTS_VOIR;
+    return {
+        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
+        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
+        bar_button(
+            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
+        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
+        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
+        bar_button(
+            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
+        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
+        bar_button(QStringLiteral("payroll.close"), close_right, [this] { close_month(); }),
+        bar_button(
+            QStringLiteral("payroll.reopen"), reopen_right, [this] { reopen(); }, true),
+    };
 }
 
 void PayTab::set_detail(std::vector<components::DataTable*> tables, QLabel* line) {

@@ -43,6 +43,28 @@ class PayTab : public QWidget, public Page {
     // Shows the detail of the current summary row. Run on every change of the current row.
     virtual void load_detail() = 0;
 
+    // The month's operations every pay tab offers on the selected person's chosen month.
+    virtual void adjustments() = 0;
+    virtual void advance() = 0;
+    virtual void compute() = 0;
+    virtual void impute() = 0;
+    virtual void month_state() = 0;
+    virtual void pay() = 0;
+    virtual void payslip() = 0;
+    // (close() would hide QWidget::close, which the window relies on.)
+    virtual void close_month() = 0;
+    virtual void reopen() = 0;
+
+    // One button per operation, made by operation_buttons and laid by the concrete tab.
+    struct OperationButtons {
+        QPushButton *adjustments, *advance, *compute, *impute, *month_state, *pay, *payslip, *close, *reopen;
+    };
+    // The operations' buttons, not placed yet: the writing ones under the payroll's `manage` right
+    // (computing and paying the primary ones), the month state and payslip under the documents'
+    // right, closing and reopening (a danger) under their own rights.
+    OperationButtons operation_buttons(const QString& manage, const QString& close_right,
+                                       const QString& reopen_right);
+
     // A new action button, not placed yet: caption tr(key), enabled exactly when the actor holds
     // `perm` (always shown), a click runs fn inside the slot boundary. "Danger" wins over "Primary".
     QPushButton* bar_button(const QString& key, const QString& perm, std::function<void()> fn,

@@ -68,25 +68,9 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
     set_detail({t_elems, t_pay, t_adv}, calc_info);
 
-    const QString docs = perm::DOCUMENTS_VOIR;
-    const QString& manage = rights_.manage;
-    set_bar({
-        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
-        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
-        nullptr,
-        bar_button(
-            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
-        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
-        bar_button(
-            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
-        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.close"), rights_.close, [this] { close_month(); }),
-        bar_button(
-            QStringLiteral("payroll.reopen"), rights_.reopen, [this] { reopen(); }, true),
-    });
+    const auto b = operation_buttons(rights_.manage, rights_.close, rights_.reopen);
+    set_bar({b.adjustments, b.advance, nullptr, b.compute, b.impute, nullptr, b.month_state, b.pay, b.payslip,
+             nullptr, b.close, b.reopen});
     if (!may_read()) {
         // Shown disabled and never read: its figures are not this user's to see.
         setEnabled(false);

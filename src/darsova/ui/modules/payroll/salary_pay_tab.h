@@ -53,16 +53,15 @@ class SalaryPayTab : public PayTab {
     virtual Id period_id(db::Session& s, Id person_id) = 0;
 
     // The operations of the bar.
-    void adjustments();
-    void advance();
-    void compute();
-    void impute();
-    void month_state();
-    void pay();
-    void payslip();
-    // (close() would hide QWidget::close, which the window relies on.)
-    void close_month();
-    void reopen();
+    void adjustments() override;
+    void advance() override;
+    void compute() override;
+    void impute() override;
+    void month_state() override;
+    void pay() override;
+    void payslip() override;
+    void close_month() override;
+    void reopen() override;
 
     QLabel* calc_info = nullptr;
     components::DataTable* t_elems = nullptr;

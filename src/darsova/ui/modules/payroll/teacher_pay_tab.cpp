@@ -111,30 +111,14 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
     set_detail({t_detail, t_pay, t_adv}, calc_info);
 
-    const QString manage = perm::PAIE_ENSEIGNANTS_GERER;
-    const QString docs = perm::DOCUMENTS_VOIR;
+    const auto b = operation_buttons(perm::PAIE_ENSEIGNANTS_GERER, perm::PAIE_ENSEIGNANTS_CLOTURER,
+                                     perm::PAIE_ENSEIGNANTS_REOUVRIR);
     validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
                                     perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
     validate_hours_btn->hide();
-    set_bar({
-        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
-        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
-        validate_hours_btn,
-        bar_button(
-            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
-        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
-    });
+    set_bar({b.adjustments, b.advance, validate_hours_btn, b.compute, b.impute});
     // Two bars: with the hours button one bar would outgrow a laptop's width.
-    set_bar({
-        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
-        bar_button(
-            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
-        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
-        bar_button(QStringLiteral("payroll.close"), perm::PAIE_ENSEIGNANTS_CLOTURER,
-                   [this] { close_month(); }),
-        bar_button(
-            QStringLiteral("payroll.reopen"), perm::PAIE_ENSEIGNANTS_REOUVRIR, [this] { reopen(); }, true),
-    });
+    set_bar({b.month_state, b.pay, b.payslip, b.close, b.reopen});
     // After the frame's own connection: the detail is loaded first, then the button follows.
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { sync_actions(); }); });
