@@ -182,13 +182,17 @@ TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSam
     EXPECT_EQ(tab.details, details + 2);  // the detail follows every load
 }
 
-TEST_F(PayTabTest, TheDetailShowsTheSelectedPersonsReadAndEmptiesItselfOtherwise) {
+TEST_F(PayTabTest, TheDetailPageShowsTheSelectedPersonsReadAndEmptiesItselfOtherwise) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CountingTab tab(ctx);
     auto* lines = new ui::components::DataTable({QStringLiteral("L")}, &tab, false);
     auto* paid = new ui::components::DataTable({QStringLiteral("P")}, &tab, false);
-    auto* line = new QLabel(&tab);
+    auto* line = tab.add_calc_page(lines);  // the first page: the line over the lines
+    ASSERT_EQ(tab.detail_tabs->count(), 1);
+    EXPECT_EQ(tab.detail_tabs->tabText(0), i18n::tr("payroll.tab_calc"));
+    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(lines));
+    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(line));
     tab.set_detail({lines, paid}, line);
     std::vector<std::int64_t> asked;
     bool fail = false;

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -239,6 +240,19 @@ PayTab::OperationButtons PayTab::operation_buttons(const QString& manage, const 
         bar_button(
             QStringLiteral("payroll.reopen"), reopen_right, [this] { reopen(); }, true),
     };
+}
+
+QLabel* PayTab::add_calc_page(components::DataTable* lines) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("Info"));
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    layout->addWidget(lines, 1);
+    detail_tabs->addTab(page, i18n::tr("payroll.tab_calc"));
+    return line;
 }
 
 void PayTab::set_detail(std::vector<components::DataTable*> tables, QLabel* line) {

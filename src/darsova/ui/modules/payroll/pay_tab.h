@@ -89,6 +89,10 @@ class PayTab : public QWidget, public Page {
     // month's figures never stand under this month's name. Nothing without a chosen month.
     void load_month(const std::function<MonthRows(db::Session&, const QString&)>& read);
 
+    // Adds the first detail page ("payroll.tab_calc"): the computation line over `lines`, which it
+    // returns.
+    QLabel* add_calc_page(components::DataTable* lines);
+
     // What the detail of one row shows: the rows of each detail table, in the order set_detail
     // named them, and the computation line.
     struct DetailRows {

@@ -44,19 +44,11 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
                            "payroll.paid", "payroll.rest", "common.status"}),
              parent),
       rights_(std::move(rights)) {
-    auto* calc_tab = new QWidget;
-    auto* calc_layout = new QVBoxLayout(calc_tab);
-    calc_layout->setContentsMargins(0, 0, 0, 0);
-    calc_info = new QLabel;
-    calc_info->setObjectName(QStringLiteral("Info"));
-    calc_info->setWordWrap(true);
-    // Figures joined by signs: read left to right in Arabic too.
-    calc_info->setLayoutDirection(Qt::LeftToRight);
     t_elems = new components::DataTable(
         i18n::tr_all({"payroll.element_type", "finance.label", "payroll.amount"}), nullptr, false);
-    calc_layout->addWidget(calc_info);
-    calc_layout->addWidget(t_elems, 1);
-    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    calc_info = add_calc_page(t_elems);
+    // Figures joined by signs: read left to right in Arabic too.
+    calc_info->setLayoutDirection(Qt::LeftToRight);
     t_pay =
         new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "finance.mode",
                                                 "finance.reference", "payroll.exceptional", "common.status"}),

@@ -57,11 +57,11 @@ class SalaryPayTab : public PayTab {
     void advance() override;
     void compute() override;
     void impute() override;
+    void close_month() override;
+    void reopen() override;
     void month_state() override;
     void pay() override;
     void payslip() override;
-    void close_month() override;
-    void reopen() override;
 
     QLabel* calc_info = nullptr;
     components::DataTable* t_elems = nullptr;

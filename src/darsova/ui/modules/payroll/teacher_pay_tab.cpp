@@ -88,19 +88,11 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
              i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
                            "payroll.paid", "payroll.rest", "common.status"}),
              parent) {
-    auto* calc_tab = new QWidget;
-    auto* calc_layout = new QVBoxLayout(calc_tab);
-    calc_layout->setContentsMargins(0, 0, 0, 0);
-    calc_info = new QLabel;
-    calc_info->setObjectName(QStringLiteral("Info"));
-    calc_info->setWordWrap(true);
     t_detail =
         new components::DataTable(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                 "payroll.rate", "payroll.amount", "payroll.regularisation"}),
                                   nullptr, false);
-    calc_layout->addWidget(calc_info);
-    calc_layout->addWidget(t_detail, 1);
-    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    calc_info = add_calc_page(t_detail);
     t_pay = new components::DataTable(
         i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
         nullptr, false);
