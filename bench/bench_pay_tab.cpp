@@ -21,6 +21,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"

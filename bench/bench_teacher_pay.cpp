@@ -20,6 +20,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/services/common.h"
+#include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "large_centre.h"
 

@@ -14,6 +14,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "report_support.h"
 #include "services/test_teacher_pay_fixture.h"
 

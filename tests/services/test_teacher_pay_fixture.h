@@ -12,6 +12,8 @@
 #include <tuple>
 
 #include "darsova/services/attendance_service.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "test_billing_fixture.h"
 

@@ -15,6 +15,7 @@
 #include "darsova/reports/staff_reports.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::reports::payroll_reports {

@@ -4,6 +4,9 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_pay_reads {

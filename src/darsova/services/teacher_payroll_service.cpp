@@ -11,6 +11,7 @@
 #include "darsova/services/common.h"
 #include "darsova/services/pay_ledger_body.h"
 #include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 
 namespace darsova::services::teacher_payroll_service {
 

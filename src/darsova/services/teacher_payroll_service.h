@@ -2,9 +2,9 @@
 // Teacher pay. This unit holds the pay months as the pay ledger keeps them (`ledger` below,
 // pay_ledger.h: months opened on first view, settlements and their cancellation, advances charged
 // whole to one month, closing and justified reopening, the recompute guard), the month's
-// adjustments, the withdrawal of a computation whose inputs changed and the month overview. The
-// dated conventions and salaries, the validated hours and the computation live in the units
-// included at the end; together they form the one service module the screens and documents call.
+// adjustments and the withdrawal of a computation whose inputs changed. The dated conventions and
+// salaries (teacher_pay_conventions.h), the validated hours (teacher_pay_hours.h) and the
+// computation's own rules (teacher_pay_computation.h) live beside it.
 //
 // Writers take the session first and the acting user second, demand their permission before
 // anything else and never commit: the caller's transaction owns the work.
@@ -140,8 +140,3 @@ std::vector<QString> invalidate_stale(db::Session& s, Id teacher_id, const QStri
 std::optional<models::CalculRemunerationEnseignant> current_calc(db::Session& s, Id period_id);
 
 }  // namespace darsova::services::teacher_payroll_service
-
-// The rest of the module.
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_pay_hours.h"

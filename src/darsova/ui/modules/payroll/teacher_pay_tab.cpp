@@ -11,6 +11,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
 #include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_pay_modes.h"
 #include "darsova/services/teacher_pay_reads.h"
 #include "darsova/services/teacher_payroll_service.h"
