@@ -11,7 +11,6 @@
 // the month overview, with the ledger's conventions.
 #include <QDate>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -29,10 +28,6 @@
 namespace darsova::services::driver_payroll_service {
 
 using Id = std::int64_t;
-
-// The kinds of pay element, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
-                                                             pay_element::RETENUE};
 
 // ---- Salary history ---------------------------------------------------------------------------
 

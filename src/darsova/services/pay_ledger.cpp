@@ -26,7 +26,7 @@ models::ModePaiement active_mode(db::Session& s, Id mode_id) {
 }
 
 void require_element_kind(const QString& kind) {
-    for (const char* t : {pay_element::PRIME, pay_element::INDEMNITE, pay_element::RETENUE})
+    for (const char* t : ELEMENT_TYPES)
         if (kind == QLatin1String(t)) return;
     throw BusinessError(QStringLiteral("errors.invalid_status"));
 }

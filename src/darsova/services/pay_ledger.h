@@ -7,29 +7,33 @@
 //
 // One PayLedger is instantiated per payroll, from a description (`Book`) kept beside the
 // payroll's own code. The Book names the tables, the permissions and the payroll's own rules,
-// and supplies its computation as two hooks:
+// and supplies its computation as hooks:
 //
-//   Person, Period, Advance, Settlement, Closure        the entities
-//   Element                                               (driver, staff) the month's pay lines
-//   Draft, Computed                                       what a computation proposes and stores
-//   person_table, period_table, settlement_table, advance_table, person_column
-//   imputation_table, imputation_period, imputation_filter  where the charged advances are summed
-//   period_person, advance_person                          the person's columns as members
-//   view, manage, exceptional, close, reopen               the permission codes
-//   settlement_action                                      the audit action of a settlement
-//   suspension                                             whether and when a settlement refuses
-//                                                          a suspended person
-//   strict_dates       a date given but invalid is refused rather than read as today
-//   blank_is_none      a blank reason or closing text is stored as none
-//   negative_net       a computation may end below zero while nothing is settled
-//   cancels_settlements, cancels_advances                  which cancellations the payroll has
-//   reopened_status                                        the status a reopening gives back
-//   overview_order     the order of the month overview (SQL after ORDER BY)
-//   paid_in(s, person, mois)  whether a person without a month is paid that month
-//   due(s, period)     the month's amount due, none while it is not computed
-//   summarize(s, period, imputed, paid)                    the payroll's summary of a month
-//   draft(s, period)   the computation of an open month: its refusals and figures, nothing written
-//   freeze(s, actor, period, draft)                        writes the figures and their audit
+//   Person, Period, Advance, Settlement, Closure   the entities
+//   Element, Imputation        the month's pay lines and the imputation rows (void where the
+//                              payroll has none: teacher pay)
+//   Summary, Draft, Computed   a month as shown, what a computation proposes and what it stores
+//   person_table, period_table, settlement_table, advance_table, person_column   table names
+//   imputation_table, imputation_period, imputation_filter   where charged advances are summed
+//   period_person, advance_person   the person's columns as members
+//   view, manage, exceptional, close, reopen   the permission codes (exceptional where the
+//                              settlements have an exceptional flag)
+//   settlement_action          the audit action of a settlement
+//   suspension                 whether and when a settlement refuses a suspended person
+//   strict_dates               a date given but invalid is refused rather than read as today
+//   blank_is_none              a blank reason or closing text is stored as none
+//   negative_net               a computation may end below zero while nothing is settled
+//   cancels_settlements, cancels_advances   which cancellations the payroll has
+//   reopened_status            the status a reopening gives back
+//   overview_order             the order of the month overview (SQL after ORDER BY)
+//   paid_in(s, person, mois)   whether a person without a month is paid that month
+//   due(s, period)             the month's amount due, none while it is not computed
+//   summarize(s, period, imputed, paid)   the payroll's summary of a month
+//   draft(s, period)           the computation of an open month: refusals and figures, no write
+//   freeze(s, actor, period, draft)       writes the figures and their audit record
+//
+// The driver and staff Books share LineBook's rules. The ledger's member bodies are in
+// pay_ledger_body.h, which only the unit that instantiates a payroll's ledger includes.
 //
 // The shape of the data decides the rest: an advance that carries its pay month
 // (`periode_imputation_id`) is charged whole to one month; otherwise imputation rows charge it in
@@ -38,6 +42,7 @@
 // audit record per change, no commit.
 #include <QDate>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -75,7 +80,11 @@ Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, c
 // "errors.payment_mode_inactive" when withdrawn, as the cash desk refuses it.
 models::ModePaiement active_mode(db::Session& s, Id mode_id);
 
-// "errors.invalid_status" unless kind is one of the pay line kinds, compared exactly.
+// The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
+inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
+                                                             pay_element::RETENUE};
+
+// "errors.invalid_status" unless kind is one of ELEMENT_TYPES, compared exactly.
 void require_element_kind(const QString& kind);
 
 // "errors.period_closed" with `month` for a closed month.

@@ -10,7 +10,6 @@
 // settlements, advances and closing are the pay ledger's (`ledger` below, pay_ledger.h); this
 // unit adds the computation and the month overview, with the ledger's conventions.
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -27,10 +26,6 @@
 namespace darsova::services::staff_pay_service {
 
 using Id = std::int64_t;
-
-// The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
-                                                             pay_element::RETENUE};
 
 // One pay month as shown.
 struct StaffPaySummary : pay_ledger::LineMonth {};
