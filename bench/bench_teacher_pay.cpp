@@ -21,6 +21,7 @@
 #include "darsova/database/models.h"
 #include "darsova/services/common.h"
 #include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "large_centre.h"
 
