@@ -18,9 +18,7 @@
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_settlements.h"
 
 namespace darsova::bench {
 namespace {
@@ -61,7 +59,7 @@ const DriverPay& driver_pay() {
                 "NULL",
                 out.current_month);
             if (paid) {
-                out.current_period = dp::get_period(s, actor, *paid, out.current_month).id;
+                out.current_period = dp::ledger.get_period(s, actor, *paid, out.current_month).id;
                 return;
             }
             for (int n = 0; n < kDrivers; ++n) {
@@ -69,19 +67,20 @@ const DriverPay& driver_pay() {
                 const QDate start = services::common::month_bounds(months.front()).first;
                 dp::set_salary(s, actor, driver, Money(2800 + 25 * n), start);
                 for (const QString& mois : months) {
-                    const auto period = dp::get_period(s, actor, driver, mois);
-                    dp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                    Money(150));
-                    dp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    Money::of(Decimal::from_mantissa(3550, 2)));
-                    dp::compute_period(s, actor, period.id);
+                    const auto period = dp::ledger.get_period(s, actor, driver, mois);
+                    dp::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
+                                           QStringLiteral("Assiduité"), Money(150));
+                    dp::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
+                                           QStringLiteral("Retard"),
+                                           Money::of(Decimal::from_mantissa(3550, 2)));
+                    dp::ledger.compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        dp::record_advance(s, actor, driver, Money(500), centre().cash_mode_id, day);
-                    dp::impute_advance(s, actor, advance.id, period.id, Money(500));
-                    dp::record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
+                        dp::ledger.record_advance(s, actor, driver, Money(500), centre().cash_mode_id, day);
+                    dp::ledger.impute_advance(s, actor, advance.id, period.id, Money(500));
+                    dp::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
-                        dp::close_period(s, actor, period.id);
+                        dp::ledger.close_period(s, actor, period.id);
                     else if (n == 0)
                         out.current_period = period.id;
                 }
@@ -96,7 +95,7 @@ void BM_DriverMonthCompute(benchmark::State& state) {
     const Id period = driver_pay().current_period;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(dp::compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(dp::ledger.compute_period(s, centre().actor, period));
         });
     }
     state.SetLabel("one driver's month computed");
@@ -108,8 +107,9 @@ void BM_DriverMonthOverview(benchmark::State& state) {
     const QString mois = driver_pay().current_month;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return dp::month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return dp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("driver pay month overview");
     state.counters["target_ms"] = 0.6;

@@ -30,7 +30,6 @@
 #include "darsova/reports/staff_reports.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_settlements.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "large_centre.h"
 #include "workers_fixture.h"
@@ -145,7 +144,7 @@ void BM_TeachersMonthStateFloor(benchmark::State& state) {
     Lines lines = {i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
                                  "payroll.paid", "payroll.rest", "common.status"})};
     db::session_scope(db::Write, [&](db::Session& s) {
-        for (const auto& [t, sum] : tps::month_overview(s, centre().actor, mois))
+        for (const auto& [t, sum] : tps::ledger.month_overview(s, centre().actor, mois))
             lines.push_back({t.nom_complet(),
                              sum.mode ? i18n::tr(QStringLiteral("payroll.mode_") + *sum.mode) : QString(),
                              amount_cell(sum.calcule), amount_cell(sum.avances), amount_cell(sum.paye),
@@ -187,7 +186,7 @@ void BM_DriverPayslipFloor(benchmark::State& state) {
     db::session_scope(db::Read, [&](db::Session& s) {
         const auto p = db::get<models::PeriodePaieChauffeur>(s, period);
         const auto d = db::get<models::Chauffeur>(s, p.chauffeur_id);
-        const auto sum = dps::summary(s, period);
+        const auto sum = dps::ledger.summary(s, period);
         title = i18n::tr("reports.driver_payslip", {{"month", p.mois}});
         lines = fixed_payslip_lines(
             {{i18n::tr("transport.driver"),
@@ -213,14 +212,14 @@ Id staff_pay_month() {
         const QString mois = observation_day().addMonths(-1).toString(QStringLiteral("yyyy-MM"));
         return db::session_scope(db::Write, [&](db::Session& s) {
             Id first_period = 0;
-            for (const auto& [person, sum] : sps::month_overview(s, actor, mois)) {
+            for (const auto& [person, sum] : sps::ledger.month_overview(s, actor, mois)) {
                 if (!first_period) first_period = sum.period_id;
                 if (sum.net_du) continue;  // already paid on this copy
-                sps::add_element(s, actor, sum.period_id, QStringLiteral("PRIME"),
-                                 QStringLiteral("Assiduité"), Money(150));
-                sps::compute_period(s, actor, sum.period_id);
-                const auto net = *sps::summary(s, sum.period_id).net_du;
-                sps::record_payment(
+                sps::ledger.add_element(s, actor, sum.period_id, QStringLiteral("PRIME"),
+                                        QStringLiteral("Assiduité"), Money(150));
+                sps::ledger.compute_period(s, actor, sum.period_id);
+                const auto net = *sps::ledger.summary(s, sum.period_id).net_du;
+                sps::ledger.record_payment(
                     s, actor, sum.period_id, Money::of((net / Decimal::from_string("2")).quantize(2)),
                     centre().cash_mode_id, observation_day().addDays(-observation_day().day() + 1));
             }
@@ -262,10 +261,10 @@ void BM_StaffPayslipFloor(benchmark::State& state) {
     db::session_scope(db::Read, [&](db::Session& s) {
         const auto p = db::get<models::PeriodePaiePersonnel>(s, period);
         const auto person = db::get<models::PersonnelSalarie>(s, p.personnel_id);
-        const auto sum = sps::summary(s, period);
+        const auto sum = sps::ledger.summary(s, period);
         title = i18n::tr("reports.staff_payslip", {{"month", p.mois}});
         std::vector<models::ReglementPersonnel> mine;
-        for (const auto& r : sps::staff_payments(s, person.id))
+        for (const auto& r : sps::ledger.valid_payments(s, person.id))
             if (r.periode_id == period) mine.push_back(r);
         lines = fixed_payslip_lines(
             {{i18n::tr("staff.person"),

@@ -21,6 +21,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
@@ -53,7 +54,8 @@ long long prepare_teachers(const QString& mois) {
             tps::save_convention(s, centre().actor, t.id, QStringLiteral("MENSUEL"), year.date_debut);
             tps::set_monthly_salary(s, centre().actor, t.id, Money(2000 + 50 * n), year.date_debut);
             if (n++ % 2 == 0)
-                tps::compute_period(s, centre().actor, tps::get_period(s, centre().actor, t.id, mois).id);
+                tps::ledger.compute_period(s, centre().actor,
+                                           tps::ledger.get_period(s, centre().actor, t.id, mois).id);
         }
         long long in_force = 0;
         for (const auto& t : db::select<models::Enseignant>(s, " WHERE statut <> 'ARCHIVE'"))

@@ -19,10 +19,8 @@
 #include "darsova/database/models/staff.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
-#include "darsova/services/staff_settlements.h"
 
 namespace darsova::bench {
 namespace {
@@ -54,7 +52,7 @@ const StaffPay& staff_pay() {
             if (present > 0) {
                 out.people = static_cast<int>(present);
                 const Id first = s.scalar<long long>("SELECT MIN(id) FROM \"PERSONNEL_SALARIE\"").value_or(0);
-                out.current_period = sp::get_period(s, actor, first, out.current_month).id;
+                out.current_period = sp::ledger.get_period(s, actor, first, out.current_month).id;
                 return;
             }
             const long long drivers = s.scalar<long long>("SELECT COUNT(*) FROM \"CHAUFFEURS\"").value_or(0);
@@ -69,19 +67,20 @@ const StaffPay& staff_pay() {
                 d.date_debut = services::common::month_bounds(months.front()).first;
                 const Id person = ss::save_staff(s, actor, d).id;
                 for (const QString& mois : months) {
-                    const auto period = sp::get_period(s, actor, person, mois);
-                    sp::add_element(s, actor, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                    Money(150));
-                    sp::add_element(s, actor, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    Money::of(Decimal::from_mantissa(3550, 2)));
-                    sp::compute_period(s, actor, period.id);
+                    const auto period = sp::ledger.get_period(s, actor, person, mois);
+                    sp::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
+                                           QStringLiteral("Assiduité"), Money(150));
+                    sp::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
+                                           QStringLiteral("Retard"),
+                                           Money::of(Decimal::from_mantissa(3550, 2)));
+                    sp::ledger.compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        sp::record_advance(s, actor, person, Money(400), centre().cash_mode_id, day);
-                    sp::impute_advance(s, actor, advance.id, period.id, Money(400));
-                    sp::record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
+                        sp::ledger.record_advance(s, actor, person, Money(400), centre().cash_mode_id, day);
+                    sp::ledger.impute_advance(s, actor, advance.id, period.id, Money(400));
+                    sp::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
-                        sp::close_period(s, actor, period.id);
+                        sp::ledger.close_period(s, actor, period.id);
                     else if (n == 0)
                         out.current_period = period.id;
                 }
@@ -96,7 +95,7 @@ void BM_StaffMonthCompute(benchmark::State& state) {
     const Id period = staff_pay().current_period;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(sp::compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(sp::ledger.compute_period(s, centre().actor, period));
         });
     }
     state.SetLabel("one staff month computed");
@@ -108,8 +107,9 @@ void BM_StaffMonthOverview(benchmark::State& state) {
     const QString mois = staff_pay().current_month;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return sp::month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return sp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("the staff month overview");
     state.counters["target_ms"] = 0.4;

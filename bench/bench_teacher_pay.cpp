@@ -20,6 +20,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/services/common.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "large_centre.h"
 
@@ -47,7 +49,7 @@ const TeacherPay& teacher_pay() {
                     QString::fromLatin1(tp::MODES[mode]));
                 if (!teacher)
                     throw std::runtime_error("the centre has no teacher pay terms: generate it again");
-                out.period[mode] = tp::get_period(s, centre().actor, *teacher, out.mois).id;
+                out.period[mode] = tp::ledger.get_period(s, centre().actor, *teacher, out.mois).id;
             }
         });
         return out;
@@ -61,7 +63,7 @@ void BM_TeacherMonthCompute(benchmark::State& state) {
     std::size_t details = 0;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(tp::compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(tp::ledger.compute_period(s, centre().actor, period));
             details = tp::percentage_details(s, period).size();
         });
     }
@@ -77,8 +79,9 @@ void BM_TeacherMonthOverview(benchmark::State& state) {
     const QString mois = teacher_pay().mois;
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Write, [&](db::Session& s) { return tp::month_overview(s, centre().actor, mois).size(); });
+        rows = db::session_scope(db::Write, [&](db::Session& s) {
+            return tp::ledger.month_overview(s, centre().actor, mois).size();
+        });
     }
     state.SetLabel("teacher pay month overview (every teacher with pay terms)");
     state.counters["target_ms"] = 2;

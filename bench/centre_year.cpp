@@ -13,22 +13,17 @@
 #include "darsova/services/assessment_service.h"
 #include "darsova/services/attendance_service.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_contracts.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_permits.h"
 #include "darsova/services/driver_service.h"
-#include "darsova/services/driver_settlements.h"
 #include "darsova/services/expense_service.h"
 #include "darsova/services/security.h"
-#include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
-#include "darsova/services/staff_settlements.h"
 #include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_pay_hours.h"
-#include "darsova/services/teacher_pay_settlements.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "darsova/services/timetable_service.h"
 #include "darsova/services/transport_circuits.h"
@@ -595,59 +590,62 @@ class Year {
                     for (const auto& o : tp::pending_hours(s, teacher, mois)) ids.push_back(o.id);
                     if (!ids.empty()) tp::validate_hours(s, actor_, ids);
                 }
-                const auto period = tp::get_period(s, actor_, teacher, mois);
-                tp::compute_period(s, actor_, period.id);
+                const auto period = tp::ledger.get_period(s, actor_, teacher, mois);
+                tp::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (t % 5 == 0)
-                    tp::record_advance(s, actor_, teacher, Money(300), cash_, day, QStringLiteral("Avance"),
-                                       period.id);
-                const auto rest = tp::summary(s, period.id).reste();
+                    tp::ledger.record_advance(s, actor_, teacher, Money(300), cash_, day,
+                                              QStringLiteral("Avance"), period.id);
+                const auto rest = tp::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    tp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                       reference(mois, teacher));
-                tp::close_period(s, actor_, period.id);
+                    tp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                              reference(mois, teacher));
+                tp::ledger.close_period(s, actor_, period.id);
             });
         }
         for (std::size_t n = 0; n < drivers_.size(); ++n) {
             clock_.advance_secs(90);
             write([&](db::Session& s) {
-                const auto period = dp::get_period(s, actor_, drivers_[n], mois);
-                dp::add_element(s, actor_, period.id, QStringLiteral("PRIME"), QStringLiteral("Assiduité"),
-                                Money(150));
+                const auto period = dp::ledger.get_period(s, actor_, drivers_[n], mois);
+                dp::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
+                                       QStringLiteral("Assiduité"), Money(150));
                 if (n % 4 == 0)
-                    dp::add_element(s, actor_, period.id, QStringLiteral("RETENUE"), QStringLiteral("Retard"),
-                                    Money::of(Decimal::from_mantissa(3550, 2)));
-                dp::compute_period(s, actor_, period.id);
+                    dp::ledger.add_element(s, actor_, period.id, QStringLiteral("RETENUE"),
+                                           QStringLiteral("Retard"),
+                                           Money::of(Decimal::from_mantissa(3550, 2)));
+                dp::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
-                    const auto advance = dp::record_advance(s, actor_, drivers_[n], Money(400), cash_, day);
-                    dp::impute_advance(s, actor_, advance.id, period.id, Money(400));
+                    const auto advance =
+                        dp::ledger.record_advance(s, actor_, drivers_[n], Money(400), cash_, day);
+                    dp::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
-                const auto rest = dp::summary(s, period.id).reste();
+                const auto rest = dp::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    dp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                       reference(mois, drivers_[n]));
-                dp::close_period(s, actor_, period.id);
+                    dp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                              reference(mois, drivers_[n]));
+                dp::ledger.close_period(s, actor_, period.id);
             });
         }
         for (std::size_t n = 0; n < staff_.size(); ++n) {
             clock_.advance_secs(90);
             write([&](db::Session& s) {
-                const auto period = sp::get_period(s, actor_, staff_[n], mois);
+                const auto period = sp::ledger.get_period(s, actor_, staff_[n], mois);
                 if (n % 3 == 0)
-                    sp::add_element(s, actor_, period.id, QStringLiteral("PRIME"),
-                                    QStringLiteral("Assiduité"), Money(150));
-                sp::compute_period(s, actor_, period.id);
+                    sp::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
+                                           QStringLiteral("Assiduité"), Money(150));
+                sp::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
-                    const auto advance = sp::record_advance(s, actor_, staff_[n], Money(400), cash_, day);
-                    sp::impute_advance(s, actor_, advance.id, period.id, Money(400));
+                    const auto advance =
+                        sp::ledger.record_advance(s, actor_, staff_[n], Money(400), cash_, day);
+                    sp::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
-                const auto rest = sp::summary(s, period.id).reste();
+                const auto rest = sp::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    sp::record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                       reference(mois, staff_[n]));
-                sp::close_period(s, actor_, period.id);
+                    sp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                              reference(mois, staff_[n]));
+                sp::ledger.close_period(s, actor_, period.id);
             });
         }
     }

@@ -27,14 +27,6 @@
 namespace darsova::testing {
 namespace {
 
-// Screen files that still do money arithmetic while their totals move into the pay ledger's
-// reader, which a change in progress on the pay tabs does. Delete each entry (and this list) once
-// that change has landed: the test must then pass with no exemption.
-const std::set<QString> PAY_TABS_IN_PROGRESS = {
-    QStringLiteral("modules/payroll/salary_pay_tab.cpp"),
-    QStringLiteral("modules/payroll/teacher_pay_tab.cpp"),
-};
-
 // The one screen file that works on amounts: it reads typed text into them.
 const QString AMOUNT_FIELD = QStringLiteral("components/amount_field.cpp");
 
@@ -317,22 +309,8 @@ QString root() {
 }
 
 TEST(UiMoneyArithmetic, NoScreenComputesWithAmounts) {
-    std::set<QString> exempt = PAY_TABS_IN_PROGRESS;
-    exempt.insert(AMOUNT_FIELD);
-    const auto faults = faults_under(root() + QStringLiteral("/ui"), source_files(root()), exempt);
+    const auto faults = faults_under(root() + QStringLiteral("/ui"), source_files(root()), {AMOUNT_FIELD});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
-}
-
-// Each exemption still holds arithmetic: an entry whose file is clean is one to delete now.
-TEST(UiMoneyArithmetic, EachPayTabExemptionIsStillNeeded) {
-    const QString ui = root() + QStringLiteral("/ui");
-    const auto faults = faults_under(ui, source_files(root()), {});
-    for (const QString& file : PAY_TABS_IN_PROGRESS) {
-        EXPECT_TRUE(QFile::exists(ui + u'/' + file)) << file.toStdString();
-        const bool computes = std::any_of(faults.begin(), faults.end(),
-                                          [&](const QString& f) { return f.startsWith(file + u' '); });
-        EXPECT_TRUE(computes) << file.toStdString() << " no longer computes with amounts: drop its exemption";
-    }
 }
 
 // The shapes screens computed amounts in are caught; showing, comparing, counting and pointers are

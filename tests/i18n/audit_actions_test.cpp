@@ -43,13 +43,13 @@ std::set<QString> literals_in(const QString& text) {
 }
 
 // The codes given to audit() as its action, directly, through a constant of the same file, or
-// through a ledger's constant (latin(L::name)); and the actions of the documents' journal records
+// through a payroll book's constant (latin(Book::name)); and the actions of the documents' journal records
 // (write_document's record).
 std::set<QString> written_actions() {
     const auto files = testing::source_files(QStringLiteral(DARSOVA_SOURCE_DIR "/src"));
     std::set<QString> codes;
     static const QRegularExpression call(QStringLiteral(R"(\baudit\s*\()"));
-    static const QRegularExpression ledger(QStringLiteral(R"(L::(\w+))"));
+    static const QRegularExpression ledger(QStringLiteral(R"(Book::(\w+))"));
     static const QRegularExpression document(QStringLiteral(R"(\bwrite_document\s*\()"));
     static const QRegularExpression first_literal(QStringLiteral(R"re("([A-Z][A-Z_]+)")re"));
     for (const auto& [path, text] : files) {

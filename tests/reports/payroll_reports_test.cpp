@@ -14,6 +14,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "report_support.h"
 #include "services/test_teacher_pay_fixture.h"
 
@@ -101,10 +102,10 @@ TEST_F(PayrollReportsTest, AComputedStatementShowsItsModesRowsTheFrozenAdjustmen
         return s.scalar<long long>("SELECT id FROM MODES_PAIEMENT WHERE code = 'ESPECES'").value_or(0);
     });
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, alami, money_of("500"), cash, QDate(2024, 10, 3),
-                           QStringLiteral("Loyer"), monthly_month);
-        tp::record_payment(s, actor, monthly_month, money_of("1000"), cash, QDate(2024, 10, 28),
-                           QStringLiteral("R-77"));
+        tp::ledger.record_advance(s, actor, alami, money_of("500"), cash, QDate(2024, 10, 3),
+                                  QStringLiteral("Loyer"), monthly_month);
+        tp::ledger.record_payment(s, actor, monthly_month, money_of("1000"), cash, QDate(2024, 10, 28),
+                                  QStringLiteral("R-77"));
     });
     cases.push_back(
         {"monthly",

@@ -8,14 +8,11 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_service.h"
-#include "darsova/services/driver_settlements.h"
 #include "darsova/services/expense_service.h"
 #include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_pay_settlements.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "report_support.h"
 #include "services/test_staff_fixture.h"
@@ -75,16 +72,16 @@ class ExpenseReportsTest : public StaffTest {
     }
     Id computed_teacher_month(Id teacher_id, const QString& mois) {
         return write([&](db::Session& s) {
-            const Id p = tp::get_period(s, actor, teacher_id, mois).id;
-            tp::compute_period(s, actor, p);
+            const Id p = tp::ledger.get_period(s, actor, teacher_id, mois).id;
+            tp::ledger.compute_period(s, actor, p);
             return p;
         });
     }
     void teacher_advance(Id teacher_id, const char* amount, const QDate& day,
                          std::optional<Id> period_id = std::nullopt) {
         write([&](db::Session& s) {
-            tp::record_advance(s, actor, teacher_id, money_of(amount), mode(), day, QStringLiteral("rentrée"),
-                               period_id);
+            tp::ledger.record_advance(s, actor, teacher_id, money_of(amount), mode(), day,
+                                      QStringLiteral("rentrée"), period_id);
         });
     }
     // A driver paid 1,000.00 a month from January 2025.
@@ -115,7 +112,7 @@ class ExpenseReportsTest : public StaffTest {
         teacher_advance(paid_teacher("Bennani"), "500", QDate(2025, 1, 15));
         const Id d = paid_driver("Tazi");
         write([&](db::Session& s) {
-            dp::record_advance(s, actor, d, money_of("50"), mode(), QDate(2025, 1, 16));
+            dp::ledger.record_advance(s, actor, d, money_of("50"), mode(), QDate(2025, 1, 16));
         });
         advance(person("Alami", "Sara"), "70", QDate(2025, 1, 18));
     }
@@ -273,9 +270,9 @@ class StaffCostStatementTest : public ExpenseReportsTest {
         teacher_advance(t, "40", QDate(2025, 2, 4));
         const Id d = paid_driver("Tazi");
         write([&](db::Session& s) {
-            const Id p = dp::get_period(s, actor, d, "2025-02").id;
-            dp::compute_period(s, actor, p);
-            dp::record_payment(s, actor, p, money_of("200"), mode());
+            const Id p = dp::ledger.get_period(s, actor, d, "2025-02").id;
+            dp::ledger.compute_period(s, actor, p);
+            dp::ledger.record_payment(s, actor, p, money_of("200"), mode());
         });
     }
 };
@@ -348,8 +345,8 @@ TEST_F(StaffCostStatementTest, ASectionOnlyForWhoMaySeeThatPay) {
 // compute, beside those computed and paid.
 TEST_F(StaffCostStatementTest, AMonthNotComputedYetHasItsLineWithItsState) {
     write([&](db::Session& s) {
-        tp::get_period(s, actor, paid_teacher("Alami"), "2025-02");
-        dp::get_period(s, actor, paid_driver("Berrada"), "2025-02");
+        tp::ledger.get_period(s, actor, paid_teacher("Alami"), "2025-02");
+        dp::ledger.get_period(s, actor, paid_driver("Berrada"), "2025-02");
     });
     const QString file = dir_.filePath("non_calcule.pdf");
     write([&](db::Session& s) {

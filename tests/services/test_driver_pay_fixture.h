@@ -11,9 +11,7 @@
 
 #include "darsova/database/models/driver_payroll.h"
 #include "darsova/database/models/transport.h"
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_settlements.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::driver_pay {
@@ -60,15 +58,15 @@ class DriverPayTest : public StructureTest {
         });
     }
     Id period(Id driver_id, const QString& mois = "2025-03") {
-        return write([&](db::Session& s) { return dp::get_period(s, actor, driver_id, mois).id; });
+        return write([&](db::Session& s) { return dp::ledger.get_period(s, actor, driver_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
         return write([&](db::Session& s) {
-            return dp::add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+            return dp::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
         });
     }
     models::PeriodePaieChauffeur compute(Id period_id) {
-        return write([&](db::Session& s) { return dp::compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return dp::ledger.compute_period(s, actor, period_id); });
     }
     // A driver with `base` from 1 January 2025 and the computed month "2025-03".
     Id computed_month(const char* base = "1000", Id driver_id = 0) {
@@ -79,13 +77,13 @@ class DriverPayTest : public StructureTest {
         return p;
     }
     dp::DriverPaySummary summary(Id period_id) {
-        return read([&](db::Session& s) { return dp::summary(s, period_id); });
+        return read([&](db::Session& s) { return dp::ledger.summary(s, period_id); });
     }
     void close(Id period_id) {
-        write([&](db::Session& s) { dp::close_period(s, actor, period_id); });
+        write([&](db::Session& s) { dp::ledger.close_period(s, actor, period_id); });
     }
     void reopen(Id period_id, const QString& why = "correction") {
-        write([&](db::Session& s) { dp::reopen_period(s, actor, period_id, why); });
+        write([&](db::Session& s) { dp::ledger.reopen_period(s, actor, period_id, why); });
     }
     Id mode(const char* code = "ESPECES") {
         return read([&](db::Session& s) {
@@ -94,19 +92,21 @@ class DriverPayTest : public StructureTest {
     }
     Id advance(Id driver_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return dp::record_advance(s, actor, driver_id, money_of(amount), mode(), when,
-                                      QStringLiteral("avance"))
+            return dp::ledger
+                .record_advance(s, actor, driver_id, money_of(amount), mode(), when, QStringLiteral("avance"))
                 .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return dp::impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+            return dp::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
         });
     }
     Id pay(Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return dp::record_payment(s, actor, period_id, money_of(amount), mode(), QDate(2025, 3, 31)).id;
+            return dp::ledger
+                .record_payment(s, actor, period_id, money_of(amount), mode(), QDate(2025, 3, 31))
+                .id;
         });
     }
     long long count(const char* table) {

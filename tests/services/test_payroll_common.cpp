@@ -1,5 +1,6 @@
-// The functions the three payrolls share: rounding, payment status, yes/no settings and the
-// contribution rates in force for a month.
+// The functions the three payrolls share: rounding, payment status, what remains and what a
+// settlement proposes, the totals line of a month's list, yes/no settings and the contribution
+// rates in force for a month.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -46,6 +47,34 @@ TEST(PayrollStatus, FollowsTheOrderOfTheTests) {
     for (const auto& c : cases)
         EXPECT_EQ(pc::payment_status(c.due, dec(c.advances), dec(c.paid), c.closed), c.status)
             << (c.due ? c.due->to_string() : "none") << " " << c.advances << " " << c.paid;
+}
+
+TEST(PayrollRemaining, IsTheDueLessWhatWasGivenAndASettlementProposesNoLessThanZero) {
+    const std::optional<Decimal> none;
+    const struct {
+        std::optional<Decimal> due;
+        const char *advances, *paid, *rest, *proposed;
+    } cases[] = {
+        {dec("100.00"), "30.00", "20.00", "50.00", "50.00"},
+        {dec("100.00"), "0.00", "100.00", "0.00", "0.00"},
+        {dec("100.00"), "0.00", "120.00", "-20.00", "0.00"},  // after an exceptional settlement
+        {none, "10.00", "0.00", "-10.00", "0.00"},            // not computed: nothing is due yet
+    };
+    for (const auto& c : cases) {
+        const Decimal rest = pc::remaining(c.due, dec(c.advances), dec(c.paid));
+        EXPECT_EQ(rest.to_string(), c.rest) << c.advances << " " << c.paid;
+        EXPECT_EQ(pc::payable(rest).to_string(), c.proposed) << c.rest;
+    }
+}
+
+TEST(PayrollTotals, CountTheDueOfComputedMonthsAndEverythingGiven) {
+    pc::MonthTotals totals;
+    totals.add(dec("1000.00"), dec("100.00"), dec("400.00"));
+    totals.add(std::nullopt, dec("50.00"), dec("0.00"));  // not computed: given, nothing due
+    totals.add(dec("0.00"), dec("0.00"), dec("25.50"));
+    EXPECT_EQ(totals.due.to_string(), "1000.00");
+    EXPECT_EQ(totals.paid.to_string(), "575.50");
+    EXPECT_EQ(pc::MonthTotals{}.due.to_string(), "0.00");
 }
 
 class PayrollReadersTest : public DatabaseTest {

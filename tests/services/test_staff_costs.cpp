@@ -3,9 +3,7 @@
 // populations an actor sees, and the order of the lines.
 #include <gtest/gtest.h>
 
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_settlements.h"
 #include "darsova/services/staff_costs.h"
 #include "test_staff_fixture.h"
 
@@ -83,8 +81,8 @@ class StaffCostTest : public StaffTest {
     }
     Id driver_month(Id driver_id, const QString& mois, bool computed) {
         return write([&](db::Session& s) {
-            const Id p = dp::get_period(s, actor, driver_id, mois).id;
-            if (computed) dp::compute_period(s, actor, p);
+            const Id p = dp::ledger.get_period(s, actor, driver_id, mois).id;
+            if (computed) dp::ledger.compute_period(s, actor, p);
             return p;
         });
     }
@@ -112,10 +110,10 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
     const Id march = driver_month(d, "2025-03", true);
     driver_month(driver("Brahim"), "2025-03", false);  // opened only: listed, owing 0
     write([&](db::Session& s) {
-        const Id a = dp::record_advance(s, actor, d, money_of("300"), mode()).id;
-        dp::impute_advance(s, actor, a, march, money_of("120"));
-        dp::record_advance(s, actor, d, money_of("50"), mode());
-        dp::record_payment(s, actor, march, money_of("200"), mode());
+        const Id a = dp::ledger.record_advance(s, actor, d, money_of("300"), mode()).id;
+        dp::ledger.impute_advance(s, actor, a, march, money_of("120"));
+        dp::ledger.record_advance(s, actor, d, money_of("50"), mode());
+        dp::ledger.record_payment(s, actor, march, money_of("200"), mode());
     });
 
     const auto r = view(actor, {"2025-01", "2025-02", "2025-03"});

@@ -12,11 +12,9 @@
 #include <set>
 
 #include "darsova/database/models/staff.h"
-#include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_documents.h"
 #include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
-#include "darsova/services/staff_settlements.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::staff {
@@ -66,15 +64,15 @@ class StaffTest : public StructureTest {
         });
     }
     Id period(Id staff_id, const QString& mois = "2025-03") {
-        return write([&](db::Session& s) { return sp::get_period(s, actor, staff_id, mois).id; });
+        return write([&](db::Session& s) { return sp::ledger.get_period(s, actor, staff_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
         return write([&](db::Session& s) {
-            return sp::add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+            return sp::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
         });
     }
     models::PeriodePaiePersonnel compute(Id period_id) {
-        return write([&](db::Session& s) { return sp::compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return sp::ledger.compute_period(s, actor, period_id); });
     }
     // A person paid `salary` and the computed month "2025-03".
     Id computed_month(const char* salary = "3000", Id staff_id = 0) {
@@ -84,10 +82,10 @@ class StaffTest : public StructureTest {
         return p;
     }
     sp::StaffPaySummary summary(Id period_id) {
-        return read([&](db::Session& s) { return sp::summary(s, period_id); });
+        return read([&](db::Session& s) { return sp::ledger.summary(s, period_id); });
     }
     void close(Id period_id) {
-        write([&](db::Session& s) { sp::close_period(s, actor, period_id); });
+        write([&](db::Session& s) { sp::ledger.close_period(s, actor, period_id); });
     }
     Id mode(const char* code = "ESPECES") {
         return read([&](db::Session& s) {
@@ -96,19 +94,19 @@ class StaffTest : public StructureTest {
     }
     Id advance(Id staff_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return sp::record_advance(s, actor, staff_id, money_of(amount), mode(), when,
-                                      QStringLiteral("avance"))
+            return sp::ledger
+                .record_advance(s, actor, staff_id, money_of(amount), mode(), when, QStringLiteral("avance"))
                 .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return sp::impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+            return sp::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
         });
     }
     Id pay(Id period_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 31)) {
         return write([&](db::Session& s) {
-            return sp::record_payment(s, actor, period_id, money_of(amount), mode(), when).id;
+            return sp::ledger.record_payment(s, actor, period_id, money_of(amount), mode(), when).id;
         });
     }
     long long count(const char* table) {

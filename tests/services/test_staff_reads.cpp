@@ -63,8 +63,9 @@ TEST_F(StaffTest, FileListsSettlementsAdvancesAndDocumentsNewestFirst) {
     const Id month = computed_month("3000", p);
     pay(month, "100", QDate(2025, 3, 10));
     const Id later = write([&](db::Session& s) {
-        return sp::record_payment(s, actor, month, money_of("50"), mode("CHEQUE"), QDate(2025, 3, 20),
-                                  QString("C-9"))
+        return sp::ledger
+            .record_payment(s, actor, month, money_of("50"), mode("CHEQUE"), QDate(2025, 3, 20),
+                            QString("C-9"))
             .id;
     });
     const Id a = advance(p, "500");

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {
@@ -280,7 +282,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     compute(p);
     const Id cash = mode();
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, prof, money_of(QString("500")), cash, QDate(2024, 10, 10), {}, p);
+        tp::ledger.record_advance(s, actor, prof, money_of(QString("500")), cash, QDate(2024, 10, 10), {}, p);
     });
     settle(p, "4000");
     salary(prof, "4370", QDate(2024, 10, 15));
@@ -290,7 +292,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     EXPECT_FALSE(current(p).has_value());
     adjust(p, "130");
     EXPECT_EQ(compute(p).montant_calcule.to_string(), "4500.00");
-    const auto done = read([&](db::Session& s) { return tp::summary(s, p); });
+    const auto done = read([&](db::Session& s) { return tp::ledger.summary(s, p); });
     EXPECT_EQ(done.reste().to_string(), "0.00");
     EXPECT_EQ(done.statut, "PAYE");
 
@@ -298,7 +300,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     const Id q = period(prof, "2024-11");
     compute(q);
     write([&](db::Session& s) {
-        tp::record_advance(s, actor, prof, money_of(QString("200")), cash, QDate(2024, 11, 2), {}, q);
+        tp::ledger.record_advance(s, actor, prof, money_of(QString("200")), cash, QDate(2024, 11, 2), {}, q);
     });
     salary(prof, "150", QDate(2024, 11, 20));
     e = business_error([&] { compute(q); });
@@ -307,7 +309,9 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
 
 TEST_F(TeacherPayComputationTest, ComputingNeedsThePermission) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
-    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { tp::compute_period(s, viewer, 1); }); }).key(),
+    EXPECT_EQ(business_error([&] {
+                  write([&](db::Session& s) { tp::ledger.compute_period(s, viewer, 1); });
+              }).key(),
               "errors.permission_denied");
     EXPECT_TRUE(details(424242).empty());
 }

@@ -12,6 +12,8 @@
 #include <tuple>
 
 #include "darsova/services/attendance_service.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_payroll_service.h"
 #include "test_billing_fixture.h"
 
@@ -36,7 +38,7 @@ class TeacherPayTest : public billing::MoneyTest {
     }
 
     Id period(Id teacher_id, const QString& mois) {
-        return write([&](db::Session& s) { return tp::get_period(s, actor, teacher_id, mois).id; });
+        return write([&](db::Session& s) { return tp::ledger.get_period(s, actor, teacher_id, mois).id; });
     }
     models::PeriodeRemunerationEnseignant period_row(Id period_id) {
         return row<models::PeriodeRemunerationEnseignant>(period_id);
@@ -134,7 +136,7 @@ class TeacherPayTest : public billing::MoneyTest {
         return write([&](db::Session& s) { return tp::validate_hours(s, actor, ids); });
     }
     models::CalculRemunerationEnseignant compute(Id period_id) {
-        return write([&](db::Session& s) { return tp::compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return tp::ledger.compute_period(s, actor, period_id); });
     }
 
   private:

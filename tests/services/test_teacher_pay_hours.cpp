@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {

@@ -46,7 +46,7 @@ TEST_F(TeacherPayPeriodTest, UnknownTeacherIsNotFoundAndNothingIsCreated) {
 TEST_F(TeacherPayPeriodTest, OpeningAMonthNeedsAWriteSessionEvenWhenItExists) {
     period(prof, "2024-10");
     for (const char* mois : {"2024-10", "2024-11"})
-        EXPECT_THROW(read([&](db::Session& s) { return tp::get_period(s, actor, prof, mois); }),
+        EXPECT_THROW(read([&](db::Session& s) { return tp::ledger.get_period(s, actor, prof, mois); }),
                      std::logic_error)
             << mois;
     EXPECT_EQ(count("PERIODES_REMUNERATION_ENSEIGNANTS"), 1);
@@ -62,7 +62,7 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingAMonthRefusesAnInvalidOne) {
     } entries[] = {
         {"get_period", [&](const QString& m) { period(prof, m); }},
         {"month_overview",
-         [&](const QString& m) { write([&](db::Session& s) { tp::month_overview(s, actor, m); }); }},
+         [&](const QString& m) { write([&](db::Session& s) { tp::ledger.month_overview(s, actor, m); }); }},
         {"pending_hours",
          [&](const QString& m) { read([&](db::Session& s) { tp::pending_hours(s, prof, m); }); }},
         {"convention_for_month",
@@ -99,13 +99,14 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingADateRefusesAnInvalidOne) {
         {"record_advance",
          [&](const QDate& d) {
              write([&](db::Session& s) {
-                 tp::record_advance(s, actor, prof, money_of(QString("100")), cash, d);
+                 tp::ledger.record_advance(s, actor, prof, money_of(QString("100")), cash, d);
              });
          }},
         {"record_payment",
          [&](const QDate& d) {
-             write(
-                 [&](db::Session& s) { tp::record_payment(s, actor, p, money_of(QString("100")), cash, d); });
+             write([&](db::Session& s) {
+                 tp::ledger.record_payment(s, actor, p, money_of(QString("100")), cash, d);
+             });
          }},
     };
     for (const auto& entry : entries)
@@ -170,7 +171,7 @@ TEST_F(TeacherPayPeriodTest, PermissionsComeFirst) {
               }).key(),
               "errors.permission_denied");
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { tp::get_period(s, nobody, 424242, "2024-10"); });
+                  write([&](db::Session& s) { tp::ledger.get_period(s, nobody, 424242, "2024-10"); });
               }).key(),
               "errors.permission_denied");
     const auto e = business_error([&] { adjust(424242, 1); });

@@ -20,35 +20,37 @@ class TeacherPaySettlementTest : public TeacherPayTest {
         return p;
     }
     tp::TeacherPaySummary sum(Id period_id) {
-        return read([&](db::Session& s) { return tp::summary(s, period_id); });
+        return read([&](db::Session& s) { return tp::ledger.summary(s, period_id); });
     }
     Id pay(Id period_id, const i18n::Value& amount, const char* mode_code = "ESPECES",
            const QString& ref = {}) {
         return write([&](db::Session& s) {
-            return tp::record_payment(s, actor, period_id, money_of(amount), mode(mode_code),
-                                      QDate(2024, 11, 5), ref)
+            return tp::ledger
+                .record_payment(s, actor, period_id, money_of(amount), mode(mode_code), QDate(2024, 11, 5),
+                                ref)
                 .id;
         });
     }
     Id advance(Id teacher_id, const i18n::Value& amount, std::optional<Id> period_id = std::nullopt,
                const char* mode_code = "ESPECES") {
         return write([&](db::Session& s) {
-            return tp::record_advance(s, actor, teacher_id, money_of(amount), mode(mode_code),
-                                      QDate(2024, 10, 10), "loyer", period_id)
+            return tp::ledger
+                .record_advance(s, actor, teacher_id, money_of(amount), mode(mode_code), QDate(2024, 10, 10),
+                                "loyer", period_id)
                 .id;
         });
     }
     void impute(Id advance_id, Id period_id) {
-        write([&](db::Session& s) { tp::impute_advance(s, actor, advance_id, period_id); });
+        write([&](db::Session& s) { tp::ledger.impute_advance(s, actor, advance_id, period_id); });
     }
     void cancel(Id payment_id, const QString& reason) {
-        write([&](db::Session& s) { tp::cancel_payment(s, actor, payment_id, reason); });
+        write([&](db::Session& s) { tp::ledger.cancel_payment(s, actor, payment_id, reason); });
     }
     void close(Id period_id, const QString& justification = {}) {
-        write([&](db::Session& s) { tp::close_period(s, actor, period_id, justification); });
+        write([&](db::Session& s) { tp::ledger.close_period(s, actor, period_id, justification); });
     }
     void reopen(Id period_id, const QString& justification) {
-        write([&](db::Session& s) { tp::reopen_period(s, actor, period_id, justification); });
+        write([&](db::Session& s) { tp::ledger.reopen_period(s, actor, period_id, justification); });
     }
     std::vector<models::ClotureRemunerationEnseignant> closings(Id period_id) {
         return read([&](db::Session& s) {
@@ -144,8 +146,9 @@ TEST_F(TeacherPaySettlementTest, InactivePaymentModeIsRefused) {
     EXPECT_EQ(business_error([&] { advance(prof, "100", std::nullopt, "VIREMENT"); }).key(),
               "errors.payment_mode_inactive");
     EXPECT_EQ(count("REGLEMENTS_ENSEIGNANTS") + count("AVANCES_ENSEIGNANTS"), 0);
-    const auto e = business_error(
-        [&] { write([&](db::Session& s) { tp::record_advance(s, actor, prof, money_of("100"), 9999); }); });
+    const auto e = business_error([&] {
+        write([&](db::Session& s) { tp::ledger.record_advance(s, actor, prof, money_of("100"), 9999); });
+    });
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
 }
 
@@ -215,8 +218,9 @@ TEST_F(TeacherPaySettlementTest, ClosingAndReopening) {
     EXPECT_EQ(journal("PERIODES_REMUNERATION_ENSEIGNANTS").back().details,
               R"({"mois": "2024-10", "motif": "  erreur de salaire "})");
     const auto clerk = actor_with({"paie_enseignants.gerer"});
-    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { tp::close_period(s, clerk, p); }); }).key(),
-              "errors.permission_denied");
+    EXPECT_EQ(
+        business_error([&] { write([&](db::Session& s) { tp::ledger.close_period(s, clerk, p); }); }).key(),
+        "errors.permission_denied");
 }
 
 TEST_F(TeacherPaySettlementTest, AMonthSentBackIsNeitherSettledNorClosed) {
@@ -255,7 +259,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     const Id p = computed_month(prof, "1000");
 
     const auto overview = [&] {
-        return write([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); });
+        return write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
     };
     const auto rows = overview();
     std::vector<Id> ids;
@@ -273,7 +277,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     EXPECT_TRUE(journal("PERIODES_REMUNERATION_ENSEIGNANTS").size() == 1u);  // the computation only
 
     // The overview opens months: a read session is refused at once.
-    EXPECT_THROW(read([&](db::Session& s) { return tp::month_overview(s, actor, "2024-10"); }),
+    EXPECT_THROW(read([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); }),
                  std::logic_error);
 }
 

@@ -4,11 +4,11 @@
 #include <QFile>
 
 #include "darsova/database/base.h"
-#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/driver_service.h"
 #include "darsova/services/expense_service.h"
 #include "darsova/services/settings_service.h"
-#include "darsova/services/staff_advances.h"
+#include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
 #include "support/money_text.h"
 
@@ -92,8 +92,8 @@ void ExpenseScreenTest::driver_advance(const char* amount, const QDate& day) {
         d.cin = QStringLiteral("D%1").arg(++drivers_);
         d.telephone = QStringLiteral("0600000000");
         const Id driver = services::driver_service::save_driver(s, admin, d).id;
-        services::driver_payroll_service::record_advance(s, admin, driver,
-                                                         money_of(QString::fromLatin1(amount)), cash, day);
+        services::driver_payroll_service::ledger.record_advance(
+            s, admin, driver, money_of(QString::fromLatin1(amount)), cash, day);
     });
 }
 
@@ -106,8 +106,8 @@ void ExpenseScreenTest::staff_advance(const QString& category, const char* amoun
         d.nom = QStringLiteral("Berrada");
         d.prenom = QStringLiteral("Sara");
         const Id staff = services::staff_service::save_staff(s, admin, d).id;
-        services::staff_pay_service::record_advance(s, admin, staff, money_of(QString::fromLatin1(amount)),
-                                                    cash, day);
+        services::staff_pay_service::ledger.record_advance(s, admin, staff,
+                                                           money_of(QString::fromLatin1(amount)), cash, day);
     });
 }
 

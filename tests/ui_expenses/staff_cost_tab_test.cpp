@@ -60,7 +60,8 @@ class StaffCostTabTest : public ExpenseScreenTest {
             db::insert(s, d);
             namespace dp = services::driver_payroll_service;
             dp::set_salary(s, admin, d.id, money_of(QStringLiteral("2500")), QDate(2026, 1, 1));
-            dp::compute_period(s, admin, dp::get_period(s, admin, d.id, QStringLiteral("2026-03")).id);
+            dp::ledger.compute_period(s, admin,
+                                      dp::ledger.get_period(s, admin, d.id, QStringLiteral("2026-03")).id);
         });
     }
     static QStringList populations(const OverviewTab& tab) {

@@ -1,16 +1,18 @@
-// The pay tab frame: the months offered, the wiring of the concrete tab's reloads, the action bars
-// and buttons, and the selection helpers.
+// The pay tab frame: the months offered, the wiring of the concrete tab's reloads, the load of a
+// month's rows and totals, the action bars and buttons, and the selection helpers.
 #include "darsova/ui/modules/payroll/pay_tab.h"
 
 #include <gtest/gtest.h>
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -30,6 +32,16 @@ class CountingTab : public PayTab {
         : PayTab(c, {QStringLiteral("Nom"), QStringLiteral("Montant")}) {}
     void reload() override { ++refreshes; }
     void load_detail() override { ++details; }
+    void adjustments() override { operations << QStringLiteral("adjustments"); }
+    void advance() override { operations << QStringLiteral("advance"); }
+    void compute() override { operations << QStringLiteral("compute"); }
+    void impute() override { operations << QStringLiteral("impute"); }
+    void month_state() override { operations << QStringLiteral("month_state"); }
+    void pay() override { operations << QStringLiteral("pay"); }
+    void payslip() override { operations << QStringLiteral("payslip"); }
+    void close_month() override { operations << QStringLiteral("close"); }
+    void reopen() override { operations << QStringLiteral("reopen"); }
+    QStringList operations;  // the operations run, in order
     int refreshes = 0;
     int details = 0;
 };
@@ -123,6 +135,97 @@ TEST_F(PayTabTest, BuildingCallsNoReloadAndTheFrameWiresMonthAndRowChanges) {
     EXPECT_EQ(tab.details, before + 2);
 }
 
+TEST_F(PayTabTest, ALoadShowsTheReadersRowsAndTotalsAndAFailedOneKeepsOnlyTheSameMonths) {
+    add_active_year(QDate(2024, 9, 1), QDate(2025, 6, 30));
+    clock::FixedClock at(clock::wall(QDate(2025, 3, 10)));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    std::vector<QString> asked;  // the months read, each in a write session
+    bool fail = false;
+    const auto read = [&](db::Session& s, const QString& mois) {
+        EXPECT_TRUE(s.is_write());
+        asked.push_back(mois);
+        if (fail) throw BusinessError(QStringLiteral("errors.invalid_month"));
+        return PayTab::MonthRows{{{4, {QStringLiteral("A"), QStringLiteral("1")}}},
+                                 QStringLiteral("T ") + mois};
+    };
+
+    tab.load_month(read);  // no month chosen yet: nothing is read or shown
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(tab.details, 0);
+
+    tab.refresh();
+    tab.load_month(read);
+    EXPECT_EQ(asked, std::vector<QString>{QStringLiteral("2025-03")});
+    EXPECT_EQ(tab.table->model->rowCount(), 1);
+    EXPECT_EQ(tab.totals->text(), QStringLiteral("T 2025-03"));
+    const int details = tab.details;
+    EXPECT_GT(details, 0);
+
+    struct Case {
+        const char* month;
+        int rows;
+        const char* totals;
+    };
+    // A failed read of the month shown keeps its figures; of another month, empties them.
+    const Case cases[] = {{"2025-03", 1, "T 2025-03"}, {"2024-11", 0, ""}};
+    fail = true;
+    int shown = 0;
+    for (const Case& c : cases) {
+        tab.month->setCurrentIndex(tab.month->findData(QString::fromLatin1(c.month)));
+        tab.load_month(read);
+        EXPECT_EQ(tab.table->model->rowCount(), c.rows) << c.month;
+        EXPECT_EQ(tab.totals->text(), QString::fromLatin1(c.totals)) << c.month;
+        EXPECT_EQ(prompts.calls().size(), static_cast<std::size_t>(++shown)) << c.month;  // shown once
+    }
+    EXPECT_EQ(tab.details, details + 2);  // the detail follows every load
+}
+
+TEST_F(PayTabTest, TheDetailPageShowsTheSelectedPersonsReadAndEmptiesItselfOtherwise) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CountingTab tab(ctx);
+    auto* lines = new ui::components::DataTable({QStringLiteral("L")}, &tab, false);
+    auto* paid = new ui::components::DataTable({QStringLiteral("P")}, &tab, false);
+    auto* line = tab.add_calc_page(lines);  // the first page: the line over the lines
+    ASSERT_EQ(tab.detail_tabs->count(), 1);
+    EXPECT_EQ(tab.detail_tabs->tabText(0), i18n::tr("payroll.tab_calc"));
+    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(lines));
+    EXPECT_TRUE(tab.detail_tabs->widget(0)->isAncestorOf(line));
+    tab.set_detail({lines, paid}, line);
+    std::vector<std::int64_t> asked;
+    bool fail = false;
+    const auto read = [&](db::Session&, std::int64_t person, const QString&) {
+        asked.push_back(person);
+        if (fail) throw BusinessError(QStringLiteral("errors.invalid_month"));
+        return PayTab::DetailRows{
+            {{{1, {QStringLiteral("a")}}, {2, {QStringLiteral("b")}}}, {{3, {QStringLiteral("c")}}}},
+            QStringLiteral("line of %1").arg(person)};
+    };
+
+    tab.show_detail(read);  // no current row: nothing read, the user is asked to choose
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(line->text(), i18n::tr("payroll.select_person"));
+
+    tab.table->set_rows({{7, {QStringLiteral("A"), QStringLiteral("1")}}});
+    tab.table->select_id(7);
+    tab.show_detail(read);
+    EXPECT_EQ(asked.back(), 7);
+    EXPECT_EQ(lines->model->rowCount(), 2);
+    EXPECT_EQ(paid->model->rowCount(), 1);
+    EXPECT_EQ(line->text(), QStringLiteral("line of 7"));
+    EXPECT_EQ(lines->view->minimumHeight(), tab.table->view->minimumHeight());
+
+    // A failed read leaves none of the previous person's figures standing and is shown once.
+    fail = true;
+    EXPECT_THROW(tab.show_detail(read), ui::components::QueryFailed);
+    EXPECT_EQ(lines->model->rowCount(), 0);
+    EXPECT_EQ(paid->model->rowCount(), 0);
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_EQ(prompts.calls().size(), 1u);
+}
+
 TEST_F(PayTabTest, SelectedTellsTheUserWhenNoRowIsCurrent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
@@ -191,6 +294,42 @@ TEST_F(PayTabTest, ButtonsFollowThePermissionAndTheirStyle) {
     primary->click();
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(tab.button(QStringLiteral("payroll.pay")), primary);
+}
+
+TEST_F(PayTabTest, EachOperationButtonRunsItsOperationUnderItsRight) {
+    // Reopening is withheld, and the documents: their buttons are shown disabled.
+    auto ctx = context(
+        every_permission_but({QStringLiteral("paie_personnel.reouvrir"), QStringLiteral("documents.voir")}));
+    CountingTab tab(ctx);
+    const auto b = tab.operation_buttons(QStringLiteral("paie_personnel.gerer"),
+                                         QStringLiteral("paie_personnel.cloturer"),
+                                         QStringLiteral("paie_personnel.reouvrir"));
+    const struct {
+        QPushButton* button;
+        const char *key, *operation, *style;
+        bool enabled;
+    } cases[] = {
+        {b.adjustments, "payroll.adjustments", "adjustments", "", true},
+        {b.advance, "payroll.advance", "advance", "", true},
+        {b.compute, "payroll.compute", "compute", "Primary", true},
+        {b.impute, "payroll.impute", "impute", "", true},
+        {b.month_state, "payroll.month_state", "month_state", "", false},
+        {b.pay, "payroll.pay", "pay", "Primary", true},
+        {b.payslip, "payroll.payslip", "payslip", "", false},
+        {b.close, "payroll.close", "close", "", true},
+        {b.reopen, "payroll.reopen", "reopen", "Danger", false},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        ASSERT_NE(c.button, nullptr) << c.key;
+        EXPECT_EQ(c.button->text(), i18n::tr(c.key)) << c.key;
+        EXPECT_EQ(c.button->objectName(), QString::fromLatin1(c.style)) << c.key;
+        EXPECT_EQ(c.button->isEnabled(), c.enabled) << c.key;
+        c.button->setEnabled(true);  // a click of each runs its own operation, once
+        c.button->click();
+        expected << QString::fromLatin1(c.operation);
+    }
+    EXPECT_EQ(tab.operations, expected);
 }
 
 TEST_F(PayTabTest, LooseActionsGoToTheFirstRowOnlyForRowOne) {

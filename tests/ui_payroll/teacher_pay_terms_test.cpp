@@ -128,7 +128,7 @@ TEST_F(TeacherTermsTest, ValidatingInAClosedMonthIsRefusedWhole) {
     occurrence(prof, QDate(2025, 3, 4), 90);
     const Id p = period(prof, "2025-03");
     compute(p);
-    write([&](db::Session& s) { services::teacher_payroll_service::close_period(s, actor, p); });
+    write([&](db::Session& s) { services::teacher_payroll_service::ledger.close_period(s, actor, p); });
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
     TeacherPayTab tab(ctx);

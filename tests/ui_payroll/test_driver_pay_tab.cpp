@@ -142,12 +142,12 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     const Id a1 = advance(tazi, "400", QDate(2025, 2, 10));
     impute(a1, p, "100");
     const Id a2 = advance(tazi, "50", QDate(2025, 3, 2));
-    write([&](db::Session& s) { dp::cancel_advance(s, actor, a2, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, a2, QStringLiteral("erreur")); });
     const Id r = pay(p, "300");
-    write([&](db::Session& s) { dp::cancel_payment(s, actor, r, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
     write([&](db::Session& s) {
-        dp::record_payment(s, actor, p, money_of("1100"), mode(), QDate(2025, 3, 30), QStringLiteral("R-1"),
-                           true, QStringLiteral("fin de contrat"));
+        dp::ledger.record_payment(s, actor, p, money_of("1100"), mode(), QDate(2025, 3, 30),
+                                  QStringLiteral("R-1"), true, QStringLiteral("fin de contrat"));
     });
     tab.refresh();
     EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.driver_calc_line", {{"base", money("1000")},

@@ -15,6 +15,7 @@
 #include "darsova/reports/staff_reports.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/teacher_pay_computation.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::reports::payroll_reports {
@@ -101,7 +102,7 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
         Row row;
     };
     std::vector<Line> lines;
-    for (const auto& [teacher, sum] : tps::month_overview(s, actor, mois)) {
+    for (const auto& [teacher, sum] : tps::ledger.month_overview(s, actor, mois)) {
         const QString mode = sum.mode ? mode_label(*sum.mode) : DASH;
         lines.push_back({mode,
                          {teacher.nom_complet(), mode, amount_cell(sum.calcule), amount_cell(sum.avances),
@@ -126,7 +127,7 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
     actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
     const auto period = db::get<m::PeriodeRemunerationEnseignant>(s, period_id);
     const auto teacher = db::get<m::Enseignant>(s, period.enseignant_id);
-    const auto sum = tps::summary(s, period_id);
+    const auto sum = tps::ledger.summary(s, period_id);
     const auto calc = tps::current_calc(s, period_id);
 
     pdf_base::Story story =
@@ -164,7 +165,7 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     const auto period = db::get<m::PeriodePaieChauffeur>(s, period_id);
     const auto driver = db::get<m::Chauffeur>(s, period.chauffeur_id);
-    const auto sum = dps::summary(s, period_id);
+    const auto sum = dps::ledger.summary(s, period_id);
 
     pay_documents::FixedPayslip slip;
     slip.title = tr("reports.driver_payslip", {{"month", period.mois}});
@@ -181,7 +182,7 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
         slip.settlements.push_back(pay_documents::settlement(r));
     return pay_documents::fixed_payslip_pdf(
         s, actor, path, slip,
-        {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Ledger::period_table), period_id,
+        {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Book::period_table), period_id,
          Json{{"document", "bulletin"}}});
 }
 
@@ -189,13 +190,13 @@ QString drivers_month_state_pdf(db::Session& s, const QString& mois, const QStri
                                 const services::Actor& actor) {
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
-    for (const auto& [driver, sum] : dps::month_overview(s, actor, mois))
+    for (const auto& [driver, sum] : dps::ledger.month_overview(s, actor, mois))
         rows.push_back(pay_documents::fixed_pay_row(driver.nom_complet(), pay_documents::fixed_pay(sum)));
     return pay_documents::month_state_pdf(
         s, actor, path, tr("reports.drivers_state", {{"month", mois}}),
         i18n::tr_all({"transport.driver", "payroll.net_due", "payroll.advances", "payroll.paid",
                       "payroll.rest", "common.status"}),
-        std::move(rows), QString::fromLatin1(dps::Ledger::period_table), "etat_mensuel", mois);
+        std::move(rows), QString::fromLatin1(dps::Book::period_table), "etat_mensuel", mois);
 }
 
 }  // namespace darsova::reports::payroll_reports

@@ -10,7 +10,6 @@
 #include "darsova/reports/pay_documents.h"
 #include "darsova/reports/staff_reports.h"
 #include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_settlements.h"
 
 namespace darsova::reports::staff_pay_reports {
 
@@ -19,8 +18,8 @@ namespace {
 using i18n::tr;
 namespace sps = services::staff_pay_service;
 
-const QString ENTITY = QString::fromLatin1(sps::Ledger::period_table);
-const QString VIEW = QString::fromLatin1(sps::Ledger::view);
+const QString ENTITY = QString::fromLatin1(sps::Book::period_table);
+const QString VIEW = QString::fromLatin1(sps::Book::view);
 
 }  // namespace
 
@@ -29,7 +28,7 @@ QString staff_payslip_pdf(db::Session& s, std::int64_t period_id, const QString&
     actor.require(VIEW);
     const auto period = db::get<models::PeriodePaiePersonnel>(s, period_id);
     const auto person = db::get<models::PersonnelSalarie>(s, period.personnel_id);
-    const auto sum = sps::summary(s, period_id);
+    const auto sum = sps::ledger.summary(s, period_id);
 
     pay_documents::FixedPayslip slip;
     slip.title = tr("reports.staff_payslip", {{"month", period.mois}});
@@ -42,7 +41,7 @@ QString staff_payslip_pdf(db::Session& s, std::int64_t period_id, const QString&
     slip.lines = pay_documents::pay_lines(
         db::select<models::ElementPaiePersonnel>(s, " WHERE periode_id = ? ORDER BY id", period_id));
     // Newest first, as the person's list of settlements reads.
-    for (const auto& r : sps::staff_payments(s, person.id))
+    for (const auto& r : sps::ledger.valid_payments(s, person.id))
         if (r.periode_id == period_id) slip.settlements.push_back(pay_documents::settlement(r));
     return pay_documents::fixed_payslip_pdf(
         s, actor, path, slip,
@@ -54,7 +53,7 @@ QString staff_month_state_pdf(db::Session& s, const QString& mois, const QString
     actor.require(VIEW);
     std::vector<pdf_base::Row> rows;
     // The overview opens the month of every category; only the rows are filtered.
-    for (const auto& [person, sum] : sps::month_overview(s, actor, mois))
+    for (const auto& [person, sum] : sps::ledger.month_overview(s, actor, mois))
         if (categorie.isEmpty() || person.categorie == categorie)
             rows.push_back(pay_documents::fixed_pay_row(person.nom_complet(), pay_documents::fixed_pay(sum)));
     // Its own title: the drivers' one would misname the document.

@@ -11,7 +11,7 @@
 #include "darsova/foundation/text.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
-#include "darsova/services/pay_ledger.h"
+#include "darsova/services/pay_ledger_body.h"
 #include "darsova/services/payroll_common.h"
 
 namespace darsova::services::driver_payroll_service {
@@ -30,27 +30,7 @@ namespace {
 const QString kDrivers = QStringLiteral("CHAUFFEURS");
 const QString kPeriods = QStringLiteral("PERIODES_PAIE_CHAUFFEURS");
 
-Chauffeur driver_or_nf(db::Session& s, Id driver_id) {
-    return pay_ledger::person_by_id<Ledger>(s, driver_id);
-}
-
 }  // namespace
-
-void require_open(const PeriodePaieChauffeur& p) {
-    pay_ledger::require_open(p);
-}
-
-PeriodePaieChauffeur period_by_id(db::Session& s, Id period_id) {
-    return pay_ledger::period_by_id<Ledger>(s, period_id);
-}
-
-Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
-    return pay_ledger::sum_montant(s, table, key, id, extra);
-}
-
-models::ModePaiement active_mode(db::Session& s, Id mode_id) {
-    return pay_ledger::active_mode(s, mode_id);
-}
 
 // ---- Salary history ---------------------------------------------------------------------------
 
@@ -58,7 +38,7 @@ HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id dri
                                       const QDate& start, const QString& nature,
                                       const std::optional<QString>& notes) {
     actor.require(perm::PAIE_CHAUFFEURS_GERER);
-    driver_or_nf(s, driver_id);
+    ledger.person_by_id(s, driver_id);
     const Decimal amount = positive_money(base);
     auto rows = db::select<HistoriqueSalaireChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY date_debut, id",
                                                        driver_id);
@@ -110,32 +90,13 @@ HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor
     return set_salary(s, actor, driver_id, base, start);
 }
 
-// ---- Pay periods and elements -----------------------------------------------------------------
-
-PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id driver_id, const QString& mois) {
-    return pay_ledger::get_period<Ledger>(s, actor, driver_id, mois);
-}
-
-ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id, const QString& kind,
-                                 const std::optional<QString>& label, const Money& amount) {
-    return pay_ledger::add_element<Ledger>(s, actor, period_id, kind, label, amount);
-}
-
-void remove_element(db::Session& s, const Actor& actor, Id element_id) {
-    pay_ledger::remove_element<Ledger>(s, actor, element_id);
-}
-
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
-                     const Money& indemnites, const Money& retenues) {
-    pay_ledger::set_adjustments<Ledger>(s, actor, period_id, primes, indemnites, retenues);
-}
-
 // ---- Computation ------------------------------------------------------------------------------
 
-PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id period_id) {
-    actor.require(perm::PAIE_CHAUFFEURS_GERER);
-    auto period = period_by_id(s, period_id);
-    require_open(period);
+std::optional<Decimal> Book::due(db::Session&, const PeriodePaieChauffeur& p) {
+    return p.net_du;
+}
+
+DriverPayDraft Book::draft(db::Session& s, const PeriodePaieChauffeur& period) {
     const auto driver = db::get<Chauffeur>(s, period.chauffeur_id);
     if (driver.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
     const auto salary = salary_for_month(s, period.chauffeur_id, period.mois);
@@ -143,83 +104,51 @@ PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id perio
         throw BusinessError(QStringLiteral("errors.no_salary_for_month"),
                             {{QStringLiteral("month"), period.mois}});
 
-    const auto [primes, indemnites, retenues] = pay_ledger::line_totals<Ledger>(s, period.id);
-    const Decimal base = money(salary->salaire_base);
-    const Decimal gross = base + primes + indemnites;
+    DriverPayDraft d{*salary, ledger.line_totals(s, period.id), money(salary->salaire_base), ZERO};
+    // No contribution rate is applied: both totals stay at zero.
+    d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;
+    return d;
+}
 
-    // No contribution rate is applied: the month's detail rows of an earlier computation go, and
-    // both totals stay at zero.
+PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePaieChauffeur& period,
+                                  DriverPayDraft&& d) {
+    // The month's detail rows of an earlier computation go.
     s.exec("DELETE FROM \"COTISATIONS_CHAUFFEURS\" WHERE periode_id = ?", period.id);
-    const Decimal salary_side = ZERO, employer_side = ZERO;
-
-    const Decimal net = gross - retenues - salary_side;
-    pay_ledger::check_net<Ledger>(s, period.id, net);
-
-    period.salaire_base = base;
-    period.total_primes = primes;
-    period.total_indemnites = indemnites;
-    period.total_retenues = retenues;
-    period.cotisations_salariales = salary_side;
-    period.cotisations_patronales = employer_side;
-    period.net_du = net;
+    period.salaire_base = d.base;
+    period.total_primes = d.lines.primes;
+    period.total_indemnites = d.lines.indemnites;
+    period.total_retenues = d.lines.retenues;
+    period.cotisations_salariales = ZERO;
+    period.cotisations_patronales = ZERO;
+    period.net_du = d.net;
     period.calcule_le = clock::now();
-    period.snapshot_json = models::SnapshotPaieChauffeur{salary->id, base, salary->nature}.to_json();
+    period.snapshot_json = models::SnapshotPaieChauffeur{d.salary.id, d.base, d.salary.nature}.to_json();
     db::update(s, period);
     audit(s, actor, QStringLiteral("CALCUL_PAIE"), kPeriods, period.id,
-          Json{{"mois", period.mois}, {"net_du", net}});
+          Json{{"mois", period.mois}, {"net_du", d.net}});
     return period;
 }
 
 // ---- Summary, closing and month overview ------------------------------------------------------
 
-Decimal DriverPaySummary::reste() const {
-    return net_du.value_or(ZERO) - avances - paye;
-}
-
 Decimal DriverPaySummary::cout_employeur() const {
     return base.value_or(ZERO) + primes + indemnites + cot_patronales;
 }
 
-DriverPaySummary Ledger::summarize(const PeriodePaieChauffeur& p, const Decimal& avances,
-                                   const Decimal& paye) {
+DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, const Decimal& avances,
+                                 const Decimal& paye) {
     auto out = pay_ledger::summary_of<DriverPaySummary>(p, avances, paye);
     out.cot_salariales = money(p.cotisations_salariales);
     out.cot_patronales = money(p.cotisations_patronales);
     return out;
 }
 
-DriverPaySummary summary(db::Session& s, Id period_id) {
-    return pay_ledger::summary<Ledger>(s, period_id);
-}
-
-void close_period(db::Session& s, const Actor& actor, Id period_id,
-                  const std::optional<QString>& justification) {
-    pay_ledger::close_period<Ledger>(s, actor, period_id, justification);
-}
-
-void reopen_period(db::Session& s, const Actor& actor, Id period_id,
-                   const std::optional<QString>& justification) {
-    pay_ledger::reopen_period<Ledger>(s, actor, period_id, justification);
-}
-
-std::vector<std::pair<Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
-                                                                   const QString& mois) {
-    pay_ledger::require_write_session(s, "month_overview");
-    actor.require(perm::PAIE_CHAUFFEURS_VOIR);
-    // The month of every driver, then what is charged and paid to the month's periods, read once
-    // for the whole table: the number of statements does not grow with the drivers.
-    std::map<Id, PeriodePaieChauffeur> periods;
-    for (auto& p : db::select<PeriodePaieChauffeur>(s, "WHERE mois = ?", mois))
-        periods.emplace(p.chauffeur_id, std::move(p));
-    std::vector<Chauffeur> listed;  // each with its period in `periods`
-    for (auto& driver : db::select<Chauffeur>(s, "WHERE statut <> 'ARCHIVE' ORDER BY nom")) {
-        if (!periods.count(driver.id)) {
-            if (!salary_for_month(s, driver.id, mois)) continue;
-            periods.emplace(driver.id, get_period(s, actor, driver.id, mois));
-        }
-        listed.push_back(std::move(driver));
-    }
-    return pay_ledger::overview_rows<Ledger, DriverPaySummary>(s, mois, std::move(listed), periods);
+bool Book::paid_in(db::Session& s, const Chauffeur& driver, const QString& mois) {
+    return salary_for_month(s, driver.id, mois).has_value();
 }
 
 }  // namespace darsova::services::driver_payroll_service
+
+namespace darsova::services::pay_ledger {
+template class PayLedger<driver_payroll_service::Book>;
+}

@@ -5,79 +5,29 @@
 // holds the month's bonuses, allowances and deductions. A computation freezes the month: net due
 // = base + bonuses + allowances - deductions - salary-side contributions (none are applied), with
 // a snapshot of what it used. Advances charged to the month and valid settlements are subtracted
-// from the net due to give what remains to pay (driver_advances.h, driver_settlements.h). A closed
-// month changes again only after a justified reopening.
-//
-// Conventions of every operation here and in the two units beside it: the writer demands its
-// permission first; a missing row is refused as NotFound with the upper-case table name; every
-// change of a month except its reopening passes require_open, so a closed month refuses it; each change
-// writes one audit record ("CHAUFFEURS" for what concerns the driver, "PERIODES_PAIE_CHAUFFEURS"
-// for what concerns a month); nothing commits: the caller's write transaction, which holds the
-// write lock from its start, owns every limit tested here.
+// from the net due to give what remains to pay. A closed month changes again only after a
+// justified reopening. The months, their lines, settlements, advances and closing are the pay
+// ledger's (`ledger` below, pay_ledger.h); this unit adds the salary history, the computation and
+// the month overview, with the ledger's conventions.
 #include <QDate>
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/database/models.h"
+#include "darsova/database/models/driver_payroll.h"
+#include "darsova/database/models/transport.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/money.h"
+#include "darsova/services/pay_ledger.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::driver_payroll_service {
 
 using Id = std::int64_t;
-
-// The kinds of pay element, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
-                                                             pay_element::RETENUE};
-
-struct DriverPaySummary;
-
-// The tables and permissions of driver pay, as the shared pay machinery reads them
-// (pay_ledger.h).
-struct Ledger {
-    using Person = models::Chauffeur;
-    using Period = models::PeriodePaieChauffeur;
-    using Element = models::ElementPaieChauffeur;
-    using Advance = models::AvanceChauffeur;
-    using Imputation = models::ImputationAvanceChauffeur;
-    using Settlement = models::ReglementChauffeur;
-    using Closure = models::CloturePaieChauffeur;
-    static constexpr const char* person_table = "CHAUFFEURS";
-    static constexpr const char* period_table = "PERIODES_PAIE_CHAUFFEURS";
-    static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
-    static constexpr const char* settlement_table = "REGLEMENTS_CHAUFFEURS";
-    static constexpr const char* advance_table = "AVANCES_CHAUFFEURS";
-    static constexpr const char* person_column = "chauffeur_id";
-    static constexpr auto period_person = &Period::chauffeur_id;
-    static constexpr auto advance_person = &Advance::chauffeur_id;
-    static constexpr const char* view = perm::PAIE_CHAUFFEURS_VOIR;
-    static constexpr const char* manage = perm::PAIE_CHAUFFEURS_GERER;
-    static constexpr const char* exceptional = perm::PAIE_CHAUFFEURS_EXCEPTIONNEL;
-    static constexpr const char* close = perm::PAIE_CHAUFFEURS_CLOTURER;
-    static constexpr const char* reopen = perm::PAIE_CHAUFFEURS_REOUVRIR;
-    static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
-    static constexpr bool suspended_before_computed = true;
-    static DriverPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
-};
-
-// "errors.period_closed" with `month` when the period is "CLOTUREE".
-void require_open(const models::PeriodePaieChauffeur& p);
-// The period with this identifier, else NotFound on "PERIODES_PAIE_CHAUFFEURS".
-models::PeriodePaieChauffeur period_by_id(db::Session& s, Id period_id);
-// The payment mode of an advance or a settlement: NotFound on "MODES_PAIEMENT" when missing, and
-// "errors.payment_mode_inactive" when withdrawn, as the cash desk refuses it.
-models::ModePaiement active_mode(db::Session& s, Id mode_id);
-// The sum of `montant` over the rows of `table` (a program constant) whose `key` column equals id
-// and that `extra` (SQL text, may be empty) also selects; summed in whole cents so that no binary
-// fraction of the stored amounts reaches the total.
-Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
 
 // ---- Salary history ---------------------------------------------------------------------------
 
@@ -101,72 +51,81 @@ models::HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Acto
                                                       const Money& base,
                                                       const std::optional<QDate>& when = std::nullopt);
 
-// ---- Pay periods and elements -----------------------------------------------------------------
-
-// The driver's period of the month, created "OUVERTE" when missing ("paie_chauffeurs.voir"; no
-// audit record). Since it may write, it demands a write session (std::logic_error otherwise), so
-// that a screen reading in a read session fails at once rather than on the first new month.
-models::PeriodePaieChauffeur get_period(db::Session& s, const Actor& actor, Id driver_id,
-                                        const QString& mois);
-
-// Adds one bonus, allowance or deduction line and empties the month's net due.
-models::ElementPaieChauffeur add_element(db::Session& s, const Actor& actor, Id period_id,
-                                         const QString& kind, const std::optional<QString>& label,
-                                         const Money& amount);
-
-// Deletes one line and empties the month's net due.
-void remove_element(db::Session& s, const Actor& actor, Id element_id);
-
-// Replaces all the lines of each kind by one line of its total (none for a total of 0) and
-// empties the month's net due. The audit record lists the lines it removed, so that the journal
-// still tells which bonuses and deductions made up the month before.
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes = Money(),
-                     const Money& indemnites = Money(), const Money& retenues = Money());
-
-// ---- Computation ------------------------------------------------------------------------------
-
-// Computes and freezes the month ("paie_chauffeurs.gerer"): totals, net due, time and snapshot.
-// Refused for a closed month, a suspended driver, a month without salary, a negative net, and a
-// net below what is already settled (imputations plus valid settlements). Audited "CALCUL_PAIE".
-models::PeriodePaieChauffeur compute_period(db::Session& s, const Actor& actor, Id period_id);
-
 // ---- Summary, closing and month overview ------------------------------------------------------
 
-// One pay month as shown and as the limits of imputations and settlements read it.
-struct DriverPaySummary {
-    Id period_id = 0;
-    QString mois;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes;
-    Decimal indemnites;
-    Decimal retenues;
-    Decimal cot_salariales;
-    Decimal cot_patronales;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances;                // every imputation charged to the month
-    Decimal paye;                   // the month's "VALIDE" settlements
-    QString statut;                 // the payment status, never stored
+// One pay month as shown, with the month's contributions.
+struct DriverPaySummary : pay_ledger::LineMonth {
+    Decimal cot_salariales = payroll_common::ZERO;
+    Decimal cot_patronales = payroll_common::ZERO;
 
-    // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
-    Decimal reste() const;
     // What the month costs the centre: deductions are the driver's, employer contributions are not.
     Decimal cout_employeur() const;
 };
 
-// Reads only, no permission. An identifier of no period raises NotFound.
-DriverPaySummary summary(db::Session& s, Id period_id);
+// What a computation of the month proposes before the guard lets it be written.
+struct DriverPayDraft {
+    models::HistoriqueSalaireChauffeur salary;
+    pay_ledger::LineTotals lines;
+    Decimal base;
+    Decimal net;
+};
 
-// Closes a computed month ("paie_chauffeurs.cloturer"), with a closure row and "CLOTURE_PAIE".
-void close_period(db::Session& s, const Actor& actor, Id period_id,
-                  const std::optional<QString>& justification = std::nullopt);
+// The tables, permissions and rules of driver pay, as the pay ledger reads them (pay_ledger.h).
+// A settlement reports a suspended driver before a month not computed; advances are charged in
+// parts and may be cancelled, as settlements may.
+struct Book : pay_ledger::LineBook {
+    using Person = models::Chauffeur;
+    using Period = models::PeriodePaieChauffeur;
+    using Element = models::ElementPaieChauffeur;
+    using Advance = models::AvanceChauffeur;
+    using Imputation = models::ImputationAvanceChauffeur;
+    using Settlement = models::ReglementChauffeur;
+    using Closure = models::CloturePaieChauffeur;
+    using Summary = DriverPaySummary;
+    using Draft = DriverPayDraft;
+    using Computed = models::PeriodePaieChauffeur;
+    static constexpr const char* person_table = "CHAUFFEURS";
+    static constexpr const char* period_table = "PERIODES_PAIE_CHAUFFEURS";
+    static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_CHAUFFEURS";
+    static constexpr const char* settlement_table = "REGLEMENTS_CHAUFFEURS";
+    static constexpr const char* advance_table = "AVANCES_CHAUFFEURS";
+    static constexpr const char* person_column = "chauffeur_id";
+    static constexpr auto period_person = &Period::chauffeur_id;
+    static constexpr auto advance_person = &Advance::chauffeur_id;
+    static constexpr const char* view = perm::PAIE_CHAUFFEURS_VOIR;
+    static constexpr const char* manage = perm::PAIE_CHAUFFEURS_GERER;
+    static constexpr const char* exceptional = perm::PAIE_CHAUFFEURS_EXCEPTIONNEL;
+    static constexpr const char* close = perm::PAIE_CHAUFFEURS_CLOTURER;
+    static constexpr const char* reopen = perm::PAIE_CHAUFFEURS_REOUVRIR;
+    static constexpr const char* settlement_action = "REGLEMENT_CHAUFFEUR";
+    static constexpr auto suspension = pay_ledger::Suspension::before_computed;
+    static constexpr bool cancels_settlements = true;
+    static constexpr bool cancels_advances = true;
 
-// Reopens a closed month with a justification ("paie_chauffeurs.reouvrir"); it stays computed.
-void reopen_period(db::Session& s, const Actor& actor, Id period_id,
-                   const std::optional<QString>& justification);
+    // The month overview lists the drivers by surname: those with a month, and those with a salary
+    // in force that month (whose month is opened then).
+    static constexpr const char* overview_order = "nom";
+    static bool paid_in(db::Session& s, const Person& driver, const QString& mois);
+    static std::optional<Decimal> due(db::Session& s, const Period& p);
+    static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    // Net due = base (the salary in force that month) + bonuses + allowances - deductions -
+    // salary-side contributions (none are applied). Refused for a suspended driver and a month
+    // without salary.
+    static Draft draft(db::Session& s, const Period& p);
+    // Freezes totals, net due, time and snapshot. Audited "CALCUL_PAIE".
+    static Computed freeze(db::Session& s, const Actor& actor, Period& p, Draft&& d);
+};
 
-// Every driver not archived, by surname, who has a period in the month or a salary for it (the
-// missing period is opened then): write session only, like get_period.
-std::vector<std::pair<models::Chauffeur, DriverPaySummary>> month_overview(db::Session& s, const Actor& actor,
-                                                                           const QString& mois);
+}  // namespace darsova::services::driver_payroll_service
+
+namespace darsova::services::pay_ledger {
+extern template class PayLedger<driver_payroll_service::Book>;
+}
+
+namespace darsova::services::driver_payroll_service {
+
+// Driver pay months, lines, computation, settlements, advances and closing: the permissions are
+// "paie_chauffeurs.*", the audit records go to "CHAUFFEURS" and "PERIODES_PAIE_CHAUFFEURS".
+inline constexpr pay_ledger::PayLedger<Book> ledger{};
 
 }  // namespace darsova::services::driver_payroll_service

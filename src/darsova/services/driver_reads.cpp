@@ -3,12 +3,12 @@
 #include <map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_advances.h"
 #include "darsova/services/driver_contracts.h"
 #include "darsova/services/driver_documents.h"
 #include "darsova/services/driver_payroll_service.h"
@@ -239,7 +239,7 @@ PayFile pay_file(db::Session& s, const Actor& actor, Id driver_id) {
              m != modes.end() ? i18n::label(m->second.libelle_fr, m->second.libelle_ar) : QString(),
              r.reference});
     }
-    for (const auto& [a, imputed, balance] : driver_payroll_service::driver_advances(s, driver_id))
+    for (const auto& [a, imputed, balance] : driver_payroll_service::ledger.advances(s, driver_id))
         out.advances.push_back({a.id, a.date_avance, a.montant, balance, a.motif, a.statut});
     return out;
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::services::pay_ledger {
 
@@ -12,8 +13,8 @@ void require_write_session(const db::Session& s, const char* what) {
 }
 
 Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
-    const std::string sql = std::string("SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"") + table +
-                            "\" WHERE " + key + " = ?" + extra;
+    const std::string sql = std::string("SELECT SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"") +
+                            table + "\" x WHERE x." + key + " = ?" + extra;
     return Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2);
 }
 
@@ -25,9 +26,18 @@ models::ModePaiement active_mode(db::Session& s, Id mode_id) {
 }
 
 void require_element_kind(const QString& kind) {
-    for (const char* t : {pay_element::PRIME, pay_element::INDEMNITE, pay_element::RETENUE})
+    for (const char* t : ELEMENT_TYPES)
         if (kind == QLatin1String(t)) return;
     throw BusinessError(QStringLiteral("errors.invalid_status"));
+}
+
+void require_open_status(const QString& statut, const QString& mois) {
+    if (statut == status::CLOTUREE)
+        throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), mois}});
+}
+
+Decimal LineMonth::reste() const {
+    return payroll_common::remaining(net_du, avances, paye);
 }
 
 namespace {
@@ -48,19 +58,20 @@ Decimal MonthSums::paid(Id period_id) const {
 }
 
 MonthSums month_sums(db::Session& s, const char* period_table, const char* imputation_table,
+                     const char* imputation_period, const char* imputation_filter,
                      const char* settlement_table, const QString& mois) {
-    const auto sums = [&](const char* table, const char* extra) {
+    const auto sums = [&](const char* table, const char* column, const char* extra) {
         std::map<Id, long long> cents;
         s.each(
-            std::string("SELECT x.periode_id, SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"") + table +
-                "\" x JOIN \"" + period_table + "\" p ON p.id = x.periode_id WHERE p.mois = ?" + extra +
-                " GROUP BY x.periode_id",
+            std::string("SELECT x.") + column + ", SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"" +
+                table + "\" x JOIN \"" + period_table + "\" p ON p.id = x." + column + " WHERE p.mois = ?" +
+                extra + " GROUP BY x." + column,
             [&](const db::Statement& st) { cents[st.column_int64(0)] = st.column_int64(1); }, mois);
         return cents;
     };
     MonthSums out;
-    out.imputed_cents = sums(imputation_table, "");
-    out.paid_cents = sums(settlement_table, " AND x.statut = 'VALIDE'");
+    out.imputed_cents = sums(imputation_table, imputation_period, imputation_filter);
+    out.paid_cents = sums(settlement_table, "periode_id", " AND x.statut = 'VALIDE'");
     return out;
 }
 

@@ -5,10 +5,10 @@
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_advances.h"
+#include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/pay_ledger.h"
 #include "darsova/services/payroll_common.h"
-#include "darsova/services/staff_advances.h"
+#include "darsova/services/staff_pay.h"
 
 namespace darsova::services::pay_tab_reads {
 
@@ -17,33 +17,16 @@ namespace {
 namespace dp = driver_payroll_service;
 namespace sp = staff_pay_service;
 
-template <class Summary>
-PayFigures figures_of(const Summary& s) {
-    PayFigures f;
-    f.period_id = s.period_id;
-    f.base = s.base;
-    f.primes = s.primes;
-    f.indemnites = s.indemnites;
-    f.retenues = s.retenues;
-    f.net_du = s.net_du;
-    f.avances = s.avances;
-    f.paye = s.paye;
-    f.statut = s.statut;
-    return f;
+// The figures of a summary, its payroll's own extras left out.
+PayFigures figures_of(const PayFigures& s) {
+    return s;
 }
 
 // The person's period of the month, looked up only.
-template <class L>
-std::optional<typename L::Period> find_period(db::Session& s, Id person_id, const QString& mois) {
-    return db::select_one<typename L::Period>(
-        s, std::string("WHERE ") + L::person_column + " = ? AND mois = ?", person_id, mois);
-}
-
-template <class L>
-std::optional<PayFigures> figures_for(db::Session& s, Id person_id, const QString& mois) {
-    const auto p = find_period<L>(s, person_id, mois);
-    if (!p) return std::nullopt;
-    return figures_of(pay_ledger::summary<L>(s, p->id));
+template <class Book>
+std::optional<typename Book::Period> find_period(db::Session& s, Id person_id, const QString& mois) {
+    return db::select_one<typename Book::Period>(
+        s, std::string("WHERE ") + Book::person_column + " = ? AND mois = ?", person_id, mois);
 }
 
 template <class Advance>
@@ -52,23 +35,17 @@ AdvanceLine advance_line(const std::tuple<Advance, Decimal, Decimal>& row) {
     return {a.id, a.date_avance, a.montant, imputed, balance, a.motif, a.statut};
 }
 
-template <class L>
-std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) {
-    std::vector<AdvanceLine> out;
-    for (const auto& row : pay_ledger::advances_of<L>(s, person_id))
-        if (std::get<2>(row) > payroll_common::ZERO) out.push_back(advance_line(row));
-    return out;
-}
-
 // The month's figures, lines and settlements (the payment modes named once), and every advance.
-template <class L>
-PayMonth month_of(db::Session& s, Id person_id, const QString& mois) {
+template <class Book>
+PayMonth month_of(db::Session& s, const Actor& actor, Id person_id, const QString& mois) {
+    actor.require(QLatin1String(Book::view));
+    const pay_ledger::PayLedger<Book> ledger;
     PayMonth out;
-    if (const auto p = find_period<L>(s, person_id, mois)) {
-        out.figures = figures_of(pay_ledger::summary<L>(s, p->id));
-        for (auto& e : db::select<typename L::Element>(s, "WHERE periode_id = ?", p->id))
+    if (const auto p = find_period<Book>(s, person_id, mois)) {
+        out.figures = figures_of(ledger.summary(s, p->id));
+        for (auto& e : db::select<typename Book::Element>(s, "WHERE periode_id = ?", p->id))
             out.elements.push_back({e.id, e.type, e.libelle, e.montant});
-        const auto settlements = db::select<typename L::Settlement>(s, "WHERE periode_id = ?", p->id);
+        const auto settlements = db::select<typename Book::Settlement>(s, "WHERE periode_id = ?", p->id);
         std::vector<Id> modes;
         for (const auto& r : settlements) modes.push_back(r.mode_paiement_id);
         std::map<Id, QString> labels;
@@ -81,16 +58,35 @@ PayMonth month_of(db::Session& s, Id person_id, const QString& mois) {
                                     r.exceptionnel, r.statut});
         }
     }
-    for (const auto& row : pay_ledger::advances_of<L>(s, person_id))
-        out.advances.push_back(advance_line(row));
+    for (const auto& row : ledger.advances(s, person_id)) out.advances.push_back(advance_line(row));
     return out;
 }
 
 }  // namespace
 
-Decimal PayFigures::reste() const {
-    return net_du.value_or(payroll_common::ZERO) - avances - paye;
+// Each reader demands the payroll's viewing right first.
+template <class Book>
+std::optional<PayFigures> month_figures(db::Session& s, const Actor& actor, Id person_id,
+                                        const QString& mois) {
+    actor.require(QLatin1String(Book::view));
+    const auto p = find_period<Book>(s, person_id, mois);
+    if (!p) return std::nullopt;
+    return figures_of(pay_ledger::PayLedger<Book>{}.summary(s, p->id));
 }
+
+template <class Book>
+std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, Id person_id) {
+    actor.require(QLatin1String(Book::view));
+    std::vector<AdvanceLine> out;
+    for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
+        if (std::get<2>(row) > payroll_common::ZERO) out.push_back(advance_line(row));
+    return out;
+}
+
+template std::optional<PayFigures> month_figures<dp::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::optional<PayFigures> month_figures<sp::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::vector<AdvanceLine> advances_to_charge<dp::Book>(db::Session&, const Actor&, Id);
+template std::vector<AdvanceLine> advances_to_charge<sp::Book>(db::Session&, const Actor&, Id);
 
 PayFigures figures(const dp::DriverPaySummary& s) {
     return figures_of(s);
@@ -102,16 +98,15 @@ PayFigures figures(const sp::StaffPaySummary& s) {
 
 // ---- Drivers ------------------------------------------------------------------------------------
 
-std::vector<PayLine> driver_lines(db::Session& s, const Actor& actor, const QString& mois) {
-    std::vector<PayLine> out;
-    for (const auto& [driver, sum] : dp::month_overview(s, actor, mois))
-        out.push_back({driver.id, driver.nom_complet(), figures_of(sum)});
+MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois) {
+    MonthLines out;
+    for (const auto& [driver, sum] : dp::ledger.month_overview(s, actor, mois))
+        out.add({driver.id, driver.nom_complet(), figures_of(sum)});
     return out;
 }
 
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois) {
-    actor.require(QLatin1String(dp::Ledger::view));
-    PayMonth out = month_of<dp::Ledger>(s, driver_id, mois);
+    PayMonth out = month_of<dp::Book>(s, actor, driver_id, mois);
     if (const auto salary = dp::salary_for_month(s, driver_id, mois)) {
         out.salary = salary->salaire_base;
         out.since = salary->date_debut;
@@ -119,44 +114,25 @@ PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QS
     return out;
 }
 
-std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
-                                         const QString& mois) {
-    actor.require(QLatin1String(dp::Ledger::view));
-    return figures_for<dp::Ledger>(s, driver_id, mois);
-}
-
-std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id) {
-    actor.require(QLatin1String(dp::Ledger::view));
-    return open_advances<dp::Ledger>(s, driver_id);
-}
-
 // ---- Salaried staff -----------------------------------------------------------------------------
 
-std::vector<PayLine> staff_lines(db::Session& s, const Actor& actor, const QString& categorie,
-                                 const QString& mois) {
-    std::vector<PayLine> out;
-    for (const auto& [person, sum] : sp::month_overview(s, actor, mois))
-        if (person.categorie == categorie) out.push_back({person.id, person.nom_complet(), figures_of(sum)});
+MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois) {
+    MonthLines out;
+    for (const auto& [person, sum] : sp::ledger.month_overview(s, actor, mois))
+        if (person.categorie == categorie) out.add({person.id, person.nom_complet(), figures_of(sum)});
     return out;
+}
+
+void MonthLines::add(PayLine line) {
+    const auto& f = line.figures;
+    totals.add(f.net_du, f.avances, f.paye);
+    rows.push_back(std::move(line));
 }
 
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois) {
-    actor.require(QLatin1String(sp::Ledger::view));
-    const auto person = pay_ledger::person_by_id<sp::Ledger>(s, staff_id);
-    PayMonth out = month_of<sp::Ledger>(s, staff_id, mois);
-    out.salary = person.salaire_mensuel;
+    PayMonth out = month_of<sp::Book>(s, actor, staff_id, mois);
+    out.salary = sp::ledger.person_by_id(s, staff_id).salaire_mensuel;
     return out;
-}
-
-std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id,
-                                        const QString& mois) {
-    actor.require(QLatin1String(sp::Ledger::view));
-    return figures_for<sp::Ledger>(s, staff_id, mois);
-}
-
-std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id) {
-    actor.require(QLatin1String(sp::Ledger::view));
-    return open_advances<sp::Ledger>(s, staff_id);
 }
 
 }  // namespace darsova::services::pay_tab_reads

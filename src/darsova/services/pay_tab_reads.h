@@ -24,20 +24,7 @@ namespace darsova::services::pay_tab_reads {
 using Id = std::int64_t;
 
 // One pay month's figures, as both payrolls' summaries give them.
-struct PayFigures {
-    Id period_id = 0;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes = payroll_common::ZERO;
-    Decimal indemnites = payroll_common::ZERO;
-    Decimal retenues = payroll_common::ZERO;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances = payroll_common::ZERO;
-    Decimal paye = payroll_common::ZERO;
-    QString statut;  // the payment status code
-
-    // net_du (0 when none) - avances - paye, not floored.
-    Decimal reste() const;
-};
+using PayFigures = pay_ledger::LineMonth;
 PayFigures figures(const driver_payroll_service::DriverPaySummary& s);
 PayFigures figures(const staff_pay_service::StaffPaySummary& s);
 
@@ -86,26 +73,40 @@ struct PayMonth {
     std::optional<QDate> since;
 };
 
+// The month's list with its totals line.
+struct MonthLines {
+    std::vector<PayLine> rows;
+    payroll_common::MonthTotals totals;
+    // Appends the row and counts it in the totals.
+    void add(PayLine line);
+};
+
+// ---- Either payroll (Book: driver_payroll_service::Book or staff_pay_service::Book) ---------------
+
+// The person's month's figures when it was opened; none otherwise.
+template <class Book>
+std::optional<PayFigures> month_figures(db::Session& s, const Actor& actor, Id person_id,
+                                        const QString& mois);
+// The person's advances that still have something to charge, newest first.
+template <class Book>
+std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, Id person_id);
+
 // ---- Drivers ("paie_chauffeurs.voir") ------------------------------------------------------------
 
-// The month's drivers as driver_payroll_service::month_overview lists them (which opens the
+// The month's drivers as driver_payroll_service::ledger.month_overview lists them (which opens the
 // missing months of drivers paid that month: write session only).
-std::vector<PayLine> driver_lines(db::Session& s, const Actor& actor, const QString& mois);
+MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois);
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois);
-// The month's figures when it was opened; none otherwise.
-std::optional<PayFigures> driver_figures(db::Session& s, const Actor& actor, Id driver_id,
-                                         const QString& mois);
-// The driver's advances that still have something to charge, newest first.
-std::vector<AdvanceLine> driver_open_advances(db::Session& s, const Actor& actor, Id driver_id);
+inline constexpr auto driver_figures = &month_figures<driver_payroll_service::Book>;
+inline constexpr auto driver_open_advances = &advances_to_charge<driver_payroll_service::Book>;
 
 // ---- Salaried staff ("paie_personnel.voir") ------------------------------------------------------
 
-// The month's people of one category, by surname, from staff_pay_service::month_overview (which
+// The month's people of one category, by surname, from staff_pay_service::ledger.month_overview (which
 // opens the missing months of every category: write session only).
-std::vector<PayLine> staff_lines(db::Session& s, const Actor& actor, const QString& categorie,
-                                 const QString& mois);
+MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois);
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
-std::optional<PayFigures> staff_figures(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
-std::vector<AdvanceLine> staff_open_advances(db::Session& s, const Actor& actor, Id staff_id);
+inline constexpr auto staff_figures = &month_figures<staff_pay_service::Book>;
+inline constexpr auto staff_open_advances = &advances_to_charge<staff_pay_service::Book>;
 
 }  // namespace darsova::services::pay_tab_reads

@@ -51,4 +51,18 @@ QString payment_status(const std::optional<Decimal>& due, const Decimal& advance
     return models::pay_period_status(due, advances, paid, closed);
 }
 
+Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid) {
+    return due.value_or(ZERO) - advances - paid;
+}
+
+Decimal payable(const Decimal& rest) {
+    return rest.sign() > 0 ? rest : ZERO;
+}
+
+void MonthTotals::add(const std::optional<Decimal>& month_due, const Decimal& advances,
+                      const Decimal& month_paid) {
+    if (month_due) due += *month_due;
+    paid += month_paid + advances;
+}
+
 }  // namespace darsova::services::payroll_common

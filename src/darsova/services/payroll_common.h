@@ -44,4 +44,20 @@ std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& 
 QString payment_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
                        bool closed);
 
+// What remains to pay for a month: its amount due (0 while not computed) less the advances charged
+// to it and its valid settlements; negative when more was given than is due.
+Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid);
+
+// What a settlement of the month proposes to pay: what remains, or 0.00 when nothing does (a
+// month overpaid by an exceptional settlement remains negative).
+Decimal payable(const Decimal& rest);
+
+// The totals line of a month's pay list: the amounts due of the computed months, and what was
+// given to them (charged advances and valid settlements together).
+struct MonthTotals {
+    Decimal due = ZERO;
+    Decimal paid = ZERO;
+    void add(const std::optional<Decimal>& month_due, const Decimal& advances, const Decimal& month_paid);
+};
+
 }  // namespace darsova::services::payroll_common

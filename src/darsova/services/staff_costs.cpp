@@ -7,7 +7,7 @@
 #include "darsova/database/models.h"
 #include "darsova/services/driver_payroll_service.h"
 #include "darsova/services/payroll_common.h"
-#include "darsova/services/teacher_pay_settlements.h"
+#include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::staff_cost_service {
 
@@ -85,7 +85,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
     if (r.show_teachers) {
         std::map<std::int64_t, QString> names;
         for (const auto& p : periods_of<models::PeriodeRemunerationEnseignant>(s, months)) {
-            const auto sum = teacher_payroll_service::summary(s, p.id);
+            const auto sum = teacher_payroll_service::ledger.summary(s, p.id);
             StaffLine line{name_of<models::Enseignant>(s, names, p.enseignant_id),
                            QStringLiteral("ENSEIGNANT"),
                            p.mois,
@@ -106,7 +106,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
     if (r.show_drivers) {
         std::map<std::int64_t, QString> names;
         for (const auto& p : periods_of<models::PeriodePaieChauffeur>(s, months)) {
-            const auto sum = driver_payroll_service::summary(s, p.id);
+            const auto sum = driver_payroll_service::ledger.summary(s, p.id);
             StaffLine line{name_of<models::Chauffeur>(s, names, p.chauffeur_id),
                            QStringLiteral("CHAUFFEUR"),
                            p.mois,

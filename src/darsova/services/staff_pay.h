@@ -5,15 +5,11 @@
 // Each person has one pay period per month, opened on first use, holding the month's bonuses,
 // allowances and deductions. A computation freezes the month: net due = base + bonuses +
 // allowances - deductions. Advances charged to the month and valid settlements are subtracted
-// from the net due to give what remains to pay (staff_advances.h, staff_settlements.h). A closed
-// month changes again only after a justified reopening.
-//
-// The machinery is the drivers' (pay_ledger.h); the conventions are the same: the permission
-// first, NotFound with the upper-case table name, `_open` before every change of a month except
-// its reopening, one audit record per change ("PERSONNEL_SALARIE" for what concerns the person,
-// "PERIODES_PAIE_PERSONNEL" for a month), and no commit.
+// from the net due to give what remains to pay. A closed month changes again only after a
+// justified reopening. Settlements and advances are never cancelled. The months, their lines,
+// settlements, advances and closing are the pay ledger's (`ledger` below, pay_ledger.h); this
+// unit adds the computation and the month overview, with the ledger's conventions.
 #include <QString>
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -24,21 +20,27 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/services/money.h"
+#include "darsova/services/pay_ledger.h"
 #include "darsova/services/security.h"
 
 namespace darsova::services::staff_pay_service {
 
 using Id = std::int64_t;
 
-// The kinds of pay line, in the order offered: bonus, allowance (both added), deduction.
-inline constexpr std::array<const char*, 3> ELEMENT_TYPES = {pay_element::PRIME, pay_element::INDEMNITE,
-                                                             pay_element::RETENUE};
+// One pay month as shown.
+struct StaffPaySummary : pay_ledger::LineMonth {};
 
-struct StaffPaySummary;
+// What a computation of the month proposes before the guard lets it be written.
+struct StaffPayDraft {
+    pay_ledger::LineTotals lines;
+    Decimal base;
+    Decimal net;
+};
 
-// The tables and permissions of staff pay, as the shared pay machinery reads them (pay_ledger.h).
-// A settlement reports a month not computed before a suspended person.
-struct Ledger {
+// The tables, permissions and rules of staff pay, as the pay ledger reads them (pay_ledger.h).
+// A settlement reports a month not computed before a suspended person; advances are charged in
+// parts; nothing is cancelled.
+struct Book : pay_ledger::LineBook {
     using Person = models::PersonnelSalarie;
     using Period = models::PeriodePaiePersonnel;
     using Element = models::ElementPaiePersonnel;
@@ -46,6 +48,9 @@ struct Ledger {
     using Imputation = models::ImputationAvancePersonnel;
     using Settlement = models::ReglementPersonnel;
     using Closure = models::CloturePaiePersonnel;
+    using Summary = StaffPaySummary;
+    using Draft = StaffPayDraft;
+    using Computed = models::PeriodePaiePersonnel;
     static constexpr const char* person_table = "PERSONNEL_SALARIE";
     static constexpr const char* period_table = "PERIODES_PAIE_PERSONNEL";
     static constexpr const char* imputation_table = "IMPUTATIONS_AVANCES_PERSONNEL";
@@ -60,75 +65,32 @@ struct Ledger {
     static constexpr const char* close = perm::PAIE_PERSONNEL_CLOTURER;
     static constexpr const char* reopen = perm::PAIE_PERSONNEL_REOUVRIR;
     static constexpr const char* settlement_action = "REGLEMENT_PERSONNEL";
-    static constexpr bool suspended_before_computed = false;
-    static StaffPaySummary summarize(const Period& p, const Decimal& imputed, const Decimal& paid);
+    static constexpr auto suspension = pay_ledger::Suspension::after_computed;
+    static constexpr bool cancels_settlements = false;
+    static constexpr bool cancels_advances = false;
+
+    // The month overview lists every person by category then surname, each month opened.
+    static constexpr const char* overview_order = "categorie, nom, prenom, id";
+    static bool paid_in(db::Session& s, const Person& person, const QString& mois);
+    static std::optional<Decimal> due(db::Session& s, const Period& p);
+    static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    // Base = the record's salary now. Refused, in order: "errors.staff_inactive" (archived),
+    // "errors.payroll_suspended".
+    static Draft draft(db::Session& s, const Period& p);
+    // Freezes base, totals, net due and time. Audited "CALCUL_PAIE".
+    static Computed freeze(db::Session& s, const Actor& actor, Period& p, Draft&& d);
 };
 
-// Always raises NotFound(entity, id).
-[[noreturn]] void not_found(const QString& entity, Id id);
-// "errors.period_closed" with `month` when the period is "CLOTUREE".
-void _open(const models::PeriodePaiePersonnel& p);
-// What is already covered: every imputation charged to the period plus its "VALIDE" settlements.
-Decimal _settled(db::Session& s, Id period_id);
-// The period with this identifier, else NotFound on "PERIODES_PAIE_PERSONNEL".
-models::PeriodePaiePersonnel period_by_id(db::Session& s, Id period_id);
+}  // namespace darsova::services::staff_pay_service
 
-// The person's period of the month, created "OUVERTE" when missing ("paie_personnel.voir"; no
-// audit record; NotFound on "PERSONNEL_SALARIE"). Since it may write, it demands a write session
-// (std::logic_error otherwise). An invalid month key is refused before anything is written.
-models::PeriodePaiePersonnel get_period(db::Session& s, const Actor& actor, Id staff_id, const QString& mois);
+namespace darsova::services::pay_ledger {
+extern template class PayLedger<staff_pay_service::Book>;
+}
 
-// "paie_personnel.gerer": adds one line (kind of ELEMENT_TYPES, label required, amount above
-// zero) and empties the month's net due. Audited "ELEMENT_PAIE".
-models::ElementPaiePersonnel add_element(db::Session& s, const Actor& actor, Id period_id,
-                                         const QString& kind, const std::optional<QString>& label,
-                                         const Money& amount);
+namespace darsova::services::staff_pay_service {
 
-// "paie_personnel.gerer": replaces all the lines of each kind by one line of its total (none for
-// a total of 0; every total checked before any line goes) and empties the net due. The audit
-// record "AJUSTEMENTS" lists the lines it removed.
-void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes = Money(),
-                     const Money& indemnites = Money(), const Money& retenues = Money());
-
-// "paie_personnel.gerer": freezes base (the record's salary now), totals, net due and time.
-// Refused, in order: closed month, "errors.staff_inactive" (archived), "errors.payroll_suspended",
-// "errors.negative_net", "errors.recompute_below_settled" (`settled`). Audited "CALCUL_PAIE".
-models::PeriodePaiePersonnel compute_period(db::Session& s, const Actor& actor, Id period_id);
-
-// One pay month as shown and as the limits of imputations and settlements read it.
-struct StaffPaySummary {
-    Id period_id = 0;
-    QString mois;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes;
-    Decimal indemnites;
-    Decimal retenues;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances;                // every imputation charged to the month
-    Decimal paye;                   // the month's "VALIDE" settlements
-    QString statut;                 // the payment status, never stored
-
-    // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
-    Decimal reste() const;
-};
-
-// Reads only, no permission. NotFound for an identifier of no period.
-StaffPaySummary summary(db::Session& s, Id period_id);
-
-// "paie_personnel.cloturer": closes a computed, open month, with a closure row; "CLOTURE_PAIE".
-void close_period(db::Session& s, const Actor& actor, Id period_id,
-                  const std::optional<QString>& justification = std::nullopt);
-
-// "paie_personnel.reouvrir": reopens a closed month with a reason ("errors.reason_required",
-// tested before the month is read; "errors.period_not_closed"); it stays computed.
-void reopen_period(db::Session& s, const Actor& actor, Id period_id,
-                   const std::optional<QString>& justification);
-
-// "paie_personnel.voir": every person not archived, by category then surname, with the month's
-// summary; the missing periods are opened (write session only, like get_period). The sums are
-// read for the whole month at once.
-std::vector<std::pair<models::PersonnelSalarie, StaffPaySummary>> month_overview(db::Session& s,
-                                                                                 const Actor& actor,
-                                                                                 const QString& mois);
+// Staff pay months, lines, computation, settlements, advances and closing: the permissions are
+// "paie_personnel.*", the audit records go to "PERSONNEL_SALARIE" and "PERIODES_PAIE_PERSONNEL".
+inline constexpr pay_ledger::PayLedger<Book> ledger{};
 
 }  // namespace darsova::services::staff_pay_service

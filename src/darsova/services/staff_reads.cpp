@@ -7,8 +7,8 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_documents.h"
+#include "darsova/services/staff_pay.h"
 #include "darsova/services/staff_service.h"
 
 namespace darsova::services::staff_reads {
@@ -108,7 +108,7 @@ std::vector<SettlementRow> file_settlements(db::Session& s, const Actor& actor, 
 std::vector<AdvanceRow> file_advances(db::Session& s, const Actor& actor, Id staff_id) {
     actor.require(kPay);
     std::vector<AdvanceRow> out;
-    for (const auto& [a, imputed, balance] : staff_pay_service::staff_advances(s, staff_id))
+    for (const auto& [a, imputed, balance] : staff_pay_service::ledger.advances(s, staff_id))
         out.push_back({a.id, a.date_avance, common::money(a.montant), balance, a.motif, a.statut});
     return out;
 }

@@ -9,6 +9,7 @@
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
 #include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_payroll_service {
@@ -92,17 +93,12 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
     return lines;
 }
 
-CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id) {
-    actor.require(perm::PAIE_ENSEIGNANTS_GERER);
-    auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!found) throw NotFound(kPeriods, period_id);
-    auto& p = *found;
-    require_open(p);
+TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant& p) {
     const auto conv = convention_for_month(s, p.enseignant_id, p.mois);
     if (!conv) throw BusinessError(QStringLiteral("errors.no_convention_for_month"), {{"month", p.mois}});
-    invalidate_computation(s, p);
 
-    CalculRemunerationEnseignant calc;
+    TeacherPayDraft out;
+    auto& calc = out.calc;
     calc.periode_id = p.id;
     calc.mode = conv->mode;
     calc.assiette = ZERO;
@@ -110,7 +106,6 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
     snap.mode = conv->mode;
     snap.convention_id = conv->id;
     Decimal mode_amount = ZERO;
-    std::vector<models::DetailPourcentageEnseignant> details;
 
     if (conv->mode == pay_mode::POURCENTAGE) {
         for (const auto& line : _percentage_lines(s, p.enseignant_id, *conv, p.mois)) {
@@ -125,7 +120,7 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
             d.taux = line.rate;
             d.montant_remuneration = share;
             d.regularisation = line.regularisation;
-            details.push_back(d);
+            out.details.push_back(d);
         }
         calc.taux_ou_tarif = conv->taux_pourcentage;
         snap.taux = conv->taux_pourcentage;
@@ -156,32 +151,34 @@ CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, 
     const Decimal primes = common::money(p.primes);
     const Decimal indemnites = common::money(p.indemnites);
     const Decimal retenues = common::money(p.retenues);
-    const Decimal total = mode_amount + primes + indemnites - retenues;
-    // What was already advanced and paid for the month cannot be taken back by a lower computation.
-    const Decimal settled = settled_total(s, p.id);
-    if (settled > ZERO && total < settled)
-        throw BusinessError(QStringLiteral("errors.recompute_below_settled"), {{"settled", settled}});
-
+    out.net = mode_amount + primes + indemnites - retenues;
     snap.montant_mode = mode_amount;
     snap.primes = primes;
     snap.indemnites = indemnites;
     snap.retenues = retenues;
-    calc.montant_calcule = total;
+    calc.montant_calcule = out.net;
     calc.snapshot_json = snap.to_json();
+    return out;
+}
+
+CalculRemunerationEnseignant Book::freeze(db::Session& s, const Actor& actor,
+                                          PeriodeRemunerationEnseignant& p, TeacherPayDraft&& d) {
+    invalidate_computation(s, p);
+    auto& calc = d.calc;
     calc.courant = true;
     calc.utilisateur_id = actor.id;
     db::insert(s, calc);
-    for (auto& d : details) {
-        d.calcul_id = calc.id;
-        db::insert(s, d);
+    for (auto& line : d.details) {
+        line.calcul_id = calc.id;
+        db::insert(s, line);
     }
     p.statut = status::CALCULEE;
     db::update(s, p);
 
     Json audit_details = Json::object();
     audit_details["mois"] = p.mois;
-    audit_details["mode"] = conv->mode;
-    audit_details["montant"] = total;
+    audit_details["mode"] = calc.mode;
+    audit_details["montant"] = calc.montant_calcule;
     audit_service::audit(s, actor, QStringLiteral("CALCUL_REMUNERATION"), kPeriods, p.id, audit_details);
     return calc;
 }

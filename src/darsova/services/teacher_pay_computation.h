@@ -29,11 +29,10 @@ struct PercentageLine {
     bool regularisation = false;
 };
 
-// Computes the month; "paie_enseignants.gerer". Refused for a closed month, a month without
-// convention (or, in the monthly mode, without salary), and a total below what the month was
-// already given, its imputed advances and valid settlements together
-// ("errors.recompute_below_settled").
-models::CalculRemunerationEnseignant compute_period(db::Session& s, const Actor& actor, Id period_id);
+// The computation of a month itself is the pay ledger's compute_period (teacher_payroll_service.h),
+// with this payroll's hooks: refused for a closed month, a month without convention (or, in the
+// monthly mode, without salary), and a total below what the month was already given, its imputed
+// advances and valid settlements together ("errors.recompute_below_settled").
 
 // The group's teacher on that day: the assignment covering it with the latest start, else the
 // group's current teacher; none for an unknown group.

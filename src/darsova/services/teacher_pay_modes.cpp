@@ -8,6 +8,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_pay_modes {

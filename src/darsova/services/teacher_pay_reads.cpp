@@ -4,11 +4,21 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/services/teacher_pay_computation.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_pay_reads {
 
 namespace tps = teacher_payroll_service;
+
+MonthList month_list(db::Session& s, const Actor& actor, const QString& mois) {
+    MonthList out;
+    out.rows = tps::ledger.month_overview(s, actor, mois);
+    for (const auto& row : out.rows) out.totals.add(row.second.calcule, row.second.avances, row.second.paye);
+    return out;
+}
 
 std::optional<models::PeriodeRemunerationEnseignant> find_period(db::Session& s, Id teacher_id,
                                                                  const QString& mois) {

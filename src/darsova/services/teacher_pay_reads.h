@@ -6,14 +6,27 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/services/security.h"
+#include "darsova/services/teacher_payroll_service.h"
 
 namespace darsova::services::teacher_pay_reads {
 
 using Id = std::int64_t;
+
+// The month's teachers with their summaries, as teacher_payroll_service::ledger.month_overview lists them
+// (which opens the missing months of teachers with a convention: write session only), and the
+// totals line: the computed amounts and what was given to them.
+struct MonthList {
+    std::vector<std::pair<models::Enseignant, teacher_payroll_service::TeacherPaySummary>> rows;
+    payroll_common::MonthTotals totals;
+};
+MonthList month_list(db::Session& s, const Actor& actor, const QString& mois);
 
 // The teacher's pay month of `mois` when it was opened; none otherwise (nothing is opened).
 std::optional<models::PeriodeRemunerationEnseignant> find_period(db::Session& s, Id teacher_id,

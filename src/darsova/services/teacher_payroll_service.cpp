@@ -1,6 +1,6 @@
 #include "darsova/services/teacher_payroll_service.h"
 
-#include <stdexcept>
+#include <map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
@@ -9,6 +9,9 @@
 #include "darsova/foundation/json.h"
 #include "darsova/services/audit_service.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pay_ledger_body.h"
+#include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_conventions.h"
 
 namespace darsova::services::teacher_payroll_service {
 
@@ -19,36 +22,11 @@ namespace {
 const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
 }  // namespace
 
-PeriodeRemunerationEnseignant get_period(db::Session& s, const Actor& actor, Id teacher_id,
-                                         const QString& mois) {
-    actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
-    if (!s.is_write())
-        throw std::logic_error("get_period opens the month on first view: it needs a write session");
-    common::require_month_key(mois);
-    if (!db::find<models::Enseignant>(s, teacher_id))
-        throw NotFound(QStringLiteral("ENSEIGNANTS"), teacher_id);
-    if (auto p = db::select_one<PeriodeRemunerationEnseignant>(s, "WHERE enseignant_id = ? AND mois = ?",
-                                                               teacher_id, mois))
-        return *p;
-    PeriodeRemunerationEnseignant p;
-    p.enseignant_id = teacher_id;
-    p.mois = mois;
-    db::insert(s, p);
-    return p;
-}
-
-void require_open(const PeriodeRemunerationEnseignant& p) {
-    if (p.statut == status::CLOTUREE)
-        throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), p.mois}});
-}
-
 void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
                      const Money& indemnites, const Money& retenues) {
     actor.require(perm::PAIE_ENSEIGNANTS_GERER);
-    auto found = db::find<PeriodeRemunerationEnseignant>(s, period_id);
-    if (!found) throw NotFound(kPeriods, period_id);
-    auto& p = *found;
-    require_open(p);
+    auto p = ledger.period_by_id(s, period_id);
+    ledger.require_open(p);
     const Decimal new_primes = primes.decimal();
     const Decimal new_indemnites = indemnites.decimal();
     const Decimal new_retenues = retenues.decimal();
@@ -96,4 +74,35 @@ std::optional<CalculRemunerationEnseignant> current_calc(db::Session& s, Id peri
     return db::select_one<CalculRemunerationEnseignant>(s, "WHERE periode_id = ? AND courant = 1", period_id);
 }
 
+Decimal TeacherPaySummary::reste() const {
+    return payroll_common::remaining(calcule, avances, paye);
+}
+
+std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseignant& p) {
+    if (const auto calc = current_calc(s, p.id)) return common::money(calc->montant_calcule);
+    return std::nullopt;
+}
+
+TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
+                                  const Decimal& avances, const Decimal& paye) {
+    const auto calc = current_calc(s, p.id);
+    std::optional<Decimal> calcule;
+    std::optional<QString> mode;
+    if (calc) {
+        calcule = common::money(calc->montant_calcule);
+        mode = calc->mode;
+    }
+    const QString statut =
+        payroll_common::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
+    return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
+}
+
+bool Book::paid_in(db::Session& s, const models::Enseignant& teacher, const QString& mois) {
+    return convention_for_month(s, teacher.id, mois).has_value();
+}
+
 }  // namespace darsova::services::teacher_payroll_service
+
+namespace darsova::services::pay_ledger {
+template class PayLedger<teacher_payroll_service::Book>;
+}

@@ -348,13 +348,13 @@ std::int64_t pay_period(db::Session& s, const Actor& actor, PayKind kind, std::i
                         const QString& mois) {
     switch (kind) {
         case PayKind::Driver:
-            return services::driver_payroll_service::get_period(s, actor, person, mois).id;
+            return services::driver_payroll_service::ledger.get_period(s, actor, person, mois).id;
         case PayKind::Staff:
-            return services::staff_pay_service::get_period(s, actor, person, mois).id;
+            return services::staff_pay_service::ledger.get_period(s, actor, person, mois).id;
         case PayKind::Teacher:
             break;
     }
-    return services::teacher_payroll_service::get_period(s, actor, person, mois).id;
+    return services::teacher_payroll_service::ledger.get_period(s, actor, person, mois).id;
 }
 
 }  // namespace darsova::ui::documents

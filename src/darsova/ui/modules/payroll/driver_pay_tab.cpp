@@ -8,7 +8,7 @@ DriverPayTab::DriverPayTab(components::AppContext& context, QWidget* parent)
                     perm::PAIE_CHAUFFEURS_REOUVRIR, QStringLiteral("payroll.drivers_total")},
                    parent) {}
 
-std::vector<SalaryPayTab::PayLine> DriverPayTab::month_lines(db::Session& s, const QString& mois) {
+SalaryPayTab::MonthLines DriverPayTab::month_lines(db::Session& s, const QString& mois) {
     return services::pay_tab_reads::driver_lines(s, ctx.actor, mois);
 }
 

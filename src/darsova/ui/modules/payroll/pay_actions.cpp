@@ -14,27 +14,9 @@ using components::FormRow;
 
 }  // namespace
 
-void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
-                std::optional<QString>& shown) {
-    if (loaded) {
-        tab.table->set_rows(loaded->rows);
-        tab.totals->setText(loaded->totals);
-        shown = chosen;
-    } else if (shown != chosen) {
-        tab.table->set_rows({});
-        tab.totals->clear();
-        shown.reset();
-    }
-}
-
 void reload_and_select(PayTab& tab, Id person_id) {
     tab.reload();
     tab.table->select_id(person_id);
-}
-
-void clear_detail(std::initializer_list<components::DataTable*> tables, QLabel* line, const QString& text) {
-    for (auto* t : tables) t->set_rows({});
-    line->setText(text);
 }
 
 std::vector<FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
@@ -52,7 +34,7 @@ std::vector<FormRow> advance_rows(const std::vector<components::ComboItem>& mode
 }
 
 std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<components::ComboItem>& modes) {
-    const Decimal proposed = rest.sign() > 0 ? rest : services::payroll_common::ZERO;
+    const Decimal proposed = services::payroll_common::payable(rest);
     return {FormRow(str("info"), QString(), str("info"),
                     i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(rest)}})),
             FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),

@@ -1,8 +1,7 @@
 #pragma once
-// What every pay tab (teachers, drivers, salaried staff) does the same way on its frame: showing a
-// month's load, reading the selected person's detail, the forms of the adjustments, advances and
-// settlements, and the closing and reopening of the selected person's month. The service calls
-// stay each tab's own; the flows around them live here once.
+// What every pay tab (teachers, drivers, salaried staff) does the same way on its frame: the forms
+// of the adjustments, advances and settlements, and the closing and reopening of the selected
+// person's month. The service calls stay each tab's own; the flows around them live here once.
 #include <QLabel>
 #include <QString>
 #include <cstdint>
@@ -23,36 +22,8 @@ namespace darsova::ui::payroll::pay_actions {
 
 using Id = std::int64_t;
 
-// A month as a reload read it: the summary rows and the totals line.
-struct MonthRows {
-    std::vector<components::TableRow> rows;
-    QString totals;
-};
-
-// Shows the load of the month `chosen` and remembers it in `shown`. A failed load (nothing
-// loaded) keeps the rows when they are that month's and empties the table and the totals
-// otherwise: another month's figures must not stand under this month's name.
-void show_month(PayTab& tab, const std::optional<MonthRows>& loaded, const QString& chosen,
-                std::optional<QString>& shown);
-
 // Reloads the tab and makes the person's row current again.
 void reload_and_select(PayTab& tab, Id person_id);
-// Empties the detail tables and sets the computation line.
-void clear_detail(std::initializer_list<components::DataTable*> tables, QLabel* line, const QString& text);
-
-// The selected person's detail, read by a required query with the tab as parent. A failed read is
-// shown once, `clear` empties what stood there (it belongs to the previous selection), and the
-// slot stops (QueryFailed).
-template <class Fn>
-auto read_detail(PayTab& tab, Fn&& read, const std::function<void()>& clear) {
-    try {
-        return *components::query(std::forward<Fn>(read), &tab, true);
-    } catch (const components::QueryFailed&) {
-        clear();
-        throw;
-    }
-}
-
 // The adjustments form's rows ("primes", "indemn", "retenues"), proposing the given totals.
 std::vector<components::FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
                                                  const Decimal& retenues);

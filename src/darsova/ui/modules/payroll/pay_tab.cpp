@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -10,9 +11,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "darsova/database/permission_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -199,6 +202,94 @@ QPushButton* PayTab::button(const QString& key) const {
     for (auto* b : findChildren<QPushButton*>())
         if (b->property(KEY_PROPERTY).toString() == key) return b;
     return nullptr;
+}
+
+void PayTab::load_month(const std::function<MonthRows(db::Session&, const QString&)>& read) {
+    const auto chosen = mois();
+    if (!chosen) return;
+    const auto loaded = components::run_service(this, [&](db::Session& s) {
+        components::BusyCursor busy;
+        return read(s, *chosen);
+    });
+    if (loaded) {
+        table->set_rows(loaded->rows);
+        totals->setText(loaded->totals);
+        shown_month_ = *chosen;
+    } else if (shown_month_ != *chosen) {
+        table->set_rows({});
+        totals->clear();
+        shown_month_.reset();
+    }
+    load_detail();
+}
+
+PayTab::OperationButtons PayTab::operation_buttons(const QString& manage, const QString& close_right,
+                                                   const QString& reopen_right) {
+    const QString docs = perm::DOCUMENTS_VOIR;
+    return {
+        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
+        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
+        bar_button(
+            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
+        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
+        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
+        bar_button(
+            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
+        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
+        bar_button(QStringLiteral("payroll.close"), close_right, [this] { close_month(); }),
+        bar_button(
+            QStringLiteral("payroll.reopen"), reopen_right, [this] { reopen(); }, true),
+    };
+}
+
+QLabel* PayTab::add_calc_page(components::DataTable* lines, QWidget* beside_line) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* line = new QLabel;
+    line->setObjectName(QStringLiteral("Info"));
+    line->setWordWrap(true);
+    auto* line_row = new QHBoxLayout;
+    line_row->addWidget(line, 1);
+    if (beside_line) {
+        beside_line->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        line_row->addWidget(beside_line);
+    }
+    layout->addLayout(line_row);
+    layout->addWidget(lines, 1);
+    detail_tabs->addTab(page, i18n::tr("payroll.tab_calc"));
+    return line;
+}
+
+void PayTab::set_detail(std::vector<components::DataTable*> tables, QLabel* line) {
+    // As low as the frame's table, so that the bars stay in sight on a laptop screen.
+    for (auto* t : tables) t->view->setMinimumHeight(table->view->minimumHeight());
+    detail_tables_ = std::move(tables);
+    detail_line_ = line;
+}
+
+void PayTab::show_detail(const std::function<DetailRows(db::Session&, std::int64_t, const QString&)>& read) {
+    const auto clear = [this](const QString& text) {
+        for (auto* t : detail_tables_) t->set_rows({});
+        detail_line_->setText(text);
+    };
+    const QVariant id = table->selected_id();
+    if (!id.isValid()) {
+        clear(i18n::tr("payroll.select_person"));
+        return;
+    }
+    const std::int64_t person = id.toLongLong();
+    const QString month_key = mois().value_or(QString());
+    std::optional<DetailRows> shown;
+    try {
+        shown = components::query([&](db::Session& s) { return read(s, person, month_key); }, this, true);
+    } catch (const components::QueryFailed&) {
+        clear(QString());
+        throw;
+    }
+    for (std::size_t i = 0; i < detail_tables_.size() && i < shown->tables.size(); ++i)
+        detail_tables_[i]->set_rows(std::move(shown->tables[i]));
+    detail_line_->setText(shown->line);
 }
 
 }  // namespace darsova::ui::payroll

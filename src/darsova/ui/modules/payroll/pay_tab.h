@@ -1,8 +1,9 @@
 #pragma once
 // The frame of every pay tab of the expenses-and-payroll page (teachers, drivers, salaried staff):
 // a month chooser with the month's totals line, the summary table of the month over the detail
-// tabs, two loose rows for action buttons and the bars that set_bar lays below them. It carries no
-// pay rule. A concrete tab calls this constructor with its headers, adds its detail pages and lays
+// tabs, two loose rows for action buttons and the bars that set_bar lays below them, and the load
+// of a month's rows and totals as the payroll's reader gives them. It carries no pay rule and
+// computes no figure. A concrete tab calls this constructor with its headers, adds its detail pages and lays
 // its buttons with one set_bar call; like every page it reads nothing until its first refresh().
 #include <QComboBox>
 #include <QLabel>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/database/engine.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/service_runner.h"
@@ -41,6 +43,28 @@ class PayTab : public QWidget, public Page {
     // Shows the detail of the current summary row. Run on every change of the current row.
     virtual void load_detail() = 0;
 
+    // The month's operations every pay tab offers on the selected person's chosen month.
+    virtual void adjustments() = 0;
+    virtual void advance() = 0;
+    virtual void compute() = 0;
+    virtual void impute() = 0;
+    virtual void month_state() = 0;
+    virtual void pay() = 0;
+    virtual void payslip() = 0;
+    // (close() would hide QWidget::close, which the window relies on.)
+    virtual void close_month() = 0;
+    virtual void reopen() = 0;
+
+    // One button per operation, made by operation_buttons and laid by the concrete tab.
+    struct OperationButtons {
+        QPushButton *adjustments, *advance, *compute, *impute, *month_state, *pay, *payslip, *close, *reopen;
+    };
+    // The operations' buttons, not placed yet: the writing ones under the payroll's `manage` right
+    // (computing and paying the primary ones), the month state and payslip under the documents'
+    // right, closing and reopening (a danger) under their own rights.
+    OperationButtons operation_buttons(const QString& manage, const QString& close_right,
+                                       const QString& reopen_right);
+
     // A new action button, not placed yet: caption tr(key), enabled exactly when the actor holds
     // `perm` (always shown), a click runs fn inside the slot boundary. "Danger" wins over "Primary".
     QPushButton* bar_button(const QString& key, const QString& perm, std::function<void()> fn,
@@ -53,6 +77,37 @@ class PayTab : public QWidget, public Page {
     // `actions2` for any other row.
     QPushButton* add_action(const QString& key, const QString& perm, std::function<void()> fn,
                             bool danger = false, bool primary = false, int row = 1);
+    // A month as a load read it: the summary rows and the totals line.
+    struct MonthRows {
+        std::vector<components::TableRow> rows;
+        QString totals;
+    };
+    // What a concrete tab's reload() does: reads the chosen month with `read` in a write
+    // transaction (a payroll's month list opens the missing months), under a busy cursor, shows
+    // its rows and totals, then the detail. A refused or failed read is shown once; the table then
+    // keeps its rows when they are the same month's and is emptied otherwise, so that another
+    // month's figures never stand under this month's name. Nothing without a chosen month.
+    void load_month(const std::function<MonthRows(db::Session&, const QString&)>& read);
+
+    // Adds the first detail page ("payroll.tab_calc"): the computation line over `lines`, which it
+    // returns, with `beside_line` (when given) at the line's end.
+    QLabel* add_calc_page(components::DataTable* lines, QWidget* beside_line = nullptr);
+
+    // What the detail of one row shows: the rows of each detail table, in the order set_detail
+    // named them, and the computation line.
+    struct DetailRows {
+        std::vector<std::vector<components::TableRow>> tables;
+        QString line;
+    };
+    // Names the detail tables and the computation line that show_detail fills; each table is made
+    // as low as the summary table.
+    void set_detail(std::vector<components::DataTable*> tables, QLabel* line);
+    // What a concrete tab's load_detail() does: with no current row, empties the detail and asks
+    // to select a person; otherwise reads read(session, person, chosen month) in a read
+    // transaction and shows it. A failed read is shown once and empties the detail (it belonged to
+    // the previous selection), and the slot stops there (QueryFailed).
+    void show_detail(const std::function<DetailRows(db::Session&, std::int64_t, const QString&)>& read);
+
     // The identifier of the current summary row; after telling the user to select a person when
     // there is none, nothing.
     std::optional<std::int64_t> selected();
@@ -75,6 +130,10 @@ class PayTab : public QWidget, public Page {
                              bool primary);
 
     QVBoxLayout* layout_ = nullptr;
+    // The month whose rows the summary table shows.
+    std::optional<QString> shown_month_;
+    std::vector<components::DataTable*> detail_tables_;
+    QLabel* detail_line_ = nullptr;
 };
 
 }  // namespace darsova::ui::payroll

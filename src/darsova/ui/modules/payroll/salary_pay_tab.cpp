@@ -5,7 +5,6 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/payroll_common.h"
-#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -31,9 +30,9 @@ QString money_or_dash(const std::optional<Decimal>& v) {
 }
 
 // What one load of the detail panel read, cells ready.
-struct Detail {
-    std::vector<TableRow> elem_rows, pay_rows, adv_rows;
-    QString line;
+// The detail's tables: lines, settlements, advances.
+struct Detail : PayTab::DetailRows {
+    explicit Detail(std::size_t n) { tables.resize(n); }
 };
 
 }  // namespace
@@ -45,19 +44,11 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
                            "payroll.paid", "payroll.rest", "common.status"}),
              parent),
       rights_(std::move(rights)) {
-    auto* calc_tab = new QWidget;
-    auto* calc_layout = new QVBoxLayout(calc_tab);
-    calc_layout->setContentsMargins(0, 0, 0, 0);
-    calc_info = new QLabel;
-    calc_info->setObjectName(QStringLiteral("Info"));
-    calc_info->setWordWrap(true);
-    // Figures joined by signs: read left to right in Arabic too.
-    calc_info->setLayoutDirection(Qt::LeftToRight);
     t_elems = new components::DataTable(
         i18n::tr_all({"payroll.element_type", "finance.label", "payroll.amount"}), nullptr, false);
-    calc_layout->addWidget(calc_info);
-    calc_layout->addWidget(t_elems, 1);
-    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    calc_info = add_calc_page(t_elems);
+    // Figures joined by signs: read left to right in Arabic too.
+    calc_info->setLayoutDirection(Qt::LeftToRight);
     t_pay =
         new components::DataTable(i18n::tr_all({"common.date", "payroll.amount", "finance.mode",
                                                 "finance.reference", "payroll.exceptional", "common.status"}),
@@ -67,28 +58,11 @@ SalaryPayTab::SalaryPayTab(components::AppContext& context, const char* person_h
                                                     "payroll.balance", "common.reason", "common.status"}),
                                       nullptr, false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
-    // As low as the frame's table, so that the bar stays in sight on a laptop screen.
-    for (auto* t : {t_elems, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
+    set_detail({t_elems, t_pay, t_adv}, calc_info);
 
-    const QString docs = perm::DOCUMENTS_VOIR;
-    const QString& manage = rights_.manage;
-    set_bar({
-        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
-        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
-        nullptr,
-        bar_button(
-            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
-        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
-        bar_button(
-            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
-        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.close"), rights_.close, [this] { close_month(); }),
-        bar_button(
-            QStringLiteral("payroll.reopen"), rights_.reopen, [this] { reopen(); }, true),
-    });
+    const auto b = operation_buttons(rights_.manage, rights_.close, rights_.reopen);
+    set_bar({b.adjustments, b.advance, nullptr, b.compute, b.impute, nullptr, b.month_state, b.pay, b.payslip,
+             nullptr, b.close, b.reopen});
     if (!may_read()) {
         // Shown disabled and never read: its figures are not this user's to see.
         setEnabled(false);
@@ -104,17 +78,11 @@ bool SalaryPayTab::may_read() const {
 // ---- The month table ----------------------------------------------------------------------------
 
 void SalaryPayTab::reload() {
-    const auto chosen = mois();
-    if (!chosen) return;
-    const auto loaded = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        pay_actions::MonthRows out;
-        Decimal due = ZERO, paid = ZERO;
-        for (const auto& line : month_lines(s, *chosen)) {
+    load_month([this](db::Session& s, const QString& chosen) {
+        const auto lines = month_lines(s, chosen);
+        MonthRows out;
+        for (const auto& line : lines.rows) {
             const auto& f = line.figures;
-            // The due total counts computed months only; settlements and imputed advances are paid.
-            if (f.net_du) due += *f.net_du;
-            paid += f.paye + f.avances;
             out.rows.emplace_back(line.person_id, std::vector<i18n::Value>{
                                                       line.name,
                                                       money_or_dash(f.base),
@@ -125,13 +93,12 @@ void SalaryPayTab::reload() {
                                                       components::pay_status_text(f.statut),
                                                   });
         }
-        out.totals = i18n::tr(rights_.totals_key, {{"due", components::fmt_money(due)},
-                                                   {"paid", components::fmt_money(paid)},
+        // The due total counts computed months only; settlements and imputed advances are paid.
+        out.totals = i18n::tr(rights_.totals_key, {{"due", components::fmt_money(lines.totals.due)},
+                                                   {"paid", components::fmt_money(lines.totals.paid)},
                                                    {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
-    load_detail();
 }
 
 // ---- The detail panel ---------------------------------------------------------------------------
@@ -155,56 +122,40 @@ QString SalaryPayTab::calc_line(const PayMonth& month) {
 }
 
 void SalaryPayTab::load_detail() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid()) {
-        pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
-        return;
-    }
-    const Id pid = id.toLongLong();
-    const QString month_key = mois().value_or(QString());
-    const Detail read = pay_actions::read_detail(
-        *this,
-        [&](db::Session& s) {
-            const PayMonth month = month_detail(s, pid, month_key);
-            Detail d;
-            for (const auto& e : month.elements)
-                d.elem_rows.emplace_back(e.id, std::vector<i18n::Value>{
-                                                   i18n::tr(QStringLiteral("payroll.el_%1").arg(e.type)),
-                                                   e.libelle,
-                                                   components::fmt_money(e.montant),
-                                               });
-            const QString yes = i18n::tr("common.yes");
-            for (const auto& r : month.payments)
-                d.pay_rows.emplace_back(r.id, std::vector<i18n::Value>{
-                                                  components::fmt_date(r.date),
-                                                  components::fmt_money(r.montant),
-                                                  r.mode,
-                                                  r.reference.value_or(QString()),
-                                                  r.exceptionnel ? yes : QString(),
-                                                  components::status_text(r.statut),
-                                              });
-            for (const auto& a : month.advances)
-                d.adv_rows.emplace_back(
-                    a.id, std::vector<i18n::Value>{
-                              components::fmt_date(a.date),
-                              components::fmt_money(a.montant),
-                              components::fmt_money(a.imputed),
-                              components::fmt_money(a.balance),
-                              a.motif.value_or(QString()),
-                              // The stored feminine "ANNULEE" reads as every cancelled row does.
-                              components::status_text(a.statut == status::ANNULEE ? status::ANNULE
-                                                                                  : status::VALIDE),
-                          });
-            d.line = calc_line(month);
-            return d;
-        },
-        [this] {
-            pay_actions::clear_detail({t_elems, t_pay, t_adv}, calc_info, QString());
-        });
-    t_elems->set_rows(read.elem_rows);
-    t_pay->set_rows(read.pay_rows);
-    t_adv->set_rows(read.adv_rows);
-    calc_info->setText(read.line);
+    show_detail([this](db::Session& s, Id pid, const QString& month_key) {
+        const PayMonth month = month_detail(s, pid, month_key);
+        Detail d(3);
+        for (const auto& e : month.elements)
+            d.tables[0].emplace_back(e.id, std::vector<i18n::Value>{
+                                               i18n::tr(QStringLiteral("payroll.el_%1").arg(e.type)),
+                                               e.libelle,
+                                               components::fmt_money(e.montant),
+                                           });
+        const QString yes = i18n::tr("common.yes");
+        for (const auto& r : month.payments)
+            d.tables[1].emplace_back(r.id, std::vector<i18n::Value>{
+                                               components::fmt_date(r.date),
+                                               components::fmt_money(r.montant),
+                                               r.mode,
+                                               r.reference.value_or(QString()),
+                                               r.exceptionnel ? yes : QString(),
+                                               components::status_text(r.statut),
+                                           });
+        for (const auto& a : month.advances)
+            d.tables[2].emplace_back(
+                a.id,
+                std::vector<i18n::Value>{
+                    components::fmt_date(a.date),
+                    components::fmt_money(a.montant),
+                    components::fmt_money(a.imputed),
+                    components::fmt_money(a.balance),
+                    a.motif.value_or(QString()),
+                    // The stored feminine "ANNULEE" reads as every cancelled row does.
+                    components::status_text(a.statut == status::ANNULEE ? status::ANNULE : status::VALIDE),
+                });
+        d.line = calc_line(month);
+        return d;
+    });
 }
 
 // ---- Adjustments, advances, computation and imputation ------------------------------------------

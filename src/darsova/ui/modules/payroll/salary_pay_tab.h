@@ -26,6 +26,7 @@ class SalaryPayTab : public PayTab {
   public:
     using Id = std::int64_t;
     using PayLine = services::pay_tab_reads::PayLine;
+    using MonthLines = services::pay_tab_reads::MonthLines;
     using PayMonth = services::pay_tab_reads::PayMonth;
     using PayFigures = services::pay_tab_reads::PayFigures;
     using AdvanceLine = services::pay_tab_reads::AdvanceLine;
@@ -52,16 +53,15 @@ class SalaryPayTab : public PayTab {
     virtual Id period_id(db::Session& s, Id person_id) = 0;
 
     // The operations of the bar.
-    void adjustments();
-    void advance();
-    void compute();
-    void impute();
-    void month_state();
-    void pay();
-    void payslip();
-    // (close() would hide QWidget::close, which the window relies on.)
-    void close_month();
-    void reopen();
+    void adjustments() override;
+    void advance() override;
+    void compute() override;
+    void impute() override;
+    void close_month() override;
+    void reopen() override;
+    void month_state() override;
+    void pay() override;
+    void payslip() override;
 
     QLabel* calc_info = nullptr;
     components::DataTable* t_elems = nullptr;
@@ -75,7 +75,7 @@ class SalaryPayTab : public PayTab {
 
     // ---- What each payroll gives ----
     // The month's people, in the payroll's order (write session: the overview opens months).
-    virtual std::vector<PayLine> month_lines(db::Session& s, const QString& mois) = 0;
+    virtual MonthLines month_lines(db::Session& s, const QString& mois) = 0;
     // One person's month, read only.
     virtual PayMonth month_detail(db::Session& s, Id person_id, const QString& mois) = 0;
     // The month's figures when it was opened, read only.
@@ -106,18 +106,19 @@ class SalaryPayTab : public PayTab {
     static QString calc_line(const PayMonth& month);
 
     Rights rights_;
-    // The month whose rows the summary table shows.
-    std::optional<QString> shown_month_;
 };
 
-// A fixed-salary pay tab on payroll services of the one shape the pay ledger gives them
-// (pay_ledger.h): `Book` names the payroll's month reader, its writers, its payslip and the
-// payslip's file-name prefix. The month's list and month state stay the concrete tab's.
+// A fixed-salary pay tab on the payroll's pay ledger (pay_ledger.h): `Book` names the payroll
+// (`Payroll`, the services' description whose ledger writes and whose figures are read), its
+// month reader, its payslip and the payslip's file-name prefix. The month's list and month state
+// stay the concrete tab's.
 template <class Book>
 class LedgerPayTab : public SalaryPayTab {
+    static constexpr services::pay_ledger::PayLedger<typename Book::Payroll> ledger{};
+
   public:
     Id period_id(db::Session& s, Id person_id) override {
-        return Book::get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
+        return ledger.get_period(s, ctx.actor, person_id, mois().value_or(QString())).id;
     }
 
   protected:
@@ -127,33 +128,34 @@ class LedgerPayTab : public SalaryPayTab {
         return Book::month(s, ctx.actor, person_id, mois);
     }
     std::optional<PayFigures> month_figures(db::Session& s, Id person_id, const QString& mois) override {
-        return Book::figures(s, ctx.actor, person_id, mois);
+        return services::pay_tab_reads::month_figures<typename Book::Payroll>(s, ctx.actor, person_id, mois);
     }
     std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) override {
-        return Book::open_advances(s, ctx.actor, person_id);
+        return services::pay_tab_reads::advances_to_charge<typename Book::Payroll>(s, ctx.actor, person_id);
     }
     void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
                          const Money& retenues) override {
-        Book::set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
+        ledger.set_adjustments(s, ctx.actor, period, primes, indemn, retenues);
     }
-    void compute_period(db::Session& s, Id period) override { Book::compute_period(s, ctx.actor, period); }
+    void compute_period(db::Session& s, Id period) override { ledger.compute_period(s, ctx.actor, period); }
     void record_advance(db::Session& s, Id person_id, const Money& amount, Id mode, const QDate& when,
                         const std::optional<QString>& reason) override {
-        Book::record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
+        ledger.record_advance(s, ctx.actor, person_id, amount, mode, when, reason);
     }
     void impute_advance(db::Session& s, Id advance_id, Id period, const Money& amount) override {
-        Book::impute_advance(s, ctx.actor, advance_id, period, amount);
+        ledger.impute_advance(s, ctx.actor, advance_id, period, amount);
     }
     void record_payment(db::Session& s, Id period, const Money& amount, Id mode, const QDate& when,
                         const QString& reference, bool exceptional,
                         const std::optional<QString>& justification) override {
-        Book::record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional, justification);
+        ledger.record_payment(s, ctx.actor, period, amount, mode, when, reference, exceptional,
+                              justification);
     }
     void close_period(db::Session& s, Id period) override {
-        Book::close_period(s, ctx.actor, period, std::nullopt);
+        ledger.close_period(s, ctx.actor, period, std::nullopt);
     }
     void reopen_period(db::Session& s, Id period, const QString& reason) override {
-        Book::reopen_period(s, ctx.actor, period, reason);
+        ledger.reopen_period(s, ctx.actor, period, reason);
     }
     QString payslip_name(Id person_id, const QString& mois) const override {
         return QLatin1String(Book::payslip_prefix) + QString::number(person_id) + QLatin1Char('_') + mois +
@@ -161,7 +163,7 @@ class LedgerPayTab : public SalaryPayTab {
     }
     DocumentWriter payslip_writer(Id person_id, const QString& mois) const override {
         return [person_id, mois, actor = ctx.actor](db::Session& s, const QString& path) {
-            return Book::payslip(s, Book::get_period(s, actor, person_id, mois).id, path, actor);
+            return Book::payslip(s, ledger.get_period(s, actor, person_id, mois).id, path, actor);
         };
     }
 };

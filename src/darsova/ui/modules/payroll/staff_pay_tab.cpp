@@ -9,7 +9,7 @@ StaffPayTab::StaffPayTab(components::AppContext& context, const QString& categor
                    parent),
       categorie(category) {}
 
-std::vector<SalaryPayTab::PayLine> StaffPayTab::month_lines(db::Session& s, const QString& mois) {
+SalaryPayTab::MonthLines StaffPayTab::month_lines(db::Session& s, const QString& mois) {
     return services::pay_tab_reads::staff_lines(s, ctx.actor, categorie, mois);
 }
 

@@ -7,26 +7,15 @@
 // nothing.
 #include "darsova/reports/staff_pay_reports.h"
 #include "darsova/services/pay_tab_reads.h"
-#include "darsova/services/staff_advances.h"
 #include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_settlements.h"
 #include "darsova/ui/modules/payroll/salary_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
 // The staff pay services as the fixed-salary pay tab calls them.
 struct StaffBook {
-    static constexpr auto get_period = &services::staff_pay_service::get_period;
+    using Payroll = services::staff_pay_service::Book;
     static constexpr auto month = &services::pay_tab_reads::staff_month;
-    static constexpr auto figures = &services::pay_tab_reads::staff_figures;
-    static constexpr auto open_advances = &services::pay_tab_reads::staff_open_advances;
-    static constexpr auto set_adjustments = &services::staff_pay_service::set_adjustments;
-    static constexpr auto compute_period = &services::staff_pay_service::compute_period;
-    static constexpr auto record_advance = &services::staff_pay_service::record_advance;
-    static constexpr auto impute_advance = &services::staff_pay_service::impute_advance;
-    static constexpr auto record_payment = &services::staff_pay_service::record_payment;
-    static constexpr auto close_period = &services::staff_pay_service::close_period;
-    static constexpr auto reopen_period = &services::staff_pay_service::reopen_period;
     static constexpr auto payslip = &reports::staff_pay_reports::staff_payslip_pdf;
     static constexpr const char* payslip_prefix = "bulletin_personnel_";
 };
@@ -40,7 +29,7 @@ class StaffPayTab : public LedgerPayTab<StaffBook> {
     const QString categorie;
 
   protected:
-    std::vector<PayLine> month_lines(db::Session& s, const QString& mois) override;
+    MonthLines month_lines(db::Session& s, const QString& mois) override;
     QString month_state_name(const QString& mois) const override;
     DocumentWriter month_state_writer(const QString& mois) const override;
 };

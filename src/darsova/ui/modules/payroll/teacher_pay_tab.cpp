@@ -12,10 +12,11 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
 #include "darsova/services/payroll_common.h"
+#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay_hours.h"
 #include "darsova/services/teacher_pay_modes.h"
 #include "darsova/services/teacher_pay_reads.h"
 #include "darsova/services/teacher_payroll_service.h"
-#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -44,13 +45,6 @@ QString mode_label(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.mode_%1").arg(code));
 }
 
-// What one load of the detail panel read, cells ready.
-struct Detail {
-    std::optional<m::ConventionRemunerationEnseignant> convention;
-    std::optional<m::CalculRemunerationEnseignant> calc;
-    std::vector<TableRow> detail_rows, pay_rows, adv_rows;
-};
-
 // The computation line of a current computation, from what it froze (its own mode and snapshot).
 QString calc_line(const m::CalculRemunerationEnseignant& calc) {
     const auto snap = calc.snapshot();  // throws on a computation that cannot be described
@@ -77,6 +71,19 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
                                           {"date", components::fmt_datetime(calc.calcule_le)}});
 }
 
+// The computation line of a month: its convention, whether it is computed, and what the current
+// computation froze.
+QString calc_text(const std::optional<m::ConventionRemunerationEnseignant>& convention,
+                  const std::optional<m::CalculRemunerationEnseignant>& calc) {
+    if (!convention) return i18n::tr("payroll.no_convention");
+    if (!calc)
+        return i18n::tr("payroll.convention_line",
+                        {{"mode", mode_label(convention->mode)},
+                         {"since", components::fmt_date(convention->date_debut)}}) +
+               SEP + i18n::tr("payroll.not_computed");
+    return calc_line(*calc);
+}
+
 }  // namespace
 
 TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
@@ -84,23 +91,16 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
              i18n::tr_all({"nav.teachers", "payroll.mode", "payroll.computed", "payroll.advances",
                            "payroll.paid", "payroll.rest", "common.status"}),
              parent) {
-    auto* calc_tab = new QWidget;
-    auto* calc_layout = new QVBoxLayout(calc_tab);
-    calc_layout->setContentsMargins(0, 0, 0, 0);
-    calc_info = new QLabel;
-    calc_info->setObjectName(QStringLiteral("Info"));
-    calc_info->setWordWrap(true);
     t_detail =
         new components::DataTable(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                 "payroll.rate", "payroll.amount", "payroll.regularisation"}),
                                   nullptr, false);
+    validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
+                                    perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
+    validate_hours_btn->hide();
     // The hours are validated beside the computation's line, where an hourly teacher's month is
     // read: the bar below keeps one row.
-    auto* calc_row = new QHBoxLayout;
-    calc_row->addWidget(calc_info, 1);
-    calc_layout->addLayout(calc_row);
-    calc_layout->addWidget(t_detail, 1);
-    detail_tabs->addTab(calc_tab, i18n::tr("payroll.tab_calc"));
+    calc_info = add_calc_page(t_detail, validate_hours_btn);
     t_pay = new components::DataTable(
         i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference", "common.status"}),
         nullptr, false);
@@ -109,34 +109,12 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
         i18n::tr_all({"common.date", "payroll.amount", "common.reason", "payroll.imputed_to"}), nullptr,
         false);
     detail_tabs->addTab(t_adv, i18n::tr("payroll.tab_advances"));
-    // As low as the frame's table, so that the bars stay in sight on a laptop screen.
-    for (auto* t : {t_detail, t_pay, t_adv}) t->view->setMinimumHeight(table->view->minimumHeight());
+    set_detail({t_detail, t_pay, t_adv}, calc_info);
 
-    const QString manage = perm::PAIE_ENSEIGNANTS_GERER;
-    const QString docs = perm::DOCUMENTS_VOIR;
-    validate_hours_btn = bar_button(QStringLiteral("payroll.validate_hours"),
-                                    perm::PAIE_ENSEIGNANTS_VALIDER_HEURES, [this] { validate_hours(); });
-    validate_hours_btn->hide();
-    validate_hours_btn->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    calc_row->addWidget(validate_hours_btn);
-    set_bar({
-        bar_button(QStringLiteral("payroll.adjustments"), manage, [this] { adjustments(); }),
-        bar_button(QStringLiteral("payroll.advance"), manage, [this] { advance(); }),
-        nullptr,
-        bar_button(
-            QStringLiteral("payroll.compute"), manage, [this] { compute(); }, false, true),
-        bar_button(QStringLiteral("payroll.impute"), manage, [this] { impute(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.month_state"), docs, [this] { month_state(); }),
-        bar_button(
-            QStringLiteral("payroll.pay"), manage, [this] { pay(); }, false, true),
-        bar_button(QStringLiteral("payroll.payslip"), docs, [this] { payslip(); }),
-        nullptr,
-        bar_button(QStringLiteral("payroll.close"), perm::PAIE_ENSEIGNANTS_CLOTURER,
-                   [this] { close_month(); }),
-        bar_button(
-            QStringLiteral("payroll.reopen"), perm::PAIE_ENSEIGNANTS_REOUVRIR, [this] { reopen(); }, true),
-    });
+    const auto b = operation_buttons(perm::PAIE_ENSEIGNANTS_GERER, perm::PAIE_ENSEIGNANTS_CLOTURER,
+                                     perm::PAIE_ENSEIGNANTS_REOUVRIR);
+    set_bar({b.adjustments, b.advance, nullptr, b.compute, b.impute, nullptr, b.month_state, b.pay, b.payslip,
+             nullptr, b.close, b.reopen});
     // After the frame's own connection: the detail is loaded first, then the button follows.
     connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { components::guarded(this, [this] { sync_actions(); }); });
@@ -145,14 +123,11 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
 // ---- The month table ----------------------------------------------------------------------------
 
 void TeacherPayTab::reload() {
-    const auto chosen = mois();
-    if (!chosen) return;
-    const auto loaded = components::run_service(this, [&](db::Session& s) {
-        components::BusyCursor busy;
-        pay_actions::MonthRows out;
-        Decimal total = services::payroll_common::ZERO;
-        for (const auto& [teacher, sum] : tps::month_overview(s, ctx.actor, *chosen)) {
-            if (sum.calcule) total += *sum.calcule;
+    if (!mois()) return;
+    load_month([this](db::Session& s, const QString& chosen) {
+        const auto list = services::teacher_pay_reads::month_list(s, ctx.actor, chosen);
+        MonthRows out;
+        for (const auto& [teacher, sum] : list.rows) {
             out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
                                                   teacher.nom_complet(),
                                                   sum.mode ? mode_label(*sum.mode) : DASH,
@@ -163,12 +138,10 @@ void TeacherPayTab::reload() {
                                                   components::pay_status_text(sum.statut),
                                               });
         }
-        out.totals = i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(total)},
+        out.totals = i18n::tr("payroll.teachers_total", {{"total", components::fmt_money(list.totals.due)},
                                                          {"n", static_cast<long long>(out.rows.size())}});
         return out;
     });
-    pay_actions::show_month(*this, loaded, *chosen, shown_month_);
-    load_detail();
     sync_actions();
 }
 
@@ -186,7 +159,7 @@ void TeacherPayTab::sync_actions() {
 }
 
 Id TeacherPayTab::period_id(db::Session& s, Id teacher_id) {
-    return tps::get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
+    return tps::ledger.get_period(s, ctx.actor, teacher_id, mois().value_or(QString())).id;
 }
 
 void TeacherPayTab::month_state() {
@@ -203,25 +176,15 @@ void TeacherPayTab::month_state() {
 // ---- The detail panel ---------------------------------------------------------------------------
 
 void TeacherPayTab::load_detail() {
-    const QVariant id = table->selected_id();
-    if (!id.isValid()) {
-        pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, i18n::tr("payroll.select_person"));
-        return;
-    }
-    const Id tid = id.toLongLong();
-    const QString month_key = mois().value_or(QString());
-    const auto read = pay_actions::read_detail(
-        *this,
-        [&](db::Session& s) {
-            const auto month = reads::month_detail(s, tid, month_key);
-            Detail d;
-            d.convention = month.convention;
-            d.calc = month.calc;
-            const QString yes = i18n::tr("common.yes");
-            for (const auto& row : month.lines) {
-                const auto& l = row.line;
-                d.detail_rows.emplace_back(l.id,
-                                           std::vector<i18n::Value>{
+    show_detail([](db::Session& s, Id tid, const QString& month_key) {
+        const auto month = reads::month_detail(s, tid, month_key);
+        PayTab::DetailRows d;
+        d.tables.resize(3);
+        d.line = calc_text(month.convention, month.calc);
+        const QString yes = i18n::tr("common.yes");
+        for (const auto& row : month.lines) {
+            const auto& l = row.line;
+            d.tables[0].emplace_back(l.id, std::vector<i18n::Value>{
                                                row.student,
                                                row.group,
                                                components::fmt_money(l.montant_encaisse),
@@ -229,47 +192,30 @@ void TeacherPayTab::load_detail() {
                                                components::fmt_money(l.montant_remuneration),
                                                l.regularisation ? yes : QString(),
                                            });
-            }
-            for (const auto& row : month.settlements) {
-                const auto& r = row.settlement;
-                d.pay_rows.emplace_back(
-                    r.id, std::vector<i18n::Value>{
-                              components::fmt_date(r.date_reglement),
-                              components::fmt_money(r.montant),
-                              row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
-                              r.reference.value_or(QString()),
-                              components::status_text(r.statut),
-                          });
-            }
-            const QString not_imputed = i18n::tr("payroll.not_imputed");
-            for (const auto& row : month.advances) {
-                const auto& a = row.advance;
-                d.adv_rows.emplace_back(a.id, std::vector<i18n::Value>{
-                                                  components::fmt_date(a.date_avance),
-                                                  components::fmt_money(a.montant),
-                                                  a.motif.value_or(QString()),
-                                                  row.imputed_month.value_or(not_imputed),
-                                              });
-            }
-            return d;
-        },
-        [this] {
-            pay_actions::clear_detail({t_detail, t_pay, t_adv}, calc_info, QString());
-        });
-
-    t_detail->set_rows(read.detail_rows);
-    t_pay->set_rows(read.pay_rows);
-    t_adv->set_rows(read.adv_rows);
-    if (!read.convention) {
-        calc_info->setText(i18n::tr("payroll.no_convention"));
-    } else if (!read.calc) {
-        calc_info->setText(i18n::tr("payroll.convention_line",
-                                    {{"mode", mode_label(read.convention->mode)},
-                                     {"since", components::fmt_date(read.convention->date_debut)}}) +
-                           SEP + i18n::tr("payroll.not_computed"));
-    } else {
-        calc_info->setText(calc_line(*read.calc));
-    }
+        }
+        for (const auto& row : month.settlements) {
+            const auto& r = row.settlement;
+            d.tables[1].emplace_back(
+                r.id, std::vector<i18n::Value>{
+                          components::fmt_date(r.date_reglement),
+                          components::fmt_money(r.montant),
+                          row.mode ? i18n::label(row.mode->libelle_fr, row.mode->libelle_ar) : QString(),
+                          r.reference.value_or(QString()),
+                          components::status_text(r.statut),
+                      });
+        }
+        const QString not_imputed = i18n::tr("payroll.not_imputed");
+        for (const auto& row : month.advances) {
+            const auto& a = row.advance;
+            d.tables[2].emplace_back(a.id, std::vector<i18n::Value>{
+                                               components::fmt_date(a.date_avance),
+                                               components::fmt_money(a.montant),
+                                               a.motif.value_or(QString()),
+                                               row.imputed_month.value_or(not_imputed),
+                                           });
+        }
+        return d;
+    });
 }
 
 // ---- Hours validation ---------------------------------------------------------------------------
@@ -349,8 +295,9 @@ void TeacherPayTab::adjustments() {
 void TeacherPayTab::compute() {
     const auto tid = selected();
     if (!tid) return;
-    const auto done = components::run_service(
-        this, [&](db::Session& s) { return tps::compute_period(s, ctx.actor, period_id(s, *tid)).id; });
+    const auto done = components::run_service(this, [&](db::Session& s) {
+        return tps::ledger.compute_period(s, ctx.actor, period_id(s, *tid)).id;
+    });
     if (done) pay_actions::reload_and_select(*this, *tid);
 }
 
@@ -380,7 +327,8 @@ void TeacherPayTab::impute() {
     if (!v) return;
     const Id advance_id = v->value(str("adv")).toLongLong();
     const auto done = components::run_service(
-        this, [&](db::Session& s) { tps::impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
+        this,
+        [&](db::Session& s) { tps::ledger.impute_advance(s, ctx.actor, advance_id, period_id(s, *tid)); },
         QStringLiteral("common.saved"));
     if (done) pay_actions::reload_and_select(*this, *tid);
 }
@@ -402,9 +350,9 @@ void TeacherPayTab::advance() {
             // Looked up (and opened) first, as the month the advance is charged to.
             const std::optional<Id> period =
                 impute_now ? std::optional<Id>(period_id(s, *tid)) : std::nullopt;
-            return tps::record_advance(s, ctx.actor, *tid, v->amount(str("amount")),
-                                       pay_actions::chosen_mode(*v), v->value(str("date")).toDate(), reason,
-                                       period)
+            return tps::ledger
+                .record_advance(s, ctx.actor, *tid, v->amount(str("amount")), pay_actions::chosen_mode(*v),
+                                v->value(str("date")).toDate(), reason, period)
                 .id;
         },
         QStringLiteral("common.saved"));
@@ -419,24 +367,24 @@ void TeacherPayTab::pay() {
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto p = reads::find_period(s, tid, month_key);
-            return p ? tps::summary(s, p->id).reste() : services::payroll_common::ZERO;
+            return p ? tps::ledger.summary(s, p->id).reste() : services::payroll_common::ZERO;
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
-            tps::record_payment(s, ctx.actor, period_id(s, tid), v.amount(str("amount")),
-                                pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
-                                v.value(str("ref")).toString());
+            tps::ledger.record_payment(s, ctx.actor, period_id(s, tid), v.amount(str("amount")),
+                                       pay_actions::chosen_mode(v), v.value(str("date")).toDate(),
+                                       v.value(str("ref")).toString());
         });
 }
 
 void TeacherPayTab::close_month() {
     pay_actions::close_month(
-        *this, [this](db::Session& s, Id tid) { tps::close_period(s, ctx.actor, period_id(s, tid)); });
+        *this, [this](db::Session& s, Id tid) { tps::ledger.close_period(s, ctx.actor, period_id(s, tid)); });
 }
 
 void TeacherPayTab::reopen() {
     pay_actions::reopen(*this, [this](db::Session& s, Id tid, const QString& why) {
-        tps::reopen_period(s, ctx.actor, period_id(s, tid), why);
+        tps::ledger.reopen_period(s, ctx.actor, period_id(s, tid), why);
     });
 }
 

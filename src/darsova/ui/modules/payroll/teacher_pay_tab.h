@@ -40,17 +40,16 @@ class TeacherPayTab : public PayTab {
     std::int64_t period_id(db::Session& s, std::int64_t teacher_id);
 
     // The operations of the action bar.
-    void adjustments();
-    void advance();
+    void adjustments() override;
+    void advance() override;
     void validate_hours();
-    void compute();
-    void impute();
-    void month_state();
-    void pay();
-    void payslip();
-    // (close() would hide QWidget::close, which the window relies on.)
-    void close_month();
-    void reopen();
+    void compute() override;
+    void impute() override;
+    void month_state() override;
+    void pay() override;
+    void payslip() override;
+    void close_month() override;
+    void reopen() override;
     // Pay terms, offered by no control of the tab: the teacher screens record them.
     void convention();
     void group_rates(std::int64_t tid, const components::FieldValues& v,
@@ -64,8 +63,6 @@ class TeacherPayTab : public PayTab {
     QPushButton* validate_hours_btn = nullptr;
 
   private:
-    // The month whose rows the summary table shows.
-    std::optional<QString> shown_month_;
 };
 
 }  // namespace darsova::ui::payroll
