@@ -111,10 +111,10 @@ TEST_F(CentreTabTest, SaveStoresEverythingTrimmedInOneWriteAndShowsWhatWasStored
     EXPECT_EQ(tab.f.at(QStringLiteral("ville"))->text(), QStringLiteral("Fès"));
     EXPECT_EQ(audits("PARAMETRES"), 1);
 
-    // The same format again writes no paper record.
+    // Saved again unchanged: nothing is written, not even the identity's record.
     tab.save();
     EXPECT_EQ(audits("PARAMETRES"), 1);
-    EXPECT_EQ(audits("PARAMETRES_CENTRE"), 2);
+    EXPECT_EQ(audits("PARAMETRES_CENTRE"), 1);
 }
 
 // Any refusal rolls back all four writes: not even the answers are stored, and the form keeps

@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "timetable_support.h"
 
@@ -39,8 +40,7 @@ TEST_F(SessionFormTest, AnArchivedGroupStaysTheSessionsGroupWhenOtherFieldsChang
     SessionForm form(ctx, slot);
     ASSERT_TRUE(form.ready);
     EXPECT_EQ(form.group->currentData(), id(grp));
-    EXPECT_EQ(form.group->currentText(),
-              i18n::tr("timetable.not_offered", {{QStringLiteral("name"), label}}));
+    EXPECT_EQ(form.group->currentText(), ui::components::not_offered_text(label));
     EXPECT_GE(form.group->findData(id(other)), 0);
     form.end->setTime(QTime(10, 0));
     form.save();
@@ -63,8 +63,7 @@ TEST_F(SessionFormTest, AnInactiveRoomIsKeptAndRefusedUntilTheUserPicksAnother) 
     SessionForm form(ctx, slot);
     ASSERT_TRUE(form.ready);
     EXPECT_EQ(form.room->currentData(), id(salle));
-    EXPECT_EQ(form.room->currentText(),
-              i18n::tr("timetable.not_offered", {{QStringLiteral("name"), QStringLiteral("Salle 1")}}));
+    EXPECT_EQ(form.room->currentText(), ui::components::not_offered_text(QStringLiteral("Salle 1")));
     form.start->setTime(QTime(8, 30));
     form.save();
     EXPECT_NE(form.result(), QDialog::Accepted);

@@ -93,10 +93,10 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     photo = closing.photo;
     notes = closing.notes;
 
-    save_button = buttons(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
     // Nothing trustworthy to write back: the driver (or the list) could not be read.
-    if (!loaded || (driver_id && !rec)) save_button->setEnabled(false);
-    if (rec) state.loaded({salary, status});
+    if (!loaded || (driver_id && !rec)) state.read_failed();
+    if (rec) state.loaded(this);
 }
 
 ds::DriverFormInput DriverForm::input() const {

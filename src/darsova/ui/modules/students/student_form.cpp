@@ -45,7 +45,7 @@ StudentForm::StudentForm(components::AppContext& context, std::optional<std::int
     build_student_tab();
     build_guardian_tab();
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     load();
     transport_changed();
@@ -154,7 +154,7 @@ void StudentForm::load() {
     if (!stored) {
         // The read failed (and was shown): saving what the form holds would overwrite the student,
         // and the stored transport choice cannot be shown.
-        save_button->setEnabled(false);
+        state.read_failed();
         transport_label->setVisible(false);
         transport->setVisible(false);
         return;
@@ -185,8 +185,7 @@ void StudentForm::load() {
     photo->setText(e.photo.value_or(QString()));
     info->setPlainText(e.informations.value_or(QString()));
     if (stored->record->guardian) guardian->fill(*stored->record->guardian, stored->record->relation);
-    state.loaded({nom, prenom, sexe, naissance, telephone, adresse, transport, quartier, maladie, note_sante,
-                  etab, photo, info});
+    state.loaded(this);
 }
 
 void StudentForm::transport_changed() {

@@ -75,14 +75,13 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     row->addWidget(build_lists(record), 2);
     layout->addWidget(components::scrollable(content), 1);
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     // The read failed (and was shown): saving what the form holds would overwrite the teacher.
-    if (read_failed) save_button->setEnabled(false);
+    if (read_failed) state.read_failed();
     if (record) {
         fill(*record);
-        state.loaded({f["nom"], f["prenom"], f["cin"], f["telephone"], f["adresse"], f["specialite"],
-                      date_debut, status, dispo, info, pay_mode, pay_value});
+        state.loaded(this);
     }
     if (record && record->pay) {
         // A change of the pay in force proposes today as its date; the user may pick another.

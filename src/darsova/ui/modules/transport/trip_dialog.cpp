@@ -79,8 +79,8 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     form->addRow(i18n::tr("timetable.valid_from"), start);
     form->addRow(i18n::tr("timetable.valid_to"), end);
 
-    save_button = drivers::buttons(this, layout, [this] { save(); });
-    if (!loaded_) save_button->setEnabled(false);
+    save_button = state.save_bar(this, layout, [this] { save(); });
+    if (!loaded_) state.read_failed();
 }
 
 QString TripDialog::days_text() const {
