@@ -122,6 +122,10 @@ bool FormState::unchanged() const {
     return true;
 }
 
+void FormState::accept(QDialog* dialog) {
+    dialog->accept();
+}
+
 QPushButton* FormState::save_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> send) {
     save_ = save_cancel_bar(dialog, layout, [this, dialog, send = std::move(send)] {
         if (!readable_) return;

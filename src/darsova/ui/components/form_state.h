@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -86,12 +87,26 @@ class FormState {
         return std::optional<T>(std::move(value));
     }
 
+    // The form's write (run_service), returning the saved record's identifier: once it committed
+    // the identifier goes into `saved_id` and the dialog is accepted; a refusal (shown) leaves the
+    // dialog open with what was typed and returns false.
+    template <class Fn>
+    static bool commit(QDialog* dialog, Fn&& write, std::optional<std::int64_t>& saved_id) {
+        const auto saved = run_service(dialog, std::forward<Fn>(write));
+        if (!saved) return false;
+        saved_id = static_cast<std::int64_t>(*saved);
+        accept(dialog);
+        return true;
+    }
+
     // The Save and Cancel bar (save_cancel_bar), added last to `layout`. Save runs `send` when the
     // form is readable and something changed; an unchanged edit is accepted without a write.
     // Disabled while the form is unreadable. Returns Save.
     QPushButton* save_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> send);
 
   private:
+    static void accept(QDialog* dialog);
+
     std::vector<std::pair<const QWidget*, QVariant>> loaded_;
     std::vector<std::pair<const QWidget*, QVariant>> pristine_;
     bool editing_ = false;

@@ -92,15 +92,16 @@ void EvaluationDialog::save() {
     const QVariant chosen = group->currentData();
     const Id group_id = stored_group_ ? *stored_group_ : (chosen.isValid() ? chosen.toLongLong() : 0);
     const QDate d = day->date();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
-                                                             two_decimals(max->value()),
-                                                             two_decimals(coef->value()), evaluation_id)
-            .id;
-    });
-    if (!saved) return;  // refused and shown: the dialog keeps what the user entered
-    evaluation_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
+                                                                 two_decimals(max->value()),
+                                                                 two_decimals(coef->value()), evaluation_id)
+                .id;
+        },
+        evaluation_id);
 }
 
 }  // namespace darsova::ui::assessments

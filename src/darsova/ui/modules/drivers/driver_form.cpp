@@ -128,11 +128,9 @@ ds::DriverFormInput DriverForm::input() const {
 void DriverForm::save() {
     if (!save_button->isEnabled()) return;
     const ds::DriverFormInput sent = input();
-    const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ds::save_driver_form(s, ctx.actor, sent); });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    driver_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this, [&](db::Session& s) { return ds::save_driver_form(s, ctx.actor, sent); }, driver_id);
 }
 
 }  // namespace darsova::ui::drivers

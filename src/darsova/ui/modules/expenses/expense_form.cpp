@@ -176,15 +176,16 @@ void ExpenseForm::save() {
     const std::optional<Id> target = expense_id;
     const auto sent = input();
     const auto changed = changes();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        namespace es = services::expense_service;
-        return (target ? es::update_expense(s, ctx.actor, *target, changed)
-                       : es::save_expense(s, ctx.actor, sent))
-            .id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    expense_id = *saved;
-    accept();
+    namespace es = services::expense_service;
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return (target ? es::update_expense(s, ctx.actor, *target, changed)
+                           : es::save_expense(s, ctx.actor, sent))
+                .id;
+        },
+        expense_id);
 }
 
 }  // namespace darsova::ui::expenses

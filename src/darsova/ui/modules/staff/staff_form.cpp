@@ -137,11 +137,9 @@ void StaffForm::save() {
     if (!save_button->isEnabled()) return;
     const ss::StaffData sent = input();
     const std::optional<Id> id = staff_id;
-    const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    staff_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; }, staff_id);
 }
 
 }  // namespace darsova::ui::staff

@@ -238,13 +238,15 @@ void StudentForm::save() {
     const StudentData student = data();
     std::vector<services::student_service::ParentRow> parents;
     if (tabs->isTabEnabled(1)) parents.push_back(guardian->data());
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::student_service::save_student_with_parents(s, ctx.actor, student, parents, eleve_id)
-            .id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    eleve_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return services::student_service::save_student_with_parents(s, ctx.actor, student, parents,
+                                                                        eleve_id)
+                .id;
+        },
+        eleve_id);
 }
 
 }  // namespace darsova::ui::students

@@ -305,15 +305,16 @@ void TeacherForm::save() {
     }
     const QDate start = pay_start->date();
     const ps::TeacherEdit sent = edit();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
-        // In the same transaction: a refused pay change leaves the teacher as it was too.
-        if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
-        return saved_id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    teacher_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
+            // In the same transaction: a refused pay change leaves the teacher as it was too.
+            if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
+            return saved_id;
+        },
+        teacher_id);
 }
 
 }  // namespace darsova::ui::teachers

@@ -106,15 +106,16 @@ void SessionForm::save() {
     c.valid_from = state.given(d_from, d_from->date());
     c.valid_to = state.given(d_to, d_to->date());
     const std::optional<Id> target = session_id;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        if (target) return ts::update_session(s, ctx.actor, *target, c).id;
-        return ts::save_session(s, ctx.actor, *c.group_id, *c.room_id, *c.day, *c.start, *c.end,
-                                *c.valid_from, *c.valid_to)
-            .id;
-    });
-    if (!saved) return;  // refused and shown: the dialog keeps what the user entered
-    saved_id = *saved;
-    accept();
+    // Refused: shown, and the dialog keeps what the user entered.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            if (target) return ts::update_session(s, ctx.actor, *target, c).id;
+            return ts::save_session(s, ctx.actor, *c.group_id, *c.room_id, *c.day, *c.start, *c.end,
+                                    *c.valid_from, *c.valid_to)
+                .id;
+        },
+        saved_id);
 }
 
 }  // namespace darsova::ui::timetable

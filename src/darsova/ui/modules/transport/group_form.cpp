@@ -88,15 +88,15 @@ void GroupForm::save() {
     const QString remark = remarks->text().trimmed();
     const auto id = group_id;
     const auto actor = ctx.actor;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        // No district to choose: an identifier that names none, which the service refuses.
-        return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap, tarif,
-                                        remark, id)
-            .id;
-    });
-    if (!saved) return;
-    group_id = *saved;
-    accept();
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            // No district to choose: an identifier that names none, which the service refuses.
+            return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap,
+                                            tarif, remark, id)
+                .id;
+        },
+        group_id);
 }
 
 }  // namespace darsova::ui::transport

@@ -107,14 +107,15 @@ void VehicleForm::save() {
     if (!state.readable()) return;
     const ts::VehicleData sent = data();
     const std::optional<Id> target = vehicle_id;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return (target ? ts::update_vehicle(s, ctx.actor, *target, sent)
-                       : ts::save_vehicle(s, ctx.actor, sent))
-            .id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    vehicle_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return (target ? ts::update_vehicle(s, ctx.actor, *target, sent)
+                           : ts::save_vehicle(s, ctx.actor, sent))
+                .id;
+        },
+        vehicle_id);
 }
 
 }  // namespace darsova::ui::transport
