@@ -79,6 +79,30 @@ TEST_F(SessionFormTest, AnInactiveRoomIsKeptAndRefusedUntilTheUserPicksAnother) 
     EXPECT_EQ(stored.heure_debut, QTime(8, 30));
 }
 
+// What the form cannot show (the seconds of a stored hour) is not written back when the user
+// changes something else.
+TEST_F(SessionFormTest, AChangeSendsOnlyItsFieldAndLeavesWhatTheFormCannotShow) {
+    ScriptedPrompts prompts;
+    const Id other_room = room("Salle 2");
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"SEANCES\" SET heure_debut = '09:00:30' WHERE id = ?", slot);
+    });
+    const auto before = row<models::Seance>(slot);
+    auto ctx = context(kAttendancePermissions);
+    SessionForm form(ctx, slot);
+    ASSERT_TRUE(form.ready);
+    EXPECT_EQ(form.start->time(), QTime(9, 0));
+    form.room->setCurrentIndex(form.room->findData(id(other_room)));
+    form.save();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
+    const auto after = row<models::Seance>(slot);
+    EXPECT_EQ(after.salle_id, other_room);
+    EXPECT_EQ(after.heure_debut, QTime(9, 0, 30));
+    EXPECT_EQ(after.heure_fin, before.heure_fin);
+    EXPECT_EQ(after.date_debut, before.date_debut);
+    EXPECT_EQ(after.date_fin, before.date_fin);
+}
+
 TEST_F(SessionFormTest, ASavedSessionKeepsNoSecondsAndAClashIsRefusedWithItsMessage) {
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
