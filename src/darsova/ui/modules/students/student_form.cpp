@@ -28,6 +28,7 @@ using Id = std::int64_t;
 // What load() reads in its one read session.
 struct Stored {
     std::vector<components::ComboItem> districts;
+    std::vector<components::ComboItem> every_district;  // the withdrawn ones too
     bool transport = false;
     std::optional<services::student_reads::StudentRecord> record;
 };
@@ -140,26 +141,30 @@ void StudentForm::build_guardian_tab() {
 
 void StudentForm::load() {
     const std::optional<Id> id = eleve_id;
-    const auto stored = components::query(
-        [id](db::Session& s) {
-            Stored out;
-            // Active districts only: a stored inactive one shows "choose" and is kept.
-            for (const auto& d : services::student_reads::districts(s, true))
-                out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-            out.transport = services::settings_service::transport_enabled(s);
-            if (id) out.record = services::student_reads::student_record(s, *id);
-            return out;
-        },
-        this);
+    const auto stored = state.read(this, [id](db::Session& s) {
+        Stored out;
+        // Active districts are offered; the student's own, withdrawn since, is shown and kept.
+        for (const auto& d : services::student_reads::districts(s, true))
+            out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
+        for (const auto& d : services::student_reads::districts(s))
+            out.every_district.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
+        out.transport = services::settings_service::transport_enabled(s);
+        if (id) out.record = services::student_reads::student_record(s, *id);
+        return out;
+    });
     if (!stored) {
         // The read failed (and was shown): saving what the form holds would overwrite the student,
         // and the stored transport choice cannot be shown.
-        state.read_failed();
         transport_label->setVisible(false);
         transport->setVisible(false);
         return;
     }
-    components::fill_combo(quartier, stored->districts, i18n::tr("common.choose"));
+    std::optional<components::ComboItem> own;
+    if (stored->record && stored->record->eleve.quartier_id)
+        for (const auto& w : stored->every_district)
+            if (w.data.toLongLong() == *stored->record->eleve.quartier_id) own = w;
+    components::fill_combo(quartier, components::with_stored(stored->districts, own),
+                           i18n::tr("common.choose"));
     transport_feature_ = stored->transport;
     // Without transport the rows are hidden; the stored choice is shown in them and not sent.
     transport_label->setVisible(transport_feature_);
@@ -174,8 +179,7 @@ void StudentForm::load() {
     telephone->setText(e.telephone.value_or(QString()));
     adresse->setText(e.adresse.value_or(QString()));
     transport->setCurrentIndex(transport->findData(e.beneficie_transport));
-    // By identifier: two districts may be shown under the same name. One no longer offered shows
-    // "choose".
+    // By identifier: two districts may be shown under the same name.
     const int district =
         e.quartier_id ? quartier->findData(QVariant::fromValue<qlonglong>(*e.quartier_id)) : 0;
     quartier->setCurrentIndex(district >= 0 ? district : 0);
