@@ -22,12 +22,12 @@
 #include "darsova/services/driver_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
-#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/person_form.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::drivers {
 
-class DriverForm : public QDialog {
+class DriverForm : public QDialog, public components::PersonForm {
     Q_OBJECT
   public:
     DriverForm(components::AppContext& ctx, std::optional<std::int64_t> driver_id = std::nullopt,
@@ -39,19 +39,6 @@ class DriverForm : public QDialog {
 
     components::AppContext& ctx;
     std::optional<std::int64_t> driver_id;
-    // "nom", "prenom", "cin", "telephone", "telephone2", "adresse", "contact_urgence".
-    std::map<QString, QLineEdit*> f;
-    components::DateField* birth = nullptr;
-    components::DateField* hired = nullptr;
-    QComboBox* district = nullptr;
-    bool sees_pay = false;
-    QLabel* salary_label = nullptr;
-    components::AmountField* salary = nullptr;
-    QComboBox* status = nullptr;
-    QLineEdit* photo = nullptr;
-    QPlainTextEdit* notes = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
 
   public slots:
     void save();
