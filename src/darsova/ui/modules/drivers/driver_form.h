@@ -33,8 +33,9 @@ class DriverForm : public QDialog, public components::PersonForm {
     DriverForm(components::AppContext& ctx, std::optional<std::int64_t> driver_id = std::nullopt,
                QWidget* parent = nullptr);
 
-    // What one press of Save sends: every record field (the service writes them all), the status
-    // chosen, and the salary only when changed and visible.
+    // What one press of Save sends: for a new driver every field and the status chosen, for an
+    // edit the fields and status the user changed (the service keeps the rest), and the salary
+    // only when changed and visible.
     services::driver_service::DriverFormInput input() const;
 
     components::AppContext& ctx;
