@@ -208,6 +208,15 @@ struct EditCase {
     std::function<OpenAndSave()> store;
 };
 
+// The common case: a dialog built on (context, the record's identifier).
+template <class Form>
+EditCase dialog_on(const char* name, AppContext& ctx, std::function<Id()> store) {
+    return {name, [&ctx, store]() -> OpenAndSave {
+                const Id id = store();
+                return [&ctx, id] { return saved(std::make_shared<Form>(ctx, id)); };
+            }};
+}
+
 TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit) {
     ScriptedPrompts prompts;
     actor = actor_with(every_permission());  // the builders' actor
@@ -216,27 +225,13 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
     const Id salle = room(QStringLiteral("Salle 7"));
     answered_centre();
     using std::make_shared;
-    const std::vector<EditCase> cases = {
-        {"vehicle",
-         [&]() -> OpenAndSave {
-             const Id id = vehicle(24);
-             return [&, id] { return saved(make_shared<ui_::transport::VehicleForm>(ctx, id)); };
-         }},
-        {"transport group",
-         [&]() -> OpenAndSave {
-             const Id id = transport_group(district_a, 18, QStringLiteral("275"));
-             return [&, id] { return saved(make_shared<ui_::transport::GroupForm>(ctx, id)); };
-         }},
-        {"driver and vehicle of a transport group",
-         [&]() -> OpenAndSave {
-             const Id id = transport_group(district_b, 12);
-             return [&, id] { return saved(make_shared<ui_::transport::AssignDialog>(ctx, id)); };
-         }},
-        {"driver",
-         [&]() -> OpenAndSave {
-             const Id id = driver(QStringLiteral("Idrissi"));
-             return [&, id] { return saved(make_shared<ui_::drivers::DriverForm>(ctx, id)); };
-         }},
+    std::vector<EditCase> cases = {
+        dialog_on<ui_::transport::VehicleForm>("vehicle", ctx, [&] { return vehicle(24); }),
+        dialog_on<ui_::transport::GroupForm>(
+            "transport group", ctx, [&] { return transport_group(district_a, 18, QStringLiteral("275")); }),
+        dialog_on<ui_::transport::AssignDialog>("driver and vehicle of a transport group", ctx,
+                                                [&] { return transport_group(district_b, 12); }),
+        dialog_on<ui_::drivers::DriverForm>("driver", ctx, [&] { return driver(QStringLiteral("Idrissi")); }),
         {"driving licence",
          [&]() -> OpenAndSave {
              const Id d = driver(QStringLiteral("Kettani"));
@@ -245,21 +240,10 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              const Id p = permit(d, data);
              return [&, d, p] { return saved(make_shared<ui_::drivers::PermitDialog>(ctx, d, p)); };
          }},
-        {"student",
-         [&]() -> OpenAndSave {
-             const Id id = student();
-             return [&, id] { return saved(make_shared<ui_::students::StudentForm>(ctx, id)); };
-         }},
-        {"parent",
-         [&]() -> OpenAndSave {
-             const Id id = parent();
-             return [&, id] { return saved(make_shared<ui_::parents::ParentForm>(ctx, id)); };
-         }},
-        {"teacher",
-         [&]() -> OpenAndSave {
-             const Id id = teacher(QStringLiteral("Fassi"));
-             return [&, id] { return saved(make_shared<ui_::teachers::TeacherForm>(ctx, id)); };
-         }},
+        dialog_on<ui_::students::StudentForm>("student", ctx, [&] { return student(); }),
+        dialog_on<ui_::parents::ParentForm>("parent", ctx, [&] { return parent(); }),
+        dialog_on<ui_::teachers::TeacherForm>("teacher", ctx,
+                                              [&] { return teacher(QStringLiteral("Fassi")); }),
         {"school group's room, fee and remarks",
          [&]() -> OpenAndSave {
              return [&] {
@@ -270,11 +254,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                          {QStringLiteral("Salle 7"), QVariant::fromValue<qlonglong>(salle)}}));
              };
          }},
-        {"weekly session",
-         [&]() -> OpenAndSave {
-             const Id id = session(grp, salle);
-             return [&, id] { return saved(make_shared<ui_::timetable::SessionForm>(ctx, id)); };
-         }},
+        dialog_on<ui_::timetable::SessionForm>("weekly session", ctx, [&] { return session(grp, salle); }),
         {"evaluation",
          [&]() -> OpenAndSave {
              const Id id = evaluation(grp);
@@ -282,11 +262,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                  return saved(make_shared<ui_::assessments::EvaluationDialog>(ctx, std::nullopt, id));
              };
          }},
-        {"expense",
-         [&]() -> OpenAndSave {
-             const Id id = expense();
-             return [&, id] { return saved(make_shared<ui_::expenses::ExpenseForm>(ctx, id)); };
-         }},
+        dialog_on<ui_::expenses::ExpenseForm>("expense", ctx, [&] { return expense(); }),
         {"salaried staff",
          [&]() -> OpenAndSave {
              const QString category = QString::fromLatin1(models::STAFF_CATEGORIES[0]);
@@ -294,15 +270,8 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return
                  [&, id, category] { return saved(make_shared<ui_::staff::StaffForm>(ctx, category, id)); };
          }},
-        {"role",
-         [&]() -> OpenAndSave {
-             const Id id = role_id("SECRETARIAT");
-             return [&, id] { return saved(make_shared<ui_::users::RoleDialog>(ctx, id)); };
-         }},
-        {"user",
-         [&]() -> OpenAndSave {
-             return [&] { return saved(make_shared<ui_::users::UserDialog>(ctx, ctx.actor.id)); };
-         }},
+        dialog_on<ui_::users::RoleDialog>("role", ctx, [&] { return role_id("SECRETARIAT"); }),
+        dialog_on<ui_::users::UserDialog>("user", ctx, [&] { return ctx.actor.id; }),
         {"centre settings",
          [&]() -> OpenAndSave {
              return [&] {
@@ -334,27 +303,18 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                  return std::shared_ptr<QWidget>(tab);
              };
          }},
-        {"levels",
-         [&]() -> OpenAndSave {
-             return [&] { return saved_first_row(ui_::pedagogy::levels_tab(ctx.actor, true)); };
-         }},
-        {"cycles",
-         [&]() -> OpenAndSave {
-             return [&] { return saved_first_row(ui_::pedagogy::cycles_tab(ctx.actor, true)); };
-         }},
-        {"subjects",
-         [&]() -> OpenAndSave {
-             return [&] { return saved_first_row(ui_::pedagogy::subjects_tab(ctx.actor, true)); };
-         }},
-        {"rooms",
-         [&]() -> OpenAndSave {
-             return [&] { return saved_first_row(ui_::pedagogy::rooms_tab(ctx.actor, true)); };
-         }},
-        {"districts",
-         [&]() -> OpenAndSave {
-             return [&] { return saved_first_row(ui_::pedagogy::districts_tab(ctx.actor, true)); };
-         }},
     };
+    // The reference tabs, each on its first row.
+    using Tab = ui_::components::RefTab* (*)(const services::Actor&, bool);
+    const std::pair<const char*, Tab> reference_tabs[] = {
+        {"levels", ui_::pedagogy::levels_tab},       {"cycles", ui_::pedagogy::cycles_tab},
+        {"subjects", ui_::pedagogy::subjects_tab},   {"rooms", ui_::pedagogy::rooms_tab},
+        {"districts", ui_::pedagogy::districts_tab},
+    };
+    for (const auto& [name, tab] : reference_tabs)
+        cases.push_back({name, [&, tab]() -> OpenAndSave {
+                             return [&, tab] { return saved_first_row(tab(ctx.actor, true)); };
+                         }});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         prompts.reset();
