@@ -30,6 +30,7 @@
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "darsova/ui/modules/pedagogy/reference_tabs.h"
 #include "darsova/ui/modules/settings/alerts_tab.h"
+#include "darsova/ui/modules/settings/backup_tab.h"
 #include "darsova/ui/modules/settings/centre_tab.h"
 #include "darsova/ui/modules/settings/payments_tab.h"
 #include "darsova/ui/modules/staff/staff_form.h"
@@ -304,6 +305,26 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              };
          }},
     };
+    // Tabs of settings with a Save of their own.
+    const auto tab_saved = [&]<class Tab>(Tab* raw, QPushButton* Tab::*save) {
+        std::shared_ptr<QWidget> tab(raw);
+        raw->refresh();
+        EXPECT_TRUE((raw->*save)->isEnabled());
+        (raw->*save)->click();
+        return tab;
+    };
+    cases.push_back({"backup settings", [&]() -> OpenAndSave {
+                         return [&] {
+                             return tab_saved(new ui_::settings::BackupTab(ctx),
+                                              &ui_::settings::BackupTab::btn_save);
+                         };
+                     }});
+    cases.push_back({"receipt numbering", [&]() -> OpenAndSave {
+                         return [&] {
+                             return tab_saved(new ui_::settings::PaymentsTab(ctx),
+                                              &ui_::settings::PaymentsTab::btn_prefix);
+                         };
+                     }});
     // The reference tabs, each on its first row.
     using Tab = ui_::components::RefTab* (*)(const services::Actor&, bool);
     const std::pair<const char*, Tab> reference_tabs[] = {

@@ -90,7 +90,10 @@ void FormState::read_failed() {
 
 void FormState::loaded(std::initializer_list<QWidget*> fields) {
     editing_ = true;
-    for (QWidget* field : fields) remember(loaded_, field);
+    for (QWidget* field : fields) {
+        remember(pristine_, field);
+        remember(loaded_, field);
+    }
 }
 
 void FormState::loaded(QWidget* root) {

@@ -63,7 +63,8 @@ class FormState {
     bool readable() const { return readable_; }
 
     // Remembers what each field shows now. Call it after the record is in the fields; calling it
-    // again (after a reload) replaces what was remembered for those fields.
+    // again (after a reload) replaces what was remembered for those fields. A tab whose other
+    // widgets are no part of the record (a list beside it) names its fields this way.
     void loaded(std::initializer_list<QWidget*> fields);
     // Remembers every input under `root` (the dialog or tab), which is what unchanged() compares,
     // and each of them as a field of its own for changed() and given().
