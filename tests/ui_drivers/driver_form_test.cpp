@@ -8,6 +8,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_payroll_service.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "drivers_support.h"
 
@@ -172,7 +173,7 @@ TEST_F(DriverFormTest, WithdrawnDistrictIsKeptUnlessChanged) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     DriverForm form(ctx, id);
-    EXPECT_EQ(form.district->currentText(), QStringLiteral("Agdal"));
+    EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Chauffeur>(s, id); }).quartier_id,

@@ -6,6 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_permits.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "drivers_support.h"
 
@@ -48,8 +49,7 @@ TEST_F(PermitDialogTest, ACategoryNoLongerOfferedStaysTickedAndIsKept) {
         const QStringList shown = items(dlg);
         ASSERT_EQ(shown.size(), 7);  // the six active ones and the licence's own D, by code
         EXPECT_EQ(shown[2], QStringLiteral("B \u2014 Permis catégorie B+"));
-        EXPECT_EQ(shown[4],
-                  i18n::tr("drivers.category_not_offered", {{QStringLiteral("name"), d_text}}) + "+");
+        EXPECT_EQ(shown[4], ui::components::not_offered_text(d_text) + "+");
         EXPECT_FALSE(shown.join(' ').contains(QStringLiteral("EB \u2014")));
         EXPECT_EQ(item_of(dlg, category("D"))->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         dlg.save_button->click();

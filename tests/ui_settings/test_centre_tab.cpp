@@ -121,10 +121,30 @@ TEST_F(CentreTabTest, SaveStoresEverythingTrimmedInOneWriteAndShowsWhatWasStored
     EXPECT_EQ(tab.f.at(QStringLiteral("ville"))->text(), QStringLiteral("Fès"));
     EXPECT_EQ(audits("PARAMETRES"), 1);
 
-    // The same format again writes no paper record.
+    // Saved again unchanged: nothing is written, not even the identity's record.
     tab.save();
     EXPECT_EQ(audits("PARAMETRES"), 1);
+    EXPECT_EQ(audits("PARAMETRES_CENTRE"), 1);
+}
+
+// Only the part the user changed is written: a new name rewrites neither the answers nor the
+// paper, and records none of them.
+TEST_F(CentreTabTest, ANewNameWritesTheIdentityAlone) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CentreTab tab(ctx);
+    tab.refresh();
+    fill(tab);
+    tab.save();
+    const long long transport = audits("PARAMETRES_TRANSPORT"), staff = audits("PARAMETRES_PERSONNEL"),
+                    paper = audits("PARAMETRES");
+    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Atlas"));
+    tab.save();
+    EXPECT_EQ(setting(QStringLiteral("centre.nom")), QStringLiteral("Centre Atlas"));
     EXPECT_EQ(audits("PARAMETRES_CENTRE"), 2);
+    EXPECT_EQ(audits("PARAMETRES_TRANSPORT"), transport);
+    EXPECT_EQ(audits("PARAMETRES_PERSONNEL"), staff);
+    EXPECT_EQ(audits("PARAMETRES"), paper);
 }
 
 // Any refusal rolls back all four writes: not even the answers are stored, and the form keeps

@@ -12,6 +12,7 @@
 #include "darsova/database/base.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "students_support.h"
@@ -119,7 +120,7 @@ TEST_F(StudentFormTest, DistrictIsSelectedByIdentifierWhenTwoShareAName) {
     EXPECT_EQ(student(id).quartier_id, second);
 }
 
-TEST_F(StudentFormTest, InactiveDistrictShowsChooseAndStaysStoredUnlessTheUserPicksOne) {
+TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTheUserPicksOne) {
     set_transport(true);
     const auto old = add_district("Ancien");
     const auto id = add_student("Old", "District", [&] {
@@ -132,7 +133,8 @@ TEST_F(StudentFormTest, InactiveDistrictShowsChooseAndStaysStoredUnlessTheUserPi
     auto ctx = context(every_permission());
     {
         StudentForm form(ctx, id);
-        EXPECT_EQ(form.quartier->currentIndex(), 0);
+        EXPECT_EQ(form.quartier->currentData().toLongLong(), old);
+        EXPECT_EQ(form.quartier->currentText(), ui::components::not_offered_text(QStringLiteral("Ancien")));
         EXPECT_FALSE(form.data().quartier_id);  // left out of the update
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);
@@ -141,6 +143,7 @@ TEST_F(StudentFormTest, InactiveDistrictShowsChooseAndStaysStoredUnlessTheUserPi
     {
         // Picking "choose" on purpose clears it.
         StudentForm form(ctx, id);
+        form.quartier->setCurrentIndex(0);
         emit form.quartier->activated(0);
         save(form);
         ASSERT_EQ(form.result(), QDialog::Accepted);

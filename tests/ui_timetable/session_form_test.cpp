@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "timetable_support.h"
 
@@ -39,8 +40,7 @@ TEST_F(SessionFormTest, AnArchivedGroupStaysTheSessionsGroupWhenOtherFieldsChang
     SessionForm form(ctx, slot);
     ASSERT_TRUE(form.ready);
     EXPECT_EQ(form.group->currentData(), id(grp));
-    EXPECT_EQ(form.group->currentText(),
-              i18n::tr("timetable.not_offered", {{QStringLiteral("name"), label}}));
+    EXPECT_EQ(form.group->currentText(), ui::components::not_offered_text(label));
     EXPECT_GE(form.group->findData(id(other)), 0);
     form.end->setTime(QTime(10, 0));
     form.save();
@@ -63,8 +63,7 @@ TEST_F(SessionFormTest, AnInactiveRoomIsKeptAndRefusedUntilTheUserPicksAnother) 
     SessionForm form(ctx, slot);
     ASSERT_TRUE(form.ready);
     EXPECT_EQ(form.room->currentData(), id(salle));
-    EXPECT_EQ(form.room->currentText(),
-              i18n::tr("timetable.not_offered", {{QStringLiteral("name"), QStringLiteral("Salle 1")}}));
+    EXPECT_EQ(form.room->currentText(), ui::components::not_offered_text(QStringLiteral("Salle 1")));
     form.start->setTime(QTime(8, 30));
     form.save();
     EXPECT_NE(form.result(), QDialog::Accepted);
@@ -78,6 +77,30 @@ TEST_F(SessionFormTest, AnInactiveRoomIsKeptAndRefusedUntilTheUserPicksAnother) 
     const auto stored = row<models::Seance>(slot);
     EXPECT_EQ(stored.salle_id, other_room);
     EXPECT_EQ(stored.heure_debut, QTime(8, 30));
+}
+
+// What the form cannot show (the seconds of a stored hour) is not written back when the user
+// changes something else.
+TEST_F(SessionFormTest, AChangeSendsOnlyItsFieldAndLeavesWhatTheFormCannotShow) {
+    ScriptedPrompts prompts;
+    const Id other_room = room("Salle 2");
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"SEANCES\" SET heure_debut = '09:00:30' WHERE id = ?", slot);
+    });
+    const auto before = row<models::Seance>(slot);
+    auto ctx = context(kAttendancePermissions);
+    SessionForm form(ctx, slot);
+    ASSERT_TRUE(form.ready);
+    EXPECT_EQ(form.start->time(), QTime(9, 0));
+    form.room->setCurrentIndex(form.room->findData(id(other_room)));
+    form.save();
+    ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
+    const auto after = row<models::Seance>(slot);
+    EXPECT_EQ(after.salle_id, other_room);
+    EXPECT_EQ(after.heure_debut, QTime(9, 0, 30));
+    EXPECT_EQ(after.heure_fin, before.heure_fin);
+    EXPECT_EQ(after.date_debut, before.date_debut);
+    EXPECT_EQ(after.date_fin, before.date_fin);
 }
 
 TEST_F(SessionFormTest, ASavedSessionKeepsNoSecondsAndAClashIsRefusedWithItsMessage) {

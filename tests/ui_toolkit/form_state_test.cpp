@@ -6,9 +6,15 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QVBoxLayout>
+#include <functional>
+#include <vector>
 
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/widgets.h"
@@ -85,6 +91,67 @@ TEST(ToolkitFormState, ReloadingReplacesWhatWasRemembered) {
     name.setText(QStringLiteral("Omar"));
     state.loaded({&name});
     EXPECT_FALSE(state.changed(&name));
+}
+
+// The frame of a dialog: Save sends what changed, closes an unchanged edit without sending, and
+// stays disabled after a failed read.
+TEST(ToolkitFormState, SaveSendsAChangeClosesAnUnchangedEditAndStaysOffAfterAFailedRead) {
+    struct Case {
+        const char* what;
+        bool read_fails;
+        std::function<void(QLineEdit&, QListWidget&)> act;
+        bool sent;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", false, [](QLineEdit&, QListWidget&) {}, false, true},
+        {"typed back as it was", false,
+         [](QLineEdit& e, QListWidget&) {
+             e.setText(QStringLiteral("x"));
+             e.setText(QStringLiteral("Sara"));
+         },
+         false, true},
+        {"a text changed", false, [](QLineEdit& e, QListWidget&) { e.setText(QStringLiteral("Sarah")); },
+         true, false},
+        {"a tick changed", false, [](QLineEdit&, QListWidget& l) { l.item(0)->setCheckState(Qt::Unchecked); },
+         true, false},
+        {"read failed", true, [](QLineEdit& e, QListWidget&) { e.setText(QStringLiteral("Sarah")); }, false,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* name = new QLineEdit(&dialog);
+        auto* ticks = new QListWidget(&dialog);
+        layout->addWidget(name);
+        layout->addWidget(ticks);
+        FormState state;
+        if (c.read_fails) state.read_failed();  // what read() does when its query fails
+        name->setText(QStringLiteral("Sara"));
+        auto* item = new QListWidgetItem(QStringLiteral("B"), ticks);
+        item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        item->setCheckState(Qt::Checked);
+        if (!c.read_fails) state.loaded(&dialog);
+        bool sent = false;
+        QPushButton* save = state.save_bar(&dialog, layout, [&] { sent = true; });
+        EXPECT_EQ(save->isEnabled(), !c.read_fails);
+        c.act(*name, *ticks);
+        save->click();
+        EXPECT_EQ(sent, c.sent);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+    }
+}
+
+TEST(ToolkitFormState, AWithdrawnEntryIsAddedOnceUnderTheOneLabel) {
+    const std::vector<ComboItem> offered = {{QStringLiteral("Agdal"), 1}, {QStringLiteral("Maarif"), 2}};
+    EXPECT_EQ(with_stored(offered, std::nullopt).size(), 2u);
+    EXPECT_EQ(with_stored(offered, ComboItem{QStringLiteral("Agdal"), 1}).size(), 2u) << "offered: not added";
+    const auto items = with_stored(offered, ComboItem{QStringLiteral("Souissi"), 5});
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items.back().data, QVariant(5));
+    EXPECT_EQ(items.back().text, not_offered_text(QStringLiteral("Souissi")));
+    EXPECT_TRUE(items.back().text.startsWith(QStringLiteral("Souissi ")));
 }
 
 }  // namespace

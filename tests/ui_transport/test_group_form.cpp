@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/modules/transport/group_form.h"
 #include "groups_support.h"
 
@@ -51,8 +52,7 @@ TEST_F(GroupFormTest, SavedUnchangedKeepsItsDeactivatedDistrict) {
     GroupForm form(ctx, group);
     EXPECT_EQ(form.windowTitle(), i18n::tr("transport.edit_group"));
     EXPECT_EQ(form.district->currentData().toLongLong(), district_b);
-    EXPECT_EQ(form.district->currentText(),
-              i18n::tr("transport.district_inactive", {{QStringLiteral("name"), QStringLiteral("Maarif")}}));
+    EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Maarif")));
     EXPECT_EQ(form.fee->amount(), Decimal::from_string("275"));
     form.save_button->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);

@@ -7,6 +7,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "workers_support.h"
 
@@ -103,7 +104,7 @@ TEST_F(StaffFormTest, EditSendsOnlyWhatChanged) {
         auto ctx = context(every_permission());
         StaffForm form(ctx, CLEANING, id);
         EXPECT_EQ(form.salary->amount(), Decimal::from_string("1500000"));
-        EXPECT_EQ(form.district->currentText(), QStringLiteral("Agdal"));
+        EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
         form.f["telephone"]->setText("0699");
         if (c.blank_dates) {
             form.birth->set_date(std::nullopt);

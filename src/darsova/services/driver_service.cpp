@@ -157,9 +157,43 @@ std::vector<HistoriqueStatutChauffeur> status_history(db::Session& s, Id driver_
     return db::select<HistoriqueStatutChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY id DESC", driver_id);
 }
 
+namespace {
+
+// The changed fields over the stored driver: what save_driver writes whole.
+DriverData over_stored(db::Session& s, Id driver_id, DriverData d) {
+    const Chauffeur w = get_driver(s, driver_id);
+    const auto keep = [](auto& given, const auto& stored) {
+        if (!given) given = stored;
+    };
+    keep(d.nom, w.nom);
+    keep(d.prenom, w.prenom);
+    keep(d.cin, w.cin);
+    keep(d.date_naissance, w.date_naissance);
+    keep(d.telephone, w.telephone);
+    keep(d.telephone2, w.telephone2);
+    keep(d.adresse, w.adresse);
+    if (!d.quartier_id)
+        d.quartier_id = w.quartier_id;
+    else if (*d.quartier_id == 0)
+        d.quartier_id.reset();
+    keep(d.photo, w.photo);
+    keep(d.date_recrutement, w.date_recrutement);
+    keep(d.contact_urgence, w.contact_urgence);
+    keep(d.observations, w.observations);
+    return d;
+}
+
+}  // namespace
+
 Id save_driver_form(db::Session& s, const Actor& actor, const DriverFormInput& input) {
-    const Chauffeur d = save_driver(s, actor, input.data, input.driver_id);
-    if (input.status != d.statut)
+    const bool patch = input.changes_only && input.driver_id;
+    if (patch) {  // refused before the driver is read, as save_driver refuses
+        actor.require(kManage);
+        actor.require(kSensitive);
+    }
+    const Chauffeur d = save_driver(
+        s, actor, patch ? over_stored(s, *input.driver_id, input.data) : input.data, input.driver_id);
+    if (!input.status.isEmpty() && input.status != d.statut)
         set_driver_status(s, actor, d.id, input.status, std::nullopt, QStringLiteral("Fiche"));
     if (input.salary && input.salary->sign() > 0)
         driver_payroll_service::set_current_salary(s, actor, d.id, *input.salary);

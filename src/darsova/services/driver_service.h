@@ -94,6 +94,10 @@ struct DriverFormInput {
     // The base salary, only when the user changed the amount shown (and may see pay figures):
     // an unchanged amount sent again would cut a raise already planned for a later month.
     std::optional<Money> salary;
+    // An edit that sends only what the user changed: a field of `data` left out keeps its stored
+    // value (a district of 0 and an invalid date clear theirs), and the status is left as stored
+    // when empty.
+    bool changes_only = false;
 };
 // save_driver, then set_driver_status with the reason "Fiche" when the status differs, then the
 // current salary (driver_payroll_service::set_current_salary, "paie_chauffeurs.gerer") when one

@@ -173,6 +173,22 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
     return d;
 }
 
+Depense update_expense(db::Session& s, const Actor& actor, Id expense_id, const ExpenseChanges& changed) {
+    actor.require(perm::DEPENSES_GERER);
+    const auto stored = by_id<Depense>(s, kExpenses, expense_id);
+    ExpenseData d;
+    d.categorie_id = changed.categorie_id.value_or(stored.categorie_id);
+    d.date_depense = changed.date_depense.value_or(stored.date_depense);
+    d.montant = changed.montant ? *changed.montant : Money::of(stored.montant);
+    d.mode_paiement_id = changed.mode_paiement_id ? changed.mode_paiement_id : stored.mode_paiement_id;
+    if (d.mode_paiement_id == Id(0)) d.mode_paiement_id.reset();
+    d.reference = changed.reference ? changed.reference : stored.reference;
+    d.beneficiaire = changed.beneficiaire ? changed.beneficiaire : stored.beneficiaire;
+    d.description = changed.description ? changed.description : stored.description;
+    d.justificatif = changed.justificatif;  // none keeps the stored receipt
+    return save_expense(s, actor, d, expense_id);
+}
+
 Depense get_expense(db::Session& s, Id expense_id) {
     return by_id<Depense>(s, kExpenses, expense_id);
 }

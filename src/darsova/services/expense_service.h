@@ -93,6 +93,24 @@ struct ExpenseData {
 models::Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data,
                              std::optional<Id> expense_id = std::nullopt);
 
+// The change of a stored expense as the form sends it: only what the user changed. A field left
+// out keeps its stored value; a mode of 0 clears the stored one, an empty text clears its column.
+struct ExpenseChanges {
+    std::optional<Id> categorie_id;
+    std::optional<QDate> date_depense;
+    std::optional<Money> montant;
+    std::optional<Id> mode_paiement_id;
+    std::optional<QString> reference;
+    std::optional<QString> beneficiaire;
+    std::optional<QString> description;
+    std::optional<QString> justificatif;  // a file to attach
+};
+
+// NotFound "DEPENSES", then save_expense over the stored values with the changes applied (same
+// refusals, same audit).
+models::Depense update_expense(db::Session& s, const Actor& actor, Id expense_id,
+                               const ExpenseChanges& changed);
+
 // The expense, else NotFound "DEPENSES" (the form reads what it edits).
 models::Depense get_expense(db::Session& s, Id expense_id);
 

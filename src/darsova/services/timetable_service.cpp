@@ -146,6 +146,18 @@ models::Seance save_session(db::Session& s, const Actor& actor, Id group_id, Id 
     return slot;
 }
 
+models::Seance update_session(db::Session& s, const Actor& actor, Id session_id,
+                              const SessionChanges& changed) {
+    actor.require(kManage);
+    const auto stored = db::find<models::Seance>(s, session_id);
+    if (!stored) throw NotFound(QStringLiteral("SEANCES"), session_id);
+    return save_session(
+        s, actor, changed.group_id.value_or(stored->groupe_id), changed.room_id.value_or(stored->salle_id),
+        changed.day.value_or(static_cast<int>(stored->jour)), changed.start.value_or(stored->heure_debut),
+        changed.end.value_or(stored->heure_fin), changed.valid_from.value_or(stored->date_debut),
+        changed.valid_to.value_or(stored->date_fin), session_id);
+}
+
 void deactivate_session(db::Session& s, const Actor& actor, Id session_id) {
     actor.require(kManage);
     auto slot = db::find<models::Seance>(s, session_id);

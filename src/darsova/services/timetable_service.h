@@ -46,6 +46,21 @@ void check_conflicts(db::Session& s, const ConflictCheck& check);
 models::Seance save_session(db::Session& s, const Actor& actor, Id group_id, Id room_id, int day,
                             const QTime& start, const QTime& end, const QDate& valid_from,
                             const QDate& valid_to, std::optional<Id> session_id = std::nullopt);
+// The change of a stored slot as the form sends it: only what the user changed; what is left out
+// keeps its stored value.
+struct SessionChanges {
+    std::optional<Id> group_id;
+    std::optional<Id> room_id;
+    std::optional<int> day;
+    std::optional<QTime> start;
+    std::optional<QTime> end;
+    std::optional<QDate> valid_from;
+    std::optional<QDate> valid_to;
+};
+// "emplois.gerer", NotFound "SEANCES", then save_session over the stored slot with the changes
+// applied (same refusals, same audit).
+models::Seance update_session(db::Session& s, const Actor& actor, Id session_id,
+                              const SessionChanges& changed);
 // "emplois.gerer"; an inactive slot is accepted (and audited) again.
 void deactivate_session(db::Session& s, const Actor& actor, Id session_id);
 

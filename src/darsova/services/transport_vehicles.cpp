@@ -88,6 +88,26 @@ Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleData& dat
     return v;
 }
 
+Vehicule update_vehicle(db::Session& s, const Actor& actor, Id vehicle_id, const VehicleData& changed) {
+    actor.require(kManage);
+    const auto stored = db::find<Vehicule>(s, vehicle_id);
+    if (!stored) not_found(kVehicles, vehicle_id);
+    VehicleData d = changed;
+    if (!d.immatriculation) d.immatriculation = stored->immatriculation;
+    if (!d.places_autorisees) d.places_autorisees = stored->places_autorisees;
+    if (!d.marque) d.marque = stored->marque;
+    if (!d.modele) d.modele = stored->modele;
+    if (!d.type_vehicule) d.type_vehicule = stored->type_vehicule;
+    if (!d.categorie_permis_id)
+        d.categorie_permis_id = stored->categorie_permis_id;
+    else if (*d.categorie_permis_id == 0)
+        d.categorie_permis_id.reset();
+    if (!d.date_assurance) d.date_assurance = stored->date_assurance;
+    if (!d.date_visite_technique) d.date_visite_technique = stored->date_visite_technique;
+    if (!d.observations) d.observations = stored->observations;
+    return save_vehicle(s, actor, d, vehicle_id);
+}
+
 void set_vehicle_status(db::Session& s, const Actor& actor, Id vehicle_id, const QString& status) {
     actor.require(kManage);
     if (!is_one_of(VEHICLE_STATUSES, status)) throw BusinessError(QStringLiteral("errors.invalid_status"));

@@ -49,6 +49,12 @@ models::Vehicule save_vehicle(db::Session& s, const Actor& actor, const VehicleD
 // NotFound "VEHICULES". Audited "STATUT" {"avant", "apres"} before the change, even an unchanged one.
 void set_vehicle_status(db::Session& s, const Actor& actor, Id vehicle_id, const QString& status);
 
+// The change of a stored vehicle as a form sends it: only the fields the user changed. A field left
+// out keeps its stored value; a category of 0 and an invalid date clear theirs. Then as
+// save_vehicle (same refusals, same audit), after NotFound "VEHICULES".
+models::Vehicule update_vehicle(db::Session& s, const Actor& actor, Id vehicle_id,
+                                const VehicleData& changed);
+
 // The passenger rows of a trip; 0 for a trip without any or an identifier that names none.
 int passenger_count(db::Session& s, Id trip_id);
 

@@ -13,6 +13,7 @@
 #include "darsova/services/choice.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
@@ -53,12 +54,10 @@ void fill_districts(QComboBox* combo, const std::vector<services::Choice>& activ
                     const std::optional<services::Choice>& stored, std::optional<std::int64_t> keep) {
     std::vector<components::ComboItem> places;
     for (const auto& c : active) places.push_back({c.label, QVariant::fromValue(c.id)});
-    if (stored) {
-        bool offered = false;
-        for (const auto& p : places) offered = offered || p.data.toLongLong() == stored->id;
-        if (!offered) places.push_back({stored->label, QVariant::fromValue(stored->id)});
-    }
-    components::fill_combo(combo, places, i18n::tr("common.none"),
+    const auto kept =
+        stored ? std::optional<components::ComboItem>({stored->label, QVariant::fromValue(stored->id)})
+               : std::nullopt;
+    components::fill_combo(combo, components::with_stored(std::move(places), kept), i18n::tr("common.none"),
                            keep ? QVariant::fromValue(*keep) : QVariant());
 }
 
@@ -107,10 +106,6 @@ void open_attachments(QWidget* parent, const std::vector<QString>& paths) {
         }
         components::prompts().open_url(QUrl::fromLocalFile(file.path));
     }
-}
-
-QPushButton* buttons(QDialog* dlg, QBoxLayout* layout, std::function<void()> on_ok) {
-    return components::save_cancel_bar(dlg, layout, std::move(on_ok));
 }
 
 }  // namespace darsova::ui::drivers

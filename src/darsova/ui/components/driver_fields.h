@@ -1,7 +1,7 @@
 #pragma once
 // The building blocks the driver, staff, expense and transport dialogs share: a date that may stay
 // blank (the toolkit's DateField), the row of a file chosen through a chooser, the district list,
-// the pay cells and heading of a person's file, attached documents, and the Save and Cancel row.
+// the pay cells and heading of a person's file and attached documents.
 // The widgets come without parent, for the caller's layout to own.
 #include <QDate>
 #include <QString>
@@ -81,9 +81,5 @@ std::optional<AskedDocument> ask_document(QWidget* parent);
 // Hands each stored path to the desktop when it resolves to a file inside the data folder's
 // attachments (db::openable_attachment); tells the user why otherwise.
 void open_attachments(QWidget* parent, const std::vector<QString>& paths);
-
-// The Save and Cancel bar, added last to `layout`: Save runs `on_ok`, which accepts the dialog
-// itself once its write committed; Cancel rejects it. Returns Save.
-QPushButton* buttons(QDialog* dlg, QBoxLayout* layout, std::function<void()> on_ok);
 
 }  // namespace darsova::ui::drivers

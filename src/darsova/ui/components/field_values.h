@@ -1,7 +1,8 @@
 #pragma once
 // The values a form hands back: one per key, in the order of the form's rows. Setting a key that
 // is already there replaces its value in place. An amount field gives its text ("1500.00") among
-// the values, for what is shown, and its Money apart, which is what a service takes.
+// the values, for what is shown, and its Money apart, which is what a service takes. The keys the
+// user changed are marked, so that an edit sends what changed and nothing when nothing did.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -57,6 +58,14 @@ class FieldValues {
             if (k == key) return m;
         throw std::invalid_argument("no amount field: " + key.toStdString());
     }
+    // Which keys the user changed from what the form showed when it opened (an edit's quick form or
+    // reference tab). A form opened on a stored record and confirmed unchanged has none: the
+    // caller writes nothing.
+    void mark_changed(const QString& key) {
+        if (!changed(key)) changed_ << key;
+    }
+    bool changed(const QString& key) const { return changed_.contains(key); }
+    bool unchanged() const { return changed_.isEmpty(); }
     bool empty() const { return items_.empty(); }
     std::size_t size() const { return items_.size(); }
     const std::vector<std::pair<QString, QVariant>>& items() const { return items_; }
@@ -64,6 +73,7 @@ class FieldValues {
   private:
     std::vector<std::pair<QString, QVariant>> items_;
     std::vector<std::pair<QString, Money>> amounts_;
+    QStringList changed_;
 };
 
 }  // namespace darsova::ui::components

@@ -1,12 +1,57 @@
 #include "darsova/ui/components/form_state.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVariantList>
 #include <QWidget>
 
+#include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/date_field.h"
 
 namespace darsova::ui::components {
+
+namespace {
+
+// The ticks and texts of every entry of a list or tree, depth first.
+void item_values(const QAbstractItemModel* model, const QModelIndex& parent, QVariantList& out) {
+    for (int r = 0; r < model->rowCount(parent); ++r)
+        for (int c = 0; c < model->columnCount(parent); ++c) {
+            const QModelIndex index = model->index(r, c, parent);
+            out << model->data(index, Qt::CheckStateRole) << model->data(index, Qt::EditRole);
+            if (c == 0) item_values(model, index, out);
+        }
+}
+
+// A widget whose value the user can change, as unchanged() watches it.
+bool is_input(const QWidget* w) {
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w)) return b->isCheckable();
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QPlainTextEdit*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractItemView*>(w) ||
+           qobject_cast<const DateField*>(w);
+}
+
+void remember(std::vector<std::pair<const QWidget*, QVariant>>& into, const QWidget* field) {
+    QVariant value = shown_value(field);
+    for (auto& [w, v] : into) {
+        if (w == field) {
+            v = std::move(value);
+            return;
+        }
+    }
+    into.emplace_back(field, std::move(value));
+}
+
+}  // namespace
 
 QVariant shown_value(const QWidget* field) {
     if (!field) return {};
@@ -16,26 +61,54 @@ QVariant shown_value(const QWidget* field) {
         const QVariant data = combo->currentData();
         return data.isValid() || !combo->isEditable() ? data : QVariant(combo->currentText());
     }
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(field)) return text->toPlainText();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(field)) {
+        QVariantList out;
+        if (view->model()) item_values(view->model(), view->rootIndex(), out);
+        return out;
+    }
     const QMetaProperty user = field->metaObject()->userProperty();
     return user.isValid() ? user.read(field) : QVariant();
+}
+
+QString not_offered_text(const QString& name) {
+    return i18n::tr("common.not_offered", {{QStringLiteral("name"), name}});
+}
+
+std::vector<ComboItem> with_stored(std::vector<ComboItem> offered, const std::optional<ComboItem>& stored) {
+    if (!stored) return offered;
+    for (const auto& item : offered)
+        if (item.data == stored->data) return offered;
+    offered.push_back({not_offered_text(stored->text), stored->data});
+    return offered;
+}
+
+void FormState::read_failed() {
+    readable_ = false;
+    if (save_) save_->setEnabled(false);
 }
 
 void FormState::loaded(std::initializer_list<QWidget*> fields) {
     editing_ = true;
     for (QWidget* field : fields) {
-        QVariant value = shown_value(field);
-        bool replaced = false;
-        for (auto& [w, v] : loaded_) {
-            if (w == field) {
-                v = value;
-                replaced = true;
-            }
-        }
-        if (!replaced) loaded_.emplace_back(field, std::move(value));
+        remember(pristine_, field);
+        remember(loaded_, field);
+    }
+}
+
+void FormState::loaded(QWidget* root) {
+    editing_ = true;
+    touched_ = false;
+    pristine_.clear();
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (!is_input(w)) continue;
+        remember(pristine_, w);
+        remember(loaded_, w);
     }
 }
 
 void FormState::touched(const QWidget* field) {
+    touched_ = true;
     std::erase_if(loaded_, [field](const auto& entry) { return entry.first == field; });
 }
 
@@ -43,6 +116,30 @@ bool FormState::changed(const QWidget* field) const {
     for (const auto& [w, v] : loaded_)
         if (w == field) return shown_value(field) != v;
     return true;
+}
+
+bool FormState::unchanged() const {
+    if (!editing_ || touched_ || pristine_.empty()) return false;
+    for (const auto& [w, v] : pristine_)
+        if (shown_value(w) != v) return false;
+    return true;
+}
+
+void FormState::accept(QDialog* dialog) {
+    dialog->accept();
+}
+
+QPushButton* FormState::save_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> send) {
+    save_ = save_cancel_bar(dialog, layout, [this, dialog, send = std::move(send)] {
+        if (!readable_) return;
+        if (unchanged()) {
+            dialog->accept();
+            return;
+        }
+        send();
+    });
+    if (!readable_) save_->setEnabled(false);
+    return save_;
 }
 
 }  // namespace darsova::ui::components

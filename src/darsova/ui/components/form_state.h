@@ -1,22 +1,36 @@
 #pragma once
-// What a form loaded into its fields, so that a save sends what the user changed and leaves out the
-// rest: a field the user could not see (hidden by a permission or a feature switch), a stored
-// reference the list no longer offers, a value beyond the field's range. None of those can differ
-// from what was loaded unless the user acted on it, so "send only what changed" keeps the stored
-// value for all of them by construction.
+// The edit frame of every dialog or tab that edits a record: it reads the record, remembers what
+// the fields showed once it was loaded, owns the Save and Cancel bar, and lets a save send only
+// what the user changed. A field the user could not see (hidden by a permission or a feature
+// switch), a stored reference the list no longer offers, a value beyond the field's range: none
+// of those can differ from what was loaded unless the user acted on it, so "send only what
+// changed" keeps the stored value for all of them by construction.
 //
-//   _load():  fill the fields from the record, then state.loaded({nom, prenom, quartier, ...});
-//   _save():  d.nom = state.given(nom, nom->text().trimmed());
+//   ctor:   const auto read = state.read(this, [&](db::Session& s) { return reader(s, id); });
+//           ...fill the fields from *read..., then state.loaded(this);
+//           save_button = state.save_bar(this, layout, [this] { save(); });
+//   save(): d.nom = state.given(nom, nom->text().trimmed());
 //
-// A form for a new record never calls loaded(): every field is then sent. Combos are compared by
-// the identifier of their entry (currentData), amount fields by their exact amount, other widgets
-// by their user property (text, checked state, value, date).
+// A form for a new record never calls loaded(): every field is then sent. A form opened on a
+// record and saved with nothing changed writes nothing: Save closes it as a successful save would.
+// Combos are compared by the identifier of their entry (currentData), amount fields by their exact
+// amount, lists of ticked entries by their ticks, other widgets by their user property (text,
+// checked state, value, date).
+#include <QPushButton>
+#include <QString>
 #include <QVariant>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/components/widgets.h"
+
+class QBoxLayout;
+class QDialog;
 class QWidget;
 
 namespace darsova::ui::components {
@@ -24,11 +38,37 @@ namespace darsova::ui::components {
 // The value a field shows, as FormState compares it.
 QVariant shown_value(const QWidget* field);
 
+// The text of a stored entry that a list no longer offers ("common.not_offered"): the same words on
+// every form.
+QString not_offered_text(const QString& name);
+// The offered entries, then the stored one under not_offered_text() when they do not hold it, so
+// that it is shown and kept until the user picks another.
+std::vector<ComboItem> with_stored(std::vector<ComboItem> offered, const std::optional<ComboItem>& stored);
+
 class FormState {
   public:
+    // Runs the form's read (query(), failures shown to `parent`; a required one throws as query()
+    // does). A failed read leaves the form unreadable until a read succeeds: its Save stays
+    // disabled, so an empty form never overwrites a record.
+    template <class Fn>
+    auto read(QWidget* parent, Fn&& fn, bool required = false) {
+        read_failed();
+        auto out = query(std::forward<Fn>(fn), parent, required);
+        readable_ = out.has_value();
+        if (save_) save_->setEnabled(readable_);
+        return out;
+    }
+    // Marks the form unreadable (a read of its own failed, or what it edits was not found).
+    void read_failed();
+    bool readable() const { return readable_; }
+
     // Remembers what each field shows now. Call it after the record is in the fields; calling it
-    // again (after a reload) replaces what was remembered for those fields.
+    // again (after a reload) replaces what was remembered for those fields. A tab whose other
+    // widgets are no part of the record (a list beside it) names its fields this way.
     void loaded(std::initializer_list<QWidget*> fields);
+    // Remembers every input under `root` (the dialog or tab), which is what unchanged() compares,
+    // and each of them as a field of its own for changed() and given().
+    void loaded(QWidget* root);
     // Whether a record was loaded (an edit), as opposed to a new record.
     bool editing() const { return editing_; }
     // The user acted on the field (picked an entry of a list, even the one shown): it counts as
@@ -38,6 +78,8 @@ class FormState {
     // True for a new record, and for a field whose value differs from the one loaded. A field that
     // was never remembered counts as changed.
     bool changed(const QWidget* field) const;
+    // An edit in which no input differs from what was loaded and none was touched.
+    bool unchanged() const;
     // The value to send for a field: `value` when changed(field), else nothing (the service keeps
     // the stored value).
     template <class T>
@@ -46,9 +88,32 @@ class FormState {
         return std::optional<T>(std::move(value));
     }
 
+    // The form's write (run_service), returning the saved record's identifier: once it committed
+    // the identifier goes into `saved_id` and the dialog is accepted; a refusal (shown) leaves the
+    // dialog open with what was typed and returns false.
+    template <class Fn>
+    static bool commit(QDialog* dialog, Fn&& write, std::optional<std::int64_t>& saved_id) {
+        const auto saved = run_service(dialog, std::forward<Fn>(write));
+        if (!saved) return false;
+        saved_id = static_cast<std::int64_t>(*saved);
+        accept(dialog);
+        return true;
+    }
+
+    // The Save and Cancel bar (save_cancel_bar), added last to `layout`. Save runs `send` when the
+    // form is readable and something changed; an unchanged edit is accepted without a write.
+    // Disabled while the form is unreadable. Returns Save.
+    QPushButton* save_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> send);
+
   private:
+    static void accept(QDialog* dialog);
+
     std::vector<std::pair<const QWidget*, QVariant>> loaded_;
+    std::vector<std::pair<const QWidget*, QVariant>> pristine_;
     bool editing_ = false;
+    bool readable_ = true;
+    bool touched_ = false;
+    QPushButton* save_ = nullptr;
 };
 
 }  // namespace darsova::ui::components

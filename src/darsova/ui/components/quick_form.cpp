@@ -86,6 +86,8 @@ QuickForm::QuickForm(QWidget* parent, const QString& title, const std::vector<Fo
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
+    // What the rows show now is what values() tells changes from.
+    state_.loaded(this);
 }
 
 QWidget* QuickForm::widget(const QString& key) const {
@@ -117,6 +119,7 @@ FieldValues QuickForm::values() const {
         } else if (k == u"text") {
             out.set(key, static_cast<QLineEdit*>(w)->text().trimmed());
         }
+        if (out.contains(key) && state_.changed(w)) out.mark_changed(key);
     }
     return out;
 }

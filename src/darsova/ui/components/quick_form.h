@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "darsova/ui/components/field_values.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/widgets.h"
 
 class QPushButton;
@@ -45,7 +46,9 @@ class QuickForm : public QDialog {
     // Amounts and numbers as text with two decimals and a point ("1500.00"), amounts also as Money
     // (FieldValues::amount, what services take), dates as QDate,
     // combos as the current entry's data, check boxes as bool, texts trimmed. "info" rows (and
-    // rows of an unknown kind) give nothing.
+    // rows of an unknown kind) give nothing. A row whose value differs from its default is marked
+    // changed (FieldValues::changed), so that a form of a stored record's values sends what the
+    // user changed.
     FieldValues values() const;
 
     // The row's widget by key (a later row with the same key replaces an earlier one).
@@ -59,6 +62,7 @@ class QuickForm : public QDialog {
     std::vector<std::pair<QString, QString>> kinds_;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
+    FormState state_;
 };
 
 // Runs a QuickForm through the process's prompts: the values when the user confirms, nothing when

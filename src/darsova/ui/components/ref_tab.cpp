@@ -35,7 +35,8 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
             [this] { guarded(this, [this] { _on_select(); }); });
     splitter->addWidget(table);
 
-    auto* card = new Card;
+    card_ = new Card;
+    auto* card = card_;
     auto* card_layout = new QVBoxLayout(card);
     auto* form = new QFormLayout;
     for (const auto& field : fields) {
@@ -50,6 +51,7 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
     connect(btn_new, &QPushButton::clicked, this, [this] { clear(); });
     btn_save = primary_button(i18n::tr("common.save"));
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { _save(); }); });
+    can_edit_ = can_edit;
     btn_new->setEnabled(can_edit);
     btn_save->setEnabled(can_edit);
     buttons->addWidget(btn_new);
@@ -151,6 +153,7 @@ FieldValues RefTab::data() const {
     FieldValues out;
     for (const auto& field : fields) {
         out.set(field.key, _get(field));
+        if (state_.changed(widgets.at(field.key))) out.mark_changed(field.key);
         if (field.kind == u"money")
             out.set_amount(field.key, static_cast<AmountField*>(widgets.at(field.key))->money());
     }
@@ -183,6 +186,8 @@ void RefTab::refresh() {
 
 void RefTab::clear() {
     current_id.reset();
+    state_ = FormState();  // a new row: every field is sent
+    btn_save->setEnabled(can_edit_);
     table->view->clearSelection();
     for (const auto& field : fields) _set(field, field.default_value);
 }
@@ -195,14 +200,19 @@ void RefTab::_on_select() {
 }
 
 bool RefTab::_load(std::int64_t id) {
-    const auto item = query([this, id](db::Session& s) { return load_item(s, id); }, this);
+    const auto item = state_.read(this, [this, id](db::Session& s) { return load_item(s, id); });
+    // A row that could not be read is not saved over with what the form held before.
+    btn_save->setEnabled(can_edit_ && item);
     if (!item) return false;
     current_id = id;
     for (const auto& field : fields) _set(field, item->value(field.key));
+    state_.loaded(card_);
     return true;
 }
 
 void RefTab::_save() {
+    // Unreadable, or a stored row saved unchanged: nothing to write.
+    if (!state_.readable() || (current_id && state_.unchanged())) return;
     const FieldValues values = data();
     const std::optional<std::int64_t> id = current_id;
     const auto result = run_service(this, [&](db::Session& s) { return save_fn(s, id, values); });

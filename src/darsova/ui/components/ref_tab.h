@@ -2,7 +2,9 @@
 // One generic tab for editing a small reference table: the list of rows beside a form for one row,
 // with New and Save. The screen describes the columns and the inputs (Field) and gives three
 // functions (list the rows, read one row, write one row); the tab does the rest through query()
-// and run_service(). There is no delete: rows with an active flag are retired by clearing it.
+// and run_service(). There is no delete: rows with an active flag are retired by clearing it. The
+// form is an edit frame (FormState): a row saved unchanged is not written, the values say which
+// fields changed, and a row that could not be read cannot be saved.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -18,6 +20,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/field_values.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/page.h"
@@ -101,6 +104,9 @@ class RefTab : public QWidget, public Page {
     // Set while the table is refilled for a form that holds a new row: the table's reselection
     // of its current row must not bind the form to that row.
     bool keep_new_row_ = false;
+    bool can_edit_ = false;
+    QWidget* card_ = nullptr;  // the form: what the frame compares
+    FormState state_;
 };
 
 }  // namespace darsova::ui::components

@@ -8,6 +8,7 @@
 #include "darsova/services/assessment_reads.h"
 #include "darsova/services/assessment_service.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/choice_items.h"
@@ -57,8 +58,7 @@ EvaluationDialog::EvaluationDialog(components::AppContext& ctx_, std::optional<I
     std::vector<components::ComboItem> items;
     if (read && read->stored_group)
         items.push_back(
-            {i18n::tr("assessments.not_offered", {{QStringLiteral("name"), read->stored_group->label}}),
-             id_data(read->stored_group->id)});
+            {components::not_offered_text(read->stored_group->label), id_data(read->stored_group->id)});
     if (read)
         for (auto& item : choice_items(read->groups)) items.push_back(std::move(item));
     components::fill_combo(group, items, std::nullopt,
@@ -82,8 +82,9 @@ EvaluationDialog::EvaluationDialog(components::AppContext& ctx_, std::optional<I
     form->addRow(i18n::tr("assessments.max_score"), max);
     form->addRow(i18n::tr("assessments.coefficient"), coef);
     layout->addLayout(form);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
-    if (editing && !ev) save_button->setEnabled(false);
+    if (ev) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
+    if (editing && !ev) state.read_failed();
 }
 
 void EvaluationDialog::save() {
@@ -91,15 +92,16 @@ void EvaluationDialog::save() {
     const QVariant chosen = group->currentData();
     const Id group_id = stored_group_ ? *stored_group_ : (chosen.isValid() ? chosen.toLongLong() : 0);
     const QDate d = day->date();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
-                                                             two_decimals(max->value()),
-                                                             two_decimals(coef->value()), evaluation_id)
-            .id;
-    });
-    if (!saved) return;  // refused and shown: the dialog keeps what the user entered
-    evaluation_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
+                                                                 two_decimals(max->value()),
+                                                                 two_decimals(coef->value()), evaluation_id)
+                .id;
+        },
+        evaluation_id);
 }
 
 }  // namespace darsova::ui::assessments

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::assessments {
@@ -37,6 +38,7 @@ class EvaluationDialog : public QDialog {
     QDoubleSpinBox* max = nullptr;
     QDoubleSpinBox* coef = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   private:
     std::optional<std::int64_t> stored_group_;  // the edited evaluation's own group

@@ -65,7 +65,7 @@ ContractDialog::ContractDialog(components::AppContext& context, std::int64_t dri
     form->addRow(i18n::tr("common.end"), end);
     form->addRow(i18n::tr("drivers.scan"), file_row(this, scan));
     form->addRow(i18n::tr("drivers.observations"), notes);
-    save_button = buttons(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 }
 
 ds::ContractData ContractDialog::data() const {

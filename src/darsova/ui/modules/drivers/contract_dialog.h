@@ -11,6 +11,7 @@
 
 #include "darsova/services/driver_contracts.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::drivers {
@@ -38,6 +39,7 @@ class ContractDialog : public QDialog {
     QLineEdit* scan = nullptr;
     QLineEdit* notes = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   public slots:
     void save();

@@ -26,10 +26,6 @@ struct Loaded {
     std::vector<services::Choice> districts;
 };
 
-std::optional<QString> text_or_none(const QString& text) {
-    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
-}
-
 }  // namespace
 
 DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64_t> id, QWidget* parent)
@@ -93,18 +89,21 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     photo = closing.photo;
     notes = closing.notes;
 
-    save_button = buttons(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
     // Nothing trustworthy to write back: the driver (or the list) could not be read.
-    if (!loaded || (driver_id && !rec)) save_button->setEnabled(false);
-    if (rec) state.loaded({salary, status});
+    if (!loaded || (driver_id && !rec)) state.read_failed();
+    if (rec) state.loaded(this);
 }
 
 ds::DriverFormInput DriverForm::input() const {
+    // A blank text is sent as it is: the service stores it as none.
     const auto text = [this](const char* name) {
-        return text_or_none(f.at(QString::fromLatin1(name))->text());
+        const QLineEdit* line = f.at(QString::fromLatin1(name));
+        return state.given(line, line->text());
     };
     ds::DriverFormInput in;
     in.driver_id = driver_id;
+    in.changes_only = state.editing();
     auto& d = in.data;
     d.nom = text("nom");
     d.prenom = text("prenom");
@@ -113,13 +112,14 @@ ds::DriverFormInput DriverForm::input() const {
     d.telephone2 = text("telephone2");
     d.adresse = text("adresse");
     d.contact_urgence = text("contact_urgence");
-    d.date_naissance = opt_value(birth);
-    d.date_recrutement = opt_value(hired);
+    d.date_naissance = state.given(birth, opt_value(birth).value_or(QDate()));
+    d.date_recrutement = state.given(hired, opt_value(hired).value_or(QDate()));
     const QVariant place = district->currentData();
-    if (place.isValid()) d.quartier_id = place.toLongLong();
-    d.photo = text_or_none(photo->text());
-    d.observations = text_or_none(notes->toPlainText());
-    in.status = status->currentData().toString();
+    if (place.isValid() || state.editing())
+        d.quartier_id = state.given(district, place.isValid() ? place.toLongLong() : Id(0));
+    d.photo = state.given(photo, photo->text());
+    d.observations = state.given(notes, notes->toPlainText());
+    in.status = state.given(status, status->currentData().toString()).value_or(QString());
     const Money amount = salary->money();
     if (sees_pay && state.changed(salary) && amount.sign() > 0) in.salary = amount;
     return in;
@@ -128,11 +128,9 @@ ds::DriverFormInput DriverForm::input() const {
 void DriverForm::save() {
     if (!save_button->isEnabled()) return;
     const ds::DriverFormInput sent = input();
-    const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ds::save_driver_form(s, ctx.actor, sent); });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    driver_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this, [&](db::Session& s) { return ds::save_driver_form(s, ctx.actor, sent); }, driver_id);
 }
 
 }  // namespace darsova::ui::drivers

@@ -22,36 +22,24 @@
 #include "darsova/services/driver_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
-#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/person_form.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::drivers {
 
-class DriverForm : public QDialog {
+class DriverForm : public QDialog, public components::PersonForm {
     Q_OBJECT
   public:
     DriverForm(components::AppContext& ctx, std::optional<std::int64_t> driver_id = std::nullopt,
                QWidget* parent = nullptr);
 
-    // What one press of Save sends: every record field (the service writes them all), the status
-    // chosen, and the salary only when changed and visible.
+    // What one press of Save sends: for a new driver every field and the status chosen, for an
+    // edit the fields and status the user changed (the service keeps the rest), and the salary
+    // only when changed and visible.
     services::driver_service::DriverFormInput input() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> driver_id;
-    // "nom", "prenom", "cin", "telephone", "telephone2", "adresse", "contact_urgence".
-    std::map<QString, QLineEdit*> f;
-    components::DateField* birth = nullptr;
-    components::DateField* hired = nullptr;
-    QComboBox* district = nullptr;
-    bool sees_pay = false;
-    QLabel* salary_label = nullptr;
-    components::AmountField* salary = nullptr;
-    QComboBox* status = nullptr;
-    QLineEdit* photo = nullptr;
-    QPlainTextEdit* notes = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
 
   public slots:
     void save();

@@ -7,6 +7,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/driver_reads.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -50,10 +51,7 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
         // A category deactivated since stays ticked under its own name, marked as no longer
         // offered: saving unchanged keeps it, unticking it removes it.
         auto* item = new QListWidgetItem(
-            read->not_offered.count(c.id)
-                ? i18n::tr("drivers.category_not_offered", {{QStringLiteral("name"), c.label}})
-                : c.label,
-            cats);
+            read->not_offered.count(c.id) ? components::not_offered_text(c.label) : c.label, cats);
         item->setData(Qt::UserRole, QVariant::fromValue(c.id));
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(read->checked.count(c.id) ? Qt::Checked : Qt::Unchecked);
@@ -79,7 +77,8 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
     form->addRow(i18n::tr("drivers.scan_front"), file_row(this, recto));
     form->addRow(i18n::tr("drivers.scan_back"), file_row(this, verso));
     form->addRow(i18n::tr("drivers.observations"), notes);
-    save_button = buttons(this, layout, [this] { save(); });
+    if (p) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
 }
 
 ds::PermitData PermitDialog::data() const {

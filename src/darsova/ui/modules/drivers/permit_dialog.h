@@ -14,6 +14,7 @@
 
 #include "darsova/services/driver_permits.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::drivers {
@@ -42,6 +43,7 @@ class PermitDialog : public QDialog {
     QLineEdit* verso = nullptr;
     QLineEdit* notes = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   public slots:
     void save();

@@ -10,6 +10,7 @@
 #include "darsova/services/expense_reads.h"
 #include "darsova/services/finance_reads.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
@@ -40,13 +41,11 @@ std::optional<models::CategorieDepense> category_with_code(db::Session& s, const
 std::vector<components::ComboItem> with_stored(const std::vector<services::Choice>& offered,
                                                const std::optional<services::Choice>& stored) {
     std::vector<components::ComboItem> items;
-    bool held = false;
-    for (const auto& c : offered) {
-        items.push_back({c.label, QVariant::fromValue<qlonglong>(c.id)});
-        held = held || (stored && stored->id == c.id);
-    }
-    if (stored && !held) items.push_back({stored->label, QVariant::fromValue<qlonglong>(stored->id)});
-    return items;
+    for (const auto& c : offered) items.push_back({c.label, QVariant::fromValue<qlonglong>(c.id)});
+    return components::with_stored(std::move(items),
+                                   stored ? std::optional<components::ComboItem>(
+                                                {stored->label, QVariant::fromValue<qlonglong>(stored->id)})
+                                          : std::nullopt);
 }
 
 QVariant id_data(const std::optional<services::Choice>& c) {
@@ -69,18 +68,18 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     const std::optional<Id> wanted = expense_id;
     // One read for the expense, both lists and the preset; a failure is shown, and Save then stays
     // disabled (a locked category that could not be looked up must not be saved as another).
-    const auto loaded = components::query(
-        [&](db::Session& s) {
-            Loaded out;
-            if (wanted) out.record = reads::expense_record(s, *wanted);
-            out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
-            out.modes = services::finance_reads::active_modes(s);
-            if (category_code)
-                if (const auto c = category_with_code(s, *category_code)) out.preset = c->id;
-            return out;
-        },
-        this);
+    const auto loaded = state.read(this, [&](db::Session& s) {
+        Loaded out;
+        if (wanted) out.record = reads::expense_record(s, *wanted);
+        out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
+        out.modes = services::finance_reads::active_modes(s);
+        if (category_code)
+            if (const auto c = category_with_code(s, *category_code)) out.preset = c->id;
+        return out;
+    });
     const reads::ExpenseRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    // Nothing trustworthy to write back: the expense is gone.
+    if (expense_id && loaded && !rec) state.read_failed();
     const models::Depense* d = rec ? &rec->expense : nullptr;
 
     auto* layout = new QVBoxLayout(this);
@@ -141,9 +140,8 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     receipt = named(new QLineEdit(d ? d->justificatif.value_or(QString()) : QString()), "justificatif");
     form->addRow(i18n::tr("expenses.receipt"), drivers::file_row(this, receipt));
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
-    // Nothing trustworthy to write back: the expense (or the lists) could not be read.
-    if (!loaded || (expense_id && !rec)) save_button->setEnabled(false);
+    if (rec) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
 }
 
 services::expense_service::ExpenseData ExpenseForm::input() const {
@@ -159,15 +157,35 @@ services::expense_service::ExpenseData ExpenseForm::input() const {
     return data;
 }
 
+services::expense_service::ExpenseChanges ExpenseForm::changes() const {
+    services::expense_service::ExpenseChanges c;
+    c.date_depense = state.given(day, day->date());
+    c.montant = state.given(amount, amount->money());
+    if (const QVariant v = cat->currentData(); v.isValid()) c.categorie_id = state.given(cat, v.toLongLong());
+    const QVariant m = mode->currentData();
+    c.mode_paiement_id = state.given(mode, m.isValid() ? m.toLongLong() : Id(0));
+    c.beneficiaire = state.given(beneficiary, beneficiary->text());
+    c.reference = state.given(reference, reference->text());
+    c.description = state.given(description, description->toPlainText());
+    if (!receipt->text().isEmpty()) c.justificatif = state.given(receipt, receipt->text());
+    return c;
+}
+
 void ExpenseForm::save() {
-    if (!save_button->isEnabled()) return;
+    if (!state.readable()) return;
+    const std::optional<Id> target = expense_id;
     const auto sent = input();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::expense_service::save_expense(s, ctx.actor, sent, expense_id).id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    expense_id = *saved;
-    accept();
+    const auto changed = changes();
+    namespace es = services::expense_service;
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return (target ? es::update_expense(s, ctx.actor, *target, changed)
+                           : es::save_expense(s, ctx.actor, sent))
+                .id;
+        },
+        expense_id);
 }
 
 }  // namespace darsova::ui::expenses

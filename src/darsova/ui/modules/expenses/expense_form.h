@@ -8,7 +8,7 @@
 // Save stays disabled, so a blank form never overwrites an expense. The dialog is accepted only
 // after the save committed, with expense_id then holding the saved expense. Opened with a
 // category code (a tab of one kind of spending), the form presets that category and locks it, and
-// the payee is the employee the spending is for.
+// the payee is the employee the spending is for. A change sends only what the user changed.
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -21,6 +21,7 @@
 
 #include "darsova/services/expense_service.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::expenses {
@@ -33,8 +34,11 @@ class ExpenseForm : public QDialog {
     ExpenseForm(components::AppContext& ctx, std::optional<std::int64_t> expense_id = std::nullopt,
                 QWidget* parent = nullptr, const std::optional<QString>& category_code = std::nullopt);
 
-    // What one press of Save sends: every field as shown (the service trims and checks).
+    // What one press of Save sends for a new expense: every field as shown (the service trims and
+    // checks).
     services::expense_service::ExpenseData input() const;
+    // What it sends for a stored one: the fields the user changed.
+    services::expense_service::ExpenseChanges changes() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> expense_id;
@@ -47,6 +51,7 @@ class ExpenseForm : public QDialog {
     QPlainTextEdit* description = nullptr;
     QLineEdit* receipt = nullptr;  // read-only: filled by the file chooser
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   public slots:
     void save();

@@ -6,6 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/group_service.h"
+#include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::groups {
 
@@ -15,6 +16,7 @@ GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const model
                                        const std::vector<components::ComboItem>& rooms, QWidget* parent)
     : QDialog(parent), ctx(ctx_), group_id_(group.id) {
     setWindowTitle(i18n::tr("groups.edit_details"));
+    components::fit_dialog(this, 420);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
@@ -36,8 +38,8 @@ GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const model
     form->addRow(QString(), note);
     form->addRow(i18n::tr("groups.remarks"), remarks);
     layout->addLayout(form);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
-    state_.loaded({room, fee, remarks});
+    state_.loaded(this);
+    save_button = state_.save_bar(this, layout, [this] { save(); });
 }
 
 void GroupDetailsDialog::save() {

@@ -79,7 +79,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     msg->setWordWrap(true);
     msg->hide();
     layout->addWidget(msg);
-    btn_ok = components::save_cancel_bar(this, layout, [this] { save(); });
+    btn_ok = state.save_bar(this, layout, [this] { save(); });
 
     struct Lists {
         std::vector<gr::Choice> years, levels, rooms;
@@ -187,12 +187,14 @@ void GroupForm::save() {
     const QString typed = remarks->text().trimmed();
     if (!typed.isEmpty()) options.remarks = typed;
     const int cap = capacity->value();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return gs::create_group(s, ctx.actor, *year_id, *level_id, *subject_id, *teacher_id, cap, options).id;
-    });
-    if (!saved) return;
-    group_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return gs::create_group(s, ctx.actor, *year_id, *level_id, *subject_id, *teacher_id, cap, options)
+                .id;
+        },
+        group_id);
 }
 
 }  // namespace darsova::ui::groups

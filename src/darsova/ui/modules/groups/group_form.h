@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::groups {
@@ -35,6 +36,7 @@ class GroupForm : public QDialog {
     QLabel* name = nullptr;
     QLabel* msg = nullptr;
     QPushButton* btn_ok = nullptr;
+    components::FormState state;
     // False when the lists could not be read: the caller does not open the dialog.
     bool ready = false;
 

@@ -51,7 +51,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
     form->addRow(i18n::tr("students.info"), info);
     layout->addLayout(form);
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     load();
 }
@@ -61,7 +61,7 @@ void ParentForm::load() {
         [this](db::Session& s) { return services::student_reads::find_parent(s, parent_id); }, this);
     if (!stored) {
         // The read failed (and was shown): the empty fields would erase the stored record.
-        save_button->setEnabled(false);
+        state.read_failed();
         return;
     }
     if (!*stored) return;  // gone meanwhile: saving will say so
@@ -75,8 +75,7 @@ void ParentForm::load() {
     fields.at(QStringLiteral("adresse"))->setText(shown(p.adresse));
     fields.at(QStringLiteral("profession"))->setText(shown(p.profession));
     info->setPlainText(shown(p.informations));
-    for (const auto& [key, edit] : fields) state.loaded({edit});
-    state.loaded({info});
+    state.loaded(this);
 }
 
 void ParentForm::save() {

@@ -206,7 +206,7 @@ void AlertsTab::edit() {
                                              QStringLiteral("text"), (*row)->delays),
                          components::FormRow(QStringLiteral("on"), i18n::tr("pedagogy.active"),
                                              QStringLiteral("check"), (*row)->active)});
-    if (!values) return;
+    if (!values || values->unchanged()) return;  // nothing changed: nothing to write
     const QString delays = values->value(QStringLiteral("delays")).toString();
     const bool on = values->value(QStringLiteral("on")).toBool();
     const auto saved = components::run_service(this, [&](db::Session& s) {

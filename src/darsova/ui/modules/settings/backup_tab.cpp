@@ -137,9 +137,7 @@ void BackupTab::refresh() {
     folder->setText(read->folder);
     every->setValue(clamped(read->every_hours, 0, kEveryMax));
     keep->setValue(clamped(read->keep, 1, kKeepMax));
-    shown_folder_ = folder->text();
-    shown_every_ = every->value();
-    shown_keep_ = keep->value();
+    state_.loaded({folder, every, keep});
     std::vector<components::TableRow> rows;
     rows.reserve(read->history.size());
     for (const auto& h : read->history)
@@ -150,7 +148,7 @@ void BackupTab::refresh() {
 }
 
 bool BackupTab::auto_refresh() const {
-    return folder->text() == shown_folder_ && every->value() == shown_every_ && keep->value() == shown_keep_;
+    return !state_.editing() || state_.unchanged();
 }
 
 void BackupTab::browse() {
@@ -159,6 +157,7 @@ void BackupTab::browse() {
 }
 
 void BackupTab::save_settings() {
+    if (state_.unchanged()) return;  // nothing changed: nothing to write
     const QString dir = folder->text().trimmed();
     const long long hours = every->value(), copies = keep->value();
     const auto saved = components::run_service(

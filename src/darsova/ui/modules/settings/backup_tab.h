@@ -13,6 +13,7 @@
 
 #include "darsova/services/backup_service.h"
 #include "darsova/ui/components/data_table.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
@@ -62,9 +63,7 @@ class BackupTab : public QWidget, public Page {
     void show_verification(const QString& path, const services::backup_service::Verification& result);
     void restore_verified(const QString& path, const services::backup_service::Verification& checked);
     // The folder, period and count as last read, to tell typing in progress.
-    QString shown_folder_;
-    int shown_every_ = 0;
-    int shown_keep_ = 0;
+    components::FormState state_;  // the three settings as last read
 };
 
 }  // namespace darsova::ui::settings

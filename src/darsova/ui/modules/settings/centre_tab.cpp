@@ -64,7 +64,8 @@ void select_data(QComboBox* combo, const QString& code) {
 CentreTab::CentreTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     can_manage_ = ctx.actor.can(perm::PARAMETRES_GERER);
     auto* row = new QHBoxLayout(this);
-    row->addWidget(build_identity(), 2);
+    identity_ = build_identity();
+    row->addWidget(identity_, 2);
     auto* column = new QVBoxLayout;
     column->addWidget(build_logo());
     column->addWidget(build_language());
@@ -179,8 +180,8 @@ QWidget* CentreTab::build_language() {
 void CentreTab::refresh() {
     // Save stays off until a read succeeds: a form that failed to load must not overwrite.
     btn_save->setEnabled(false);
-    const auto read =
-        components::query([](db::Session& s) { return sr::centre_settings(s); }, nullptr, /*required=*/true);
+    const auto read = state_.read(
+        nullptr, [](db::Session& s) { return sr::centre_settings(s); }, /*required=*/true);
     if (!read) return;
     for (const auto& id : IDENTITY) {
         const auto it = read->info.find(QString::fromLatin1(id.field));
@@ -197,7 +198,12 @@ void CentreTab::refresh() {
     select_data(lang, read->language);
     const auto stored_logo = read->info.find(QStringLiteral("logo"));
     show_logo(stored_logo != read->info.end() ? stored_logo->second : QString());
+    state_.loaded(identity_);
     btn_save->setEnabled(can_manage_);
+}
+
+bool CentreTab::changed(const YesNo& q) const {
+    return state_.changed(q.yes) || state_.changed(q.no);
 }
 
 void CentreTab::show_logo(const QString& stored) {
@@ -222,19 +228,29 @@ void CentreTab::save() {
             components::prompts().warn(this, i18n::tr("settings.staff_required"));
             return;
         }
-    std::vector<std::pair<QString, bool>> presence;
-    for (const auto& q : staff_radios) presence.emplace_back(q.category, q.yes->isChecked());
-    std::map<QString, QString> data;
-    for (const auto& [field, edit] : f) data[field] = edit->text();
-    const bool enabled = transport.yes->isChecked();
+    if (!state_.readable() || state_.unchanged()) return;
+    // Each part is written, and audited, only when the user changed it; the identity goes whole
+    // (its writer stores the six fields together).
+    std::optional<std::vector<std::pair<QString, bool>>> presence;
+    for (const auto& q : staff_radios)
+        if (changed(q)) presence.emplace();
+    if (presence)
+        for (const auto& q : staff_radios) presence->emplace_back(q.category, q.yes->isChecked());
+    std::optional<std::map<QString, QString>> data;
+    for (const auto& [field, edit] : f)
+        if (state_.changed(edit)) data.emplace();
+    if (data)
+        for (const auto& [field, edit] : f) (*data)[field] = edit->text();
+    const auto enabled = changed(transport) ? std::optional<bool>(transport.yes->isChecked()) : std::nullopt;
     const QString code = paper->currentData().toString();
+    const bool paper_changed = state_.changed(paper);
     const auto saved = components::run_service(
         this,
         [&](db::Session& s) {
-            ss::save_centre_info(s, ctx.actor, data);
-            ss::save_transport_choice(s, ctx.actor, enabled);
-            ss::save_staff_presence(s, ctx.actor, presence);
-            ss::save_paper_format(s, ctx.actor, code);
+            if (data) ss::save_centre_info(s, ctx.actor, *data);
+            if (enabled) ss::save_transport_choice(s, ctx.actor, *enabled);
+            if (presence) ss::save_staff_presence(s, ctx.actor, *presence);
+            if (paper_changed) ss::save_paper_format(s, ctx.actor, code);
         },
         QStringLiteral("common.saved"));
     if (!saved) return;

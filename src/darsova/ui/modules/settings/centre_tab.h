@@ -1,8 +1,9 @@
 #pragma once
 // The centre tab of the settings page: the centre's identity, whether it runs school transport and
-// employs each kind of salaried staff, the paper format of its documents (one Save, one write), and
-// beside them the logo and the interface language. Saving asks the main window to show or hide at
-// once what the answers switch; a language change asks it for a new window on this page.
+// employs each kind of salaried staff, the paper format of its documents (one Save, one write of
+// the parts the user changed), and beside them the logo and the interface language. Saving asks the main
+// window to show or hide at once what the answers switch; a language change asks it for a new window on this
+// page.
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <map>
 #include <vector>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
@@ -60,8 +62,11 @@ class CentreTab : public QWidget, public Page {
     QWidget* build_language();
     YesNo yes_no(const QString& category, const QString& name, QWidget* holder);
     void show_logo(const QString& stored);
+    bool changed(const YesNo& q) const;
 
     bool can_manage_ = false;
+    QWidget* identity_ = nullptr;
+    components::FormState state_;
 };
 
 }  // namespace darsova::ui::settings

@@ -95,6 +95,7 @@ void PaymentsTab::refresh() {
     // Unreadable: the default, which is what the receipts would carry on a fresh centre.
     const QString shown = stored ? *stored : DEFAULT_PREFIX;
     prefix->setText(shown);
+    prefix_state_.loaded({prefix});
     const QString first =
         shown + QStringLiteral("-") + QString::number(clock::today().year()) + QStringLiteral("-000001");
     example->setText(i18n::tr("settings.receipt_example", {{QStringLiteral("example"), i18n::ltr(first)}}));
@@ -102,6 +103,7 @@ void PaymentsTab::refresh() {
 }
 
 void PaymentsTab::save_prefix() {
+    if (prefix_state_.unchanged()) return;  // nothing changed: nothing to write
     const QString typed = prefix->text();
     const auto saved = components::run_service(
         this, [&](db::Session& s) { ss::save_numbering(s, ctx.actor, typed); },

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -30,6 +31,9 @@ class PaymentsTab : public QWidget, public Page {
 
   public slots:
     void save_prefix();
+
+  private:
+    components::FormState prefix_state_;  // the prefix as last read
 };
 
 }  // namespace darsova::ui::settings

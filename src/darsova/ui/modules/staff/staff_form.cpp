@@ -99,16 +99,10 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     photo = closing.photo;
     notes = closing.notes;
 
-    save_button = drivers::buttons(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
     // Nothing trustworthy to write back: the person (or the list) could not be read.
-    if (!loaded || (staff_id && !rec)) save_button->setEnabled(false);
-    if (rec) {
-        state.loaded({f.at(QStringLiteral("nom")), f.at(QStringLiteral("prenom")),
-                      f.at(QStringLiteral("cin")), f.at(QStringLiteral("telephone")),
-                      f.at(QStringLiteral("telephone2")), f.at(QStringLiteral("adresse")),
-                      f.at(QStringLiteral("contact_urgence")), birth, district, hired, salary, status, photo,
-                      notes});
-    }
+    if (!loaded || (staff_id && !rec)) state.read_failed();
+    if (rec) state.loaded(this);
 }
 
 ss::StaffData StaffForm::input() const {
@@ -143,11 +137,9 @@ void StaffForm::save() {
     if (!save_button->isEnabled()) return;
     const ss::StaffData sent = input();
     const std::optional<Id> id = staff_id;
-    const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    staff_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; }, staff_id);
 }
 
 }  // namespace darsova::ui::staff

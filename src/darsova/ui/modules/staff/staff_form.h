@@ -21,12 +21,12 @@
 #include "darsova/services/staff_service.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
-#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/person_form.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::staff {
 
-class StaffForm : public QDialog {
+class StaffForm : public QDialog, public components::PersonForm {
     Q_OBJECT
   public:
     StaffForm(components::AppContext& ctx, const QString& categorie,
@@ -38,20 +38,7 @@ class StaffForm : public QDialog {
     components::AppContext& ctx;
     const QString categorie;
     std::optional<std::int64_t> staff_id;
-    // "nom", "prenom", "cin", "telephone", "telephone2", "adresse", "contact_urgence".
-    std::map<QString, QLineEdit*> f;
-    components::DateField* birth = nullptr;
-    components::DateField* hired = nullptr;
-    QComboBox* district = nullptr;
-    bool sees_pay = false;
     QLabel* cin_label = nullptr;
-    QLabel* salary_label = nullptr;
-    components::AmountField* salary = nullptr;
-    QComboBox* status = nullptr;
-    QLineEdit* photo = nullptr;
-    QPlainTextEdit* notes = nullptr;
-    QPushButton* save_button = nullptr;
-    components::FormState state;
 
   public slots:
     void save();

@@ -81,10 +81,10 @@ FileRows transport(db::Session& s, const Actor&, Id id) {
 FileRows billing(db::Session& s, const Actor&, Id id) {
     const auto read = reads::file_billing(s, id);
     auto out = rows_of(read.dues, [](const auto& d) {
-        return TableRow(d.id,
-                        {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle,
-                         fmt_money(d.net), fmt_money(d.paid), fmt_money(d.rest), fmt_date(d.date_limite),
-                         i18n::tr(QStringLiteral("finance.st_%1").arg(d.status))});
+        return TableRow(
+            d.id, {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle, fmt_money(d.net),
+                   fmt_money(d.paid), fmt_money(d.rest), fmt_date(d.date_limite),
+                   i18n::tr(QStringLiteral("finance.st_%1").arg(d.status))});
     });
     const auto& b = read.balance;
     out.note = i18n::tr("finance.balance_line", {{QStringLiteral("net"), fmt_money(b.total_net)},

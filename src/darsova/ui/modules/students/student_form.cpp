@@ -28,6 +28,7 @@ using Id = std::int64_t;
 // What load() reads in its one read session.
 struct Stored {
     std::vector<components::ComboItem> districts;
+    std::vector<components::ComboItem> every_district;  // the withdrawn ones too
     bool transport = false;
     std::optional<services::student_reads::StudentRecord> record;
 };
@@ -45,7 +46,7 @@ StudentForm::StudentForm(components::AppContext& context, std::optional<std::int
     build_student_tab();
     build_guardian_tab();
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     load();
     transport_changed();
@@ -140,26 +141,30 @@ void StudentForm::build_guardian_tab() {
 
 void StudentForm::load() {
     const std::optional<Id> id = eleve_id;
-    const auto stored = components::query(
-        [id](db::Session& s) {
-            Stored out;
-            // Active districts only: a stored inactive one shows "choose" and is kept.
-            for (const auto& d : services::student_reads::districts(s, true))
-                out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-            out.transport = services::settings_service::transport_enabled(s);
-            if (id) out.record = services::student_reads::student_record(s, *id);
-            return out;
-        },
-        this);
+    const auto stored = state.read(this, [id](db::Session& s) {
+        Stored out;
+        // Active districts are offered; the student's own, withdrawn since, is shown and kept.
+        for (const auto& d : services::student_reads::districts(s, true))
+            out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
+        for (const auto& d : services::student_reads::districts(s))
+            out.every_district.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
+        out.transport = services::settings_service::transport_enabled(s);
+        if (id) out.record = services::student_reads::student_record(s, *id);
+        return out;
+    });
     if (!stored) {
         // The read failed (and was shown): saving what the form holds would overwrite the student,
         // and the stored transport choice cannot be shown.
-        save_button->setEnabled(false);
         transport_label->setVisible(false);
         transport->setVisible(false);
         return;
     }
-    components::fill_combo(quartier, stored->districts, i18n::tr("common.choose"));
+    std::optional<components::ComboItem> own;
+    if (stored->record && stored->record->eleve.quartier_id)
+        for (const auto& w : stored->every_district)
+            if (w.data.toLongLong() == *stored->record->eleve.quartier_id) own = w;
+    components::fill_combo(quartier, components::with_stored(stored->districts, own),
+                           i18n::tr("common.choose"));
     transport_feature_ = stored->transport;
     // Without transport the rows are hidden; the stored choice is shown in them and not sent.
     transport_label->setVisible(transport_feature_);
@@ -174,8 +179,7 @@ void StudentForm::load() {
     telephone->setText(e.telephone.value_or(QString()));
     adresse->setText(e.adresse.value_or(QString()));
     transport->setCurrentIndex(transport->findData(e.beneficie_transport));
-    // By identifier: two districts may be shown under the same name. One no longer offered shows
-    // "choose".
+    // By identifier: two districts may be shown under the same name.
     const int district =
         e.quartier_id ? quartier->findData(QVariant::fromValue<qlonglong>(*e.quartier_id)) : 0;
     quartier->setCurrentIndex(district >= 0 ? district : 0);
@@ -185,8 +189,7 @@ void StudentForm::load() {
     photo->setText(e.photo.value_or(QString()));
     info->setPlainText(e.informations.value_or(QString()));
     if (stored->record->guardian) guardian->fill(*stored->record->guardian, stored->record->relation);
-    state.loaded({nom, prenom, sexe, naissance, telephone, adresse, transport, quartier, maladie, note_sante,
-                  etab, photo, info});
+    state.loaded(this);
 }
 
 void StudentForm::transport_changed() {
@@ -239,13 +242,15 @@ void StudentForm::save() {
     const StudentData student = data();
     std::vector<services::student_service::ParentRow> parents;
     if (tabs->isTabEnabled(1)) parents.push_back(guardian->data());
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::student_service::save_student_with_parents(s, ctx.actor, student, parents, eleve_id)
-            .id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    eleve_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return services::student_service::save_student_with_parents(s, ctx.actor, student, parents,
+                                                                        eleve_id)
+                .id;
+        },
+        eleve_id);
 }
 
 }  // namespace darsova::ui::students

@@ -75,14 +75,13 @@ TeacherForm::TeacherForm(components::AppContext& context, std::optional<std::int
     row->addWidget(build_lists(record), 2);
     layout->addWidget(components::scrollable(content), 1);
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     // The read failed (and was shown): saving what the form holds would overwrite the teacher.
-    if (read_failed) save_button->setEnabled(false);
+    if (read_failed) state.read_failed();
     if (record) {
         fill(*record);
-        state.loaded({f["nom"], f["prenom"], f["cin"], f["telephone"], f["adresse"], f["specialite"],
-                      date_debut, status, dispo, info, pay_mode, pay_value});
+        state.loaded(this);
     }
     if (record && record->pay) {
         // A change of the pay in force proposes today as its date; the user may pick another.
@@ -306,15 +305,16 @@ void TeacherForm::save() {
     }
     const QDate start = pay_start->date();
     const ps::TeacherEdit sent = edit();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
-        // In the same transaction: a refused pay change leaves the teacher as it was too.
-        if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
-        return saved_id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    teacher_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
+            // In the same transaction: a refused pay change leaves the teacher as it was too.
+            if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
+            return saved_id;
+        },
+        teacher_id);
 }
 
 }  // namespace darsova::ui::teachers

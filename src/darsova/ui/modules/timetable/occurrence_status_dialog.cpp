@@ -51,7 +51,7 @@ OccurrenceStatusDialog::OccurrenceStatusDialog(components::AppContext& ctx_, std
     form->addRow(i18n::tr("attendance.replacement"), replacement);
     form->addRow(i18n::tr("common.reason"), reason);
     layout->addLayout(form);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
     changed();
 }
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <cstdint>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::timetable {
@@ -32,6 +33,7 @@ class OccurrenceStatusDialog : public QDialog {
     QComboBox* replacement = nullptr;
     QLineEdit* reason = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 };
 
 }  // namespace darsova::ui::timetable

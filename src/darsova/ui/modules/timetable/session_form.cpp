@@ -8,6 +8,7 @@
 #include "darsova/services/timetable_reads.h"
 #include "darsova/services/timetable_service.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -31,9 +32,7 @@ void fill_choices(QComboBox* combo, const std::vector<tr_::Choice>& offered,
                   const std::optional<tr_::Choice>& stored, const QVariant& keep) {
     std::vector<components::ComboItem> items;
     if (stored)
-        items.push_back(
-            {i18n::tr("timetable.not_offered", {{QStringLiteral("name"), i18n::ltr(stored->label)}}),
-             id_data(stored->id)});
+        items.push_back({components::not_offered_text(i18n::ltr(stored->label)), id_data(stored->id)});
     for (const auto& c : offered) items.push_back({c.label, id_data(c.id)});
     components::fill_combo(combo, items, std::nullopt, keep);
 }
@@ -56,8 +55,8 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
         combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     start = components::ltr_date(components::named(new QTimeEdit, "heure_debut"), QStringLiteral("HH:mm"));
     end = components::ltr_date(components::named(new QTimeEdit, "heure_fin"), QStringLiteral("HH:mm"));
-    const auto read = components::query(
-        [&](db::Session& s) { return tr_::session_form(s, session_id, ctx.year_id); }, this);
+    const auto read =
+        state.read(this, [&](db::Session& s) { return tr_::session_form(s, session_id, ctx.year_id); });
     const auto* se = read && read->session ? &*read->session : nullptr;
     const QDate today = components::qdate();
     d_from = components::named(components::popup_date(se     ? se->date_debut
@@ -77,37 +76,46 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
     form->addRow(i18n::tr("timetable.valid_from"), d_from);
     form->addRow(i18n::tr("timetable.valid_to"), d_to);
     layout->addLayout(form);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     std::vector<components::ComboItem> days;
     for (int d = 1; d <= 7; ++d) days.push_back({i18n::tr(QStringLiteral("days.%1").arg(d)), d});
     components::fill_combo(day, days, std::nullopt, se ? QVariant(static_cast<int>(se->jour)) : QVariant(1));
     start->setTime(se ? QTime(se->heure_debut.hour(), se->heure_debut.minute()) : QTime(14, 0));
     end->setTime(se ? QTime(se->heure_fin.hour(), se->heure_fin.minute()) : QTime(16, 0));
-    if (!read) {
-        save_button->setEnabled(false);  // nothing to save over: the read failed and was shown
-        return;
-    }
+    if (!read) return;  // nothing to save over: the read failed, was shown, and Save is off
     fill_choices(group, read->groups, read->stored_group,
                  se         ? id_data(se->groupe_id)
                  : group_id ? id_data(*group_id)
                             : QVariant());
     fill_choices(room, read->rooms, read->stored_room, se ? id_data(se->salle_id) : QVariant());
+    if (se) state.loaded(this);
     ready = true;
 }
 
 void SessionForm::save() {
+    namespace ts = services::timetable_service;
     const QTime from(start->time().hour(), start->time().minute());
     const QTime to(end->time().hour(), end->time().minute());
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::timetable_service::save_session(s, ctx.actor, id_of(group).value_or(0),
-                                                         id_of(room).value_or(0), day->currentData().toInt(),
-                                                         from, to, d_from->date(), d_to->date(), session_id)
-            .id;
-    });
-    if (!saved) return;  // refused and shown: the dialog keeps what the user entered
-    saved_id = *saved;
-    accept();
+    ts::SessionChanges c;
+    c.group_id = state.given(group, id_of(group).value_or(0));
+    c.room_id = state.given(room, id_of(room).value_or(0));
+    c.day = state.given(day, day->currentData().toInt());
+    c.start = state.given(start, from);
+    c.end = state.given(end, to);
+    c.valid_from = state.given(d_from, d_from->date());
+    c.valid_to = state.given(d_to, d_to->date());
+    const std::optional<Id> target = session_id;
+    // Refused: shown, and the dialog keeps what the user entered.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            if (target) return ts::update_session(s, ctx.actor, *target, c).id;
+            return ts::save_session(s, ctx.actor, *c.group_id, *c.room_id, *c.day, *c.start, *c.end,
+                                    *c.valid_from, *c.valid_to)
+                .id;
+        },
+        saved_id);
 }
 
 }  // namespace darsova::ui::timetable

@@ -1,7 +1,8 @@
 #pragma once
 // The dialog that programmes a weekly session of a group or changes one: group, room, weekday,
 // hours and validity dates, read once when it is built and saved in one write through
-// save_session, which checks everything (permission, room, hours, dates, clashes). A stored group
+// save_session (update_session for a change, sent only what the user changed), which checks
+// everything (permission, room, hours, dates, clashes). A stored group
 // or room that the lists no longer offer (an archived group, another year's group, an inactive
 // room) stays shown and is sent unchanged until the user picks another: the save then either keeps
 // it or is refused with the service's reason, never stores a different one silently. It closes
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::timetable {
@@ -39,6 +41,7 @@ class SessionForm : public QDialog {
     QDateEdit* d_from = nullptr;
     QDateEdit* d_to = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
     bool ready = false;
     std::optional<std::int64_t> saved_id;  // the session stored by the save that closed the dialog
 };

@@ -59,8 +59,9 @@ AssignDialog::AssignDialog(components::AppContext& context, std::int64_t id, QWi
     form->addRow(i18n::tr("transport.driver"), driver);
     form->addRow(i18n::tr("transport.vehicle"), vehicle);
     form->addRow(i18n::tr("transport.effective"), effective);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
-    save_button->setEnabled(ready_);
+    if (ready_) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
+    if (!ready_) state.read_failed();
 }
 
 void AssignDialog::save() {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <cstdint>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::transport {
@@ -28,6 +29,7 @@ class AssignDialog : public QDialog {
     QComboBox* vehicle = nullptr;
     QDateEdit* effective = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   private:
     void save();

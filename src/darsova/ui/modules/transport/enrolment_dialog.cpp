@@ -90,7 +90,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     form->addRow(custom, fee);
     form->addRow(exception);
     form->addRow(i18n::tr("common.reason"), reason);
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
+    save_button = state.save_bar(this, layout, [this] { save(); });
 
     const auto guard = [this](void (EnrollDialog::*fn)()) {
         return [this, fn] { components::guarded(this, [this, fn] { (this->*fn)(); }); };

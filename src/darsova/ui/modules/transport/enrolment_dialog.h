@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::components {
@@ -55,6 +56,7 @@ class EnrollDialog : public QDialog {
     QCheckBox* exception = nullptr;
     QLineEdit* reason = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   private:
     void save();

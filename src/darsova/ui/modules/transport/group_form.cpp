@@ -8,6 +8,7 @@
 #include "darsova/services/transport_screen_reads.h"
 #include "darsova/services/transport_service.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/combo_ids.h"
@@ -47,8 +48,7 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
         // keeps it, and the user sees where the group stands.
         if (loaded->stored)
             items.push_back(
-                {i18n::tr("transport.district_inactive", {{QStringLiteral("name"), loaded->stored->label}}),
-                 id_data(loaded->stored->id)});
+                {components::not_offered_text(loaded->stored->label), id_data(loaded->stored->id)});
         for (const auto& c : loaded->districts) items.push_back({c.label, id_data(c.id)});
     }
     components::fill_combo(district, items, std::nullopt, g ? id_data(g->quartier_id) : QVariant());
@@ -75,8 +75,9 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
     remarks = named(new QLineEdit(g && g->remarques ? *g->remarques : QString(), this), "remarques");
     form->addRow(i18n::tr("groups.remarks"), remarks);
 
-    save_button = components::save_cancel_bar(this, layout, [this] { save(); });
-    if (!loaded || (group_id && !g)) save_button->setEnabled(false);
+    if (g) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
+    if (!loaded || (group_id && !g)) state.read_failed();
 }
 
 void GroupForm::save() {
@@ -87,15 +88,15 @@ void GroupForm::save() {
     const QString remark = remarks->text().trimmed();
     const auto id = group_id;
     const auto actor = ctx.actor;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        // No district to choose: an identifier that names none, which the service refuses.
-        return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap, tarif,
-                                        remark, id)
-            .id;
-    });
-    if (!saved) return;
-    group_id = *saved;
-    accept();
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            // No district to choose: an identifier that names none, which the service refuses.
+            return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap,
+                                            tarif, remark, id)
+                .id;
+        },
+        group_id);
 }
 
 }  // namespace darsova::ui::transport

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::components {
@@ -33,6 +34,7 @@ class GroupForm : public QDialog {
     components::AmountField* fee = nullptr;
     QLineEdit* remarks = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   private:
     void save();

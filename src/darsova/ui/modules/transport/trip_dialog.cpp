@@ -79,8 +79,8 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     form->addRow(i18n::tr("timetable.valid_from"), start);
     form->addRow(i18n::tr("timetable.valid_to"), end);
 
-    save_button = drivers::buttons(this, layout, [this] { save(); });
-    if (!loaded_) save_button->setEnabled(false);
+    save_button = state.save_bar(this, layout, [this] { save(); });
+    if (!loaded_) state.read_failed();
 }
 
 QString TripDialog::days_text() const {
@@ -104,12 +104,13 @@ void TripDialog::save() {
     const std::optional<QDate> last = drivers::opt_value(end);
     const services::Actor& actor = ctx.actor;
     const Id on = circuit_id;
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        return ts::save_trip(s, actor, on, driver_id, vehicle_id, sens, at, jours, first, last).id;
-    });
-    if (!saved) return;  // refused or failed, already shown: everything stays as entered
-    trip_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return ts::save_trip(s, actor, on, driver_id, vehicle_id, sens, at, jours, first, last).id;
+        },
+        trip_id);
 }
 
 }  // namespace darsova::ui::transport

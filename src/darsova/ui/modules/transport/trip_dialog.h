@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::transport {
@@ -40,6 +41,7 @@ class TripDialog : public QDialog {
     QDateEdit* start = nullptr;
     components::DateField* end = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   public slots:
     void save();

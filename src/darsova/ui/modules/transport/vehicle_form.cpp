@@ -7,6 +7,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/transport_tab_reads.h"
 #include "darsova/ui/components/driver_fields.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -30,9 +31,10 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
 
     const std::optional<Id> wanted = vehicle_id;
     // One read for the vehicle and the categories; a failure is shown, and Save then stays disabled.
-    const auto loaded =
-        components::query([&](db::Session& s) { return reads::vehicle_form(s, wanted); }, this);
+    const auto loaded = state.read(this, [&](db::Session& s) { return reads::vehicle_form(s, wanted); });
     const models::Vehicule* v = loaded && loaded->vehicle ? &*loaded->vehicle : nullptr;
+    // Nothing trustworthy to write back: the vehicle is gone.
+    if (vehicle_id && loaded && !v) state.read_failed();
     const auto opt = [](const std::optional<QString>& t) { return t.value_or(QString()); };
 
     auto* layout = new QVBoxLayout(this);
@@ -61,12 +63,14 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
 
     cat = named(new QComboBox, "categorie_permis_id");
     std::vector<components::ComboItem> items;
+    std::optional<components::ComboItem> stored;
     if (loaded) {
         for (const auto& c : loaded->categories) items.push_back({c.label, QVariant::fromValue(c.id)});
-        if (loaded->stored) items.push_back({loaded->stored->label, QVariant::fromValue(loaded->stored->id)});
+        if (loaded->stored)
+            stored = components::ComboItem{loaded->stored->label, QVariant::fromValue(loaded->stored->id)};
     }
     components::fill_combo(
-        cat, items, i18n::tr("vehicles.no_category"),
+        cat, components::with_stored(std::move(items), stored), i18n::tr("vehicles.no_category"),
         v && v->categorie_permis_id ? QVariant::fromValue(*v->categorie_permis_id) : QVariant());
     form->addRow(i18n::tr("vehicles.required_category"), cat);
 
@@ -78,35 +82,40 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
     notes = named(new QLineEdit(v ? opt(v->observations) : QString()), "observations");
     form->addRow(i18n::tr("drivers.observations"), notes);
 
-    save_button = drivers::buttons(this, layout, [this] { save(); });
-    // Nothing trustworthy to write back: the vehicle (or the list) could not be read.
-    if (!loaded || (vehicle_id && !v)) save_button->setEnabled(false);
+    if (v) state.loaded(this);
+    save_button = state.save_bar(this, layout, [this] { save(); });
 }
 
 ts::VehicleData VehicleForm::data() const {
     ts::VehicleData d;
-    d.immatriculation = immat->text();
-    d.marque = brand->text();
-    d.modele = model->text();
-    d.type_vehicule = kind->text();
-    d.places_autorisees = seats->value();
+    d.immatriculation = state.given(immat, immat->text());
+    d.marque = state.given(brand, brand->text());
+    d.modele = state.given(model, model->text());
+    d.type_vehicule = state.given(kind, kind->text());
+    d.places_autorisees = state.given(seats, static_cast<long long>(seats->value()));
     const QVariant c = cat->currentData();
-    if (c.isValid()) d.categorie_permis_id = c.toLongLong();
-    d.date_assurance = drivers::opt_value(insurance);
-    d.date_visite_technique = drivers::opt_value(inspection);
-    d.observations = notes->text();
+    // A new vehicle without a category sends none; a change to none sends 0.
+    if (c.isValid() || state.editing())
+        d.categorie_permis_id = state.given(cat, c.isValid() ? c.toLongLong() : Id(0));
+    d.date_assurance = state.given(insurance, drivers::opt_value(insurance).value_or(QDate()));
+    d.date_visite_technique = state.given(inspection, drivers::opt_value(inspection).value_or(QDate()));
+    d.observations = state.given(notes, notes->text());
     return d;
 }
 
 void VehicleForm::save() {
-    if (!save_button->isEnabled()) return;
+    if (!state.readable()) return;
     const ts::VehicleData sent = data();
     const std::optional<Id> target = vehicle_id;
-    const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ts::save_vehicle(s, ctx.actor, sent, target).id; });
-    if (!saved) return;  // refused or failed, already shown: everything stays as typed
-    vehicle_id = *saved;
-    accept();
+    // Refused or failed: already shown, everything stays as typed.
+    state.commit(
+        this,
+        [&](db::Session& s) {
+            return (target ? ts::update_vehicle(s, ctx.actor, *target, sent)
+                           : ts::save_vehicle(s, ctx.actor, sent))
+                .id;
+        },
+        vehicle_id);
 }
 
 }  // namespace darsova::ui::transport

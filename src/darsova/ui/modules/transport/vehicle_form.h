@@ -1,12 +1,11 @@
 #pragma once
 // The modal form in which a vehicle is created or changed: registration number, brand, model,
 // type, seats, required licence category, insurance and inspection dates, notes. One press of
-// Save writes them all in one call (the service holds every rule); the dialog is accepted only
-// after the commit, with vehicle_id then holding the saved vehicle.
+// Save writes what the user changed in one call (the service holds every rule); the dialog is
+// accepted only after the commit, with vehicle_id then holding the saved vehicle.
 //
 // A licence category deactivated since it was chosen is still listed, and kept, until the user
-// picks another: the service rewrites every field, so leaving it out would drop the licence
-// check. When the vehicle could not be read, Save stays disabled, so an empty form never
+// picks another. When the vehicle could not be read, Save stays disabled, so an empty form never
 // overwrites it.
 #include <QComboBox>
 #include <QDialog>
@@ -18,6 +17,7 @@
 
 #include "darsova/services/transport_vehicles.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::transport {
@@ -28,7 +28,8 @@ class VehicleForm : public QDialog {
     VehicleForm(components::AppContext& ctx, std::optional<std::int64_t> vehicle_id = std::nullopt,
                 QWidget* parent = nullptr);
 
-    // What one press of Save sends: every field as shown (texts untrimmed).
+    // What one press of Save sends: for a new vehicle every field as shown (texts untrimmed), for a
+    // change only the fields the user changed.
     services::transport_service::VehicleData data() const;
 
     components::AppContext& ctx;
@@ -43,6 +44,7 @@ class VehicleForm : public QDialog {
     components::DateField* inspection = nullptr;
     QLineEdit* notes = nullptr;
     QPushButton* save_button = nullptr;
+    components::FormState state;
 
   public slots:
     void save();

@@ -34,7 +34,8 @@ RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64
     components::fit_dialog(this, 640, 600);  // wide enough for the longest label with its code
     std::optional<reads::RoleRecord> record;
     if (role_id) {
-        if (auto read = components::query([&](db::Session& s) { return reads::role_record(s, *role_id); }))
+        // A role that could not be read leaves Save disabled: a blank form never replaces it.
+        if (auto read = state.read(this, [&](db::Session& s) { return reads::role_record(s, *role_id); }))
             record = std::move(*read);
     }
 
@@ -55,7 +56,8 @@ RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64
     tree = new PermissionTree(
         ticked, [this](const QString& c) { return ctx.actor.can(c); }, this);
     layout->addWidget(tree, 1);
-    components::save_cancel_bar(this, layout, [this] { save(); });
+    if (record) state.loaded(this);
+    state.save_bar(this, layout, [this] { save(); });
 }
 
 std::vector<QString> RoleDialog::checked() const {

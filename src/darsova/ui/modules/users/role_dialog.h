@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::users {
@@ -35,6 +36,7 @@ class RoleDialog : public QDialog {
     QLineEdit* fr = nullptr;
     QLineEdit* ar = nullptr;
     PermissionTree* tree = nullptr;
+    components::FormState state;
 };
 
 }  // namespace darsova::ui::users

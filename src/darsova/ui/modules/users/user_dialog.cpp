@@ -41,12 +41,17 @@ UserDialog::UserDialog(components::AppContext& context, std::optional<std::int64
     setWindowTitle(i18n::tr(user_id ? "users.edit" : "users.new"));
     components::fit_dialog(this, 420);
     Opening read;
+    // Either read failing leaves Save disabled: a blank name or an empty list never replaces what
+    // is stored.
+    bool read_ok = true;
     if (user_id) {
-        if (auto u = components::query([&](db::Session& s) { return reads::user_record(s, *user_id); }))
+        if (auto u = state.read(this, [&](db::Session& s) { return reads::user_record(s, *user_id); }))
             read.user = std::move(*u);
+        read_ok = state.readable();
     }
-    if (auto r = components::query([](db::Session& s) { return reads::role_choices(s); }))
+    if (auto r = state.read(this, [](db::Session& s) { return reads::role_choices(s); }))
         read.roles = std::move(*r);
+    if (!read_ok) state.read_failed();
 
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
@@ -67,7 +72,8 @@ UserDialog::UserDialog(components::AppContext& context, std::optional<std::int64
         form->addRow(components::required_label(i18n::tr("users.password")), pw1);
         form->addRow(components::required_label(i18n::tr("users.password_confirm")), pw2);
     }
-    components::save_cancel_bar(this, layout, [this] { save(); });
+    if (read.user) state.loaded(this);
+    state.save_bar(this, layout, [this] { save(); });
 }
 
 void UserDialog::save() {

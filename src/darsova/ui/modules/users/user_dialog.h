@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "darsova/services/user_reads.h"
+#include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -32,6 +33,7 @@ class UserDialog : public QDialog {
     QComboBox* role = nullptr;
     QLineEdit* pw1 = nullptr;  // only for a new account
     QLineEdit* pw2 = nullptr;
+    components::FormState state;
 };
 
 }  // namespace darsova::ui::users
