@@ -16,7 +16,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/assessments/assessments_page.h"
@@ -59,8 +59,8 @@ Id evaluation_of_42() {
             }
         }
         if (static_cast<int>(in_group.size()) < kStudents) throw std::runtime_error("too few students");
-        return services::assessment_service::save_evaluation(s, centre().actor, group_id,
-                                                             QStringLiteral("Contrôle de référence"), day)
+        return services::assessments::save_evaluation(s, centre().actor, group_id,
+                                                      QStringLiteral("Contrôle de référence"), day)
             .id;
     });
 }

@@ -20,15 +20,15 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/services/assessment_service.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "large_centre.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace as = services::attendance_service;
-namespace ev = services::assessment_service;
+namespace as = services::attendance;
+namespace ev = services::assessments;
 
 struct Attendance {
     Id group = 0;

@@ -22,13 +22,13 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
-#include "darsova/services/billing_service.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/finance_service.h"
-#include "darsova/services/payment_service.h"
-#include "darsova/services/security.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/finance/receivables.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/students/students.h"
 #include "declared_row.h"
 #include "large_centre.h"
 #include "sessions.h"
@@ -39,9 +39,9 @@ void register_payment_benchmarks();
 
 namespace {
 
-namespace ps = services::payment_service;
-namespace fs = services::finance_service;
-namespace ss = services::student_service;
+namespace ps = services::finance;
+namespace fs = services::finance;
+namespace ss = services::students;
 
 // ---- Start-up -----------------------------------------------------------------------------------
 
@@ -53,8 +53,8 @@ void BM_Startup(benchmark::State& state) {
         db::bootstrap(centre().database_url);
         write([](db::Session& s) {
             services::currency::load_active(s);
-            services::settings_service::migrate_support_phone(s);
-            benchmark::DoNotOptimize(services::settings_service::paper_format(s));
+            services::settings::migrate_support_phone(s);
+            benchmark::DoNotOptimize(services::settings::paper_format(s));
         });
         benchmark::DoNotOptimize(write([](db::Session& s) { return services::security::has_any_user(s); }));
     }
@@ -174,7 +174,7 @@ void BM_BillYear(benchmark::State& state) {
         cleared_billing();
         const auto started = std::chrono::steady_clock::now();
         write([&](db::Session& s) {
-            for (const auto& ig : all) services::billing_service::generate_group_dues(s, ig);
+            for (const auto& ig : all) services::finance::generate_group_dues(s, ig);
         });
         state.SetIterationTime(seconds_since(started));
         dues = read([](db::Session& s) {

@@ -14,15 +14,15 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/driver_alerts.h"
-#include "darsova/services/driver_contracts.h"
-#include "darsova/services/driver_permits.h"
+#include "darsova/services/drivers/alerts.h"
+#include "darsova/services/drivers/contracts.h"
+#include "darsova/services/drivers/permits.h"
 #include "declared_row.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 struct Drivers {
     long long count = 0;

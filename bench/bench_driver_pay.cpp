@@ -18,12 +18,12 @@
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace dp = services::driver_payroll_service;
+namespace dp = services::driver_pay;
 
 constexpr int kDrivers = 30;
 

@@ -22,15 +22,15 @@
 #include "darsova/reports/expense_reports.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/common.h"
-#include "darsova/services/money_out_journal.h"
-#include "darsova/services/staff_costs.h"
+#include "darsova/services/expenses/money_out_journal.h"
+#include "darsova/services/payroll/staff_costs.h"
 
 namespace darsova::bench {
 
 namespace {
 
 namespace er = reports::expense_reports;
-namespace es = services::expense_service;
+namespace es = services::expenses;
 namespace pdf = reports::pdf_base;
 
 QTemporaryDir& out_dir() {
@@ -120,9 +120,8 @@ void BM_StaffCostStatementYear(benchmark::State& state) {
 
 void BM_StaffCostStatementYearFloor(benchmark::State& state) {
     const auto months = year_months();
-    const auto report = db::session_scope(db::Read, [&](db::Session& s) {
-        return services::staff_cost_service::staff_cost(s, centre().actor, months);
-    });
+    const auto report = db::session_scope(
+        db::Read, [&](db::Session& s) { return services::payroll::staff_cost(s, centre().actor, months); });
     std::vector<QStringList> rows;
     for (const auto* lines : {&report.teachers, &report.drivers})
         for (const auto& l : *lines)

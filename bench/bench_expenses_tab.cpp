@@ -22,12 +22,12 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/expense_service.h"
+#include "darsova/services/expenses/expenses.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
-#include "darsova/ui/modules/payroll/expenses_page.h"
 #include "declared_row.h"
 #include "window_fixture.h"
 
@@ -42,7 +42,7 @@ long long prepare_expenses() {
             const long long existing = s.scalar<long long>("SELECT COUNT(*) FROM DEPENSES").value_or(0);
             if (existing >= 1000) return existing;
             std::vector<Id> categories;
-            for (const auto& c : services::expense_service::list_categories(s, true, true))
+            for (const auto& c : services::expenses::list_categories(s, true, true))
                 categories.push_back(c.id);
             if (categories.empty()) throw std::runtime_error("no category takes expenses");
             const QString payees[] = {QStringLiteral("Lydec"), QStringLiteral("Librairie Al Massira"),
@@ -69,7 +69,7 @@ long long prepare_expenses() {
 
 struct Opened {
     std::unique_ptr<ui::MainWindow> window;
-    ui::payroll::ExpensesPage* page = nullptr;
+    ui::expenses::ExpensesPage* page = nullptr;
 };
 
 // The window with the expenses-and-payroll page visited once (the journal in front).
@@ -78,7 +78,7 @@ Opened open_expenses_page() {
     out.window = open_main_window();
     const QString key = QStringLiteral("expenses");
     navigate_ms(*out.window, key);
-    out.page = dynamic_cast<ui::payroll::ExpensesPage*>(out.window->pages.at(key));
+    out.page = dynamic_cast<ui::expenses::ExpensesPage*>(out.window->pages.at(key));
     if (!out.page) throw std::runtime_error("unexpected page class");
     return out;
 }

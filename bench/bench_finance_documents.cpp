@@ -30,7 +30,7 @@
 #include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/finance/finance_page.h"
@@ -46,7 +46,7 @@ namespace {
 
 namespace fr = reports::finance_reports;
 namespace pdf = reports::pdf_base;
-namespace fs = services::finance_service;
+namespace fs = services::finance;
 
 QTemporaryDir& out_dir() {
     static QTemporaryDir dir;

@@ -20,8 +20,8 @@
 #include <stdexcept>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/backup_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/backup/backups.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/app.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/login_dialog.h"
@@ -42,8 +42,8 @@ constexpr double kTargetX5Ms = kTargetMs;
 // The automatic backup is measured on its own: the window built here must not start one.
 void no_auto_backup() {
     db::session_scope(db::Write, [](db::Session& s) {
-        services::settings_service::store_setting(
-            s, QString::fromLatin1(services::settings_service::BACKUP_HOURS_KEY), QStringLiteral("0"));
+        services::settings::store_setting(s, QString::fromLatin1(services::settings::BACKUP_HOURS_KEY),
+                                          QStringLiteral("0"));
     });
 }
 
@@ -91,7 +91,7 @@ void first_screen(benchmark::State& state, bool cold, const char* label) {
             auto login = typed_login();
             std::unique_ptr<ui::MainWindow> window;
             if (cold) {
-                const QByteArray file = services::backup_service::database_file().toLocal8Bit();
+                const QByteArray file = services::backup::database_file().toLocal8Bit();
                 db::init_engine(db::get_engine().url());
                 drop_from_page_cache(file.constData());
                 drop_from_page_cache((file + "-wal").constData());

@@ -19,16 +19,16 @@
 #include "darsova/database/engine.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/io/zip_archive.h"
-#include "darsova/services/backup_service.h"
-#include "darsova/services/import_rules.h"
-#include "darsova/services/import_service.h"
+#include "darsova/services/backup/backups.h"
+#include "darsova/services/import/cell_rules.h"
+#include "darsova/services/import/student_import.h"
 #include "declared_row.h"
 
 namespace darsova::bench {
 
 namespace {
 
-namespace is = services::import_service;
+namespace is = services::import;
 
 constexpr int kLines = 1500;
 
@@ -170,7 +170,7 @@ void BM_ImportRead(benchmark::State& state) {
 class AddedRows {
   public:
     AddedRows() {
-        const QByteArray file = services::backup_service::database_file().toUtf8();
+        const QByteArray file = services::backup::database_file().toUtf8();
         if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
             throw std::runtime_error("cannot open the copy of the centre");
         sqlite3_busy_timeout(db_, 10000);
@@ -255,7 +255,7 @@ long status_kb(const std::string& field) {
 // The shown headers, then an unnamed column that pads each line.
 QStringList largest_header() {
     QStringList out;
-    for (const auto& h : services::import_rules::shown_headers()) out << QString::fromUtf8(h.fr);
+    for (const auto& h : services::import::shown_headers()) out << QString::fromUtf8(h.fr);
     return out << QStringLiteral("remarque");
 }
 

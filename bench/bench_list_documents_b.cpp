@@ -21,8 +21,8 @@
 #include "darsova/reports/registration_form_report.h"
 #include "darsova/reports/transport_list_data.h"
 #include "darsova/reports/transport_list_reports.h"
-#include "darsova/services/registration_service.h"
-#include "darsova/services/statistics_finance.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/statistics/finance.h"
 #include "list_floor.h"
 
 namespace darsova::bench {
@@ -155,7 +155,7 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
         [](db::Session& s) {
-            namespace st = services::statistics_service;
+            namespace st = services::statistics;
             std::vector<QStringList> lines;
             const auto a = st::annual_finance(s, centre().year_id);
             const auto& f = a.monthly;
@@ -199,7 +199,7 @@ void BM_RegistrationFormFloor(benchmark::State& state) {
                      {e.prenom},
                      {e.telephone.value_or(QString())},
                      {e.adresse.value_or(QString())}};
-            for (const auto& g : services::registration_service::student_enrollments(s, student, true))
+            for (const auto& g : services::registrations::student_enrollments(s, student, true))
                 lines.push_back({g.nom_groupe_inscription, day_text(g.date_debut),
                                  pdf::pdf_amount(g.tarif_mensuel), pdf::pdf_amount(g.reduction_mensuelle)});
             lines.push_back({i18n::tr("reports.registration_commitment")});

@@ -36,14 +36,14 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/registration_service.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
-#include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/registrations/registrations_page.h"
+#include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page.h"
@@ -139,7 +139,7 @@ void BM_WizardStudentSearch(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
     try {
-        ui::registrations::RegistrationWizard wizard(ctx);
+        ui::students::RegistrationWizard wizard(ctx);
         act_until_painted([&] { wizard.show(); }, [&]() -> QWidget* { return &wizard; });
         const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
         std::size_t i = 0;
@@ -179,7 +179,7 @@ std::pair<Id, std::vector<Id>> two_subject_groups(db::Session& s) {
 // (the annual registration, two group enrolments, their dues and invoices). The student is saved
 // in a transaction of its own before each run, untimed; the two groups are given room once.
 void BM_EnrolTwoSubjects(benchmark::State& state) {
-    namespace ss = services::student_service;
+    namespace ss = services::students;
     const auto [level, groups] = write([](db::Session& s) {
         auto chosen = two_subject_groups(s);
         if (chosen.second.size() == 2)
@@ -200,9 +200,9 @@ void BM_EnrolTwoSubjects(benchmark::State& state) {
             write([&](db::Session& s) { return ss::save_student_with_parents(s, centre().actor, data, {}); });
         const auto started = std::chrono::steady_clock::now();
         write([&, level = level, &groups = groups](db::Session& s) {
-            services::registration_service::EnrollOptions options;
-            return services::registration_service::enroll(s, centre().actor, student.id, centre().year_id,
-                                                          level, groups, options);
+            services::registrations::EnrollOptions options;
+            return services::registrations::enroll(s, centre().actor, student.id, centre().year_id, level,
+                                                   groups, options);
         });
         state.SetIterationTime(seconds_since(started));
     }

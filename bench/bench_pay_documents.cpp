@@ -28,9 +28,9 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/staff_pay_reports.h"
 #include "darsova/reports/staff_reports.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/staff_pay/pay_months.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "large_centre.h"
 #include "workers_fixture.h"
 
@@ -40,9 +40,9 @@ namespace {
 
 namespace pdf = reports::pdf_base;
 namespace pr = reports::payroll_reports;
-namespace dps = services::driver_payroll_service;
-namespace sps = services::staff_pay_service;
-namespace tps = services::teacher_payroll_service;
+namespace dps = services::driver_pay;
+namespace sps = services::staff_pay;
+namespace tps = services::teacher_pay;
 using reports::staff_reports::amount_cell;
 using Lines = std::vector<QStringList>;
 

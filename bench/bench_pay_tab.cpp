@@ -21,11 +21,11 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
-#include "darsova/ui/modules/payroll/expenses_page.h"
+#include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "window_fixture.h"
 
@@ -33,7 +33,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace tps = services::teacher_payroll_service;
+namespace tps = services::teacher_pay;
 
 constexpr int TEACHERS = 60;
 
@@ -76,7 +76,7 @@ void BM_PayTabTeachersMonth(benchmark::State& state) {
         auto w = open_main_window();
         const QString key = QStringLiteral("expenses");
         navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::payroll::ExpensesPage*>(w->pages.at(key));
+        auto* page = dynamic_cast<ui::expenses::ExpensesPage*>(w->pages.at(key));
         if (!page || !page->teachers) throw std::runtime_error("no teachers' pay tab");
         bring_tab_to_front(*w, page->tabs, page->teachers);
         ui::payroll::TeacherPayTab* tab = page->teacher_pay();

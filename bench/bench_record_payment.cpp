@@ -26,7 +26,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/payment_service.h"
+#include "darsova/services/finance/payments.h"
 #include "declared_row.h"
 #include "large_centre.h"
 #include "sessions.h"
@@ -35,7 +35,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace ps = services::payment_service;
+namespace ps = services::finance;
 
 constexpr long long kSmallCents = 2000;
 constexpr int kSeveralDues = 4;

@@ -19,14 +19,14 @@
 #include "darsova/database/models/staff.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/common.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/staff_pay/pay_months.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace sp = services::staff_pay_service;
-namespace ss = services::staff_service;
+namespace sp = services::staff_pay;
+namespace ss = services::staff;
 
 constexpr int kStaffPerUnit = 20;
 constexpr int kDriversPerUnit = 30;

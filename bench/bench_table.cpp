@@ -21,7 +21,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/widgets.h"
 #include "large_centre.h"
@@ -31,7 +31,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace fs = services::finance_service;
+namespace fs = services::finance;
 using ui::components::DataTable;
 using ui::components::TableRow;
 

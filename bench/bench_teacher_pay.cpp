@@ -20,15 +20,15 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/services/common.h"
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/teacher_pay/computation.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "large_centre.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace tp = services::teacher_payroll_service;
+namespace tp = services::teacher_pay;
 
 struct TeacherPay {
     QString mois;

@@ -16,14 +16,14 @@
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/students.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/transport.h"
 #include "declared_row.h"
 #include "large_centre.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace ts = services::transport_service;
+namespace ts = services::transport;
 
 constexpr int kBulk = 100;
 

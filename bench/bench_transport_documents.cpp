@@ -24,18 +24,18 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/transport_reports.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_trips.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/permits.h"
+#include "darsova/services/transport/circuits.h"
+#include "darsova/services/transport/trips.h"
 
 namespace darsova::bench {
 
 namespace {
 
 namespace pdf = reports::pdf_base;
-namespace ts = services::transport_service;
-namespace ds = services::driver_service;
+namespace ts = services::transport;
+namespace ds = services::drivers;
 
 constexpr int kSeats = 40;
 constexpr int kPoints = 12;

@@ -17,7 +17,7 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/transport/enrolment_dialog.h"
@@ -39,7 +39,7 @@ struct OpenedPage {
 // The window with the transport page visited once, the groups tab in front with a group selected.
 OpenedPage open_groups() {
     db::session_scope(db::Write, [](db::Session& s) {
-        services::settings_service::save_transport_choice(s, centre().actor, true);
+        services::settings::save_transport_choice(s, centre().actor, true);
     });
     OpenedPage out;
     out.window = open_main_window();

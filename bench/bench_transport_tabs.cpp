@@ -13,7 +13,7 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/transport/transport_page.h"
@@ -32,7 +32,7 @@ struct OpenedTransport {
 
 OpenedTransport open_transport() {
     db::session_scope(db::Write, [](db::Session& s) {
-        services::settings_service::save_transport_choice(s, centre().actor, true);
+        services::settings::save_transport_choice(s, centre().actor, true);
     });
     OpenedTransport out;
     out.window = open_main_window();

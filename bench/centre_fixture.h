@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::bench {
 

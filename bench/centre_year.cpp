@@ -10,42 +10,42 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
-#include "darsova/services/assessment_service.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_contracts.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/expense_service.h"
-#include "darsova/services/security.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_service.h"
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_pay_hours.h"
-#include "darsova/services/teacher_payroll_service.h"
-#include "darsova/services/timetable_service.h"
-#include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_service.h"
-#include "darsova/services/transport_trips.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/drivers/contracts.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/permits.h"
+#include "darsova/services/expenses/expenses.h"
+#include "darsova/services/pedagogy/timetable.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/staff_pay/pay_months.h"
+#include "darsova/services/teacher_pay/computation.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/hours.h"
+#include "darsova/services/teacher_pay/pay_months.h"
+#include "darsova/services/transport/circuits.h"
+#include "darsova/services/transport/transport.h"
+#include "darsova/services/transport/trips.h"
 #include "large_centre.h"
 #include "sessions.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace att = services::attendance_service;
-namespace as = services::assessment_service;
-namespace tt = services::timetable_service;
-namespace tp = services::teacher_payroll_service;
-namespace dp = services::driver_payroll_service;
-namespace ds = services::driver_service;
+namespace att = services::attendance;
+namespace as = services::assessments;
+namespace tt = services::pedagogy;
+namespace tp = services::teacher_pay;
+namespace dp = services::driver_pay;
+namespace ds = services::drivers;
 namespace sec = services::security;
-namespace es = services::expense_service;
-namespace sp = services::staff_pay_service;
-namespace ss = services::staff_service;
-namespace ts = services::transport_service;
+namespace es = services::expenses;
+namespace sp = services::staff_pay;
+namespace ss = services::staff;
+namespace ts = services::transport;
 using Id = std::int64_t;
 
 // A small generator of its own (splitmix64), so that this phase draws the same numbers whatever

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::bench {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/backup_service.h"
+#include "darsova/services/backup/backups.h"
 #include "drop_cache.h"
 
 namespace darsova::bench {
@@ -26,7 +26,7 @@ inline void register_cold(const std::string& name, std::function<void()> call) {
                                  [call](benchmark::State& state) {
                                      for (auto _ : state) {
                                          state.PauseTiming();
-                                         const QString file = services::backup_service::database_file();
+                                         const QString file = services::backup::database_file();
                                          db::init_engine(db::get_engine().url());
                                          drop_from_page_cache(file.toLocal8Bit().constData());
                                          state.ResumeTiming();

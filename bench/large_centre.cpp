@@ -19,24 +19,24 @@
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/payment_service.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/registration_service.h"
-#include "darsova/services/security.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/students/students.h"
 #include "sessions.h"
 
 namespace darsova::bench {
 
 namespace {
 
-namespace ped = services::pedagogy_service;
-namespace grp = services::group_service;
-namespace reg = services::registration_service;
-namespace pay = services::payment_service;
-namespace stu = services::student_service;
+namespace ped = services::pedagogy;
+namespace grp = services::pedagogy;
+namespace reg = services::registrations;
+namespace pay = services::finance;
+namespace stu = services::students;
 namespace sec = services::security;
 using services::Actor;
 using Id = std::int64_t;
@@ -563,8 +563,8 @@ class Generator {
         // generator longer than everything else together).
         const Id id = write([&](db::Session& s) {
             const Id paid = pay::record_payment(s, actor_, Money::of(cents(amount)), mode, options).id;
-            services::audit_service::audit(s, actor_, QStringLiteral("IMPRESSION"),
-                                           QStringLiteral("PAIEMENTS"), paid, Json{{"document", "recu"}});
+            services::security::audit(s, actor_, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
+                                      paid, Json{{"document", "recu"}});
             return paid;
         });
         // About one receipt in a hundred is cancelled at once (wrong amount or wrong student).

@@ -18,14 +18,14 @@
 #include "darsova/config.h"
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/security.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/staff/staff.h"
 #include "large_centre.h"
 
 namespace {
 
-namespace settings = darsova::services::settings_service;
+namespace settings = darsova::services::settings;
 
 int usage() {
     std::fprintf(stderr, "usage: darsova_screens_centre --from GENERATED --out FOLDER --language fr|ar\n");
@@ -51,7 +51,7 @@ void prepare(const QString& from, const QString& out, const QString& language) {
     darsova::db::session_scope(darsova::db::Write, [&](darsova::db::Session& s) {
         settings::save_transport_choice(s, actor, true);
         std::vector<std::pair<QString, bool>> presence;
-        for (const char* code : darsova::services::staff_service::STAFF_CATEGORIES)
+        for (const char* code : darsova::services::staff::STAFF_CATEGORIES)
             presence.emplace_back(QString::fromLatin1(code), true);
         settings::save_staff_presence(s, actor, presence);
         settings::set_language(s, actor, language);

@@ -17,7 +17,7 @@
 #include "centre_fixture.h"
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/app.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -107,8 +107,8 @@ void act_until_painted(const std::function<void()>& act, const std::function<QWi
 std::unique_ptr<ui::MainWindow> open_main_window() {
     static const bool no_auto_backup = [] {
         db::session_scope(db::Write, [](db::Session& s) {
-            services::settings_service::store_setting(
-                s, QString::fromLatin1(services::settings_service::BACKUP_HOURS_KEY), QStringLiteral("0"));
+            services::settings::store_setting(s, QString::fromLatin1(services::settings::BACKUP_HOURS_KEY),
+                                              QStringLiteral("0"));
         });
         return true;
     }();

@@ -8,17 +8,17 @@
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/drivers/permits.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/staff/staff.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
 namespace {
 
-namespace ds = services::driver_service;
-namespace ss = services::staff_service;
+namespace ds = services::drivers;
+namespace ss = services::staff;
 
 const QString CLEANING = QStringLiteral("SAL_NETTOYAGE");
 
@@ -27,7 +27,7 @@ Id prepare_drivers() {
     static const Id first = [] {
         const auto& actor = centre().actor;
         return db::session_scope(db::Write, [&](db::Session& s) {
-            services::settings_service::save_transport_choice(s, actor, true);
+            services::settings::save_transport_choice(s, actor, true);
             std::vector<Id> categories;
             s.each("SELECT id FROM CATEGORIES_PERMIS WHERE code IN ('B', 'D') ORDER BY code",
                    [&](const db::Statement& st) { categories.push_back(st.column_int64(0)); });
@@ -55,7 +55,7 @@ void prepare_staff() {
     static const bool done = [] {
         const auto& actor = centre().actor;
         db::session_scope(db::Write, [&](db::Session& s) {
-            namespace settings = services::settings_service;
+            namespace settings = services::settings;
             settings::save_transport_choice(s, actor, true);
             std::vector<std::pair<QString, bool>> presence;
             for (const char* code : ss::STAFF_CATEGORIES)

@@ -29,8 +29,8 @@
 #include "darsova/reports/excel.h"
 #include "darsova/reports/pdf_fonts.h"
 #include "darsova/reports/student_reports.h"
-#include "darsova/services/security.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/app.h"
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -112,11 +112,11 @@ void base_and_migrations(Shared& shared) {
                                                           QStringLiteral("autotest"), random_password(),
                                                           QStringLiteral("ADMIN"));
         shared.actor = services::security::actor_from_user(s, user);
-        services::student_service::StudentData data;
+        services::students::StudentData data;
         data.nom = QStringLiteral("العلوي");
         data.prenom = QStringLiteral("يوسف");
         data.sexe = QStringLiteral("M");
-        shared.eid = services::student_service::create_student(s, *shared.actor, data).id;
+        shared.eid = services::students::create_student(s, *shared.actor, data).id;
     });
 }
 

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 
 #include "darsova/database/pending_files.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -58,7 +58,7 @@ TEST_F(PendingFilesTest, ANoteInUseIsLeftToItsWriter) {
     write([&](db::Session& s) {
         db::write_for_record(
             s, target, [](const QString& temporary) { put(temporary, "%PDF complete"); },
-            [&] { services::audit_service::audit(s, nullptr, "IMPRESSION", "TEST"); });
+            [&] { services::security::audit(s, nullptr, "IMPRESSION", "TEST"); });
         // A second instance starting now.
         const auto done = db::recover_pending_files(s);
         EXPECT_EQ(done.removed + done.put_in_place, 0);

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The layer of a path relative to src/darsova ("services/payment_service.h", "config.h").
+// The layer of a path relative to src/darsova ("services/finance/payments.h", "config.h").
 std::optional<int> layer_of(const std::string& rel) {
     static const std::map<std::string, int> folders = {{"foundation", 0}, {"i18n", 0},     {"io", 1},
                                                        {"database", 2},   {"services", 3}, {"reports", 4},
@@ -82,14 +82,15 @@ TEST(Layers, TheCheckCatchesAnUpwardInclude) {
     fs::remove_all(root);
     fs::create_directories(root / "database");
     fs::create_directories(root / "services");
-    std::ofstream(root / "database" / "engine.cpp") << "#include \"darsova/services/security.h\"\n";
+    std::ofstream(root / "database" / "engine.cpp")
+        << "#include \"darsova/services/security/access_control.h\"\n";
     std::ofstream(root / "services" / "ok.cpp") << "#include \"darsova/database/engine.h\"\n"
                                                 << "#include \"darsova/foundation/decimal.h\"\n";
     const auto violations = upward_includes(root);
     fs::remove_all(root);
     ASSERT_EQ(violations.size(), 1u);
     EXPECT_EQ(violations[0].file, "database/engine.cpp");
-    EXPECT_EQ(violations[0].included, "services/security.h");
+    EXPECT_EQ(violations[0].included, "services/security/access_control.h");
 }
 
 TEST(Layers, FileFormatsKnowNeitherTheDatabaseNorTheServices) {
@@ -99,11 +100,11 @@ TEST(Layers, FileFormatsKnowNeitherTheDatabaseNorTheServices) {
     fs::create_directories(root / "services");
     std::ofstream(root / "io" / "reader.cpp") << "#include \"darsova/foundation/errors.h\"\n"
                                               << "#include \"darsova/database/engine.h\"\n"
-                                              << "#include \"darsova/services/import_service.h\"\n";
+                                              << "#include \"darsova/services/import/student_import.h\"\n";
     std::ofstream(root / "services" / "import.cpp") << "#include \"darsova/io/zip_archive.h\"\n";
     const auto violations = upward_includes(root);
     fs::remove_all(root);
     ASSERT_EQ(violations.size(), 2u) << describe(violations);
     EXPECT_EQ(violations[0].included, "database/engine.h");
-    EXPECT_EQ(violations[1].included, "services/import_service.h");
+    EXPECT_EQ(violations[1].included, "services/import/student_import.h");
 }

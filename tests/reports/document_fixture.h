@@ -2,7 +2,7 @@
 // A billing fixture whose tests print documents: the widgets' application for the fonts, a user
 // allowed to see documents, and French again after each test (some switch to Arabic).
 #include "darsova/i18n/translation.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
 

@@ -8,12 +8,12 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/expense_service.h"
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/expenses/expenses.h"
+#include "darsova/services/teacher_pay/computation.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "report_support.h"
 #include "services/test_staff_fixture.h"
 
@@ -21,10 +21,10 @@ namespace darsova::testing::staff {
 namespace {
 
 namespace er = reports::expense_reports;
-namespace es = services::expense_service;
-namespace dp = services::driver_payroll_service;
-namespace ds = services::driver_service;
-namespace tp = services::teacher_payroll_service;
+namespace es = services::expenses;
+namespace dp = services::driver_pay;
+namespace ds = services::drivers;
+namespace tp = services::teacher_pay;
 
 const std::set<QString> kAllRights = {"depenses.voir", "paie_enseignants.voir", "paie_chauffeurs.voir",
                                       "paie_personnel.voir"};

@@ -13,7 +13,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/registration_form_report.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/registrations/enrolments.h"
 #include "document_fixture.h"
 #include "report_support.h"
 
@@ -90,8 +90,8 @@ TEST_F(RegistrationFormTest, WhichEnrolmentsCount) {
     const Id e = pupil();
     const auto enrolments = enrol(e, {math_a, phys_a});
     write([&](db::Session& s) {
-        services::registration_service::cancel_enrollment(s, actor, enrolments[1].id,
-                                                          QStringLiteral("Départ"), QDate(2024, 12, 31));
+        services::registrations::cancel_enrollment(s, actor, enrolments[1].id, QStringLiteral("Départ"),
+                                                   QDate(2024, 12, 31));
     });
     struct Case {
         std::optional<Id> year;

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-#include "darsova/services/payment_service.h"
+#include "darsova/services/finance/payments.h"
 #include "support/money_text.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::payment_service;
+namespace ps = services::finance;
 
 std::vector<Money> amounts(const std::vector<const char*>& texts) {
     std::vector<Money> out;

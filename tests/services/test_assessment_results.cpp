@@ -2,13 +2,13 @@
 // weighted averages brought to 20, a group's ranking and a student's transcript.
 #include <gtest/gtest.h>
 
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ev = services::assessment_service;
+namespace ev = services::assessments;
 const QDate kEvalDate(2024, 10, 10);
 
 std::optional<QString> text(const std::optional<Decimal>& d) {

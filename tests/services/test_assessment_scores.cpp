@@ -2,13 +2,13 @@
 // for the students enrolled on its date, refusals in order and the journal.
 #include <gtest/gtest.h>
 
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ev = services::assessment_service;
+namespace ev = services::assessments;
 using Pairs = std::vector<std::pair<QString, QString>>;
 const QDate kEvalDate(2024, 10, 10);
 

@@ -5,13 +5,13 @@
 #include <memory>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "support/statement_count.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {
 
-namespace as = services::attendance_service;
+namespace as = services::attendance;
 
 inline const QDate kToday(2024, 10, 16);       // a Wednesday
 inline const QDate kMonday(2024, 10, 14);      // the slot's day before today
@@ -36,8 +36,8 @@ class AttendanceTest : public StructureTest {
         grp = group(annee, niveau, math, prof);
         salle = room("Salle 1");
         slot = write([&](db::Session& s) {
-                   return services::timetable_service::save_session(s, actor, grp, salle, 1, QTime(9, 0),
-                                                                    QTime(10, 30), kSlotFrom, kSlotTo);
+                   return services::pedagogy::save_session(s, actor, grp, salle, 1, QTime(9, 0),
+                                                           QTime(10, 30), kSlotFrom, kSlotTo);
                }).id;
         full = actor_with(kAttendancePermissions);
     }

@@ -5,15 +5,15 @@
 #include <map>
 #include <utility>
 
-#include "darsova/services/attendance_reads.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/attendance/reads.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/timetable.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ar = services::attendance_reads;
+namespace ar = services::attendance::reads;
 
 class AttendanceReadsTest : public AttendanceTest {};
 
@@ -21,7 +21,7 @@ TEST_F(AttendanceReadsTest, AGroupsSessionsOnADayWithTheirRoomsByStartTime) {
     const Id other = group(annee, niveau, math, prof);
     const Id lab = room("Labo");
     write([&](db::Session& s) {
-        namespace ts = services::timetable_service;
+        namespace ts = services::pedagogy;
         ts::save_session(s, actor, grp, lab, 1, QTime(14, 0), QTime(15, 0), kSlotFrom, kSlotTo);
         ts::save_session(s, actor, other, salle, 1, QTime(11, 0), QTime(12, 0), kSlotFrom, kSlotTo);
         ts::save_session(s, actor, grp, salle, 2, QTime(8, 0), QTime(9, 0), kSlotFrom, kSlotTo);  // Tuesday
@@ -37,11 +37,11 @@ TEST_F(AttendanceReadsTest, TeachersByNameWithTheirSubjectsArchivedOnesOnlyWhenA
     const Id physics = subject("Physique", "PC");
     const Id gone = teacher("Alaoui", "ARCHIVE");
     const Id both = write([&](db::Session& s) {
-        services::pedagogy_service::TeacherData data;
+        services::pedagogy::TeacherData data;
         data.nom = QStringLiteral("Bennani");
         data.prenom = QStringLiteral("Hind");
         data.telephone = QStringLiteral("0600000001");
-        return services::pedagogy_service::save_teacher(s, actor, data, {physics}, {}).id;
+        return services::pedagogy::save_teacher(s, actor, data, {physics}, {}).id;
     });
     const auto listed = [&](bool archived) {
         std::vector<Id> ids;

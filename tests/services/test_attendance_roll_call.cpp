@@ -89,7 +89,7 @@ TEST_F(RollCallTest, OccurrenceRefusalsInOrder) {
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "SEANCES"}, {"id", "99999"}}));
 
     occurrence();  // exists already: deactivating the slot still refuses it
-    write([&](db::Session& s) { services::timetable_service::deactivate_session(s, actor, slot); });
+    write([&](db::Session& s) { services::pedagogy::deactivate_session(s, actor, slot); });
     EXPECT_EQ(business_error([&] { occurrence(); }).key(), "errors.session_not_on_date");
 }
 
@@ -267,8 +267,8 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
     const Id small_group = group(annee, niveau, math, prof);
     const Id small_slot =
         write([&](db::Session& s) {
-            return services::timetable_service::save_session(s, actor, small_group, room("Salle 2"), 1,
-                                                             QTime(14, 0), QTime(15, 0), kSlotFrom, kSlotTo);
+            return services::pedagogy::save_session(s, actor, small_group, room("Salle 2"), 1, QTime(14, 0),
+                                                    QTime(15, 0), kSlotFrom, kSlotTo);
         }).id;
     std::vector<Id> big;
     for (int i = 0; i < 12; ++i) big.push_back(enrol_named(grp, "Nom", QString::number(i)));

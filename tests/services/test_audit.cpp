@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "darsova/database/models/admin.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 #include "support/test_database.h"
 
 namespace darsova {
 namespace {
 
 using services::Actor;
-using services::audit_service::audit;
-using services::audit_service::details_text;
+using services::security::audit;
+using services::security::details_text;
 
 class AuditTest : public testing::DatabaseTest {
   protected:

@@ -10,14 +10,14 @@
 
 #include "darsova/database/sql_functions.h"
 #include "darsova/foundation/text.h"
-#include "darsova/services/audit_reads.h"
 #include "darsova/services/common.h"
+#include "darsova/services/security/audit_reads.h"
 #include "support/test_database.h"
 
 namespace darsova {
 namespace {
 
-namespace reads = services::audit_reads;
+namespace reads = services::security::reads;
 using reads::AuditFilter;
 using reads::Id;
 

@@ -5,7 +5,7 @@
 #include "darsova/config.h"
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "support/local_zone.h"
 #include "test_backup_support.h"
 
@@ -36,7 +36,7 @@ class BackupTest : public testing::DatabaseTest {
     QString attachments() const { return QDir(data()).filePath(QStringLiteral("attachments")); }
     QString backups() const { return QDir(data()).filePath(QStringLiteral("backups")); }
     void set(const QString& key, const QString& value) {
-        write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
+        write([&](db::Session& s) { services::settings::store_setting(s, key, value); });
     }
     Sauvegarde backup(const QString& kind = QStringLiteral("MANUELLE")) {
         return write([&](db::Session& s) { return bs::create_backup(s, actor_, kind); });
@@ -129,8 +129,7 @@ TEST_F(BackupTest, ManualArchiveHoldsSnapshotAttachmentsAndManifest) {
 TEST_F(BackupTest, SnapshotHoldsOnlyCommittedDataEvenInsideTheCallersTransaction) {
     set(QStringLiteral("centre.nom"), QStringLiteral("Validé"));
     const Sauvegarde row = write([&](db::Session& s) {
-        services::settings_service::store_setting(s, QStringLiteral("centre.nom"),
-                                                  QStringLiteral("En cours"));
+        services::settings::store_setting(s, QStringLiteral("centre.nom"), QStringLiteral("En cours"));
         return bs::create_backup(s, actor_);
     });
     EXPECT_EQ(setting_in(unpack_db(row.chemin), "centre.nom"), QStringLiteral("Validé"));
@@ -241,9 +240,8 @@ TEST_F(BackupTest, BackupFolderInsideTheAttachmentsIsRefusedAndNeverArchived) {
          {attachments(), attachments() + "/sauvegardes", attachments() + "/x/../y", outside + "/sous"}) {
         SCOPED_TRACE(folder.toStdString());
         try {
-            write([&](db::Session& s) {
-                services::settings_service::save_backup_settings(s, actor_, folder, 24, 30);
-            });
+            write(
+                [&](db::Session& s) { services::settings::save_backup_settings(s, actor_, folder, 24, 30); });
             ADD_FAILURE() << "accepted";
         } catch (const BusinessError& e) {
             EXPECT_EQ(e.key(), QStringLiteral("errors.backup_folder_in_attachments"));
@@ -517,8 +515,7 @@ TEST_F(BackupAutoTest, DueTest) {
             s.exec("DELETE FROM \"SAUVEGARDES\"");
             s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'sauvegarde.auto_heures'");
             if (c.hours)
-                services::settings_service::store_setting(s, QStringLiteral("sauvegarde.auto_heures"),
-                                                          c.hours);
+                services::settings::store_setting(s, QStringLiteral("sauvegarde.auto_heures"), c.hours);
         });
         if (c.auto_age_secs) add_row(QStringLiteral("AUTO"), now.addSecs(-*c.auto_age_secs));
         if (c.manual_age_secs) add_row(QStringLiteral("MANUELLE"), now.addSecs(-*c.manual_age_secs));

@@ -15,7 +15,7 @@
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/io/zip_archive.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "test_backup_support.h"
 
 namespace darsova {
@@ -54,10 +54,10 @@ class BackupRestoreTest : public testing::DatabaseTest {
     QString attachments() const { return QDir(data()).filePath(QStringLiteral("attachments")); }
     QString backups() const { return QDir(data()).filePath(QStringLiteral("backups")); }
     void set(const QString& key, const QString& value) {
-        write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
+        write([&](db::Session& s) { services::settings::store_setting(s, key, value); });
     }
     QString get(const QString& key) {
-        return read([&](db::Session& s) { return services::settings_service::get(s, key); });
+        return read([&](db::Session& s) { return services::settings::get(s, key); });
     }
     QString backup() {
         return write([&](db::Session& s) { return bs::create_backup(s, actor_).chemin; });

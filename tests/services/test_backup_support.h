@@ -18,13 +18,13 @@
 #include <vector>
 
 #include "darsova/database/models/admin.h"
-#include "darsova/services/backup_service.h"
-#include "darsova/services/security.h"
+#include "darsova/services/backup/backups.h"
+#include "darsova/services/security/access_control.h"
 #include "support/test_database.h"
 
 namespace darsova::testing::backup {
 
-namespace bs = services::backup_service;
+namespace bs = services::backup;
 using services::Actor;
 
 // A stored user with the given permissions (the journal links its records to the user).

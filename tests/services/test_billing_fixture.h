@@ -14,19 +14,19 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/billing_service.h"
-#include "darsova/services/finance_service.h"
-#include "darsova/services/payment_service.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/finance/receivables.h"
+#include "darsova/services/registrations/enrolments.h"
 #include "support/money_text.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::billing {
 
-namespace bs = services::billing_service;
-namespace fs = services::finance_service;
-namespace ps = services::payment_service;
-namespace rs = services::registration_service;
+namespace bs = services::finance;
+namespace fs = services::finance;
+namespace ps = services::finance;
+namespace rs = services::registrations;
 
 inline const std::set<QString> kMoneyPermissions = {
     "pedagogie.gerer",     "parametres.gerer",   "inscriptions.creer",       "inscriptions.annuler",
@@ -44,8 +44,8 @@ class MoneyTest : public StructureTest {
         StructureTest::SetUp();
         actor = actor_with(kMoneyPermissions);
         annee = write([&](db::Session& s) {
-            return services::pedagogy_service::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1),
-                                                                QDate(2025, 6, 30), 5, money_of("200"))
+            return services::pedagogy::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1),
+                                                        QDate(2025, 6, 30), 5, money_of("200"))
                 .id;
         });
         niveau = level("1AC");

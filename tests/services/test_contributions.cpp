@@ -1,13 +1,13 @@
 // Contribution parameters: definitions, dated validated rates and the driver pay switch.
 #include <gtest/gtest.h>
 
-#include "darsova/services/contribution_service.h"
+#include "darsova/services/driver_pay/contributions.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace cs = services::contribution_service;
+namespace cs = services::driver_pay;
 using models::HistoriqueParametreCotisation;
 using models::ParametreCotisation;
 

@@ -3,7 +3,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -100,14 +100,14 @@ class CurrencyLockTest : public testing::DatabaseTest {
 TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
     write([](db::Session& s) { cur::set_first_choice(s, "XYZ"); });
     read([](db::Session& s) {
-        EXPECT_EQ(services::settings_service::get(s, "app.monnaie"), "MAD");
+        EXPECT_EQ(services::settings::get(s, "app.monnaie"), "MAD");
         EXPECT_TRUE(cur::is_locked(s));
     });
     EXPECT_THROW(write([&](db::Session& s) { cur::save_active(s, admin(), "MAD"); }), darsova::BusinessError);
 }
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
-    write([](db::Session& s) { services::settings_service::store_setting(s, "app.monnaie_fixee", "0"); });
+    write([](db::Session& s) { services::settings::store_setting(s, "app.monnaie_fixee", "0"); });
     admin();  // stored now: made inside a refused write below, the user would go with its rollback
     EXPECT_THROW(write([](db::Session& s) { cur::save_active(s, services::Actor{}, "EUR"); }),
                  darsova::PermissionDenied);
@@ -137,7 +137,7 @@ TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
         EXPECT_FALSE(cur::has_financial_data(s));
     });
     write([](db::Session& s) {
-        services::settings_service::store_setting(s, "app.monnaie_fixee", "0");  // only "1" freezes
+        services::settings::store_setting(s, "app.monnaie_fixee", "0");  // only "1" freezes
         const auto user = testing::make_actor(s, {});
         const auto cat = s.scalar<long long>("SELECT id FROM \"CATEGORIES_DEPENSES\" LIMIT 1");
         ASSERT_TRUE(cat.has_value());

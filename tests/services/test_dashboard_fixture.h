@@ -8,13 +8,13 @@
 #include <optional>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/dashboard_series.h"
-#include "darsova/services/dashboard_service.h"
+#include "darsova/services/dashboard/dashboard.h"
+#include "darsova/services/dashboard/series.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::dashboard {
 
-namespace dash = services::dashboard_service;
+namespace dash = services::dashboard;
 
 inline const QDate kToday(2025, 3, 12);
 

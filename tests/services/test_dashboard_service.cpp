@@ -1,7 +1,7 @@
 // The dashboard's indicators, alerts and monthly series, computed from rows written directly.
 #include <gtest/gtest.h>
 
-#include "darsova/services/payment_service.h"
+#include "darsova/services/finance/payments.h"
 #include "support/statement_count.h"
 #include "test_dashboard_fixture.h"
 
@@ -254,8 +254,8 @@ TEST_F(DashboardTest, MonthlySeriesAndTheMonthsFigures) {
     EXPECT_EQ(value(d, "late_count"), "1");
     // The payment service's own figures, for the school year and for every year.
     for (const std::optional<Id> which : {std::optional<Id>(y), std::optional<Id>()}) {
-        const auto owed = read(
-            [&](db::Session& s) { return services::payment_service::total_outstanding(s, kToday, which); });
+        const auto owed =
+            read([&](db::Session& s) { return services::finance::total_outstanding(s, kToday, which); });
         const auto shown = load(which);
         EXPECT_EQ(value(shown, "outstanding"), QString::fromStdString(owed.total.to_string()));
         EXPECT_EQ(value(shown, "late_count"), QString::number(owed.late_count));
@@ -267,11 +267,11 @@ TEST_F(DashboardTest, AttendanceOfTodayAndOfTheMonth) {
     const Id lvl = level(), subj = subject(), prof = teacher();
     pair(lvl, {subj});
     const Id g = group(y, lvl, subj, prof, 30);
-    const Id slot = write([&](db::Session& s) {
-                        return services::timetable_service::save_session(
-                            s, actor, g, room(), kToday.dayOfWeek(), QTime(9, 0), QTime(10, 0),
-                            QDate(2024, 9, 2), QDate(2025, 6, 30));
-                    }).id;
+    const Id slot =
+        write([&](db::Session& s) {
+            return services::pedagogy::save_session(s, actor, g, room(), kToday.dayOfWeek(), QTime(9, 0),
+                                                    QTime(10, 0), QDate(2024, 9, 2), QDate(2025, 6, 30));
+        }).id;
     const auto held = [&](const QDate& day, const std::vector<const char*>& marks) {
         write([&](db::Session& s) {
             s.exec(

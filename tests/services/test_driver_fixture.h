@@ -11,16 +11,16 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/driver_alerts.h"
-#include "darsova/services/driver_contracts.h"
-#include "darsova/services/driver_documents.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/driver_service.h"
+#include "darsova/services/drivers/alerts.h"
+#include "darsova/services/drivers/contracts.h"
+#include "darsova/services/drivers/documents.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/permits.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::drivers {
 
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 inline const std::set<QString> kDriverPermissions = {"chauffeurs.voir", "chauffeurs.gerer",
                                                      "chauffeurs.donnees_sensibles", "paie_chauffeurs.voir",

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/contribution_service.h"
+#include "darsova/services/driver_pay/contributions.h"
 #include "test_driver_pay_fixture.h"
 
 namespace darsova::testing::driver_pay {
 namespace {
 
-namespace cs = services::contribution_service;
+namespace cs = services::driver_pay;
 using models::CloturePaieChauffeur;
 using models::PeriodePaieChauffeur;
 

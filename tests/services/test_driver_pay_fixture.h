@@ -11,12 +11,12 @@
 
 #include "darsova/database/models/driver_payroll.h"
 #include "darsova/database/models/transport.h"
-#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::driver_pay {
 
-namespace dp = services::driver_payroll_service;
+namespace dp = services::driver_pay;
 
 inline const std::set<QString> kDriverPayPermissions = {
     "paie_chauffeurs.voir", "paie_chauffeurs.gerer", "paie_chauffeurs.cloturer", "paie_chauffeurs.reouvrir",

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/database/attachment_files.h"
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/reads.h"
 #include "test_driver_fixture.h"
 
 namespace darsova::testing::drivers {
@@ -208,7 +208,7 @@ TEST_F(DriverPermitsTest, ACategoryDeactivatedSinceIsReadWithTheLicenceAndKept) 
 
     const auto listed = [&](std::optional<Id> permit_id) {
         const auto form =
-            read([&](db::Session& s) { return services::driver_reads::permit_form(s, d, permit_id); });
+            read([&](db::Session& s) { return services::drivers::reads::permit_form(s, d, permit_id); });
         QStringList out;
         for (const auto& c : form.categories)
             out << c.label.section(QStringLiteral(" \u2014 "), 0, 0) + (form.checked.count(c.id) ? "+" : "") +

@@ -2,7 +2,7 @@
 // one save of record, status and salary.
 #include <gtest/gtest.h>
 
-#include "darsova/services/driver_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
 #include "test_driver_fixture.h"
 
 namespace darsova::testing::drivers {

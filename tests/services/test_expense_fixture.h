@@ -16,12 +16,12 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/expense_service.h"
+#include "darsova/services/expenses/expenses.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::expenses {
 
-namespace es = services::expense_service;
+namespace es = services::expenses;
 
 inline const std::set<QString> kExpensePermissions = {"depenses.voir", "depenses.gerer", "depenses.annuler"};
 inline const QDate kToday(2025, 3, 14);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/finance/reads.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -413,7 +413,7 @@ TEST_F(FinanceTest, CashDuesAreRowsWithTheirStudentStatusAndAmounts) {
     pay_on(s1, sep, "40");
     pay_on(s1, paid, "50");
     const auto got = read([&](db::Session& s) {
-        return services::finance_reads::cash_dues(s, {s1, s2}, QDate(2024, 10, 1));
+        return services::finance::reads::cash_dues(s, {s1, s2}, QDate(2024, 10, 1));
     });
     ASSERT_EQ(got.dues.size(), 2u);
     const struct {
@@ -437,7 +437,7 @@ TEST_F(FinanceTest, CashDuesAreRowsWithTheirStudentStatusAndAmounts) {
     ASSERT_TRUE(got.balance);
     EXPECT_EQ(got.balance->total_net, dec("230.10"));
     EXPECT_TRUE(read([&](db::Session& s) {
-                    return services::finance_reads::cash_dues(s, {}, QDate(2024, 10, 1));
+                    return services::finance::reads::cash_dues(s, {}, QDate(2024, 10, 1));
                 }).dues.empty());
 }
 
@@ -520,7 +520,7 @@ TEST_F(FinanceTest, PaymentsJournalTotalsTheValidPaymentsItLists) {
     };
     for (const auto& c : cases) {
         const auto journal = read([&](db::Session& s) {
-            return services::finance_reads::payments_journal(s, c.from, QDate(2025, 1, 12), c.status, "");
+            return services::finance::reads::payments_journal(s, c.from, QDate(2025, 1, 12), c.status, "");
         });
         std::vector<Id> rows;
         for (const auto& r : journal.rows) rows.push_back(r.id);

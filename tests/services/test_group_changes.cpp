@@ -8,8 +8,8 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
-namespace gs = services::group_service;
+namespace ps = services::pedagogy;
+namespace gs = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class GroupChangesTest : public StructureTest {

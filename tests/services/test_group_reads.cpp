@@ -4,17 +4,17 @@
 #include <gtest/gtest.h>
 
 #include "darsova/database/base.h"
-#include "darsova/services/group_reads.h"
-#include "darsova/services/pedagogy_reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
-namespace gs = services::group_service;
-namespace gr = services::group_reads;
-namespace pr = services::pedagogy_reads;
+namespace ps = services::pedagogy;
+namespace gs = services::pedagogy;
+namespace gr = services::pedagogy::reads;
+namespace pr = services::pedagogy::reads;
 
 class GroupReadsTest : public StructureTest {
   protected:

@@ -7,13 +7,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "darsova/services/import_service.h"
+#include "darsova/services/import/student_import.h"
 #include "io/test_xlsx_builder.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {
 
-namespace is = services::import_service;
+namespace is = services::import;
 
 class ImportTest : public RecordsTest {
   protected:

@@ -2,12 +2,12 @@
 // transport and relation words.
 #include <gtest/gtest.h>
 
-#include "darsova/services/import_rules.h"
+#include "darsova/services/import/cell_rules.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ir = services::import_rules;
+namespace ir = services::import;
 
 TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
     const struct {

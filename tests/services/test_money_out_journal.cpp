@@ -1,6 +1,6 @@
 // The money-out journal: its seven sources with their fields, the period and category filters,
 // the order, the totals, what each actor sees, and a fixed number of statements per read.
-#include "darsova/services/money_out_journal.h"
+#include "darsova/services/expenses/money_out_journal.h"
 #include "support/statement_count.h"
 #include "test_expense_fixture.h"
 

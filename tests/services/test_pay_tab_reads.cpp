@@ -2,13 +2,13 @@
 // settlements and advances as one shape for drivers and staff, and the viewing right demanded.
 #include <gtest/gtest.h>
 
-#include "darsova/services/pay_tab_reads.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
 #include "test_driver_pay_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace reads = services::pay_tab_reads;
+namespace reads = services::payroll::reads;
 using driver_pay::dec;
 
 class PayTabReadsTest : public driver_pay::DriverPayTest {

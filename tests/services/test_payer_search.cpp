@@ -3,13 +3,13 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/finance/reads.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {
 namespace {
 
-namespace fr = services::finance_reads;
+namespace fr = services::finance::reads;
 
 class PayerSearchTest : public RecordsTest {};
 

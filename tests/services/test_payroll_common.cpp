@@ -7,13 +7,13 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
-#include "darsova/services/payroll_common.h"
+#include "darsova/services/pay_ledger/common.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace pc = services::payroll_common;
+namespace pc = services::pay_ledger;
 
 Decimal dec(const char* text) {
     return Decimal::from_string(text);

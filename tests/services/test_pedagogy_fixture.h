@@ -13,10 +13,10 @@
 
 #include "darsova/database/models.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/security.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/timetable.h"
+#include "darsova/services/security/access_control.h"
 #include "support/money_text.h"
 #include "support/test_database.h"
 
@@ -108,51 +108,48 @@ class StructureTest : public DatabaseTest {
     Id year(const QString& label = "2024-2025", const QDate& start = QDate(2024, 9, 1),
             const QDate& end = QDate(2025, 6, 30)) {
         return write([&](db::Session& s) {
-            return services::pedagogy_service::save_school_year(s, actor, label, start, end).id;
+            return services::pedagogy::save_school_year(s, actor, label, start, end).id;
         });
     }
     Id level(const QString& code = "1AC") {
         return write([&](db::Session& s) {
             const auto cycle = db::select_one<models::Cycle>(s, "WHERE code = 'COL'");
             const Id cycle_id =
-                cycle ? cycle->id
-                      : services::pedagogy_service::save_cycle(s, actor, "COL", "Collège", "إعدادي").id;
-            return services::pedagogy_service::save_level(s, actor, cycle_id, code, "Niveau " + code, "مستوى")
-                .id;
+                cycle ? cycle->id : services::pedagogy::save_cycle(s, actor, "COL", "Collège", "إعدادي").id;
+            return services::pedagogy::save_level(s, actor, cycle_id, code, "Niveau " + code, "مستوى").id;
         });
     }
     Id subject(const QString& fr = "Mathématiques", const QString& abbreviation = "Math") {
         return write([&](db::Session& s) {
-            return services::pedagogy_service::save_subject(s, actor, fr, "رياضيات", abbreviation).id;
+            return services::pedagogy::save_subject(s, actor, fr, "رياضيات", abbreviation).id;
         });
     }
     // Pairs the subjects with the level (replacing the level's list), each at this fee.
     void pair(Id level_id, const std::vector<Id>& subject_ids, const QString& fee = "150") {
         write([&](db::Session& s) {
-            std::vector<services::pedagogy_service::SubjectLevelEntry> entries;
+            std::vector<services::pedagogy::SubjectLevelEntry> entries;
             for (const Id id : subject_ids) entries.push_back({id, money_of(fee), 20});
-            services::pedagogy_service::set_subject_levels(s, actor, level_id, entries);
+            services::pedagogy::set_subject_levels(s, actor, level_id, entries);
         });
     }
     Id teacher(const QString& nom = "kéltis", const QString& status = "ACTIF") {
         return write([&](db::Session& s) {
-            services::pedagogy_service::TeacherData data;
+            services::pedagogy::TeacherData data;
             data.nom = nom;
             data.prenom = QStringLiteral("Ilan");
             data.telephone = QStringLiteral("0600000000");
             data.statut = status;
-            return services::pedagogy_service::save_teacher(s, actor, data, {}, {}).id;
+            return services::pedagogy::save_teacher(s, actor, data, {}, {}).id;
         });
     }
     Id room(const QString& name = "Salle 1") {
-        return write(
-            [&](db::Session& s) { return services::pedagogy_service::save_room(s, actor, name, 30).id; });
+        return write([&](db::Session& s) { return services::pedagogy::save_room(s, actor, name, 30).id; });
     }
     Id group(Id year_id, Id level_id, Id subject_id, Id teacher_id, double capacity = 20,
-             const services::group_service::NewGroupOptions& options = {}) {
+             const services::pedagogy::NewGroupOptions& options = {}) {
         return write([&](db::Session& s) {
-            return services::group_service::create_group(s, actor, year_id, level_id, subject_id, teacher_id,
-                                                         capacity, options)
+            return services::pedagogy::create_group(s, actor, year_id, level_id, subject_id, teacher_id,
+                                                    capacity, options)
                 .id;
         });
     }

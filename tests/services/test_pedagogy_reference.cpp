@@ -6,7 +6,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class PedagogyReferenceTest : public StructureTest {};
@@ -53,7 +53,7 @@ TEST_F(PedagogyReferenceTest, AbbreviationChangeOfAUsedSubjectIsRecorded) {
     pair(niveau, {math});
     const Id g = group(annee, niveau, math, teacher());
     write([&](db::Session& s) {
-        services::group_service::set_admin_status(s, actor, g, "ARCHIVE");
+        services::pedagogy::set_admin_status(s, actor, g, "ARCHIVE");
         ps::set_year_status(s, actor, annee, true);
     });
     const size_t before = journal("MATIERES").size();

@@ -7,8 +7,8 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
-namespace gs = services::group_service;
+namespace ps = services::pedagogy;
+namespace gs = services::pedagogy;
 
 class PedagogyTeachersTest : public StructureTest {
   protected:

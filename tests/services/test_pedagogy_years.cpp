@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class PedagogyYearsTest : public StructureTest {};
@@ -109,8 +109,7 @@ TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
     EXPECT_EQ(active()->id, y25);
 
     // A setting naming no year is ignored.
-    write(
-        [&](db::Session& s) { services::settings_service::store_setting(s, "app.annee_active_id", "999"); });
+    write([&](db::Session& s) { services::settings::store_setting(s, "app.annee_active_id", "999"); });
     EXPECT_EQ(active()->id, y25);
 
     // A chosen year is returned whatever its status.
@@ -125,8 +124,7 @@ TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
 TEST_F(PedagogyYearsTest, SetActiveYearCreatesTheMissingSetting) {
     write([](db::Session& s) { s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'app.annee_active_id'"); });
     write([&](db::Session& s) { ps::set_active_year(s, actor, 42); });
-    EXPECT_EQ(read([](db::Session& s) { return services::settings_service::get(s, "app.annee_active_id"); }),
-              "42");
+    EXPECT_EQ(read([](db::Session& s) { return services::settings::get(s, "app.annee_active_id"); }), "42");
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) { ps::set_active_year(s, actor_with({"pedagogie.gerer"}), 1); });
               })

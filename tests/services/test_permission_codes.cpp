@@ -8,7 +8,7 @@
 #include <QRegularExpression>
 #include <set>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "support/source_literals.h"
 
 namespace darsova {

@@ -192,7 +192,7 @@ TEST_F(RegistrationTest, RefusalsComeInTheOrderOfTheChecks) {
 
 TEST_F(RegistrationTest, SecondGroupRefusedKeepsNothingOfTheFirst) {
     const Id eleve = pupil();
-    write([&](db::Session& s) { services::group_service::set_admin_status(s, actor, phys_a, "FERME"); });
+    write([&](db::Session& s) { services::pedagogy::set_admin_status(s, actor, phys_a, "FERME"); });
     const long long before = rows_of_call();
     const auto e = enrol_error(eleve, {math_a, phys_a});
     EXPECT_EQ(e.key(), "errors.group_closed");
@@ -219,7 +219,7 @@ TEST_F(RegistrationTest, RecountAfterInsertReportsTheRealCount) {
     enrol(pupil(), {small});
     const Id intruder = pupil();
     const Id intruder_annual = write([&](db::Session& s) {
-        return services::pedagogy_service::register_annual(s, actor, intruder, annee, niveau).id;
+        return services::pedagogy::register_annual(s, actor, intruder, annee, niveau).id;
     });
     const Id eleve = pupil();
     const auto e = business_error([&] {
@@ -289,7 +289,7 @@ TEST_F(RegistrationTest, AvailableGroupsWithCapacityAndTimetable) {
     EXPECT_EQ(b.schedule[1].heure_debut, QTime(16, 0));
     EXPECT_EQ(b.schedule[2].jour, 3);
 
-    write([&](db::Session& s) { services::group_service::set_admin_status(s, actor, math_a, "FERME"); });
+    write([&](db::Session& s) { services::pedagogy::set_admin_status(s, actor, math_a, "FERME"); });
     EXPECT_TRUE(
         read([&](db::Session& s) { return rs::available_groups(s, annee, niveau, math); }).all_full());
     const Id none = subject("Arabe", "Ar");
@@ -328,7 +328,7 @@ TEST_F(RegistrationTest, CancellationEndsTheEnrolmentAndItsLaterUnpaidDues) {
                 .arg(name(math_a))
                 .arg(c.cancelled));
         // The place is free again.
-        EXPECT_EQ(read([&](db::Session& s) { return services::group_service::active_count(s, math_a); }), 0);
+        EXPECT_EQ(read([&](db::Session& s) { return services::pedagogy::active_count(s, math_a); }), 0);
     }
 }
 
@@ -540,8 +540,8 @@ TEST_F(MoneyTest, YearActiveEnrollmentsGroupsOnlyActiveEnrolmentsByRegistration)
     EXPECT_EQ(listed[0].groupe_id, math_a);
     EXPECT_EQ(listed[1].groupe_id, phys_a);
     const Id other_year = write([&](db::Session& s) {
-        return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
-                                                            QDate(2026, 6, 30))
+        return services::pedagogy::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                    QDate(2026, 6, 30))
             .id;
     });
     EXPECT_TRUE(read([&](db::Session& s) { return rs::year_active_enrollments(s, other_year); }).empty());

@@ -6,15 +6,15 @@
 
 #include <algorithm>
 
-#include "darsova/services/registration_reads.h"
-#include "darsova/services/student_reads.h"
+#include "darsova/services/registrations/reads.h"
+#include "darsova/services/students/reads.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace sr = services::student_reads;
-namespace rr = services::registration_reads;
+namespace sr = services::students::reads;
+namespace rr = services::registrations::reads;
 
 class ScreenReadsTest : public billing::MoneyTest {
   protected:
@@ -40,7 +40,7 @@ TEST_F(ScreenReadsTest, StudentRowsCarryTheReferenceParentsCinAndTheDistrict) {
     });
     link(sara, other);
     link(sara, main, true, true);  // the main contact wins over the earlier link
-    services::student_service::StudentSearch all;
+    services::students::StudentSearch all;
     all.status = std::nullopt;
     const auto rows = read([&](db::Session& s) { return sr::student_rows(s, all); });
     ASSERT_EQ(rows.size(), 2u);
@@ -114,8 +114,8 @@ TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
         EXPECT_EQ(c.fee, Money(300));
     }
     const Id other_year = write([&](db::Session& s) {
-        return services::pedagogy_service::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
-                                                            QDate(2026, 6, 30), 5, money_of("200"))
+        return services::pedagogy::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                    QDate(2026, 6, 30), 5, money_of("200"))
             .id;
     });
     const auto next = read([&](db::Session& s) { return rr::subject_choices(s, sara, other_year, niveau); });

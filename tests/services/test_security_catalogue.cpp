@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <set>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::services::security {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "darsova/database/models/admin.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {

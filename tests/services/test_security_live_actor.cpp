@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 #include "support/statement_count.h"
 #include "test_security_fixture.h"
 
@@ -148,8 +148,8 @@ TEST_F(LiveActor, WritesThatNeedNoPermissionAreRefusedToADisabledAccount) {
     EXPECT_TRUE(journal(QStringLiteral("MOT_DE_PASSE")).empty());
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      services::audit_service::audit(s, manager, QStringLiteral("LANGUE"),
-                                                     QStringLiteral("PARAMETRES"));
+                      services::security::audit(s, manager, QStringLiteral("LANGUE"),
+                                                QStringLiteral("PARAMETRES"));
                   });
               }).key(),
               "errors.session_ended");

@@ -7,7 +7,7 @@
 
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/seed.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {

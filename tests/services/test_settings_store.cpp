@@ -1,13 +1,13 @@
 // The settings store: get and _set with their defaults, and the composite readers.
 #include <gtest/gtest.h>
 
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace settings = services::settings_service;
+namespace settings = services::settings;
 
 class SettingsStore : public DatabaseTest {
   protected:

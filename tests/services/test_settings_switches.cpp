@@ -1,14 +1,14 @@
 // The three-state feature switches and the publisher information.
 #include <gtest/gtest.h>
 
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {
 namespace {
 
 using darsova::BusinessError;
-namespace settings = services::settings_service;
+namespace settings = services::settings;
 
 class SettingsSwitches : public AccessTest {
   protected:

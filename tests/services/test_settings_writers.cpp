@@ -6,7 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "test_security_fixture.h"
 
 namespace darsova::testing {
@@ -14,7 +14,7 @@ namespace {
 
 using darsova::BusinessError;
 using services::Actor;
-namespace settings = services::settings_service;
+namespace settings = services::settings;
 
 class SettingsWriters : public AccessTest {
   protected:

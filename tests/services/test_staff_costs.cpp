@@ -3,15 +3,15 @@
 // populations an actor sees, and the order of the lines.
 #include <gtest/gtest.h>
 
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/staff_costs.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/payroll/staff_costs.h"
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
 namespace {
 
-namespace sc = services::staff_cost_service;
-namespace dp = services::driver_payroll_service;
+namespace sc = services::payroll;
+namespace dp = services::driver_pay;
 
 class StaffCostTest : public StaffTest {
   protected:

@@ -12,15 +12,15 @@
 #include <set>
 
 #include "darsova/database/models/staff.h"
-#include "darsova/services/staff_documents.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/staff/documents.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/staff_pay/pay_months.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::staff {
 
-namespace ss = services::staff_service;
-namespace sp = services::staff_pay_service;
+namespace ss = services::staff;
+namespace sp = services::staff_pay;
 
 inline const std::set<QString> kStaffPermissions = {"depenses.gerer",          "paie_personnel.voir",
                                                     "paie_personnel.gerer",    "paie_personnel.cloturer",

@@ -4,14 +4,14 @@
 
 #include <functional>
 
-#include "darsova/services/staff_reads.h"
+#include "darsova/services/staff/reads.h"
 #include "support/money_text.h"
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
 namespace {
 
-namespace sr = services::staff_reads;
+namespace sr = services::staff::reads;
 
 TEST_F(StaffTest, PayDataIsReadOnlyForWhoMaySeeStaffPay) {
     auto d = data("Alami", "Sara", "3100");

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "darsova/foundation/errors.h"
-#include "darsova/services/money_out_journal.h"
+#include "darsova/services/expenses/money_out_journal.h"
 #include "support/statement_count.h"
 #include "test_statistics_fixture.h"
 
@@ -168,9 +168,8 @@ TEST_F(FinanceStatisticsTest, AnnualFiguresAreThoseOfTheSeparateReads) {
     EXPECT_EQ(texts(got.monthly.billed), texts(apart.billed));
     EXPECT_EQ(texts(got.monthly.outstanding), texts(apart.outstanding));
     EXPECT_EQ(got.receipts_by_category, read([&](db::Session& s) { return st::receipts_by_category(s, y); }));
-    EXPECT_EQ(got.outflows_by_category, read([&](db::Session& s) {
-                  return services::expense_service::outflows_by_category(s, start, end);
-              }));
+    EXPECT_EQ(got.outflows_by_category,
+              read([&](db::Session& s) { return services::expenses::outflows_by_category(s, start, end); }));
 
     ASSERT_EQ(apart.months.size(), 10);
     EXPECT_EQ(apart.months.front(), QStringLiteral("2024-09"));

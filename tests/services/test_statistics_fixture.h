@@ -6,15 +6,15 @@
 #include <QString>
 #include <optional>
 
-#include "darsova/services/statistics_attendance.h"
-#include "darsova/services/statistics_finance.h"
-#include "darsova/services/statistics_population.h"
-#include "darsova/services/statistics_rates.h"
+#include "darsova/services/statistics/attendance.h"
+#include "darsova/services/statistics/finance.h"
+#include "darsova/services/statistics/population.h"
+#include "darsova/services/statistics/rates.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing::statistics {
 
-namespace st = services::statistics_service;
+namespace st = services::statistics;
 
 class StatisticsTest : public AttendanceTest {
   protected:

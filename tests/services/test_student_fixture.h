@@ -13,14 +13,14 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/security.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/students/students.h"
 #include "support/test_database.h"
 
 namespace darsova::testing::students {
 
 using Id = std::int64_t;
-namespace ss = services::student_service;
+namespace ss = services::students;
 
 inline const std::set<QString> kRecordPermissions = {"eleves.creer", "eleves.modifier", "eleves.archiver",
                                                      "parents.creer", "parents.modifier"};

@@ -7,7 +7,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/student_reads.h"
+#include "darsova/services/students/reads.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {
@@ -226,7 +226,7 @@ TEST_F(StudentRecordsTest, ArchivingIsLoggedEveryTime) {
 TEST_F(StudentRecordsTest, TheArchiveButtonSaysWhatItDoes) {
     const Id id = create(student());
     const auto toggle = [&](Id who) {
-        return read([&](db::Session& s) { return services::student_reads::archive_toggle(s, who); });
+        return read([&](db::Session& s) { return services::students::reads::archive_toggle(s, who); });
     };
     const auto active = toggle(id);
     ASSERT_TRUE(active.has_value());

@@ -5,7 +5,7 @@
 #include <tuple>
 
 #include "darsova/database/stored_codes.h"
-#include "darsova/services/attendance_reads.h"
+#include "darsova/services/attendance/reads.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
@@ -129,7 +129,7 @@ TEST_F(TeacherAbsenceTest, TheDayGridJoinsTheTeachersWithTheirAbsenceAndSaysWhet
     save_day(kMonday, {{other, absent(true, "grève")}});
     const auto grid = [&](const services::Actor& who, const QDate& day) {
         return read(
-            [&](db::Session& s) { return services::attendance_reads::teacher_absence_day(s, who, day); });
+            [&](db::Session& s) { return services::attendance::reads::teacher_absence_day(s, who, day); });
     };
     using Line = std::tuple<Id, QString, bool, bool, QString>;
     std::vector<Line> lines;

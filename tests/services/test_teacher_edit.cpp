@@ -7,7 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 
 class TeacherEditTest : public StructureTest {
   protected:

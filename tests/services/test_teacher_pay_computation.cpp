@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay/computation.h"
+#include "darsova/services/teacher_pay/conventions.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/services/common.h"
-#include "darsova/services/teacher_pay_conventions.h"
+#include "darsova/services/teacher_pay/conventions.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {

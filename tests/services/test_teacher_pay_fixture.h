@@ -11,15 +11,15 @@
 #include <set>
 #include <tuple>
 
-#include "darsova/services/attendance_service.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_pay_hours.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/hours.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::teacher_pay {
 
-namespace tp = services::teacher_payroll_service;
+namespace tp = services::teacher_pay;
 using billing::dec;
 
 inline const std::set<QString> kPayPermissions = {"paie_enseignants.voir", "paie_enseignants.gerer",
@@ -125,7 +125,7 @@ class TeacherPayTest : public billing::MoneyTest {
                   std::optional<Id> replacement = std::nullopt) {
         const Id slot = weekly(teacher_id, day.dayOfWeek(), minutes);
         return write([&](db::Session& s) {
-            namespace as = services::attendance_service;
+            namespace as = services::attendance;
             const auto o = as::get_occurrence(s, actor, slot, day);
             if (statut != QLatin1String("PREVUE"))
                 as::set_occurrence_status(s, actor, o.id, statut, replacement);

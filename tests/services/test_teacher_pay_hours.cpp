@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/teacher_pay_hours.h"
+#include "darsova/services/teacher_pay/hours.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {
@@ -67,9 +67,8 @@ TEST_F(TeacherPayHoursTest, HeldSessionsOfTheMonthAreValidatedOnce) {
 
     // The attendance services now keep the session as it was paid.
     const auto e = business_error([&] {
-        write([&](db::Session& s) {
-            services::attendance_service::set_occurrence_status(s, actor, first, "ANNULEE");
-        });
+        write(
+            [&](db::Session& s) { services::attendance::set_occurrence_status(s, actor, first, "ANNULEE"); });
     });
     EXPECT_EQ(e.key(), "errors.occurrence_paid");
 }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/teacher_pay_reads.h"
+#include "darsova/services/teacher_pay/reads.h"
 #include "test_teacher_pay_fixture.h"
 
 namespace darsova::testing::teacher_pay {
 namespace {
 
-namespace reads = services::teacher_pay_reads;
+namespace reads = services::teacher_pay::reads;
 
 class TeacherPayReadsTest : public TeacherPayTest {
   protected:

@@ -7,7 +7,7 @@
 namespace darsova::testing::teacher_pay {
 namespace {
 
-namespace gs = services::group_service;
+namespace gs = services::pedagogy;
 
 class TeacherTimetableTest : public TeacherPayTest {
   protected:

@@ -7,9 +7,9 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy_service;
-namespace gs = services::group_service;
-namespace ts = services::timetable_service;
+namespace ps = services::pedagogy;
+namespace gs = services::pedagogy;
+namespace ts = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 const QDate kFrom(2024, 9, 2);  // a Monday

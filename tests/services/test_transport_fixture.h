@@ -9,12 +9,12 @@
 #include <map>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/transport.h"
 #include "test_driver_fixture.h"
 
 namespace darsova::testing::transport {
 
-namespace ts = services::transport_service;
+namespace ts = services::transport;
 
 inline const std::set<QString> kTransportPermissions = {"transport.gerer",  "parametres.gerer",
                                                         "finances.tarifs",  "chauffeurs.voir",

@@ -14,16 +14,16 @@
 #include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_trips.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/permits.h"
+#include "darsova/services/transport/circuits.h"
+#include "darsova/services/transport/trips.h"
 #include "test_pedagogy_fixture.h"
 
 namespace darsova::testing::transport_trips {
 
-namespace ts = services::transport_service;
-namespace ds = services::driver_service;
+namespace ts = services::transport;
+namespace ds = services::drivers;
 
 inline const std::set<QString> kTransportPermissions = {
     "transport.gerer", "chauffeurs.gerer", "chauffeurs.donnees_sensibles",

@@ -8,12 +8,12 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/whatsapp_service.h"
+#include "darsova/services/finance/whatsapp.h"
 
 namespace darsova::testing {
 namespace {
 
-namespace ws = services::whatsapp_service;
+namespace ws = services::finance;
 
 TEST(WhatsappPhone, NumbersBecomeInternationalDigits) {
     const struct {

@@ -57,7 +57,7 @@ class BareEngineTest : public ::testing::Test {
 
 #include <set>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::testing {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "darsova/database/base.h"
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
 #include "darsova/ui/components/service_runner.h"
 #include "services/test_attendance_fixture.h"
 #include "support/screens/screen_app.h"
@@ -28,13 +28,11 @@ class AssessmentScreenTest : public AttendanceTest {
     models::Evaluation evaluation(Id group_id, const QString& title, QDate date = kEvalDate,
                                   const i18n::Value& max = 20, const i18n::Value& coef = 1) {
         return write([&](db::Session& s) {
-            return services::assessment_service::save_evaluation(s, full, group_id, title, date, max, coef);
+            return services::assessments::save_evaluation(s, full, group_id, title, date, max, coef);
         });
     }
-    void scores(Id evaluation_id, const services::assessment_service::Scores& given) {
-        write([&](db::Session& s) {
-            services::assessment_service::save_scores(s, full, evaluation_id, given);
-        });
+    void scores(Id evaluation_id, const services::assessments::Scores& given) {
+        write([&](db::Session& s) { services::assessments::save_scores(s, full, evaluation_id, given); });
     }
     // The stored score of an enrolment in an evaluation, as text ("" for none, "no row" without a row).
     QString stored(Id evaluation_id, Id enrolment) {

@@ -1,8 +1,8 @@
 #include "documents_fixture.h"
 
-#include "darsova/services/driver_service.h"
-#include "darsova/services/staff_service.h"
-#include "darsova/services/transport_groups.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/transport/groups.h"
 #include "darsova/ui/components/background_task.h"
 #include "support/screens/screen_app.h"
 
@@ -22,21 +22,21 @@ void DocumentsPageTest::SetUp() {
         quartier = q.id;
         s.exec("UPDATE ELEVES SET quartier_id = ? WHERE id = ?", quartier, eleve);
 
-        services::driver_service::DriverData d;
+        services::drivers::DriverData d;
         d.nom = QStringLiteral("Tazi");
         d.prenom = QStringLiteral("Omar");
         d.cin = QStringLiteral("CIN1");
         d.telephone = QStringLiteral("0611223344");
-        driver = services::driver_service::save_driver(s, all, d).id;
+        driver = services::drivers::save_driver(s, all, d).id;
 
-        services::staff_service::StaffData p;
+        services::staff::StaffData p;
         p.categorie = QStringLiteral("SAL_SECURITE");  // the first staff type, chosen at first
         p.salaire_mensuel = optional_money_of(QStringLiteral("3000"));
         p.nom = QStringLiteral("Alami");
         p.prenom = QStringLiteral("Nadia");
-        staff = services::staff_service::save_staff(s, all, p).id;
+        staff = services::staff::save_staff(s, all, p).id;
 
-        tgroup = services::transport_service::save_transport_group(s, all, quartier, 20).id;
+        tgroup = services::transport::save_transport_group(s, all, quartier, 20).id;
     });
 }
 

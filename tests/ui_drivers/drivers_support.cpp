@@ -3,16 +3,16 @@
 #include <QDir>
 #include <QFile>
 
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_permits.h"
-#include "darsova/services/driver_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/permits.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::drivers_ui {
 
 namespace {
 
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_drivers");
 
@@ -56,9 +56,8 @@ Id DriverScreenTest::add_permit(Id driver, const QString& numero, const std::vec
 }
 
 void DriverScreenTest::add_salary(Id driver, const QString& amount, const QDate& start) {
-    write([&](db::Session& s) {
-        services::driver_payroll_service::set_salary(s, admin, driver, money_of(amount), start);
-    });
+    write(
+        [&](db::Session& s) { services::driver_pay::set_salary(s, admin, driver, money_of(amount), start); });
 }
 
 long long DriverScreenTest::count(const char* sql, Id id) {

@@ -4,12 +4,12 @@
 #include <QFile>
 
 #include "darsova/database/base.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/expense_service.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/expenses/expenses.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/staff_pay/pay_months.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::expenses_ui {
@@ -55,14 +55,14 @@ Id ExpenseScreenTest::mode(const QString& code) {
 Id ExpenseScreenTest::add_expense(const QString& code, const char* amount, const QDate& day,
                                   const QString& description, const QString& beneficiary,
                                   const std::optional<QString>& receipt) {
-    services::expense_service::ExpenseData d;
+    services::expenses::ExpenseData d;
     d.categorie_id = category(code);
     d.montant = money_of(QString::fromLatin1(amount));
     d.date_depense = day;
     d.description = description;
     d.beneficiaire = beneficiary;
     d.justificatif = receipt;
-    return write([&](db::Session& s) { return services::expense_service::save_expense(s, admin, d).id; });
+    return write([&](db::Session& s) { return services::expenses::save_expense(s, admin, d).id; });
 }
 
 Id ExpenseScreenTest::insert_expense(Id category_id, const char* amount, const QDate& day,
@@ -86,33 +86,33 @@ models::Depense ExpenseScreenTest::expense(Id id) {
 void ExpenseScreenTest::driver_advance(const char* amount, const QDate& day) {
     const Id cash = mode(QStringLiteral("ESPECES"));
     write([&](db::Session& s) {
-        services::driver_service::DriverData d;
+        services::drivers::DriverData d;
         d.nom = QStringLiteral("Chafik");
         d.prenom = QStringLiteral("Omar");
         d.cin = QStringLiteral("D%1").arg(++drivers_);
         d.telephone = QStringLiteral("0600000000");
-        const Id driver = services::driver_service::save_driver(s, admin, d).id;
-        services::driver_payroll_service::ledger.record_advance(
-            s, admin, driver, money_of(QString::fromLatin1(amount)), cash, day);
+        const Id driver = services::drivers::save_driver(s, admin, d).id;
+        services::driver_pay::ledger.record_advance(s, admin, driver, money_of(QString::fromLatin1(amount)),
+                                                    cash, day);
     });
 }
 
 void ExpenseScreenTest::staff_advance(const QString& category, const char* amount, const QDate& day) {
     const Id cash = mode(QStringLiteral("ESPECES"));
     write([&](db::Session& s) {
-        services::staff_service::StaffData d;
+        services::staff::StaffData d;
         d.categorie = category;
         d.salaire_mensuel = optional_money_of(QStringLiteral("3000"));
         d.nom = QStringLiteral("Berrada");
         d.prenom = QStringLiteral("Sara");
-        const Id staff = services::staff_service::save_staff(s, admin, d).id;
-        services::staff_pay_service::ledger.record_advance(s, admin, staff,
-                                                           money_of(QString::fromLatin1(amount)), cash, day);
+        const Id staff = services::staff::save_staff(s, admin, d).id;
+        services::staff_pay::ledger.record_advance(s, admin, staff, money_of(QString::fromLatin1(amount)),
+                                                   cash, day);
     });
 }
 
 void ExpenseScreenTest::set_transport(bool on) {
-    write([&](db::Session& s) { services::settings_service::save_transport_choice(s, admin, on); });
+    write([&](db::Session& s) { services::settings::save_transport_choice(s, admin, on); });
 }
 
 long long ExpenseScreenTest::count(const QString& sql) {

@@ -11,7 +11,7 @@
 #include <set>
 
 #include "darsova/database/models/finance.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"

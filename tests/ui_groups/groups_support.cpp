@@ -10,13 +10,13 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/pedagogy/structure.h"
 
 namespace darsova::testing::groups_ui {
 
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_groups");
 

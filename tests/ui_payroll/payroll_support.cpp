@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::testing {
 
@@ -26,7 +26,7 @@ ui::components::AppContext PayrollScreenTest::context(const std::set<QString>& p
 
 std::int64_t PayrollScreenTest::add_active_year(const QDate& start, const QDate& end) {
     return write([&](db::Session& s) {
-        namespace ps = services::pedagogy_service;
+        namespace ps = services::pedagogy;
         const auto year = ps::save_school_year(s, admin, QStringLiteral("Année test"), start, end);
         ps::set_active_year(s, admin, year.id);
         return year.id;
@@ -34,15 +34,15 @@ std::int64_t PayrollScreenTest::add_active_year(const QDate& start, const QDate&
 }
 
 void PayrollScreenTest::set_transport(bool on) {
-    write([&](db::Session& s) { services::settings_service::save_transport_choice(s, admin, on); });
+    write([&](db::Session& s) { services::settings::save_transport_choice(s, admin, on); });
 }
 
 void PayrollScreenTest::set_staff(bool security, bool cleaning, bool admin_staff) {
     write([&](db::Session& s) {
-        services::settings_service::save_staff_presence(s, admin,
-                                                        {{QStringLiteral("SAL_SECURITE"), security},
-                                                         {QStringLiteral("SAL_NETTOYAGE"), cleaning},
-                                                         {QStringLiteral("SAL_ADMIN"), admin_staff}});
+        services::settings::save_staff_presence(s, admin,
+                                                {{QStringLiteral("SAL_SECURITE"), security},
+                                                 {QStringLiteral("SAL_NETTOYAGE"), cleaning},
+                                                 {QStringLiteral("SAL_ADMIN"), admin_staff}});
     });
 }
 

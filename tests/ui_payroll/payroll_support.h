@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <set>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"

@@ -13,7 +13,7 @@
 #include "darsova/config.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -26,7 +26,7 @@ namespace darsova::testing {
 namespace {
 
 using namespace salary_tab;
-namespace dp = services::driver_payroll_service;
+namespace dp = services::driver_pay;
 using ui::components::AmountField;
 using ui::components::PromptKind;
 using ui::components::QuickForm;
@@ -53,7 +53,7 @@ class DriverTabTest : public driver_pay::DriverPayTest {
     void active_year() {
         const auto a = actor_with(kStructurePermissions);
         write([&](db::Session& s) {
-            namespace ps = services::pedagogy_service;
+            namespace ps = services::pedagogy;
             const auto y = ps::save_school_year(s, a, QStringLiteral("2024-2025"), QDate(2024, 9, 1),
                                                 QDate(2025, 6, 30));
             ps::set_active_year(s, a, y.id);

@@ -9,16 +9,16 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/registrations/enrolments.h"
 #include "support/money_text.h"
 
 namespace darsova::testing {
 
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_registrations");
 
@@ -54,11 +54,10 @@ ui::components::AppContext RegistrationScreenTest::context(const std::set<QStrin
 
 RegistrationScreenTest::Id RegistrationScreenTest::add_group(Id level_id, Id subject_id, int capacity,
                                                              const QString& fee) {
-    services::group_service::NewGroupOptions o;
+    services::pedagogy::NewGroupOptions o;
     o.tarif = optional_money_of(fee);
     return write([&](db::Session& s) {
-        return services::group_service::create_group(s, admin, year, level_id, subject_id, teacher, capacity,
-                                                     o)
+        return services::pedagogy::create_group(s, admin, year, level_id, subject_id, teacher, capacity, o)
             .id;
     });
 }
@@ -77,9 +76,9 @@ RegistrationScreenTest::Id RegistrationScreenTest::add_student(const QString& no
 
 void RegistrationScreenTest::enrol(Id eleve_id, Id level_id, const std::vector<Id>& groups) {
     write([&](db::Session& s) {
-        services::registration_service::EnrollOptions o;
+        services::registrations::EnrollOptions o;
         o.start = QDate(2024, 9, 15);
-        services::registration_service::enroll(s, admin, eleve_id, year, level_id, groups, o);
+        services::registrations::enroll(s, admin, eleve_id, year, level_id, groups, o);
     });
 }
 

@@ -11,8 +11,8 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/io/xlsx_reader.h"
-#include "darsova/services/alert_reads.h"
-#include "darsova/services/whatsapp_service.h"
+#include "darsova/services/finance/whatsapp.h"
+#include "darsova/services/settings/alert_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -56,7 +56,7 @@ class AlertsTabTest : public AttendanceTest {
         });
     }
     void mark(const QDate& day, const std::vector<std::pair<Id, QString>>& marks) {
-        services::attendance_service::Marks m;
+        services::attendance::Marks m;
         for (const auto& [id, status] : marks) m.push_back({id, {status, std::nullopt}});
         save(occurrence(day).id, m);
     }
@@ -96,7 +96,7 @@ TEST_F(AlertsTabTest, CountingPeriod) {
         std::optional<Id> year;
         if (c.year_offset) year = annee + *c.year_offset;
         const auto [start, end] =
-            read([&](db::Session& s) { return services::alert_reads::absence_period(s, year); });
+            read([&](db::Session& s) { return services::settings::reads::absence_period(s, year); });
         EXPECT_EQ(start, c.start) << qPrintable(c.today.toString());
         EXPECT_EQ(end, c.end) << qPrintable(c.today.toString());
     }
@@ -180,9 +180,9 @@ TEST_F(AlertsTabTest, AbsenceMessageForTheRowUnderTheCursor) {
     tab.btn_whatsapp->click();
     const auto urls = prompts.texts(PromptKind::OpenUrl);
     ASSERT_EQ(urls.size(), 1);
-    const auto expected = services::whatsapp_service::link(
-        QStringLiteral("0611223344"), services::whatsapp_service::absence_text(
-                                          QStringLiteral("Alaoui Sara"), 2, QStringLiteral("Centre Nour")));
+    const auto expected = services::finance::link(
+        QStringLiteral("0611223344"),
+        services::finance::absence_text(QStringLiteral("Alaoui Sara"), 2, QStringLiteral("Centre Nour")));
     EXPECT_EQ(urls[0], QUrl(*expected).toString());
     EXPECT_TRUE(urls[0].contains("212611223344")) << qPrintable(urls[0]);
 

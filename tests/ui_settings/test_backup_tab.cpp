@@ -9,8 +9,8 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/backup_reads.h"
-#include "darsova/services/backup_service.h"
+#include "darsova/services/backup/backups.h"
+#include "darsova/services/backup/reads.h"
 #include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
@@ -26,7 +26,7 @@ using i18n::tr;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::settings::BackupTab;
-namespace bs = services::backup_service;
+namespace bs = services::backup;
 
 class BackupTabTest : public SettingsScreenTest {
   protected:
@@ -57,7 +57,7 @@ TEST(BackupSizeText, KibibytesHalfToEvenWithSpaces) {
                  {2560, "2 Ko"},
                  {1234567, "1 206 Ko"},
                  {1073741824, "1 048 576 Ko"}};
-    for (const auto& c : cases) EXPECT_EQ(services::backup_reads::size_text(c.bytes), c.text) << c.bytes;
+    for (const auto& c : cases) EXPECT_EQ(services::backup::reads::size_text(c.bytes), c.text) << c.bytes;
 }
 
 TEST_F(BackupTabTest, EachButtonFollowsItsPermission) {

@@ -15,7 +15,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/centre_logo.h"
 #include "darsova/reports/pdf_page.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
@@ -44,7 +44,7 @@ class CentreTabTest : public SettingsScreenTest {
         SettingsScreenTest::TearDown();
     }
     static void leave_paper_as_found() {
-        services::settings_service::set_paper_handler(nullptr);
+        services::settings::set_paper_handler(nullptr);
         reports::pdf_base::set_paper(QStringLiteral("A4"));  // process-wide: leave it as found
     }
     // Every question answered, the name given: a form that saves.

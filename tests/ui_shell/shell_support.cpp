@@ -14,7 +14,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/log_file.h"
 
@@ -88,7 +88,7 @@ std::int64_t ShellDatabaseTest::add_user(const QString& username, const QString&
 }
 
 void ShellDatabaseTest::set_setting(const QString& key, const QString& value) {
-    write([&](db::Session& s) { services::settings_service::store_setting(s, key, value); });
+    write([&](db::Session& s) { services::settings::store_setting(s, key, value); });
 }
 
 long long ShellDatabaseTest::count(const QString& sql) {

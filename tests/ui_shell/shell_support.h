@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
 

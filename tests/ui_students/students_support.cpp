@@ -10,7 +10,7 @@
 #include "darsova/config.h"
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::testing {
 
@@ -43,36 +43,33 @@ std::int64_t StudentScreenTest::add_district(const QString& fr, const QString& a
 }
 
 std::int64_t StudentScreenTest::add_student(const QString& nom, const QString& prenom,
-                                            services::student_service::StudentData extra) {
+                                            services::students::StudentData extra) {
     extra.nom = nom;
     extra.prenom = prenom;
     if (!extra.sexe) extra.sexe = QStringLiteral("M");
-    return write(
-        [&](db::Session& s) { return services::student_service::create_student(s, admin, extra).id; });
+    return write([&](db::Session& s) { return services::students::create_student(s, admin, extra).id; });
 }
 
 std::int64_t StudentScreenTest::add_parent(const QString& nom, const QString& prenom,
                                            const std::optional<QString>& cin, const QString& telephone) {
-    services::student_service::ParentData p;
+    services::students::ParentData p;
     p.nom = std::optional<QString>(nom);
     p.prenom = std::optional<QString>(prenom);
     p.cin = cin;
     p.telephone = std::optional<QString>(telephone);
-    return write([&](db::Session& s) { return services::student_service::create_parent(s, admin, p).id; });
+    return write([&](db::Session& s) { return services::students::create_parent(s, admin, p).id; });
 }
 
 void StudentScreenTest::link(std::int64_t eleve, std::int64_t parent, const QString& relation,
                              bool main_contact, bool financial) {
-    services::student_service::LinkFlags flags;
+    services::students::LinkFlags flags;
     flags.main_contact = main_contact;
     flags.financial = financial;
-    write([&](db::Session& s) {
-        services::student_service::link_parent(s, admin, eleve, parent, relation, flags);
-    });
+    write([&](db::Session& s) { services::students::link_parent(s, admin, eleve, parent, relation, flags); });
 }
 
 void StudentScreenTest::set_transport(bool on) {
-    write([&](db::Session& s) { services::settings_service::save_transport_choice(s, admin, on); });
+    write([&](db::Session& s) { services::settings::save_transport_choice(s, admin, on); });
 }
 
 models::Eleve StudentScreenTest::student(std::int64_t id) {

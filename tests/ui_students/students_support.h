@@ -9,8 +9,8 @@
 #include <optional>
 #include <set>
 
-#include "darsova/services/security.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
@@ -26,7 +26,7 @@ class StudentScreenTest : public DatabaseTest {
 
     std::int64_t add_district(const QString& fr, const QString& ar = {}, bool active = true);
     std::int64_t add_student(const QString& nom, const QString& prenom,
-                             services::student_service::StudentData extra = {});
+                             services::students::StudentData extra = {});
     std::int64_t add_parent(const QString& nom, const QString& prenom, const std::optional<QString>& cin,
                             const QString& telephone = QStringLiteral("0600000000"));
     void link(std::int64_t eleve, std::int64_t parent, const QString& relation, bool main_contact = false,

@@ -8,7 +8,7 @@ namespace darsova::testing::teachers_ui {
 
 namespace {
 
-namespace ps = services::pedagogy_service;
+namespace ps = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_teachers");
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/security.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
@@ -28,9 +28,8 @@ class TeacherScreenTest : public DatabaseTest {
     void SetUp() override;
     ui::components::AppContext context(const std::set<QString>& permissions);
 
-    Id add_teacher(const QString& nom, const QString& prenom,
-                   services::pedagogy_service::TeacherData extra = {}, const std::vector<Id>& subjects = {},
-                   const std::vector<Id>& levels = {});
+    Id add_teacher(const QString& nom, const QString& prenom, services::pedagogy::TeacherData extra = {},
+                   const std::vector<Id>& subjects = {}, const std::vector<Id>& levels = {});
     Id add_subject(const QString& fr, const QString& abbreviation, bool active = true);
     Id add_level(const QString& code, int order, bool active = true);
     // A pay convention stored as the pay services would store it.

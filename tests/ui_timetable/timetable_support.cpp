@@ -14,15 +14,15 @@ namespace {
 }  // namespace
 
 Id TimetableScreenTest::new_group(const QString& teacher_name, const QString& name) {
-    services::group_service::NewGroupOptions options;
+    services::pedagogy::NewGroupOptions options;
     if (!name.isEmpty()) options.nom = name;
     return group(annee, niveau, math, teacher(teacher_name), 20, options);
 }
 
 Id TimetableScreenTest::add_session(Id group_id, Id room_id, int day, QTime start, QTime end) {
     return write([&](db::Session& s) {
-        return services::timetable_service::save_session(s, actor, group_id, room_id, day, start, end,
-                                                         kSlotFrom, kSlotTo)
+        return services::pedagogy::save_session(s, actor, group_id, room_id, day, start, end, kSlotFrom,
+                                                kSlotTo)
             .id;
     });
 }

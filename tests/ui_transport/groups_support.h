@@ -20,7 +20,7 @@ using darsova::testing::every_permission_but;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using Id = std::int64_t;
-namespace ts = services::transport_service;
+namespace ts = services::transport;
 
 // A list entry's data for a row identifier, as the forms' lists carry it.
 inline QVariant item(Id id) {

@@ -6,27 +6,27 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/assessment_service.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/registration_service.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_service.h"
-#include "darsova/services/student_service.h"
-#include "darsova/services/transport_groups.h"
-#include "darsova/services/transport_registrations.h"
-#include "darsova/services/transport_vehicles.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/staff/staff.h"
+#include "darsova/services/students/students.h"
+#include "darsova/services/transport/groups.h"
+#include "darsova/services/transport/registrations.h"
+#include "darsova/services/transport/vehicles.h"
 
 namespace darsova::testing::window_ui {
 
 namespace {
 
 using Id = std::int64_t;
-namespace ped = services::pedagogy_service;
-namespace grp = services::group_service;
-namespace reg = services::registration_service;
-namespace stu = services::student_service;
-namespace ts = services::transport_service;
+namespace ped = services::pedagogy;
+namespace grp = services::pedagogy;
+namespace reg = services::registrations;
+namespace stu = services::students;
+namespace ts = services::transport;
 
 constexpr int kStudents = 32;
 const char* const FAMILIES[] = {
@@ -49,11 +49,11 @@ void build_small_centre(const services::Actor& admin) {
             ped::save_school_year(s, admin, QStringLiteral("%1-%2").arg(start.year()).arg(start.year() + 1),
                                   start, start.addMonths(10), 5, Money(100));
         ped::set_active_year(s, admin, y.id);
-        services::settings_service::save_transport_choice(s, admin, true);
+        services::settings::save_transport_choice(s, admin, true);
         std::vector<std::pair<QString, bool>> presence;
-        for (const char* code : services::staff_service::STAFF_CATEGORIES)
+        for (const char* code : services::staff::STAFF_CATEGORIES)
             presence.emplace_back(QString::fromLatin1(code), true);
-        services::settings_service::save_staff_presence(s, admin, presence);
+        services::settings::save_staff_presence(s, admin, presence);
         return y.id;
     });
     std::vector<Id> levels, subjects;
@@ -131,15 +131,15 @@ void build_small_centre(const services::Actor& admin) {
             ts::enroll_transport(s, admin, students[static_cast<std::size_t>(i)], year, group,
                                  QString::fromLatin1(ts::TRIP_TYPES[0]), o);
         }
-        for (const char* code : services::staff_service::STAFF_CATEGORIES) {
-            services::staff_service::StaffData p;
+        for (const char* code : services::staff::STAFF_CATEGORIES) {
+            services::staff::StaffData p;
             p.categorie = QString::fromLatin1(code);
             p.nom = QStringLiteral("Benabdeljalil");
             p.prenom = QStringLiteral("Abdelhamid");
             p.salaire_mensuel = Money(3200);
-            services::staff_service::save_staff(s, admin, p);
+            services::staff::save_staff(s, admin, p);
         }
-        services::assessment_service::save_evaluation(
+        services::assessments::save_evaluation(
             s, admin, groups[0], QStringLiteral("Contrôle continu du premier trimestre — Groupe A"),
             start.addDays(30));
     });

@@ -4,7 +4,7 @@
 // ("Groupe A – 1AP – Sciences de la vie et de la terre – AMRANI"), a group of 32 students with
 // their guardians, a transport group with its fee and riders, salaried staff, an evaluation with
 // its scores; both centre questions answered yes.
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::testing::window_ui {
 

@@ -7,7 +7,7 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/exception_hook.h"
 

@@ -4,9 +4,9 @@
 #include <QFile>
 
 #include "darsova/database/base.h"
-#include "darsova/services/driver_service.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/staff/staff.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::workers_ui {
@@ -34,29 +34,29 @@ ui::components::AppContext WorkersScreenTest::context(const std::set<QString>& p
 }
 
 Id WorkersScreenTest::add_driver(const QString& nom, const QString& prenom, const QString& cin) {
-    services::driver_service::DriverData d;
+    services::drivers::DriverData d;
     d.nom = nom;
     d.prenom = prenom;
     d.cin = cin;
     d.telephone = QStringLiteral("0600000000");
-    return write([&](db::Session& s) { return services::driver_service::save_driver(s, admin, d).id; });
+    return write([&](db::Session& s) { return services::drivers::save_driver(s, admin, d).id; });
 }
 
 Id WorkersScreenTest::add_staff(const QString& categorie, const QString& nom, const QString& prenom,
                                 const QString& cin, const QString& salary, const QString& telephone) {
-    services::staff_service::StaffData d;
+    services::staff::StaffData d;
     d.categorie = categorie;
     d.nom = nom;
     d.prenom = prenom;
     if (!cin.isEmpty()) d.cin = cin;
     d.telephone = telephone;
     d.salaire_mensuel = optional_money_of(i18n::Value(salary));
-    return write([&](db::Session& s) { return services::staff_service::save_staff(s, admin, d).id; });
+    return write([&](db::Session& s) { return services::staff::save_staff(s, admin, d).id; });
 }
 
 void WorkersScreenTest::declare(bool transport, const std::set<QString>& categories) {
     write([&](db::Session& s) {
-        namespace settings = services::settings_service;
+        namespace settings = services::settings;
         settings::save_transport_choice(s, admin, transport);
         std::vector<std::pair<QString, bool>> presence;
         for (const char* code : models::STAFF_CATEGORIES)

@@ -15,7 +15,7 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/statistics_finance.h"
+#include "darsova/services/statistics/finance.h"
 
 namespace darsova::reports::annual_report {
 
@@ -44,7 +44,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
     const auto year = db::find<models::AnneeScolaire>(s, annee_id);
     if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
     // One read for every figure: the money-out journal serves both the months and the categories.
-    auto figures = services::statistics_service::annual_finance(s, annee_id);
+    auto figures = services::statistics::annual_finance(s, annee_id);
     const auto& f = figures.monthly;
 
     pdf_base::Story story = pdf_base::header_flowables(

@@ -5,7 +5,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

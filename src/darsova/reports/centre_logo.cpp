@@ -11,12 +11,12 @@
 
 #include "darsova/config.h"
 #include "darsova/database/attachment_files.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::reports::centre_logo {
 
-namespace settings = services::settings_service;
+namespace settings = services::settings;
 using darsova::BusinessError;
 
 QString logo_path() {
@@ -29,8 +29,8 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     const QString key = QString::fromUtf8(settings::LOGO_KEY);
     if (source.isEmpty()) {
         settings::store_setting(s, key, QString());
-        services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
-                                       Json{{"logo", nullptr}});
+        services::security::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
+                                  Json{{"logo", nullptr}});
         return {};
     }
     if (!QFileInfo::exists(source))
@@ -59,8 +59,8 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     });
     // Relative to the attachments folder: a restored database finds the logo in its own folder.
     settings::store_setting(s, key, db::stored_attachment_path(target));
-    services::audit_service::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
-                                   Json{{"logo", LOGO_FILE}});
+    services::security::audit(s, actor, QStringLiteral("LOGO"), QStringLiteral("PARAMETRES"), {},
+                              Json{{"logo", LOGO_FILE}});
     return target;
 }
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::reports::centre_logo {
 

@@ -8,7 +8,7 @@
 
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports {
 
@@ -59,8 +59,7 @@ void write_document(db::Session& s, const services::Actor& actor, const QString&
         return;
     }
     db::write_for_record(s, path, write, [&] {
-        services::audit_service::audit(s, actor, record.action, record.entity, record.entity_id,
-                                       record.details);
+        services::security::audit(s, actor, record.action, record.entity, record.entity_id, record.details);
     });
 }
 
@@ -77,8 +76,8 @@ void record_staged(db::Session& s, const StagedDocuments& staged) {
                                              QDir::toNativeSeparators(d.target).toStdString());
             },
             [&] {
-                services::audit_service::audit(s, d.actor, d.record.action, d.record.entity,
-                                               d.record.entity_id, d.record.details);
+                services::security::audit(s, d.actor, d.record.action, d.record.entity, d.record.entity_id,
+                                          d.record.details);
             });
     }
 }

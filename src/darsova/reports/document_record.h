@@ -13,11 +13,11 @@
 #include "darsova/database/engine.h"
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::reports {
 
-// The journal row of a written document (audit_service::audit's arguments).
+// The journal row of a written document (security::audit's arguments).
 struct DocumentRecord {
     QString action;
     QString entity;

@@ -9,9 +9,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/driver_alerts.h"
-#include "darsova/services/driver_contracts.h"
-#include "darsova/services/driver_permits.h"
+#include "darsova/services/drivers/alerts.h"
+#include "darsova/services/drivers/contracts.h"
+#include "darsova/services/drivers/permits.h"
 
 namespace darsova::reports::driver_reports {
 
@@ -21,7 +21,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;

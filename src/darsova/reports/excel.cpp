@@ -18,7 +18,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/xlsx_quote_prefix.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::excel {
 

@@ -10,7 +10,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::reports::excel {
 

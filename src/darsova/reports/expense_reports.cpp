@@ -13,8 +13,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/money_out_journal.h"
-#include "darsova/services/staff_costs.h"
+#include "darsova/services/expenses/money_out_journal.h"
+#include "darsova/services/payroll/staff_costs.h"
 
 namespace darsova::reports::expense_reports {
 
@@ -22,8 +22,8 @@ namespace {
 
 using i18n::tr;
 using i18n::Value;
-namespace es = services::expense_service;
-namespace sc = services::staff_cost_service;
+namespace es = services::expenses;
+namespace sc = services::payroll;
 
 const QString DASH = QStringLiteral("\u2014");
 // Followed by a source code of the journal ("expenses.src_DEPENSE", ...).

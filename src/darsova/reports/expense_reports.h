@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;
@@ -20,7 +20,7 @@ namespace darsova::reports::expense_reports {
 
 // "depenses.voir" (before anything is read). The totals by category, largest first, then the
 // detailed journal of start..end (both included) in date order, pay lines only where the actor
-// may see them (expense_service::visible_sources: salaried-staff pay needs "paie_personnel.voir"
+// may see them (expenses::visible_sources: salaried-staff pay needs "paie_personnel.voir"
 // besides both teacher and driver pay rights). Recorded without identifier, {"document":
 // "etat_depenses", "du", "au"} with ISO dates. Returns path.
 QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,

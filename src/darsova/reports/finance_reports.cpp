@@ -12,7 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
 

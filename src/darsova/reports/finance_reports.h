@@ -18,9 +18,9 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/services/money.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;
@@ -69,7 +69,7 @@ QString receipt_path(const QString& numero_recu);
 // The unpaid dues of unpaid_list(filters) as a PDF with their total; the audit record
 // "IMPRESSION" on "ECHEANCES" with {"document": "impayes", "lignes": rows}. Returns `path`.
 QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& actor,
-                   const services::finance_service::UnpaidFilter& filters = {});
+                   const services::finance::UnpaidFilter& filters = {});
 
 // The receipts statement of start..end (summary, then by mode, category, subject and day); the
 // audit record "IMPRESSION" on "PAIEMENTS" with {"document": "recettes", "du": start, "au": end}.

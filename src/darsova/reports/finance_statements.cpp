@@ -9,7 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
 
@@ -17,7 +17,7 @@ namespace {
 
 using i18n::tr;
 using i18n::Value;
-namespace fs = services::finance_service;
+namespace fs = services::finance;
 
 const QString DASH = QStringLiteral("\u2014");
 

@@ -12,8 +12,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::group_reports {
 
@@ -44,7 +44,7 @@ QString timetable(db::Session& s, std::int64_t group_id) {
 }
 
 std::vector<Row> member_rows(db::Session& s, std::int64_t group_id) {
-    const auto members = services::group_service::group_members(s, group_id);
+    const auto members = services::pedagogy::group_members(s, group_id);
     std::vector<std::int64_t> ids;
     for (const auto& ig : members) ids.push_back(ig.eleve_id);
     const auto students = db::select_by_ids<m::Eleve>(s, ids);
@@ -76,7 +76,7 @@ QString group_list_pdf(db::Session& s, std::int64_t group_id, const QString& pat
                        const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
     const auto g = db::get<m::GroupeScolaire>(s, group_id);
-    const auto cap = services::group_service::capacity_info(s, g);
+    const auto cap = services::pedagogy::capacity_info(s, g);
     const QString hours = timetable(s, g.id);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.group_list"));

@@ -15,7 +15,7 @@
 #include "darsova/foundation/value.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

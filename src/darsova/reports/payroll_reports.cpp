@@ -13,10 +13,10 @@
 #include "darsova/reports/pay_documents.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/staff_reports.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/teacher_pay_computation.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/teacher_pay/computation.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 
 namespace darsova::reports::payroll_reports {
 
@@ -25,8 +25,8 @@ namespace {
 using i18n::tr;
 using pdf_base::Row;
 namespace m = models;
-namespace tps = services::teacher_payroll_service;
-namespace dps = services::driver_payroll_service;
+namespace tps = services::teacher_pay;
+namespace dps = services::driver_pay;
 using pay_documents::DASH;
 using pay_documents::heading;
 using pay_documents::status_label;

@@ -1,6 +1,6 @@
 #include "darsova/reports/pdf_page.h"
 
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::reports::pdf_base {
 
@@ -34,8 +34,8 @@ double landscape_width_mm() {
 }
 
 void follow_paper_setting(db::Session& s) {
-    set_paper(services::settings_service::paper_format(s));
-    services::settings_service::set_paper_handler([](const QString& code) { set_paper(code); });
+    set_paper(services::settings::paper_format(s));
+    services::settings::set_paper_handler([](const QString& code) { set_paper(code); });
 }
 
 }  // namespace darsova::reports::pdf_base

@@ -11,9 +11,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/assessment_service.h"
-#include "darsova/services/attendance_service.h"
-#include "darsova/services/audit_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::pedagogy_reports {
 
@@ -70,7 +70,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
 
     std::vector<Row> rows;
     int n = 0;
-    for (const auto& line : services::attendance_service::attendance_sheet(s, occurrence.id))
+    for (const auto& line : services::attendance::attendance_sheet(s, occurrence.id))
         rows.push_back({QString::number(++n), line.code, line.nom,
                         line.statut ? tr("attendance." + *line.statut) : QString(), line.remarque});
     if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString(), QString()});
@@ -92,7 +92,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
 QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const QString& path,
                                const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto results = services::assessment_service::evaluation_results(s, evaluation_id);
+    const auto results = services::assessments::evaluation_results(s, evaluation_id);
     const auto& ev = results.evaluation;
     const auto group = db::get<m::GroupeScolaire>(s, ev.groupe_id);
     // The group's subject, not one stored on the evaluation.
@@ -139,7 +139,7 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
     story.push_back(pdf_base::kv_table(
         {{tr("nav.students"), student.nom_complet()}, {tr("students.code"), student.code}}));
 
-    const auto entries = services::assessment_service::student_transcript(s, eleve_id, annee_id);
+    const auto entries = services::assessments::student_transcript(s, eleve_id, annee_id);
     if (entries.empty())
         story.push_back(
             std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("assessments.no_scores")), st.normal));

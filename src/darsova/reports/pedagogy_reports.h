@@ -10,7 +10,7 @@
 
 #include "darsova/foundation/decimal.h"
 #include "darsova/reports/student_reports.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

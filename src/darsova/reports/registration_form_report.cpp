@@ -13,7 +13,7 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/registrations/enrolments.h"
 
 namespace darsova::reports::registration_form_report {
 
@@ -81,7 +81,7 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
         parent_rows));
 
     std::vector<models::InscriptionGroupe> enrolments;
-    for (auto& g : services::registration_service::student_enrollments(s, e->id, /*active_only=*/true))
+    for (auto& g : services::registrations::student_enrollments(s, e->id, /*active_only=*/true))
         if (!reg || g.inscription_annuelle_id == reg->id) enrolments.push_back(std::move(g));
     std::vector<std::int64_t> group_ids;
     for (const auto& g : enrolments) group_ids.push_back(g.groupe_id);

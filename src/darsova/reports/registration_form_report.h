@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

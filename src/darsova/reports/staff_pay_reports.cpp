@@ -9,14 +9,14 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pay_documents.h"
 #include "darsova/reports/staff_reports.h"
-#include "darsova/services/staff_pay.h"
+#include "darsova/services/staff_pay/pay_months.h"
 
 namespace darsova::reports::staff_pay_reports {
 
 namespace {
 
 using i18n::tr;
-namespace sps = services::staff_pay_service;
+namespace sps = services::staff_pay;
 
 const QString ENTITY = QString::fromLatin1(sps::Book::period_table);
 const QString VIEW = QString::fromLatin1(sps::Book::view);

@@ -11,8 +11,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/staff_reads.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/staff/reads.h"
+#include "darsova/services/staff/staff.h"
 
 namespace darsova::reports::staff_reports {
 
@@ -34,9 +34,9 @@ QString amount_cell(const std::optional<Decimal>& v) {
 QString staff_sheet_pdf(db::Session& s, std::int64_t staff_id, const QString& path,
                         const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto p = services::staff_service::get_staff(s, staff_id);
+    const auto p = services::staff::get_staff(s, staff_id);
     // The identity number and the salary are pay data: printed only for who may see staff pay.
-    const bool pay = services::staff_reads::sees_pay(actor);
+    const bool pay = services::staff::reads::sees_pay(actor);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("staff.sheet_title"));
     std::vector<std::pair<Value, Value>> rows{{tr("students.code"), p.code},

@@ -7,7 +7,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 
 namespace darsova::reports::student_list_data {
 
@@ -92,7 +92,7 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
         }
     }
     for (auto& r : rows) {
-        if (const auto p = services::finance_service::financial_parent(s, r.eleve_id)) {
+        if (const auto p = services::finance::financial_parent(s, r.eleve_id)) {
             r.parent = p->nom_complet();
             r.parent_tel = p->telephone.value_or(QString());
         }

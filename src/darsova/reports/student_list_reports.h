@@ -14,7 +14,7 @@
 
 #include "darsova/foundation/value.h"
 #include "darsova/reports/student_list_data.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::reports::student_list_reports {
 

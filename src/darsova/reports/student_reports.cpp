@@ -10,9 +10,9 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/payment_service.h"
-#include "darsova/services/registration_service.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::student_reports {
 
@@ -55,7 +55,7 @@ std::vector<Row> parent_rows(db::Session& s, std::int64_t eleve_id) {
 }
 
 std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
-    const auto enrolments = services::registration_service::student_enrollments(s, eleve_id);
+    const auto enrolments = services::registrations::student_enrollments(s, eleve_id);
     std::vector<std::int64_t> group_ids;
     for (const auto& ig : enrolments) group_ids.push_back(ig.groupe_id);
     const auto groups = db::select_by_ids<m::GroupeScolaire>(s, group_ids);
@@ -111,7 +111,7 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
         {tr("groups.name"), tr("groups.subject"), tr("common.start"), tr("groups.fee"), tr("common.status")},
         group_rows(s, e.id)));
 
-    const auto bal = services::payment_service::balance(s, {e.id});
+    const auto bal = services::finance::balance(s, {e.id});
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
     story.push_back(pdf_base::data_table(
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},

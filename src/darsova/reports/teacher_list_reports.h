@@ -12,7 +12,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::reports::teacher_list_reports {
 

@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

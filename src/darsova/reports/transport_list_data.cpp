@@ -55,7 +55,7 @@ std::vector<TransportGroupRow> transport_groups_list(db::Session& s) {
 }
 
 std::vector<DriverRow> drivers_list(db::Session& s) {
-    // The active licence of each driver: the latest recorded, as driver_service::active_permit
+    // The active licence of each driver: the latest recorded, as drivers::active_permit
     // takes it when data written by other means left several active.
     std::map<Id, PermisConduire> permits;
     for (auto& p : db::select<PermisConduire>(s, "WHERE actif = 1 ORDER BY id DESC"))

@@ -5,7 +5,7 @@
 // file is written; the file reaches its path only when that session commits. Each returns path.
 #include <QString>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
 class Session;

@@ -11,11 +11,11 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/transport_beneficiaries.h"
-#include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_groups.h"
-#include "darsova/services/transport_trips.h"
-#include "darsova/services/transport_vehicles.h"
+#include "darsova/services/transport/beneficiaries.h"
+#include "darsova/services/transport/circuits.h"
+#include "darsova/services/transport/groups.h"
+#include "darsova/services/transport/trips.h"
+#include "darsova/services/transport/vehicles.h"
 
 namespace darsova::reports::transport_reports {
 
@@ -25,7 +25,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-namespace ts = services::transport_service;
+namespace ts = services::transport;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString DOCUMENTS = perm::DOCUMENTS_VOIR;

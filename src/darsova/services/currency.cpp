@@ -2,8 +2,8 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/audit_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::services::currency {
 namespace {
@@ -120,19 +120,19 @@ bool has_financial_data(db::Session& s) {
 }
 
 bool is_locked(db::Session& s) {
-    if (settings_service::get(s, QString::fromLatin1(LOCK_KEY), {}) == QLatin1String("1")) return true;
+    if (settings::get(s, QString::fromLatin1(LOCK_KEY), {}) == QLatin1String("1")) return true;
     return has_financial_data(s);
 }
 
 void set_first_choice(db::Session& s, const QString& code) {
     const QString chosen = is_registered(code) ? code : QString::fromLatin1(DEFAULT);
-    settings_service::store_setting(s, QString::fromLatin1(SETTING_KEY), chosen);
-    settings_service::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    settings::store_setting(s, QString::fromLatin1(SETTING_KEY), chosen);
+    settings::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
     set_active_code(chosen);
 }
 
 QString load_active(db::Session& s) {
-    QString code = settings_service::get(s, QString::fromLatin1(SETTING_KEY), QString::fromLatin1(DEFAULT));
+    QString code = settings::get(s, QString::fromLatin1(SETTING_KEY), QString::fromLatin1(DEFAULT));
     if (code.isEmpty()) code = QString::fromLatin1(DEFAULT);
     set_active_code(code);
     return active_code();
@@ -143,11 +143,11 @@ void save_active(db::Session& s, const Actor& actor, const QString& code) {
     if (!is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     if (is_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
     const QString previous = load_active(s);
-    settings_service::store_setting(s, QString::fromLatin1(SETTING_KEY), code);
-    settings_service::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
-    audit_service::audit(
-        s, actor, previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
-        QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});
+    settings::store_setting(s, QString::fromLatin1(SETTING_KEY), code);
+    settings::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
+    security::audit(s, actor,
+                    previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
+                    QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});
     set_active_code(code);
 }
 

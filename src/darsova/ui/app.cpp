@@ -18,8 +18,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/security.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/security/access_control.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/exception_hook.h"
@@ -54,7 +54,7 @@ void set_app_user_model_id() {
 void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
         services::currency::load_active(s);
-        services::settings_service::migrate_support_phone(s);
+        services::settings::migrate_support_phone(s);
         reports::pdf_base::follow_paper_setting(s);
     });
 }
@@ -189,9 +189,8 @@ QIcon app_icon() {
 }
 
 QString centre_name() {
-    return db::session_scope(db::Read, [](db::Session& s) {
-        return services::settings_service::get(s, QStringLiteral("centre.nom"));
-    });
+    return db::session_scope(
+        db::Read, [](db::Session& s) { return services::settings::get(s, QStringLiteral("centre.nom")); });
 }
 
 void set_startup_failure_box(FailureBox box) {

@@ -14,7 +14,7 @@
 
 namespace darsova::ui {
 
-namespace bs = services::backup_service;
+namespace bs = services::backup;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-#include "darsova/services/backup_service.h"
+#include "darsova/services/backup/backups.h"
 
 class QThread;
 class QWidget;
@@ -45,7 +45,7 @@ class AutoBackup : public QObject {
 
     QThread* worker_ = nullptr;
     std::shared_ptr<void> slot_;
-    std::optional<services::backup_service::BuiltArchive> built_;
+    std::optional<services::backup::BuiltArchive> built_;
     std::exception_ptr error_;
 };
 

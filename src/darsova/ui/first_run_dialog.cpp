@@ -13,7 +13,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
@@ -102,17 +102,17 @@ void FirstRunDialog::_create() {
         components::prompts().warn(this, i18n::tr("errors.password_mismatch"));
         return;
     }
-    services::settings_service::FirstSetup setup{centre->text(),
-                                                 full_name->text(),
-                                                 username->text(),
-                                                 pw1->text(),
-                                                 lang->currentData().toString(),
-                                                 currency->currentData().toString()};
+    services::settings::FirstSetup setup{centre->text(),
+                                         full_name->text(),
+                                         username->text(),
+                                         pw1->text(),
+                                         lang->currentData().toString(),
+                                         currency->currentData().toString()};
     // first_setup switches the display currency of the process at once; a rolled-back creation
     // must not leave it switched.
     const QString previous_currency = services::currency::active_code();
     const auto created = components::run_service(
-        this, [&](db::Session& s) { return services::settings_service::first_setup(s, setup); });
+        this, [&](db::Session& s) { return services::settings::first_setup(s, setup); });
     if (!created) {
         services::currency::set_active_code(previous_currency);
         return;  // refused or failed, already shown: every field stays as typed

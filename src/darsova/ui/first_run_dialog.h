@@ -3,7 +3,7 @@
 // it, chooses the administrator's full name, user name and password, the interface language and
 // the currency, which is locked from then on. Choosing a language switches the whole process to it
 // at once (texts, direction), the form included. Everything is written in one transaction
-// (settings_service::first_setup); the administrator is then signed in directly with the actor the dialog
+// (settings::first_setup); the administrator is then signed in directly with the actor the dialog
 // hands back.
 #include <QDialog>
 #include <QString>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 class QComboBox;
 class QLabel;

@@ -6,26 +6,26 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/attendance_history.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/attendance/history.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/services/common.h"
-#include "darsova/services/dashboard_indicators.h"
-#include "darsova/services/dashboard_series.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/dashboard/indicators.h"
+#include "darsova/services/dashboard/series.h"
+#include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/background_task.h"
 
 namespace darsova::ui {
 
 namespace {
 
-namespace ds = services::dashboard_service;
+namespace ds = services::dashboard;
 
 // The dashboard's reads in parts of about the same weight, each on a thread of its own: the disk
 // serves several reads at once far faster than the same reads one after another.
 constexpr int kParts = 3;
 
 std::optional<std::int64_t> active_year(db::Session& s) {
-    const auto year = services::pedagogy_service::active_year(s);
+    const auto year = services::pedagogy::active_year(s);
     return year ? std::optional<std::int64_t>(year->id) : std::nullopt;
 }
 
@@ -83,8 +83,8 @@ void FirstScreenWarmup::read_part(int part) {
                     // beside the indicators read above.
                     const auto [first, last] =
                         services::common::month_bounds(services::common::month_key(today));
-                    services::attendance_service::absence_counts(s, first, last);
-                    if (!stop_) services::attendance_service::unresolved_past_sessions(s, year, today);
+                    services::attendance::absence_counts(s, first, last);
+                    if (!stop_) services::attendance::unresolved_past_sessions(s, year, today);
                 }
             }
         });

@@ -8,7 +8,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/theme.h"
 
@@ -16,8 +16,7 @@ namespace darsova::ui {
 
 QString saved_language() {
     const QString lang = db::session_scope(db::Read, [](db::Session& s) {
-        return services::settings_service::get(s,
-                                               QString::fromLatin1(services::settings_service::LANGUAGE_KEY));
+        return services::settings::get(s, QString::fromLatin1(services::settings::LANGUAGE_KEY));
     });
     return lang.isEmpty() ? QStringLiteral("fr") : lang;
 }

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 class QLabel;
 class QLineEdit;

@@ -20,8 +20,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
@@ -79,7 +79,7 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
     : QMainWindow(nullptr), ctx(std::move(context)), factories(std::move(page_factories_)) {
     // A failed read is logged by query and leaves the year empty; the window opens all the same.
     const auto year = components::query([](db::Session& s) -> std::optional<std::int64_t> {
-        const auto y = services::pedagogy_service::active_year(s);
+        const auto y = services::pedagogy::active_year(s);
         if (!y) return std::nullopt;
         return y->id;
     });
@@ -382,8 +382,8 @@ void MainWindow::_fit_to_screen() {
 }
 
 void MainWindow::apply_transport_visibility() {
-    const auto answer = components::query(
-        [](db::Session& s) { return services::settings_service::transport_enabled(s); }, this);
+    const auto answer =
+        components::query([](db::Session& s) { return services::settings::transport_enabled(s); }, this);
     const bool enabled = answer && *answer;
     for (int row = 0; row < nav->count(); ++row) {
         QListWidgetItem* item = nav->item(row);

@@ -13,7 +13,7 @@
 #include <map>
 #include <optional>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"

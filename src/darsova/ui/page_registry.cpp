@@ -4,10 +4,10 @@
 #include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/dashboard/dashboard_page.h"
 #include "darsova/ui/modules/documents/documents_page.h"
+#include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "darsova/ui/modules/parents/parents_page.h"
-#include "darsova/ui/modules/payroll/expenses_page.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/registrations/registrations_page.h"
 #include "darsova/ui/modules/settings/settings_page.h"
@@ -44,7 +44,7 @@ PageFactories page_factories() {
         return new registrations::RegistrationsPage(ctx);
     };
     factories[QStringLiteral("expenses")] = [](components::AppContext& ctx) {
-        return new payroll::ExpensesPage(ctx);
+        return new expenses::ExpensesPage(ctx);
     };
     factories[QStringLiteral("finance")] = [](components::AppContext& ctx) {
         return new finance::FinancePage(ctx);

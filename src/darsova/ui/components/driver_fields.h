@@ -6,29 +6,24 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <vector>
 
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/table_model.h"
 
-class QBoxLayout;
 class QComboBox;
-class QDialog;
 class QHBoxLayout;
 class QLineEdit;
-class QPushButton;
 class QWidget;
 
-namespace darsova::ui::components {
-class DateField;
-}  // namespace darsova::ui::components
 namespace darsova::services {
 struct Choice;
 }
 
-namespace darsova::ui::drivers {
+namespace darsova::ui::components {
+
+class DateField;
 
 // The file types a driver's papers may be: what the chooser lists and what the services accept.
 inline constexpr const char* DOCUMENT_FILTER = "Documents (*.pdf *.png *.jpg *.jpeg)";
@@ -53,8 +48,8 @@ void fill_districts(QComboBox* combo, const std::vector<services::Choice>& activ
 
 // The cells of a settlement (date, month, amount, mode, reference) and of an advance (date, amount,
 // balance, reason, status) as the driver and staff pay files list them.
-std::vector<i18n::Value> settlement_cells(const services::driver_reads::SettlementRow& r);
-std::vector<i18n::Value> advance_cells(const services::driver_reads::AdvanceRow& a);
+std::vector<i18n::Value> settlement_cells(const services::drivers::reads::SettlementRow& r);
+std::vector<i18n::Value> advance_cells(const services::drivers::reads::AdvanceRow& a);
 
 // The heading of a person's file: name, code and status. In an Arabic window it starts from the
 // right even though the name is in Latin letters (a leading right-to-left mark sets the
@@ -82,4 +77,4 @@ std::optional<AskedDocument> ask_document(QWidget* parent);
 // attachments (db::openable_attachment); tells the user why otherwise.
 void open_attachments(QWidget* parent, const std::vector<QString>& paths);
 
-}  // namespace darsova::ui::drivers
+}  // namespace darsova::ui::components

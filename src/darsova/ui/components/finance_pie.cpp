@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/statistics_finance.h"
+#include "darsova/services/statistics/finance.h"
 #include "darsova/ui/components/charts.h"
 
 namespace darsova::ui::components {
@@ -53,7 +53,7 @@ void FinancePieCard::redraw() {
         // Totals are summed exactly; only the ring's geometry needs floating point.
         Decimal amount;
         if (idx <= 0) {
-            amount = services::statistics_service::series_total(s);
+            amount = services::statistics::series_total(s);
         } else if (size_t(idx - 1) < s.size()) {
             amount = s[size_t(idx - 1)];
         }

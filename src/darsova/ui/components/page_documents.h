@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 class QWidget;
 

@@ -36,7 +36,7 @@ PersonClosing add_person_closing(QWidget* dialog, QFormLayout* form, const std::
     form->addRow(i18n::tr("common.status"), out.status);
 
     out.photo = named(new QLineEdit(photo), "photo");
-    form->addRow(i18n::tr("students.photo"), drivers::file_row(dialog, out.photo));
+    form->addRow(i18n::tr("students.photo"), file_row(dialog, out.photo));
 
     out.notes = named(new QPlainTextEdit(notes), "observations");
     out.notes->setFixedHeight(60);

@@ -72,7 +72,7 @@ void PersonList::refresh() {
 
 void PersonList::apply_search() {
     BusyCursor busy;
-    table->set_rows(drivers::matching(listed_, search->text()));
+    table->set_rows(matching(listed_, search->text()));
 }
 
 std::optional<std::int64_t> PersonList::selected_for(const QPushButton* action) const {

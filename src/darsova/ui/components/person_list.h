@@ -57,8 +57,7 @@ class PersonList : public QWidget, public Page {
     void on_double_click(std::function<void()> run);
 
     // The rows of that status (none: every status), with the texts a search looks in.
-    virtual std::vector<drivers::SearchedRow> read_rows(db::Session& s,
-                                                        const std::optional<QString>& status) = 0;
+    virtual std::vector<SearchedRow> read_rows(db::Session& s, const std::optional<QString>& status) = 0;
 
     // The selected person, when `action` is enabled.
     std::optional<std::int64_t> selected_for(const QPushButton* action) const;
@@ -79,7 +78,7 @@ class PersonList : public QWidget, public Page {
     void apply_search();
 
     FlowLayout* flow_ = nullptr;
-    std::vector<drivers::SearchedRow> listed_;
+    std::vector<SearchedRow> listed_;
 };
 
 }  // namespace darsova::ui::components

@@ -15,7 +15,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_page.h"
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -48,7 +48,7 @@ void set_receipt_page(QPrinter& printer) {
 ReceiptPreviewDialog::ReceiptPreviewDialog(AppContext& context, std::int64_t id, QWidget* parent)
     : QDialog(parent), ctx(context), payment_id(id) {
     const auto number =
-        query([&](db::Session& s) { return services::finance_reads::receipt_number(s, payment_id); }, this);
+        query([&](db::Session& s) { return services::finance::reads::receipt_number(s, payment_id); }, this);
     num = number ? *number : QString::number(payment_id);
     const QString title = i18n::tr("receipt_preview.title", {{QStringLiteral("n"), num}});
     setWindowTitle(title);

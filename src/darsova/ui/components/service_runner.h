@@ -17,7 +17,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 class QWidget;
 

@@ -9,8 +9,8 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
-#include "darsova/services/assessment_reads.h"
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
@@ -24,7 +24,7 @@ namespace {
 using components::guarded;
 using components::named;
 using Id = std::int64_t;
-namespace ar = services::assessment_reads;
+namespace ar = services::assessments::reads;
 
 }  // namespace
 
@@ -79,8 +79,8 @@ void AveragesTab::load() {
     std::vector<components::TableRow> rows;
     if (chosen.isValid()) {
         const Id gid = chosen.toLongLong();
-        const auto ranked = components::query(
-            [&](db::Session& s) { return services::assessment_service::group_averages(s, gid); });
+        const auto ranked =
+            components::query([&](db::Session& s) { return services::assessments::group_averages(s, gid); });
         if (ranked) {
             rows.reserve(ranked->size());
             int position = 0;

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/assessment_reads.h"
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -18,7 +18,7 @@ namespace darsova::ui::assessments {
 namespace {
 
 using Id = std::int64_t;
-namespace ar = services::assessment_reads;
+namespace ar = services::assessments::reads;
 
 // A spin box over [low, high], widened to reach the stored value so that showing it never changes it.
 QDoubleSpinBox* value_box(double low, double high, double step, double value, const char* name) {
@@ -96,9 +96,9 @@ void EvaluationDialog::save() {
     state.commit(
         this,
         [&](db::Session& s) {
-            return services::assessment_service::save_evaluation(s, ctx.actor, group_id, title->text(), d,
-                                                                 two_decimals(max->value()),
-                                                                 two_decimals(coef->value()), evaluation_id)
+            return services::assessments::save_evaluation(s, ctx.actor, group_id, title->text(), d,
+                                                          two_decimals(max->value()),
+                                                          two_decimals(coef->value()), evaluation_id)
                 .id;
         },
         evaluation_id);

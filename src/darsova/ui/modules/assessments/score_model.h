@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <vector>
 
-#include "darsova/services/assessment_results.h"
+#include "darsova/services/assessments/results.h"
 
 namespace darsova::ui::assessments {
 
@@ -17,7 +17,7 @@ class ScoreModel : public QAbstractTableModel {
     static constexpr int COL_NAME = 1;
     static constexpr int COL_SCORE = 2;
 
-    using Row = services::assessment_service::ResultRow;
+    using Row = services::assessments::ResultRow;
 
     // `titles`: the three column titles, already translated.
     explicit ScoreModel(QStringList titles, QObject* parent = nullptr);

@@ -11,8 +11,8 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
-#include "darsova/services/assessment_reads.h"
-#include "darsova/services/assessment_service.h"
+#include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
@@ -28,8 +28,8 @@ namespace {
 using components::guarded;
 using components::named;
 using Id = std::int64_t;
-namespace ar = services::assessment_reads;
-namespace as = services::assessment_service;
+namespace ar = services::assessments::reads;
+namespace as = services::assessments;
 
 std::vector<components::TableRow> evaluation_table_rows(const std::vector<ar::EvaluationRow>& rows) {
     std::vector<components::TableRow> out;

@@ -8,8 +8,8 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/attendance_reads.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/attendance/reads.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
@@ -29,8 +29,8 @@ using components::named;
 using components::remark_cell;
 using components::TableRow;
 using Id = std::int64_t;
-namespace as = services::attendance_service;
-namespace ar = services::attendance_reads;
+namespace as = services::attendance;
+namespace ar = services::attendance::reads;
 
 constexpr int LIST_WIDTH = 220;  // the group and teacher lists' least width
 

@@ -15,7 +15,7 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
-#include "darsova/services/attendance_reads.h"
+#include "darsova/services/attendance/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -31,8 +31,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace as = services::attendance_service;
-namespace ar = services::attendance_reads;
+namespace as = services::attendance;
+namespace ar = services::attendance::reads;
 
 const QString DASH = QStringLiteral("—");
 constexpr int GROUP_WIDTH = 260;  // the group list's least width

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
 #include "darsova/ui/page.h"
@@ -50,7 +50,7 @@ class StudentAbsencesTab : public QWidget, public Page {
 
     components::AppContext& ctx;
     std::optional<std::int64_t> occurrence_id;
-    std::vector<services::attendance_service::SheetLine> lines;
+    std::vector<services::attendance::SheetLine> lines;
     QComboBox* group = nullptr;
     QDateEdit* day = nullptr;
     QComboBox* session = nullptr;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "darsova/services/attendance_reads.h"
+#include "darsova/services/attendance/reads.h"
 
 namespace darsova::ui::attendance {
 
@@ -25,7 +25,7 @@ class TeacherAbsenceModel : public QAbstractTableModel {
     static constexpr int COLUMNS = 6;
 
     // A teacher's line as read (the id is the teacher's), then as marked on screen.
-    using Row = services::attendance_reads::TeacherAbsenceLine;
+    using Row = services::attendance::reads::TeacherAbsenceLine;
 
     // `titles`: the six column titles, already translated.
     explicit TeacherAbsenceModel(QStringList titles, QObject* parent = nullptr);

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/attendance_reads.h"
-#include "darsova/services/attendance_service.h"
+#include "darsova/services/attendance/reads.h"
+#include "darsova/services/attendance/roll_call.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
@@ -26,7 +26,7 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace as = services::attendance_service;
+namespace as = services::attendance;
 using Row = TeacherAbsenceModel::Row;
 
 }  // namespace
@@ -116,7 +116,7 @@ void TeacherAbsencesTab::refresh() {
     auto grid = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return services::attendance_reads::teacher_absence_day(s, ctx.actor, d);
+            return services::attendance::reads::teacher_absence_day(s, ctx.actor, d);
         },
         this);
     read_ok_ = grid.has_value();

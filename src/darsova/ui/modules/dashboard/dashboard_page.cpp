@@ -11,8 +11,8 @@
 #include "darsova/config.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/dashboard_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/dashboard/dashboard.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/finance_pie.h"
 #include "darsova/ui/components/widgets.h"
@@ -22,8 +22,8 @@
 
 namespace darsova::ui::dashboard {
 
-namespace ds = services::dashboard_service;
-namespace settings = services::settings_service;
+namespace ds = services::dashboard;
+namespace settings = services::settings;
 
 namespace {
 

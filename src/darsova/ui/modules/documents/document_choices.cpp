@@ -9,7 +9,7 @@ namespace darsova::ui::documents {
 
 namespace {
 
-namespace pc = services::print_choices;
+namespace pc = services::documents;
 
 struct NamedLoader {
     const char* name;

@@ -5,11 +5,11 @@
 #include <QString>
 #include <optional>
 
-#include "darsova/services/print_choices.h"
+#include "darsova/services/documents/print_choices.h"
 
 namespace darsova::ui::documents {
 
-using services::print_choices::Entries;
+using services::documents::Entries;
 using ChoiceLoader = Entries (*)(db::Session&);
 
 // The loader of the list of that name ("year", "level", ... "category"), or nullptr.

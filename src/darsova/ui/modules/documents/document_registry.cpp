@@ -19,9 +19,9 @@
 #include "darsova/reports/transport_list_reports.h"
 #include "darsova/reports/transport_reports.h"
 #include "darsova/services/common.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/staff_pay.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/staff_pay/pay_months.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 
 namespace darsova::ui::documents {
 
@@ -107,7 +107,7 @@ QString group_list(db::Session& s, const Values& v, const QString& path, const A
 }
 
 QString unpaid(db::Session& s, const Values& v, const QString& path, const Actor& a) {
-    services::finance_service::UnpaidFilter f;
+    services::finance::UnpaidFilter f;
     f.annee_id = opt_id(v, "annee_id");
     f.categorie = opt_text(v, "categorie");
     return reports::finance_reports::unpaid_pdf(s, path, a, f);
@@ -348,13 +348,13 @@ std::int64_t pay_period(db::Session& s, const Actor& actor, PayKind kind, std::i
                         const QString& mois) {
     switch (kind) {
         case PayKind::Driver:
-            return services::driver_payroll_service::ledger.get_period(s, actor, person, mois).id;
+            return services::driver_pay::ledger.get_period(s, actor, person, mois).id;
         case PayKind::Staff:
-            return services::staff_pay_service::ledger.get_period(s, actor, person, mois).id;
+            return services::staff_pay::ledger.get_period(s, actor, person, mois).id;
         case PayKind::Teacher:
             break;
     }
-    return services::teacher_payroll_service::ledger.get_period(s, actor, person, mois).id;
+    return services::teacher_pay::ledger.get_period(s, actor, person, mois).id;
 }
 
 }  // namespace darsova::ui::documents

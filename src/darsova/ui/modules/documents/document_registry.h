@@ -14,7 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/page_documents.h"
 
 namespace darsova::ui::documents {

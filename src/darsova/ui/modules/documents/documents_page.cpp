@@ -268,7 +268,7 @@ void DocumentsPage::refill_staff(QComboBox* staff, const QVariant& categorie) {
     std::optional<QString> type;
     if (categorie.isValid()) type = categorie.toString();
     const auto entries =
-        components::query([&](db::Session& s) { return services::print_choices::staff(s, type); });
+        components::query([&](db::Session& s) { return services::documents::staff(s, type); });
     fill(staff, combo_items(entries), false, staff->currentData());
 }
 

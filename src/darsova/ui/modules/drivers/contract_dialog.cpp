@@ -16,7 +16,7 @@ namespace darsova::ui::drivers {
 namespace {
 
 using components::named;
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 std::optional<QString> trimmed_or_none(const QString& text) {
     const QString t = text.trimmed();
@@ -52,9 +52,9 @@ ContractDialog::ContractDialog(components::AppContext& context, std::int64_t dri
         kinds.push_back({contract_kind_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
     components::fill_combo(kind, kinds);
     ref = named(new QLineEdit, "reference");
-    signed_on = named(opt_date(components::qdate()), "date_signature");
-    start = named(opt_date(components::qdate()), "date_debut");
-    end = named(opt_date(), "date_fin");
+    signed_on = named(components::opt_date(components::qdate()), "date_signature");
+    start = named(components::opt_date(components::qdate()), "date_debut");
+    end = named(components::opt_date(), "date_fin");
     scan = named(new QLineEdit, "scan");
     notes = named(new QLineEdit, "observations");
 
@@ -63,7 +63,7 @@ ContractDialog::ContractDialog(components::AppContext& context, std::int64_t dri
     form->addRow(i18n::tr("drivers.signed"), signed_on);
     form->addRow(components::required_label(i18n::tr("common.start")), start);
     form->addRow(i18n::tr("common.end"), end);
-    form->addRow(i18n::tr("drivers.scan"), file_row(this, scan));
+    form->addRow(i18n::tr("drivers.scan"), components::file_row(this, scan));
     form->addRow(i18n::tr("drivers.observations"), notes);
     save_button = state.save_bar(this, layout, [this] { save(); });
 }
@@ -71,10 +71,10 @@ ContractDialog::ContractDialog(components::AppContext& context, std::int64_t dri
 ds::ContractData ContractDialog::data() const {
     ds::ContractData d;
     d.kind = kind->currentData().toString();
-    d.start = opt_value(start).value_or(QDate());
-    d.end = opt_value(end);
+    d.start = components::opt_value(start).value_or(QDate());
+    d.end = components::opt_value(end);
     d.reference = trimmed_or_none(ref->text());
-    d.signed_on = opt_value(signed_on);
+    d.signed_on = components::opt_value(signed_on);
     d.parent_id = parent_contract;
     if (!scan->text().isEmpty()) d.scan = scan->text();
     d.notes = trimmed_or_none(notes->text());
@@ -82,7 +82,7 @@ ds::ContractData ContractDialog::data() const {
 }
 
 void ContractDialog::save() {
-    if (!opt_value(start)) {
+    if (!components::opt_value(start)) {
         components::prompts().warn(this,
                                    i18n::tr("errors.field_required", {{"field", i18n::tr("common.start")}}));
         return;

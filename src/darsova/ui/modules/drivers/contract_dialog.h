@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/driver_contracts.h"
+#include "darsova/services/drivers/contracts.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -26,7 +26,7 @@ class ContractDialog : public QDialog {
                    std::optional<std::int64_t> parent_contract = std::nullopt, QWidget* parent = nullptr);
 
     // What Save sends (the start date is checked before).
-    services::driver_service::ContractData data() const;
+    services::drivers::ContractData data() const;
 
     components::AppContext& ctx;
     std::int64_t driver_id;

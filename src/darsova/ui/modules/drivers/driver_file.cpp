@@ -1,8 +1,8 @@
 #include "darsova/ui/modules/drivers/driver_file.h"
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_documents.h"
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/documents.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/status_texts.h"
@@ -20,8 +20,8 @@ using components::rows_of;
 using components::TableRow;
 using Id = std::int64_t;
 using services::Actor;
-namespace reads = services::driver_reads;
-namespace ds = services::driver_service;
+namespace reads = services::drivers::reads;
+namespace ds = services::drivers;
 
 std::optional<Id> selected(const DataTable* table) {
     const QVariant id = table->selected_id();
@@ -137,7 +137,7 @@ bool DriverFile::read_head() {
     const Id id = driver_id;
     const auto d = components::query([id](db::Session& s) { return reads::file_head(s, id); }, this);
     if (!d) return false;
-    show_head(d->code, d->nom_complet(), file_heading(d->nom_complet(), d->code, d->statut));
+    show_head(d->code, d->nom_complet(), components::file_heading(d->nom_complet(), d->code, d->statut));
     return true;
 }
 
@@ -146,7 +146,7 @@ void DriverFile::open_selected(const DataTable* table, StoredPaths read) {
     if (!id) return;
     const Id driver = driver_id;
     const auto paths = components::query([&](db::Session& s) { return read(s, ctx.actor, driver, *id); });
-    if (paths) open_attachments(this, *paths);
+    if (paths) components::open_attachments(this, *paths);
 }
 
 void DriverFile::new_permit() {
@@ -185,10 +185,10 @@ void DriverFile::open_contract_scan() {
 }
 
 void DriverFile::add_doc() {
-    const auto doc = ask_document(this);
+    const auto doc = components::ask_document(this);
     if (!doc) return;
     const auto added = components::run_service(this, [&](db::Session& s) {
-        return services::driver_service::add_document(s, ctx.actor, driver_id, doc->kind, doc->path).id;
+        return services::drivers::add_document(s, ctx.actor, driver_id, doc->kind, doc->path).id;
     });
     if (added) ctx.changed(this);
 }

@@ -5,7 +5,7 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -18,8 +18,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ds = services::driver_service;
-namespace reads = services::driver_reads;
+namespace ds = services::drivers;
+namespace reads = services::drivers::reads;
 
 struct Loaded {
     std::optional<reads::DriverRecord> record;
@@ -60,17 +60,18 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
                                     opt(d->adresse), opt(d->contact_urgence)}
           : components::PersonLines{});
 
-    birth = named(opt_date(d ? d->date_naissance : std::nullopt), "date_naissance");
+    birth = named(components::opt_date(d ? d->date_naissance : std::nullopt), "date_naissance");
     form->addRow(i18n::tr("students.birthdate"), birth);
 
     district = named(new QComboBox, "quartier");
-    fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
-                   rec ? rec->district : std::nullopt, d ? d->quartier_id : std::nullopt);
+    components::fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
+                               rec ? rec->district : std::nullopt, d ? d->quartier_id : std::nullopt);
     form->addRow(i18n::tr("students.district"), district);
 
-    hired = named(opt_date(d ? d->date_recrutement
-                             : (driver_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
-                  "date_recrutement");
+    hired = named(
+        components::opt_date(d ? d->date_recrutement
+                               : (driver_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
+        "date_recrutement");
     form->addRow(i18n::tr("drivers.hired"), hired);
 
     salary = named(components::money_spin(), "salaire");
@@ -112,8 +113,8 @@ ds::DriverFormInput DriverForm::input() const {
     d.telephone2 = text("telephone2");
     d.adresse = text("adresse");
     d.contact_urgence = text("contact_urgence");
-    d.date_naissance = state.given(birth, opt_value(birth).value_or(QDate()));
-    d.date_recrutement = state.given(hired, opt_value(hired).value_or(QDate()));
+    d.date_naissance = state.given(birth, components::opt_value(birth).value_or(QDate()));
+    d.date_recrutement = state.given(hired, components::opt_value(hired).value_or(QDate()));
     const QVariant place = district->currentData();
     if (place.isValid() || state.editing())
         d.quartier_id = state.given(district, place.isValid() ? place.toLongLong() : Id(0));

@@ -19,7 +19,7 @@
 #include <map>
 #include <optional>
 
-#include "darsova/services/driver_service.h"
+#include "darsova/services/drivers/drivers.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/person_form.h"
@@ -36,7 +36,7 @@ class DriverForm : public QDialog, public components::PersonForm {
     // What one press of Save sends: for a new driver every field and the status chosen, for an
     // edit the fields and status the user changed (the service keeps the rest), and the salary
     // only when changed and visible.
-    services::driver_service::DriverFormInput input() const;
+    services::drivers::DriverFormInput input() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> driver_id;

@@ -1,7 +1,7 @@
 #include "darsova/ui/modules/drivers/driver_payments_file.h"
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -11,7 +11,7 @@ namespace darsova::ui::drivers {
 namespace {
 
 using components::TableRow;
-namespace reads = services::driver_reads;
+namespace reads = services::drivers::reads;
 
 }  // namespace
 
@@ -42,9 +42,11 @@ bool DriverPaymentsFile::read_head() {
         [&](db::Session& s) {
             const auto file = reads::pay_file(s, ctx.actor, id);
             Shown out;
-            out.header = file_heading(file.driver.nom_complet(), file.driver.code, file.driver.statut);
-            for (const auto& r : file.settlements) out.pay.emplace_back(r.id, settlement_cells(r));
-            for (const auto& a : file.advances) out.adv.emplace_back(a.id, advance_cells(a));
+            out.header =
+                components::file_heading(file.driver.nom_complet(), file.driver.code, file.driver.statut);
+            for (const auto& r : file.settlements)
+                out.pay.emplace_back(r.id, components::settlement_cells(r));
+            for (const auto& a : file.advances) out.adv.emplace_back(a.id, components::advance_cells(a));
             return out;
         },
         this);

@@ -1,8 +1,8 @@
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_reads.h"
-#include "darsova/services/driver_service.h"
+#include "darsova/services/drivers/drivers.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
@@ -16,7 +16,7 @@ namespace darsova::ui::drivers {
 
 namespace {
 
-namespace reads = services::driver_reads;
+namespace reads = services::drivers::reads;
 
 QStringList list_headers(bool sensitive) {
     QStringList out = i18n::tr_all({"students.code", "parents.name"});
@@ -39,7 +39,7 @@ components::ListFrame frame(const services::Actor& actor) {
     const bool sensitive = may(actor, perm::CHAUFFEURS_DONNEES_SENSIBLES);
     return {"drivers",
             "drivers.search_hint",
-            components::status_items(services::driver_service::DRIVER_STATUSES),
+            components::status_items(services::drivers::DRIVER_STATUSES),
             "drivers.new",
             may(actor, perm::CHAUFFEURS_GERER) && sensitive,
             list_headers(sensitive)};
@@ -68,10 +68,11 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent)
     on_double_click(slot(&DriversTab::open_pay_file));
 }
 
-std::vector<SearchedRow> DriversTab::read_rows(db::Session& s, const std::optional<QString>& wanted) {
+std::vector<components::SearchedRow> DriversTab::read_rows(db::Session& s,
+                                                           const std::optional<QString>& wanted) {
     const auto rows = reads::driver_rows(s, wanted, sensitive);
     components::CellTexts texts;  // each status text once, not once per row
-    std::vector<SearchedRow> out;
+    std::vector<components::SearchedRow> out;
     out.reserve(rows.size());
     for (const auto& r : rows) {
         std::vector<i18n::Value> cells;

@@ -32,7 +32,8 @@ class DriversTab : public components::PersonList {
     void export_list();
 
   private:
-    std::vector<SearchedRow> read_rows(db::Session& s, const std::optional<QString>& status) override;
+    std::vector<components::SearchedRow> read_rows(db::Session& s,
+                                                   const std::optional<QString>& status) override;
 };
 
 }  // namespace darsova::ui::drivers

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_reads.h"
+#include "darsova/services/drivers/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -16,8 +16,8 @@ namespace darsova::ui::drivers {
 namespace {
 
 using components::named;
-namespace ds = services::driver_service;
-namespace reads = services::driver_reads;
+namespace ds = services::drivers;
+namespace reads = services::drivers::reads;
 
 std::optional<QString> trimmed_or_none(const QString& text) {
     const QString t = text.trimmed();
@@ -56,10 +56,10 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
         item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
         item->setCheckState(read->checked.count(c.id) ? Qt::Checked : Qt::Unchecked);
     }
-    issued = named(opt_date(p ? p->date_delivrance : std::nullopt), "date_delivrance");
-    expires = named(opt_date(p ? p->date_expiration : std::nullopt), "date_expiration");
+    issued = named(components::opt_date(p ? p->date_delivrance : std::nullopt), "date_delivrance");
+    expires = named(components::opt_date(p ? p->date_expiration : std::nullopt), "date_expiration");
     authority = named(new QLineEdit(p ? p->autorite.value_or(QString()) : QString()), "autorite");
-    verified = named(opt_date(p ? p->date_verification : std::nullopt), "date_verification");
+    verified = named(components::opt_date(p ? p->date_verification : std::nullopt), "date_verification");
     recto = named(new QLineEdit, "scan_recto");
     verso = named(new QLineEdit, "scan_verso");
     notes = named(new QLineEdit(p ? p->observations.value_or(QString()) : QString()), "observations");
@@ -74,8 +74,8 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
     form->addRow(i18n::tr("drivers.authority"), authority);
     form->addRow(i18n::tr("drivers.verified_on"), verified);
     form->addRow(QString(), hint);
-    form->addRow(i18n::tr("drivers.scan_front"), file_row(this, recto));
-    form->addRow(i18n::tr("drivers.scan_back"), file_row(this, verso));
+    form->addRow(i18n::tr("drivers.scan_front"), components::file_row(this, recto));
+    form->addRow(i18n::tr("drivers.scan_back"), components::file_row(this, verso));
     form->addRow(i18n::tr("drivers.observations"), notes);
     if (p) state.loaded(this);
     save_button = state.save_bar(this, layout, [this] { save(); });
@@ -87,10 +87,10 @@ ds::PermitData PermitDialog::data() const {
     for (int i = 0; i < cats->count(); ++i)
         if (cats->item(i)->checkState() == Qt::Checked)
             d.category_ids.push_back(cats->item(i)->data(Qt::UserRole).toLongLong());
-    d.issued = opt_value(issued);
-    d.expires = opt_value(expires);
+    d.issued = components::opt_value(issued);
+    d.expires = components::opt_value(expires);
     d.authority = trimmed_or_none(authority->text());
-    d.verified_on = opt_value(verified);
+    d.verified_on = components::opt_value(verified);
     d.scan_recto = chosen(recto);
     d.scan_verso = chosen(verso);
     d.notes = trimmed_or_none(notes->text());

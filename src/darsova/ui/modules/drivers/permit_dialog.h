@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/driver_permits.h"
+#include "darsova/services/drivers/permits.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -28,7 +28,7 @@ class PermitDialog : public QDialog {
 
     // What Save sends: the ticked categories in list order (ascending code), dates blank as none,
     // trimmed authority and notes, a scan only when one was chosen.
-    services::driver_service::PermitData data() const;
+    services::drivers::PermitData data() const;
 
     components::AppContext& ctx;
     std::int64_t driver_id;

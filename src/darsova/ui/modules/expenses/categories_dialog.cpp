@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/expense_reads.h"
-#include "darsova/services/expense_service.h"
+#include "darsova/services/expenses/expenses.h"
+#include "darsova/services/expenses/reads.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -16,7 +16,7 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace reads = services::expense_reads;
+namespace reads = services::expenses::reads;
 
 }  // namespace
 
@@ -94,8 +94,8 @@ void CategoriesDialog::edit_category(const std::optional<models::CategorieDepens
     if (!ar) return;
     // As typed: the service normalises the code and checks everything.
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::expense_service::save_category(s, ctx.actor, *code, *fr, *ar, c ? c->actif : true,
-                                                        c ? std::optional<std::int64_t>(c->id) : std::nullopt)
+        return services::expenses::save_category(s, ctx.actor, *code, *fr, *ar, c ? c->actif : true,
+                                                 c ? std::optional<std::int64_t>(c->id) : std::nullopt)
             .id;
     });
     if (!saved) return;
@@ -107,8 +107,8 @@ void CategoriesDialog::toggle() {
     const auto c = selected();
     if (!c) return;
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        services::expense_service::save_category(s, ctx.actor, c->code, c->libelle_fr, c->libelle_ar,
-                                                 !c->actif, c->id);
+        services::expenses::save_category(s, ctx.actor, c->code, c->libelle_fr, c->libelle_ar, !c->actif,
+                                          c->id);
     });
     if (saved) ctx.changed(this);
 }

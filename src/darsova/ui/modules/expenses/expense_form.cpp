@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/expense_reads.h"
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/expenses/reads.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -21,7 +21,7 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::expense_reads;
+namespace reads = services::expenses::reads;
 
 struct Loaded {
     std::optional<reads::ExpenseRecord> record;
@@ -72,7 +72,7 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
         Loaded out;
         if (wanted) out.record = reads::expense_record(s, *wanted);
         out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
-        out.modes = services::finance_reads::active_modes(s);
+        out.modes = services::finance::reads::active_modes(s);
         if (category_code)
             if (const auto c = category_with_code(s, *category_code)) out.preset = c->id;
         return out;
@@ -138,14 +138,14 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     form->addRow(i18n::tr("expenses.description"), description);
 
     receipt = named(new QLineEdit(d ? d->justificatif.value_or(QString()) : QString()), "justificatif");
-    form->addRow(i18n::tr("expenses.receipt"), drivers::file_row(this, receipt));
+    form->addRow(i18n::tr("expenses.receipt"), components::file_row(this, receipt));
 
     if (rec) state.loaded(this);
     save_button = state.save_bar(this, layout, [this] { save(); });
 }
 
-services::expense_service::ExpenseData ExpenseForm::input() const {
-    services::expense_service::ExpenseData data;
+services::expenses::ExpenseData ExpenseForm::input() const {
+    services::expenses::ExpenseData data;
     data.date_depense = day->date();
     data.montant = amount->money();
     if (const QVariant c = cat->currentData(); c.isValid()) data.categorie_id = c.toLongLong();
@@ -157,8 +157,8 @@ services::expense_service::ExpenseData ExpenseForm::input() const {
     return data;
 }
 
-services::expense_service::ExpenseChanges ExpenseForm::changes() const {
-    services::expense_service::ExpenseChanges c;
+services::expenses::ExpenseChanges ExpenseForm::changes() const {
+    services::expenses::ExpenseChanges c;
     c.date_depense = state.given(day, day->date());
     c.montant = state.given(amount, amount->money());
     if (const QVariant v = cat->currentData(); v.isValid()) c.categorie_id = state.given(cat, v.toLongLong());
@@ -176,7 +176,7 @@ void ExpenseForm::save() {
     const std::optional<Id> target = expense_id;
     const auto sent = input();
     const auto changed = changes();
-    namespace es = services::expense_service;
+    namespace es = services::expenses;
     // Refused or failed: already shown, everything stays as typed.
     state.commit(
         this,

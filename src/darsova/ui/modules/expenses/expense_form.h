@@ -19,7 +19,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/expense_service.h"
+#include "darsova/services/expenses/expenses.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -36,9 +36,9 @@ class ExpenseForm : public QDialog {
 
     // What one press of Save sends for a new expense: every field as shown (the service trims and
     // checks).
-    services::expense_service::ExpenseData input() const;
+    services::expenses::ExpenseData input() const;
     // What it sends for a stored one: the fields the user changed.
-    services::expense_service::ExpenseChanges changes() const;
+    services::expenses::ExpenseChanges changes() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> expense_id;

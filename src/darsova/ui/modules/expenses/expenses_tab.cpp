@@ -10,8 +10,8 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
-#include "darsova/services/expense_reads.h"
-#include "darsova/services/expense_service.h"
+#include "darsova/services/expenses/expenses.h"
+#include "darsova/services/expenses/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -27,7 +27,7 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace reads = services::expense_reads;
+namespace reads = services::expenses::reads;
 
 const QLatin1String EXPENSE_SOURCE("DEPENSE");
 
@@ -212,7 +212,7 @@ void ExpensesTab::cancel() {
     if (!components::confirm(this, i18n::tr("expenses.confirm_cancel"))) return;
     // The service trims the reason and refuses a blank one.
     const auto done = components::run_service(
-        this, [&](db::Session& s) { services::expense_service::cancel_expense(s, ctx.actor, *id, *reason); });
+        this, [&](db::Session& s) { services::expenses::cancel_expense(s, ctx.actor, *id, *reason); });
     if (done) ctx.changed(this);
 }
 
@@ -226,9 +226,9 @@ void ExpensesTab::open_receipt() {
     // Logged only: a failed read does nothing.
     const auto receipt = components::query([&](db::Session& s) {
         Receipt out;
-        const auto d = services::expense_service::get_expense(s, *id);
+        const auto d = services::expenses::get_expense(s, *id);
         out.stored = d.justificatif.value_or(QString());
-        if (!out.stored.isEmpty()) out.file = services::expense_service::receipt_to_open(s, ctx.actor, *id);
+        if (!out.stored.isEmpty()) out.file = services::expenses::receipt_to_open(s, ctx.actor, *id);
         return out;
     });
     if (!receipt) return;

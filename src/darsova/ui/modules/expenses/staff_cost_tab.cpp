@@ -10,8 +10,8 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/expense_reports.h"
 #include "darsova/services/common.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/staff_costs.h"
+#include "darsova/services/payroll/staff_costs.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
@@ -23,7 +23,7 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace cost = services::staff_cost_service;
+namespace cost = services::payroll;
 
 struct CardKey {
     const char* key;
@@ -133,7 +133,7 @@ void OverviewTab::refresh() {
             components::fill_combo(m2, items, std::nullopt, keep2);
             Loaded out;
             out.report = cost::staff_cost(s, ctx.actor, months());
-            out.transport = services::settings_service::transport_enabled(s);
+            out.transport = services::settings::transport_enabled(s);
             return out;
         },
         this);

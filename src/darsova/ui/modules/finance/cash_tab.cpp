@@ -14,9 +14,9 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/finance_reads.h"
-#include "darsova/services/finance_service.h"
-#include "darsova/services/payment_service.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/finance/reads.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
@@ -31,9 +31,9 @@ namespace darsova::ui::finance {
 namespace {
 
 using components::named;
-namespace fs = services::finance_service;
-namespace ps = services::payment_service;
-namespace fr = services::finance_reads;
+namespace fs = services::finance;
+namespace ps = services::finance;
+namespace fr = services::finance::reads;
 
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;

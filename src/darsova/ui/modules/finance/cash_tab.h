@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "darsova/database/models/finance.h"
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -66,7 +66,7 @@ class CashTab : public QWidget, public Page {
 
     components::AppContext& ctx;
     // The open dues shown: row r shows dues[r].
-    std::vector<services::finance_reads::DueRow> dues;
+    std::vector<services::finance::reads::DueRow> dues;
 
     QRadioButton* r_student = nullptr;
     QRadioButton* r_parent = nullptr;
@@ -128,15 +128,15 @@ class CashTab : public QWidget, public Page {
     // Loads the dues of the payer chosen unless they are the ones shown.
     void payer_changed();
     // Refills the payer list (the payer chosen is kept when listed, or when keep_unlisted).
-    void fill_payers(const std::vector<services::finance_reads::Choice>& choices, bool keep_unlisted);
-    void show_dues(services::finance_reads::CashDues got);
+    void fill_payers(const std::vector<services::finance::reads::Choice>& choices, bool keep_unlisted);
+    void show_dues(services::finance::reads::CashDues got);
     // Sizes the amount column and the rows to the amount fields they hold.
     void fit_amount_column();
     void _check_changed(QTableWidgetItem* item);
     void _amount_changed(int row);
     void _update_total();
     // The due of the current row, or none after saying so.
-    std::optional<services::finance_reads::DueRow> _selected_due();
+    std::optional<services::finance::reads::DueRow> _selected_due();
 
     // The payer whose dues the rows show (the payer item's data), invalid when none were read.
     QVariant shown_payer_;

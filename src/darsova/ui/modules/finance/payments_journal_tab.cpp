@@ -8,9 +8,9 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/finance_reads.h"
-#include "darsova/services/finance_service.h"
-#include "darsova/services/payment_service.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/finance/reads.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -29,7 +29,7 @@ using components::named;
 
 struct Listing {
     std::vector<components::TableRow> rows;
-    Decimal total = services::finance_service::ZERO;
+    Decimal total = services::finance::ZERO;
 };
 
 }  // namespace
@@ -99,7 +99,7 @@ void PaymentsTab::refresh() {
     auto listing = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto journal = services::finance_reads::payments_journal(s, start, end, st, typed);
+            const auto journal = services::finance::reads::payments_journal(s, start, end, st, typed);
             components::CellTexts texts;
             Listing out;
             out.total = journal.valid_total;
@@ -129,7 +129,7 @@ void PaymentsTab::cancel() {
     const QVariant pid = table->selected_id();
     if (!pid.isValid()) return;
     const auto payment = components::query(
-        [&](db::Session& s) { return services::finance_reads::payment(s, pid.toLongLong()); });
+        [&](db::Session& s) { return services::finance::reads::payment(s, pid.toLongLong()); });
     if (!payment) return;
     const auto reason =
         components::prompts().get_text(this, i18n::tr("finance.cancel_payment"), i18n::tr("common.reason"));
@@ -141,9 +141,7 @@ void PaymentsTab::cancel() {
     // The service checks the right, the reason and the payment's status.
     const auto done = components::run_service(
         this,
-        [&](db::Session& s) {
-            services::payment_service::cancel_payment(s, ctx.actor, pid.toLongLong(), *reason);
-        },
+        [&](db::Session& s) { services::finance::cancel_payment(s, ctx.actor, pid.toLongLong(), *reason); },
         QStringLiteral("finance.payment_cancelled"));
     if (done) ctx.changed(this);
 }

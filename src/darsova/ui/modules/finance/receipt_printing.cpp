@@ -6,7 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/finance_reads.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -21,7 +21,7 @@ namespace fr = reports::finance_reports;
 
 std::optional<QString> receipt_number(std::int64_t payment_id, QWidget* parent) {
     return components::query(
-        [&](db::Session& s) { return services::finance_reads::receipt_number(s, payment_id); }, parent);
+        [&](db::Session& s) { return services::finance::reads::receipt_number(s, payment_id); }, parent);
 }
 
 // Builds the receipt PDF at `path` in its own transaction; the file is there once this returns

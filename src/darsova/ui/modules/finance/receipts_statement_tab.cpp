@@ -8,7 +8,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
@@ -19,7 +19,7 @@ namespace darsova::ui::finance {
 namespace {
 
 using components::named;
-namespace fs = services::finance_service;
+namespace fs = services::finance;
 
 struct Statement {
     fs::ReceiptsReport report;

@@ -8,11 +8,11 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/billing_service.h"
-#include "darsova/services/finance_reads.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/whatsapp_service.h"
+#include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/reads.h"
+#include "darsova/services/finance/whatsapp.h"
+#include "darsova/services/pedagogy/structure_reads.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -27,9 +27,9 @@ namespace {
 
 using components::named;
 using i18n::Value;
-namespace fs = services::finance_service;
-namespace wa = services::whatsapp_service;
-namespace fr = services::finance_reads;
+namespace fs = services::finance;
+namespace wa = services::finance;
+namespace fr = services::finance::reads;
 
 std::optional<QString> text_data(const QComboBox* combo) {
     const QVariant v = combo->currentData();
@@ -55,7 +55,7 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     month = named(new QComboBox, "unpaid_month");
 
     std::vector<components::ComboItem> categories;
-    for (const char* code : services::billing_service::CATEGORIES)
+    for (const char* code : services::finance::CATEGORIES)
         categories.push_back(
             {reports::finance_reports::category_text(QString::fromLatin1(code)), QString::fromLatin1(code)});
     components::fill_combo(cat, categories, i18n::tr("finance.all_categories"));
@@ -133,7 +133,7 @@ struct UnpaidRead {
 // the newest.
 UnpaidRead read_unpaid(db::Session& s, std::optional<fr::Id> wanted, fs::UnpaidFilter f) {
     UnpaidRead r;
-    r.years = services::pedagogy_reads::year_choices(s);
+    r.years = services::pedagogy::reads::year_choices(s);
     for (const auto& y : r.years)
         if (wanted && y.id == *wanted) r.year_id = y.id;
     if (!r.year_id && !r.years.empty()) r.year_id = r.years.front().id;
@@ -242,7 +242,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
         this);
     const QString centre = components::query(
                                [](db::Session& s) {
-                                   const auto info = services::settings_service::centre_info(s);
+                                   const auto info = services::settings::centre_info(s);
                                    const auto it = info.find(QStringLiteral("nom"));
                                    return it == info.end() ? QString() : it->second;
                                },

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/services/finance_service.h"
+#include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -31,7 +31,7 @@ class UnpaidTab : public QWidget, public Page {
     UnpaidTab(components::AppContext& ctx, Collect on_collect, QWidget* parent = nullptr);
 
     // The four filters of the list and of the statement; the reference date is today.
-    services::finance_service::UnpaidFilter filters() const;
+    services::finance::UnpaidFilter filters() const;
 
     components::AppContext& ctx;
     Collect on_collect;
@@ -65,7 +65,7 @@ class UnpaidTab : public QWidget, public Page {
 
   private:
     unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
-    void show_rows(const services::finance_service::UnpaidDues& dues);
+    void show_rows(const services::finance::UnpaidDues& dues);
 };
 
 }  // namespace darsova::ui::finance

@@ -2,7 +2,8 @@
 
 namespace darsova::ui::groups {
 
-std::vector<components::ComboItem> combo_items(const std::vector<services::group_reads::Choice>& choices) {
+std::vector<components::ComboItem> combo_items(
+    const std::vector<services::pedagogy::reads::Choice>& choices) {
     std::vector<components::ComboItem> out;
     out.reserve(choices.size());
     for (const auto& c : choices) out.push_back({c.label, QVariant::fromValue(static_cast<qlonglong>(c.id))});

@@ -3,11 +3,11 @@
 // that an entry is found and selected by identifier, never by its text.
 #include <vector>
 
-#include "darsova/services/group_reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::groups {
 
-std::vector<components::ComboItem> combo_items(const std::vector<services::group_reads::Choice>& choices);
+std::vector<components::ComboItem> combo_items(const std::vector<services::pedagogy::reads::Choice>& choices);
 
 }  // namespace darsova::ui::groups

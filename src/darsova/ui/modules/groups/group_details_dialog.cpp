@@ -5,12 +5,12 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy/groups.h"
 #include "darsova/ui/components/screen_fit.h"
 
 namespace darsova::ui::groups {
 
-namespace gs = services::group_service;
+namespace gs = services::pedagogy;
 
 GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const models::GroupeScolaire& group,
                                        const std::vector<components::ComboItem>& rooms, QWidget* parent)

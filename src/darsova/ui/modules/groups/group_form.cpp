@@ -8,9 +8,9 @@
 
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/group_reads.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/groups/choice_lists.h"
@@ -20,8 +20,8 @@ namespace darsova::ui::groups {
 namespace {
 
 using Id = std::int64_t;
-namespace gs = services::group_service;
-namespace gr = services::group_reads;
+namespace gs = services::pedagogy;
+namespace gr = services::pedagogy::reads;
 
 constexpr int CAPACITY_LIMIT = 500;
 const QString NO_NAME = QStringLiteral("\u2014");
@@ -86,7 +86,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     };
     const auto lists = components::query(
         [](db::Session& s) {
-            return Lists{services::pedagogy_reads::year_choices(s), gr::active_levels(s),
+            return Lists{services::pedagogy::reads::year_choices(s), gr::active_levels(s),
                          gr::active_rooms(s)};
         },
         this);

@@ -10,9 +10,9 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/group_reports.h"
-#include "darsova/services/group_reads.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -29,8 +29,8 @@ namespace darsova::ui::groups {
 namespace {
 
 using Id = std::int64_t;
-namespace gs = services::group_service;
-namespace gr = services::group_reads;
+namespace gs = services::pedagogy;
+namespace gr = services::pedagogy::reads;
 
 const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrations.level",
                                "groups.subject",   "groups.teacher",  "pedagogy.room",
@@ -177,7 +177,7 @@ void GroupsPage::refresh() {
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            Read r{services::pedagogy_reads::year_choices(s),
+            Read r{services::pedagogy::reads::year_choices(s),
                    gr::active_levels(s),
                    gr::subjects_for_level(s, level_id),
                    {}};

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/group_service.h"
+#include "darsova/services/pedagogy/groups.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -70,7 +70,7 @@ class GroupsPage : public QWidget, public Page {
 
   private:
     // The fill bar of the current group: enrolled / capacity; empty without a group.
-    void show_fill(const std::optional<services::group_service::GroupCapacity>& capacity);
+    void show_fill(const std::optional<services::pedagogy::GroupCapacity>& capacity);
     QWidget* build_filters();
     QWidget* build_actions();
     // The current group; without one, says so ("groups.select_hint") and gives none.

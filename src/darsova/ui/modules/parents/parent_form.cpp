@@ -4,8 +4,8 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/student_reads.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/students/reads.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -58,7 +58,7 @@ ParentForm::ParentForm(components::AppContext& context, std::int64_t id, QWidget
 
 void ParentForm::load() {
     const auto stored = components::query(
-        [this](db::Session& s) { return services::student_reads::find_parent(s, parent_id); }, this);
+        [this](db::Session& s) { return services::students::reads::find_parent(s, parent_id); }, this);
     if (!stored) {
         // The read failed (and was shown): the empty fields would erase the stored record.
         state.read_failed();
@@ -86,7 +86,7 @@ void ParentForm::save() {
         const QLineEdit* edit = fields.at(QString::fromLatin1(key));
         return always ? std::optional<Text>(Text(edit->text())) : state.given(edit, Text(edit->text()));
     };
-    services::student_service::ParentData d;
+    services::students::ParentData d;
     d.nom = text("nom", true);
     d.prenom = text("prenom", true);
     d.cin = text("cin");
@@ -97,7 +97,7 @@ void ParentForm::save() {
     d.profession = text("profession");
     d.informations = state.given(info, Text(info->toPlainText()));
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::student_service::update_parent(s, ctx.actor, parent_id, d).id;
+        return services::students::update_parent(s, ctx.actor, parent_id, d).id;
     });
     if (!saved) return;  // refused or failed, already shown: the input stays
     accept();

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/payment_service.h"
-#include "darsova/services/student_reads.h"
+#include "darsova/services/finance/payments.h"
+#include "darsova/services/students/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
@@ -19,8 +19,8 @@ namespace darsova::ui::parents {
 namespace {
 
 using Id = std::int64_t;
-namespace reads = services::student_reads;
-namespace pay = services::payment_service;
+namespace reads = services::students::reads;
+namespace pay = services::finance;
 
 std::vector<i18n::Value> figures(const pay::Balance& b) {
     return {components::fmt_money(b.total_net), components::fmt_money(b.total_paid),

@@ -9,7 +9,7 @@ DriverPayTab::DriverPayTab(components::AppContext& context, QWidget* parent)
                    parent) {}
 
 SalaryPayTab::MonthLines DriverPayTab::month_lines(db::Session& s, const QString& mois) {
-    return services::pay_tab_reads::driver_lines(s, ctx.actor, mois);
+    return services::payroll::reads::driver_lines(s, ctx.actor, mois);
 }
 
 QString DriverPayTab::month_state_name(const QString& mois) const {

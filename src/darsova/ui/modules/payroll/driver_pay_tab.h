@@ -4,16 +4,16 @@
 // driver's month and advances, and the bar of the month's operations, all on the driver pay
 // services. The frame and the operations are the fixed-salary pay tab's (salary_pay_tab.h).
 #include "darsova/reports/payroll_reports.h"
-#include "darsova/services/driver_payroll_service.h"
-#include "darsova/services/pay_tab_reads.h"
+#include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
 #include "darsova/ui/modules/payroll/salary_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
 // The driver pay services as the fixed-salary pay tab calls them.
 struct DriverBook {
-    using Payroll = services::driver_payroll_service::Book;
-    static constexpr auto month = &services::pay_tab_reads::driver_month;
+    using Payroll = services::driver_pay::Book;
+    static constexpr auto month = &services::payroll::reads::driver_month;
     static constexpr auto payslip = &reports::payroll_reports::driver_payslip_pdf;
     static constexpr const char* payslip_prefix = "bulletin_";
 };

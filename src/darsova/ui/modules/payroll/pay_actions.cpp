@@ -2,7 +2,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/payroll_common.h"
+#include "darsova/services/pay_ledger/common.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
 
@@ -34,7 +34,7 @@ std::vector<FormRow> advance_rows(const std::vector<components::ComboItem>& mode
 }
 
 std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<components::ComboItem>& modes) {
-    const Decimal proposed = services::payroll_common::payable(rest);
+    const Decimal proposed = services::pay_ledger::payable(rest);
     return {FormRow(str("info"), QString(), str("info"),
                     i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(rest)}})),
             FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),

@@ -4,7 +4,7 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/payroll_common.h"
+#include "darsova/services/pay_ledger/common.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -20,7 +20,7 @@ namespace {
 using components::ComboItem;
 using components::FormRow;
 using components::TableRow;
-using services::payroll_common::ZERO;
+using services::pay_ledger::ZERO;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString SEP = QStringLiteral(" \u2014 ");

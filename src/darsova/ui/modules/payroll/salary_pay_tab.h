@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/services/pay_tab_reads.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/modules/payroll/pay_tab.h"
 
@@ -25,11 +25,11 @@ class SalaryPayTab : public PayTab {
     Q_OBJECT
   public:
     using Id = std::int64_t;
-    using PayLine = services::pay_tab_reads::PayLine;
-    using MonthLines = services::pay_tab_reads::MonthLines;
-    using PayMonth = services::pay_tab_reads::PayMonth;
-    using PayFigures = services::pay_tab_reads::PayFigures;
-    using AdvanceLine = services::pay_tab_reads::AdvanceLine;
+    using PayLine = services::payroll::reads::PayLine;
+    using MonthLines = services::payroll::reads::MonthLines;
+    using PayMonth = services::payroll::reads::PayMonth;
+    using PayFigures = services::payroll::reads::PayFigures;
+    using AdvanceLine = services::payroll::reads::AdvanceLine;
     using DocumentWriter = std::function<QString(db::Session&, const QString&)>;
 
     // The payroll's permission codes and its totals line.
@@ -108,7 +108,7 @@ class SalaryPayTab : public PayTab {
     Rights rights_;
 };
 
-// A fixed-salary pay tab on the payroll's pay ledger (pay_ledger.h): `Book` names the payroll
+// A fixed-salary pay tab on the payroll's pay ledger (pay_ledger/ledger.h): `Book` names the payroll
 // (`Payroll`, the services' description whose ledger writes and whose figures are read), its
 // month reader, its payslip and the payslip's file-name prefix. The month's list and month state
 // stay the concrete tab's.
@@ -128,10 +128,10 @@ class LedgerPayTab : public SalaryPayTab {
         return Book::month(s, ctx.actor, person_id, mois);
     }
     std::optional<PayFigures> month_figures(db::Session& s, Id person_id, const QString& mois) override {
-        return services::pay_tab_reads::month_figures<typename Book::Payroll>(s, ctx.actor, person_id, mois);
+        return services::payroll::reads::month_figures<typename Book::Payroll>(s, ctx.actor, person_id, mois);
     }
     std::vector<AdvanceLine> open_advances(db::Session& s, Id person_id) override {
-        return services::pay_tab_reads::advances_to_charge<typename Book::Payroll>(s, ctx.actor, person_id);
+        return services::payroll::reads::advances_to_charge<typename Book::Payroll>(s, ctx.actor, person_id);
     }
     void set_adjustments(db::Session& s, Id period, const Money& primes, const Money& indemn,
                          const Money& retenues) override {

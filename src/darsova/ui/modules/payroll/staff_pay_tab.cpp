@@ -10,7 +10,7 @@ StaffPayTab::StaffPayTab(components::AppContext& context, const QString& categor
       categorie(category) {}
 
 SalaryPayTab::MonthLines StaffPayTab::month_lines(db::Session& s, const QString& mois) {
-    return services::pay_tab_reads::staff_lines(s, ctx.actor, categorie, mois);
+    return services::payroll::reads::staff_lines(s, ctx.actor, categorie, mois);
 }
 
 QString StaffPayTab::month_state_name(const QString& mois) const {

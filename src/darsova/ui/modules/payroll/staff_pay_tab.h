@@ -6,16 +6,16 @@
 // (salary_pay_tab.h). For a user without "paie_personnel.voir" the tab is disabled and reads
 // nothing.
 #include "darsova/reports/staff_pay_reports.h"
-#include "darsova/services/pay_tab_reads.h"
-#include "darsova/services/staff_pay.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
+#include "darsova/services/staff_pay/pay_months.h"
 #include "darsova/ui/modules/payroll/salary_pay_tab.h"
 
 namespace darsova::ui::payroll {
 
 // The staff pay services as the fixed-salary pay tab calls them.
 struct StaffBook {
-    using Payroll = services::staff_pay_service::Book;
-    static constexpr auto month = &services::pay_tab_reads::staff_month;
+    using Payroll = services::staff_pay::Book;
+    static constexpr auto month = &services::payroll::reads::staff_month;
     static constexpr auto payslip = &reports::staff_pay_reports::staff_payslip_pdf;
     static constexpr const char* payslip_prefix = "bulletin_personnel_";
 };

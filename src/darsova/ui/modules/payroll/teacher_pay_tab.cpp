@@ -11,12 +11,12 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/payroll_reports.h"
-#include "darsova/services/payroll_common.h"
-#include "darsova/services/teacher_pay_conventions.h"
-#include "darsova/services/teacher_pay_hours.h"
-#include "darsova/services/teacher_pay_modes.h"
-#include "darsova/services/teacher_pay_reads.h"
-#include "darsova/services/teacher_payroll_service.h"
+#include "darsova/services/pay_ledger/common.h"
+#include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/hours.h"
+#include "darsova/services/teacher_pay/modes.h"
+#include "darsova/services/teacher_pay/pay_months.h"
+#include "darsova/services/teacher_pay/reads.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -34,8 +34,8 @@ using components::ComboItem;
 using components::FormRow;
 using components::TableRow;
 using Id = std::int64_t;
-namespace tps = services::teacher_payroll_service;
-namespace reads = services::teacher_pay_reads;
+namespace tps = services::teacher_pay;
+namespace reads = services::teacher_pay::reads;
 namespace m = models;
 
 const QString DASH = QStringLiteral("\u2014");
@@ -125,7 +125,7 @@ TeacherPayTab::TeacherPayTab(components::AppContext& context, QWidget* parent)
 void TeacherPayTab::reload() {
     if (!mois()) return;
     load_month([this](db::Session& s, const QString& chosen) {
-        const auto list = services::teacher_pay_reads::month_list(s, ctx.actor, chosen);
+        const auto list = services::teacher_pay::reads::month_list(s, ctx.actor, chosen);
         MonthRows out;
         for (const auto& [teacher, sum] : list.rows) {
             out.rows.emplace_back(teacher.id, std::vector<i18n::Value>{
@@ -367,7 +367,7 @@ void TeacherPayTab::pay() {
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto p = reads::find_period(s, tid, month_key);
-            return p ? tps::ledger.summary(s, p->id).reste() : services::payroll_common::ZERO;
+            return p ? tps::ledger.summary(s, p->id).reste() : services::pay_ledger::ZERO;
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
@@ -456,7 +456,7 @@ void TeacherPayTab::convention() {
 
 void TeacherPayTab::group_rates(Id tid, const components::FieldValues& v,
                                 const std::vector<ComboItem>& groups) {
-    services::teacher_pay_modes::GroupRates rates;
+    services::teacher_pay::GroupRates rates;
     const double proposed = v.value(str("rate")).toString().toDouble();
     for (const auto& g : groups) {
         const auto rate = components::prompts().get_double(this, i18n::tr("payroll.group_rate"), g.text,
@@ -466,8 +466,8 @@ void TeacherPayTab::group_rates(Id tid, const components::FieldValues& v,
         rates.emplace_back(g.data.toLongLong(), Decimal::from_double(*rate).quantize(2));
     }
     const auto written = components::run_service(this, [&](db::Session& s) {
-        return services::teacher_pay_modes::add_group_rates(s, ctx.actor, tid, v.value(str("start")).toDate(),
-                                                            rates);
+        return services::teacher_pay::add_group_rates(s, ctx.actor, tid, v.value(str("start")).toDate(),
+                                                      rates);
     });
     // "Saved" only when rates were written: finding no convention to carry them is not a success.
     if (written == true) components::prompts().info(this, i18n::tr("common.saved"));

@@ -5,8 +5,8 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -21,8 +21,8 @@ using components::Field;
 using components::FieldValues;
 using components::TableRow;
 using Id = std::int64_t;
-namespace ps = services::pedagogy_service;
-namespace pr = services::pedagogy_reads;
+namespace ps = services::pedagogy;
+namespace pr = services::pedagogy::reads;
 
 std::optional<Id> selected(components::RefTab* tab) {
     const QVariant id = tab->table->selected_id();

@@ -6,8 +6,8 @@
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 
 namespace darsova::ui::pedagogy {
 
@@ -19,8 +19,8 @@ using components::FieldValues;
 using components::RefTab;
 using components::TableRow;
 using Id = std::int64_t;
-namespace ps = services::pedagogy_service;
-namespace pr = services::pedagogy_reads;
+namespace ps = services::pedagogy;
+namespace pr = services::pedagogy::reads;
 
 Field text(const char* key, const char* label, bool required = true) {
     return Field(QString::fromUtf8(key), i18n::tr(label), QStringLiteral("text"), required);

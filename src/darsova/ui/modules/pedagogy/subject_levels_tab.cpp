@@ -11,9 +11,9 @@
 
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/group_reads.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/pedagogy_service.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -22,8 +22,8 @@ namespace darsova::ui::pedagogy {
 namespace {
 
 using Id = std::int64_t;
-namespace ps = services::pedagogy_service;
-namespace pr = services::pedagogy_reads;
+namespace ps = services::pedagogy;
+namespace pr = services::pedagogy::reads;
 
 constexpr int DEFAULT_CAPACITY = 20;
 constexpr int CAPACITY_LIMIT = 500;
@@ -64,7 +64,7 @@ SubjectLevelsTab::SubjectLevelsTab(components::AppContext& ctx_, QWidget* parent
 
 void SubjectLevelsTab::refresh() {
     const auto levels =
-        components::query([](db::Session& s) { return services::group_reads::active_levels(s); });
+        components::query([](db::Session& s) { return services::pedagogy::reads::active_levels(s); });
     if (levels) {
         std::vector<components::ComboItem> items;
         for (const auto& l : *levels)

@@ -5,14 +5,14 @@
 #include <map>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/registration_reads.h"
+#include "darsova/services/pedagogy/structure_reads.h"
+#include "darsova/services/registrations/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/registrations/registration_wizard.h"
+#include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 
 namespace darsova::ui::registrations {
@@ -21,7 +21,7 @@ namespace {
 
 using Id = std::int64_t;
 
-namespace reads = services::registration_reads;
+namespace reads = services::registrations::reads;
 
 const char* const COLUMNS[] = {"students.code",       "students.last_name", "students.first_name",
                                "registrations.level", "common.date",        "wizard.groups_col",
@@ -94,7 +94,7 @@ void RegistrationsPage::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
-            for (const auto& y : services::pedagogy_reads::year_choices(s))
+            for (const auto& y : services::pedagogy::reads::year_choices(s))
                 r.years.push_back({y.label, id_data(y.id)});
             for (const auto& n : reads::levels(s)) r.levels.push_back({n.code, id_data(n.id)});
             // The year that the combo will show once refilled.
@@ -134,14 +134,14 @@ void RegistrationsPage::refresh() {
 }
 
 void RegistrationsPage::new_registration() {
-    RegistrationWizard wizard(ctx, std::nullopt, this);
+    students::RegistrationWizard wizard(ctx, std::nullopt, this);
     if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 
 void RegistrationsPage::add_subjects() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
-    RegistrationWizard wizard(ctx, id.toLongLong(), this);
+    students::RegistrationWizard wizard(ctx, id.toLongLong(), this);
     if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 

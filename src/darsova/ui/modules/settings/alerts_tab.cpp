@@ -10,9 +10,9 @@
 
 #include "darsova/database/models.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/alert_reads.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/whatsapp_service.h"
+#include "darsova/services/finance/whatsapp.h"
+#include "darsova/services/settings/alert_reads.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
@@ -26,7 +26,7 @@ namespace {
 
 using components::guarded;
 using components::named;
-namespace ar = services::alert_reads;
+namespace ar = services::settings::reads;
 
 constexpr int kThresholdMax = 500;
 constexpr int kSpinWidth = 90;
@@ -148,7 +148,7 @@ void AlertsTab::load_delays() {
 void AlertsTab::save_threshold() {
     const int n = threshold->value();
     const auto saved = components::run_service(
-        this, [&](db::Session& s) { services::settings_service::save_absence_threshold(s, ctx.actor, n); },
+        this, [&](db::Session& s) { services::settings::save_absence_threshold(s, ctx.actor, n); },
         QStringLiteral("common.saved"));
     if (saved) ctx.changed(this);
 }
@@ -172,10 +172,9 @@ void AlertsTab::whatsapp_absence() {
     // An unreadable name has been shown; the message goes on without it.
     const QString centre =
         components::query(
-            [](db::Session& s) { return services::settings_service::get(s, QStringLiteral("centre.nom")); },
-            this)
+            [](db::Session& s) { return services::settings::get(s, QStringLiteral("centre.nom")); }, this)
             .value_or(QString());
-    namespace wa = services::whatsapp_service;
+    namespace wa = services::finance;
     const auto url = wa::link(phone, wa::absence_text(name, count, centre));
     if (!url) {
         components::prompts().warn(this, i18n::tr("whatsapp.no_phone"));
@@ -209,9 +208,8 @@ void AlertsTab::edit() {
     if (!values || values->unchanged()) return;  // nothing changed: nothing to write
     const QString delays = values->value(QStringLiteral("delays")).toString();
     const bool on = values->value(QStringLiteral("on")).toBool();
-    const auto saved = components::run_service(this, [&](db::Session& s) {
-        services::settings_service::save_alert(s, ctx.actor, code, delays, on);
-    });
+    const auto saved = components::run_service(
+        this, [&](db::Session& s) { services::settings::save_alert(s, ctx.actor, code, delays, on); });
     if (saved) ctx.changed(this);
 }
 

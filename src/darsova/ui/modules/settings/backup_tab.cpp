@@ -10,9 +10,9 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/backup_reads.h"
-#include "darsova/services/backup_service.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/backup/backups.h"
+#include "darsova/services/backup/reads.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
@@ -30,7 +30,7 @@ namespace {
 
 using components::guarded;
 using components::named;
-namespace bs = services::backup_service;
+namespace bs = services::backup;
 
 constexpr int kEveryMax = 720;
 constexpr int kKeepMax = 365;
@@ -131,7 +131,7 @@ void BackupTab::refresh() {
     const auto read = components::query(
         [](db::Session& s) {
             components::BusyCursor busy;
-            return services::backup_reads::backup_settings(s);
+            return services::backup::reads::backup_settings(s);
         },
         this, true);
     folder->setText(read->folder);
@@ -162,9 +162,7 @@ void BackupTab::save_settings() {
     const long long hours = every->value(), copies = keep->value();
     const auto saved = components::run_service(
         this,
-        [&](db::Session& s) {
-            services::settings_service::save_backup_settings(s, ctx.actor, dir, hours, copies);
-        },
+        [&](db::Session& s) { services::settings::save_backup_settings(s, ctx.actor, dir, hours, copies); },
         QStringLiteral("common.saved"));
     if (saved) ctx.changed(this);
 }

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "darsova/services/backup_service.h"
+#include "darsova/services/backup/backups.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -59,9 +59,9 @@ class BackupTab : public QWidget, public Page {
 
   private:
     bool verify_off_thread(const QString& path,
-                           std::function<void(const services::backup_service::Verification&)> then);
-    void show_verification(const QString& path, const services::backup_service::Verification& result);
-    void restore_verified(const QString& path, const services::backup_service::Verification& checked);
+                           std::function<void(const services::backup::Verification&)> then);
+    void show_verification(const QString& path, const services::backup::Verification& result);
+    void restore_verified(const QString& path, const services::backup::Verification& checked);
     // The folder, period and count as last read, to tell typing in progress.
     components::FormState state_;  // the three settings as last read
 };

@@ -10,8 +10,8 @@
 #include "darsova/reports/centre_logo.h"
 #include "darsova/reports/pdf_header.h"
 #include "darsova/reports/pdf_page.h"
-#include "darsova/services/settings_reads.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/settings/settings_reads.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
@@ -20,8 +20,8 @@ namespace darsova::ui::settings {
 
 namespace {
 
-namespace ss = services::settings_service;
-namespace sr = services::settings_reads;
+namespace ss = services::settings;
+namespace sr = services::settings::reads;
 
 constexpr int LOGO_BOX = 180;
 constexpr int LOGO_IMAGE = 170;

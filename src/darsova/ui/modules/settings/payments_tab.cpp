@@ -7,16 +7,16 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_reads.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/settings/settings_reads.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::settings {
 
 namespace {
 
-namespace ss = services::settings_service;
-namespace sr = services::settings_reads;
+namespace ss = services::settings;
+namespace sr = services::settings::reads;
 using components::Field;
 using components::FieldValues;
 using components::TableRow;

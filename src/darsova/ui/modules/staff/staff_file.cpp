@@ -1,8 +1,8 @@
 #include "darsova/ui/modules/staff/staff_file.h"
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/staff_documents.h"
-#include "darsova/services/staff_reads.h"
+#include "darsova/services/staff/documents.h"
+#include "darsova/services/staff/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -16,16 +16,16 @@ using components::rows_of;
 using components::TableRow;
 using Id = std::int64_t;
 using services::Actor;
-namespace reads = services::staff_reads;
+namespace reads = services::staff::reads;
 
 FileRows payments(db::Session& s, const Actor& actor, Id id) {
     return rows_of(reads::file_settlements(s, actor, id),
-                   [](const auto& r) { return TableRow(r.id, drivers::settlement_cells(r)); });
+                   [](const auto& r) { return TableRow(r.id, components::settlement_cells(r)); });
 }
 
 FileRows advances(db::Session& s, const Actor& actor, Id id) {
     return rows_of(reads::file_advances(s, actor, id),
-                   [](const auto& a) { return TableRow(a.id, drivers::advance_cells(a)); });
+                   [](const auto& a) { return TableRow(a.id, components::advance_cells(a)); });
 }
 
 FileRows documents(db::Session& s, const Actor&, Id id) {
@@ -84,16 +84,16 @@ bool StaffFile::read_head() {
     const auto p =
         components::query([&](db::Session& s) { return reads::file_head(s, ctx.actor, id); }, this);
     if (!p) return false;
-    show_head(p->code, p->nom_complet(), drivers::file_heading(p->nom_complet(), p->code, p->statut));
+    show_head(p->code, p->nom_complet(), components::file_heading(p->nom_complet(), p->code, p->statut));
     return true;
 }
 
 void StaffFile::add_doc() {
     if (!btn_add_doc->isEnabled()) return;
-    const auto doc = drivers::ask_document(this);
+    const auto doc = components::ask_document(this);
     if (!doc) return;
     const auto added = components::run_service(this, [&](db::Session& s) {
-        return services::staff_service::add_document(s, ctx.actor, staff_id, doc->kind, doc->path).id;
+        return services::staff::add_document(s, ctx.actor, staff_id, doc->kind, doc->path).id;
     });
     if (added) ctx.changed(this);
 }
@@ -103,7 +103,7 @@ void StaffFile::open_doc() {
     if (!selected.isValid()) return;
     const Id staff = staff_id, doc = selected.toLongLong();
     const auto path = components::query([&](db::Session& s) { return reads::document_file(s, staff, doc); });
-    if (path) drivers::open_attachments(this, {*path});
+    if (path) components::open_attachments(this, {*path});
 }
 
 }  // namespace darsova::ui::staff

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <cstdint>
 
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/person_file.h"
 
 namespace darsova::ui::staff {

@@ -5,8 +5,8 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/driver_reads.h"
-#include "darsova/services/staff_reads.h"
+#include "darsova/services/drivers/reads.h"
+#include "darsova/services/staff/reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/person_lines.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -19,8 +19,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ss = services::staff_service;
-namespace reads = services::staff_reads;
+namespace ss = services::staff;
+namespace reads = services::staff::reads;
 
 struct Loaded {
     std::optional<reads::StaffRecord> record;
@@ -43,7 +43,7 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
         [&](db::Session& s) {
             Loaded out;
             if (wanted) out.record = reads::staff_record(s, ctx.actor, *wanted);
-            out.districts = services::driver_reads::active_districts(s);
+            out.districts = services::drivers::reads::active_districts(s);
             return out;
         },
         this);
@@ -63,17 +63,17 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
                                     opt(p->telephone2), opt(p->adresse), opt(p->contact_urgence)}
           : components::PersonLines{});
 
-    birth = named(drivers::opt_date(p ? p->date_naissance : std::nullopt), "date_naissance");
+    birth = named(components::opt_date(p ? p->date_naissance : std::nullopt), "date_naissance");
     form->addRow(i18n::tr("students.birthdate"), birth);
 
     district = named(new QComboBox, "quartier");
-    drivers::fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
-                            rec ? rec->district : std::nullopt, p ? p->quartier_id : std::nullopt);
+    components::fill_districts(district, loaded ? loaded->districts : std::vector<services::Choice>{},
+                               rec ? rec->district : std::nullopt, p ? p->quartier_id : std::nullopt);
     form->addRow(i18n::tr("students.district"), district);
 
     hired =
-        named(drivers::opt_date(p ? std::optional<QDate>(p->date_debut)
-                                  : (staff_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
+        named(components::opt_date(p ? std::optional<QDate>(p->date_debut)
+                                     : (staff_id ? std::nullopt : std::optional<QDate>(components::qdate()))),
               "date_debut");
     form->addRow(i18n::tr("staff.start_date"), hired);
 
@@ -119,8 +119,8 @@ ss::StaffData StaffForm::input() const {
     d.adresse = text("adresse");
     d.contact_urgence = text("contact_urgence");
     // A blanked birth date clears it (an invalid date); a blanked start date is today.
-    d.date_naissance = state.given(birth, drivers::opt_value(birth).value_or(QDate()));
-    d.date_debut = state.given(hired, drivers::opt_value(hired).value_or(components::qdate()));
+    d.date_naissance = state.given(birth, components::opt_value(birth).value_or(QDate()));
+    d.date_debut = state.given(hired, components::opt_value(hired).value_or(components::qdate()));
     const QVariant place = district->currentData();
     d.quartier_id = state.given(district, place.isValid() ? place.toLongLong() : Id(0));
     d.photo = state.given(photo, photo->text());

@@ -18,7 +18,7 @@
 #include <map>
 #include <optional>
 
-#include "darsova/services/staff_service.h"
+#include "darsova/services/staff/staff.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/person_form.h"
@@ -33,7 +33,7 @@ class StaffForm : public QDialog, public components::PersonForm {
               std::optional<std::int64_t> staff_id = std::nullopt, QWidget* parent = nullptr);
 
     // What one press of Save sends: everything for a new person, the changed fields for an edit.
-    services::staff_service::StaffData input() const;
+    services::staff::StaffData input() const;
 
     components::AppContext& ctx;
     const QString categorie;

@@ -2,8 +2,8 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/staff_reports.h"
-#include "darsova/services/staff_reads.h"
-#include "darsova/services/staff_service.h"
+#include "darsova/services/staff/reads.h"
+#include "darsova/services/staff/staff.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
@@ -16,7 +16,7 @@ namespace darsova::ui::staff {
 namespace {
 
 using Id = std::int64_t;
-namespace reads = services::staff_reads;
+namespace reads = services::staff::reads;
 
 QStringList list_headers(bool sees_pay) {
     QStringList out = i18n::tr_all({"students.code", "staff.name"});
@@ -34,7 +34,7 @@ bool may(const services::Actor& actor, const char* permission) {
 components::ListFrame frame(const services::Actor& actor) {
     return {"staff",
             "staff.search_hint",
-            components::status_items(services::staff_service::STAFF_STATUSES),
+            components::status_items(services::staff::STAFF_STATUSES),
             "staff.new",
             may(actor, perm::DEPENSES_GERER),
             list_headers(reads::sees_pay(actor))};
@@ -59,11 +59,11 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
     on_double_click(slot(&StaffManageTab::open_file));
 }
 
-std::vector<drivers::SearchedRow> StaffManageTab::read_rows(db::Session& s,
-                                                            const std::optional<QString>& wanted) {
+std::vector<components::SearchedRow> StaffManageTab::read_rows(db::Session& s,
+                                                               const std::optional<QString>& wanted) {
     const auto rows = reads::staff_rows(s, ctx.actor, categorie, wanted);
     components::CellTexts texts;  // each status text once, not once per row
-    std::vector<drivers::SearchedRow> out;
+    std::vector<components::SearchedRow> out;
     out.reserve(rows.size());
     for (const auto& r : rows) {
         std::vector<i18n::Value> cells;

@@ -36,8 +36,8 @@ class StaffManageTab : public components::PersonList {
     void export_list();
 
   private:
-    std::vector<drivers::SearchedRow> read_rows(db::Session& s,
-                                                const std::optional<QString>& status) override;
+    std::vector<components::SearchedRow> read_rows(db::Session& s,
+                                                   const std::optional<QString>& status) override;
 };
 
 }  // namespace darsova::ui::staff

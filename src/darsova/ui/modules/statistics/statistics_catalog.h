@@ -8,7 +8,7 @@
 #include <array>
 
 #include "darsova/database/stored_codes.h"
-#include "darsova/services/security.h"
+#include "darsova/services/security/access_control.h"
 
 namespace darsova::ui::statistics {
 

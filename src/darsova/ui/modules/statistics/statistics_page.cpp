@@ -12,7 +12,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/excel.h"
-#include "darsova/services/pedagogy_reads.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/charts.h"
@@ -59,7 +59,7 @@ StatisticsRead read_statistic(db::Session& s, const Request& r) {
     StatisticsRead out;
     out.start = r.start;
     out.end = r.end;
-    out.years = services::pedagogy_reads::year_choices(s);
+    out.years = services::pedagogy::reads::year_choices(s);
     const auto kept = std::find_if(out.years.begin(), out.years.end(), [&](const services::Choice& c) {
         return r.chosen.isValid() && c.id == r.chosen.toLongLong();
     });

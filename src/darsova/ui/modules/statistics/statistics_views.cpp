@@ -5,8 +5,8 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/attendance_service.h"
-#include "darsova/services/statistics_rates.h"
+#include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/statistics/rates.h"
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/statistics/statistics_catalog.h"
@@ -107,13 +107,12 @@ View attendance_view(const std::vector<stats::GroupAttendance>& groups) {
     }
     v.summary = i18n::tr("statistics.attendance_line", {{"n", static_cast<long long>(groups.size())}});
     v.headers << i18n::tr("groups.name");
-    for (const QString& status : services::attendance_service::STATUSES)
+    for (const QString& status : services::attendance::STATUSES)
         v.headers << i18n::tr(QStringLiteral("attendance.") + status);
     v.headers << i18n::tr("statistics.rate");
     for (const auto& g : groups) {
         std::vector<i18n::Value> row{g.name};
-        for (const QString& status : services::attendance_service::STATUSES)
-            row.emplace_back(g.count(status));
+        for (const QString& status : services::attendance::STATUSES) row.emplace_back(g.count(status));
         row.emplace_back(percent_text(QString::number(g.rate)));
         v.rows.push_back(std::move(row));
     }

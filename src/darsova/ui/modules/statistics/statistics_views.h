@@ -13,13 +13,13 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/statistics_attendance.h"
-#include "darsova/services/statistics_finance.h"
-#include "darsova/services/statistics_population.h"
+#include "darsova/services/statistics/attendance.h"
+#include "darsova/services/statistics/finance.h"
+#include "darsova/services/statistics/population.h"
 
 namespace darsova::ui::statistics {
 
-namespace stats = services::statistics_service;
+namespace stats = services::statistics;
 
 enum class ChartKind { HBar, Pie, FinanceRing };
 

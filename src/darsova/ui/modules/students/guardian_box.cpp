@@ -82,8 +82,8 @@ void GuardianBox::find() {
         return;
     }
     // A failed read is only logged: the panel then acts as for a CIN that is not on file.
-    const auto found = components::query(
-        [&](db::Session& s) { return services::student_service::find_parent_by_cin(s, typed); });
+    const auto found =
+        components::query([&](db::Session& s) { return services::students::find_parent_by_cin(s, typed); });
     if (!found || !*found) {
         parent_id.reset();
         status->setText(i18n::tr("students.parent_not_found"));
@@ -106,8 +106,8 @@ void GuardianBox::fill(const models::Parent& p, const std::optional<QString>& re
     }
 }
 
-services::student_service::ParentRow GuardianBox::data() const {
-    using services::student_service::ParentRow;
+services::students::ParentRow GuardianBox::data() const {
+    using services::students::ParentRow;
     ParentRow row;
     auto given = [](const QLineEdit* e) { return std::optional<std::optional<QString>>(e->text()); };
     row.parent.nom = given(f[0]);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "darsova/database/models/students.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/students/students.h"
 
 namespace darsova::ui::students {
 
@@ -32,7 +32,7 @@ class GuardianBox : public QWidget {
     // The guardian as captured: the texts as typed (the save service trims and normalises them),
     // the bound guardian, and both marks set. The e-mail and notes are left out, so a guardian on
     // file keeps them.
-    services::student_service::ParentRow data() const;
+    services::students::ParentRow data() const;
     // The text field of one of FIELDS.
     QLineEdit* field(const QString& key) const;
 

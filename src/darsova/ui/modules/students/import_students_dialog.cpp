@@ -16,8 +16,8 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/import_rules.h"
-#include "darsova/services/student_reads.h"
+#include "darsova/services/import/cell_rules.h"
+#include "darsova/services/students/reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/prompts.h"
@@ -26,7 +26,7 @@
 
 namespace darsova::ui::students {
 
-namespace imp = services::import_service;
+namespace imp = services::import;
 using components::TableRow;
 using Id = std::int64_t;
 
@@ -117,10 +117,10 @@ ImportStudentsDialog::ImportStudentsDialog(components::AppContext& ctx_, QWidget
         "students.import_columns_hint",
         {{QStringLiteral("workbooks"), QString::fromLatin1(imp::WORKBOOK_EXTENSIONS)},
          {QStringLiteral("texts"), QString::fromLatin1(imp::TEXT_EXTENSIONS)},
-         {QStringLiteral("headers"), services::import_rules::shown_header_list(lang)},
+         {QStringLiteral("headers"), services::import::shown_header_list(lang)},
          {QStringLiteral("other"),
-          services::import_rules::shown_header_list(lang == QLatin1String("ar") ? QStringLiteral("fr")
-                                                                                : QStringLiteral("ar"))}}));
+          services::import::shown_header_list(lang == QLatin1String("ar") ? QStringLiteral("fr")
+                                                                          : QStringLiteral("ar"))}}));
     columns_hint->setObjectName(QStringLiteral("Muted"));
     columns_hint->setWordWrap(true);
     lay->addWidget(columns_hint);
@@ -199,7 +199,7 @@ void ImportStudentsDialog::fill() {
     const auto names = components::query(
         [](db::Session& s) {
             std::map<Id, QString> out;
-            for (const auto& d : services::student_reads::districts(s)) out.emplace(d.id, d.label);
+            for (const auto& d : services::students::reads::districts(s)) out.emplace(d.id, d.label);
             return out;
         },
         this);

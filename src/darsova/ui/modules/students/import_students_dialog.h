@@ -11,7 +11,7 @@
 #include <map>
 #include <vector>
 
-#include "darsova/services/import_service.h"
+#include "darsova/services/import/student_import.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 
@@ -31,7 +31,7 @@ class ImportStudentsDialog : public QDialog {
 
     components::AppContext& ctx;
     // The checked lines of the last file read successfully.
-    std::vector<services::import_service::ImportRow> rows;
+    std::vector<services::import::ImportRow> rows;
     QPushButton* pick = nullptr;
     QLabel* file_label = nullptr;
     QLabel* summary = nullptr;

@@ -9,9 +9,9 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
-#include "darsova/services/registration_service.h"
-#include "darsova/services/student_reads.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/registrations/enrolments.h"
+#include "darsova/services/students/reads.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -27,7 +27,7 @@ using components::status_text;
 using components::TableRow;
 using services::Actor;
 using Id = std::int64_t;
-namespace reads = services::student_reads;
+namespace reads = services::students::reads;
 
 namespace {
 
@@ -102,7 +102,7 @@ FileRows payments(db::Session& s, const Actor&, Id id) {
 }
 
 FileRows history(db::Session& s, const Actor&, Id id) {
-    return rows_of(services::student_service::student_history(s, id), [](const auto& h) {
+    return rows_of(services::students::student_history(s, id), [](const auto& h) {
         return TableRow(
             h.id, {components::fmt_datetime(h.horodatage), h.nom_utilisateur.value_or(QString()),
                    components::audit_action_text(h.action), history_details(h.details.value_or(QString()))});
@@ -242,7 +242,7 @@ void StudentFile::cancel_group() {
     const auto& actor = ctx.actor;
     const QString why = *reason;
     const auto done = components::run_service(this, [&](db::Session& s) {
-        return services::registration_service::cancel_enrollment(s, actor, registration, why);
+        return services::registrations::cancel_enrollment(s, actor, registration, why);
     });
     if (done) ctx.changed(this);
 }

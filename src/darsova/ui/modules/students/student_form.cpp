@@ -7,8 +7,8 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_service.h"
-#include "darsova/services/student_reads.h"
+#include "darsova/services/settings/settings.h"
+#include "darsova/services/students/reads.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/path_fields.h"
 #include "darsova/ui/components/prompts.h"
@@ -22,7 +22,7 @@ namespace {
 
 using components::named;
 
-using services::student_service::StudentData;
+using services::students::StudentData;
 using Id = std::int64_t;
 
 // What load() reads in its one read session.
@@ -30,7 +30,7 @@ struct Stored {
     std::vector<components::ComboItem> districts;
     std::vector<components::ComboItem> every_district;  // the withdrawn ones too
     bool transport = false;
-    std::optional<services::student_reads::StudentRecord> record;
+    std::optional<services::students::reads::StudentRecord> record;
 };
 
 }  // namespace
@@ -144,12 +144,12 @@ void StudentForm::load() {
     const auto stored = state.read(this, [id](db::Session& s) {
         Stored out;
         // Active districts are offered; the student's own, withdrawn since, is shown and kept.
-        for (const auto& d : services::student_reads::districts(s, true))
+        for (const auto& d : services::students::reads::districts(s, true))
             out.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-        for (const auto& d : services::student_reads::districts(s))
+        for (const auto& d : services::students::reads::districts(s))
             out.every_district.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-        out.transport = services::settings_service::transport_enabled(s);
-        if (id) out.record = services::student_reads::student_record(s, *id);
+        out.transport = services::settings::transport_enabled(s);
+        if (id) out.record = services::students::reads::student_record(s, *id);
         return out;
     });
     if (!stored) {
@@ -240,15 +240,13 @@ void StudentForm::save() {
         return;
     }
     const StudentData student = data();
-    std::vector<services::student_service::ParentRow> parents;
+    std::vector<services::students::ParentRow> parents;
     if (tabs->isTabEnabled(1)) parents.push_back(guardian->data());
     // Refused or failed: already shown, everything stays as typed.
     state.commit(
         this,
         [&](db::Session& s) {
-            return services::student_service::save_student_with_parents(s, ctx.actor, student, parents,
-                                                                        eleve_id)
-                .id;
+            return services::students::save_student_with_parents(s, ctx.actor, student, parents, eleve_id).id;
         },
         eleve_id);
 }

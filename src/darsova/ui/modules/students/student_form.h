@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/student_service.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -38,7 +38,7 @@ class StudentForm : public QDialog {
 
     // The student fields as the widgets hold them (texts as typed; the service trims them), less
     // the fields the form keeps out of the update (see above).
-    services::student_service::StudentData data() const;
+    services::students::StudentData data() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> eleve_id;

@@ -7,16 +7,16 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/student_reports.h"
-#include "darsova/services/student_reads.h"
-#include "darsova/services/student_service.h"
+#include "darsova/services/students/reads.h"
+#include "darsova/services/students/students.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
-#include "darsova/ui/modules/registrations/registration_wizard.h"
 #include "darsova/ui/modules/students/import_students_dialog.h"
+#include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "darsova/ui/modules/students/student_form.h"
 
@@ -27,8 +27,8 @@ namespace {
 using components::named;
 
 using Id = std::int64_t;
-namespace ss = services::student_service;
-namespace reads = services::student_reads;
+namespace ss = services::students;
+namespace reads = services::students::reads;
 
 const char* const COLUMNS[] = {
     "students.code", "students.parent_cin_col", "students.last_name", "students.first_name",
@@ -208,7 +208,7 @@ void StudentsPage::open_student(std::int64_t eid) {
 void StudentsPage::enroll() {
     const auto id = current();
     if (!id) return;
-    registrations::RegistrationWizard wizard(ctx, *id, this);
+    RegistrationWizard wizard(ctx, *id, this);
     if (wizard.exec() == QDialog::Accepted) ctx.changed(this);
 }
 

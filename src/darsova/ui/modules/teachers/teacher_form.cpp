@@ -26,8 +26,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ps = services::pedagogy_service;
-namespace pm = services::teacher_pay_modes;
+namespace ps = services::pedagogy;
+namespace pm = services::teacher_pay;
 
 const QDate NO_START_DATE(1950, 1, 1);  // shown blank: the teacher has no start date
 const char* const PAY_MODES[] = {pay_mode::POURCENTAGE, pay_mode::MENSUEL, pay_mode::HEURE};
@@ -266,7 +266,7 @@ void TeacherForm::update_preview() {
     }
 }
 
-services::pedagogy_service::TeacherEdit TeacherForm::edit() const {
+services::pedagogy::TeacherEdit TeacherForm::edit() const {
     using Text = std::optional<QString>;
     const auto text = [this](const char* name) { return f.at(QString::fromLatin1(name))->text(); };
     const auto given = [this](const QWidget* field, const QString& value) {

@@ -21,8 +21,8 @@
 #include <optional>
 
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/teacher_pay_modes.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/teacher_pay/modes.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -40,13 +40,13 @@ class TeacherForm : public QDialog {
         models::Enseignant teacher;
         std::vector<std::int64_t> matieres;
         std::vector<std::int64_t> niveaux;
-        std::optional<services::teacher_pay_modes::PayInForce> pay;  // in force today
+        std::optional<services::teacher_pay::PayInForce> pay;  // in force today
     };
     Record load(db::Session& s) const;
     // The teacher fields the user changed (all of them for a new teacher), texts as typed (the
     // service trims them). The CIN is left out for a user who may not see it, and the stored
     // links the lists do not offer are kept: the save keeps what the form did not show.
-    services::pedagogy_service::TeacherEdit edit() const;
+    services::pedagogy::TeacherEdit edit() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> teacher_id;

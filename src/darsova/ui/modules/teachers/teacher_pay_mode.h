@@ -1,6 +1,6 @@
 #pragma once
 // How the teacher screens name a pay mode and its value. The pay itself (in force, and what a
-// chosen mode writes) is the pay services' (services/teacher_pay_modes.h).
+// chosen mode writes) is the pay services' (services/teacher_pay/modes.h).
 #include <QString>
 
 namespace darsova::ui::teachers {

@@ -8,9 +8,9 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/group_service.h"
-#include "darsova/services/pedagogy_service.h"
-#include "darsova/services/teacher_pay_modes.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/teacher_pay/modes.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -25,8 +25,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace gs = services::group_service;
-namespace ps = services::pedagogy_service;
+namespace gs = services::pedagogy;
+namespace ps = services::pedagogy;
 
 QStringList list_headers(bool with_cin) {
     QStringList out =
@@ -73,7 +73,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     search->setPlaceholderText(i18n::tr("teachers.search_hint"));
     search->setClearButtonEnabled(true);
     status = named(new QComboBox, "teachers_status");
-    const auto statuses = components::status_items(services::pedagogy_service::TEACHER_STATUSES);
+    const auto statuses = components::status_items(services::pedagogy::TEACHER_STATUSES);
     components::fill_combo(status, statuses, i18n::tr("common.all"), status::ACTIF);
     filters->addWidget(search, 1);
     filters->addWidget(status);
@@ -143,7 +143,7 @@ void TeachersPage::refresh() {
             components::BusyCursor busy;
             const auto teachers = ps::list_teachers(
                 s, wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt);
-            const auto modes = services::teacher_pay_modes::pay_modes_in_force(s, clock::today());
+            const auto modes = services::teacher_pay::pay_modes_in_force(s, clock::today());
 
             // The fixed texts once, not once per row.
             std::map<QString, QString> mode_texts, status_texts;

@@ -6,8 +6,8 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/attendance_service.h"
-#include "darsova/services/timetable_reads.h"
+#include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -17,7 +17,7 @@ namespace darsova::ui::timetable {
 
 namespace {
 
-namespace as = services::attendance_service;
+namespace as = services::attendance;
 
 const QString kReplaced = status::REMPLACEE;
 const QString kCancelled = status::ANNULEE;
@@ -40,7 +40,7 @@ OccurrenceStatusDialog::OccurrenceStatusDialog(components::AppContext& ctx_, std
     replacement = components::named(new QComboBox, "remplacant");
     // A failed read is logged only: the list stays empty and "replaced" is then refused on save.
     if (const auto teachers =
-            components::query([](db::Session& s) { return services::timetable_reads::active_teachers(s); }))
+            components::query([](db::Session& s) { return services::pedagogy::reads::active_teachers(s); }))
         components::fill_combo(replacement, groups::combo_items(*teachers));
     for (QComboBox* combo : {status, replacement})
         combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -5,8 +5,8 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/timetable_reads.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/pedagogy/timetable.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -17,7 +17,7 @@ namespace darsova::ui::timetable {
 namespace {
 
 using Id = std::int64_t;
-namespace tr_ = services::timetable_reads;
+namespace tr_ = services::pedagogy::reads;
 
 using components::id_data;
 
@@ -94,7 +94,7 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
 }
 
 void SessionForm::save() {
-    namespace ts = services::timetable_service;
+    namespace ts = services::pedagogy;
     const QTime from(start->time().hour(), start->time().minute());
     const QTime to(end->time().hour(), end->time().minute());
     ts::SessionChanges c;

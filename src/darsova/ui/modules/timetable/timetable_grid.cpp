@@ -30,7 +30,7 @@ constexpr int CELL_PADDING = 8;
 constexpr int CELL_SIDES = 16;
 
 // A session's line in a block of several.
-QString line_of(const services::timetable_reads::SessionRow& se, const QString& hours) {
+QString line_of(const services::pedagogy::reads::SessionRow& se, const QString& hours) {
     return se.group + QStringLiteral(" \u00B7 ") + se.room + QStringLiteral(" \u00B7 ") + hours;
 }
 
@@ -58,10 +58,10 @@ QColor group_colour(std::int64_t group_id) {
     return QColor(QString::fromLatin1(PALETTE[static_cast<std::size_t>(((group_id % n) + n) % n)]));
 }
 
-std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::SessionRow>& sessions) {
+std::vector<Block> layout_blocks(const std::vector<services::pedagogy::reads::SessionRow>& sessions) {
     struct Placed {
         RowRange rows;
-        const services::timetable_reads::SessionRow* row;
+        const services::pedagogy::reads::SessionRow* row;
     };
     std::array<std::vector<Placed>, DAYS> by_day;
     for (const auto& se : sessions) {

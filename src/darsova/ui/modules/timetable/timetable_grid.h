@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "darsova/services/timetable_reads.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
 
 class QTableWidget;
 
@@ -64,7 +64,7 @@ struct Block {
 };
 // The blocks of the sessions, by column then row. A session starting at END_H or later has no
 // block (the list still shows it).
-std::vector<Block> layout_blocks(const std::vector<services::timetable_reads::SessionRow>& sessions);
+std::vector<Block> layout_blocks(const std::vector<services::pedagogy::reads::SessionRow>& sessions);
 
 // Empties the grid (items and spans) and puts the blocks in, each with its plain-text tool tip
 // (the block's `tip`).

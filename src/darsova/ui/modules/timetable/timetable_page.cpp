@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/timetable_service.h"
+#include "darsova/services/pedagogy/timetable.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
@@ -21,7 +21,7 @@ namespace darsova::ui::timetable {
 namespace {
 
 using Id = std::int64_t;
-namespace tr_ = services::timetable_reads;
+namespace tr_ = services::pedagogy::reads;
 
 const QString kManage = perm::EMPLOIS_GERER;
 const QString kAll = QStringLiteral("all");
@@ -122,9 +122,9 @@ TimetablePage::~TimetablePage() {
     disconnect(grid->horizontalHeader(), nullptr, this, nullptr);
 }
 
-std::optional<services::timetable_service::SessionFilter> TimetablePage::filter_for(
-    const QString& kind, const QVariant& target_id) const {
-    services::timetable_service::SessionFilter filter;
+std::optional<services::pedagogy::SessionFilter> TimetablePage::filter_for(const QString& kind,
+                                                                           const QVariant& target_id) const {
+    services::pedagogy::SessionFilter filter;
     filter.annee_id = ctx.year_id;
     if (kind == kAll) return filter;
     const auto id = id_of(target_id);
@@ -243,7 +243,7 @@ void TimetablePage::deactivate() {
     if (!id) return;
     if (!components::confirm(this, i18n::tr("timetable.confirm_deactivate"))) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { services::timetable_service::deactivate_session(s, ctx.actor, *id); });
+        this, [&](db::Session& s) { services::pedagogy::deactivate_session(s, ctx.actor, *id); });
     if (done) ctx.changed(this);
 }
 

@@ -13,7 +13,7 @@
 #include <optional>
 #include <vector>
 
-#include "darsova/services/timetable_reads.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/timetable/timetable_grid.h"
@@ -53,10 +53,10 @@ class TimetablePage : public QWidget, public Page {
 
   private:
     // Lays the sessions out in the grid and the list.
-    void show_sessions(const std::vector<services::timetable_reads::SessionRow>& sessions);
+    void show_sessions(const std::vector<services::pedagogy::reads::SessionRow>& sessions);
     // The filter of a view kind and its target; none when such a view has no target to show.
-    std::optional<services::timetable_service::SessionFilter> filter_for(const QString& kind,
-                                                                         const QVariant& target_id) const;
+    std::optional<services::pedagogy::SessionFilter> filter_for(const QString& kind,
+                                                                const QVariant& target_id) const;
     void open_form(std::optional<std::int64_t> session_id, std::optional<std::int64_t> group_id);
 
     std::vector<Block> blocks_;  // what the grid shows, kept to fit its rows to a new width

@@ -6,7 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/driver_reports.h"
-#include "darsova/services/driver_alerts.h"
+#include "darsova/services/drivers/alerts.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
@@ -16,7 +16,7 @@ namespace darsova::ui::transport {
 namespace {
 
 using components::named;
-namespace ds = services::driver_service;
+namespace ds = services::drivers;
 
 const QString SENSITIVE = perm::CHAUFFEURS_DONNEES_SENSIBLES;
 

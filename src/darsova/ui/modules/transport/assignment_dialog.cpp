@@ -5,8 +5,8 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_screen_reads.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/screen_reads.h"
+#include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
@@ -19,8 +19,8 @@ namespace {
 using components::ComboItem;
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::transport_screen_reads;
-namespace ts = services::transport_service;
+namespace reads = services::transport::reads;
+namespace ts = services::transport;
 
 // The list after its entry for none; the stored choice, when the list no longer offers it, first.
 void fill(QComboBox* combo, const std::vector<services::Choice>& list,

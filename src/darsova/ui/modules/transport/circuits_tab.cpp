@@ -10,9 +10,9 @@
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/transport_reports.h"
-#include "darsova/services/transport_circuits.h"
-#include "darsova/services/transport_tab_reads.h"
-#include "darsova/services/transport_trips.h"
+#include "darsova/services/transport/circuits.h"
+#include "darsova/services/transport/tab_reads.h"
+#include "darsova/services/transport/trips.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -27,8 +27,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ts = services::transport_service;
-namespace reads = services::transport_tab_reads;
+namespace ts = services::transport;
+namespace reads = services::transport::reads;
 
 // A whole number in decimal digits of any script, blanks around it allowed.
 std::optional<int> whole_number(const QString& piece) {

@@ -6,10 +6,10 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/pedagogy_reads.h"
-#include "darsova/services/student_service.h"
-#include "darsova/services/transport_screen_reads.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/pedagogy/structure_reads.h"
+#include "darsova/services/students/students.h"
+#include "darsova/services/transport/screen_reads.h"
+#include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -23,8 +23,8 @@ namespace {
 using components::ComboItem;
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::transport_screen_reads;
-namespace ts = services::transport_service;
+namespace reads = services::transport::reads;
+namespace ts = services::transport;
 
 const QString kDash = QStringLiteral(" \u2014 ");
 
@@ -52,7 +52,7 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
     for (QComboBox* c : {student, group, point}) c->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
     const auto years =
-        components::query([](db::Session& s) { return services::pedagogy_reads::year_choices(s, true); });
+        components::query([](db::Session& s) { return services::pedagogy::reads::year_choices(s, true); });
     std::vector<ComboItem> year_items;
     if (years)
         for (const auto& y : *years) year_items.push_back({y.label, id_data(y.id)});
@@ -112,12 +112,12 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
 void EnrollDialog::fill_students() {
     const QString text = search->text();
     const auto found = components::query([&](db::Session& s) {
-        services::student_service::StudentSearch q;
+        services::students::StudentSearch q;
         q.text = text;
         q.status = status::ACTIF;
         q.limit = 200;
         std::vector<ComboItem> items;
-        for (const auto& e : services::student_service::search_students(s, q))
+        for (const auto& e : services::students::search_students(s, q))
             items.push_back({e.code + kDash + e.nom_complet(), id_data(e.id)});
         return items;
     });

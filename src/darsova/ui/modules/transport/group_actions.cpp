@@ -6,8 +6,8 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/transport_reports.h"
-#include "darsova/services/transport_screen_reads.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/screen_reads.h"
+#include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/modules/transport/assignment_dialog.h"
@@ -20,8 +20,8 @@ namespace darsova::ui::transport::group_actions {
 
 namespace {
 
-namespace ts = services::transport_service;
-namespace reads = services::transport_screen_reads;
+namespace ts = services::transport;
+namespace reads = services::transport::reads;
 using Id = std::int64_t;
 
 std::optional<Id> selected_group(GroupsTab& tab) {

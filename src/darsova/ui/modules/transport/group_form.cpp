@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_screen_reads.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/screen_reads.h"
+#include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -18,8 +18,8 @@ namespace darsova::ui::transport {
 namespace {
 
 using components::named;
-namespace reads = services::transport_screen_reads;
-namespace ts = services::transport_service;
+namespace reads = services::transport::reads;
+namespace ts = services::transport;
 
 constexpr int kNewCapacity = 15;
 constexpr int kMaxCapacity = 100;

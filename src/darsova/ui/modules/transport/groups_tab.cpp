@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_screen_reads.h"
-#include "darsova/services/transport_service.h"
+#include "darsova/services/transport/screen_reads.h"
+#include "darsova/services/transport/transport.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/plain_tooltip.h"
@@ -20,8 +20,8 @@ namespace darsova::ui::transport {
 namespace {
 
 using components::named;
-namespace ts = services::transport_service;
-namespace reads = services::transport_screen_reads;
+namespace ts = services::transport;
+namespace reads = services::transport::reads;
 
 // A line of the search result, and the group it names, if any.
 struct FoundLine {

@@ -6,8 +6,8 @@
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_tab_reads.h"
-#include "darsova/services/transport_trips.h"
+#include "darsova/services/transport/tab_reads.h"
+#include "darsova/services/transport/trips.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/widgets.h"
@@ -20,8 +20,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ts = services::transport_service;
-namespace reads = services::transport_tab_reads;
+namespace ts = services::transport;
+namespace reads = services::transport::reads;
 
 }  // namespace
 
@@ -69,7 +69,7 @@ TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QW
     day_row->addStretch(1);
 
     start = named(components::popup_date(components::qdate()), "date_debut");
-    end = named(drivers::opt_date(), "date_fin");
+    end = named(components::opt_date(), "date_fin");
 
     form->addRow(components::required_label(i18n::tr("transport.driver")), driver);
     form->addRow(components::required_label(i18n::tr("transport.vehicle")), vehicle);
@@ -101,7 +101,7 @@ void TripDialog::save() {
     const QTime at(departure->time().hour(), departure->time().minute());
     const QString jours = days_text();
     const QDate first = start->date();
-    const std::optional<QDate> last = drivers::opt_value(end);
+    const std::optional<QDate> last = components::opt_value(end);
     const services::Actor& actor = ctx.actor;
     const Id on = circuit_id;
     // Refused or failed: already shown, everything stays as typed.

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_tab_reads.h"
+#include "darsova/services/transport/tab_reads.h"
 #include "darsova/ui/components/driver_fields.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -17,8 +17,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ts = services::transport_service;
-namespace reads = services::transport_tab_reads;
+namespace ts = services::transport;
+namespace reads = services::transport::reads;
 
 constexpr int DEFAULT_SEATS = 8;
 
@@ -74,10 +74,10 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
         v && v->categorie_permis_id ? QVariant::fromValue(*v->categorie_permis_id) : QVariant());
     form->addRow(i18n::tr("vehicles.required_category"), cat);
 
-    insurance = named(drivers::opt_date(v ? v->date_assurance : std::nullopt), "date_assurance");
+    insurance = named(components::opt_date(v ? v->date_assurance : std::nullopt), "date_assurance");
     form->addRow(i18n::tr("vehicles.insurance"), insurance);
     inspection =
-        named(drivers::opt_date(v ? v->date_visite_technique : std::nullopt), "date_visite_technique");
+        named(components::opt_date(v ? v->date_visite_technique : std::nullopt), "date_visite_technique");
     form->addRow(i18n::tr("vehicles.inspection"), inspection);
     notes = named(new QLineEdit(v ? opt(v->observations) : QString()), "observations");
     form->addRow(i18n::tr("drivers.observations"), notes);
@@ -97,8 +97,8 @@ ts::VehicleData VehicleForm::data() const {
     // A new vehicle without a category sends none; a change to none sends 0.
     if (c.isValid() || state.editing())
         d.categorie_permis_id = state.given(cat, c.isValid() ? c.toLongLong() : Id(0));
-    d.date_assurance = state.given(insurance, drivers::opt_value(insurance).value_or(QDate()));
-    d.date_visite_technique = state.given(inspection, drivers::opt_value(inspection).value_or(QDate()));
+    d.date_assurance = state.given(insurance, components::opt_value(insurance).value_or(QDate()));
+    d.date_visite_technique = state.given(inspection, components::opt_value(inspection).value_or(QDate()));
     d.observations = state.given(notes, notes->text());
     return d;
 }

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/services/transport_vehicles.h"
+#include "darsova/services/transport/vehicles.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
@@ -30,7 +30,7 @@ class VehicleForm : public QDialog {
 
     // What one press of Save sends: for a new vehicle every field as shown (texts untrimmed), for a
     // change only the fields the user changed.
-    services::transport_service::VehicleData data() const;
+    services::transport::VehicleData data() const;
 
     components::AppContext& ctx;
     std::optional<std::int64_t> vehicle_id;

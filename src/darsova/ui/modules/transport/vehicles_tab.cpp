@@ -6,7 +6,7 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/transport_vehicles.h"
+#include "darsova/services/transport/vehicles.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/transport_page.h"
@@ -17,7 +17,7 @@ namespace darsova::ui::transport {
 namespace {
 
 using components::named;
-namespace ts = services::transport_service;
+namespace ts = services::transport;
 
 }  // namespace
 

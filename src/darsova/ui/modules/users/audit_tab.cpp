@@ -7,7 +7,7 @@
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/audit_reads.h"
+#include "darsova/services/security/audit_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
@@ -20,7 +20,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::audit_reads;
+namespace reads = services::security::reads;
 
 std::vector<components::ComboItem> items_of(const std::vector<QString>& values) {
     std::vector<components::ComboItem> out;

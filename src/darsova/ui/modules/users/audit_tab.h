@@ -12,7 +12,7 @@
 #include <QWidget>
 #include <optional>
 
-#include "darsova/services/audit_reads.h"
+#include "darsova/services/security/audit_reads.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -21,8 +21,8 @@ namespace darsova::ui::users {
 
 // What one read of the viewer brings: the filters' lists and the records.
 struct AuditRead {
-    services::audit_reads::AuditChoices choices;
-    services::audit_reads::AuditResult result;
+    services::security::reads::AuditChoices choices;
+    services::security::reads::AuditResult result;
 };
 
 class AuditTab : public QWidget, public Page {
@@ -35,7 +35,7 @@ class AuditTab : public QWidget, public Page {
     // The same read off the window's thread (the search button): a period may hold a year.
     void search();
     // The filters as set now.
-    services::audit_reads::AuditFilter filter() const;
+    services::security::reads::AuditFilter filter() const;
     // Shows a read; none (a failed read) empties the list.
     void show_read(std::optional<AuditRead> read);
 

@@ -7,7 +7,7 @@
 #include "darsova/database/models.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/user_reads.h"
+#include "darsova/services/security/user_reads.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/users/permission_tree.h"
@@ -17,7 +17,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::user_reads;
+namespace reads = services::security::reads;
 
 // A required text left blank: refused before the service is called, naming the field.
 void require_text(const QString& text, const char* label_key) {

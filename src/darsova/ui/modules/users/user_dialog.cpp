@@ -13,7 +13,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::user_reads;
+namespace reads = services::security::reads;
 namespace security = services::security;
 
 QLineEdit* password_field(const char* name) {

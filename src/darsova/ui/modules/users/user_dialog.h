@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "darsova/services/user_reads.h"
+#include "darsova/services/security/user_reads.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
@@ -16,7 +16,8 @@
 namespace darsova::ui::users {
 
 // The roles as combo entries: the label in the interface language, the code as data.
-std::vector<components::ComboItem> roles_items(const std::vector<services::user_reads::RoleChoice>& roles);
+std::vector<components::ComboItem> roles_items(
+    const std::vector<services::security::reads::RoleChoice>& roles);
 
 class UserDialog : public QDialog {
     Q_OBJECT

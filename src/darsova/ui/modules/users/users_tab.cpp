@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/user_reads.h"
+#include "darsova/services/security/user_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
@@ -16,7 +16,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::user_reads;
+namespace reads = services::security::reads;
 namespace security = services::security;
 
 QPushButton* button(QPushButton* b, const char* name, bool enabled) {

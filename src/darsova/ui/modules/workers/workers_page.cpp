@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/services/settings_service.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -70,7 +70,7 @@ staff::StaffManageTab* WorkersPage::staff(const QString& categorie) {
 void WorkersPage::apply_visibility() {
     const auto read = components::query(
         [](db::Session& s) {
-            namespace settings = services::settings_service;
+            namespace settings = services::settings;
             return Switches{settings::transport_enabled(s), settings::staff_presence(s)};
         },
         this);

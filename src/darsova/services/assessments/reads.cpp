@@ -1,0 +1,73 @@
+#include "darsova/services/assessments/reads.h"
+
+#include <algorithm>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
+#include "darsova/services/students/students.h"
+
+namespace darsova::services::assessments::reads {
+
+namespace {
+
+bool given(const std::optional<Id>& id) {
+    return id && *id != 0;
+}
+
+}  // namespace
+
+std::vector<Choice> group_choices(db::Session& s, std::optional<Id> year_id) {
+    return pedagogy::reads::group_choices(s, year_id);
+}
+
+std::vector<EvaluationRow> evaluation_rows(db::Session& s, std::optional<Id> group_id,
+                                           std::optional<Id> year_id) {
+    std::string sql =
+        "SELECT ev.id, ev.date_evaluation, ev.titre, g.nom_affiche, ev.note_maximale, ev.coefficient "
+        "FROM \"EVALUATIONS\" ev JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ev.groupe_id WHERE 1 = 1";
+    std::vector<db::SqlValue> args;
+    if (given(group_id)) {
+        sql += " AND ev.groupe_id = ?";
+        args.push_back(db::to_sql(*group_id));
+    }
+    if (given(year_id)) {
+        sql += " AND g.annee_id = ?";
+        args.push_back(db::to_sql(*year_id));
+    }
+    sql += " ORDER BY ev.date_evaluation DESC";
+    std::vector<EvaluationRow> out;
+    auto st = db::prepare_bound(s, sql, args);
+    while (st.step())
+        out.push_back({st.column_int64(0), db::parse_date(st.column_text(1)), st.column_text(2),
+                       st.column_text(3), db::decimal_from_sql(st.column_value(4)).quantize(2),
+                       db::decimal_from_sql(st.column_value(5)).quantize(2)});
+    return out;
+}
+
+EvaluationForm evaluation_form(db::Session& s, std::optional<Id> evaluation_id, std::optional<Id> year_id) {
+    EvaluationForm out;
+    out.groups = group_choices(s, year_id);
+    if (!given(evaluation_id)) return out;
+    out.evaluation = db::get<models::Evaluation>(s, *evaluation_id);
+    const Id gid = out.evaluation->groupe_id;
+    if (std::none_of(out.groups.begin(), out.groups.end(), [gid](const Choice& c) { return c.id == gid; })) {
+        if (const auto g = db::find<models::GroupeScolaire>(s, gid)) {
+            const auto level = db::find<models::Niveau>(s, g->niveau_id);
+            out.stored_group = Choice{g->id, g->nom_affiche + QStringLiteral(" (") +
+                                                 (level ? level->code : QString()) + QLatin1Char(')')};
+        }
+    }
+    return out;
+}
+
+std::vector<Choice> transcript_students(db::Session& s, int limit) {
+    students::StudentSearch search;
+    search.limit = limit;
+    std::vector<Choice> out;
+    for (const auto& e : students::search_students(s, search))
+        out.push_back({e.id, e.code + QStringLiteral(" — ") + e.nom + QLatin1Char(' ') + e.prenom});
+    return out;
+}
+
+}  // namespace darsova::services::assessments::reads

@@ -1,0 +1,174 @@
+#include "darsova/services/attendance/history.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/attendance/roll_call.h"
+
+namespace darsova::services::attendance {
+
+namespace {
+
+bool given(const std::optional<std::int64_t>& id) {
+    return id && *id != 0;
+}
+
+QString json_texts(const std::vector<QString>& texts) {
+    Json array = Json::array();
+    for (const auto& t : texts) array.push_back(t);
+    return json_line_q(array);
+}
+
+// The filters shared by the history and the counts, over marks "p", occurrences "sr" and
+// enrolments "ig"; the parameters follow in the order of the placeholders.
+std::string period_filter(bool by_group, bool by_student) {
+    return std::string(
+               " WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (SELECT value FROM json_each(?))") +
+           (by_group ? " AND ig.groupe_id = ?" : "") + (by_student ? " AND ig.eleve_id = ?" : "");
+}
+
+const char* kMarksJoin =
+    " FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id "
+    "JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
+
+// Binds the period, the statuses and the optional filters in the order of period_filter.
+void bind_period(db::Statement& st, const QDate& start, const QDate& end,
+                 const std::vector<QString>& statuses, const std::optional<std::int64_t>& group_id,
+                 const std::optional<std::int64_t>& eleve_id) {
+    int i = 1;
+    st.bind(i++, db::to_sql(start));
+    st.bind(i++, db::to_sql(end));
+    st.bind(i++, db::to_sql(json_texts(statuses)));
+    if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
+    if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
+}
+
+}  // namespace
+
+std::vector<AbsenceRow> search_attendance(db::Session& s, const QDate& start, const QDate& end,
+                                          std::optional<std::int64_t> group_id,
+                                          const std::vector<QString>& statuses,
+                                          std::optional<std::int64_t> eleve_id, std::optional<int> limit) {
+    // With a limit the date index is walked from the newest day and stops early.
+    auto st = s.prepare(
+        std::string(
+            "SELECT p.id, sr.date_seance, ig.eleve_id, e.code, e.nom, e.prenom, ig.nom_groupe_inscription, "
+            "p.statut, p.remarque") +
+        kMarksJoin + " JOIN \"ELEVES\" e ON e.id = ig.eleve_id" +
+        period_filter(given(group_id), given(eleve_id)) + " ORDER BY sr.date_seance DESC" +
+        (limit ? " LIMIT " + std::to_string(std::max(*limit, 0)) : std::string()));
+    bind_period(st, start, end, statuses, group_id, eleve_id);
+    std::vector<AbsenceRow> out;
+    while (st.step()) {
+        out.push_back({st.column_int64(0), st.get<QDate>(1), st.column_int64(2), st.column_text(3),
+                       st.column_text(4) + QLatin1Char(' ') + st.column_text(5), st.column_text(6),
+                       st.column_text(7), st.is_null(8) ? QString() : st.column_text(8)});
+    }
+    return out;
+}
+
+int attendance_rate(int attended, int total) {
+    if (total == 0) return 0;
+    // nearbyint rounds to the nearest whole number, an exact half to the even one.
+    return static_cast<int>(std::nearbyint(100.0 * attended / total));
+}
+
+std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDate& start, const QDate& end,
+                                                      std::optional<std::int64_t> group_id,
+                                                      std::optional<std::int64_t> eleve_id) {
+    // Every mark of the period is counted, so the status filter and, without a group or student
+    // filter, the enrolments are left out of the join: over a year of marks that halves the read.
+    // Codes outside STATUSES cannot be stored, and are not added up below.
+    const bool by_enrolment = given(group_id) || given(eleve_id);
+    std::string sql =
+        "SELECT p.statut, COUNT(*) FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = "
+        "p.seance_realisee_id";
+    if (by_enrolment) sql += " JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
+    sql += " WHERE sr.date_seance BETWEEN ? AND ?";
+    if (given(group_id)) sql += " AND ig.groupe_id = ?";
+    if (given(eleve_id)) sql += " AND ig.eleve_id = ?";
+    auto st = s.prepare(sql + " GROUP BY p.statut");
+    int i = 1;
+    st.bind(i++, db::to_sql(start));
+    st.bind(i++, db::to_sql(end));
+    if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
+    if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
+    std::map<QString, int> counts;
+    while (st.step()) counts[st.column_text(0)] = static_cast<int>(st.column_int64(1));
+
+    std::vector<std::pair<QString, int>> out;
+    int total = 0;
+    for (const auto& code : STATUSES) {
+        out.emplace_back(code, counts[code]);
+        total += counts[code];
+    }
+    out.emplace_back(QStringLiteral("TOTAL"), total);
+    out.emplace_back(QStringLiteral("TAUX"),
+                     attendance_rate(counts[status::PRESENT] + counts[status::RETARD], total));
+    return out;
+}
+
+std::map<std::int64_t, int> absence_counts(db::Session& s, const QDate& start, const QDate& end) {
+    // The statuses written out in the statement, as the partial index of absence marks names them
+    // (migration 0012): the planner then reads only the absences of each occurrence, not its
+    // every mark. They are fixed codes of this program, never a user's text.
+    static const std::string statuses = [] {
+        std::string list;
+        for (const QString& code : ABSENCE_STATUSES)
+            list += (list.empty() ? "'" : ", '") + code.toStdString() + "'";
+        return list;
+    }();
+    auto st = s.prepare(std::string("SELECT ig.eleve_id, COUNT(*)") + kMarksJoin +
+                        " WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (" + statuses +
+                        ") GROUP BY ig.eleve_id");
+    st.bind(1, db::to_sql(start));
+    st.bind(2, db::to_sql(end));
+    std::map<std::int64_t, int> out;
+    while (st.step()) out[st.column_int64(0)] = static_cast<int>(st.column_int64(1));
+    return out;
+}
+
+std::vector<ParentAlert> parent_alerts(db::Session& s, int threshold, const QDate& start, const QDate& end) {
+    if (threshold <= 0) return {};
+    std::map<std::int64_t, int> over;
+    for (const auto& [eleve_id, count] : absence_counts(s, start, end))
+        if (count >= threshold) over.emplace(eleve_id, count);
+    if (over.empty()) return {};
+
+    std::vector<std::int64_t> ids;
+    for (const auto& entry : over) ids.push_back(entry.first);
+    const QString id_list = json_ids(ids);
+    // Every link of these students with its parent, the one to warn first: main contact, then
+    // financial guardian, then the oldest link.
+    std::map<std::int64_t, std::pair<QString, QString>> to_warn;
+    s.each(
+        "SELECT l.eleve_id, pa.nom, pa.prenom, pa.telephone FROM \"ELEVES_PARENTS\" l "
+        "JOIN \"PARENTS\" pa ON pa.id = l.parent_id WHERE l.eleve_id IN (SELECT value FROM json_each(?)) "
+        "ORDER BY l.eleve_id, l.contact_principal DESC, l.responsable_financier DESC, l.id",
+        [&](const db::Statement& st) {
+            to_warn.try_emplace(st.column_int64(0), st.column_text(1) + QLatin1Char(' ') + st.column_text(2),
+                                st.is_null(3) ? QString() : st.column_text(3));
+        },
+        id_list);
+
+    std::vector<ParentAlert> out;
+    for (const auto& e : db::select<models::Eleve>(
+             s, "WHERE id IN (SELECT value FROM json_each(?)) AND statut = 'ACTIF'", id_list)) {
+        ParentAlert alert{e.id, e.code, e.nom_complet(), over.at(e.id), QString(), QString()};
+        if (const auto it = to_warn.find(e.id); it != to_warn.end())
+            std::tie(alert.parent, alert.telephone) = it->second;
+        out.push_back(std::move(alert));
+    }
+    std::sort(out.begin(), out.end(), [](const ParentAlert& a, const ParentAlert& b) {
+        if (a.absences != b.absences) return a.absences > b.absences;
+        return QString::compare(a.eleve, b.eleve) < 0;
+    });
+    return out;
+}
+
+}  // namespace darsova::services::attendance

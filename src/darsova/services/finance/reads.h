@@ -1,0 +1,92 @@
+#pragma once
+// What the finance screens show, read in a fixed number of statements and ready to show: the cash
+// desk's payers, payment modes and dues with their students' names and balance, the payments
+// journal with its payers, modes and cashiers named, the school years and their months for the
+// unpaid dues, and a payment's receipt number.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/database/models/finance.h"
+#include "darsova/foundation/decimal.h"
+#include "darsova/services/choice.h"
+#include "darsova/services/finance/payments.h"
+
+namespace darsova::services::finance::reads {
+
+using Id = std::int64_t;
+
+using services::Choice;
+
+// The active payment modes, in identifier order, named in the current language.
+std::vector<Choice> active_modes(db::Session& s);
+
+// The payers a cash desk search offers: students ("E") or active parents ("P") matching the text
+// (every word typed matching a family or given name, or the whole text as the search of students
+// or parents takes it), by name, at most `limit`. A student reads "code — name", a parent
+// "code — name (telephone)".
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit);
+
+// One payer's text as the search lists it, whatever its status; none when it does not exist.
+std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
+
+// The students whose dues a payer pays: the student alone, or every student linked to the parent.
+std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
+
+// One due as the cash desk and the student file list it, its status and amounts as they stand on
+// the day read.
+struct DueRow {
+    Id id = 0;
+    Id eleve_id = 0;
+    QString student;  // the student's full name
+    QString mois, categorie, libelle;
+    Money net, paid, rest, reduction;
+    QDate date_limite;
+    QString status;
+};
+DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today);
+// The open dues of the students, oldest first, and their balance on `today`. Empty (and no
+// balance) without students.
+struct CashDues {
+    std::vector<DueRow> dues;
+    std::optional<finance::Balance> balance;
+};
+CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);
+
+// One payment of the journal with what names it.
+struct JournalRow {
+    Id id = 0;
+    QString receipt;
+    QDate date;
+    QString payer;  // the student, the parent, or "student / parent"
+    Money amount;
+    QString mode;  // in the current language
+    QString reference;
+    QString cashier;
+    QString status;
+    QString reason;
+};
+// The journal of a period: its payments, and the total of those still valid (a cancelled payment
+// is listed, never counted).
+struct PaymentsJournal {
+    std::vector<JournalRow> rows;
+    Decimal valid_total = Decimal::from_mantissa(0, 2);  // a sum: it may pass one amount's width
+};
+// The payments of the period as list_payments gives them, their students, parents, modes and
+// cashiers each read in one statement, whatever the number of payments.
+PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
+                                 const std::optional<QString>& status, const QString& text);
+
+// The payment; NotFound when it does not exist.
+models::Paiement payment(db::Session& s, Id payment_id);
+// The payment's receipt number; NotFound when it does not exist.
+QString receipt_number(db::Session& s, Id payment_id);
+
+// The month keys ("2024-09") of the year, first to last; empty when the year does not exist.
+std::vector<QString> year_months(db::Session& s, Id year_id);
+
+}  // namespace darsova::services::finance::reads

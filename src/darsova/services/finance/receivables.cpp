@@ -1,0 +1,487 @@
+#include "darsova/services/finance/receivables.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
+#include "darsova/database/sql_functions.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/database/text_pool.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/foundation/text.h"
+#include "darsova/services/common.h"
+#include "darsova/services/finance/billing.h"
+#include "darsova/services/naming.h"
+#include "darsova/services/security/audit_journal.h"
+
+namespace darsova::services::finance {
+
+using common::money;
+using models::Echeance;
+using security::audit;
+
+namespace {
+
+const QString kDues = QStringLiteral("ECHEANCES");
+
+// The reason trimmed, refused when nothing is left.
+QString required_reason(const QString& reason) {
+    const QString trimmed = naming::strip(reason);
+    if (trimmed.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
+    return trimmed;
+}
+
+using db::select_bound;
+
+// The link that names a student's financial guardian among its links in identifier order: the
+// first marked financial guardian, else the first marked main contact, else the first one.
+const models::EleveParent* guardian_link(const std::vector<models::EleveParent>& links) {
+    const auto pick = [&](auto test) -> const models::EleveParent* {
+        for (const auto& link : links)
+            if (test(link)) return &link;
+        return nullptr;
+    };
+    const models::EleveParent* link = pick([](const auto& l) { return l.responsable_financier; });
+    if (!link) link = pick([](const auto& l) { return l.contact_principal; });
+    if (!link) link = pick([](const auto&) { return true; });
+    return link;
+}
+
+}  // namespace
+
+// ---- Dues changed by hand ---------------------------------------------------------------------
+
+Echeance add_exceptional_due(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                             const QString& mois, const QString& libelle, const Money& amount,
+                             const QString& categorie) {
+    actor.require(perm::FINANCES_TARIFS);
+    if (categorie != due_category::EXCEPTIONNEL && categorie != due_category::INSCRIPTION)
+        throw BusinessError(QStringLiteral("errors.invalid_status"));
+    const auto year = db::get<models::AnneeScolaire>(s, annee_id);
+    if (year.statut != status::OUVERTE) throw BusinessError(QStringLiteral("errors.year_closed"));
+    db::get<models::Eleve>(s, eleve_id);
+    const QString label = common::require_text(libelle, QStringLiteral("libelle"));
+    common::positive_money(amount);
+    auto due = finance::add_due(s, year, eleve_id, mois, categorie, label, amount, Money());
+    // A positive amount always makes a due.
+    audit(s, actor, QStringLiteral("FRAIS_EXCEPTIONNEL"), QStringLiteral("ELEVES"), eleve_id,
+          Json{{"mois", mois}, {"libelle", libelle}, {"montant", due->montant_net}});
+    return std::move(*due);
+}
+
+Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id, const Money& reduction,
+                             const QString& reason) {
+    actor.require(perm::FINANCES_REDUCTIONS);
+    const QString motif = required_reason(reason);
+    auto due = db::get<Echeance>(s, echeance_id);
+    if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
+    const Decimal value = reduction.decimal();
+    const Decimal initial = money(due.montant_initial);
+    if (value < ZERO || value > initial) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+    if (initial - value < money(due.montant_paye))
+        throw BusinessError(QStringLiteral("errors.reduction_below_paid"),
+                            {{QStringLiteral("paid"), due.montant_paye}});
+    const Decimal before = due.reduction;
+    due.reduction = value;
+    due.montant_net = initial - value;
+    db::update(s, due);
+    audit(s, actor, QStringLiteral("REDUCTION"), kDues, due.id,
+          Json{{"avant", before}, {"apres", value}, {"motif", motif}, {"eleve_id", due.eleve_id}});
+    return due;
+}
+
+void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QString& reason) {
+    actor.require(perm::FINANCES_ANNULER_PAIEMENT);
+    const QString motif = required_reason(reason);
+    auto due = db::get<Echeance>(s, echeance_id);
+    if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    if (money(due.montant_paye) > ZERO) throw BusinessError(QStringLiteral("errors.due_has_payment"));
+    due.annulee = true;
+    due.motif_annulation = motif;
+    db::update(s, due);
+    audit(s, actor, QStringLiteral("ANNULATION_ECHEANCE"), kDues, due.id,
+          Json{{"motif", motif}, {"eleve_id", due.eleve_id}, {"montant", due.montant_net}});
+}
+
+// ---- Unpaid dues and financial guardian -------------------------------------------------------
+
+std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
+    const auto links = db::select<models::EleveParent>(s, "WHERE eleve_id = ? ORDER BY id", eleve_id);
+    const models::EleveParent* link = guardian_link(links);
+    if (!link) return std::nullopt;
+    return db::find<models::Parent>(s, link->parent_id);
+}
+
+std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
+    const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
+    std::string where = "WHERE annulee = 0 AND montant_paye < montant_net";
+    std::vector<db::SqlValue> args;
+    if (filter.annee_id && *filter.annee_id != 0) {
+        // "+" keeps the planner off the year's index: a year holds most dues, and reading them
+        // through the index of the dues still owed gives them in the list's order without a sort.
+        where += " AND +annee_id = ?";
+        args.push_back(db::to_sql(*filter.annee_id));
+    }
+    if (filter.categorie && !filter.categorie->isEmpty()) {
+        where += " AND categorie = ?";
+        args.push_back(db::to_sql(*filter.categorie));
+    }
+    if (filter.mois && !filter.mois->isEmpty()) {
+        where += " AND mois = ?";
+        args.push_back(db::to_sql(*filter.mois));
+    }
+    if (filter.late_only) {
+        where += " AND date_limite < ?";
+        args.push_back(db::to_sql(today));
+    }
+    if (filter.eleve_ids) {
+        if (filter.eleve_ids->empty()) return {};
+        where += " AND eleve_id IN (";
+        for (size_t i = 0; i < filter.eleve_ids->size(); ++i) {
+            where += i ? ", ?" : "?";
+            args.push_back(db::to_sql((*filter.eleve_ids)[i]));
+        }
+        where += ")";
+    }
+    const auto bound = [&](const std::string& sql) { return db::prepare_bound(s, sql, args); };
+
+    // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
+    // here, in one walk of the index of the dues still owed (no count first: that was a second
+    // walk); the texts that repeat from due to due are read once each. The student's columns are
+    // filled once their students are read.
+    std::vector<UnpaidRow> out;
+    std::vector<Id> student_ids;  // beside the rows: the rows are too large to walk again for them
+    {
+        db::TextPool texts;
+        Echeance due;  // the due being read, for its amounts' rules
+        auto st = bound(
+            "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
+            "FROM \"ECHEANCES\" " +
+            where + " ORDER BY date_limite, eleve_id");
+        while (st.step()) {
+            // As the mapper reads a money column: to the cent.
+            due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
+            due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
+            due.date_limite = db::from_sql<QDate>(st, 7);
+            UnpaidRow& row = out.emplace_back();
+            row.echeance_id = st.column_int64(0);
+            row.eleve_id = st.column_int64(1);
+            student_ids.push_back(row.eleve_id);
+            row.mois = texts.text(st, 2);
+            row.categorie = texts.text(st, 3);
+            row.libelle = texts.text(st, 4);
+            row.net = Money::of(due.montant_net);
+            row.paye = Money::of(due.montant_paye);
+            row.reste = Money::of(due.reste());
+            row.date_limite = due.date_limite;
+            row.statut = due.statut(today);
+        }
+    }
+    if (out.empty()) return out;
+
+    // Their students with their links and linked guardians, in one query walked in student then
+    // link order: only the columns shown are read, and each student's texts are made once and
+    // shared by every due of theirs.
+    db::sort_unique(student_ids);
+    struct Student {
+        QString code, nom, parent, telephone;
+    };
+    struct Guardian {
+        bool exists = false;
+        QString nom;
+        std::optional<QString> telephone;
+    };
+    std::vector<std::pair<Id, Student>> students;  // in identifier order
+    students.reserve(student_ids.size());
+    {
+        models::Eleve student;
+        std::vector<models::EleveParent> links;
+        std::vector<Guardian> guardians;  // beside links, one each
+        const auto keep_student = [&] {
+            const models::EleveParent* link = guardian_link(links);
+            const Guardian* guardian =
+                link ? &guardians[static_cast<std::size_t>(link - links.data())] : nullptr;
+            if (guardian && !guardian->exists) guardian = nullptr;
+            QString phone;
+            if (guardian && guardian->telephone && !guardian->telephone->isEmpty())
+                phone = *guardian->telephone;
+            else if (student.telephone && !student.telephone->isEmpty())
+                phone = *student.telephone;
+            students.emplace_back(student.id, Student{student.code, student.nom_complet(),
+                                                      guardian ? guardian->nom : QString(), phone});
+        };
+        auto st = s.prepare(std::string(
+            "SELECT e.id, e.code, e.nom, e.prenom, e.telephone, l.id, l.parent_id, l.responsable_financier,"
+            " l.contact_principal, p.id, p.nom, p.prenom, p.telephone"
+            " FROM \"ELEVES\" e LEFT JOIN \"ELEVES_PARENTS\" l ON l.eleve_id = e.id"
+            " LEFT JOIN \"PARENTS\" p ON p.id = l.parent_id"
+            " WHERE e.id IN (SELECT value FROM json_each(?)) ORDER BY e.id, l.id"));
+        st.bind(1, db::to_sql(json_ids(student_ids)));
+        while (st.step()) {
+            const Id id = st.column_int64(0);
+            if (id != student.id) {
+                if (student.id != 0) keep_student();
+                student.id = id;
+                student.code = st.column_text(1);
+                student.nom = st.column_text(2);
+                student.prenom = st.column_text(3);
+                student.telephone = st.get<std::optional<QString>>(4);
+                links.clear();
+                guardians.clear();
+            }
+            if (st.is_null(5)) continue;  // no link
+            models::EleveParent link;
+            link.id = st.column_int64(5);
+            link.eleve_id = id;
+            link.parent_id = st.column_int64(6);
+            link.responsable_financier = st.column_int64(7) != 0;
+            link.contact_principal = st.column_int64(8) != 0;
+            links.push_back(std::move(link));
+            Guardian guardian;
+            if (!st.is_null(9)) {
+                models::Parent parent;
+                parent.nom = st.column_text(10);
+                parent.prenom = st.column_text(11);
+                guardian = Guardian{true, parent.nom_complet(), st.get<std::optional<QString>>(12)};
+            }
+            guardians.push_back(std::move(guardian));
+        }
+        if (student.id != 0) keep_student();
+    }
+
+    // The dues of one due date come in student order: each search starts where the last one
+    // ended, and goes back to the start when the identifiers start again.
+    auto next_student = students.begin();
+    for (UnpaidRow& row : out) {
+        if (next_student == students.end() || next_student->first > row.eleve_id)
+            next_student = students.begin();
+        const auto student = std::lower_bound(next_student, students.end(), row.eleve_id,
+                                              [](const auto& entry, Id id) { return entry.first < id; });
+        if (student == students.end() || student->first != row.eleve_id)
+            throw NotFound(QStringLiteral("ELEVES"), row.eleve_id);
+        next_student = student;
+        row.eleve_code = student->second.code;
+        row.eleve_nom = student->second.nom;
+        row.parent = student->second.parent;
+        row.telephone = student->second.telephone;
+    }
+    return out;
+}
+
+UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
+    UnpaidDues out;
+    out.rows = unpaid_list(s, filter);
+    Decimal total = ZERO;
+    std::vector<Id> students;
+    students.reserve(out.rows.size());
+    for (const auto& row : out.rows) {
+        total += row.reste.decimal();
+        students.push_back(row.eleve_id);
+    }
+    db::sort_unique(students);
+    out.total = total;
+    out.students = static_cast<long long>(students.size());
+    return out;
+}
+
+// ---- Payments journal and receipts statement --------------------------------------------------
+
+std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, const QDate& end,
+                                            const std::optional<QString>& status, const QString& text) {
+    std::string where = "WHERE date_paiement >= ? AND date_paiement <= ?";
+    std::vector<db::SqlValue> args{db::to_sql(start), db::to_sql(end)};
+    if (status && !status->isEmpty()) {
+        where += " AND statut = ?";
+        args.push_back(db::to_sql(*status));
+    }
+    const QString needle = naming::strip(text);
+    if (!needle.isEmpty()) {
+        // Both sides folded with full Unicode case folding, so "é" finds "É" (LIKE alone folds
+        // ASCII letters only). A payment without a student or a parent matches on its own columns.
+        const db::SqlValue pattern =
+            QStringLiteral("%") + darsova::text::fold_case(needle) + QStringLiteral("%");
+        where +=
+            " AND (dv_fold(numero_recu) LIKE ? OR dv_fold(reference) LIKE ?"
+            " OR eleve_id IN (SELECT id FROM \"ELEVES\" WHERE dv_fold(nom) LIKE ? OR dv_fold(prenom) LIKE ?"
+            " OR dv_fold(code) LIKE ?)"
+            " OR parent_id IN (SELECT id FROM \"PARENTS\" WHERE dv_fold(nom) LIKE ?))";
+        for (int i = 0; i < 6; ++i) args.push_back(pattern);
+    }
+    // A period's whole journal is counted first (its date index alone) so that its list is sized
+    // once; a search is not: counting would fold every payment's texts twice.
+    std::size_t expected = 0;
+    if (needle.isEmpty()) {
+        auto count = db::prepare_bound(s, "SELECT COUNT(*) FROM \"PAIEMENTS\" " + where, args);
+        if (count.step()) expected = static_cast<std::size_t>(count.column_int64(0));
+    }
+    where += " ORDER BY date_paiement DESC, id DESC";
+    return select_bound<models::Paiement>(s, where, args, expected);
+}
+
+ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& end,
+                               const SubjectLabel& lang_label) {
+    ReceiptsReport report;
+    report.start = start;
+    report.end = end;
+    db::TextPool texts;  // mode codes and categories: a few values over thousands of rows
+    const auto add = [](auto& map, const auto& key, const Decimal& amount) {
+        auto it = map.find(key);
+        if (it == map.end())
+            map.emplace(key, amount);
+        else
+            it->second += amount;
+    };
+    // Amounts are read as the mapper reads a money column (to the cent), then through money().
+    // A whole amount (how most are stored) skips the general path, with the same result.
+    const auto amount_at = [](const db::Statement& st, int col) {
+        if (st.column_type(col) == SQLITE_INTEGER) {
+            const Decimal whole = Decimal::from_mantissa(Decimal::Int(st.column_int64(col)) * 100, 2);
+            if (whole.abs() <= common::MAX_AMOUNT) return whole;
+        }
+        return money(st.get<Decimal>(col).quantize(2));
+    };
+
+    // The modes are a handful of rows: read once rather than looked up for every payment.
+    std::unordered_map<Id, QString> mode_codes;
+    s.each("SELECT id, code FROM \"MODES_PAIEMENT\"",
+           [&](const db::Statement& st) { mode_codes.emplace(st.column_int64(0), st.column_text(1)); });
+
+    // The period's payments in date order: a day's date is read once, where the day changes. The
+    // valid ones' identifiers drive the read of their allocations.
+    std::vector<Id> valid_payments;
+    std::string day_text;
+    auto day = report.by_day.end();
+    s.each(
+        "SELECT id, statut, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
+        " WHERE date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
+        [&](const db::Statement& st) {
+            if (st.column_utf8(1) != status::VALIDE) {
+                ++report.cancelled_count;
+                return;
+            }
+            const auto mode_code = mode_codes.find(st.column_int64(4));
+            if (mode_code == mode_codes.end())
+                throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(4));
+            valid_payments.push_back(st.column_int64(0));
+            ++report.count;
+            const Decimal amount = amount_at(st, 2);
+            report.total += amount;
+            add(report.by_mode, mode_code->second, amount);
+            if (day == report.by_day.end() || st.column_utf8(3) != day_text) {
+                day_text = st.column_utf8(3);
+                day = report.by_day.try_emplace(st.get<QDate>(3), ZERO).first;
+            }
+            day->second += amount;
+        },
+        start, end);
+    std::sort(valid_payments.begin(), valid_payments.end());
+
+    // What the valid payments allocated, by due category and, for the dues of a group enrolment,
+    // by the group's subject. The allocations are summed by due, then their dues, enrolments and
+    // groups are read in identifier order (neighbouring rows, rather than one look-up in the whole
+    // table per allocation); the narrow indexes named here hold the few columns read. Sums are
+    // exact, so the order in which the parts are added changes no total.
+    std::vector<std::pair<Id, Decimal>> by_due;
+    s.each(
+        "SELECT a.echeance_id, a.montant FROM json_each(?) j"
+        " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a ON a.paiement_id = j.value",
+        [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); },
+        json_ids(valid_payments));
+    std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < by_due.size(); ++i) {
+        if (kept > 0 && by_due[kept - 1].first == by_due[i].first)
+            by_due[kept - 1].second += by_due[i].second;
+        else
+            by_due[kept++] = by_due[i];
+    }
+    by_due.resize(kept);
+    std::vector<Id> due_ids;
+    due_ids.reserve(by_due.size());
+    for (const auto& [id, amount] : by_due) due_ids.push_back(id);
+
+    // The dues come back in the order asked (identifier order): each is most often the next one
+    // of the list, and is searched for where it is not.
+    std::unordered_map<Id, Decimal> by_enrolment;
+    std::size_t found = 0;
+    auto due = by_due.begin();
+    s.each(
+        "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
+        " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
+        [&](const db::Statement& st) {
+            const Id id = st.column_int64(0);
+            if (due == by_due.end() || due->first != id)
+                due = std::lower_bound(by_due.begin(), by_due.end(), id,
+                                       [](const auto& x, Id key) { return x.first < key; });
+            if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
+            ++found;
+            add(report.by_category, texts.text(st, 1), due->second);
+            if (!st.is_null(2)) add(by_enrolment, st.column_int64(2), due->second);
+            ++due;
+        },
+        json_ids(due_ids));
+    if (found != due_ids.size()) {
+        // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
+        for (const Id id : due_ids)
+            if (!s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE id = ?", id))
+                throw NotFound(kDues, id);
+    }
+
+    // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
+    // so each group is then read once.
+    std::vector<Id> enrolment_ids;
+    enrolment_ids.reserve(by_enrolment.size());
+    for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
+    std::sort(enrolment_ids.begin(), enrolment_ids.end());
+    std::unordered_map<Id, Decimal> by_group;
+    const auto take_enrolment = [&](const db::Statement& st) {
+        // Each enrolment's sum is taken once; what is left was not found.
+        auto part = by_enrolment.extract(st.column_int64(0));
+        if (!part.empty()) add(by_group, st.column_int64(1), part.mapped());
+    };
+    // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
+    // fill at least half of their range, walking the range beats looking each one up.
+    if (!enrolment_ids.empty() &&
+        enrolment_ids.back() - enrolment_ids.front() < 2 * static_cast<Id>(enrolment_ids.size()))
+        s.each(
+            "SELECT ig.id, ig.groupe_id FROM \"INSCRIPTIONS_GROUPES\" ig"
+            " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ?",
+            take_enrolment, enrolment_ids.front(), enrolment_ids.back());
+    else
+        s.each(
+            "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
+            " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
+            " ON ig.id = j.value",
+            take_enrolment, json_ids(enrolment_ids));
+    if (!by_enrolment.empty()) {
+        // An enrolment gone (the foreign key forbids it): the lowest one is named.
+        const Id missing = std::min_element(by_enrolment.begin(), by_enrolment.end())->first;
+        throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), missing);
+    }
+    std::vector<Id> group_ids;
+    group_ids.reserve(by_group.size());
+    for (const auto& [id, amount] : by_group) group_ids.push_back(id);
+    std::sort(group_ids.begin(), group_ids.end());
+    std::unordered_map<Id, Decimal> by_subject_id;
+    s.each(
+        "SELECT g.id, g.matiere_id FROM json_each(?) j CROSS JOIN \"GROUPES_SCOLAIRES\" g ON g.id = j.value",
+        [&](const db::Statement& st) {
+            auto part = by_group.extract(st.column_int64(0));
+            add(by_subject_id, st.column_int64(1), part.mapped());
+        },
+        json_ids(group_ids));
+    if (!by_group.empty()) {
+        const Id missing = std::min_element(by_group.begin(), by_group.end())->first;
+        throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), missing);
+    }
+    for (const auto& [matiere_id, amount] : by_subject_id) {
+        const auto subject = db::get<models::Matiere>(s, matiere_id);
+        add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, amount);
+    }
+    return report;
+}
+
+}  // namespace darsova::services::finance

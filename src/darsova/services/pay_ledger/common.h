@@ -1,0 +1,63 @@
+#pragma once
+// What the teacher, driver and salaried-staff payrolls share: the zero amount, the rounding of
+// computed pay amounts, the payment status of a pay month, the validated contribution rates in
+// force for a month and the reader of yes/no settings. No pay formula lives here, and the two
+// readers only query the session they are given.
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::services::pay_ledger {
+
+// 0.00: where a pay amount starts or falls back.
+inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
+// The quantum of q2.
+inline const Decimal CENT = Decimal::from_mantissa(1, 2);
+
+// One contribution in force for a month, carrying the values of one dated history row.
+struct ContributionRate {
+    std::int64_t history_id = 0;
+    QString code;
+    Decimal salarial;
+    Decimal patronal;
+    std::optional<Decimal> ceiling;
+    QString reference;
+};
+
+// A result of pay arithmetic rounded to the cent, halves away from zero (-2.345 gives -2.35).
+// Reads no text: what users type goes through money().
+Decimal q2(const Decimal& v);
+
+// True exactly when the settings row `key` exists and its value is the text "1".
+bool param_flag(db::Session& s, const QString& key);
+
+// The validated rates of the active contributions in force on the first day of `mois`, one per
+// code (the latest start wins), in code order. An invalid month key fails before any query.
+std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& mois);
+
+// "CLOTUREE", "NON_CALCULEE", "PAYE", "PARTIEL" or "NON_PAYE"; `due` is empty while the period has
+// no computation. A due of zero or below is never "PAYE".
+QString payment_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
+                       bool closed);
+
+// What remains to pay for a month: its amount due (0 while not computed) less the advances charged
+// to it and its valid settlements; negative when more was given than is due.
+Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid);
+
+// What a settlement of the month proposes to pay: what remains, or 0.00 when nothing does (a
+// month overpaid by an exceptional settlement remains negative).
+Decimal payable(const Decimal& rest);
+
+// The totals line of a month's pay list: the amounts due of the computed months, and what was
+// given to them (charged advances and valid settlements together).
+struct MonthTotals {
+    Decimal due = ZERO;
+    Decimal paid = ZERO;
+    void add(const std::optional<Decimal>& month_due, const Decimal& advances, const Decimal& month_paid);
+};
+
+}  // namespace darsova::services::pay_ledger

@@ -1,0 +1,181 @@
+#include "darsova/services/registrations/reads.h"
+
+#include <set>
+#include <string>
+#include <unordered_map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/database/text_pool.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/registrations/enrolments.h"
+
+namespace darsova::services::registrations::reads {
+
+std::vector<Level> levels(db::Session& s, bool active_only) {
+    std::vector<Level> out;
+    for (const auto& n : db::select<models::Niveau>(
+             s, active_only ? "WHERE actif = 1 ORDER BY ordre, id" : "ORDER BY ordre, id"))
+        out.push_back({n.id, n.code, i18n::label(n.libelle_fr, n.libelle_ar)});
+    return out;
+}
+
+std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std::optional<Id> niveau_id) {
+    // Two queries of the columns shown: the registrations with their student's and level's texts,
+    // then the names of the year's active enrolments, walked once into their registration's row.
+    const std::string where =
+        std::string(" WHERE a.annee_id = ?") + (niveau_id ? " AND a.niveau_id = ?" : "");
+    const auto bind = [&](db::Statement& st) {
+        st.bind(1, db::to_sql(annee_id));
+        if (niveau_id) st.bind(2, db::to_sql(*niveau_id));
+    };
+    std::vector<RegistrationRow> out;
+    std::unordered_map<Id, std::size_t> row_of;  // registration -> its row
+    db::TextPool texts;
+    {
+        auto st = s.prepare(
+            "SELECT a.id, a.eleve_id, e.code, e.nom, e.prenom, n.code, a.date_inscription, a.statut"
+            " FROM \"INSCRIPTIONS_ANNUELLES\" a LEFT JOIN \"ELEVES\" e ON e.id = a.eleve_id"
+            " LEFT JOIN \"NIVEAUX\" n ON n.id = a.niveau_id" +
+            where + " ORDER BY a.date_inscription DESC, a.id");
+        bind(st);
+        while (st.step()) {
+            row_of.emplace(st.column_int64(0), out.size());
+            RegistrationRow& row = out.emplace_back();
+            row.eleve_id = st.column_int64(1);
+            row.code = st.column_text(2);
+            row.nom = st.column_text(3);
+            row.prenom = st.column_text(4);
+            row.level = texts.text(st, 5);
+            row.date = db::from_sql<QDate>(st, 6);
+            row.status = texts.text(st, 7);
+        }
+    }
+    if (out.empty()) return out;
+    auto st = s.prepare(
+        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_GROUPES\" g"
+        " JOIN \"INSCRIPTIONS_ANNUELLES\" a ON a.id = g.inscription_annuelle_id" +
+        where + " AND g.statut = 'ACTIVE' ORDER BY g.id");
+    bind(st);
+    while (st.step())
+        if (const auto r = row_of.find(st.column_int64(0)); r != row_of.end())
+            out[r->second].groups << texts.text(st, 1);
+    return out;
+}
+
+QString student_name(db::Session& s, Id eleve_id) {
+    return db::get<models::Eleve>(s, eleve_id).nom_complet();
+}
+
+std::optional<Id> held_level(db::Session& s, Id eleve_id, Id annee_id) {
+    std::optional<Id> niveau;
+    for (const auto& ia : registrations::annual_registrations(s, eleve_id))
+        if (ia.annee_id == annee_id && ia.statut == status::ACTIVE) niveau = ia.niveau_id;
+    return niveau;
+}
+
+std::vector<SubjectChoice> subject_choices(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id) {
+    const auto active = registrations::student_enrollments(s, eleve_id, true);
+    std::set<Id> annual_ids, group_ids;
+    for (const auto& ig : active) {
+        annual_ids.insert(ig.inscription_annuelle_id);
+        group_ids.insert(ig.groupe_id);
+    }
+    const auto annuals = db::select_by_ids<models::InscriptionAnnuelle>(s, annual_ids);
+    const auto groups = db::select_by_ids<models::GroupeScolaire>(s, group_ids);
+    std::set<Id> held;
+    for (const auto& ig : active) {
+        const auto a = annuals.find(ig.inscription_annuelle_id);
+        const auto g = groups.find(ig.groupe_id);
+        if (a != annuals.end() && g != groups.end() && a->second.annee_id == annee_id)
+            held.insert(g->second.matiere_id);
+    }
+    std::vector<SubjectChoice> out;
+    for (const auto& ls : pedagogy::subjects_for_level(s, niveau_id))
+        out.push_back({ls.matiere.id, i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar),
+                       Money::of(ls.pairing.tarif_mensuel), held.contains(ls.matiere.id)});
+    return out;
+}
+
+SubjectOffer subject_offer(db::Session& s, Id annee_id, Id niveau_id, Id matiere_id) {
+    const auto a = registrations::available_groups(s, annee_id, niveau_id, matiere_id);
+    SubjectOffer out;
+    const auto m = db::get<models::Matiere>(s, matiere_id);
+    out.subject = i18n::label(m.libelle_fr, m.libelle_ar);
+    out.all_full = a.all_full();
+    std::set<Id> teacher_ids, room_ids;
+    for (const auto& c : a.groups) {
+        teacher_ids.insert(c.group.enseignant_id);
+        if (c.group.salle_id) room_ids.insert(*c.group.salle_id);
+        for (const auto& se : c.schedule) room_ids.insert(se.salle_id);
+    }
+    const auto teachers = db::select_by_ids<models::Enseignant>(s, teacher_ids);
+    const auto rooms = db::select_by_ids<models::Salle>(s, room_ids);
+    const auto room_name = [&](Id id) {
+        const auto r = rooms.find(id);
+        return r != rooms.end() ? r->second.nom : QString();
+    };
+    for (const auto& c : a.groups) {
+        GroupOffer g;
+        g.id = c.group.id;
+        g.name = c.group.nom_affiche;
+        if (const auto t = teachers.find(c.group.enseignant_id); t != teachers.end())
+            g.teacher = t->second.nom_complet();
+        for (const auto& se : c.schedule) g.schedule.push_back({int(se.jour), se.heure_debut, se.heure_fin});
+        if (c.group.salle_id) {
+            g.room = room_name(*c.group.salle_id);
+        } else {
+            std::set<QString> names;  // distinct, in character-code order
+            for (const auto& se : c.schedule) names.insert(room_name(se.salle_id));
+            g.room = QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+        }
+        g.capacity = c.capacity.capacity;
+        g.enrolled = c.capacity.enrolled;
+        g.available = c.capacity.available();
+        g.status = c.capacity.status;
+        g.fee = Money::of(c.group.tarif_mensuel);
+        out.groups.push_back(std::move(g));
+    }
+    return out;
+}
+
+Recap recap(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id, const std::vector<Id>& group_ids,
+            const std::map<Id, Money>& reductions) {
+    Recap r;
+    r.total = Decimal(0);
+    const auto groups = db::select_by_ids<models::GroupeScolaire>(s, group_ids);
+    std::set<Id> subject_ids, teacher_ids;
+    for (const auto& [id, g] : groups) {
+        subject_ids.insert(g.matiere_id);
+        teacher_ids.insert(g.enseignant_id);
+    }
+    const auto subjects = db::select_by_ids<models::Matiere>(s, subject_ids);
+    const auto teachers = db::select_by_ids<models::Enseignant>(s, teacher_ids);
+    for (const Id gid : group_ids) {
+        const auto& g = groups.at(gid);
+        const auto found = reductions.find(gid);
+        RecapLine line;
+        line.group_id = gid;
+        const auto& m = subjects.at(g.matiere_id);
+        line.subject = i18n::label(m.libelle_fr, m.libelle_ar);
+        line.group = g.nom_affiche;
+        if (const auto t = teachers.find(g.enseignant_id); t != teachers.end())
+            line.teacher = t->second.nom_complet();
+        line.fee = Money::of(g.tarif_mensuel);
+        line.reduction = found != reductions.end() ? found->second : Money();
+        const Decimal net = line.fee.decimal() - line.reduction.decimal();
+        line.net = Money::of(net);
+        r.total += net;
+        r.lines.push_back(std::move(line));
+    }
+    const auto annee = db::get<models::AnneeScolaire>(s, annee_id);
+    r.year = annee.libelle;
+    r.registration_fee = Money::of(annee.frais_inscription);
+    r.student = student_name(s, eleve_id);
+    const auto niveau = db::get<models::Niveau>(s, niveau_id);
+    r.level = i18n::label(niveau.libelle_fr, niveau.libelle_ar);
+    return r;
+}
+
+}  // namespace darsova::services::registrations::reads

@@ -1,0 +1,57 @@
+#include "darsova/services/staff_pay/pay_months.h"
+
+#include <map>
+
+#include "darsova/database/stored_codes.h"
+#include "darsova/services/pay_ledger/body.h"
+
+namespace darsova::services::staff_pay {
+
+using common::money;
+using models::PeriodePaiePersonnel;
+using models::PersonnelSalarie;
+using security::audit;
+
+std::optional<Decimal> Book::due(db::Session&, const PeriodePaiePersonnel& p) {
+    return p.net_du;
+}
+
+StaffPayDraft Book::draft(db::Session& s, const PeriodePaiePersonnel& period) {
+    const auto person = db::get<PersonnelSalarie>(s, period.personnel_id);
+    if (person.statut == status::ARCHIVE) throw BusinessError(QStringLiteral("errors.staff_inactive"));
+    if (person.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
+    StaffPayDraft d{ledger.line_totals(s, period.id), money(person.salaire_mensuel), pay_ledger::ZERO};
+    // The salary is the record's at this moment: a later change reaches the month only through a
+    // new computation.
+    d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;
+    return d;
+}
+
+PeriodePaiePersonnel Book::freeze(db::Session& s, const Actor& actor, PeriodePaiePersonnel& period,
+                                  StaffPayDraft&& d) {
+    period.salaire_base = d.base;
+    period.total_primes = d.lines.primes;
+    period.total_indemnites = d.lines.indemnites;
+    period.total_retenues = d.lines.retenues;
+    period.net_du = d.net;
+    period.calcule_le = clock::now();
+    db::update(s, period);
+    audit(s, actor, QStringLiteral("CALCUL_PAIE"), QLatin1String(period_table), period.id,
+          Json{{"mois", period.mois}, {"net_du", d.net}});
+    return period;
+}
+
+StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, const Decimal& imputed,
+                                const Decimal& paid) {
+    return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);
+}
+
+bool Book::paid_in(db::Session&, const PersonnelSalarie&, const QString&) {
+    return true;
+}
+
+}  // namespace darsova::services::staff_pay
+
+namespace darsova::services::pay_ledger {
+template class PayLedger<staff_pay::Book>;
+}

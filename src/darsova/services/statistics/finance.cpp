@@ -1,0 +1,271 @@
+#include "darsova/services/statistics/finance.h"
+
+#include <QDate>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "darsova/database/sql_value.h"
+#include "darsova/services/common.h"
+#include "darsova/services/expenses/money_out_journal.h"
+
+namespace darsova::services::statistics {
+
+namespace {
+
+using expenses::Outflow;
+
+std::pair<QDate, QDate> year_dates(db::Session& s, Id annee_id) {
+    std::optional<std::pair<QDate, QDate>> out;
+    s.each(
+        "SELECT date_debut, date_fin FROM \"ANNEES_SCOLAIRES\" WHERE id = ?",
+        [&](const db::Statement& st) { out.emplace(st.get<QDate>(0), st.get<QDate>(1)); }, annee_id);
+    if (!out) throw std::runtime_error("année scolaire introuvable : " + std::to_string(annee_id));
+    return *out;
+}
+
+Decimal cents(long long n) {
+    return Decimal::from_mantissa(n, 2);
+}
+
+int month_number(const QDate& d) {
+    return d.year() * 12 + d.month() - 1;
+}
+
+// Small values by row identifier, looked up once per allocation: an array indexed by identifier
+// when the identifiers are dense (SQLite's row ids, as a rule), else the sorted pairs searched by
+// halves, so that a few far-off identifiers cannot make the array huge.
+class ById {
+  public:
+    static constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+
+    void add(Id id, std::uint32_t value) { pairs_.emplace_back(id, value); }
+    void seal() {
+        if (pairs_.empty()) return;
+        const auto [lo, hi] = std::minmax_element(
+            pairs_.begin(), pairs_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        const std::uint64_t span =
+            static_cast<std::uint64_t>(hi->first) - static_cast<std::uint64_t>(lo->first);
+        if (span < 4 * pairs_.size() + 4096) {
+            low_ = lo->first;
+            dense_.assign(span + 1, none);
+            for (const auto& [id, value] : pairs_) dense_[offset(id)] = value;
+            pairs_ = {};
+        } else {
+            std::sort(pairs_.begin(), pairs_.end());
+        }
+    }
+    bool empty() const { return dense_.empty() && pairs_.empty(); }
+    std::uint32_t find(Id id) const {
+        if (!dense_.empty()) return id < low_ || offset(id) >= dense_.size() ? none : dense_[offset(id)];
+        const auto it = std::lower_bound(pairs_.begin(), pairs_.end(), id,
+                                         [](const auto& entry, Id key) { return entry.first < key; });
+        return it == pairs_.end() || it->first != id ? none : it->second;
+    }
+
+  private:
+    std::size_t offset(Id id) const {
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(low_));
+    }
+    std::vector<std::pair<Id, std::uint32_t>> pairs_;
+    std::vector<std::uint32_t> dense_;
+    Id low_ = 0;
+};
+
+// Each month's receipts are one range of the valid payments' index by date (which holds the
+// amounts), summed off the index: grouping the year's payments by month instead sorts all of them
+// first. Amounts to whole cents per row, so that no binary fraction reaches a total.
+std::string receipts_by_month_sql(std::size_t months) {
+    std::string values;
+    for (std::size_t i = 0; i < months; ++i) values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
+    return "WITH m(i, debut, fin) AS (VALUES " + values +
+           ") SELECT m.i, (SELECT SUM(CAST(ROUND(p.montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" p "
+           "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN m.debut AND m.fin) FROM m";
+}
+
+// The monthly finance of the year's dates; the journal lines read for its money out are left in
+// `journal` for a caller that needs them too.
+MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
+                       std::vector<Outflow>& journal) {
+    MonthlyFinance out;
+    for (const QString& m : common::iter_months(first, last)) out.months << m;
+    const std::size_t n = static_cast<std::size_t>(out.months.size());
+    for (auto* series : {&out.receipts, &out.outflows, &out.billed, &out.outstanding})
+        series->assign(n, cents(0));
+    if (n == 0) return out;
+    const int first_month = month_number(first);
+    const auto at = [&](int number) -> std::optional<std::size_t> {
+        const int i = number - first_month;
+        if (i < 0 || static_cast<std::size_t>(i) >= n) return std::nullopt;
+        return static_cast<std::size_t>(i);
+    };
+
+    {
+        auto st = s.prepare(receipts_by_month_sql(n));
+        int k = 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            // Whole calendar months, also where the year starts or ends within one.
+            const auto [start, end] = common::month_bounds(out.months.at(static_cast<qsizetype>(i)));
+            st.bind(k++, db::to_sql(static_cast<long long>(i)));
+            st.bind(k++, db::to_sql(start));
+            st.bind(k++, db::to_sql(end));
+        }
+        while (st.step()) {
+            const auto i = static_cast<std::size_t>(st.column_int64(0));
+            if (i < n && !st.is_null(1)) out.receipts[i] = cents(st.column_int64(1));
+        }
+    }
+
+    const QDate start = common::month_bounds(out.months.front()).first;
+    const QDate end = common::month_bounds(out.months.back()).second;
+    journal = expenses::outflows(s, start, end);
+    for (const auto& line : journal)
+        if (const auto i = at(month_number(line.date))) out.outflows[*i] += line.amount;
+
+    // Net and paid summed apart: their difference is the outstanding sum of the same dues, exactly.
+    s.each(
+        "SELECT mois, SUM(CAST(ROUND(montant_net * 100) AS INTEGER)), "
+        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) "
+        "FROM \"ECHEANCES\" WHERE annee_id = ? AND annulee = 0 GROUP BY mois",
+        [&](const db::Statement& st) {
+            const auto i = out.months.indexOf(st.column_text(0));
+            if (i < 0) return;
+            const auto k = static_cast<std::size_t>(i);
+            out.billed[k] = cents(st.column_int64(1));
+            out.outstanding[k] = cents(st.column_int64(1) - st.column_int64(2));
+        },
+        annee_id);
+    return out;
+}
+
+std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& first, const QDate& last) {
+    // Joining each allocation to its payment and its due looks both up in random order, most of
+    // the time spent; the rows are read in stored order instead, and each allocation finds its
+    // payment and its due in memory. Identifiers grow with time, so the allocations are read over
+    // the period's payment identifiers and the dues over the range those allocations name: the
+    // years before stay unread however many of them the centre keeps.
+    ById paid;  // the valid payments dated within the period
+    Id paid_low = std::numeric_limits<Id>::max(), paid_high = 0;
+    s.each(
+        "SELECT id FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            const Id id = st.column_int64(0);
+            paid.add(id, 0);
+            paid_low = std::min(paid_low, id);
+            paid_high = std::max(paid_high, id);
+        },
+        first, last);
+    std::map<QString, Decimal> out;
+    if (paid.empty()) return out;
+    paid.seal();
+
+    std::vector<std::pair<Id, long long>> allocated;  // due, cents
+    Id due_low = std::numeric_limits<Id>::max(), due_high = 0;
+    s.each(
+        "SELECT paiement_id, echeance_id, CAST(ROUND(montant * 100) AS INTEGER) FROM "
+        "\"AFFECTATIONS_PAIEMENTS\" WHERE paiement_id BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            if (paid.find(st.column_int64(0)) == ById::none) return;
+            const Id due = st.column_int64(1);
+            allocated.emplace_back(due, st.column_int64(2));
+            due_low = std::min(due_low, due);
+            due_high = std::max(due_high, due);
+        },
+        paid_low, paid_high);
+    if (allocated.empty()) return out;
+
+    std::vector<std::string> codes;
+    ById category;  // due identifier -> position in codes
+    s.each(
+        "SELECT id, categorie FROM \"ECHEANCES\" WHERE id BETWEEN ? AND ?",
+        [&](const db::Statement& st) {
+            const std::string_view code = st.column_utf8(1);
+            auto it = std::find(codes.begin(), codes.end(), code);
+            if (it == codes.end()) it = codes.insert(codes.end(), std::string(code));
+            category.add(st.column_int64(0), static_cast<std::uint32_t>(it - codes.begin()));
+        },
+        due_low, due_high);
+    category.seal();
+
+    std::vector<long long> cents_by_code(codes.size(), 0);
+    std::vector<bool> counted(codes.size(), false);
+    for (const auto& [due, amount] : allocated) {
+        const auto c = category.find(due);
+        if (c == ById::none) continue;  // the foreign key forbids it
+        cents_by_code[c] += amount;
+        counted[c] = true;
+    }
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        if (counted[i]) out[QString::fromStdString(codes[i])] = cents(cents_by_code[i]);
+    return out;
+}
+
+}  // namespace
+
+Decimal MonthlyFinance::at(const std::vector<Decimal>& series, std::size_t i) {
+    return i < series.size() ? series[i] : cents(0);
+}
+
+Decimal MonthlyFinance::balance(std::size_t i) const {
+    return at(receipts, i) - at(outflows, i);
+}
+
+Decimal series_total(const std::vector<Decimal>& series) {
+    Decimal sum = cents(0);
+    for (const auto& d : series) sum += d;
+    return sum;
+}
+
+Decimal MonthlyFinance::total_receipts() const {
+    return series_total(receipts);
+}
+
+Decimal MonthlyFinance::total_outflows() const {
+    return series_total(outflows);
+}
+
+Decimal MonthlyFinance::total_balance() const {
+    return total_receipts() - total_outflows();
+}
+
+Decimal receipts_total(const std::map<QString, Decimal>& by_category) {
+    Decimal sum = cents(0);
+    for (const auto& [code, amount] : by_category) sum += amount;
+    return sum;
+}
+
+MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    std::vector<Outflow> journal;
+    return monthly(s, annee_id, first, last, journal);
+}
+
+std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    return receipts_by_category(s, first, last);
+}
+
+AnnualFinance annual_finance(db::Session& s, Id annee_id) {
+    const auto [first, last] = year_dates(s, annee_id);
+    AnnualFinance out;
+    std::vector<Outflow> journal;  // whole calendar months, which hold the year's own dates
+    out.monthly = monthly(s, annee_id, first, last, journal);
+    out.receipts_by_category = receipts_by_category(s, first, last);
+    // As expenses::outflows_by_category totals the journal of the year's dates: by category,
+    // in the order each first appears in the newest-first journal.
+    for (const auto& line : journal) {
+        if (line.date < first || line.date > last) continue;
+        auto& totals = out.outflows_by_category;
+        auto it = std::find_if(totals.begin(), totals.end(),
+                               [&](const auto& t) { return t.first == line.category; });
+        if (it == totals.end()) it = totals.insert(totals.end(), {line.category, cents(0)});
+        it->second += line.amount;
+    }
+    return out;
+}
+
+}  // namespace darsova::services::statistics

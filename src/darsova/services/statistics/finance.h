@@ -1,0 +1,61 @@
+#pragma once
+// The two financial statistics of a school year, also printed by the annual financial report:
+// the monthly finance (receipts, money out, billed and still outstanding, per calendar month of
+// the year) and the receipts by due category. Read-only, no actor: callers demand
+// "finances.voir". One statement per series, never one per month.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
+
+namespace darsova::services::statistics {
+
+using Id = std::int64_t;
+
+// The sum of a monthly series: a whole year's, or a whole window's, figure.
+Decimal series_total(const std::vector<Decimal>& series);
+
+// One value per month key in each list, at the month's position; every amount in cents.
+struct MonthlyFinance {
+    QStringList months;                // from the month of the year's start to that of its end
+    std::vector<Decimal> receipts;     // the "VALIDE" payments dated in the month, whole
+    std::vector<Decimal> outflows;     // the month's money-out journal
+    std::vector<Decimal> billed;       // net of the year's dues of the month not cancelled
+    std::vector<Decimal> outstanding;  // net minus paid of those dues, now
+
+    // A month's figure of a series by position, 0.00 past the series' end.
+    static Decimal at(const std::vector<Decimal>& series, std::size_t i);
+    // Receipts minus money out in the month at position i; may be negative.
+    Decimal balance(std::size_t i) const;
+    // The year's receipts, money out, and the one less the other.
+    Decimal total_receipts() const;
+    Decimal total_outflows() const;
+    Decimal total_balance() const;
+};
+
+// A year that does not exist is no business refusal: std::runtime_error, before any figure.
+MonthlyFinance monthly_finance(db::Session& s, Id annee_id);
+// What the valid payments dated within the year's dates allocated, by the due's category code
+// (whatever the due's year); only categories with an allocation appear.
+std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
+// Their sum over every category.
+Decimal receipts_total(const std::map<QString, Decimal>& by_category);
+
+// Every figure of the annual financial report, with one read of the money-out journal for both
+// of its uses.
+struct AnnualFinance {
+    MonthlyFinance monthly;                           // monthly_finance
+    std::map<QString, Decimal> receipts_by_category;  // receipts_by_category
+    // expenses::outflows_by_category over the year's own dates: the same totals, same order
+    std::vector<std::pair<QString, Decimal>> outflows_by_category;
+};
+
+// The same figures as the three separate reads; std::runtime_error for a year that does not exist.
+AnnualFinance annual_finance(db::Session& s, Id annee_id);
+
+}  // namespace darsova::services::statistics

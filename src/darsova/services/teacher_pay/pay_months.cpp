@@ -1,0 +1,107 @@
+#include "darsova/services/teacher_pay/pay_months.h"
+
+#include <map>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/common.h"
+#include "darsova/services/pay_ledger/body.h"
+#include "darsova/services/pay_ledger/common.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/teacher_pay/conventions.h"
+
+namespace darsova::services::teacher_pay {
+
+using models::CalculRemunerationEnseignant;
+using models::PeriodeRemunerationEnseignant;
+
+namespace {
+const QString kPeriods = QStringLiteral("PERIODES_REMUNERATION_ENSEIGNANTS");
+}  // namespace
+
+void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
+                     const Money& indemnites, const Money& retenues) {
+    actor.require(perm::PAIE_ENSEIGNANTS_GERER);
+    auto p = ledger.period_by_id(s, period_id);
+    ledger.require_open(p);
+    const Decimal new_primes = primes.decimal();
+    const Decimal new_indemnites = indemnites.decimal();
+    const Decimal new_retenues = retenues.decimal();
+    if (new_primes.is_negative() || new_indemnites.is_negative() || new_retenues.is_negative())
+        throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+    Json details = Json::object();
+    details["avant"] = Json::array({p.primes.to_string(), p.indemnites.to_string(), p.retenues.to_string()});
+    details["apres"] =
+        Json::array({new_primes.quantize(2).to_string(), new_indemnites.quantize(2).to_string(),
+                     new_retenues.quantize(2).to_string()});
+    security::audit(s, actor, QStringLiteral("AJUSTEMENTS"), kPeriods, p.id, details);
+    p.primes = new_primes;
+    p.indemnites = new_indemnites;
+    p.retenues = new_retenues;
+    invalidate_computation(s, p);  // writes the month with its new totals
+}
+
+void invalidate_computation(db::Session& s, PeriodeRemunerationEnseignant& p) {
+    s.exec(
+        "UPDATE CALCULS_REMUNERATION_ENSEIGNANTS SET courant = 0, updated_at = ? "
+        "WHERE periode_id = ? AND courant = 1",
+        clock::now(), p.id);
+    if (p.statut == status::CALCULEE) p.statut = status::OUVERTE;
+    db::update(s, p);
+}
+
+std::vector<QString> invalidate_stale(db::Session& s, Id teacher_id, const QString& from_month,
+                                      const std::optional<QString>& to_month, const QString& mode) {
+    std::string tail =
+        "WHERE enseignant_id = ? AND statut = 'CALCULEE' AND mois >= ? AND mois <= ? "
+        "AND EXISTS (SELECT 1 FROM CALCULS_REMUNERATION_ENSEIGNANTS c WHERE c.periode_id = "
+        "PERIODES_REMUNERATION_ENSEIGNANTS.id AND c.courant = 1 AND (? = '' OR c.mode = ?)) ORDER BY mois";
+    // "9999-99" sorts after every month key.
+    auto stale = db::select<PeriodeRemunerationEnseignant>(
+        s, tail, teacher_id, from_month, to_month.value_or(QStringLiteral("9999-99")), mode, mode);
+    std::vector<QString> months;
+    for (auto& p : stale) {
+        invalidate_computation(s, p);
+        months.push_back(p.mois);
+    }
+    return months;
+}
+
+std::optional<CalculRemunerationEnseignant> current_calc(db::Session& s, Id period_id) {
+    return db::select_one<CalculRemunerationEnseignant>(s, "WHERE periode_id = ? AND courant = 1", period_id);
+}
+
+Decimal TeacherPaySummary::reste() const {
+    return pay_ledger::remaining(calcule, avances, paye);
+}
+
+std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseignant& p) {
+    if (const auto calc = current_calc(s, p.id)) return common::money(calc->montant_calcule);
+    return std::nullopt;
+}
+
+TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
+                                  const Decimal& avances, const Decimal& paye) {
+    const auto calc = current_calc(s, p.id);
+    std::optional<Decimal> calcule;
+    std::optional<QString> mode;
+    if (calc) {
+        calcule = common::money(calc->montant_calcule);
+        mode = calc->mode;
+    }
+    const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
+    return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
+}
+
+bool Book::paid_in(db::Session& s, const models::Enseignant& teacher, const QString& mois) {
+    return convention_for_month(s, teacher.id, mois).has_value();
+}
+
+}  // namespace darsova::services::teacher_pay
+
+namespace darsova::services::pay_ledger {
+template class PayLedger<teacher_pay::Book>;
+}

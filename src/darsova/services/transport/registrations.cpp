@@ -1,0 +1,182 @@
+#include "darsova/services/transport/registrations.h"
+
+#include "darsova/database/base.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/common.h"
+#include "darsova/services/finance/billing.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/transport/groups.h"
+
+namespace darsova::services::transport {
+
+using models::AnneeScolaire;
+using models::Eleve;
+using models::GroupeTransport;
+using models::InscriptionTransport;
+using models::PassagerTrajet;
+using security::audit;
+
+namespace {
+
+const QString kManage = perm::TRANSPORT_GERER;
+const Decimal kZero = Decimal::from_mantissa(0, 2);
+
+// A cancelled or ended registration rides no trip any more.
+void remove_passengers(db::Session& s, Id inscription_id) {
+    for (const auto& p : db::select<PassagerTrajet>(s, "WHERE inscription_transport_id = ?", inscription_id))
+        db::remove(s, p);
+}
+
+BusinessError error(const char* key, i18n::Params params = {}) {
+    return BusinessError(QString::fromUtf8(key), std::move(params));
+}
+
+}  // namespace
+
+bool registration_over(const QDate& year_end, const QDate& first_day) {
+    return year_end < first_day && year_end < clock::today();
+}
+
+Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const std::optional<Money>& custom) {
+    if (custom) return custom->decimal();
+    if (g.tarif_mensuel) return common::money(*g.tarif_mensuel);
+    if (const auto q = db::find<models::Quartier>(s, g.quartier_id); q && q->tarif_transport)
+        return common::money(*q->tarif_transport);
+    return kZero;
+}
+
+InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
+                                      Id group_id, const QString& trip_type, const EnrollOptions& options) {
+    actor.require(kManage);
+    if (!is_one_of(TRIP_TYPES, trip_type)) throw error("errors.invalid_status");
+    const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
+
+    const auto year = db::find<AnneeScolaire>(s, annee_id);
+    if (!year) not_found(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
+    if (year->statut != status::OUVERTE) throw error("errors.year_closed");
+    if (start > year->date_fin) throw error("errors.date_outside_year");
+    const QDate first_day = std::max(start, year->date_debut);
+
+    auto student = db::find<Eleve>(s, eleve_id);
+    if (!student) not_found(QStringLiteral("ELEVES"), eleve_id);
+    if (student->statut != status::ACTIF) throw error("errors.student_not_active");
+
+    const auto group = db::find<GroupeTransport>(s, group_id);
+    if (!group) not_found(QStringLiteral("GROUPES_TRANSPORT"), group_id);
+    const i18n::Params code{{QStringLiteral("code"), group->code}};
+    if (group->statut != status::ACTIF) throw error("errors.transport_group_closed", code);
+    if (!student->quartier_id) throw error("errors.student_no_district");
+    if (group->quartier_id != *student->quartier_id && !options.exception)
+        throw error("errors.district_mismatch", code);
+    if (active_transport_count(s, group->id, annee_id) >= group->capacite_maximale)
+        throw error("errors.transport_group_full", {{QStringLiteral("code"), group->code},
+                                                    {QStringLiteral("max"), group->capacite_maximale}});
+
+    // The student's running registrations: one whose year is over (registration_over) is closed
+    // below; any other one, a registration of a year still under way included, holds the student
+    // until it ends or is cancelled: this one would double it.
+    std::vector<InscriptionTransport> ended;
+    std::optional<QString> running_code;
+    s.each(
+        "SELECT i.id, a.date_fin, g.code FROM \"INSCRIPTIONS_TRANSPORT\" i "
+        "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
+        "JOIN \"GROUPES_TRANSPORT\" g ON g.id = i.groupe_transport_id "
+        "WHERE i.eleve_id = ? AND i.statut = 'ACTIVE' ORDER BY i.id",
+        [&](const db::Statement& st) {
+            const QDate year_end = QDate::fromString(st.column_text(1).left(10), Qt::ISODate);
+            if (year_end.isValid() && registration_over(year_end, first_day)) {
+                InscriptionTransport it;
+                it.id = st.column_int64(0);
+                it.date_fin = year_end;
+                ended.push_back(it);
+            } else if (!running_code) {
+                running_code = st.column_text(2);
+            }
+        },
+        eleve_id);
+    if (running_code && !options.exception)
+        throw error("errors.transport_already_active", {{QStringLiteral("code"), *running_code}});
+
+    if (options.exception) {
+        actor.require(perm::PARAMETRES_GERER);
+        if (options.reason.trimmed().isEmpty()) throw error("errors.reason_required");
+    }
+    if (options.custom_fee) actor.require(perm::FINANCES_TARIFS);
+    if (options.pickup_point_id) {
+        const auto point = db::find<models::PointRamassage>(s, *options.pickup_point_id);
+        if (!point) not_found(QStringLiteral("POINTS_RAMASSAGE"), *options.pickup_point_id);
+        if (!s.scalar<long long>(
+                "SELECT 1 FROM \"CIRCUITS_TRANSPORT\" WHERE id = ? AND groupe_transport_id = ?",
+                point->circuit_id, group->id))
+            throw error("errors.point_wrong_group");
+    }
+    const Decimal fee = monthly_fee(s, *group, options.custom_fee);
+    if (fee.is_negative()) throw error("errors.transport_fee_negative");  // a mistake, not a missing fee
+    if (fee <= kZero) throw error("errors.transport_fee_missing", code);
+
+    // Every check has passed: the writes follow.
+    for (auto& it : ended) {
+        auto row = db::get<InscriptionTransport>(s, it.id);
+        row.statut = QString::fromLatin1(REGISTRATION_ENDED);
+        row.date_fin = it.date_fin;
+        db::update_columns(s, row, {"statut", "date_fin"});
+        remove_passengers(s, row.id);
+    }
+    if (!student->beneficie_transport) {
+        student->beneficie_transport = true;
+        db::update_columns(s, *student, {"beneficie_transport"});
+    }
+    InscriptionTransport it;
+    it.eleve_id = eleve_id;
+    it.annee_id = annee_id;
+    it.groupe_transport_id = group->id;
+    it.point_ramassage_id = options.pickup_point_id;
+    it.type_trajet = trip_type;
+    it.tarif_mensuel = fee;
+    it.date_debut = first_day;
+    it.statut = QString::fromLatin1(REGISTRATION_ACTIVE);
+    it.exception_autorisee = options.exception;
+    if (!options.reason.isEmpty()) it.motif = options.reason;
+    db::insert(s, it);
+    finance::generate_transport_dues(s, it);
+    audit(s, actor, QStringLiteral("INSCRIPTION_TRANSPORT"), QStringLiteral("ELEVES"), eleve_id,
+          Json{{"groupe", group->code},
+               {"trajet", trip_type},
+               {"tarif", fee},
+               {"exception", options.exception}});
+    return it;
+}
+
+std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id inscription_id,
+                                     const QString& reason, std::optional<QDate> end) {
+    actor.require(kManage);
+    const QString why = reason.trimmed();
+    if (why.isEmpty()) throw error("errors.reason_required");
+    auto it = db::find<InscriptionTransport>(s, inscription_id);
+    if (!it) not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
+    if (it->statut != QLatin1String(REGISTRATION_ACTIVE)) throw error("errors.already_cancelled");
+    const QDate last = end && end->isValid() ? *end : clock::today();
+
+    it->statut = QString::fromLatin1(REGISTRATION_CANCELLED);
+    it->date_fin = last;
+    it->motif = why;
+    db::update_columns(s, *it, {"statut", "date_fin", "motif"});
+    remove_passengers(s, it->id);
+    const auto counts = finance::cancel_dues_after(s, last, why, std::nullopt, it->id);
+    const QString code =
+        s.scalar<QString>("SELECT code FROM \"GROUPES_TRANSPORT\" WHERE id = ?", it->groupe_transport_id)
+            .value_or(QString());
+    audit(s, actor, QStringLiteral("DESAFFECTATION_TRANSPORT"), QStringLiteral("ELEVES"), it->eleve_id,
+          Json{{"groupe", code}, {"motif", reason}, {"echeances_annulees", counts.first}});
+    return counts;
+}
+
+std::vector<InscriptionTransport> student_registrations(db::Session& s, Id eleve_id) {
+    return db::select<InscriptionTransport>(s, "WHERE eleve_id = ? ORDER BY date_debut DESC, id DESC",
+                                            eleve_id);
+}
+
+}  // namespace darsova::services::transport

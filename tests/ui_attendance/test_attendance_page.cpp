@@ -1,0 +1,101 @@
+// The attendance page: registered under its navigation key, three tabs, only the tab made current
+// reloads, and the window's own reloads pass it by.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QTableView>
+
+#include "attendance_support.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/rtl_scroll.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
+#include "darsova/ui/modules/attendance/attendance_page.h"
+#include "darsova/ui/modules/attendance/search_tab.h"
+#include "darsova/ui/modules/attendance/student_absences_tab.h"
+#include "darsova/ui/modules/attendance/teacher_absences_tab.h"
+#include "darsova/ui/page_registry.h"
+#include "support/screens/app_language.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::attendance::AttendancePage;
+using ui::attendance::StudentAbsencesTab;
+using ui::components::ScriptedPrompts;
+
+class AttendancePageTest : public AttendanceScreenTest {};
+
+TEST_F(AttendancePageTest, IsTheAttendanceEntryWithItsTabsInOrderAndNoReloadOnReactivation) {
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    std::unique_ptr<QWidget> built(ui::page_factories().at(QStringLiteral("attendance"))(ctx));
+    auto* page = qobject_cast<AttendancePage*>(built.get());
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->auto_refresh());
+    EXPECT_EQ(page->objectName(), QStringLiteral("Page"));
+    ASSERT_EQ(page->tabs->count(), 3);
+    EXPECT_EQ(page->tabs->widget(0), page->students);
+    EXPECT_EQ(page->tabs->tabText(1), i18n::tr("attendance.tab_teachers"));
+    EXPECT_EQ(page->tabs->tabText(2), i18n::tr("attendance.tab_search"));
+    EXPECT_EQ(page->tabs->currentIndex(), 0);
+    // The two tabs behind are made when they first come to the front, each in its own place.
+    EXPECT_FALSE(page->teachers_built());
+    EXPECT_FALSE(page->search_built());
+    page->tabs->setCurrentIndex(2);
+    EXPECT_FALSE(page->teachers_built());
+    ASSERT_TRUE(page->search_built());
+    EXPECT_TRUE(page->tabs->widget(2)->isAncestorOf(page->search()));
+    page->tabs->setCurrentIndex(1);
+    EXPECT_TRUE(page->tabs->widget(1)->isAncestorOf(page->teachers()));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDropped) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    AttendancePage page(ctx);
+    page.refresh();
+    auto* roll = page.students;
+    roll->day->setDate(kMonday);
+    roll->group->setCurrentIndex(roll->group->findData(QVariant::fromValue<qlonglong>(grp)));
+    roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
+
+    const Id newcomer = teacher("yassir");
+    EXPECT_TRUE(page.teachers()->teacher_ids.empty());  // not read until it comes to the front
+    page.tabs->setCurrentIndex(1);
+    EXPECT_EQ(page.teachers()->teacher_ids, (std::vector<Id>{prof, newcomer}));
+    // The roll call was not read meanwhile: its tick is still there.
+    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
+
+    page.tabs->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
+    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(count_rows("PRESENCES"), 0);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The window keeps its pages' vertical scroll bars on the right in Arabic when it opens a page; a
+// tab built later, on its first show, keeps them there too.
+TEST_F(AttendancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight) {
+    for (int i = 0; i < 40; ++i) teacher(QStringLiteral("Nom%1").arg(i, 2, 10, QLatin1Char('0')));
+    const AppLanguage speaking(QStringLiteral("ar"));
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    AttendancePage page(ctx);
+    page.resize(900, 500);
+    ui::components::keep_scrollbars_right(&page);  // as the window does when it opens the page
+    page.show();
+    page.refresh();
+    page.tabs->setCurrentIndex(1);
+    settle();
+    const QTableView* table = page.teachers()->table;
+    ASSERT_TRUE(table->verticalScrollBar()->isVisible());
+    const QWidget* bar = ui::components::make_vcontainer(table);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->geometry().x(), table->width() / 2);
+}
+
+}  // namespace
+}  // namespace darsova::testing

@@ -1,0 +1,501 @@
+// The roll-call tab: a roll call taken through the widgets and stored, the coupling of the tick
+// boxes and the counters, the read-only roll calls, and a failed read that must leave nothing to
+// save.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCompleter>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "attendance_support.h"
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/rtl_scroll.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/language.h"
+#include "darsova/ui/modules/attendance/student_absences_tab.h"
+#include "darsova/ui/theme.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::attendance::StudentAbsencesTab;
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using Tab = StudentAbsencesTab;
+
+class StudentAbsencesTabTest : public AttendanceScreenTest {
+  protected:
+    // Chooses the fixture's group and a day; the tab opens the day's first session.
+    static void open(Tab& tab, Id group_id, QDate day) {
+        tab.day->setDate(day);
+        tab.group->setCurrentIndex(tab.group->findData(QVariant::fromValue<qlonglong>(group_id)));
+    }
+    static bool ticked(const Tab& tab, int row, int column) {
+        return tab.table->item(row, column)->checkState() == Qt::Checked;
+    }
+    static bool enabled(const Tab& tab, int row, int column) {
+        return tab.table->item(row, column)->flags().testFlag(Qt::ItemIsEnabled);
+    }
+    // The user's click on a tick box.
+    static void click(Tab& tab, int row, int column) {
+        auto* item = tab.table->item(row, column);
+        ASSERT_TRUE(item->flags().testFlag(Qt::ItemIsEnabled));
+        item->setCheckState(ticked(tab, row, column) ? Qt::Unchecked : Qt::Checked);
+    }
+    // What a remark cell shows, and whether it can be typed into.
+    static QString remark(const Tab& tab, int row) { return tab.table->item(row, Tab::COL_REMARK)->text(); }
+    static bool remark_open(const Tab& tab, int row) {
+        return tab.table->item(row, Tab::COL_REMARK)->flags() == (Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    }
+    // The user's click on a remark cell: its field opens there, the only one of the table.
+    static QLineEdit* edit_remark(Tab& tab, int row) {
+        tab.table->setCurrentCell(row, Tab::COL_REMARK);
+        return qobject_cast<QLineEdit*>(
+            tab.table->indexWidget(tab.table->model()->index(row, Tab::COL_REMARK)));
+    }
+    // Typed key by key into a field.
+    static void type(QWidget* field, const QString& text) {
+        for (const QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(field, &key);
+        }
+    }
+    static QStringList counters(const Tab& tab) {
+        return {tab.chip_total->value->text(), tab.chip_present->value->text(), tab.chip_late->value->text(),
+                tab.chip_absent->value->text()};
+    }
+    // Stored marks of an occurrence, by student name: "status|remark".
+    std::map<QString, QString> stored(Id occurrence_id) {
+        std::map<QString, QString> out;
+        for (const auto& line : sheet(occurrence_id))
+            out[line.nom] = line.statut.value_or(QStringLiteral("-")) + '|' + line.remarque;
+        return out;
+    }
+};
+
+// A centre runs a hundred groups and more: typing any part of a name offers the groups holding it,
+// and the name typed whole chooses its group.
+TEST_F(StudentAbsencesTabTest, TheGroupListIsFoundByTypingAnyPartOfAName) {
+    const Id physics = subject("Physique", "PC");
+    pair(niveau, {physics});
+    const Id other = group(annee, niveau, physics, prof);
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    ASSERT_TRUE(tab.group->isEditable());
+    const QString name = tab.group->itemText(tab.group->findData(QVariant::fromValue<qlonglong>(other)));
+    ASSERT_TRUE(name.contains(QStringLiteral("Physique")));
+
+    auto* completer = tab.group->completer();
+    completer->setCompletionPrefix(QStringLiteral("hysiq"));
+    EXPECT_EQ(completer->completionCount(), 1);
+    EXPECT_EQ(completer->currentCompletion(), name);
+
+    tab.group->lineEdit()->setText(name);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(tab.group->lineEdit(), &enter);
+    EXPECT_EQ(tab.group->currentData().toLongLong(), other);
+    EXPECT_EQ(tab.group->count(), 3);  // nothing typed is added to the list
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(StudentAbsencesTabTest, StartsWithNothingChosenAndAGroupWithoutSessionThatDaySaysSo) {
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(counters(tab), QStringList(4, QStringLiteral("—")));
+    EXPECT_FALSE(tab.session->isEnabled());
+    for (auto* b : {tab.btn_none, tab.btn_print, tab.btn_save}) EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(tab.group->itemText(0), i18n::tr("attendance.choose_group"));
+
+    open(tab, grp, kToday);  // a Wednesday: the group meets on Mondays
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.no_group_session"));
+    EXPECT_FALSE(tab.session->isEnabled());
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAgain) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    enrol_named(grp, "Chraibi", "Sara");
+    enrol_named(grp, "Daoudi", "Yassine");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    tab.show();  // a cell opens its field when the user reaches it on screen
+    open(tab, grp, kMonday);
+    ASSERT_TRUE(tab.occurrence_id);
+    ASSERT_EQ(tab.table->rowCount(), 4);
+    EXPECT_TRUE(tab.session->itemText(0).contains(QStringLiteral("09:00-10:30")));
+    EXPECT_TRUE(tab.header->text().contains(QStringLiteral("14/10/2024")));
+    EXPECT_EQ(counters(tab), (QStringList{"4", "4", "0", "0"}));
+    // Remarks are cells, not fields: the grid holds no widget per student.
+    EXPECT_TRUE(tab.table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+
+    click(tab, 0, Tab::COL_ABSENT);
+    click(tab, 1, Tab::COL_ABSENT);
+    click(tab, 1, Tab::COL_JUSTIFIED);
+    click(tab, 2, Tab::COL_LATE);
+    QLineEdit* field = edit_remark(tab, 2);
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("  bus en retard  "));
+    EXPECT_EQ(remark(tab, 2), QStringLiteral("  bus en retard  "));  // in the cell while still typed
+    EXPECT_EQ(counters(tab), (QStringList{"4", "1", "1", "2"}));
+    tab.btn_save->click();  // the field is still open: what it shows is sent
+
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
+    EXPECT_EQ(stored(*tab.occurrence_id),
+              (std::map<QString, QString>{{"Alami Aya", "ABSENT|"},
+                                          {"Bennani Omar", "JUSTIFIE|"},
+                                          {"Chraibi Sara", "RETARD|bus en retard"},
+                                          {"Daoudi Yassine", "PRESENT|"}}));
+    // Read again after the save: the remark comes back trimmed, the ticks as stored.
+    EXPECT_EQ(remark(tab, 2), QStringLiteral("bus en retard"));
+    EXPECT_TRUE(ticked(tab, 1, Tab::COL_JUSTIFIED));
+    EXPECT_EQ(
+        read([&](db::Session& s) { return db::get<models::SeanceRealisee>(s, *tab.occurrence_id); }).statut,
+        QStringLiteral("REALISEE"));
+
+    // Saving again unchanged says so and reads nothing again: the cells are those shown before.
+    tab.table->item(0, Tab::COL_REMARK)->setData(Qt::UserRole, QStringLiteral("shown before"));
+    tab.btn_save->click();
+    EXPECT_EQ(prompts.count(PromptKind::Info), 2);
+    EXPECT_EQ(tab.table->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
+              QStringLiteral("shown before"));
+}
+
+TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStudent) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    tab.show();
+    open(tab, grp, kMonday);
+    const auto press = [&](QWidget* w, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier,
+                        key == Qt::Key_Space ? QStringLiteral(" ") : QString());
+        QApplication::sendEvent(w, &event);
+    };
+    press(tab.table, Qt::Key_Down);
+    press(tab.table, Qt::Key_Space);
+    EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
+    EXPECT_TRUE(ticked(tab, 1, Tab::COL_ABSENT));
+    EXPECT_EQ(tab.chip_absent->value->text(), QStringLiteral("1"));
+    // Enter after a remark keeps it and goes back to the list on the next student.
+    QLineEdit* field = edit_remark(tab, 0);
+    ASSERT_NE(field, nullptr);
+    type(field, QStringLiteral("malade"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_EQ(tab.table->currentRow(), 1);
+    EXPECT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+    EXPECT_EQ(remark(tab, 0), QStringLiteral("malade"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(tab.table->viewport()->findChildren<QLineEdit*>().isEmpty());  // the field is gone
+}
+
+// The tick box as the grid paints it: what differs from the cell's own background inside the cell,
+// on the grid as drawn (no style measure: what a user aims at).
+QRect drawn_box(QTableWidget* table, int row, int column) {
+    const QRect cell = table->visualRect(table->model()->index(row, column));
+    const QImage shot = table->viewport()->grab().toImage();
+    const QRect inner = cell.adjusted(2, 2, -2, -2);
+    const QColor background = shot.pixelColor(inner.left(), inner.top());
+    QRect box;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int diff = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                             std::abs(c.blue() - background.blue());
+            if (diff > 60) box |= QRect(x, y, 1, 1);
+        }
+    EXPECT_FALSE(box.isEmpty()) << "no tick box drawn in row " << row << ", column " << column;
+    return box;
+}
+
+// The program's look in one language, as at start-up: its style, palette, font, direction and
+// style sheet; the test program's own look comes back afterwards.
+struct Looks {
+    explicit Looks(const char* language)
+        : style(QApplication::style()->name()), palette(QApplication::palette()), font(QApplication::font()) {
+        ui::theme::apply_theme(*qApp);
+        ui::apply_language(*qApp, QString::fromLatin1(language));
+    }
+    ~Looks() {
+        ui::apply_language(*qApp, QStringLiteral("fr"));
+        qApp->setStyleSheet(QString());
+        QApplication::setStyle(QStyleFactory::create(style));
+        QApplication::setPalette(palette);
+        QApplication::setFont(font);
+    }
+    QString style;
+    QPalette palette;
+    QFont font;
+};
+
+// A click on the tick box a user sees ticks it, the space bar ticks the cell reached with the
+// arrows, and what the grid shows ticked is what is saved, in French and in Arabic (right to
+// left, the boxes on the other side of their cells).
+TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirections) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    enrol_named(grp, "Chraibi", "Sara");
+    enrol_named(grp, "Daoudi", "Yassine");
+    const struct {
+        const char* language;
+        QDate day;
+    } cases[] = {{"fr", kMonday}, {"ar", kMonday.addDays(-7)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        Looks looks(c.language);
+        ScriptedPrompts prompts;
+        auto ctx = context(kAttendancePermissions);
+        Tab tab(ctx);
+        tab.resize(1100, 700);
+        ui::components::keep_scrollbars_right(&tab);
+        tab.refresh();
+        tab.show();
+        open(tab, grp, c.day);
+        ASSERT_EQ(tab.table->rowCount(), 4);
+        settle();
+        QWidget* grid = tab.table->viewport();
+        // Anywhere on the box: near its start, its middle and its end ticks and unticks it, then
+        // the middle ticks it for good.
+        const auto click_box = [&](int row, int column) {
+            const QRect box = drawn_box(tab.table, row, column);
+            for (const QPoint at : {QPoint(box.left() + 2, box.center().y()), box.center(),
+                                    QPoint(box.right() - 2, box.center().y())}) {
+                const bool before = ticked(tab, row, column);
+                QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at);
+                settle();
+                EXPECT_NE(ticked(tab, row, column), before)
+                    << "a click at " << at.x() - box.left() << " px into the box of column " << column;
+            }
+            if (!ticked(tab, row, column))
+                QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, box.center());
+            settle();
+        };
+        click_box(0, Tab::COL_ABSENT);
+        EXPECT_TRUE(ticked(tab, 0, Tab::COL_ABSENT));
+        click_box(0, Tab::COL_JUSTIFIED);
+        EXPECT_TRUE(ticked(tab, 0, Tab::COL_JUSTIFIED));
+        click_box(1, Tab::COL_LATE);
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+
+        // The keyboard goes on from the box last clicked: down to the third student's absent cell,
+        // the space bar; then down and along the line (towards the lines' end, whatever the
+        // direction) to the fourth's late cell. The second student's lateness stays.
+        EXPECT_EQ(tab.table->currentRow(), 1);
+        EXPECT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(tab.table, Qt::Key_Down);
+        ASSERT_EQ(tab.table->currentRow(), 2);
+        const Qt::Key back = tab.table->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_ABSENT; ++i)
+            QTest::keyClick(tab.table, back);
+        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+        QTest::keyClick(tab.table, Qt::Key_Space);
+        EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+        QTest::keyClick(tab.table, Qt::Key_Down);
+        const Qt::Key along = tab.table->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_LATE; ++i)
+            QTest::keyClick(tab.table, along);
+        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(tab.table, Qt::Key_Space);
+        EXPECT_TRUE(ticked(tab, 3, Tab::COL_LATE));
+
+        // What the grid shows is what is stored, and shown again after the save.
+        std::map<QString, QString> shown;
+        for (int r = 0; r < 4; ++r) {
+            const QString name = tab.table->item(r, 1)->text();
+            shown[name] = ticked(tab, r, Tab::COL_ABSENT)
+                              ? (ticked(tab, r, Tab::COL_JUSTIFIED) ? "JUSTIFIE|" : "ABSENT|")
+                              : (ticked(tab, r, Tab::COL_LATE) ? "RETARD|" : "PRESENT|");
+        }
+        const std::map<QString, QString> expected{{"Alami Aya", "JUSTIFIE|"},
+                                                  {"Bennani Omar", "RETARD|"},
+                                                  {"Chraibi Sara", "ABSENT|"},
+                                                  {"Daoudi Yassine", "RETARD|"}};
+        EXPECT_EQ(shown, expected);
+        tab.btn_save->click();
+        ASSERT_TRUE(tab.occurrence_id);
+        EXPECT_EQ(stored(*tab.occurrence_id), expected);
+        EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
+        EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
+    }
+}
+
+TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLateOnes) {
+    const Id a = enrol_named(grp, "Alami", "Aya");
+    const Id b = enrol_named(grp, "Bennani", "Omar");
+    const Id c = enrol_named(grp, "Chraibi", "Sara");
+    const Id occ = occurrence().id;
+    save(occ,
+         {{a, {"ABSENT", std::nullopt}}, {b, {"JUSTIFIE", std::nullopt}}, {c, {"RETARD", std::nullopt}}});
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    open(tab, grp, kMonday);
+    EXPECT_EQ(counters(tab), (QStringList{"3", "0", "1", "2"}));
+    EXPECT_FALSE(enabled(tab, 0, Tab::COL_LATE));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+
+    click(tab, 2, Tab::COL_ABSENT);  // the late student was in fact absent
+    EXPECT_FALSE(ticked(tab, 2, Tab::COL_LATE));
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_LATE));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+    click(tab, 2, Tab::COL_ABSENT);
+    EXPECT_FALSE(enabled(tab, 2, Tab::COL_JUSTIFIED));
+    EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
+    click(tab, 2, Tab::COL_LATE);
+
+    tab.btn_none->click();
+    for (int r : {0, 1}) {
+        EXPECT_FALSE(ticked(tab, r, Tab::COL_ABSENT));
+        EXPECT_FALSE(ticked(tab, r, Tab::COL_JUSTIFIED));
+        EXPECT_FALSE(enabled(tab, r, Tab::COL_JUSTIFIED));
+        EXPECT_TRUE(enabled(tab, r, Tab::COL_LATE));
+    }
+    EXPECT_TRUE(ticked(tab, 2, Tab::COL_LATE));
+    EXPECT_EQ(counters(tab), (QStringList{"3", "2", "1", "0"}));
+    EXPECT_EQ(stored(occ)["Alami Aya"], QStringLiteral("ABSENT|"));  // nothing written yet
+}
+
+TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly) {
+    enrol_named(grp, "Alami", "Aya");
+    const Id cancelled = occurrence(kMonday.addDays(-7)).id;
+    write([&](db::Session& s) { as::set_occurrence_status(s, full, cancelled, "ANNULEE"); });
+    const struct {
+        const char* what;
+        QDate day;
+        std::set<QString> permissions;
+        bool cancelled;
+    } cases[] = {
+        {"cancelled", kMonday.addDays(-7), kAttendancePermissions, true},
+        {"future", kNextMonday, kAttendancePermissions, false},
+        {"no presences.saisir", kMonday, {"presences.voir", "documents.voir"}, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompts prompts;
+        auto ctx = context(c.permissions);
+        Tab tab(ctx);
+        tab.refresh();
+        tab.show();
+        open(tab, grp, c.day);
+        ASSERT_EQ(tab.table->rowCount(), 1) << c.what;
+        EXPECT_EQ(tab.header->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
+        EXPECT_FALSE(tab.btn_save->isEnabled()) << c.what;
+        EXPECT_FALSE(tab.btn_none->isEnabled()) << c.what;
+        for (int col : {Tab::COL_ABSENT, Tab::COL_JUSTIFIED, Tab::COL_LATE})
+            EXPECT_FALSE(enabled(tab, 0, col)) << c.what;
+        EXPECT_FALSE(remark_open(tab, 0)) << c.what;
+        EXPECT_EQ(edit_remark(tab, 0), nullptr) << c.what;
+        EXPECT_TRUE(prompts.calls().empty()) << c.what;
+    }
+    // Opening a future day still created its planned occurrence.
+    EXPECT_EQ(read([&](db::Session& s) {
+                  return s.scalar<QString>("SELECT statut FROM SEANCES_REALISEES WHERE date_seance = ?",
+                                           kNextMonday);
+              }).value_or(QString()),
+              QStringLiteral("PREVUE"));
+}
+
+TEST_F(StudentAbsencesTabTest, ARefusedOccurrenceIsSaidOnceAndLeavesTheSessionChoiceToPickAnother) {
+    enrol_named(grp, "Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context({"presences.saisir"});  // may not open a session: "presences.voir" is missing
+    Tab tab(ctx);
+    tab.refresh();
+    open(tab, grp, kMonday);
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_TRUE(tab.session->isEnabled());
+    EXPECT_EQ(tab.session->count(), 1);
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
+}
+
+TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothing) {
+    enrol_named(grp, "Alami", "Aya");
+    enrol_named(grp, "Bennani", "Omar");
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    open(tab, grp, kMonday);
+    click(tab, 0, Tab::COL_ABSENT);  // ticked for 14 October, not saved
+
+    hide_table("PRESENCES");
+    tab.day->setDate(kMonday.addDays(-7));  // another occurrence, whose roll call cannot be read
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_FALSE(tab.occurrence_id);
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(tab.chip_total->value->text(), QStringLiteral("—"));
+    restore_table("PRESENCES");
+
+    tab.save();  // even when reached without the button
+    tab.btn_save->click();
+    EXPECT_EQ(count_rows("PRESENCES"), 0);
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+    EXPECT_EQ(
+        read([&](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM SEANCES_REALISEES WHERE statut = 'REALISEE'");
+        }).value_or(-1),
+        0);
+}
+
+TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithTheRight) {
+    const Id a = enrol_named(grp, "Alami", "Aya");
+    save(occurrence().id, {{a, {"ABSENT", std::nullopt}}});
+    ScriptedPrompts prompts;
+    auto ctx = context(kAttendancePermissions);
+    Tab tab(ctx);
+    tab.refresh();
+    open(tab, grp, kNextMonday);  // a future roll call is read-only but prints
+    EXPECT_TRUE(tab.btn_print->isEnabled());
+    EXPECT_FALSE(tab.btn_save->isEnabled());
+    open(tab, grp, kMonday);
+    prompts.answer_file(std::nullopt);
+    tab.btn_print->click();                 // cancelled: nothing written or opened
+    ui::components::wait_for_background();  // the document is built off the window's thread
+    QTemporaryDir dir;
+    const QString path = dir.filePath("feuille.pdf");
+    prompts.answer_file(path);
+    tab.btn_print->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
+    ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/feuille_absences.pdf")));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(path).toString()});
+
+    auto without = context({"presences.voir", "presences.saisir"});
+    Tab other(without);
+    other.refresh();
+    open(other, grp, kMonday);
+    EXPECT_FALSE(other.btn_print->isEnabled());
+    EXPECT_TRUE(other.btn_save->isEnabled());
+}
+
+}  // namespace
+}  // namespace darsova::testing

@@ -1,0 +1,222 @@
+// The dashboard page offscreen: card columns by width, what a refresh shows, a failed read, the
+// cards' value texts and colours, the banner, and the window opening it first.
+#include <gtest/gtest.h>
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/dashboard/dashboard_header.h"
+#include "darsova/ui/modules/dashboard/dashboard_page.h"
+#include "darsova/ui/modules/dashboard/kpi_card.h"
+#include "support/screens/screen_app.h"
+#include "support/screens/screen_events.h"
+#include "support/test_database.h"
+
+namespace darsova::testing {
+namespace {
+
+[[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_dashboard");
+
+using ui::components::PromptKind;
+using ui::dashboard::DashboardPage;
+using ui::dashboard::KpiCard;
+
+const QChar kNbsp(0x00A0);
+
+class DashboardScreen : public DatabaseTest {
+  protected:
+    void SetUp() override {
+        with_curriculum_ = false;
+        DatabaseTest::SetUp();
+        ctx.actor = write([](db::Session& s) { return make_actor(s, every_permission()); });
+        ctx.year_id = write([](db::Session& s) {
+            s.exec(
+                "INSERT INTO \"ANNEES_SCOLAIRES\" (libelle, date_debut, date_fin, statut, jour_echeance, "
+                "frais_inscription) VALUES ('2024-2025', '2024-09-01', '2025-06-30', 'OUVERTE', 5, 0)");
+            return s.last_insert_id();
+        });
+    }
+    void exec(const QString& sql) {
+        write([&](db::Session& s) { s.exec(sql.toStdString()); });
+    }
+    // The grid cell of a card: row and column.
+    static std::pair<int, int> cell(QGridLayout* grid, QWidget* w) {
+        int row = -1, col = -1, rs = 0, cs = 0;
+        grid->getItemPosition(grid->indexOf(w), &row, &col, &rs, &cs);
+        return {row, col};
+    }
+    QStringList alert_texts(DashboardPage& page) {
+        QStringList out;
+        for (int i = 0; i < page.alerts_box->count(); ++i)
+            out << qobject_cast<QLabel*>(page.alerts_box->itemAt(i)->widget())->text();
+        return out;
+    }
+
+    ui::components::ScriptedPrompts prompts;
+    clock::FixedClock clock_{QDateTime(QDate(2025, 3, 12), QTime(10, 0))};
+    ui::components::AppContext ctx;
+};
+
+TEST(DashboardColumns, CountByWidth) {
+    const std::pair<int, int> cases[] = {{1350, 5}, {2000, 5}, {1349, 4}, {1050, 4}, {1049, 3},
+                                         {760, 3},  {759, 2},  {1, 2},    {0, 4}};
+    for (const auto& [width, columns] : cases) EXPECT_EQ(DashboardPage::columns_for(width), columns) << width;
+}
+
+TEST_F(DashboardScreen, CardsReflowWithThePageWidth) {
+    DashboardPage page(ctx);
+    page.show();
+    auto& [grid, pedagogy] = page.section_grids.front();
+    ASSERT_EQ(pedagogy.size(), 11u);
+    const struct {
+        int width, columns;
+        std::pair<int, int> last;  // the 11th card's cell
+    } cases[] = {{1350, 5, {2, 0}}, {1349, 4, {2, 2}}, {760, 3, {3, 1}}, {759, 2, {5, 0}}};
+    for (const auto& c : cases) {
+        page.resize(c.width, 900);
+        settle();
+        EXPECT_EQ(page.columns(), c.columns) << c.width;
+        EXPECT_EQ(cell(grid, pedagogy.back()), c.last) << c.width;
+        for (int col = 0; col <= 5; ++col) EXPECT_EQ(grid->columnStretch(col), col < c.columns ? 1 : 0);
+    }
+    // Within one band nothing moves; a forced re-layout places the cards again.
+    page.resize(1100, 900);
+    settle();
+    grid->removeWidget(pedagogy.front());
+    page.resize(1300, 900);
+    settle();
+    EXPECT_EQ(grid->indexOf(pedagogy.front()), -1);
+    page.relayout(true);
+    EXPECT_EQ(cell(grid, pedagogy.front()), std::make_pair(0, 0));
+}
+
+TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
+    exec("UPDATE \"PARAMETRES\" SET valeur = '<b>Centre</b> Velours' WHERE cle = 'centre.nom'");
+    exec("UPDATE \"PARAMETRES\" SET valeur = 'Velmar' WHERE cle = 'editeur.nom'");
+    exec(
+        "INSERT INTO \"CHAUFFEURS\" (code, nom, prenom, cin, telephone, statut) "
+        "VALUES ('CH-1', 'Tazi', 'Omar', 'C1', '0600', 'ACTIF')");
+    exec(
+        "INSERT INTO \"PERMIS_CONDUIRE\" (chauffeur_id, numero, date_expiration, actif) "
+        "VALUES (1, 'P', '2025-03-01', 1)");
+    exec("INSERT OR REPLACE INTO \"PARAMETRES\" (cle, valeur) VALUES ('centre.transport', '0')");
+    DashboardPage page(ctx);
+    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), QString(QChar(0x2014)));  // built, not read
+    page.refresh();
+    EXPECT_EQ(prompts.calls().size(), 0u);
+    EXPECT_EQ(page.header->centre->text(), "<b>Centre</b> Velours");
+    EXPECT_EQ(page.header->centre->textFormat(), Qt::PlainText);
+    EXPECT_EQ(page.header->year->text(), i18n::tr("dashboard.school_year", {{"year", "2024-2025"}}));
+    EXPECT_EQ(page.editor_name->text(), "Velmar");
+    const auto* logo = page.findChild<QLabel*>(QStringLiteral("FooterLogo"));
+    ASSERT_NE(logo, nullptr);
+    EXPECT_FALSE(logo->pixmap().isNull());  // the publisher's logo ships with the resources
+    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "1");
+    EXPECT_EQ(page.cards.at("outstanding")->value->text().contains(QStringLiteral("0,00")), true);
+    EXPECT_EQ(alert_texts(page), QStringList{i18n::tr("dashboard.alert_permits_expired", {{"n", 1}})});
+    EXPECT_TRUE(page.transport_title->isHidden());
+    for (KpiCard* card : page.transport_cards) EXPECT_TRUE(card->isHidden());
+    EXPECT_FALSE(page.cards.at("students_registered")->isHidden());
+
+    exec("UPDATE \"PERMIS_CONDUIRE\" SET actif = 0");
+    exec("UPDATE \"PARAMETRES\" SET valeur = '1' WHERE cle = 'centre.transport'");
+    page.refresh();
+    settle();
+    EXPECT_TRUE(alert_texts(page).isEmpty());
+    EXPECT_FALSE(page.transport_title->isHidden());
+    for (KpiCard* card : page.transport_cards) EXPECT_FALSE(card->isHidden());
+    EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "0");
+}
+
+TEST_F(DashboardScreen, AFailedReadKeepsWhatWasShown) {
+    DashboardPage page(ctx);
+    exec("ALTER TABLE \"ECHEANCES\" RENAME TO \"ECHEANCES_X\"");
+    page.refresh();
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(page.cards.at("late_count")->value->text(), QString(QChar(0x2014)));
+    EXPECT_TRUE(page.header->centre->text().isEmpty());
+    exec("ALTER TABLE \"ECHEANCES_X\" RENAME TO \"ECHEANCES\"");
+    page.refresh();
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+    EXPECT_EQ(page.cards.at("late_count")->value->text(), "0");
+    EXPECT_EQ(page.header->centre->text(), i18n::tr("dashboard.centre_unnamed"));
+}
+
+TEST_F(DashboardScreen, CardValuesAndTheDangerColour) {
+    const auto number = [](KpiCard& card) {
+        QString t = card.value->text();
+        t = t.section(QStringLiteral("font-weight:700'>"), 1).section(QStringLiteral("</span>"), 0, 0);
+        return t;
+    };
+    KpiCard amount("outstanding", "#1E8449");
+    const struct {
+        i18n::Value v;
+        QString shown;
+    } amounts[] = {{i18n::Value(), "0,00"},
+                   {Decimal::from_string("0"), "0,00"},
+                   {Decimal::from_string("1234567.891"), "1" + QString(kNbsp) + "234" + kNbsp + "567,89"},
+                   {Decimal::from_string("-12.005"), "-12,01"}};
+    for (const auto& c : amounts) {
+        amount.set_value(c.v);
+        EXPECT_EQ(number(amount), c.shown);
+        EXPECT_TRUE(amount.value->text().endsWith(QStringLiteral(">DH</span>")));
+        EXPECT_TRUE(amount.value->styleSheet().isEmpty());
+    }
+    KpiCard late("late_count", "#1E8449");
+    const std::pair<long long, bool> counts[] = {{0, false}, {3, true}, {0, false}};
+    for (const auto& [n, danger] : counts) {
+        late.set_value(n);
+        EXPECT_EQ(late.value->text(), QString::number(n));
+        EXPECT_EQ(late.value->styleSheet(), danger ? QStringLiteral("color: #C0392B;") : QString());
+    }
+    KpiCard students("students_registered", "#2563A8");
+    students.set_value(12000LL);
+    EXPECT_EQ(students.value->text(), "12000");
+    students.set_value(5LL);
+    EXPECT_TRUE(students.value->styleSheet().isEmpty());
+}
+
+TEST_F(DashboardScreen, AccentBarOnTheSideWhereReadingStarts) {
+    for (const char* lang : {"fr", "ar"}) {
+        i18n::set_language(lang);
+        KpiCard card("groups", "#2563A8");
+        const QString side = QString::fromLatin1(lang) == "ar" ? "right" : "left";
+        EXPECT_TRUE(card.styleSheet().contains("border-" + side + ": 4px solid #2563A8")) << lang;
+    }
+    i18n::set_language("fr");
+}
+
+TEST_F(DashboardScreen, BannerFallbacks) {
+    ui::dashboard::DashboardHeader header;
+    header.set_info(QString(), QString());
+    EXPECT_EQ(header.centre->text(), i18n::tr("dashboard.centre_unnamed"));
+    EXPECT_EQ(header.year->text(), i18n::tr("dashboard.no_year"));
+    EXPECT_EQ(header.today->text(), i18n::tr("dashboard.today", {{"date", "12/03/2025"}}));
+}
+
+TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
+    {
+        ui::MainWindow window(ctx);
+        EXPECT_EQ(window.current_key(), std::optional<QString>("dashboard"));
+        EXPECT_NE(qobject_cast<DashboardPage*>(window.pages.at("dashboard")), nullptr);
+        EXPECT_EQ(
+            qobject_cast<DashboardPage*>(window.pages.at("dashboard"))->cards.at("groups")->value->text(),
+            "0");
+    }
+    ui::components::AppContext other{
+        write(
+            [](db::Session& s) { return make_actor(s, every_permission_but({"dashboard.voir"}), "autre"); }),
+        ctx.year_id};
+    ui::MainWindow window(other);
+    EXPECT_EQ(window.dash_btn, nullptr);
+    EXPECT_EQ(window.pages.count("dashboard"), 0u);
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+}  // namespace
+}  // namespace darsova::testing

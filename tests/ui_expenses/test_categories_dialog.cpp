@@ -1,0 +1,227 @@
+// The expense categories dialog: every category in code order with its system and active marks,
+// the three prompts passed as typed to the service (which stores the code in its normal form),
+// the pay and system categories locked against recoding and deactivation, and the expenses tab
+// reloaded when the dialog closes.
+#include <gtest/gtest.h>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/expenses/categories_dialog.h"
+#include "darsova/ui/modules/expenses/expenses_tab.h"
+#include "expenses_support.h"
+
+namespace darsova::testing::expenses_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::expenses::CategoriesDialog;
+
+class CategoriesDialogTest : public ExpenseScreenTest {
+  protected:
+    static QStringList column(const CategoriesDialog& d, int c) {
+        QStringList out;
+        for (int r = 0; r < d.table->model->rowCount(); ++r) out << *d.table->model->text(r, c);
+        return out;
+    }
+    // The row's cells as shown.
+    static QStringList row_of(const CategoriesDialog& d, Id id) {
+        for (int r = 0; r < d.table->model->rowCount(); ++r)
+            if (d.table->model->id(r).toLongLong() == id) {
+                QStringList out;
+                for (int c = 0; c < 5; ++c) out << *d.table->model->text(r, c);
+                return out;
+            }
+        return {};
+    }
+};
+
+TEST_F(CategoriesDialogTest, ListsEveryCategoryInCodeOrderReadOnlyWithoutTheRight) {
+    exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'CARBURANT'"));
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("depenses.voir")});
+    CategoriesDialog dialog(ctx);
+    EXPECT_EQ(dialog.windowTitle(), i18n::tr("expenses.categories"));
+    const QStringList codes = column(dialog, 0);
+    EXPECT_EQ(codes.size(), count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")));
+    QStringList sorted = codes;
+    sorted.sort();
+    EXPECT_EQ(codes, sorted);
+    const QString yes = i18n::tr("common.yes"), no = i18n::tr("common.no");
+    EXPECT_EQ(row_of(dialog, category(QStringLiteral("CARBURANT"))),
+              QStringList({"CARBURANT", "Carburant", "الوقود", QString(), no}));
+    EXPECT_EQ(row_of(dialog, category(QStringLiteral("SAL_CHAUFFEURS"))).mid(3), QStringList({yes, yes}));
+    EXPECT_EQ(dialog.table->search, nullptr);
+    for (auto* b : {dialog.btn_new, dialog.btn_edit, dialog.btn_toggle}) EXPECT_FALSE(b->isEnabled());
+    dialog.btn_close->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
+TEST_F(CategoriesDialogTest, ANewCategoryIsStoredWithItsCodeInNormalForm) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CategoriesDialog dialog(ctx);
+    prompts.answer_text(QStringLiteral(" eau-élec 2 "))
+        .answer_text(QStringLiteral("Eau du jardin"))
+        .answer_text(QString());
+    dialog.btn_new->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+    const auto c = category_row(QStringLiteral("EAUÉLEC2"));
+    EXPECT_TRUE(c.actif);
+    EXPECT_FALSE(c.systeme);
+    EXPECT_EQ(c.libelle_ar, QStringLiteral("Eau du jardin"));  // an empty Arabic label takes the French one
+    EXPECT_EQ(row_of(dialog, c.id).first(), QStringLiteral("EAUÉLEC2"));
+    EXPECT_EQ(dialog.table->selected_id().toLongLong(), c.id);
+    const auto labels = prompts.calls(PromptKind::Text);
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[0].title, i18n::tr("expenses.categories"));
+    EXPECT_EQ(labels[1].text, i18n::tr("pedagogy.label_fr"));
+}
+
+TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CategoriesDialog dialog(ctx);
+    struct Case {
+        const char* what;
+        QString selected;  // empty: a new category
+        QStringList typed;
+        QString refusal;
+    };
+    const Case cases[] = {
+        // Recoding a pay category would free its code for ordinary expenses: pay counted twice.
+        {"pay category recoded",
+         QStringLiteral("REM_ENSEIGNANTS"),
+         {QStringLiteral("PROFS"), QStringLiteral("Profs"), QStringLiteral("Profs")},
+         i18n::tr("errors.system_category_locked")},
+        {"staff category recoded",
+         QStringLiteral("SAL_SECURITE"),
+         {QStringLiteral("sal securite 2"), QStringLiteral("Sécurité"), QString()},
+         i18n::tr("errors.system_category_locked")},
+        {"system category recoded",
+         QStringLiteral("COTISATIONS"),
+         {QStringLiteral("CHARGES"), QStringLiteral("Charges"), QString()},
+         i18n::tr("errors.system_category_locked")},
+        {"code of removed characters only",
+         {},
+         {QStringLiteral(" -- "), QStringLiteral("Tirets"), QString()},
+         i18n::tr("errors.field_required", {{"field", QStringLiteral("code")}})},
+        {"code taken",
+         {},
+         {QStringLiteral("loyer"), QStringLiteral("Loyer bis"), QString()},
+         i18n::tr("errors.duplicate", {{"value", QStringLiteral("LOYER")}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.reset();
+        const long long before = count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES"));
+        std::optional<models::CategorieDepense> stored;
+        if (!c.selected.isEmpty()) {
+            stored = category_row(c.selected);
+            dialog.table->select_id(stored->id);
+        }
+        for (const QString& t : c.typed) prompts.answer_text(t);
+        (stored ? dialog.btn_edit : dialog.btn_new)->click();
+        EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.refusal});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")), before);
+        if (stored) {
+            EXPECT_EQ(category_row(c.selected).libelle_fr, stored->libelle_fr);
+        }
+    }
+    // A system category keeping its code changes its labels.
+    dialog.table->select_id(category(QStringLiteral("SAL_ADMIN")));
+    prompts.reset();
+    prompts.answer_text(QStringLiteral("SAL_ADMIN"))
+        .answer_text(QStringLiteral("Administration"))
+        .answer_text(QStringLiteral("الإدارة"));
+    dialog.btn_edit->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+    EXPECT_EQ(category_row(QStringLiteral("SAL_ADMIN")).libelle_fr, QStringLiteral("Administration"));
+}
+
+TEST_F(CategoriesDialogTest, TogglingSwitchesOrdinaryCategoriesAndRefusesLockedOnes) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CategoriesDialog dialog(ctx);
+    struct Case {
+        QString code;
+        bool active_after;
+        QString refusal;
+    };
+    const Case cases[] = {
+        {QStringLiteral("LOYER"), false, {}},
+        {QStringLiteral("LOYER"), true, {}},
+        {QStringLiteral("SAL_CHAUFFEURS"), true, i18n::tr("errors.system_category_locked")},
+        {QStringLiteral("COTISATIONS"), true, i18n::tr("errors.system_category_locked")},
+    };
+    for (const Case& c : cases) {
+        prompts.reset();
+        const Id id = category(c.code);
+        dialog.table->select_id(id);
+        dialog.btn_toggle->click();
+        EXPECT_EQ(prompts.texts(PromptKind::Warn),
+                  c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
+        EXPECT_EQ(category_row(c.code).actif, c.active_after) << c.code.toStdString();
+        EXPECT_EQ(row_of(dialog, id)[4], i18n::tr(c.active_after ? "common.yes" : "common.no"));
+        EXPECT_EQ(dialog.table->selected_id().toLongLong(), id);
+    }
+    // Editing an inactive category keeps it inactive.
+    exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'TRANSPORT'"));
+    dialog.refresh();
+    dialog.table->select_id(category(QStringLiteral("TRANSPORT")));
+    prompts.answer_text(QStringLiteral("TRANSPORT"))
+        .answer_text(QStringLiteral("Déplacements"))
+        .answer_text(QStringLiteral("التنقل"));
+    dialog.btn_edit->click();
+    EXPECT_EQ(category_row(QStringLiteral("TRANSPORT")).libelle_fr, QStringLiteral("Déplacements"));
+    EXPECT_FALSE(category_row(QStringLiteral("TRANSPORT")).actif);
+}
+
+TEST_F(CategoriesDialogTest, ACancelledPromptOrNoRowSavesNothing) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    CategoriesDialog dialog(ctx);
+    const long long audits = count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT"));
+    prompts.answer_text(QStringLiteral("NOUVEAU"))
+        .answer_text(QStringLiteral("Nouveau"))
+        .answer_text(std::nullopt);
+    dialog.btn_new->click();
+    prompts.answer_text(QStringLiteral("NOUVEAU")).answer_text(std::nullopt);
+    dialog.btn_new->click();
+    dialog.table->view->clearSelection();
+    dialog.table->view->setCurrentIndex({});
+    dialog.btn_edit->click();
+    dialog.btn_toggle->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT")), audits);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES WHERE code = 'NOUVEAU'")), 0);
+    EXPECT_EQ(prompts.count(PromptKind::Text), 5);
+    EXPECT_EQ(prompts.calls().size(), 5u);
+}
+
+TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ui::expenses::ExpensesTab tab(ctx);
+    tab.refresh();
+    const Id rent = category(QStringLiteral("LOYER"));
+    tab.cat->setCurrentIndex(tab.cat->findData(QVariant::fromValue<qlonglong>(rent)));
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<CategoriesDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->table->select_id(rent);
+        prompts.answer_text(QStringLiteral("LOYER"))
+            .answer_text(QStringLiteral("Loyer du local"))
+            .answer_text(QStringLiteral("كراء المحل"));
+        dialog->btn_edit->click();
+        dialog->reject();  // closed by its window: the tab reloads all the same
+    });
+    tab.btn_categories->click();
+    EXPECT_EQ(tab.cat->currentData().toLongLong(), rent);
+    EXPECT_EQ(tab.cat->currentText(), QStringLiteral("Loyer du local"));
+}
+
+}  // namespace
+}  // namespace darsova::testing::expenses_ui

@@ -1,0 +1,173 @@
+// The payments journal: its default period and rows, the total of the valid payments, a
+// cancellation giving the dues back their amounts, a refused cancellation, the reprint, the export
+// through the frame, the buttons by permission, and one fixed number of statements per reload.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/payments_journal_tab.h"
+#include "finance_support.h"
+#include "support/statement_count.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::components::PromptKind;
+using ui::finance::PaymentsTab;
+namespace ps = billing::ps;
+
+class PaymentsJournalTest : public FinanceScreenTest {
+  protected:
+    ui::components::AppContext cashier() {
+        auto permissions = billing::kMoneyPermissions;
+        permissions.insert({"finances.voir", "documents.voir", "documents.exporter"});
+        return ctx(permissions);
+    }
+    // Sara's payment of 100.00 and a parent's of 70.00 for Omar, both on 10 January.
+    void SetUp() override {
+        FinanceScreenTest::SetUp();
+        sara = pupil("Alaoui", "Sara");
+        omar = pupil("Bennani", "Omar");
+        father = guardian("Bennani", "Karim");
+        link(omar, father);
+        sara_due = due(sara, "2025-01", "100.00");
+        omar_due = due(omar, "2025-01", "70.00");
+        auto o = by_student(sara);
+        o.allocations = plan_of({{sara_due, "100.00"}});
+        o.reference = QStringLiteral("CHQ-1");
+        first = pay("100.00", o).id;
+        auto p = by_parent(father);
+        p.allocations = plan_of({{omar_due, "70.00"}});
+        second = pay("70.00", p).id;
+    }
+    Id sara = 0, omar = 0, father = 0, sara_due = 0, omar_due = 0, first = 0, second = 0;
+};
+
+TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheValidOnes) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
+    EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(tab.status->currentText(), tr("common.all"));
+    EXPECT_EQ(column(*tab.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"})) << "newest first";
+    EXPECT_EQ(column(*tab.table, 5), (QStringList{"", "CHQ-1"}));
+    EXPECT_EQ(column(*tab.table, 7), (QStringList{tr("status.VALIDE"), tr("status.VALIDE")}));
+    EXPECT_EQ(tab.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(170))}}));
+
+    // Both payer parts: the student, " / ", the parent.
+    write([&](db::Session& s) {
+        auto p = db::get<models::Paiement>(s, second);
+        p.eleve_id = omar;
+        db::update(s, p);
+    });
+    tab.refresh();
+    EXPECT_EQ(column(*tab.table, 2).first(), "Bennani Omar / Bennani Karim");
+}
+
+// Acceptance: a cancellation from the journal lowers the dues' paid amounts.
+TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    tab.table->select_id(first);
+    prompts.answer_text(QStringLiteral("Chèque refusé")).answer_confirm(true);
+    tab.btn_cancel->click();
+
+    EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
+    EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.payment_cancelled")});
+    EXPECT_EQ(tab.table->selected_id().toLongLong(), first) << "the row stays selected";
+    EXPECT_EQ(column(*tab.table, 7).last(), tr("status.ANNULE"));
+    EXPECT_EQ(column(*tab.table, 8).last(), QString::fromUtf8("Chèque refusé"));
+    EXPECT_EQ(tab.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(70))}}));
+
+    // Again: asked, confirmed, refused by the service; nothing reloads.
+    prompts.answer_text(QStringLiteral("Encore")).answer_confirm(true);
+    tab.btn_cancel->click();
+    ASSERT_EQ(prompts.texts(PromptKind::Warn).size(), 1);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn)[0], tr("errors.already_cancelled"));
+    EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
+
+    // A reason of spaces passes the dialog and is refused by the service.
+    tab.table->select_id(second);
+    prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);
+    tab.btn_cancel->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("errors.reason_required"));
+    EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
+}
+
+TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    tab.btn_reprint->click();  // no row: nothing
+    EXPECT_TRUE(prompts.calls().empty());
+    QTemporaryDir dir;
+    const QString file = dir.filePath("copie.pdf");
+    tab.table->select_id(first);
+    prompts.answer_file(file);
+    tab.btn_reprint->click();
+    ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);
+    EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("exports/recu_RC-2025-000001.pdf"));
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
+}
+
+TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    QTemporaryDir dir;
+    const QString file = dir.filePath("paiements.xlsx");
+    prompts.answer_file(file);
+    tab.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
+    EXPECT_TRUE(QFile::exists(file));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/paiements.xlsx")));
+    EXPECT_EQ(*read([](db::Session& s) {
+        return s.scalar<long long>(
+            "SELECT COUNT(*) FROM \"JOURNAL_AUDIT\" WHERE action = 'EXPORT' AND entite = 'PAIEMENTS'");
+    }),
+              1);
+}
+
+TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
+    auto c = ctx({"finances.voir"});
+    PaymentsTab tab(c);
+    tab.refresh();
+    EXPECT_TRUE(tab.btn_reprint->isEnabled());
+    EXPECT_FALSE(tab.btn_cancel->isEnabled());
+    EXPECT_FALSE(tab.btn_export->isEnabled());
+}
+
+// A reload reads the period in a fixed number of statements, not a few per payment.
+TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    const auto statements = [&] { return statements_run([&] { tab.refresh(); }); };
+    const int two = statements();
+    for (int i = 0; i < 10; ++i) {
+        const Id e = pupil("Eleve", QString("N%1").arg(i));
+        const Id d = due(e, "2025-01", "10.00");
+        auto o = by_student(e);
+        o.allocations = plan_of({{d, "10.00"}});
+        pay("10.00", o);
+    }
+    EXPECT_EQ(statements(), two);
+    EXPECT_EQ(tab.table->rows_for_export().second.size(), 12u);
+}
+
+}  // namespace
+}  // namespace darsova::testing

@@ -1,0 +1,175 @@
+// The unpaid dues tab: its filters and summary, the months of the selected year, the collection
+// callback, the prepared messages (the messaging service's address, the selected due only, a due
+// paid since, no phone, no row, a fixed number of statements per message), the statement and the
+// export.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "darsova/config.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/finance/whatsapp.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/unpaid_tab.h"
+#include "finance_support.h"
+#include "support/statement_count.h"
+
+namespace darsova::testing {
+namespace {
+
+using i18n::tr;
+using ui::components::fmt_money;
+using ui::components::PromptKind;
+using ui::finance::UnpaidTab;
+
+class UnpaidTabTest : public FinanceScreenTest {
+  protected:
+    // Sara owes two dues (one late), Omar one, due on the 5th of their months; today is 10 January.
+    void SetUp() override {
+        FinanceScreenTest::SetUp();
+        sara = pupil("Alaoui", "Sara", QStringLiteral("0611223344"));
+        omar = pupil("Bennani", "Omar");
+        sara_dec = due(sara, "2024-12", "100.00");
+        sara_feb = due(sara, "2025-02", "60.00", "TRANSPORT");
+        omar_feb = due(omar, "2025-02", "70.00");
+    }
+    ui::components::AppContext all() {
+        auto permissions = billing::kMoneyPermissions;
+        permissions.insert({"finances.voir", "documents.voir", "documents.exporter"});
+        return ctx(permissions);
+    }
+    Id sara = 0, omar = 0, sara_dec = 0, sara_feb = 0, omar_feb = 0;
+    std::vector<std::pair<QString, Id>> collected;
+    UnpaidTab::Collect record() {
+        return [this](const QString& kind, std::int64_t id) { collected.emplace_back(kind, id); };
+    }
+};
+
+TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    EXPECT_EQ(tab.year->currentData().toLongLong(), annee);
+    ASSERT_EQ(tab.month->count(), 11) << "all months, then September to June";
+    EXPECT_EQ(tab.month->itemText(1), "2024-09");
+    EXPECT_EQ(tab.month->itemText(10), "2025-06");
+    EXPECT_EQ(column(*tab.table, 0), (QStringList{"EL-000001", "EL-000001", "EL-000002"}));
+    EXPECT_EQ(tab.summary->text(),
+              tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(230))}, {"n", 3}, {"students", 2}}));
+
+    tab.late->setChecked(true);  // only the due of December is late
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
+    tab.late->setChecked(false);
+    ui::components::wait_for_background();
+    tab.cat->setCurrentIndex(tab.cat->findData(QStringLiteral("TRANSPORT")));
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*tab.table, 5), QStringList{tr("finance.cat_TRANSPORT")});
+    tab.cat->setCurrentIndex(0);
+    ui::components::wait_for_background();
+    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*tab.table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
+}
+
+TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
+    auto c = ctx({"finances.voir"});
+    UnpaidTab limited(c, record());
+    EXPECT_FALSE(limited.btn_collect->isEnabled());
+    EXPECT_TRUE(limited.btn_late_message->isEnabled());
+    EXPECT_FALSE(limited.btn_pdf->isEnabled());
+
+    auto full = all();
+    UnpaidTab tab(full, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    tab.btn_collect->click();  // no row: nothing
+    EXPECT_TRUE(collected.empty());
+    tab.table->select_id(omar_feb);
+    tab.btn_collect->click();
+    EXPECT_EQ(collected, (std::vector<std::pair<QString, Id>>{{"E", omar}}));
+}
+
+TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    tab.btn_late_message->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.select_due")});
+
+    tab.table->select_id(sara_feb);
+    tab.btn_reminder->click();
+    ASSERT_EQ(prompts.calls(PromptKind::OpenUrl).size(), 1u);
+    const QString url = prompts.calls(PromptKind::OpenUrl)[0].text;
+    EXPECT_TRUE(url.startsWith(QString(services::finance::CHAT_BASE_URL) + "212611223344?text="))
+        << url.toStdString();
+    const QString text = QUrl::fromPercentEncoding(url.section("?text=", 1).toUtf8());
+    EXPECT_EQ(text,
+              services::finance::month_start_text("Alaoui Sara", "2025-02", Money(60), "05/02/2025", ""));
+
+    // Paid at the cash desk since the list was read: nothing opens, nothing is said.
+    pay_due(sara, sara_feb, "60.00");
+    tab.btn_late_message->click();
+    EXPECT_EQ(prompts.calls(PromptKind::OpenUrl).size(), 1u);
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
+
+    tab.table->select_id(omar_feb);  // Omar has no telephone
+    tab.btn_late_message->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("whatsapp.no_phone")});
+}
+
+// A message reads the selected due afresh without reading the whole list again.
+TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    const auto statements = [&] {
+        tab.refresh();
+        ui::components::wait_for_background();
+        tab.table->select_id(sara_feb);
+        return statements_run([&] { tab.whatsapp(QStringLiteral("reminder")); });
+    };
+    const int few = statements();
+    for (int i = 0; i < 15; ++i) due(pupil("Eleve", QString("N%1").arg(i)), "2025-01", "10.00");
+    EXPECT_EQ(statements(), few);
+    EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 2);
+}
+
+TEST_F(UnpaidTabTest, StatementAndExport) {
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    tab.table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
+    QTemporaryDir dir;
+    prompts.answer_file(dir.filePath("impayes.pdf"));
+    tab.btn_pdf->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
+    EXPECT_TRUE(QFile::exists(dir.filePath("impayes.pdf")));
+    EXPECT_EQ(*read([](db::Session& s) {
+        return s.scalar<QString>(
+            "SELECT details FROM \"JOURNAL_AUDIT\" WHERE action = 'IMPRESSION' AND entite = 'ECHEANCES'");
+    }),
+              R"({"document": "impayes", "lignes": 3})");
+
+    prompts.answer_file(dir.filePath("impayes.xlsx"));
+    tab.btn_export->click();
+    ui::components::wait_for_background();  // the document is built off the window's thread
+    EXPECT_TRUE(QFile::exists(dir.filePath("impayes.xlsx")));
+    EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,
+              QDir(config::data_dir()).filePath(QStringLiteral("exports/impayes.xlsx")));
+    EXPECT_EQ(*read([](db::Session& s) {
+        return s.scalar<QString>(
+            "SELECT details FROM \"JOURNAL_AUDIT\" WHERE action = 'EXPORT' AND entite = 'ECHEANCES'");
+    }),
+              R"({"fichier": "impayes.xlsx", "lignes": 1})");
+}
+
+}  // namespace
+}  // namespace darsova::testing

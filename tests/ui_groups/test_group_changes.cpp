@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "darsova/database/base.h"
+#include "darsova/database/models/pedagogy.h"
+#include "darsova/services/pedagogy/groups.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/groups/group_details_dialog.h"
+#include "darsova/ui/modules/groups/groups_page.h"
+#include "groups_support.h"
+#include "support/money_text.h"
+
+namespace darsova::testing::groups_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::groups::GroupDetailsDialog;
+using ui::groups::GroupsPage;
+using Id = std::int64_t;
+namespace gs = services::pedagogy;
+namespace ps = services::pedagogy;
+
+class GroupChangesTest : public GroupScreenTest {
+  protected:
+    void SetUp() override {
+        GroupScreenTest::SetUp();
+        year = add_year(QStringLiteral("2025-2026"), QDate(2025, 9, 1));
+        level = add_level(add_cycle(QStringLiteral("COL")), QStringLiteral("1AC"), 1);
+        subject = add_subject(QStringLiteral("Physique"), QStringLiteral("PC"));
+        add_pairing(subject, level, Decimal::from_string("350.00"), 20);
+        first_teacher = add_teacher(QStringLiteral("Alami"));
+        second_teacher = add_teacher(QStringLiteral("Bennani"));
+        room_a = add_room(QStringLiteral("Salle A"));
+        room_b = add_room(QStringLiteral("Salle B"));
+        gs::NewGroupOptions options;
+        options.salle_id = room_a;
+        // Dearer than the usual fee range: an unrelated edit must keep it.
+        options.tarif = money_of("150000.00");
+        gid = write([&](db::Session& s) {
+            return gs::create_group(s, admin, year, level, subject, first_teacher, 20, options).id;
+        });
+    }
+    Id add_teacher(const QString& nom) {
+        return write([&](db::Session& s) {
+            ps::TeacherData d;
+            d.nom = nom;
+            d.prenom = QStringLiteral("Sara");
+            d.telephone = QStringLiteral("0600000000");
+            return ps::save_teacher(s, admin, d, {}, {}).id;
+        });
+    }
+    Id add_room(const QString& nom) {
+        return write([&](db::Session& s) { return ps::save_room(s, admin, nom, 30).id; });
+    }
+    models::GroupeScolaire group() {
+        return read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, gid); });
+    }
+
+    Id year = 0, level = 0, subject = 0, first_teacher = 0, second_teacher = 0, room_a = 0, room_b = 0,
+       gid = 0;
+};
+
+TEST_F(GroupChangesTest, EditingOnlyTheRoomKeepsADearFeeAndNeedsNoFeePermission) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fee->amount(), Decimal::from_string("150000.00"));
+        dialog->room->setCurrentIndex(
+            dialog->room->findData(QVariant::fromValue(static_cast<qlonglong>(room_b))));
+        emit dialog->room->activated(dialog->room->currentIndex());
+        dialog->save_button->click();
+    });
+    page.btn_details->click();
+
+    EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
+    const auto g = group();
+    EXPECT_EQ(g.salle_id, room_b);
+    EXPECT_EQ(g.tarif_mensuel, Decimal::from_string("150000.00"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT WHERE action = 'CHANGEMENT_TARIF'")),
+              0);
+}
+
+TEST_F(GroupChangesTest, AnInactiveRoomStaysTheGroupsRoomUntilAnotherIsPicked) {
+    write([&](db::Session& s) { ps::save_room(s, admin, QStringLiteral("Salle A"), 30, room_a, false); });
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->room->currentIndex(), 0);
+        dialog->remarks->setText(QStringLiteral("  "));
+        dialog->save_button->click();
+    });
+    page.btn_details->click();
+    const auto g = group();
+    EXPECT_EQ(g.salle_id, room_a);
+    EXPECT_FALSE(g.remarques.has_value());
+}
+
+TEST_F(GroupChangesTest, CapacityAndTeacherChangesGoThroughTheirServices) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer"), QStringLiteral("groupes.capacite")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    prompts.answer_int(12);
+    page.btn_capacity->click();
+    EXPECT_EQ(group().capacite_maximale, 12);
+
+    page.table->select_id(gid);
+    prompts.answer_item(QStringLiteral("Bennani Sara")).answer_confirm(true);
+    page.btn_teacher->click();
+    EXPECT_EQ(group().enseignant_id, second_teacher);
+    EXPECT_EQ(page.history->view->model()->rowCount(), 2);
+    EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
+}
+
+TEST_F(GroupChangesTest, ActionsWithoutACurrentGroupOnlySaySo) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    GroupsPage page(ctx);
+    page.refresh();
+    page.state->setCurrentIndex(page.state->findData(QStringLiteral("COMPLET")));
+    for (QPushButton* b :
+         {page.btn_capacity, page.btn_teacher, page.btn_details, page.btn_toggle, page.btn_archive})
+        b->click();
+    EXPECT_EQ(prompts.count(PromptKind::Info), 5);
+    EXPECT_EQ(prompts.pending(), 0);
+}
+
+// A refused write leaves the dialog open with what the user typed.
+TEST_F(GroupChangesTest, ARefusedDetailsSaveKeepsTheDialogAndTheTyping) {
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});  // no right to change fees
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    bool still_open = false;
+    Decimal kept;
+    QString remarks;
+    when_modal([&](QWidget* w) {
+        auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->fee->set_amount(Decimal::from_string("400.00"));
+        dialog->remarks->setText(QStringLiteral("Tableau neuf"));
+        dialog->save_button->click();
+        still_open = dialog->isVisible();
+        kept = dialog->fee->amount();
+        remarks = dialog->remarks->text();
+        dialog->reject();
+    });
+    page.btn_details->click();
+    EXPECT_TRUE(still_open);
+    EXPECT_EQ(kept, Decimal::from_string("400.00"));
+    EXPECT_EQ(remarks, QStringLiteral("Tableau neuf"));
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(group().tarif_mensuel, Decimal::from_string("150000.00"));
+    EXPECT_FALSE(group().remarques.has_value());
+}
+
+// Two teachers of the same name: the one picked is the one assigned.
+TEST_F(GroupChangesTest, ChangingToOneOfTwoNamesakesAssignsThatOne) {
+    const Id namesake = add_teacher(QStringLiteral("Bennani"));
+    const QString code = read([&](db::Session& s) { return db::get<models::Enseignant>(s, namesake).code; });
+    ScriptedPrompts prompts;
+    auto ctx = context({QStringLiteral("groupes.gerer")});
+    GroupsPage page(ctx);
+    page.refresh();
+    page.table->select_id(gid);
+    prompts.answer_item(QStringLiteral("Bennani Sara (%1)").arg(code)).answer_confirm(true);
+    page.btn_teacher->click();
+    EXPECT_EQ(group().enseignant_id, namesake);
+}
+
+}  // namespace
+}  // namespace darsova::testing::groups_ui

@@ -1,0 +1,338 @@
+// The student form: what it shows of a stored student, what it sends to the save service (and
+// what it keeps out so that stored values survive), and that it is accepted only after a commit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/form_state.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/students/guardian_box.h"
+#include "darsova/ui/modules/students/student_form.h"
+#include "students_support.h"
+#include "support/language_scope.h"
+
+namespace darsova::testing {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::students::StudentForm;
+namespace ss = services::students;
+
+class StudentFormTest : public StudentScreenTest {
+  protected:
+    ss::StudentData rider(std::int64_t district) {
+        ss::StudentData d;
+        d.beneficie_transport = true;
+        d.quartier_id = std::optional<std::int64_t>(district);
+        return d;
+    }
+    // Saves through the Save button, as a click does.
+    static void save(StudentForm& form) { form.save_button->click(); }
+};
+
+TEST_F(StudentFormTest, NewFormOpensBlankOnTheStudentTab) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    EXPECT_EQ(form.windowTitle(), i18n::tr("students.new"));
+    EXPECT_EQ(form.tabs->currentIndex(), 0);
+    EXPECT_EQ(form.sexe->currentData().toString(), QStringLiteral("M"));
+    EXPECT_FALSE(form.transport->currentData().toBool());
+    EXPECT_TRUE(form.quartier->isHidden());
+    EXPECT_FALSE(form.note_sante->isEnabled());
+    EXPECT_TRUE(form.photo->text().isEmpty());
+    EXPECT_TRUE(form.save_button->isEnabled());
+    const auto d = form.data();
+    ASSERT_TRUE(d.date_naissance);
+    EXPECT_FALSE(*d.date_naissance);  // the blank date is sent as none
+}
+
+TEST_F(StudentFormTest, TransportBeneficiaryIsShownAndSavedAsStoredWhateverTheFeatureSwitch) {
+    const auto district = add_district("Agdal");
+    for (const bool feature : {true, false}) {
+        set_transport(feature);
+        const auto id = add_student("Rider", feature ? "On" : "Off", rider(district));
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        StudentForm form(ctx, id);
+        EXPECT_TRUE(form.transport->currentData().toBool()) << feature;
+        EXPECT_EQ(form.transport->isHidden(), !feature);
+        EXPECT_EQ(form.quartier->isHidden(), !feature);
+        form.info->setPlainText("edited");
+        save(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted)
+            << prompts.texts(PromptKind::Warn).join("|").toStdString();
+        const auto e = student(id);
+        EXPECT_TRUE(e.beneficie_transport) << feature;
+        EXPECT_EQ(e.quartier_id, district);
+        EXPECT_EQ(e.informations, QStringLiteral("edited"));
+    }
+}
+
+TEST_F(StudentFormTest, FailedReadLeavesSaveDisabled) {
+    struct Case {
+        const char* table;  // made unreadable for the case
+        bool existing;
+    };
+    set_transport(true);
+    const auto id = add_student("Rider", "Read", rider(add_district("Agdal")));
+    // The settings (the transport answer) and the student's guardian links, in turn.
+    for (const Case& c :
+         {Case{"PARAMETRES", false}, Case{"PARAMETRES", true}, Case{"ELEVES_PARENTS", true}}) {
+        const std::string table = c.table;
+        write([&](db::Session& s) { s.exec("ALTER TABLE " + table + " RENAME TO GONE"); });
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        StudentForm form(ctx, c.existing ? std::optional<std::int64_t>(id) : std::nullopt);
+        EXPECT_FALSE(form.save_button->isEnabled()) << c.table;
+        EXPECT_EQ(prompts.count(PromptKind::Critical), 1) << c.table;
+        form.nom->setText("Overwritten");
+        form.prenom->setText("Anyway");
+        save(form);
+        EXPECT_NE(form.result(), QDialog::Accepted);
+        write([&](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO " + table); });
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES WHERE nom = 'Overwritten'"), 0);
+    EXPECT_TRUE(student(id).beneficie_transport);
+}
+
+TEST_F(StudentFormTest, DistrictIsSelectedByIdentifierWhenTwoShareAName) {
+    set_transport(true);
+    // French names are unique; the Arabic ones, shown in Arabic, need not be.
+    add_district("Hay Salam 1", QStringLiteral("حي السلام"));
+    const auto second = add_district("Hay Salam 2", QStringLiteral("حي السلام"));
+    const auto id = add_student("Twin", "District", rider(second));
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx, id);
+    EXPECT_EQ(form.quartier->currentData().toLongLong(), second);
+    save(form);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(student(id).quartier_id, second);
+}
+
+TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTheUserPicksOne) {
+    set_transport(true);
+    const auto old = add_district("Ancien");
+    const auto id = add_student("Old", "District", [&] {
+        ss::StudentData d;
+        d.quartier_id = std::optional<std::int64_t>(old);
+        return d;
+    }());
+    write([&](db::Session& s) { s.exec("UPDATE QUARTIERS SET actif = 0 WHERE id = ?", old); });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    {
+        StudentForm form(ctx, id);
+        EXPECT_EQ(form.quartier->currentData().toLongLong(), old);
+        EXPECT_EQ(form.quartier->currentText(), ui::components::not_offered_text(QStringLiteral("Ancien")));
+        EXPECT_FALSE(form.data().quartier_id);  // left out of the update
+        save(form);
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(student(id).quartier_id, old);
+    }
+    {
+        // Picking "choose" on purpose clears it.
+        StudentForm form(ctx, id);
+        form.quartier->setCurrentIndex(0);
+        emit form.quartier->activated(0);
+        save(form);
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_FALSE(student(id).quartier_id);
+    }
+}
+
+TEST_F(StudentFormTest, HealthNoteUnseenByTheUserIsKept) {
+    ss::StudentData d;
+    d.souffre_maladie = true;
+    d.note_sante = std::optional<QString>(QStringLiteral("asthme"));
+    const auto id = add_student("Sick", "Note", d);
+    ScriptedPrompts prompts;
+    {
+        auto ctx = context(every_permission_but({"eleves.sante_voir"}));
+        StudentForm form(ctx, id);
+        EXPECT_TRUE(form.maladie->isChecked());
+        EXPECT_TRUE(form.note_sante->text().isEmpty());
+        EXPECT_FALSE(form.data().note_sante);
+        save(form);
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_EQ(student(id).note_sante, QStringLiteral("asthme"));
+    }
+    {
+        auto ctx = context(every_permission());
+        StudentForm form(ctx, id);
+        EXPECT_EQ(form.note_sante->text(), QStringLiteral("asthme"));
+        form.note_sante->clear();  // a user who sees the note may empty it
+        save(form);
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+        EXPECT_FALSE(student(id).note_sante);
+    }
+}
+
+TEST_F(StudentFormTest, NewStudentWithGuardianIsSavedAndTheDialogAccepted) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    form.nom->setText("  Amrani ");
+    form.prenom->setText("Yasmine");
+    form.sexe->setCurrentIndex(1);
+    form.guardian->cin->setText("gh 77");
+    form.guardian->field("nom")->setText("Amrani");
+    form.guardian->field("prenom")->setText("Omar");
+    form.guardian->field("telephone")->setText("0622");
+    form.guardian->kind->setCurrentIndex(1);
+    save(form);
+    ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join("|").toStdString();
+    ASSERT_TRUE(form.eleve_id);
+    const auto e = student(*form.eleve_id);
+    EXPECT_EQ(e.nom, QStringLiteral("Amrani"));
+    EXPECT_EQ(e.sexe, QStringLiteral("F"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES_PARENTS l JOIN PARENTS p ON p.id = l.parent_id "
+                    "WHERE p.cin = 'GH77' AND l.type_relation = 'MERE' AND l.contact_principal = 1 "
+                    "AND l.responsable_financier = 1"),
+              1);
+}
+
+TEST_F(StudentFormTest, RefusedSaveKeepsTheDialogOpenAndStoresNothing) {
+    struct Case {
+        const char* what;
+        std::function<void(StudentForm&)> set;
+        QString message;
+    };
+    clock::FixedClock at(QDateTime(QDate(2025, 3, 10), QTime(9, 0)));
+    const std::vector<Case> cases = {
+        {"guardian without CIN", [](StudentForm& f) { f.guardian->field("nom")->setText("Sans"); },
+         i18n::tr("errors.parent_cin_required")},
+        {"birth date tomorrow", [](StudentForm& f) { f.naissance->set_date(QDate(2025, 3, 11)); },
+         i18n::tr("errors.birthdate_future")},
+    };
+    for (const auto& c : cases) {
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        StudentForm form(ctx);
+        form.nom->setText("Refused");
+        form.prenom->setText("Save");
+        c.set(form);
+        save(form);
+        EXPECT_NE(form.result(), QDialog::Accepted) << c.what;
+        EXPECT_FALSE(form.eleve_id) << c.what;
+        EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.message}) << c.what;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES"), 0);
+}
+
+TEST_F(StudentFormTest, GuardianTabNeedsBothParentRights) {
+    for (const char* missing : {"parents.creer", "parents.modifier"}) {
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission_but({missing}));
+        StudentForm form(ctx);
+        EXPECT_FALSE(form.tabs->isTabEnabled(1)) << missing;
+        form.nom->setText("Alone");
+        form.prenom->setText(missing);
+        form.guardian->field("nom")->setText("Ignored");  // no CIN: would be refused if sent
+        save(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted) << missing;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ELEVES_PARENTS"), 0);
+}
+
+TEST_F(StudentFormTest, PhotoIsPickedThroughPrompts) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    prompts.answer_file(QStringLiteral("/tmp/photo.png"));
+    form.browse->click();
+    EXPECT_EQ(form.photo->text(), QStringLiteral("/tmp/photo.png"));
+    form.browse->click();  // cancelled: unchanged
+    EXPECT_EQ(form.photo->text(), QStringLiteral("/tmp/photo.png"));
+    ASSERT_EQ(prompts.count(PromptKind::OpenFile), 2);
+    EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+}
+
+TEST_F(StudentFormTest, MissingStudentOpensEmptyAndItsSaveIsRefused) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx, 999);
+    EXPECT_EQ(form.windowTitle(), i18n::tr("students.edit"));
+    form.nom->setText("Ghost");
+    form.prenom->setText("Student");
+    save(form);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+}
+
+// In Arabic the notice that a new guardian will be created reads across the panel, not squeezed
+// into a narrow column of short lines.
+TEST_F(StudentFormTest, TheNewGuardianNoticeReadsAcrossThePanelInArabic) {
+    const CatalogueLanguage speaking(QStringLiteral("ar"));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx);
+    form.show();
+    form.tabs->setCurrentIndex(1);
+    form.guardian->cin->setText(QStringLiteral("ZZ999"));
+    form.guardian->find();
+    settle();
+    const QLabel* notice = form.guardian->status;
+    ASSERT_EQ(notice->text(), i18n::tr("students.parent_not_found"));
+    EXPECT_LE(notice->height(), 2 * notice->fontMetrics().lineSpacing() + 2 * notice->margin());
+    EXPECT_GE(notice->width(), form.guardian->cin->width());
+}
+
+}  // namespace
+}  // namespace darsova::testing
+
+namespace darsova::testing {
+namespace {
+
+void type_into(QWidget* w, const QString& text) {
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+    }
+}
+
+class StudentBirthDateTest : public StudentFormTest {};
+
+TEST_F(StudentBirthDateTest, ABlankBirthDateIsTypedAndSavedInEitherLanguage) {
+    for (const char* language : {"fr", "ar"}) {
+        i18n::set_language(QString::fromLatin1(language));
+        const auto id = add_student("Tazi", language, {});
+        ScriptedPrompts prompts;
+        auto ctx = context(every_permission());
+        StudentForm form(ctx, id);
+        ASSERT_TRUE(form.naissance->blank());
+        type_into(form.naissance->editor(), QStringLiteral("14032012"));
+        save(form);
+        EXPECT_EQ(form.result(), QDialog::Accepted)
+            << prompts.texts(PromptKind::Warn).join("|").toStdString();
+        EXPECT_EQ(student(id).date_naissance.value_or(QDate()), QDate(2012, 3, 14)) << language;
+    }
+    i18n::set_language(QStringLiteral("fr"));
+}
+
+TEST_F(StudentBirthDateTest, ATextThatIsNoDateIsRefusedAndTheStoredDateKept) {
+    ss::StudentData born;
+    born.date_naissance = std::optional<QDate>(QDate(2011, 5, 2));
+    const auto id = add_student("Tazi", "Yasmine", born);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx, id);
+    form.naissance->set_date(std::nullopt);
+    type_into(form.naissance->editor(), QStringLiteral("31/02/2012"));
+    save(form);
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.invalid_date")});
+    EXPECT_EQ(student(id).date_naissance.value_or(QDate()), QDate(2011, 5, 2));
+}
+
+}  // namespace
+}  // namespace darsova::testing

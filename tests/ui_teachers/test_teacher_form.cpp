@@ -1,0 +1,337 @@
+// The teacher form: what a new teacher starts with, what an edit sends, and what it keeps of the
+// stored teacher that the form cannot show or that the user did not change.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include "darsova/database/base.h"
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/teacher_pay/modes.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/modules/teachers/check_list.h"
+#include "darsova/ui/modules/teachers/teacher_form.h"
+#include "teachers_support.h"
+
+namespace darsova::testing::teachers_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::teachers::TeacherForm;
+namespace ps = services::pedagogy;
+
+class TeacherFormTest : public TeacherScreenTest {
+  protected:
+    static void tick(QListWidget* list, Id id, bool on) {
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == id)
+                list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
+    }
+    static std::set<Id> listed(const QListWidget* list) { return ui::teachers::listed_ids(list); }
+    // Teachers managed by someone who does not set pay: the pay rows play no part.
+    ui::components::AppContext manager(std::set<QString> without = {}) {
+        without.insert(QStringLiteral("paie_enseignants.gerer"));
+        return context(every_permission_but(without));
+    }
+};
+
+TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id math = add_subject("Mathématiques", "Math");
+    const Id l1 = add_level("1AC", 1);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    EXPECT_EQ(form.windowTitle(), i18n::tr("teachers.new"));
+    EXPECT_EQ(form.pay_mode->currentIndex(), 0);
+    EXPECT_TRUE(form.pay_value->isHidden());
+    EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));
+    EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("ACTIF"));
+    EXPECT_EQ(form.date_debut->date(), QDate(2026, 3, 10));
+    EXPECT_TRUE(ui::teachers::checked_ids(form.subjects).empty());
+    EXPECT_TRUE(form.preview->text().isEmpty());
+    EXPECT_EQ(form.subjects->item(0)->text(), QStringLiteral("Mathématiques (Math)"));
+    EXPECT_EQ(form.levels->item(0)->text(), QStringLiteral("1AC — 1AC fr"));
+
+    form.f["nom"]->setText("Alami");
+    form.f["prenom"]->setText("Sara");
+    form.f["telephone"]->setText("0611");
+    form.f["cin"]->setText("AB123");
+    tick(form.subjects, math, true);
+    tick(form.levels, l1, true);
+    form.save_button->click();  // the pay mode is required of a user who sets pay
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.pay_mode_required")});
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    prompts.reset();
+    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    form.pay_value->set_amount(Decimal::from_string("12.5"));
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_TRUE(form.teacher_id);
+    const auto t = teacher(*form.teacher_id);
+    EXPECT_EQ(t.nom + t.prenom + *t.cin, QStringLiteral("AlamiSaraAB123"));
+    EXPECT_EQ(t.date_debut, std::optional<QDate>(QDate(2026, 3, 10)));
+    EXPECT_EQ(subject_links(t.id), std::vector<Id>{math});
+    EXPECT_EQ(level_links(t.id), std::vector<Id>{l1});
+    const auto pay = read([&](db::Session& s) { return services::teacher_pay::current_pay(s, t.id); });
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->mode, QStringLiteral("POURCENTAGE"));
+    EXPECT_EQ(pay->value, Decimal::from_string("12.5"));
+    EXPECT_EQ(pay->start, QDate(2026, 3, 10));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(TeacherFormTest, GroupNamePreviewFollowsTheFamilyName) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    struct Case {
+        QString typed, shown;
+    };
+    const QString arabic = QStringLiteral("العلوي  الحسني");
+    for (const Case& c :
+         {Case{"  el   alami ", QStringLiteral("Groupe A – … – … – EL ALAMI")},
+          Case{arabic, QStringLiteral("Groupe A – … – … – العلوي الحسني")}, Case{"   ", ""}}) {
+        form.f["nom"]->setText(c.typed);
+        EXPECT_EQ(form.preview->text(), c.shown) << c.typed.toStdString();
+    }
+}
+
+// The CIN follows "enseignants.donnees_sensibles": hidden without it, and then never sent, so the
+// stored number stays whatever else the edit changes.
+TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
+    struct Case {
+        bool sensitive;
+        QString typed;
+        std::optional<QString> stored_after;
+    };
+    for (const Case& c :
+         {Case{false, "", QStringLiteral("AB123")}, Case{false, "ZZ9", QStringLiteral("AB123")},
+          Case{true, "CD456", QStringLiteral("CD456")}, Case{true, "", QString()}}) {
+        ps::TeacherData d;
+        d.cin = QStringLiteral("AB123");
+        const Id id = add_teacher("Alami", "Sara", d);
+        ScriptedPrompts prompts;
+        auto ctx = c.sensitive ? manager() : manager({"enseignants.donnees_sensibles"});
+        TeacherForm form(ctx, id);
+        EXPECT_EQ(form.f["cin"]->isHidden(), !c.sensitive);
+        EXPECT_EQ(form.cin_label->isHidden(), !c.sensitive);
+        EXPECT_EQ(form.f["cin"]->text(), c.sensitive ? QStringLiteral("AB123") : QString());
+        form.f["cin"]->setText(c.typed);  // what a hidden field holds is not sent either
+        form.f["prenom"]->setText("Salma");
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted)
+            << c.sensitive << prompts.texts(PromptKind::Warn).join(' ').toStdString()
+            << prompts.texts(PromptKind::Critical).join(' ').toStdString();
+        EXPECT_EQ(teacher(id).prenom, QStringLiteral("Salma"));
+        EXPECT_EQ(teacher(id).cin, c.stored_after) << c.sensitive << ' ' << c.typed.toStdString();
+    }
+}
+
+TEST_F(TeacherFormTest, LinksToInactiveSubjectsAndLevelsSurviveAnEdit) {
+    const Id math = add_subject("Mathématiques", "Math");
+    const Id latin = add_subject("Latin", "Lat");
+    const Id l1 = add_level("1AC", 1);
+    const Id old = add_level("CE6", 2);
+    const Id t = add_teacher("Alami", "Sara", {}, {math, latin}, {l1, old});
+    write([&](db::Session& s) {
+        s.exec("UPDATE MATIERES SET actif = 0 WHERE id = ?", latin);
+        s.exec("UPDATE NIVEAUX SET actif = 0 WHERE id = ?", old);
+    });
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    TeacherForm form(ctx, t);
+    EXPECT_EQ(listed(form.subjects), std::set<Id>{math});
+    EXPECT_EQ(listed(form.levels), std::set<Id>{l1});
+    tick(form.subjects, math, false);  // the shown links follow the ticks
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(subject_links(t), std::vector<Id>{latin});
+    EXPECT_EQ(level_links(t), (std::vector<Id>{l1, old}));
+}
+
+// An edit of another field leaves the start date and the status as stored, even when the form
+// offers neither (no date, a status of an older version).
+TEST_F(TeacherFormTest, UnchangedStartDateAndUnlistedStatusAreSavedAsStored) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id t = add_teacher("Alami", "Sara");
+    exec("UPDATE ENSEIGNANTS SET statut = 'RETRAITE', date_debut = NULL");
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    {
+        TeacherForm form(ctx, t);
+        EXPECT_EQ(form.status->currentData().toString(), QStringLiteral("RETRAITE"));
+        EXPECT_EQ(form.date_debut->date(), form.date_debut->minimumDate());  // shown blank
+        form.f["adresse"]->setText("Rabat");
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    auto stored = teacher(t);
+    EXPECT_EQ(stored.statut, QStringLiteral("RETRAITE"));
+    EXPECT_EQ(stored.date_debut, std::nullopt);
+    EXPECT_EQ(stored.adresse, std::optional<QString>(QStringLiteral("Rabat")));
+
+    // What the user does change is saved.
+    TeacherForm form(ctx, t);
+    form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
+    form.date_debut->setDate(QDate(2025, 9, 1));
+    form.save_button->click();
+    stored = teacher(t);
+    EXPECT_EQ(stored.statut, QStringLiteral("CONGE"));
+    EXPECT_EQ(stored.date_debut, std::optional<QDate>(QDate(2025, 9, 1)));
+}
+
+TEST_F(TeacherFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
+    const Id t = add_teacher("Alami", "Sara");
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    exec("ALTER TABLE ENSEIGNANTS_NIVEAUX RENAME TO GONE");
+    {
+        TeacherForm form(ctx, t);
+        EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
+        EXPECT_FALSE(form.save_button->isEnabled());
+        form.f["nom"]->setText("Autre");
+        form.f["prenom"]->setText("Nom");
+        form.f["telephone"]->setText("0700");
+        form.save_button->click();
+        emit form.save_button->clicked();  // even a forced click writes nothing
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
+    exec("ALTER TABLE GONE RENAME TO ENSEIGNANTS_NIVEAUX");
+    EXPECT_EQ(teacher(t).nom, QStringLiteral("Alami"));
+
+    // A teacher that no longer exists is a failed read too.
+    TeacherForm gone(ctx, t + 100);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 2);
+    EXPECT_FALSE(gone.save_button->isEnabled());
+}
+
+TEST_F(TeacherFormTest, RefusedSaveKeepsTheDialogOpenWithWhatWasTyped) {
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    TeacherForm form(ctx);
+    form.f["nom"]->setText("Alami");
+    form.f["prenom"]->setText("Sara");
+    form.save_button->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn),
+              QStringList{i18n::tr("errors.field_required",
+                                   {{QStringLiteral("field"), QStringLiteral("telephone")}})});
+    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Alami"));
+    EXPECT_FALSE(form.teacher_id);
+    EXPECT_EQ(read([](db::Session& s) {
+                  return s.scalar<long long>("SELECT COUNT(*) FROM ENSEIGNANTS").value_or(0);
+              }),
+              0);
+}
+
+TEST_F(TeacherFormTest, ValueRowFollowsTheModeAndThePercentageIsCappedAt100) {
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx);
+    const auto choose = [&](const char* mode) {
+        form.pay_mode->setCurrentIndex(mode ? form.pay_mode->findData(QString::fromLatin1(mode)) : 0);
+    };
+    choose("MENSUEL");
+    form.pay_value->set_amount(Decimal(4500));
+    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_MENSUEL"));
+    choose("POURCENTAGE");
+    EXPECT_EQ(form.pay_value->amount(), Decimal(100));
+    EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_POURCENTAGE"));
+    choose("HEURE");
+    EXPECT_EQ(form.pay_value->maximum(), 1'000'000);
+    EXPECT_FALSE(form.pay_value->isHidden());
+    choose(nullptr);
+    EXPECT_TRUE(form.pay_value->isHidden());
+    EXPECT_TRUE(form.pay_value_label->isHidden());
+}
+
+TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = manager();
+    TeacherForm form(ctx, t);
+    EXPECT_EQ(form.pay_mode->currentData().toString(), QStringLiteral("HEURE"));
+    EXPECT_EQ(form.pay_value->amount(), Decimal(80));
+    EXPECT_EQ(form.pay_start->date(), QDate(2025, 9, 1));
+    for (QWidget* w : std::initializer_list<QWidget*>{form.pay_mode, form.pay_value, form.pay_start})
+        EXPECT_FALSE(w->isEnabled());
+    EXPECT_EQ(form.pay_mode->toolTip(), i18n::tr("teachers.pay_no_permission"));
+    form.pay_value->set_amount(Decimal(95));  // even changed by a program, never written
+    form.save_button->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(read([](db::Session& s) {
+                  return s.scalar<long long>("SELECT COUNT(*) FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS")
+                      .value_or(0);
+              }),
+              1);
+
+    TeacherForm fresh(ctx);  // a new teacher saves without any pay mode
+    fresh.f["nom"]->setText("Bennani");
+    fresh.f["prenom"]->setText("Kamal");
+    fresh.f["telephone"]->setText("0700");
+    fresh.save_button->click();
+    EXPECT_EQ(fresh.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Only a change of the mode or of the value writes pay, from the date shown; the date alone, or a
+// value changed and changed back, writes nothing.
+TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
+    clock::FixedClock at(QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    const auto conventions = [&] {
+        return read([&](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS")
+                .value_or(0);
+        });
+    };
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    {
+        TeacherForm form(ctx, t);
+        form.pay_start->setDate(QDate(2026, 1, 1));
+        form.pay_value->set_amount(Decimal(90));
+        EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));  // a change proposes today
+        form.pay_value->set_amount(Decimal(80));
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(conventions(), 1);
+    {
+        TeacherForm form(ctx, t);
+        form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("MENSUEL")));
+        form.pay_value->set_amount(Decimal(4200));
+        form.pay_start->setDate(QDate(2026, 3, 1));
+        form.save_button->click();
+        ASSERT_EQ(form.result(), QDialog::Accepted);
+    }
+    const auto pay = read([&](db::Session& s) { return services::teacher_pay::current_pay(s, t); });
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->mode, QStringLiteral("MENSUEL"));
+    EXPECT_EQ(pay->value, Decimal(4200));
+    EXPECT_EQ(pay->start, QDate(2026, 3, 1));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+TEST_F(TeacherFormTest, RefusedPayChangeLeavesTheTeacherUnchangedAndTheDialogOpen) {
+    const Id t = add_teacher("Alami", "Sara");
+    add_convention(t, "HEURE", QDate(2025, 9, 1));
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    TeacherForm form(ctx, t);
+    form.f["nom"]->setText("Berrada");
+    form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
+    form.pay_value->set_amount(Decimal(0));
+    form.save_button->click();
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.rate_range")});
+    EXPECT_EQ(teacher(t).nom, QStringLiteral("Alami"));
+    EXPECT_EQ(form.f["nom"]->text(), QStringLiteral("Berrada"));
+}
+
+}  // namespace
+}  // namespace darsova::testing::teachers_ui

@@ -1,0 +1,240 @@
+// The audit journal viewer: the period of whole days, the two filter lists, the typed text taken
+// literally, the cap with the count of what matched, and the readable details.
+#include <gtest/gtest.h>
+
+#include "darsova/foundation/clock.h"
+#include "darsova/i18n/translation.h"
+#include "darsova/services/security/audit_reads.h"
+#include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/status_texts.h"
+#include "darsova/ui/modules/users/audit_details.h"
+#include "darsova/ui/modules/users/audit_tab.h"
+#include "users_support.h"
+
+namespace darsova::testing::users_ui {
+namespace {
+
+using ui::components::PromptKind;
+using ui::components::ScriptedPrompts;
+using ui::users::AuditTab;
+
+const QDate TODAY(2026, 5, 20);
+
+class AuditTabTest : public UsersScreenTest {
+  protected:
+    void SetUp() override {
+        UsersScreenTest::SetUp();
+        // The records the set-up wrote lie outside every period below.
+        write([](db::Session& s) { s.exec("DELETE FROM JOURNAL_AUDIT"); });
+    }
+    static QDateTime at(const QDate& d, int h, int m, int sec, int ms = 0) {
+        return QDateTime(d, QTime(h, m, sec, ms));
+    }
+    static QStringList column(const AuditTab& tab, int c) {
+        QStringList out;
+        for (const auto& r : tab.table->rows_for_export().second) out << r.value(c);
+        return out;
+    }
+    // The action column as it reads: each code's text.
+    static QStringList shown(const QStringList& codes) {
+        QStringList out;
+        for (const auto& c : codes) out << ui::components::audit_action_text(c);
+        return out;
+    }
+    static QStringList items(const QComboBox* combo) {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
+        return out;
+    }
+    clock::FixedClock fixed{QDateTime(TODAY, QTime(10, 0))};
+};
+
+// The period runs from the first day's midnight to the last day's end; a first day after the last
+// gives an empty list without a word.
+TEST_F(AuditTabTest, ThePeriodHoldsWholeDays) {
+    ScriptedPrompts prompts;
+    journal(at(TODAY.addDays(-8), 23, 59, 59, 999), "a", "AVANT", "ELEVES");
+    journal(at(TODAY.addDays(-7), 0, 0, 0), "a", "PREMIER", "ELEVES");
+    journal(at(TODAY, 23, 59, 59, 500), "a", "DERNIER", "ELEVES");
+    journal(at(TODAY.addDays(1), 0, 0, 0), "a", "APRES", "ELEVES");
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    EXPECT_EQ(tab.d1->date(), TODAY.addDays(-7));
+    EXPECT_EQ(tab.d2->date(), TODAY);
+    tab.refresh();
+    EXPECT_EQ(column(tab, 2), (QStringList{"DERNIER", "PREMIER"}));
+    EXPECT_EQ(column(tab, 0).value(1), "13/05/2026 00:00:00");
+    tab.d1->setDate(TODAY.addDays(1));
+    tab.btn_search->click();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(column(tab, 2).isEmpty());
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The action column reads in the user's language: every code the journal writes has its text in
+// both catalogues, and a code no catalogue knows is shown as it stands.
+TEST_F(AuditTabTest, ActionsAreShownInTheUsersLanguage) {
+    ScriptedPrompts prompts;
+    journal(at(TODAY, 9, 0, 0), "a", "SAUVEGARDE", "SAUVEGARDES");
+    journal(at(TODAY, 9, 1, 0), "a", "CONNEXION", "UTILISATEURS");
+    journal(at(TODAY, 9, 2, 0), "a", "CODE_INCONNU", "ELEVES");
+    auto ctx = context(every_permission());
+    struct Case {
+        const char* lang;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"fr", {"CODE_INCONNU", "Connexion", "Sauvegarde"}},
+        {"ar", {"CODE_INCONNU", QString::fromUtf8("تسجيل الدخول"), QString::fromUtf8("نسخ احتياطي")}},
+    };
+    for (const auto& c : cases) {
+        i18n::set_language(c.lang);
+        AuditTab tab(ctx);
+        tab.refresh();
+        EXPECT_EQ(column(tab, 2), c.texts) << c.lang;
+    }
+    i18n::set_language("fr");
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// What is typed is found in the action or the stored details whatever the letter case, and every
+// character stands for itself: "%" and "_" are not wildcards.
+TEST_F(AuditTabTest, TheSearchTakesTheTextLiterally) {
+    ScriptedPrompts prompts;
+    const QDateTime when = at(TODAY, 9, 0, 0);
+    journal(when, "a", "CREATION", "ELEVES", QStringLiteral(R"({"remise": "50%"})"));
+    journal(when, "a", "MODIFICATION", "ELEVES", QStringLiteral(R"({"remise": "500"})"));
+    journal(when, "a", "ROLE", "ROLES", QStringLiteral(R"({"code": "ADJ_COMPTA"})"));
+    journal(when, "a", "ROLE", "ROLES", QStringLiteral(R"({"code": "ADJXCOMPTA"})"));
+    journal(when, "a", "IMPRESSION", "ELEVES", QString::fromUtf8(R"({"nom": "ÉLÈVE Zoé"})"));
+    journal(when, "a", "ADRESSE", "ELEVES",
+            QStringLiteral(R"({"rue": "STRASSE 5", "dossier": "C:\\dossiers"})"));
+    journal(when, "a", "ADRESSE", "PARENTS", QString::fromUtf8(R"({"rue": "Straße 7"})"));
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    struct Case {
+        const char* text;
+        QStringList actions;
+    };
+    const Case cases[] = {
+        {"", {"ADRESSE", "ADRESSE", "IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
+        {"   ", {"ADRESSE", "ADRESSE", "IMPRESSION", "ROLE", "ROLE", "MODIFICATION", "CREATION"}},
+        {"creat", {"CREATION"}},
+        {"0%", {"CREATION"}},
+        {"%", {"CREATION"}},
+        {"adj_", {"ROLE"}},
+        {"_", {"ROLE"}},
+        {"élève zoé", {"IMPRESSION"}},
+        {"remise", {"MODIFICATION", "CREATION"}},
+        {"straße", {"ADRESSE", "ADRESSE"}},  // folded alike, plain ASCII text or not
+        {"\\", {"ADRESSE"}},
+        {"ELEVES", {}},  // the table name is not searched
+    };
+    for (const auto& c : cases) {
+        tab.text->setText(QString::fromUtf8(c.text));
+        tab.btn_search->click();
+        ui::components::wait_for_background();
+        EXPECT_EQ(column(tab, 2), shown(c.actions)) << c.text;
+    }
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The button's search reads off the window's thread (a period may hold a year); what stood there
+// goes at once, so that a failed search leaves nothing of another filter in view.
+TEST_F(AuditTabTest, TheSearchButtonReadsOffTheWindowsThread) {
+    ScriptedPrompts prompts;
+    journal(at(TODAY, 9, 0, 0), "a", "CREATION", "ELEVES");
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    tab.refresh();
+    ASSERT_EQ(column(tab, 2), shown({"CREATION"}));
+    tab.text->setText(QStringLiteral("creat"));
+    tab.btn_search->click();
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_TRUE(column(tab, 2).isEmpty());
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
+    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 1}}));
+    EXPECT_TRUE(prompts.calls().empty());
+}
+
+// Both lists are refilled at each search and keep their choice while it is offered: every user
+// name, disabled accounts included, and only the tables the journal names.
+TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
+    ScriptedPrompts prompts;
+    const Id karim =
+        add_user(QStringLiteral("Karim"), QStringLiteral("karim"), QStringLiteral("SECRETARIAT"));
+    write([&](db::Session& s) { services::security::set_user_active(s, admin, karim, false); });
+    write([](db::Session& s) { s.exec("DELETE FROM JOURNAL_AUDIT"); });
+    journal(at(TODAY, 8, 0, 0), "karim", "CREATION", "ELEVES");
+    journal(at(TODAY, 8, 1, 0), "", "CONNEXION_ECHEC", "UTILISATEURS");
+    journal(at(TODAY, 8, 2, 0), "admin_test", "PAIEMENT", "PAIEMENTS");
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    tab.refresh();
+    EXPECT_EQ(items(tab.entity),
+              (QStringList{i18n::tr("audit.all_entities"), "ELEVES", "PAIEMENTS", "UTILISATEURS"}));
+    EXPECT_TRUE(items(tab.user).contains("karim"));
+    EXPECT_EQ(items(tab.user).first(), i18n::tr("audit.all_users"));
+    EXPECT_EQ(column(tab, 1), (QStringList{"admin_test", QStringLiteral("—"), "karim"}));
+
+    tab.user->setCurrentIndex(tab.user->findData(QStringLiteral("karim")));
+    EXPECT_EQ(column(tab, 2).size(), 3);  // no search before the button
+    tab.btn_search->click();
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(tab, 2), shown({"CREATION"}));
+    EXPECT_EQ(tab.user->currentData().toString(), QStringLiteral("karim"));
+    tab.user->setCurrentIndex(0);
+    tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("PAIEMENTS")));
+    tab.btn_search->click();
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(tab, 2), shown({"PAIEMENT"}));
+    EXPECT_EQ(tab.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
+}
+
+// At most the cap is shown, the newest by identifier first, and the screen says how many matched.
+TEST_F(AuditTabTest, TheCapShowsTheNewestAndSaysHowManyMatched) {
+    ScriptedPrompts prompts;
+    const int cap = services::security::reads::AUDIT_ROW_CAP;
+    write([&](db::Session& s) {
+        for (int i = 0; i < cap + 3; ++i)
+            s.exec(
+                "INSERT INTO JOURNAL_AUDIT (horodatage, action, entite, entite_id) VALUES (?, 'X', 'T', ?)",
+                QStringLiteral("2026-05-20 09:00:00.000000"), QString::number(i));
+    });
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    tab.refresh();
+    const auto ids = column(tab, 4);
+    ASSERT_EQ(ids.size(), cap);
+    EXPECT_EQ(ids.first(), QString::number(cap + 2));
+    EXPECT_EQ(ids.last(), QStringLiteral("3"));
+    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found_capped", {{QStringLiteral("matched"), cap + 3},
+                                                                 {QStringLiteral("shown"), cap}}));
+    tab.text->setText(QStringLiteral("zzz"));
+    tab.btn_search->click();
+    ui::components::wait_for_background();
+    EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 0}}));
+}
+
+TEST(AuditDetails, ReadsTheStoredObjectAsOneLine) {
+    const std::pair<std::optional<QString>, const char*> cases[] = {
+        {std::nullopt, ""},
+        {QString(), ""},
+        {QStringLiteral("{}"), ""},
+        {QString::fromUtf8(R"({"titre": "Contrôle 1", "lignes": 42})"), "titre: Contrôle 1, lignes: 42"},
+        {QStringLiteral(R"({"z": 1.5, "a": true, "n": null})"), "z: 1.5, a: True, n: None"},
+        {QStringLiteral(R"({"permissions": ["audit.voir", "eleves.voir"]})"),
+         "permissions: ['audit.voir', 'eleves.voir']"},
+        {QStringLiteral(R"({"avant": {"note": 12, "motif": "erreur"}})"),
+         "avant: {'note': 12, 'motif': 'erreur'}"},
+        {QStringLiteral("pas du JSON {"), "pas du JSON {"},
+    };
+    for (const auto& [raw, line] : cases)
+        EXPECT_EQ(ui::users::details_line(raw), QString::fromUtf8(line))
+            << raw.value_or("<none>").toStdString();
+}
+
+}  // namespace
+}  // namespace darsova::testing::users_ui
