@@ -2,23 +2,9 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/pedagogy/timetable.h"
 
 namespace darsova::services::attendance::reads {
-
-std::vector<GroupChoice> groups(db::Session& s, std::optional<Id> year_id) {
-    pedagogy::GroupFilter filter;
-    filter.annee_id = year_id;
-    std::map<Id, QString> levels;
-    for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
-    std::vector<GroupChoice> out;
-    for (const auto& g : pedagogy::list_groups(s, filter)) {
-        const auto level = levels.find(g.niveau_id);
-        out.push_back({g.id, g.nom_affiche, level != levels.end() ? level->second : QString()});
-    }
-    return out;
-}
 
 std::vector<SessionChoice> group_sessions_on(db::Session& s, Id group_id, const QDate& day) {
     std::map<Id, QString> rooms;

@@ -1,7 +1,8 @@
 #pragma once
-// What the attendance screens list, read in a fixed number of statements and ready to show: the
-// groups of a year with their level, a group's sessions on a day with their room, the header of a
-// roll call, the teachers (with their subjects) of the teacher-absence grid and of the search.
+// What the attendance screens list, read in a fixed number of statements and ready to show: a
+// group's sessions on a day with their room, the header of a roll call, the teachers (with their
+// subjects) of the teacher-absence grid and of the search. The groups of a year are the group
+// readers' (pedagogy::reads::groups).
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -16,15 +17,6 @@
 namespace darsova::services::attendance::reads {
 
 using Id = std::int64_t;
-
-// A group as the lists offer it: its name and its level's code.
-struct GroupChoice {
-    Id id = 0;
-    QString name;
-    QString level;  // empty when the level is missing
-};
-// The groups of the year (none: every year), not archived, in the group list's order.
-std::vector<GroupChoice> groups(db::Session& s, std::optional<Id> year_id);
 
 // A weekly session of a group held on a day.
 struct SessionChoice {

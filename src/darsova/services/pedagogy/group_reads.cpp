@@ -29,6 +29,19 @@ QString name_in(const std::map<Id, QString>& names, Id id) {
 
 }  // namespace
 
+std::vector<GroupChoice> groups(db::Session& s, std::optional<Id> year_id) {
+    GroupFilter filter;
+    filter.annee_id = year_id;
+    std::map<Id, QString> levels;
+    for (const auto& n : db::select<models::Niveau>(s, "ORDER BY id")) levels.emplace(n.id, n.code);
+    std::vector<GroupChoice> out;
+    for (const auto& g : list_groups(s, filter)) {
+        const auto level = levels.find(g.niveau_id);
+        out.push_back({g.id, g.nom_affiche, level != levels.end() ? level->second : QString()});
+    }
+    return out;
+}
+
 std::vector<Choice> active_levels(db::Session& s) {
     std::vector<Choice> out;
     for (const auto& n : db::select<models::Niveau>(s, "WHERE actif = 1 ORDER BY ordre"))

@@ -1,6 +1,7 @@
 #pragma once
-// What the group screens show, read in batches and ready to show: the choice lists, the rows of
-// the groups list with their fill, one group's detail, the teachers a group may take and the
+// What the group screens show, read in batches and ready to show: the choice lists, the groups of
+// a year with their level (also the attendance and timetable lists'), the rows of the groups list
+// with their fill, one group's detail, the teachers a group may take and the
 // preview of a new group's name.
 #include <QDate>
 #include <QString>
@@ -20,6 +21,15 @@ namespace darsova::services::pedagogy::reads {
 using Id = std::int64_t;
 
 using services::Choice;
+
+// A group as the lists offer it: its name and its level's code.
+struct GroupChoice {
+    Id id = 0;
+    QString name;
+    QString level;  // empty when the level is missing
+};
+// The groups of the year (none: every year), not archived, in the group list's order.
+std::vector<GroupChoice> groups(db::Session& s, std::optional<Id> year_id);
 
 // "<code> — <label>" of each active level, by order.
 std::vector<Choice> active_levels(db::Session& s);

@@ -7,7 +7,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/sql_value.h"
-#include "darsova/services/attendance/reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
 
 namespace darsova::services::pedagogy::reads {
 
@@ -73,8 +73,7 @@ std::vector<Choice> active_teachers(db::Session& s) {
 
 std::vector<Choice> group_choices(db::Session& s, std::optional<Id> year_id) {
     std::vector<Choice> out;
-    for (const auto& g : attendance::reads::groups(s, year_id))
-        out.push_back({g.id, group_label(g.name, g.level)});
+    for (const auto& g : groups(s, year_id)) out.push_back({g.id, group_label(g.name, g.level)});
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/attendance/reads.h"
 #include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/pedagogy/group_reads.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
@@ -229,7 +230,7 @@ void SearchTab::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
-            for (const auto& g : ar::groups(s, ctx.year_id))
+            for (const auto& g : services::pedagogy::reads::groups(s, ctx.year_id))
                 r.groups.push_back({g.name, QVariant::fromValue<qlonglong>(g.id)});
             for (const auto& t : ar::teachers(s, true))
                 r.teachers.push_back({t.name, QVariant::fromValue<qlonglong>(t.id)});

@@ -16,6 +16,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
 #include "darsova/services/attendance/reads.h"
+#include "darsova/services/pedagogy/group_reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -189,7 +190,7 @@ void StudentAbsencesTab::refresh() {
     const auto year = ctx.year_id;
     const auto items = components::query([&](db::Session& s) {
         std::vector<components::ComboItem> out;
-        for (const auto& g : ar::groups(s, year))
+        for (const auto& g : services::pedagogy::reads::groups(s, year))
             out.push_back({g.name + SEPARATOR + g.level, QVariant::fromValue<qlonglong>(g.id)});
         return out;
     });
