@@ -69,6 +69,8 @@ QLineEdit:hover, QComboBox:hover, QDateEdit:hover, QSpinBox:hover, QDoubleSpinBo
 QLineEdit:focus, QComboBox:focus, QDateEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QTimeEdit:focus { border: 1px solid {ACCENT}; }
 QLineEdit:disabled, QComboBox:disabled, QDateEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled { background: #F4F6F8; color: {DISABLED}; }
 QComboBox QAbstractItemView { background: {SURFACE}; color: {TEXT}; selection-background-color: {SELECTION}; selection-color: {TEXT}; outline: 0; }
+/* An amount typed inside a table's row: as tall as the row, not as a form's field */
+QLineEdit#CellAmount { min-height: 0; padding: 1px 6px; border-radius: 3px; }
 QLineEdit#SearchBox { border-radius: 16px; padding: 6px 12px; background: {SURFACE}; }
 QCheckBox { spacing: 6px; }
 /* Tables and lists */

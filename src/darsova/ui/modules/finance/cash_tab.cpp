@@ -99,6 +99,7 @@ CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(par
     table->horizontalHeader()->setSectionResizeMode(COL_AMOUNT, QHeaderView::Fixed);
     {
         const std::unique_ptr<components::AmountField> probe(money_spin());
+        probe->setObjectName(QStringLiteral("CellAmount"));
         probe->ensurePolished();
         table->verticalHeader()->setMinimumSectionSize(probe->sizeHint().height());
         table->verticalHeader()->setDefaultSectionSize(
@@ -338,6 +339,7 @@ void CashTab::show_dues(fr::CashDues got) {
             }
 
             auto* field = money_spin(e.rest.decimal().to_double());
+            field->setObjectName(QStringLiteral("CellAmount"));
             connect(field, &components::AmountField::amountChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
             table->setCellWidget(r, COL_AMOUNT, field);
