@@ -53,6 +53,9 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     year = named(new QComboBox, "unpaid_year");
     cat = named(new QComboBox, "unpaid_category");
     month = named(new QComboBox, "unpaid_month");
+    // The years and months arrive after the tab is shown, from a read off the window's thread: the
+    // boxes follow what they are given rather than keep the width of their empty first show.
+    for (QComboBox* box : {year, month}) box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     std::vector<components::ComboItem> categories;
     for (const char* code : services::finance::CATEGORIES)
