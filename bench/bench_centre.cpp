@@ -22,11 +22,11 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/finance/billing.h"
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/services/security/access_control.h"
+#include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/students/students.h"
 #include "declared_row.h"
@@ -52,7 +52,7 @@ void BM_Startup(benchmark::State& state) {
     for (auto _ : state) {
         db::bootstrap(centre().database_url);
         write([](db::Session& s) {
-            services::currency::load_active(s);
+            services::settings::load_currency(s);
             services::settings::migrate_support_phone(s);
             benchmark::DoNotOptimize(services::settings::paper_format(s));
         });

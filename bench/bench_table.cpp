@@ -22,6 +22,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/finance/receivables.h"
+#include "darsova/services/settings/currency_lock.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/widgets.h"
 #include "large_centre.h"
@@ -53,7 +54,7 @@ const UnpaidPage& unpaid_page() {
         fs::UnpaidFilter filter;
         filter.today = observation_day();
         const auto unpaid = db::session_scope(db::Read, [&](db::Session& s) {
-            services::currency::load_active(s);
+            services::settings::load_currency(s);
             return fs::unpaid_list(s, filter);
         });
         namespace cur = services::currency;

@@ -3,6 +3,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
+#include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
 #include "support/test_database.h"
 
@@ -10,6 +11,7 @@ namespace darsova {
 namespace {
 
 namespace cur = services::currency;
+namespace st = services::settings;
 using i18n::Value;
 
 const QString NB = QString(QChar(0x00A0));
@@ -98,33 +100,34 @@ class CurrencyLockTest : public testing::DatabaseTest {
 };
 
 TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
-    write([](db::Session& s) { cur::set_first_choice(s, "XYZ"); });
+    write([](db::Session& s) { st::set_first_currency(s, "XYZ"); });
     read([](db::Session& s) {
         EXPECT_EQ(services::settings::get(s, "app.monnaie"), "MAD");
-        EXPECT_TRUE(cur::is_locked(s));
+        EXPECT_TRUE(st::currency_locked(s));
     });
-    EXPECT_THROW(write([&](db::Session& s) { cur::save_active(s, admin(), "MAD"); }), darsova::BusinessError);
+    EXPECT_THROW(write([&](db::Session& s) { st::save_currency(s, admin(), "MAD"); }),
+                 darsova::BusinessError);
 }
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
     write([](db::Session& s) { services::settings::store_setting(s, "app.monnaie_fixee", "0"); });
     admin();  // stored now: made inside a refused write below, the user would go with its rollback
-    EXPECT_THROW(write([](db::Session& s) { cur::save_active(s, services::Actor{}, "EUR"); }),
+    EXPECT_THROW(write([](db::Session& s) { st::save_currency(s, services::Actor{}, "EUR"); }),
                  darsova::PermissionDenied);
     try {
-        write([&](db::Session& s) { cur::save_active(s, admin(), "ABC"); });
+        write([&](db::Session& s) { st::save_currency(s, admin(), "ABC"); });
         FAIL();
     } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.invalid_status");
     }
-    write([&](db::Session& s) { cur::save_active(s, admin(), "EUR"); });
+    write([&](db::Session& s) { st::save_currency(s, admin(), "EUR"); });
     EXPECT_EQ(cur::active_code(), "EUR");
     read([](db::Session& s) {
         EXPECT_EQ(s.scalar<QString>("SELECT details FROM \"JOURNAL_AUDIT\" WHERE action = 'MODIFICATION'"),
                   QString(R"({"devise_avant": "MAD", "devise": "EUR"})"));
     });
     try {
-        write([&](db::Session& s) { cur::save_active(s, admin(), "EUR"); });
+        write([&](db::Session& s) { st::save_currency(s, admin(), "EUR"); });
         FAIL();
     } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.currency_locked");
@@ -133,8 +136,8 @@ TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
 
 TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
     read([](db::Session& s) {
-        EXPECT_FALSE(cur::is_locked(s));
-        EXPECT_FALSE(cur::has_financial_data(s));
+        EXPECT_FALSE(st::currency_locked(s));
+        EXPECT_FALSE(st::has_financial_data(s));
     });
     write([](db::Session& s) {
         services::settings::store_setting(s, "app.monnaie_fixee", "0");  // only "1" freezes
@@ -150,8 +153,8 @@ TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
         db::insert(s, d);
     });
     read([](db::Session& s) {
-        EXPECT_TRUE(cur::has_financial_data(s)) << "a cancelled row counts";
-        EXPECT_TRUE(cur::is_locked(s));
+        EXPECT_TRUE(st::has_financial_data(s)) << "a cancelled row counts";
+        EXPECT_TRUE(st::currency_locked(s));
     });
 }
 

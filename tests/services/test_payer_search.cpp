@@ -3,13 +3,13 @@
 // nothing.
 #include <gtest/gtest.h>
 
-#include "darsova/services/finance/reads.h"
+#include "darsova/services/students/reads.h"
 #include "test_student_fixture.h"
 
 namespace darsova::testing::students {
 namespace {
 
-namespace fr = services::finance::reads;
+namespace sr = services::students::reads;
 
 class PayerSearchTest : public RecordsTest {};
 
@@ -39,7 +39,7 @@ TEST_F(PayerSearchTest, EveryWordTypedIsFoundInTheFamilyOrTheGivenName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const auto found = read([&](db::Session& s) { return fr::payer_choices(s, c.kind, c.text, 50); });
+        const auto found = read([&](db::Session& s) { return sr::payer_choices(s, c.kind, c.text, 50); });
         Ids ids;
         for (const auto& p : found) ids.push_back(p.id);
         EXPECT_EQ(ids, c.expected);

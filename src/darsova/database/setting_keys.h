@@ -26,6 +26,9 @@ inline constexpr std::array<StaffKey, 3> STAFF_KEYS = {
 inline constexpr const char* ABSENCE_THRESHOLD_KEY = "alertes.seuil_absences_parents";
 inline constexpr const char* PAPER_KEY = "impression.format";
 inline constexpr const char* LANGUAGE_KEY = "app.langue";
+// The display currency's code, and "1" once it is chosen for good.
+inline constexpr const char* CURRENCY_KEY = "app.monnaie";
+inline constexpr const char* CURRENCY_LOCK_KEY = "app.monnaie_fixee";
 inline constexpr const char* RECEIPT_PREFIX_KEY = "recu.prefixe";
 inline constexpr const char* BACKUP_FOLDER_KEY = "sauvegarde.dossier";
 inline constexpr const char* BACKUP_HOURS_KEY = "sauvegarde.auto_heures";

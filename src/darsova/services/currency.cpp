@@ -2,8 +2,6 @@
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/security/audit_journal.h"
-#include "darsova/services/settings/settings.h"
 
 namespace darsova::services::currency {
 namespace {
@@ -108,47 +106,6 @@ QString format_amount(const i18n::Value& amount, const QString& code) {
 QString format_number(const i18n::Value& amount, const QString& code) {
     if (amount.is_none()) throw DecimalError("no amount to format");
     return signed_body(amount, get(code));
-}
-
-bool has_financial_data(db::Session& s) {
-    // Cancelled rows count too: any recorded movement of money freezes the currency.
-    for (const char* table : {"PAIEMENTS", "ECHEANCES", "DEPENSES", "REGLEMENTS_ENSEIGNANTS",
-                              "REGLEMENTS_CHAUFFEURS", "REGLEMENTS_PERSONNEL"}) {
-        if (s.scalar<long long>(std::string("SELECT 1 FROM \"") + table + "\" LIMIT 1")) return true;
-    }
-    return false;
-}
-
-bool is_locked(db::Session& s) {
-    if (settings::get(s, QString::fromLatin1(LOCK_KEY), {}) == QLatin1String("1")) return true;
-    return has_financial_data(s);
-}
-
-void set_first_choice(db::Session& s, const QString& code) {
-    const QString chosen = is_registered(code) ? code : QString::fromLatin1(DEFAULT);
-    settings::store_setting(s, QString::fromLatin1(SETTING_KEY), chosen);
-    settings::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
-    set_active_code(chosen);
-}
-
-QString load_active(db::Session& s) {
-    QString code = settings::get(s, QString::fromLatin1(SETTING_KEY), QString::fromLatin1(DEFAULT));
-    if (code.isEmpty()) code = QString::fromLatin1(DEFAULT);
-    set_active_code(code);
-    return active_code();
-}
-
-void save_active(db::Session& s, const Actor& actor, const QString& code) {
-    actor.require(perm::PARAMETRES_GERER);
-    if (!is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
-    if (is_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
-    const QString previous = load_active(s);
-    settings::store_setting(s, QString::fromLatin1(SETTING_KEY), code);
-    settings::store_setting(s, QString::fromLatin1(LOCK_KEY), QStringLiteral("1"));
-    security::audit(s, actor,
-                    previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
-                    QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});
-    set_active_code(code);
 }
 
 }  // namespace darsova::services::currency

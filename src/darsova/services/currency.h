@@ -1,15 +1,14 @@
 #pragma once
-// The twelve currencies a centre may work in, the one process-wide display currency, the display
-// of amounts in French and Arabic, and the lock that freezes the currency once money is recorded.
-// The currency is a display choice only: changing it never converts an amount.
+// The twelve currencies a centre may work in, the one process-wide display currency and the display
+// of amounts in French and Arabic. The currency is a display choice only: changing it never
+// converts an amount. Where it is stored, and the lock that freezes it once money is recorded,
+// belong to the settings (settings/currency_lock.h).
 #include <QString>
 #include <vector>
 
-#include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
 #include "darsova/foundation/value.h"
 #include "darsova/services/money.h"
-#include "darsova/services/security/access_control.h"
 
 namespace darsova::services::currency {
 
@@ -24,8 +23,6 @@ struct Currency {
 };
 
 inline constexpr const char* DEFAULT = "MAD";
-inline constexpr const char* SETTING_KEY = "app.monnaie";
-inline constexpr const char* LOCK_KEY = "app.monnaie_fixee";
 
 // The registry in the order offered to users.
 const std::vector<Currency>& CURRENCIES();
@@ -50,11 +47,5 @@ QString format_amount(const i18n::Value& amount, const QString& code = {});
 QString format_amount(const Money& amount, const QString& code = {});
 // The same number without the symbol and without marks.
 QString format_number(const i18n::Value& amount, const QString& code = {});
-
-bool has_financial_data(db::Session& s);
-bool is_locked(db::Session& s);
-void set_first_choice(db::Session& s, const QString& code);
-QString load_active(db::Session& s);
-void save_active(db::Session& s, const Actor& actor, const QString& code);
 
 }  // namespace darsova::services::currency

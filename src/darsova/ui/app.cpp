@@ -17,8 +17,8 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/reports/pdf_page.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/security/access_control.h"
+#include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
@@ -53,7 +53,7 @@ void set_app_user_model_id() {
 // The second start-up transaction: display currency, support telephone, paper format.
 void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
-        services::currency::load_active(s);
+        services::settings::load_currency(s);
         services::settings::migrate_support_phone(s);
         reports::pdf_base::follow_paper_setting(s);
     });

@@ -9,22 +9,10 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/receivables.h"
-#include "darsova/services/students/students.h"
 
 namespace darsova::services::finance::reads {
 
 namespace {
-
-const QString kDash = QStringLiteral(" \u2014 ");
-
-QString student_text(const models::Eleve& e) {
-    return e.code + kDash + e.nom_complet();
-}
-
-// Without telephone the parentheses stay empty.
-QString parent_text(const models::Parent& p) {
-    return p.code + kDash + p.nom_complet() + QStringLiteral(" (") + p.telephone.value_or(QString()) + u')';
-}
 
 // The full names of those rows, each made once. Only the two name columns are read: a large
 // centre's journal names thousands of students.
@@ -59,28 +47,6 @@ std::vector<Choice> active_modes(db::Session& s) {
     for (const auto& m : db::select<models::ModePaiement>(s, "WHERE actif = 1 ORDER BY id"))
         out.push_back({m.id, i18n::label(m.libelle_fr, m.libelle_ar)});
     return out;
-}
-
-std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit) {
-    std::vector<Choice> out;
-    if (kind == u"E") {
-        students::StudentSearch filter;
-        filter.text = text;
-        filter.limit = limit;
-        for (const auto& e : students::search_students(s, filter)) out.push_back({e.id, student_text(e)});
-    } else {
-        for (const auto& p : students::search_parents(s, text, limit)) out.push_back({p.id, parent_text(p)});
-    }
-    return out;
-}
-
-std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id) {
-    if (kind == u"E") {
-        const auto e = db::find<models::Eleve>(s, id);
-        return e ? std::optional<QString>(student_text(*e)) : std::nullopt;
-    }
-    const auto p = db::find<models::Parent>(s, id);
-    return p ? std::optional<QString>(p->code + kDash + p->nom_complet()) : std::nullopt;
 }
 
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {

@@ -1,6 +1,7 @@
 #pragma once
-// What the finance screens show, read in a fixed number of statements and ready to show: the cash
-// desk's payers, payment modes and dues with their students' names and balance, the payments
+// What the finance screens show, read in a fixed number of statements and ready to show: the
+// students a cash desk payer pays for (the payers themselves are searched by the student readers,
+// students/reads.h), payment modes and dues with their students' names and balance, the payments
 // journal with its payers, modes and cashiers named, the school years and their months for the
 // unpaid dues, and a payment's receipt number.
 #include <QDate>
@@ -24,15 +25,6 @@ using services::Choice;
 
 // The active payment modes, in identifier order, named in the current language.
 std::vector<Choice> active_modes(db::Session& s);
-
-// The payers a cash desk search offers: students ("E") or active parents ("P") matching the text
-// (every word typed matching a family or given name, or the whole text as the search of students
-// or parents takes it), by name, at most `limit`. A student reads "code — name", a parent
-// "code — name (telephone)".
-std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit);
-
-// One payer's text as the search lists it, whatever its status; none when it does not exist.
-std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
 
 // The students whose dues a payer pays: the student alone, or every student linked to the parent.
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);

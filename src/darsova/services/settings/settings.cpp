@@ -12,8 +12,8 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/security/audit_journal.h"
+#include "darsova/services/settings/currency_lock.h"
 
 namespace darsova::services::settings {
 
@@ -363,7 +363,7 @@ Actor first_setup(db::Session& s, const FirstSetup& setup) {
     db::update(s, user);
     store_setting(s, QStringLiteral("centre.nom"), setup.centre.trimmed());
     store_setting(s, QString::fromLatin1(LANGUAGE_KEY), setup.language);
-    currency::set_first_choice(s, setup.currency);
+    set_first_currency(s, setup.currency);
     return security::actor_from_user(s, db::get<models::Utilisateur>(s, user.id));
 }
 

@@ -56,7 +56,7 @@ struct FirstSetup {
     QString username;
     QString password;
     QString language;  // "fr" or "ar": the administrator's and the workstation's
-    QString currency;  // locked from then on (currency::set_first_choice)
+    QString currency;  // locked from then on (set_first_currency)
 };
 // Creates the very first account, an administrator (security::create_user without an actor, which
 // refuses once any user exists), with its language, then stores the centre's name, the language and

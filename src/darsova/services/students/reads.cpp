@@ -20,6 +20,17 @@ QString district_name(const models::Quartier& q) {
     return i18n::label(q.nom_fr, q.nom_ar);
 }
 
+const QString kDash = QStringLiteral(" \u2014 ");
+
+QString student_text(const models::Eleve& e) {
+    return e.code + kDash + e.nom_complet();
+}
+
+// Without telephone the parentheses stay empty.
+QString parent_text(const models::Parent& p) {
+    return p.code + kDash + p.nom_complet() + QStringLiteral(" (") + p.telephone.value_or(QString()) + u')';
+}
+
 }  // namespace
 
 std::vector<Choice> districts(db::Session& s, bool active_only) {
@@ -242,6 +253,30 @@ Family family(db::Session& s, Id parent_id) {
     }
     f.total = total.balance();
     return f;
+}
+
+// ---- The cash desk's payers ----------------------------------------------------------------------
+
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit) {
+    std::vector<Choice> out;
+    if (kind == u"E") {
+        students::StudentSearch filter;
+        filter.text = text;
+        filter.limit = limit;
+        for (const auto& e : students::search_students(s, filter)) out.push_back({e.id, student_text(e)});
+    } else {
+        for (const auto& p : students::search_parents(s, text, limit)) out.push_back({p.id, parent_text(p)});
+    }
+    return out;
+}
+
+std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id) {
+    if (kind == u"E") {
+        const auto e = db::find<models::Eleve>(s, id);
+        return e ? std::optional<QString>(student_text(*e)) : std::nullopt;
+    }
+    const auto p = db::find<models::Parent>(s, id);
+    return p ? std::optional<QString>(p->code + kDash + p->nom_complet()) : std::nullopt;
 }
 
 }  // namespace darsova::services::students::reads

@@ -2,8 +2,8 @@
 // What the student and parent screens show, read in batches: the student list with each student's
 // reference parent's CIN and district, the districts offered in lists, one student with its
 // guardian for the form, each tab of the student file, the parents list and one family with its
-// balances. Names are joined once per list, never with a query per row. Readers only: nothing here
-// writes.
+// balances, and the payers the cash desk searches. Names are joined once per list, never with a query per
+// row. Readers only: nothing here writes.
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -156,5 +156,16 @@ struct Family {
     finance::Balance total;
 };
 Family family(db::Session& s, Id parent_id);
+
+// ---- The cash desk's payers ------------------------------------------------------------------------
+
+// The payers a cash desk search offers: students ("E") or active parents ("P") matching the text
+// (every word typed matching a family or given name, or the whole text as the search of students
+// or parents takes it), by name, at most `limit`. A student reads "code — name", a parent
+// "code — name (telephone)".
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit);
+
+// One payer's text as the search lists it, whatever its status; none when it does not exist.
+std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);
 
 }  // namespace darsova::services::students::reads

@@ -17,6 +17,7 @@
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
+#include "darsova/services/students/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/prompts.h"
@@ -34,6 +35,7 @@ using components::named;
 namespace fs = services::finance;
 namespace ps = services::finance;
 namespace fr = services::finance::reads;
+namespace sr = services::students::reads;
 
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
@@ -211,7 +213,7 @@ QWidget* CashTab::build_payment_card() {
 void CashTab::_search() {
     const PayerQuery wanted = payer_query();
     const auto items = components::query(
-        [&](db::Session& s) { return fr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
+        [&](db::Session& s) { return sr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
     fill_payers(items.value_or(std::vector<fr::Choice>{}), /*keep_unlisted=*/false);
     payer_changed();  // the refill signals no change of index
 }
@@ -254,7 +256,7 @@ void CashTab::select_payer(const QString& kind, Id pid) {
     int index = payer->findData(wanted.data());
     if (index < 0) {
         // Outside the list (beyond the first payers, or not active): listed at the end.
-        const auto text = components::query([&](db::Session& s) { return fr::payer_text(s, kind, pid); });
+        const auto text = components::query([&](db::Session& s) { return sr::payer_text(s, kind, pid); });
         // A payer that cannot be read is not offered: no payer stays chosen, with no dues.
         if (!text || !*text) {
             payer->setCurrentIndex(0);
@@ -279,7 +281,7 @@ void CashTab::refresh() {
         [&](db::Session& s) {
             Read r;
             r.modes = fr::active_modes(s);
-            r.payers = fr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
+            r.payers = sr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
             if (who) r.dues = fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
             return r;
         },

@@ -6,6 +6,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
+#include "darsova/services/settings/currency_lock.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -70,8 +71,9 @@ void CurrencyTab::reset() {
         combo->setCurrentIndex(index >= 0 ? index : 0);
     }
     // Unreadable: shown as unlocked; the service refuses a save when it is in fact locked.
-    const bool is_locked =
-        components::query([](db::Session& s) { return cur::is_locked(s); }).value_or(false);
+    const bool is_locked = components::query([](db::Session& s) {
+                               return services::settings::currency_locked(s);
+                           }).value_or(false);
     can_ = ctx.actor.can(perm::PARAMETRES_GERER) && !is_locked;
     combo->setEnabled(can_);
     btn_cancel->setEnabled(can_);
@@ -87,7 +89,8 @@ void CurrencyTab::preview() {
 void CurrencyTab::save() {
     const QString code = combo->currentData().toString();
     const auto saved = components::run_service(
-        this, [&](db::Session& s) { cur::save_active(s, ctx.actor, code); }, QStringLiteral("common.saved"));
+        this, [&](db::Session& s) { services::settings::save_currency(s, ctx.actor, code); },
+        QStringLiteral("common.saved"));
     if (saved) ctx.changed(this);
 }
 
