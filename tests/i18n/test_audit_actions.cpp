@@ -7,33 +7,13 @@
 #include <set>
 
 #include "darsova/i18n/translation.h"
+#include "support/call_arguments.h"
 #include "support/source_literals.h"
 
 namespace darsova {
 namespace {
 
-// The arguments of the call whose opening parenthesis ends at `open`, split at its top-level commas.
-QStringList call_arguments(const QString& text, qsizetype open) {
-    QStringList args;
-    QString current;
-    int depth = 1;
-    bool quoted = false;
-    for (qsizetype i = open; i < text.size() && depth > 0; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'"' && (i == 0 || text.at(i - 1) != u'\\')) quoted = !quoted;
-        if (!quoted && (c == u'(' || c == u'{' || c == u'[')) ++depth;
-        if (!quoted && (c == u')' || c == u'}' || c == u']')) --depth;
-        if (depth == 0) break;
-        if (!quoted && depth == 1 && c == u',') {
-            args << current.trimmed();
-            current.clear();
-        } else {
-            current += c;
-        }
-    }
-    args << current.trimmed();
-    return args;
-}
+using testing::call_arguments;
 
 std::set<QString> literals_in(const QString& text) {
     static const QRegularExpression literal(QStringLiteral(R"re("([A-Z][A-Z_]+)")re"));

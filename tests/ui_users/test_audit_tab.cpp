@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/security/audit_reads.h"
 #include "darsova/ui/components/background_task.h"
@@ -10,6 +11,8 @@
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/users/audit_details.h"
 #include "darsova/ui/modules/users/audit_tab.h"
+#include "i18n/visual_order.h"
+#include "support/language_scope.h"
 #include "users_support.h"
 
 namespace darsova::testing::users_ui {
@@ -42,6 +45,9 @@ class AuditTabTest : public UsersScreenTest {
         for (const auto& c : codes) out << ui::components::audit_action_text(c);
         return out;
     }
+    static QString table(const char* code) {
+        return ui::components::audit_table_text(QString::fromLatin1(code));
+    }
     static QStringList items(const QComboBox* combo) {
         QStringList out;
         for (int i = 0; i < combo->count(); ++i) out << combo->itemText(i);
@@ -72,27 +78,45 @@ TEST_F(AuditTabTest, ThePeriodHoldsWholeDays) {
     EXPECT_TRUE(prompts.calls().empty());
 }
 
-// The action column reads in the user's language: every code the journal writes has its text in
-// both catalogues, and a code no catalogue knows is shown as it stands.
-TEST_F(AuditTabTest, ActionsAreShownInTheUsersLanguage) {
+// The action and table columns read in the user's language: every code the journal writes has
+// its text in both catalogues, and a code no catalogue knows is shown as it stands. The table
+// filter offers the tables by their names, in their order, and filters by the stored code.
+TEST_F(AuditTabTest, ActionsAndTablesAreShownInTheUsersLanguage) {
     ScriptedPrompts prompts;
     journal(at(TODAY, 9, 0, 0), "a", "SAUVEGARDE", "SAUVEGARDES");
     journal(at(TODAY, 9, 1, 0), "a", "CONNEXION", "UTILISATEURS");
-    journal(at(TODAY, 9, 2, 0), "a", "CODE_INCONNU", "ELEVES");
+    journal(at(TODAY, 9, 2, 0), "a", "CODE_INCONNU", "TABLE_INCONNUE");
+    journal(at(TODAY, 9, 3, 0), "a", "CREATION", "ECHEANCES");
     auto ctx = context(every_permission());
     struct Case {
         const char* lang;
-        QStringList texts;
+        QStringList actions, tables, offered;
     };
     const Case cases[] = {
-        {"fr", {"CODE_INCONNU", "Connexion", "Sauvegarde"}},
-        {"ar", {"CODE_INCONNU", QString::fromUtf8("تسجيل الدخول"), QString::fromUtf8("نسخ احتياطي")}},
+        {"fr",
+         {"Création", "CODE_INCONNU", "Connexion", "Sauvegarde"},
+         {QString::fromUtf8("Échéances"), "TABLE_INCONNUE", "Utilisateurs", "Sauvegardes"},
+         {"Toutes les tables", QString::fromUtf8("Échéances"), "Sauvegardes", "TABLE_INCONNUE",
+          "Utilisateurs"}},
+        {"ar",
+         {QString::fromUtf8("إنشاء"), "CODE_INCONNU", QString::fromUtf8("تسجيل الدخول"),
+          QString::fromUtf8("نسخ احتياطي")},
+         {QString::fromUtf8("المستحقات"), "TABLE_INCONNUE", QString::fromUtf8("المستخدمون"),
+          QString::fromUtf8("النسخ الاحتياطية")},
+         {QString::fromUtf8("جميع الجداول"), QString::fromUtf8("المستحقات"), QString::fromUtf8("المستخدمون"),
+          QString::fromUtf8("النسخ الاحتياطية"), "TABLE_INCONNUE"}},
     };
     for (const auto& c : cases) {
         i18n::set_language(c.lang);
         AuditTab tab(ctx);
         tab.refresh();
-        EXPECT_EQ(column(tab, 2), c.texts) << c.lang;
+        EXPECT_EQ(column(tab, 2), c.actions) << c.lang;
+        EXPECT_EQ(column(tab, 3), c.tables) << c.lang;
+        EXPECT_EQ(items(tab.entity), c.offered) << c.lang;
+        tab.entity->setCurrentIndex(tab.entity->findData(QStringLiteral("ECHEANCES")));
+        tab.btn_search->click();
+        ui::components::wait_for_background();
+        EXPECT_EQ(column(tab, 3), QStringList{c.tables.first()}) << c.lang;
     }
     i18n::set_language("fr");
     EXPECT_TRUE(prompts.calls().empty());
@@ -173,8 +197,8 @@ TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
     auto ctx = context(every_permission());
     AuditTab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(items(tab.entity),
-              (QStringList{i18n::tr("audit.all_entities"), "ELEVES", "PAIEMENTS", "UTILISATEURS"}));
+    EXPECT_EQ(items(tab.entity), (QStringList{i18n::tr("audit.all_entities"), table("ELEVES"),
+                                              table("PAIEMENTS"), table("UTILISATEURS")}));
     EXPECT_TRUE(items(tab.user).contains("karim"));
     EXPECT_EQ(items(tab.user).first(), i18n::tr("audit.all_users"));
     EXPECT_EQ(column(tab, 1), (QStringList{"admin_test", QStringLiteral("—"), "karim"}));
@@ -191,6 +215,30 @@ TEST_F(AuditTabTest, TheFiltersOfferWhatExistsAndKeepTheirChoice) {
     ui::components::wait_for_background();
     EXPECT_EQ(column(tab, 2), shown({"PAIEMENT"}));
     EXPECT_EQ(tab.entity->currentData().toString(), QStringLiteral("PAIEMENTS"));
+}
+
+// The pane under the list holds the current record's details in full, then as stored; a record
+// without details, or none chosen, leaves it empty.
+TEST_F(AuditTabTest, ThePaneHoldsTheDetailsInFullAndAsStored) {
+    ScriptedPrompts prompts;
+    const QString stored = QStringLiteral(R"({"type":"AUTO","integrite":true})");
+    journal(at(TODAY, 9, 0, 0), "a", "SAUVEGARDE", "SAUVEGARDES", stored);
+    journal(at(TODAY, 9, 1, 0), "a", "CONNEXION", "UTILISATEURS");
+    auto ctx = context(every_permission());
+    AuditTab tab(ctx);
+    tab.refresh();
+    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
+    tab.table->view->selectRow(1);
+    EXPECT_EQ(tab.detail->toPlainText(), QStringLiteral("Type : AUTO, Intégrité vérifiée : Oui\n") +
+                                             i18n::tr("audit.stored") + u' ' + stored);
+    tab.table->view->selectRow(0);
+    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
+    tab.table->view->selectRow(1);
+    tab.text->setText(QStringLiteral("zzz"));
+    tab.btn_search->click();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(tab.detail->toPlainText().isEmpty());
+    EXPECT_TRUE(prompts.calls().empty());
 }
 
 // At most the cap is shown, the newest by identifier first, and the screen says how many matched.
@@ -218,22 +266,75 @@ TEST_F(AuditTabTest, TheCapShowsTheNewestAndSaysHowManyMatched) {
     EXPECT_EQ(tab.count->text(), i18n::tr("audit.found", {{QStringLiteral("count"), 0}}));
 }
 
+// Keys read in the user's words where the catalogue has them, values as stored but for yes or no,
+// none and a change; in Arabic the members read from the right, each Latin key or value left to
+// right and Arabic text as written.
 TEST(AuditDetails, ReadsTheStoredObjectAsOneLine) {
-    const std::pair<std::optional<QString>, const char*> cases[] = {
-        {std::nullopt, ""},
-        {QString(), ""},
-        {QStringLiteral("{}"), ""},
-        {QString::fromUtf8(R"({"titre": "Contrôle 1", "lignes": 42})"), "titre: Contrôle 1, lignes: 42"},
-        {QStringLiteral(R"({"z": 1.5, "a": true, "n": null})"), "z: 1.5, a: True, n: None"},
-        {QStringLiteral(R"({"permissions": ["audit.voir", "eleves.voir"]})"),
-         "permissions: ['audit.voir', 'eleves.voir']"},
-        {QStringLiteral(R"({"avant": {"note": 12, "motif": "erreur"}})"),
-         "avant: {'note': 12, 'motif': 'erreur'}"},
-        {QStringLiteral("pas du JSON {"), "pas du JSON {"},
+    struct Case {
+        const char* lang;
+        std::optional<QString> raw;
+        const char* line;        // without its direction marks
+        QStringList from_right;  // Arabic: pieces that must read in this order, from the right
     };
-    for (const auto& [raw, line] : cases)
-        EXPECT_EQ(ui::users::details_line(raw), QString::fromUtf8(line))
-            << raw.value_or("<none>").toStdString();
+    const QString backup = QStringLiteral(R"({"type": "AUTO", "fichier": "darsova.zip", "integrite": true})");
+    const Case cases[] = {
+        {"fr", std::nullopt, "", {}},
+        {"fr", QString(), "", {}},
+        {"fr", QStringLiteral("{}"), "", {}},
+        {"fr", backup, "Type : AUTO, Fichier : darsova.zip, Intégrité vérifiée : Oui", {}},
+        {"fr",
+         QStringLiteral(R"({"zz_inconnu": 1.5, "actif": false, "motif": null, "nom": ""})"),
+         "zz_inconnu : 1.5, Actif : Non, Motif : —, Nom : —",
+         {}},
+        {"fr",
+         QStringLiteral(R"({"montant": "250.00", "date": "2026-05-20"})"),
+         "Montant : 250.00, Date : 2026-05-20",
+         {}},
+        {"fr",
+         QStringLiteral(R"({"permissions": ["audit.voir", "eleves.voir"]})"),
+         "Droits : (audit.voir, eleves.voir)",
+         {}},
+        {"fr",
+         QStringLiteral(R"({"avant": {"note": 12, "motif": "erreur"}})"),
+         "Avant : (note : 12, Motif : erreur)",
+         {}},
+        {"fr",
+         QStringLiteral(R"({"salaire": {"avant": "3000.00", "apres": "3200.00"}})"),
+         "Salaire : 3000.00 → 3200.00",
+         {}},
+        {"fr", QStringLiteral("pas du JSON {"), "pas du JSON {", {}},
+        {"fr", QStringLiteral("[1, 2]"), "[1, 2]", {}},
+        {"ar",
+         backup,
+         "النوع: AUTO، الملف: darsova.zip، التحقق من السلامة: نعم",
+         {"AUTO", "darsova.zip", "نعم"}},
+        // Latin keys and values that no Arabic word keeps apart still read member after member.
+        {"ar", QStringLiteral(R"({"zz": "V1", "yy": "V2"})"), "zz: V1، yy: V2", {"zz", "V1", "yy", "V2"}},
+        {"ar",
+         QString::fromUtf8(R"({"nom": "محمد العلوي", "lignes": 42})"),
+         "الاسم: محمد العلوي، الأسطر: 42",
+         {"42"}},
+        {"ar",
+         QStringLiteral(R"({"salaire": {"avant": "3000.00", "apres": "3200.00"}})"),
+         "الأجر: من 3000.00 إلى 3200.00",
+         {"3000.00", "3200.00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lang) + " " + c.raw.value_or("<none>").toStdString());
+        CatalogueLanguage language(QString::fromLatin1(c.lang));
+        const QString line = ui::users::details_line(c.raw);
+        EXPECT_EQ(i18n::strip_bidi(line), QString::fromUtf8(c.line));
+        const QString shown = visual_rtl(line);
+        for (qsizetype i = 1; i < c.from_right.size(); ++i)
+            EXPECT_LT(shown.indexOf(visual_rtl(c.from_right[i])),
+                      shown.indexOf(visual_rtl(c.from_right[i - 1])))
+                << shown.toStdString();
+    }
+    // An Arabic value reads as written, its words in their order.
+    CatalogueLanguage arabic(QStringLiteral("ar"));
+    const QString name = QString::fromUtf8("محمد العلوي");
+    EXPECT_TRUE(visual_rtl(ui::users::details_line(QString::fromUtf8(R"({"nom": "محمد العلوي"})")))
+                    .contains(visual_rtl(name)));
 }
 
 }  // namespace

@@ -16,10 +16,23 @@ QString pay_status_text(const QString& code) {
     return i18n::tr(QStringLiteral("payroll.st_%1").arg(code));
 }
 
-QString audit_action_text(const QString& code) {
-    const QString key = QStringLiteral("audit.actions.") + code;
+namespace {
+
+// The catalogue's text of prefix + code, or the code itself when no catalogue has one.
+QString text_or_code(const QString& prefix, const QString& code) {
+    const QString key = prefix + code;
     const QString text = i18n::tr(key);
     return text == key ? code : text;
+}
+
+}  // namespace
+
+QString audit_action_text(const QString& code) {
+    return text_or_code(QStringLiteral("audit.actions."), code);
+}
+
+QString audit_table_text(const QString& code) {
+    return text_or_code(QStringLiteral("audit.tables."), code);
 }
 
 }  // namespace darsova::ui::components

@@ -1,7 +1,10 @@
 #include "darsova/ui/modules/users/audit_tab.h"
 
+#include <QCollator>
 #include <QHBoxLayout>
+#include <QTextDocument>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/date_text.h"
@@ -26,6 +29,17 @@ std::vector<components::ComboItem> items_of(const std::vector<QString>& values) 
     std::vector<components::ComboItem> out;
     out.reserve(values.size());
     for (const auto& v : values) out.push_back({v, v});
+    return out;
+}
+
+// The journal's tables by the names the user reads, in the alphabetical order of the language
+// (accents aside in French: "Échéances" among the E).
+std::vector<components::ComboItem> tables_of(const std::vector<QString>& codes) {
+    std::vector<components::ComboItem> out;
+    out.reserve(codes.size());
+    for (const auto& c : codes) out.push_back({components::audit_table_text(c), c});
+    const QCollator order(QLocale(i18n::is_rtl() ? QLocale::Arabic : QLocale::French));
+    std::sort(out.begin(), out.end(), [&](const auto& a, const auto& b) { return order(a.text, b.text); });
     return out;
 }
 
@@ -72,6 +86,14 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
                                         this, false),
               "audit_table");
     layout->addWidget(table, 1);
+    // Four lines: a long record's details read in full, and the stored text can be copied.
+    detail = named(new QPlainTextEdit(this), "audit_detail");
+    detail->setReadOnly(true);
+    detail->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    detail->setPlaceholderText(i18n::tr("audit.detail_hint"));
+    detail->setFixedHeight(detail->fontMetrics().lineSpacing() * 4 + 2 * detail->frameWidth() +
+                           static_cast<int>(2 * detail->document()->documentMargin()));
+    layout->addWidget(detail);
     count = new QLabel(this);
     count->setObjectName(QStringLiteral("Muted"));
     layout->addWidget(count);
@@ -79,6 +101,8 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
     // Only the button searches: a change of a filter waits for it.
     connect(btn_search, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { search(); }); });
+    connect(table->view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { show_detail(); });
 }
 
 reads::AuditFilter AuditTab::filter() const {
@@ -116,24 +140,28 @@ void AuditTab::search() {
 }
 
 void AuditTab::show_read(std::optional<AuditRead> read) {
+    stored_.clear();
     if (!read) {
         table->set_rows({});
         count->clear();
+        show_detail();
         return;
     }
     components::fill_combo(user, items_of(read->choices.users), i18n::tr("audit.all_users"));
-    components::fill_combo(entity, items_of(read->choices.entities), i18n::tr("audit.all_entities"));
+    components::fill_combo(entity, tables_of(read->choices.entities), i18n::tr("audit.all_entities"));
 
     const QString nobody = QStringLiteral("—");
     std::vector<components::TableRow> rows;
     rows.reserve(read->result.rows.size());
-    for (const auto& r : read->result.rows)
+    for (const auto& r : read->result.rows) {
+        if (r.details && !r.details->isEmpty()) stored_.insert(r.id, *r.details);
         rows.emplace_back(
             r.id, std::vector<i18n::Value>{
                       i18n::ltr(datetime_text(r.horodatage, true)),
                       r.nom_utilisateur && !r.nom_utilisateur->isEmpty() ? *r.nom_utilisateur : nobody,
-                      components::audit_action_text(r.action), r.entite, components::text_cell(r.entite_id),
-                      i18n::ltr(details_line(r.details))});
+                      components::audit_action_text(r.action), components::audit_table_text(r.entite),
+                      components::text_cell(r.entite_id), details_line(r.details)});
+    }
     const auto shown = static_cast<long long>(rows.size());
     {
         components::BusyCursor busy;
@@ -143,6 +171,19 @@ void AuditTab::show_read(std::optional<AuditRead> read) {
     count->setText(matched > shown ? i18n::tr("audit.found_capped", {{QStringLiteral("matched"), matched},
                                                                      {QStringLiteral("shown"), shown}})
                                    : i18n::tr("audit.found", {{QStringLiteral("count"), matched}}));
+    show_detail();
+}
+
+void AuditTab::show_detail() {
+    const QVariant current = table->selected_id();
+    const auto stored = current.isValid() ? stored_.constFind(current.toLongLong()) : stored_.constEnd();
+    if (stored == stored_.constEnd()) {
+        detail->clear();
+        return;
+    }
+    // The stored text is left to right whatever the language: it is the program's own notation.
+    detail->setPlainText(details_line(*stored) + u'\n' + i18n::tr("audit.stored") + u' ' +
+                         i18n::ltr(*stored));
 }
 
 }  // namespace darsova::ui::users
