@@ -4,6 +4,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {

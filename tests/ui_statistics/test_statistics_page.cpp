@@ -18,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/statistics/statistics_views.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/statement_count.h"
 #include "support/test_database.h"

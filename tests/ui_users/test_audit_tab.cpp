@@ -10,6 +10,7 @@
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/modules/users/audit_details.h"
 #include "darsova/ui/modules/users/audit_tab.h"
+#include "support/actors.h"
 #include "users_support.h"
 
 namespace darsova::testing::users_ui {
