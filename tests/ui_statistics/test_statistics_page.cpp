@@ -51,10 +51,7 @@ class StatisticsScreen : public DatabaseTest {
         });
     }
     ui::components::AppContext context(const std::set<QString>& permissions, std::optional<Id> year_id) {
-        return {write([&](db::Session& s) {
-                    return make_actor(s, permissions, QStringLiteral("u%1").arg(++users));
-                }),
-                year_id};
+        return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), year_id};
     }
     void exec(const char* sql) {
         write([&](db::Session& s) { s.exec(sql); });
