@@ -11,6 +11,7 @@
 
 #include "darsova/reports/centre_logo.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {

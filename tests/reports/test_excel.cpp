@@ -10,6 +10,7 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/excel.h"
 #include "report_support.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -37,7 +38,7 @@ class ExcelTest : public ::testing::Test {
         EXPECT_EQ(excel::export_table(exporter_, file, title, headers, rows), file);
         return testing::read_sheet(file);
     }
-    services::Actor exporter_{1, "u", "U", "R", {"documents.exporter"}};
+    services::Actor exporter_ = testing::unstored_actor({"documents.exporter"}, "U", "u");
     QTemporaryDir dir_;
 };
 

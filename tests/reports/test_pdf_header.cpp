@@ -13,6 +13,7 @@
 #include "darsova/reports/pdf_header.h"
 #include "darsova/services/settings/settings.h"
 #include "report_support.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {

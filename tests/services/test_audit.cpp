@@ -2,6 +2,7 @@
 
 #include "darsova/database/models/admin.h"
 #include "darsova/services/security/audit_journal.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -47,14 +48,7 @@ TEST(AuditDetails, OneLineInTheCallersOrder) {
 TEST_F(AuditTest, RowCarriesActorAndIdentifierAsText) {
     Actor actor;
     write([&](db::Session& s) {
-        models::Utilisateur u;  // the journal's foreign key needs a real user
-        u.nom_complet = "Amal";
-        u.nom_utilisateur = "amal";
-        u.mot_de_passe_hash = "x";
-        u.role_id = *s.scalar<long long>("SELECT id FROM \"ROLES\" ORDER BY id LIMIT 1");
-        db::insert(s, u);
-        actor.id = u.id;
-        actor.username = "amal";
+        actor = testing::make_actor(s, {}, "amal");  // the journal's foreign key needs a real user
         audit(s, actor, "CREATION", "ELEVES", 42, Json{{"code", "EL-000001"}});
         audit(s, nullptr, "CONNEXION_ECHEC", "UTILISATEURS", {}, Json{{"nom_utilisateur", "x"}});
         audit(s, actor, "IMPRESSION", "ECHEANCES", QString("FA202409-00001"));

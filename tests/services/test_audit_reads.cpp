@@ -12,6 +12,7 @@
 #include "darsova/foundation/text.h"
 #include "darsova/services/common.h"
 #include "darsova/services/security/audit_reads.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {
@@ -279,8 +280,8 @@ TEST_F(AuditReadsTest, TheRowsShownCarryTheirRecord) {
 TEST_F(AuditReadsTest, ReadingTheJournalDemandsItsPermission) {
     add(QStringLiteral("2024-09-02 10:00:00"), QStringLiteral("CONNEXION"), std::nullopt,
         QStringLiteral("amina"));
-    services::Actor other = viewer;
-    other.permissions = {QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")};
+    const services::Actor other = testing::with_only(
+        viewer, {QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")});
     AuditFilter f;
     f.from = QDate(2024, 9, 1);
     f.to = QDate(2024, 9, 30);

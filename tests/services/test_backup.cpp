@@ -6,6 +6,7 @@
 #include "darsova/database/migrate.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 #include "support/local_zone.h"
 #include "test_backup_support.h"
 

@@ -16,6 +16,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/io/zip_archive.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 #include "test_backup_support.h"
 
 namespace darsova {

@@ -20,30 +20,14 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/services/backup/backups.h"
 #include "darsova/services/security/access_control.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova::testing::backup {
 
 namespace bs = services::backup;
+using darsova::testing::make_actor;
 using services::Actor;
-
-// A stored user with the given permissions (the journal links its records to the user).
-inline Actor make_actor(db::Session& s, const std::set<QString>& permissions,
-                        const QString& username = QStringLiteral("amal")) {
-    models::Utilisateur u;
-    u.nom_complet = QStringLiteral("Amal Idrissi");
-    u.nom_utilisateur = username;
-    u.mot_de_passe_hash = QStringLiteral("x");
-    u.role_id = *s.scalar<long long>("SELECT id FROM \"ROLES\" WHERE code = 'ADMIN'");
-    db::insert(s, u);
-    Actor a;
-    a.id = u.id;
-    a.username = username;
-    a.full_name = u.nom_complet;
-    a.role_code = QStringLiteral("ADMIN");
-    a.permissions = permissions;
-    return a;
-}
 
 inline void write_file(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());

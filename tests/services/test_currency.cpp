@@ -5,6 +5,7 @@
 #include "darsova/services/currency.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova {

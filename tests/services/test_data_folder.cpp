@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "darsova/config.h"
+#include "support/actors.h"
 #include "test_backup_support.h"
 
 namespace darsova {

@@ -8,6 +8,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/services/pay_ledger/common.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {

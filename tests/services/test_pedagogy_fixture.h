@@ -17,6 +17,7 @@
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/pedagogy/timetable.h"
 #include "darsova/services/security/access_control.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 #include "support/test_database.h"
 
@@ -58,32 +59,7 @@ class StructureTest : public DatabaseTest {
 
     // An actor of a real user (the journal refers to users) holding exactly these codes.
     services::Actor actor_with(const std::set<QString>& permissions) {
-        return write([&](db::Session& s) {
-            models::Role role;
-            role.code = QStringLiteral("R%1").arg(++users_);
-            role.libelle_fr = role.code;
-            role.libelle_ar = role.code;
-            db::insert(s, role);
-            // The role grants the codes: a write checks them against the stored role.
-            for (const auto& code : permissions)
-                s.exec(
-                    "INSERT INTO ROLE_PERMISSIONS (role_id, permission_id) SELECT ?, id FROM PERMISSIONS "
-                    "WHERE code = ?",
-                    role.id, code);
-            models::Utilisateur u;
-            u.nom_complet = QStringLiteral("Utilisateur %1").arg(users_);
-            u.nom_utilisateur = QStringLiteral("user%1").arg(users_);
-            u.mot_de_passe_hash = QStringLiteral("x");
-            u.role_id = role.id;
-            db::insert(s, u);
-            services::Actor a;
-            a.id = u.id;
-            a.username = u.nom_utilisateur;
-            a.full_name = u.nom_complet;
-            a.role_code = role.code;
-            a.permissions = permissions;
-            return a;
-        });
+        return write([&](db::Session& s) { return testing::actor_with(s, permissions); });
     }
 
     // The audit records of one entity, oldest first.
@@ -191,7 +167,6 @@ class StructureTest : public DatabaseTest {
     services::Actor actor;
 
   private:
-    int users_ = 0;
     int students_ = 0;
 };
 

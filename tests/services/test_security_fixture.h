@@ -11,6 +11,7 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/services/security/access_control.h"
+#include "support/actors.h"
 #include "support/test_database.h"
 
 namespace darsova::testing {
@@ -27,7 +28,7 @@ class AccessTest : public DatabaseTest {
             const auto u = services::security::create_user(s, nullptr, QStringLiteral("Admin Principal"),
                                                            QStringLiteral("admin"), ADMIN_PASSWORD,
                                                            QStringLiteral("ADMIN"));
-            return services::security::actor_from_user(s, u);
+            return testing::signed_in(s, u.id);
         });
     }
     void TearDown() override {
@@ -63,16 +64,12 @@ class AccessTest : public DatabaseTest {
     }
 
     services::Actor actor_of(std::int64_t user_id) {
-        return write([&](db::Session& s) {
-            return services::security::actor_from_user(s, db::get<models::Utilisateur>(s, user_id));
-        });
+        return write([&](db::Session& s) { return testing::signed_in(s, user_id); });
     }
 
     // The administrator's identity with only the given permissions (the journal needs a real user).
     services::Actor admin_with(std::set<QString> permissions) const {
-        services::Actor a = admin;
-        a.permissions = std::move(permissions);
-        return a;
+        return testing::with_only(admin, std::move(permissions));
     }
 
     models::Utilisateur user(std::int64_t id) {

@@ -42,28 +42,6 @@ void DatabaseTest::TearDown() {
     data_.reset();
 }
 
-}  // namespace darsova::testing
-
-#include "darsova/database/models/admin.h"
-
-namespace darsova::testing {
-
-services::Actor make_actor(db::Session& s, const std::set<QString>& permissions, const QString& username) {
-    models::Utilisateur u;
-    u.nom_complet = QStringLiteral("Utilisateur de test");
-    u.nom_utilisateur = username;
-    u.mot_de_passe_hash = QStringLiteral("pbkdf2_sha256$1$c2Vs$a2V5");
-    u.role_id = s.scalar<long long>("SELECT id FROM \"ROLES\" WHERE code = 'ADMIN'").value_or(0);
-    db::insert(s, u);
-    services::Actor a;
-    a.id = u.id;
-    a.username = username;
-    a.full_name = u.nom_complet;
-    a.role_code = QStringLiteral("TEST");
-    a.permissions = permissions;
-    return a;
-}
-
 void BareEngineTest::SetUp() {
     data_ = std::make_unique<TempDataDir>();
     db::init_engine(data_->url());

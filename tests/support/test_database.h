@@ -54,15 +54,3 @@ class BareEngineTest : public ::testing::Test {
 };
 
 }  // namespace darsova::testing
-
-#include <set>
-
-#include "darsova/services/security/access_control.h"
-
-namespace darsova::testing {
-
-// A stored user (so that audit rows can point to it) acting with exactly these permissions.
-services::Actor make_actor(db::Session& s, const std::set<QString>& permissions,
-                           const QString& username = QStringLiteral("testeur"));
-
-}  // namespace darsova::testing

@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/dashboard/dashboard_header.h"
 #include "darsova/ui/modules/dashboard/dashboard_page.h"
 #include "darsova/ui/modules/dashboard/kpi_card.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"

@@ -4,6 +4,7 @@
 #include "darsova/services/staff/staff.h"
 #include "darsova/services/transport/groups.h"
 #include "darsova/ui/components/background_task.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing {

@@ -14,6 +14,7 @@
 
 #include "darsova/ui/components/background_task.h"
 #include "documents_fixture.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing {

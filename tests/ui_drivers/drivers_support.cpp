@@ -6,6 +6,7 @@
 #include "darsova/services/driver_pay/pay_months.h"
 #include "darsova/services/drivers/drivers.h"
 #include "darsova/services/drivers/permits.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::drivers_ui {
@@ -26,8 +27,7 @@ void DriverScreenTest::SetUp() {
 }
 
 ui::components::AppContext DriverScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 Id DriverScreenTest::add_driver(const QString& nom, const QString& prenom, const QString& cin,

@@ -10,6 +10,7 @@
 #include "darsova/database/models/transport.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -39,7 +40,6 @@ class DriverScreenTest : public DatabaseTest {
     QString file_with(const QString& name, const QByteArray& bytes);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::drivers_ui

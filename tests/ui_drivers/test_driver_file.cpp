@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/drivers/driver_payments_file.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {

@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/driver_form.h"
 #include "drivers_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {

@@ -13,6 +13,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "drivers_support.h"
+#include "support/actors.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing::drivers_ui {

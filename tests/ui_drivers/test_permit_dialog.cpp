@@ -8,6 +8,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
 #include "drivers_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::drivers_ui {
 namespace {

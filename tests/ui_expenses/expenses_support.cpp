@@ -10,6 +10,7 @@
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/staff/staff.h"
 #include "darsova/services/staff_pay/pay_months.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::expenses_ui {
@@ -28,8 +29,7 @@ void ExpenseScreenTest::SetUp() {
 }
 
 ui::components::AppContext ExpenseScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 Id ExpenseScreenTest::category(const QString& code) {

@@ -13,6 +13,7 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -51,7 +52,6 @@ class ExpenseScreenTest : public DatabaseTest {
     QString file_with(const QString& name, const QByteArray& bytes);
 
     services::Actor admin;
-    int users_ = 0;
     int drivers_ = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/expenses/categories_dialog.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "expenses_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::expenses_ui {
 namespace {

@@ -15,6 +15,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "expenses_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::expenses_ui {
 namespace {

@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "expenses_support.h"
+#include "support/actors.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing::expenses_ui {

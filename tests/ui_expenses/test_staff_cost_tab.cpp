@@ -15,6 +15,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/staff_cost_tab.h"
 #include "expenses_support.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::expenses_ui {

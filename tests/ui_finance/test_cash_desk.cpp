@@ -6,6 +6,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/widgets.h"
 #include "finance_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

@@ -19,6 +19,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/receipt_printing.h"
 #include "finance_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

@@ -43,6 +43,7 @@
 #include "darsova/ui/modules/users/role_dialog.h"
 #include "darsova/ui/modules/users/user_dialog.h"
 #include "services/test_transport_fixture.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing::edit_frame {

@@ -11,6 +11,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/structure.h"
+#include "support/actors.h"
 
 namespace darsova::testing::groups_ui {
 
@@ -30,8 +31,7 @@ void GroupScreenTest::SetUp() {
 }
 
 ui::components::AppContext GroupScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 std::int64_t GroupScreenTest::add_year(const QString& label, const QDate& start) {

@@ -11,6 +11,7 @@
 
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -36,7 +37,6 @@ class GroupScreenTest : public DatabaseTest {
     long long count(const QString& sql);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::groups_ui

@@ -8,6 +8,7 @@
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/groups/groups_page.h"
 #include "groups_support.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::groups_ui {

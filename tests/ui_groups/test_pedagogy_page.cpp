@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
 #include "groups_support.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::groups_ui {

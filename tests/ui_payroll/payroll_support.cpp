@@ -4,6 +4,7 @@
 
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 
@@ -20,8 +21,7 @@ void PayrollScreenTest::SetUp() {
 }
 
 ui::components::AppContext PayrollScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 std::int64_t PayrollScreenTest::add_active_year(const QDate& start, const QDate& end) {

@@ -27,7 +27,6 @@ class PayrollScreenTest : public DatabaseTest {
     long long count(const char* sql);
 
     services::Actor admin;  // every permission, for setting data up
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing

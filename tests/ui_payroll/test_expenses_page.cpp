@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/page_registry.h"
 #include "payroll_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

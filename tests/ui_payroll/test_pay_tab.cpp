@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/payroll/pay_lists.h"
 #include "darsova/ui/modules/payroll/pay_tab.h"
 #include "payroll_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/theme.h"
+#include "support/actors.h"
 #include "support/screens/screen_events.h"
 #include "teacher_tab_support.h"
 

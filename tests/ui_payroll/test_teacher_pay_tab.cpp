@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/expenses_page.h"
 #include "darsova/ui/modules/payroll/teacher_pay_tab.h"
+#include "support/actors.h"
 #include "teacher_tab_support.h"
 
 namespace darsova::testing {

@@ -12,6 +12,7 @@
 #include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/registrations/enrolments.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing {
@@ -48,8 +49,7 @@ void RegistrationScreenTest::SetUp() {
 }
 
 ui::components::AppContext RegistrationScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), year};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), year};
 }
 
 RegistrationScreenTest::Id RegistrationScreenTest::add_group(Id level_id, Id subject_id, int capacity,

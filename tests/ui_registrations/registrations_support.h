@@ -31,7 +31,7 @@ class RegistrationScreenTest : public DatabaseTest {
 
     services::Actor admin;
     Id year = 0, level_a = 0, level_b = 0, math = 0, phys = 0, teacher = 0;
-    int users_ = 0, students_ = 0;
+    int students_ = 0;
 };
 
 }  // namespace darsova::testing

@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "registrations_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

@@ -13,6 +13,7 @@
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "registrations_support.h"
+#include "support/actors.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing {

@@ -21,6 +21,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
 #include "registrations_support.h"
+#include "support/actors.h"
 #include "support/language_scope.h"
 #include "support/screens/screen_events.h"
 

@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/modules/students/student_file.h"
 #include "registrations_support.h"
+#include "support/actors.h"
 #include "support/language_scope.h"
 
 namespace darsova::testing {

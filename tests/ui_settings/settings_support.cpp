@@ -1,5 +1,7 @@
 #include "settings_support.h"
 
+#include "support/actors.h"
+
 namespace darsova::testing::settings_ui {
 
 namespace {
@@ -16,8 +18,7 @@ void SettingsScreenTest::SetUp() {
 }
 
 ui::components::AppContext SettingsScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 ui::components::AppContext SettingsScreenTest::viewer() {

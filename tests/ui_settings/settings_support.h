@@ -8,6 +8,7 @@
 
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -28,7 +29,6 @@ class SettingsScreenTest : public DatabaseTest {
     QString setting(const QString& key);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::settings_ui

@@ -23,6 +23,7 @@
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "settings_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
 namespace {

@@ -8,6 +8,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/currency_tab.h"
 #include "settings_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
 namespace {

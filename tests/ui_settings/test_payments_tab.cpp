@@ -11,6 +11,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/payments_tab.h"
 #include "settings_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
 namespace {

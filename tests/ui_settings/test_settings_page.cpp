@@ -11,6 +11,7 @@
 #include "darsova/ui/modules/settings/settings_page.h"
 #include "darsova/ui/page_registry.h"
 #include "settings_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::settings_ui {
 namespace {

@@ -99,23 +99,6 @@ QString ShellDatabaseTest::text(const QString& sql) {
     return read([&](db::Session& s) { return s.scalar<QString>(sql.toStdString()).value_or(QString()); });
 }
 
-services::Actor actor_with(const std::set<QString>& permissions, const QString& full_name,
-                           const QString& username) {
-    services::Actor a;
-    a.id = 1;
-    a.username = username;
-    a.full_name = full_name;
-    a.role_code = QStringLiteral("TEST");
-    a.permissions = permissions;
-    return a;
-}
-
-std::set<QString> all_permissions() {
-    std::set<QString> out;
-    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
-    return out;
-}
-
 WindowDriver::WindowDriver(std::function<bool(QWidget*)> match, std::function<void(QWidget*)> act,
                            int seconds)
     : poll_(std::make_unique<QTimer>()), safety_(std::make_unique<QTimer>()) {

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "darsova/services/security/access_control.h"
+#include "support/actors.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
 
@@ -46,13 +47,6 @@ class ShellDatabaseTest : public DatabaseTest {
     long long count(const QString& sql);
     QString text(const QString& sql);
 };
-
-// An actor holding exactly these permissions (not stored).
-services::Actor actor_with(const std::set<QString>& permissions,
-                           const QString& full_name = QStringLiteral("Amina Berrada"),
-                           const QString& username = QStringLiteral("amina"));
-// Every permission code of the catalogue.
-std::set<QString> all_permissions();
 
 // While it exists: runs `act` from the event loop on every visible top-level widget that `match`
 // accepts (each widget once: a modal dialog when it opens, a main window when it shows). After

@@ -17,8 +17,8 @@ class FirstVisitTest : public ShellDatabaseTest {};
 
 TEST_F(FirstVisitTest, TheFirstVisitReadsWhatOneRefreshReads) {
     // The actor's account is stored: the reads are counted inside a write, which checks it.
-    ASSERT_EQ(add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123")), actor_with({}).id);
-    ui::components::AppContext ctx{actor_with(all_permissions()), std::nullopt};
+    ASSERT_EQ(add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123")), unstored_actor({}).id);
+    ui::components::AppContext ctx{unstored_actor(every_permission()), std::nullopt};
     for (const auto& [key, factory] : ui::page_factories()) {
         SCOPED_TRACE(key.toStdString());
         std::unique_ptr<QWidget> page;

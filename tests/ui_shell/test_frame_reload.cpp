@@ -22,8 +22,8 @@ class FrameReloadTest : public ShellDatabaseTest {};
 
 TEST_F(FrameReloadTest, ASaveInADialogReadsThePageOnce) {
     // Writes check the signed-in account: it is stored.
-    ASSERT_EQ(add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123")), actor_with({}).id);
-    const services::Actor actor = actor_with(all_permissions());
+    ASSERT_EQ(add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123")), unstored_actor({}).id);
+    const services::Actor actor = unstored_actor(every_permission());
     const std::int64_t guardian = write([&](db::Session& s) {
         services::students::ParentData p;
         p.nom = std::optional<QString>(QStringLiteral("Alaoui"));

@@ -65,7 +65,7 @@ class MainWindowTest : public ShellDatabaseTest {
     }
     std::unique_ptr<ui::MainWindow> window(const std::set<QString>& permissions, ui::PageFactories f) {
         return std::make_unique<ui::MainWindow>(
-            ui::components::AppContext{actor_with(permissions), std::nullopt}, std::move(f));
+            ui::components::AppContext{unstored_actor(permissions), std::nullopt}, std::move(f));
     }
     static QStringList entries(const ui::MainWindow& w, bool visible_only) {
         QStringList keys;
@@ -99,11 +99,11 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
         QString first_page;  // the page on show after construction
     };
     const Case cases[] = {
-        {"everything_with_transport", all_permissions(), "1", true, nav_keys_without({}),
+        {"everything_with_transport", every_permission(), "1", true, nav_keys_without({}),
          QStringLiteral("dashboard")},
-        {"everything_without_answer", all_permissions(), "", true, nav_keys_without({"transport"}),
+        {"everything_without_answer", every_permission(), "", true, nav_keys_without({"transport"}),
          QStringLiteral("dashboard")},
-        {"everything_answered_no", all_permissions(), "0", true, nav_keys_without({"transport"}),
+        {"everything_answered_no", every_permission(), "0", true, nav_keys_without({"transport"}),
          QStringLiteral("dashboard")},
         {"two_screens",
          {QStringLiteral("finances.voir"), QStringLiteral("eleves.voir")},
@@ -138,7 +138,7 @@ TEST_F(MainWindowTest, NavigationFollowsThePermissionsAndTheTransportSwitch) {
 }
 
 TEST_F(MainWindowTest, LabelsTitleAndBadge) {
-    auto w = window(all_permissions(), {});
+    auto w = window(every_permission(), {});
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Darsova \u2014 Amina Berrada"));
     EXPECT_EQ(w->dash_btn->text(), i18n::tr("nav.dashboard"));
     EXPECT_EQ(w->nav->item(0)->text(), i18n::tr("nav.students"));
@@ -160,7 +160,7 @@ TEST_F(MainWindowTest, BadgeInitials) {
         {QStringLiteral("  élodie\tmartin "), QStringLiteral("x"), QStringLiteral("ÉM")},
     };
     for (const auto& c : cases) {
-        const auto actor = actor_with({}, c.full_name, c.username);
+        const auto actor = unstored_actor({}, c.full_name, c.username);
         EXPECT_EQ(ui::MainWindow::initials(actor), c.initials) << c.full_name.toStdString();
         std::unique_ptr<QFrame> badge(ui::MainWindow::user_badge(actor));
         EXPECT_EQ(badge->findChild<QLabel*>(QStringLiteral("UserAvatar"))->text(), c.initials);
@@ -169,7 +169,7 @@ TEST_F(MainWindowTest, BadgeInitials) {
 }
 
 TEST_F(MainWindowTest, KeysWithoutAPageOpenThePendingPage) {
-    auto w = window(all_permissions(), ui::page_factories());
+    auto w = window(every_permission(), ui::page_factories());
     // The dashboard stands in the stack as it is; every other page in a scroll area.
     ASSERT_TRUE(w->pages.count(QStringLiteral("dashboard")));
     EXPECT_EQ(w->page_areas.at(QStringLiteral("dashboard")), w->pages.at(QStringLiteral("dashboard")));
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, RegistryCoversOnlyNavigationKeys) {
 // Choosing an entry reloads its page exactly once, built now or not, opted out or not.
 TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
-    auto w = window(all_permissions(), counting_factories());
+    auto w = window(every_permission(), counting_factories());
     EXPECT_EQ(refreshed[QStringLiteral("dashboard")], 1);
 
     w->go_to(QStringLiteral("students"));
@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, ChoosingAnEntryReloadsItsPageOnce) {
 }
 
 TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOut) {
-    auto w = window(all_permissions(), counting_factories());
+    auto w = window(every_permission(), counting_factories());
     w->show();
     settle();
     // The number of reloads that one return to the window causes, with or without a write
@@ -266,7 +266,7 @@ TEST_F(MainWindowTest, ReactivationReloadsThePageOnShowAfterAWriteUnlessItOptsOu
 
 TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("1"));
-    auto w = window(all_permissions(), counting_factories());
+    auto w = window(every_permission(), counting_factories());
     w->go_to(QStringLiteral("transport"));
     set_setting(QStringLiteral("centre.transport"), QStringLiteral("0"));
     w->apply_transport_visibility();
@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, TransportEntryFollowsTheSwitchInPlace) {
 }
 
 TEST_F(MainWindowTest, FeatureSwitchesReachOnlyBuiltPages) {
-    auto w = window(all_permissions(), counting_factories());
+    auto w = window(every_permission(), counting_factories());
     w->ctx.setting_changed(ui::components::Setting::Features);
     EXPECT_EQ(refreshed.count(QStringLiteral("workers:visibility")), 0u);
 
@@ -304,7 +304,7 @@ TEST_F(MainWindowTest, APageFailingToBuildIsReportedAndTriedAgain) {
         ++attempts;
         throw std::runtime_error("page cassée");
     };
-    auto w = window(all_permissions(), std::move(f));
+    auto w = window(every_permission(), std::move(f));
     w->go_to(QStringLiteral("groups"));
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(log.entries(QStringLiteral("CRITICAL")).size(), 1);

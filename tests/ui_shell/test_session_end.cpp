@@ -12,6 +12,7 @@
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/main_window.h"
 #include "shell_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {
@@ -26,9 +27,7 @@ class DisabledAccountWindow : public ShellDatabaseTest {
         services::security::set_hash_iterations_for_tests(1000);
         const auto id =
             add_user(QStringLiteral("amina"), QStringLiteral("bonjour-123"), QStringLiteral("DIRECTION"));
-        actor = write([&](db::Session& s) {
-            return services::security::actor_from_user(s, db::get<models::Utilisateur>(s, id));
-        });
+        actor = write([&](db::Session& s) { return signed_in(s, id); });
         window = std::make_unique<ui::MainWindow>(ui::components::AppContext{actor, std::nullopt},
                                                   ui::PageFactories{});
         window->show();

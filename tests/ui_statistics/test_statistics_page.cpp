@@ -18,6 +18,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/statistics/statistics_views.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/statement_count.h"
 #include "support/test_database.h"
@@ -50,10 +51,7 @@ class StatisticsScreen : public DatabaseTest {
         });
     }
     ui::components::AppContext context(const std::set<QString>& permissions, std::optional<Id> year_id) {
-        return {write([&](db::Session& s) {
-                    return make_actor(s, permissions, QStringLiteral("u%1").arg(++users));
-                }),
-                year_id};
+        return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), year_id};
     }
     void exec(const char* sql) {
         write([&](db::Session& s) { s.exec(sql); });

@@ -11,6 +11,7 @@
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/settings/settings.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 
@@ -27,8 +28,7 @@ void StudentScreenTest::SetUp() {
 }
 
 ui::components::AppContext StudentScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 std::int64_t StudentScreenTest::add_district(const QString& fr, const QString& ar, bool active) {

@@ -36,7 +36,6 @@ class StudentScreenTest : public DatabaseTest {
     long long count(const char* sql);
 
     services::Actor admin;  // every permission, for setting data up
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing

@@ -15,6 +15,7 @@
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "darsova/ui/modules/students/student_form.h"
 #include "students_support.h"
+#include "support/actors.h"
 #include "support/language_scope.h"
 
 namespace darsova::testing {

@@ -20,6 +20,7 @@
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page_registry.h"
 #include "students_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing {
 namespace {

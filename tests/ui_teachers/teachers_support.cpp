@@ -3,6 +3,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/foundation/decimal.h"
+#include "support/actors.h"
 
 namespace darsova::testing::teachers_ui {
 
@@ -22,8 +23,7 @@ void TeacherScreenTest::SetUp() {
 }
 
 ui::components::AppContext TeacherScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 Id TeacherScreenTest::add_teacher(const QString& nom, const QString& prenom, ps::TeacherData extra,

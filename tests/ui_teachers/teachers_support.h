@@ -12,6 +12,7 @@
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -40,7 +41,6 @@ class TeacherScreenTest : public DatabaseTest {
     void exec(const char* sql);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::teachers_ui

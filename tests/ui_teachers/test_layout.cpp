@@ -17,6 +17,7 @@
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/theme.h"
+#include "support/actors.h"
 #include "support/screens/screen_events.h"
 #include "teachers_support.h"
 

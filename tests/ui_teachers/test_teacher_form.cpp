@@ -11,6 +11,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/teachers/check_list.h"
 #include "darsova/ui/modules/teachers/teacher_form.h"
+#include "support/actors.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {

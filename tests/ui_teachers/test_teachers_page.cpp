@@ -17,6 +17,7 @@
 #include "darsova/ui/modules/teachers/teacher_form.h"
 #include "darsova/ui/modules/teachers/teachers_page.h"
 #include "darsova/ui/page_registry.h"
+#include "support/actors.h"
 #include "teachers_support.h"
 
 namespace darsova::testing::teachers_ui {

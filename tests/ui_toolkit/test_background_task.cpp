@@ -24,6 +24,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "support/actors.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
 #include "toolkit_support.h"

@@ -8,6 +8,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/modules/transport/alerts_tab.h"
 #include "fleet_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {

@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/transport/circuits_tab.h"
 #include "darsova/ui/modules/transport/trip_dialog.h"
 #include "fleet_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {

@@ -9,6 +9,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
 #include "groups_support.h"
+#include "support/actors.h"
 
 namespace darsova::testing::groups_ui {
 namespace {

@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/users/audit_details.h"
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "i18n/visual_order.h"
+#include "support/actors.h"
 #include "support/language_scope.h"
 #include "users_support.h"
 

@@ -7,6 +7,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/role_dialog.h"
 #include "darsova/ui/modules/users/roles_tab.h"
+#include "support/actors.h"
 #include "users_support.h"
 
 namespace darsova::testing::users_ui {

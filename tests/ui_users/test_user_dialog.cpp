@@ -8,6 +8,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/user_dialog.h"
+#include "support/actors.h"
 #include "users_support.h"
 
 namespace darsova::testing::users_ui {

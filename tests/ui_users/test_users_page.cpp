@@ -7,6 +7,7 @@
 #include "darsova/ui/modules/users/roles_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
 #include "darsova/ui/modules/users/users_tab.h"
+#include "support/actors.h"
 #include "support/statement_count.h"
 #include "users_support.h"
 

@@ -8,6 +8,7 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/users/users_tab.h"
+#include "support/actors.h"
 #include "users_support.h"
 
 namespace darsova::testing::users_ui {

@@ -1,6 +1,7 @@
 #include "users_support.h"
 
 #include "darsova/database/models/admin.h"
+#include "support/actors.h"
 
 namespace darsova::testing::users_ui {
 
@@ -16,9 +17,7 @@ void UsersScreenTest::SetUp() {
     with_curriculum_ = false;
     DatabaseTest::SetUp();
     security::set_hash_iterations_for_tests(1000);
-    admin =
-        write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
-    admin.role_code = QStringLiteral("ADMIN");  // its stored account holds the administrator's role
+    admin = write([](db::Session& s) { return administrator(s); });
 }
 
 void UsersScreenTest::TearDown() {
@@ -27,8 +26,7 @@ void UsersScreenTest::TearDown() {
 }
 
 ui::components::AppContext UsersScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 Id UsersScreenTest::add_user(const QString& full_name, const QString& username, const QString& role_code) {
@@ -38,9 +36,7 @@ Id UsersScreenTest::add_user(const QString& full_name, const QString& username, 
 }
 
 services::Actor UsersScreenTest::actor_of(Id user_id) {
-    return read([&](db::Session& s) {
-        return security::actor_from_user(s, db::get<models::Utilisateur>(s, user_id));
-    });
+    return read([&](db::Session& s) { return signed_in(s, user_id); });
 }
 
 Id UsersScreenTest::role_id(const QString& code) {

@@ -10,6 +10,7 @@
 
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -40,7 +41,6 @@ class UsersScreenTest : public DatabaseTest {
                  const std::optional<QString>& details = std::nullopt);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::users_ui

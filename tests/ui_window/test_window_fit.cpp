@@ -19,6 +19,7 @@
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 #include "small_centre.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"

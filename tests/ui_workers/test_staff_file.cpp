@@ -10,6 +10,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/staff/staff_file.h"
+#include "support/actors.h"
 #include "workers_support.h"
 
 namespace darsova::testing::workers_ui {

@@ -8,6 +8,7 @@
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/staff/staff_form.h"
+#include "support/actors.h"
 #include "workers_support.h"
 
 namespace darsova::testing::workers_ui {

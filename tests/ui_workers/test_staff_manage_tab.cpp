@@ -14,6 +14,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
+#include "support/actors.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
 

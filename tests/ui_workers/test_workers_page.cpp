@@ -9,6 +9,7 @@
 #include "darsova/ui/modules/drivers/drivers_tab.h"
 #include "darsova/ui/modules/staff/staff_manage_tab.h"
 #include "darsova/ui/modules/workers/workers_page.h"
+#include "support/actors.h"
 #include "support/statement_count.h"
 #include "workers_support.h"
 

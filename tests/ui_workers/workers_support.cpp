@@ -7,6 +7,7 @@
 #include "darsova/services/drivers/drivers.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/staff/staff.h"
+#include "support/actors.h"
 #include "support/money_text.h"
 
 namespace darsova::testing::workers_ui {
@@ -29,8 +30,7 @@ void WorkersScreenTest::SetUp() {
 }
 
 ui::components::AppContext WorkersScreenTest::context(const std::set<QString>& permissions) {
-    const QString name = QStringLiteral("user%1").arg(++users_);
-    return {write([&](db::Session& s) { return make_actor(s, permissions, name); }), std::nullopt};
+    return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
 Id WorkersScreenTest::add_driver(const QString& nom, const QString& prenom, const QString& cin) {

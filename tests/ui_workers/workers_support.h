@@ -10,6 +10,7 @@
 #include "darsova/database/models/staff.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/actors.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -41,7 +42,6 @@ class WorkersScreenTest : public DatabaseTest {
     QString file_with(const QString& name, const QByteArray& bytes);
 
     services::Actor admin;
-    int users_ = 0;
 };
 
 }  // namespace darsova::testing::workers_ui

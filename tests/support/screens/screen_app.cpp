@@ -7,7 +7,6 @@
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/security/access_control.h"
 
 namespace darsova::testing {
 
@@ -35,18 +34,6 @@ class OffscreenApp : public ::testing::Environment {
 
 ::testing::Environment* install_offscreen_app(const char* program) {
     return ::testing::AddGlobalTestEnvironment(new OffscreenApp(program));
-}
-
-std::set<QString> every_permission() {
-    std::set<QString> out;
-    for (const auto& p : services::security::PERMISSIONS()) out.insert(p.code);
-    return out;
-}
-
-std::set<QString> every_permission_but(const std::set<QString>& left_out) {
-    auto out = every_permission();
-    for (const auto& p : left_out) out.erase(p);
-    return out;
 }
 
 }  // namespace darsova::testing
