@@ -18,9 +18,10 @@ inline constexpr const char16_t* GROUP_PREFIX = u"Groupe ";
 // U+2066..U+2069), whatever the current language. Every other character stays.
 QString strip_bidi(const QString& text);
 
-// Internal to tr(): the value's text form, wrapped unless it is Arabic text (a character in
-// U+0600..U+06FF) that is not a group name. The empty text stays empty. Does not look at the
-// current language.
+// What tr() does to each parameter in a right-to-left language, for a line built from pieces
+// rather than from a catalogue text: the value's text form, wrapped unless it is Arabic text (a
+// character in U+0600..U+06FF) that is not a group name. The empty text stays empty. Does not look
+// at the current language.
 QString isolate(const Value& value);
 
 // A table cell or list item: a group name or a negative number is wrapped while the language is

@@ -90,6 +90,11 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
     detail = named(new QPlainTextEdit(this), "audit_detail");
     detail->setReadOnly(true);
     detail->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A plain text box keeps its lines to the left whatever the window's direction: an Arabic
+    // window's lines start on the right.
+    QTextOption lines = detail->document()->defaultTextOption();
+    lines.setAlignment((i18n::is_rtl() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
+    detail->document()->setDefaultTextOption(lines);
     detail->setPlaceholderText(i18n::tr("audit.detail_hint"));
     detail->setFixedHeight(detail->fontMetrics().lineSpacing() * 4 + 2 * detail->frameWidth() +
                            static_cast<int>(2 * detail->document()->documentMargin()));
