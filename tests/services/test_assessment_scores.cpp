@@ -104,6 +104,31 @@ TEST_F(ScoresTest, CreateThenEditKeepsGroupAndSubject) {
     EXPECT_FALSE(records[1].details->contains(row<models::GroupeScolaire>(other).nom_affiche));
 }
 
+TEST_F(ScoresTest, AChangeWritesItsFieldsAndTheOthersKeepTheirStoredValues) {
+    // A maximum beyond the dialog's range, which a whole-row save would bring down to the range.
+    const auto created = save_ev(grp, "Contrôle 1", "1500", "2");
+    const auto change = [&](const std::function<void(ev::EvaluationChange&)>& set) {
+        ev::EvaluationChange c;
+        set(c);
+        write([&](db::Session& s) { ev::update_evaluation(s, full, created.id, c); });
+        return row<models::Evaluation>(created.id);
+    };
+    auto e = change([](ev::EvaluationChange& c) { c.titre = QStringLiteral("Contrôle 1 bis"); });
+    EXPECT_EQ(e.titre, "Contrôle 1 bis");
+    EXPECT_EQ(e.note_maximale, Decimal(1500));
+    EXPECT_EQ(e.coefficient, Decimal(2));
+    EXPECT_EQ(e.date_evaluation, kEvalDate);
+    e = change([](ev::EvaluationChange& c) { c.coefficient = i18n::Value(QStringLiteral("3")); });
+    EXPECT_EQ(e.titre, "Contrôle 1 bis");
+    EXPECT_EQ(e.note_maximale, Decimal(1500));
+    EXPECT_EQ(e.coefficient, Decimal(3));
+    EXPECT_EQ(e.groupe_id, grp);
+    EXPECT_THROW(write([&](db::Session& s) {
+                     ev::update_evaluation(s, full, created.id + 99, ev::EvaluationChange());
+                 }),
+                 NotFound);
+}
+
 TEST_F(ScoresTest, EvaluationRefusalsInOrder) {
     const Id a = enrol_named(grp, "Alami", "Adam");
     const Id e = save_ev(grp, "C1").id;

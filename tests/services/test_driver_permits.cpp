@@ -47,6 +47,48 @@ TEST_F(DriverPermitsTest, NewLicenceReplacesTheActiveOneAndEditsChangeNoActiveFl
               QStringLiteral(R"({"permis_id": %1, "categories": ["C"], "expiration": null})").arg(first));
 }
 
+TEST_F(DriverPermitsTest, AChangeWritesItsFieldsAndTheOthersKeepTheirStoredValues) {
+    const Id d = driver();
+    auto data = permit_data("P-9", {category("B"), category("D")});
+    data.issued = QDate(2015, 4, 1);
+    data.expires = QDate(2030, 4, 1);
+    data.authority = QStringLiteral("Préfecture de Rabat");
+    data.verified_on = QDate(2026, 1, 10);
+    data.notes = QStringLiteral("Vérifié au guichet");
+    const Id p = permit(d, data);
+    const auto change = [&](const std::function<void(ds::PermitChange&)>& set) {
+        ds::PermitChange c;
+        set(c);
+        write([&](db::Session& s) { ds::update_permit(s, actor, d, p, c); });
+        return row<PermisConduire>(p);
+    };
+
+    auto stored = change([](ds::PermitChange& c) { c.numero = QStringLiteral("P-10"); });
+    EXPECT_EQ(stored.numero, "P-10");
+    EXPECT_EQ(codes(p), "B, D");
+    EXPECT_EQ(stored.date_delivrance, QDate(2015, 4, 1));
+    EXPECT_EQ(stored.date_expiration, QDate(2030, 4, 1));
+    EXPECT_EQ(stored.autorite, QStringLiteral("Préfecture de Rabat"));
+    EXPECT_EQ(stored.date_verification, QDate(2026, 1, 10));
+    EXPECT_EQ(stored.observations, QStringLiteral("Vérifié au guichet"));
+
+    // A text given as none clears it; the categories change as a whole.
+    const Id c_category = category("C");
+    stored = change([&](ds::PermitChange& c) {
+        c.category_ids = std::vector<Id>{c_category};
+        c.notes = std::optional<QString>();
+    });
+    EXPECT_EQ(codes(p), "C");
+    EXPECT_EQ(stored.observations, std::nullopt);
+    EXPECT_EQ(stored.numero, "P-10");
+    EXPECT_EQ(stored.date_expiration, QDate(2030, 4, 1));
+
+    // Another driver's licence is not this driver's to change.
+    const Id other = driver();
+    EXPECT_THROW(write([&](db::Session& s) { ds::update_permit(s, actor, other, p, ds::PermitChange()); }),
+                 NotFound);
+}
+
 TEST_F(DriverPermitsTest, RefusalsOfTheLicence) {
     const Id d = driver();
     const struct {

@@ -190,6 +190,45 @@ TEST_F(PedagogyReferenceTest, Rooms) {
               "pedagogie.gerer");
 }
 
+TEST_F(PedagogyReferenceTest, ARoomOrDistrictChangeKeepsTheFieldsItLeavesOut) {
+    // A capacity beyond the tab's field, which a whole-row save brought down to the field's range.
+    const auto room = write([&](db::Session& s) { return ps::save_room(s, actor, "Amphi", 600); });
+    write([&](db::Session& s) {
+        ps::RoomChange c;
+        c.nom = QStringLiteral("Amphi 1");
+        ps::update_room(s, actor, room.id, c);
+    });
+    EXPECT_EQ(row<models::Salle>(room.id).nom, "Amphi 1");
+    EXPECT_EQ(row<models::Salle>(room.id).capacite, 600);
+    EXPECT_TRUE(row<models::Salle>(room.id).actif);
+
+    const auto d = write([&](db::Session& s) {
+        return ps::save_district(s, actor, "Hay Salam", QStringLiteral("حي السلام"), Money(150));
+    });
+    write([&](db::Session& s) {
+        ps::DistrictChange c;
+        c.active = false;
+        ps::update_district(s, actor, d.id, c);
+    });
+    auto q = row<models::Quartier>(d.id);
+    EXPECT_FALSE(q.actif);
+    EXPECT_EQ(q.nom_fr, "Hay Salam");
+    EXPECT_EQ(q.nom_ar, "حي السلام");
+    ASSERT_TRUE(q.tarif_transport.has_value());
+    EXPECT_EQ(q.tarif_transport->to_qstring(), "150.00");
+    // A fee given as none clears it.
+    write([&](db::Session& s) {
+        ps::DistrictChange c;
+        c.tarif = std::optional<Money>();
+        ps::update_district(s, actor, d.id, c);
+    });
+    q = row<models::Quartier>(d.id);
+    EXPECT_FALSE(q.tarif_transport.has_value());
+    EXPECT_FALSE(q.actif);
+    EXPECT_THROW(write([&](db::Session& s) { ps::update_room(s, actor, room.id + 99, ps::RoomChange()); }),
+                 std::runtime_error);
+}
+
 TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
     const auto save = [&](const i18n::Value& fee, std::optional<Id> id = std::nullopt,
                           std::optional<QString> ar = QStringLiteral(" حي ")) {

@@ -291,6 +291,27 @@ TEST_F(UserAdmin, InactiveRolesCanBeGivenAtCreationButNotByUpdate) {
     EXPECT_EQ(e.key(), "errors.role_unknown");
 }
 
+TEST_F(UserAdmin, AChangeWritesWhatItNamesAndKeepsTheStoredRoleEvenAnInactiveOne) {
+    write([](db::Session& s) { s.exec("UPDATE ROLES SET actif = 0 WHERE code = 'PEDAGOGIE'"); });
+    const auto id = make_user(QStringLiteral("prof"), QStringLiteral("PEDAGOGIE"));
+    // The name alone: the role, no longer offered, stays (a whole-row save was refused).
+    write([&](db::Session& s) {
+        security::change_user(s, admin, id,
+                              security::UserChange{QStringLiteral(" Karim Fassi "), std::nullopt});
+    });
+    EXPECT_EQ(user(id).nom_complet, "Karim Fassi");
+    EXPECT_EQ(actor_of(id).role_code, "PEDAGOGIE");
+    // The role alone: the name stays.
+    write([&](db::Session& s) {
+        security::change_user(s, admin, id,
+                              security::UserChange{std::nullopt, QStringLiteral("COMPTABILITE")});
+    });
+    EXPECT_EQ(user(id).nom_complet, "Karim Fassi");
+    EXPECT_EQ(actor_of(id).role_code, "COMPTABILITE");
+    EXPECT_EQ(journal(QStringLiteral("MODIFICATION")).back().details,
+              R"({"role_avant": "PEDAGOGIE", "role": "COMPTABILITE"})");
+}
+
 TEST_F(UserAdmin, AnInactiveAdministratorMayLeaveTheRoleWhileAnotherIsActive) {
     const auto second = make_user(QStringLiteral("admin2"), QStringLiteral("ADMIN"));
     write([&](db::Session& s) { security::set_user_active(s, admin, second, false); });

@@ -43,6 +43,46 @@ TEST_F(TransportGroups, CapacityHoldsTheRegistrationsAndTheVehicleSeats) {
         "errors.capacity_positive");
 }
 
+TEST_F(TransportGroups, AChangeWritesItsFieldsAndTheOthersKeepTheirStoredValues) {
+    const Id g = transport_group(district_a, 20);
+    write([&](db::Session& s) {
+        ts::save_transport_group(s, actor, district_a, 20, Money(275), QStringLiteral("Départ 7h30"), g);
+    });
+    using Change = ts::TransportGroupChange;
+    struct Case {
+        const char* what;
+        std::function<void(Change&)> set;
+        Id quartier;
+        long long capacity;
+        std::optional<QString> fee, remarks;
+    };
+    // Each case runs on what the one before left.
+    const Case cases[] = {
+        {"capacity alone", [](Change& c) { c.capacity = 25; }, district_a, 25, QString("275.00"),
+         QString("Départ 7h30")},
+        {"remarks alone", [](Change& c) { c.remarks = QString("Départ 8h"); }, district_a, 25,
+         QString("275.00"), QString("Départ 8h")},
+        {"district alone", [&](Change& c) { c.quartier_id = district_b; }, district_b, 25, QString("275.00"),
+         QString("Départ 8h")},
+        {"a fee of zero leaves the district's", [](Change& c) { c.tarif = Money(); }, district_b, 25,
+         std::nullopt, QString("Départ 8h")},
+        {"nothing", [](Change&) {}, district_b, 25, std::nullopt, QString("Départ 8h")},
+    };
+    for (const auto& c : cases) {
+        Change change;
+        c.set(change);
+        write([&](db::Session& s) { ts::update_transport_group(s, actor, g, change); });
+        const auto stored = row<models::GroupeTransport>(g);
+        EXPECT_EQ(stored.quartier_id, c.quartier) << c.what;
+        EXPECT_EQ(stored.capacite_maximale, c.capacity) << c.what;
+        const auto fee = stored.tarif_mensuel;
+        EXPECT_EQ(fee ? std::optional<QString>(fee->to_qstring()) : std::nullopt, c.fee) << c.what;
+        EXPECT_EQ(stored.remarques, c.remarks) << c.what;
+    }
+    EXPECT_EQ(refusal([&](db::Session& s) { ts::update_transport_group(s, actor, g + 99, {}); }).key(),
+              "errors.not_found");
+}
+
 TEST_F(TransportGroups, FeeIsStoredOnlyAboveZero) {
     struct Case {
         const char* what;

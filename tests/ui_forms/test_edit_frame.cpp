@@ -20,6 +20,7 @@
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/staff/staff.h"
+#include "darsova/services/teacher_pay/pay_months.h"
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
@@ -28,6 +29,7 @@
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/parents/parent_form.h"
+#include "darsova/ui/modules/payroll/teacher_pay_tab.h"
 #include "darsova/ui/modules/pedagogy/reference_tabs.h"
 #include "darsova/ui/modules/settings/alerts_tab.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
@@ -291,6 +293,30 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                  tab->table->view->selectRow(0);
                  prompts.answer_form_defaults();
                  tab->edit();
+                 EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
+                 return std::shared_ptr<QWidget>(tab);
+             };
+         }},
+        {"month's pay adjustments",
+         [&]() -> OpenAndSave {
+             const Id tid = teacher(QStringLiteral("Chraibi"));
+             // The first show opens every listed teacher's month: done here, before the contents
+             // are taken, with totals stored on this teacher's month for the form to propose.
+             ui_::payroll::TeacherPayTab first(ctx);
+             first.refresh();
+             const QString month = first.mois().value_or(QString());
+             write([&](db::Session& s) {
+                 namespace tp = services::teacher_pay;
+                 const auto a = actor_with(every_permission());
+                 const Id p = tp::ledger.get_period(s, a, tid, month).id;
+                 tp::set_adjustments(s, a, p, Money(200), Money(0), Money(50));
+             });
+             return [&, tid] {
+                 auto tab = make_shared<ui_::payroll::TeacherPayTab>(ctx);
+                 tab->refresh();
+                 tab->table->select_id(tid);
+                 prompts.answer_form_defaults();
+                 tab->button(QStringLiteral("payroll.adjustments"))->click();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
                  return std::shared_ptr<QWidget>(tab);
              };

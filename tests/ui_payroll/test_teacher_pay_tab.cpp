@@ -211,7 +211,7 @@ TEST_F(TeacherTabTest, EveryOperationWithoutASelectedTeacherOnlyAsksForOne) {
     EXPECT_EQ(audits("CALCUL_REMUNERATION"), 0);
 }
 
-TEST_F(TeacherTabTest, SavingTheAdjustmentsUnchangedWithdrawsTheComputation) {
+TEST_F(TeacherTabTest, TheAdjustmentsWithdrawTheComputationOnlyWhenATotalChanges) {
     monthly(prof, "3000");
     ScriptedPrompts prompts;
     auto ctx = context(teacher_pay::kPayPermissions);
@@ -220,7 +220,13 @@ TEST_F(TeacherTabTest, SavingTheAdjustmentsUnchangedWithdrawsTheComputation) {
     tab.table->select_id(prof);
     tab.button("payroll.compute")->click();
     ASSERT_EQ(period_status(prof), QStringLiteral("CALCULEE"));
+    // Confirmed as proposed: the stored totals stand and the computation stays current.
     prompts.answer_form_defaults();
+    tab.button("payroll.adjustments")->click();
+    EXPECT_EQ(period_status(prof), QStringLiteral("CALCULEE"));
+    EXPECT_EQ(audits("AJUSTEMENTS"), 0);
+
+    prompts.answer_form(with_amount("primes", "100"));
     tab.button("payroll.adjustments")->click();
     EXPECT_EQ(period_status(prof), QStringLiteral("OUVERTE"));
     EXPECT_EQ(row_of(tab, prof)[6], i18n::tr("payroll.st_NON_CALCULEE"));

@@ -85,6 +85,17 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
     return ev;
 }
 
+models::Evaluation update_evaluation(db::Session& s, const Actor& actor, Id evaluation_id,
+                                     const EvaluationChange& changed) {
+    actor.require(kManage);
+    const auto stored = db::find<models::Evaluation>(s, evaluation_id);
+    if (!stored) throw NotFound(QStringLiteral("EVALUATIONS"), evaluation_id);
+    return save_evaluation(s, actor, stored->groupe_id, changed.titre.value_or(stored->titre),
+                           changed.date.value_or(stored->date_evaluation),
+                           changed.note_max.value_or(i18n::Value(stored->note_maximale)),
+                           changed.coefficient.value_or(i18n::Value(stored->coefficient)), evaluation_id);
+}
+
 int save_scores(db::Session& s, const Actor& actor, Id evaluation_id, const Scores& scores) {
     actor.require(kManage);
     const auto ev = db::find<models::Evaluation>(s, evaluation_id);

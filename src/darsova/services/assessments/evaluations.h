@@ -38,6 +38,18 @@ models::Evaluation save_evaluation(db::Session& s, const Actor& actor, Id group_
                                    const i18n::Value& coefficient = 1,
                                    std::optional<Id> evaluation_id = std::nullopt);
 
+// The change of a stored evaluation as its dialog sends it: only the fields the user changed. A
+// field left out keeps its stored value. Then as save_evaluation on the evaluation's own group (same
+// refusals, same audit), after NotFound "EVALUATIONS".
+struct EvaluationChange {
+    std::optional<QString> titre;
+    std::optional<QDate> date;
+    std::optional<i18n::Value> note_max;
+    std::optional<i18n::Value> coefficient;
+};
+models::Evaluation update_evaluation(db::Session& s, const Actor& actor, Id evaluation_id,
+                                     const EvaluationChange& changed);
+
 // Enrolment identifier -> raw score (none or empty text: absent or not graded), in this order.
 using Scores = std::vector<std::pair<Id, i18n::Value>>;
 

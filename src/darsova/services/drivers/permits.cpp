@@ -99,6 +99,30 @@ PermisConduire save_permit(db::Session& s, const Actor& actor, Id driver_id, con
     return p;
 }
 
+PermisConduire update_permit(db::Session& s, const Actor& actor, Id driver_id, Id permit_id,
+                             const PermitChange& changed) {
+    actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
+    const auto stored =
+        db::select_one<PermisConduire>(s, "WHERE id = ? AND chauffeur_id = ?", permit_id, driver_id);
+    if (!stored) not_found(kPermits, permit_id);
+    PermitData d;
+    d.numero = changed.numero.value_or(stored->numero);
+    if (changed.category_ids) {
+        d.category_ids = *changed.category_ids;
+    } else {
+        // Every stored category, one no longer offered included.
+        for (const auto& c : permit_categories(s, permit_id)) d.category_ids.push_back(c.id);
+    }
+    d.issued = changed.issued.value_or(stored->date_delivrance);
+    d.expires = changed.expires.value_or(stored->date_expiration);
+    d.verified_on = changed.verified_on.value_or(stored->date_verification);
+    d.authority = changed.authority.value_or(stored->autorite);
+    d.notes = changed.notes.value_or(stored->observations);
+    d.scan_recto = changed.scan_recto;
+    d.scan_verso = changed.scan_verso;
+    return save_permit(s, actor, driver_id, d, permit_id);
+}
+
 std::optional<PermisConduire> active_permit(db::Session& s, Id driver_id) {
     // The latest recorded when data written by other means left several active.
     return db::select_one<PermisConduire>(s, "WHERE chauffeur_id = ? AND actif = 1 ORDER BY id DESC LIMIT 1",

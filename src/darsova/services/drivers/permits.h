@@ -37,6 +37,20 @@ struct PermitData {
 models::PermisConduire save_permit(db::Session& s, const Actor& actor, Id driver_id, const PermitData& data,
                                    std::optional<Id> permit_id = std::nullopt);
 
+// The change of a stored licence as its dialog sends it: only the fields the user changed. A field
+// left out keeps its stored value; a date or text given as none clears it; the scans as in
+// PermitData. Then as save_permit (same refusals, same audit), after the permission and NotFound on
+// "PERMIS_CONDUIRE" for a permit_id that names no licence of this driver.
+struct PermitChange {
+    std::optional<QString> numero;
+    std::optional<std::vector<Id>> category_ids;
+    std::optional<std::optional<QDate>> issued, expires, verified_on;
+    std::optional<std::optional<QString>> authority, notes;
+    std::optional<QString> scan_recto, scan_verso;
+};
+models::PermisConduire update_permit(db::Session& s, const Actor& actor, Id driver_id, Id permit_id,
+                                     const PermitChange& changed);
+
 // The driver's active licence, or none. No permission, no write.
 std::optional<models::PermisConduire> active_permit(db::Session& s, Id driver_id);
 

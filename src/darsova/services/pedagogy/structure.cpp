@@ -421,6 +421,26 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
     return district;
 }
 
+models::Salle update_room(db::Session& s, const Actor& actor, Id room_id, const RoomChange& changed) {
+    actor.require(kManage);
+    const auto stored = load_existing<models::Salle>(s, room_id);
+    return save_room(s, actor, changed.nom.value_or(stored.nom),
+                     static_cast<double>(changed.capacity.value_or(stored.capacite)), room_id,
+                     changed.active.value_or(stored.actif));
+}
+
+models::Quartier update_district(db::Session& s, const Actor& actor, Id district_id,
+                                 const DistrictChange& changed) {
+    actor.require(kSettings);
+    const auto stored = load_existing<models::Quartier>(s, district_id);
+    std::optional<Money> stored_fee;
+    if (stored.tarif_transport) stored_fee = Money::of(*stored.tarif_transport);
+    return save_district(s, actor, changed.nom_fr.value_or(stored.nom_fr),
+                         changed.nom_ar.value_or(std::optional<QString>(stored.nom_ar)),
+                         changed.tarif.value_or(stored_fee), district_id,
+                         changed.active.value_or(stored.actif));
+}
+
 // ---- Teachers ---------------------------------------------------------------------------------
 
 int teacher_active_groups(db::Session& s, Id teacher_id) {

@@ -119,6 +119,26 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
                                const std::optional<QString>& nom_ar, const std::optional<Money>& tarif = {},
                                std::optional<Id> district_id = std::nullopt, bool active = true);
 
+// The changes of a stored room or district as their reference tab sends them: only the fields the
+// user changed. A field left out keeps its stored value (a capacity beyond the tab's range, a fee
+// wider than it shows); an inner none clears the Arabic name or the fee. Then as save_room or
+// save_district (same refusals, same audit), after the permission; an identifier that names no row
+// is a programming fault there too (std::runtime_error).
+struct RoomChange {
+    std::optional<QString> nom;
+    std::optional<long long> capacity;
+    std::optional<bool> active;
+};
+models::Salle update_room(db::Session& s, const Actor& actor, Id room_id, const RoomChange& changed);
+struct DistrictChange {
+    std::optional<QString> nom_fr;
+    std::optional<std::optional<QString>> nom_ar;
+    std::optional<std::optional<Money>> tarif;
+    std::optional<bool> active;
+};
+models::Quartier update_district(db::Session& s, const Actor& actor, Id district_id,
+                                 const DistrictChange& changed);
+
 // ---- Teachers ---------------------------------------------------------------------------------
 
 inline constexpr std::array<const char*, 4> TEACHER_STATUSES = {status::ACTIF, status::SUSPENDU,

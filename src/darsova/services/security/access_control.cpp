@@ -522,22 +522,32 @@ void set_user_active(db::Session& s, const Actor& actor, std::int64_t user_id, b
 
 Utilisateur update_user(db::Session& s, const Actor& actor, std::int64_t user_id, const QString& full_name,
                         const QString& role_code) {
+    return change_user(s, actor, user_id, UserChange{full_name, role_code});
+}
+
+Utilisateur change_user(db::Session& s, const Actor& actor, std::int64_t user_id, const UserChange& changed) {
     actor.require(MANAGE_USERS);
     Utilisateur u = load_user(s, user_id);
     const QString previous = db::get<Role>(s, u.role_id).code;
     if (previous == ADMIN) require_admin(actor);
-    const auto role = db::select_one<Role>(s, "WHERE code = ? AND actif = 1", role_code);
-    if (!role) throw error("errors.role_unknown");
-    if (role->id != u.role_id) require_may_give(s, actor, *role);
-    const QString full = full_name.trimmed();
-    if (full.isEmpty()) throw error("errors.required_fields");
-    if (previous == ADMIN && role->code != ADMIN && is_only_active_admin(s, user_id))
+    QString role_code = previous;
+    if (changed.role_code) {
+        const auto role = db::select_one<Role>(s, "WHERE code = ? AND actif = 1", *changed.role_code);
+        if (!role) throw error("errors.role_unknown");
+        if (role->id != u.role_id) require_may_give(s, actor, *role);
+        u.role_id = role->id;
+        role_code = role->code;
+    }
+    if (changed.full_name) {
+        const QString full = changed.full_name->trimmed();
+        if (full.isEmpty()) throw error("errors.required_fields");
+        u.nom_complet = full;
+    }
+    if (previous == ADMIN && role_code != ADMIN && is_only_active_admin(s, user_id))
         throw error("errors.last_admin");
-    u.nom_complet = full;
-    u.role_id = role->id;
     db::update(s, u);
     audit(s, actor, QStringLiteral("MODIFICATION"), USERS, user_id,
-          Json{{"role_avant", previous}, {"role", role->code}});
+          Json{{"role_avant", previous}, {"role", role_code}});
     return u;
 }
 

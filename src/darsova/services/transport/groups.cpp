@@ -101,6 +101,17 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
     return g;
 }
 
+GroupeTransport update_transport_group(db::Session& s, const Actor& actor, Id group_id,
+                                       const TransportGroupChange& changed) {
+    actor.require(kManage);
+    const GroupeTransport stored = get_group(s, group_id);
+    std::optional<Money> tarif = changed.tarif;
+    if (!tarif && stored.tarif_mensuel) tarif = Money::of(*stored.tarif_mensuel);
+    return save_transport_group(s, actor, changed.quartier_id.value_or(stored.quartier_id),
+                                changed.capacity.value_or(stored.capacite_maximale), tarif,
+                                changed.remarks.value_or(stored.remarques.value_or(QString())), group_id);
+}
+
 void set_transport_group_status(db::Session& s, const Actor& actor, Id group_id, const QString& status) {
     actor.require(kManage);
     if (!is_one_of(GROUP_STATUSES, status)) throw BusinessError(QStringLiteral("errors.invalid_status"));

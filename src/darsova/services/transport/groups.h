@@ -32,6 +32,18 @@ models::GroupeTransport save_transport_group(db::Session& s, const Actor& actor,
                                              const QString& remarks = {},
                                              std::optional<Id> group_id = std::nullopt);
 
+// The change of a stored group as its form sends it: only the fields the user changed. A field left
+// out keeps its stored value; a fee of zero clears the group's own one (the district's applies).
+// Then as save_transport_group (same refusals, same audit), after NotFound "GROUPES_TRANSPORT".
+struct TransportGroupChange {
+    std::optional<Id> quartier_id;
+    std::optional<long long> capacity;
+    std::optional<Money> tarif;
+    std::optional<QString> remarks;
+};
+models::GroupeTransport update_transport_group(db::Session& s, const Actor& actor, Id group_id,
+                                               const TransportGroupChange& changed);
+
 // "errors.invalid_status" outside GROUP_STATUSES, NotFound, "errors.transport_group_has_students"
 // when archiving a group with a running registration of an open year. Audited "STATUT"
 // {"avant", "apres"} before the change.

@@ -129,4 +129,11 @@ std::optional<FieldValues> ask(QWidget* parent, const QString& title, const std:
     return prompts().quick_form(parent, title, fields, ok_text);
 }
 
+std::optional<FieldValues> ask_changes(QWidget* parent, const QString& title,
+                                       const std::vector<FormRow>& fields, const QString& ok_text) {
+    auto values = ask(parent, title, fields, ok_text);
+    if (!values || values->unchanged()) return std::nullopt;
+    return values;
+}
+
 }  // namespace darsova::ui::components

@@ -69,5 +69,10 @@ class QuickForm : public QDialog {
 // the form is cancelled, escaped or closed.
 std::optional<FieldValues> ask(QWidget* parent, const QString& title, const std::vector<FormRow>& fields,
                                const QString& ok_text = {});
+// A QuickForm on a stored record's values (the rows propose what is stored), run through ask(): the
+// values when the user changed one of them and confirmed; nothing when the form was cancelled, or
+// confirmed as it opened, so that an unchanged edit writes nothing.
+std::optional<FieldValues> ask_changes(QWidget* parent, const QString& title,
+                                       const std::vector<FormRow>& fields, const QString& ok_text = {});
 
 }  // namespace darsova::ui::components

@@ -92,13 +92,27 @@ void EvaluationDialog::save() {
     const QVariant chosen = group->currentData();
     const Id group_id = stored_group_ ? *stored_group_ : (chosen.isValid() ? chosen.toLongLong() : 0);
     const QDate d = day->date();
+    namespace sa = services::assessments;
     // Refused or failed: already shown, everything stays as typed.
+    if (evaluation_id) {
+        // An edit sends what the user changed: a stored maximum or coefficient finer than the
+        // fields show stays as stored.
+        sa::EvaluationChange change;
+        change.titre = state.given(title, title->text());
+        change.date = state.given(day, d);
+        change.note_max = state.given(max, i18n::Value(two_decimals(max->value())));
+        change.coefficient = state.given(coef, i18n::Value(two_decimals(coef->value())));
+        const Id id = *evaluation_id;
+        state.commit(
+            this, [&](db::Session& s) { return sa::update_evaluation(s, ctx.actor, id, change).id; },
+            evaluation_id);
+        return;
+    }
     state.commit(
         this,
         [&](db::Session& s) {
-            return services::assessments::save_evaluation(s, ctx.actor, group_id, title->text(), d,
-                                                          two_decimals(max->value()),
-                                                          two_decimals(coef->value()), evaluation_id)
+            return sa::save_evaluation(s, ctx.actor, group_id, title->text(), d, two_decimals(max->value()),
+                                       two_decimals(coef->value()))
                 .id;
         },
         evaluation_id);

@@ -99,8 +99,26 @@ ds::PermitData PermitDialog::data() const {
 
 void PermitDialog::save() {
     const ds::PermitData sent = data();
+    if (!permit_id) {
+        const auto saved = components::run_service(
+            this, [&](db::Session& s) { return ds::save_permit(s, ctx.actor, driver_id, sent).id; });
+        if (saved) accept();
+        return;
+    }
+    // An edit sends what the user changed: the stored values of the rest stay as they are.
+    ds::PermitChange change;
+    change.numero = state.given(numero, sent.numero);
+    change.category_ids = state.given(cats, sent.category_ids);
+    change.issued = state.given(issued, sent.issued);
+    change.expires = state.given(expires, sent.expires);
+    change.verified_on = state.given(verified, sent.verified_on);
+    change.authority = state.given(authority, sent.authority);
+    change.notes = state.given(notes, sent.notes);
+    change.scan_recto = sent.scan_recto;
+    change.scan_verso = sent.scan_verso;
+    const std::int64_t id = *permit_id;
     const auto saved = components::run_service(
-        this, [&](db::Session& s) { return ds::save_permit(s, ctx.actor, driver_id, sent, permit_id).id; });
+        this, [&](db::Session& s) { return ds::update_permit(s, ctx.actor, driver_id, id, change).id; });
     if (saved) accept();
 }
 

@@ -51,8 +51,10 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
     const QString month_key = tab.mois().value_or(QString());
     const auto t =
         components::query([&](db::Session& s) { return totals(s, *person, month_key); }, &tab, true);
-    const auto v = components::ask(&tab, i18n::tr("payroll.adjustments"),
-                                   adjustment_rows(t->primes, t->indemnites, t->retenues));
+    // The stored totals, proposed: confirmed as they are, they write nothing (no new computation
+    // is withdrawn and no audit record written).
+    const auto v = components::ask_changes(&tab, i18n::tr("payroll.adjustments"),
+                                           adjustment_rows(t->primes, t->indemnites, t->retenues));
     if (!v) return;
     const auto saved = components::run_service(&tab, [&](db::Session& s) {
         write(s, *person, v->amount(str("primes")), v->amount(str("indemn")), v->amount(str("retenues")));

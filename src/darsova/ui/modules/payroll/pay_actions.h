@@ -39,9 +39,9 @@ struct Totals {
     Decimal primes, indemnites, retenues;
 };
 // The adjustments of the selected person's chosen month: `totals` read (required: a failed read is
-// shown once and stops here; it opens nothing), the form, then write(session, person, primes,
-// allowances, deductions) in one write transaction and a reload, the person's row made current
-// again when `reselect`.
+// shown once and stops here; it opens nothing), the form, then, when the user changed a total,
+// write(session, person, primes, allowances, deductions) in one write transaction and a reload,
+// the person's row made current again when `reselect`. Confirmed unchanged, it writes nothing.
 void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QString&)>& totals,
             const std::function<void(db::Session&, Id, const Money&, const Money&, const Money&)>& write,
             bool reselect);

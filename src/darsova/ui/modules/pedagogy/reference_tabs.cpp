@@ -172,7 +172,13 @@ RefTab* rooms_tab(AppContext& ctx, bool can_edit) {
         return QVariantMap{{"nom", r.nom}, {"cap", static_cast<qlonglong>(r.capacite)}, {"actif", r.actif}};
     };
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
-        return ps::save_room(s, actor, txt(d, "nom"), num(d, "cap"), id, flag(d)).id;
+        if (!id) return ps::save_room(s, actor, txt(d, "nom"), num(d, "cap"), id, flag(d)).id;
+        // An edit sends what the user changed: a capacity beyond the field's range stays as stored.
+        ps::RoomChange change;
+        if (d.changed(QStringLiteral("nom"))) change.nom = txt(d, "nom");
+        if (d.changed(QStringLiteral("cap"))) change.capacity = num(d, "cap");
+        if (d.changed(QStringLiteral("actif"))) change.active = flag(d);
+        return ps::update_room(s, actor, *id, change).id;
     };
     return new RefTab(ctx, i18n::tr_all({"pedagogy.room", "pedagogy.capacity", "pedagogy.active"}),
                       {text("nom", "pedagogy.room"),
@@ -206,7 +212,14 @@ RefTab* districts_tab(AppContext& ctx, bool can_edit) {
         // A fee of 0 is no fee: the district's pupils ride at their group's fee.
         const Money fee = d.amount(QStringLiteral("fee"));
         const std::optional<Money> tarif = fee.sign() > 0 ? std::optional<Money>(fee) : std::nullopt;
-        return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
+        if (!id) return ps::save_district(s, actor, txt(d, "fr"), txt(d, "ar"), tarif, id, flag(d)).id;
+        // An edit sends what the user changed; the rest stays as stored.
+        ps::DistrictChange change;
+        if (d.changed(QStringLiteral("fr"))) change.nom_fr = txt(d, "fr");
+        if (d.changed(QStringLiteral("ar"))) change.nom_ar = std::optional<QString>(txt(d, "ar"));
+        if (d.changed(QStringLiteral("fee"))) change.tarif = tarif;
+        if (d.changed(QStringLiteral("actif"))) change.active = flag(d);
+        return ps::update_district(s, actor, *id, change).id;
     };
     return new RefTab(
         ctx,

@@ -199,13 +199,13 @@ void AlertsTab::edit() {
         load_delays();
         return;
     }
-    const auto values =
-        components::ask(this, (*row)->label,
-                        {components::FormRow(QStringLiteral("delays"), i18n::tr("settings.delays_hint"),
-                                             QStringLiteral("text"), (*row)->delays),
-                         components::FormRow(QStringLiteral("on"), i18n::tr("pedagogy.active"),
-                                             QStringLiteral("check"), (*row)->active)});
-    if (!values || values->unchanged()) return;  // nothing changed: nothing to write
+    const auto values = components::ask_changes(
+        this, (*row)->label,
+        {components::FormRow(QStringLiteral("delays"), i18n::tr("settings.delays_hint"),
+                             QStringLiteral("text"), (*row)->delays),
+         components::FormRow(QStringLiteral("on"), i18n::tr("pedagogy.active"), QStringLiteral("check"),
+                             (*row)->active)});
+    if (!values) return;
     const QString delays = values->value(QStringLiteral("delays")).toString();
     const bool on = values->value(QStringLiteral("on")).toBool();
     const auto saved = components::run_service(

@@ -83,20 +83,29 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
 void GroupForm::save() {
     if (!save_button->isEnabled()) return;
     const QVariant quartier = district->currentData();
-    const long long cap = capacity->value();
-    const Money tarif = fee->money();
-    const QString remark = remarks->text().trimmed();
+    // No district to choose: an identifier that names none, which the service refuses.
+    const std::int64_t quartier_id = quartier.isValid() ? quartier.toLongLong() : 0;
     const auto id = group_id;
     const auto actor = ctx.actor;
+    if (!id) {
+        state.commit(
+            this,
+            [&](db::Session& s) {
+                return ts::save_transport_group(s, actor, quartier_id, capacity->value(), fee->money(),
+                                                remarks->text().trimmed())
+                    .id;
+            },
+            group_id);
+        return;
+    }
+    // An edit sends what the user changed: a value the form could not show as stored stays so.
+    ts::TransportGroupChange change;
+    change.quartier_id = state.given(district, quartier_id);
+    change.capacity = state.given<long long>(capacity, capacity->value());
+    change.tarif = state.given(fee, fee->money());
+    change.remarks = state.given(remarks, remarks->text().trimmed());
     state.commit(
-        this,
-        [&](db::Session& s) {
-            // No district to choose: an identifier that names none, which the service refuses.
-            return ts::save_transport_group(s, actor, quartier.isValid() ? quartier.toLongLong() : 0, cap,
-                                            tarif, remark, id)
-                .id;
-        },
-        group_id);
+        this, [&](db::Session& s) { return ts::update_transport_group(s, actor, *id, change).id; }, group_id);
 }
 
 }  // namespace darsova::ui::transport

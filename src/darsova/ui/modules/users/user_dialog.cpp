@@ -91,9 +91,11 @@ void UserDialog::save() {
             return security::create_user(s, ctx.actor, full, login, password, code).id;
         });
     } else {
+        // What the user changed: a stored role the list no longer offers stays the account's.
         const std::int64_t id = *user_id;
+        const security::UserChange change{state.given(name, full), state.given(role, code)};
         saved = components::run_service(
-            this, [&](db::Session& s) { return security::update_user(s, ctx.actor, id, full, code).id; });
+            this, [&](db::Session& s) { return security::change_user(s, ctx.actor, id, change).id; });
     }
     if (!saved) return;
     user_id = *saved;
