@@ -15,7 +15,7 @@ using components::FormRow;
 }  // namespace
 
 void reload_and_select(PayTab& tab, Id person_id) {
-    tab.reload();
+    tab.ctx.changed(&tab);
     tab.table->select_id(person_id);
 }
 
@@ -63,7 +63,7 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
     if (reselect)
         reload_and_select(tab, *person);
     else
-        tab.reload();
+        tab.ctx.changed(&tab);
 }
 
 void settle(PayTab& tab, const std::function<Decimal(db::Session&, Id, const QString&)>& rest,
@@ -100,7 +100,7 @@ void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write
     if (!components::confirm(&tab,
                              i18n::tr("payroll.confirm_close", {{"month", tab.mois().value_or(QString())}})))
         return;
-    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.reload();
+    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.ctx.changed(&tab);
 }
 
 void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QString&)>& write) {
@@ -109,7 +109,8 @@ void reopen(PayTab& tab, const std::function<void(db::Session&, Id, const QStrin
     const auto why =
         components::prompts().get_text(&tab, i18n::tr("payroll.reopen"), i18n::tr("payroll.reopen_reason"));
     if (!why) return;
-    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person, *why); })) tab.reload();
+    if (components::run_service(&tab, [&](db::Session& s) { write(s, *person, *why); }))
+        tab.ctx.changed(&tab);
 }
 
 }  // namespace darsova::ui::payroll::pay_actions

@@ -273,7 +273,7 @@ void TeacherPayTab::validate_hours() {
     if (!validated) return;
     components::prompts().info(
         this, i18n::tr("payroll.hours_validated", {{"n", static_cast<long long>(*validated)}}));
-    reload();
+    ctx.changed(this);
 }
 
 // ---- Adjustments, computation and advances ------------------------------------------------------
@@ -448,7 +448,7 @@ void TeacherPayTab::convention() {
         },
         QStringLiteral("common.saved"));
     if (!saved) return;
-    reload();
+    ctx.changed(this);
     if (mode == pay_mode::POURCENTAGE && !groups.empty() &&
         components::confirm(this, i18n::tr("payroll.ask_group_rates")))
         group_rates(*tid, *v, groups);
@@ -471,7 +471,7 @@ void TeacherPayTab::group_rates(Id tid, const components::FieldValues& v,
     });
     // "Saved" only when rates were written: finding no convention to carry them is not a success.
     if (written == true) components::prompts().info(this, i18n::tr("common.saved"));
-    reload();
+    ctx.changed(this);
 }
 
 void TeacherPayTab::monthly_salary() {
@@ -491,7 +491,7 @@ void TeacherPayTab::monthly_salary() {
                 .id;
         },
         QStringLiteral("common.saved"));
-    if (saved) reload();
+    if (saved) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::payroll
