@@ -194,6 +194,36 @@ TEST_F(AttendanceHistoryTest, ParentAlertsThresholdParentChoiceAndOrder) {
     EXPECT_EQ(alerts(2).back().eleve, "Few Cat");
 }
 
+// The dashboard's two counts read no student row: each must still agree with the listing it
+// stands for, on the same marks (two students over three, one of them archived).
+TEST_F(AttendanceHistoryTest, CountsAgreeWithTheListsTheyStandFor) {
+    const Id kept = enrol_named(grp, "Kept", "A", kSlotFrom);
+    const Id other = enrol_named(grp, "Other", "B", kSlotFrom);
+    const Id gone = enrol_named(grp, "Gone", "C", kSlotFrom);
+    for (int week = 0; week < 4; ++week)
+        take(kSlotFrom.addDays(7 * week), {{kept, week < 3 ? "ABSENT" : "JUSTIFIE"},
+                                           {other, week == 0 ? "ABSENT" : "RETARD"},
+                                           {gone, week < 3 ? "JUSTIFIE" : "PRESENT"}});
+    write([&](db::Session& s) {
+        auto e = db::get<models::Eleve>(s, student_of(gone));
+        e.statut = QStringLiteral("ARCHIVE");
+        db::update(s, e);
+    });
+    read([&](db::Session& s) {
+        int listed = 0;
+        for (const auto& [student, n] : as::absence_counts(s, kSlotFrom, kToday)) listed += n;
+        EXPECT_EQ(listed, 8);
+        EXPECT_EQ(as::absence_total(s, kSlotFrom, kToday), listed);
+        EXPECT_EQ(as::absence_total(s, kSlotFrom.addDays(7), kSlotFrom.addDays(7)), 2);
+        for (const int threshold : {-1, 0, 1, 3, 4, 5}) {
+            SCOPED_TRACE(threshold);
+            EXPECT_EQ(as::parent_alert_count(s, threshold, kSlotFrom, kToday),
+                      static_cast<long long>(as::parent_alerts(s, threshold, kSlotFrom, kToday).size()));
+        }
+        EXPECT_EQ(as::parent_alert_count(s, 3, kSlotFrom, kToday), 1);
+    });
+}
+
 TEST_F(AttendanceHistoryTest, ReadsTakeTheSameQueriesWhateverTheNumberOfStudents) {
     const auto statements = [&](int students) {
         std::vector<std::pair<Id, QString>> marks;

@@ -83,7 +83,7 @@ void FirstScreenWarmup::read_part(int part) {
                     // beside the indicators read above.
                     const auto [first, last] =
                         services::common::month_bounds(services::common::month_key(today));
-                    services::attendance::absence_counts(s, first, last);
+                    services::attendance::absence_total(s, first, last);
                     if (!stop_) services::attendance::unresolved_past_sessions(s, year, today);
                 }
             }

@@ -113,19 +113,55 @@ std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDat
     return out;
 }
 
-std::map<std::int64_t, int> absence_counts(db::Session& s, const QDate& start, const QDate& end) {
-    // The statuses written out in the statement, as the partial index of absence marks names them
-    // (migration 0012): the planner then reads only the absences of each occurrence, not its
-    // every mark. They are fixed codes of this program, never a user's text.
+namespace {
+
+// The statuses written out in a statement, as the partial index of absence marks names them
+// (migration 0012): the planner then reads only the absences of each occurrence, not its every
+// mark. They are fixed codes of this program, never a user's text.
+const std::string& absence_status_list() {
     static const std::string statuses = [] {
         std::string list;
         for (const QString& code : ABSENCE_STATUSES)
             list += (list.empty() ? "'" : ", '") + code.toStdString() + "'";
         return list;
     }();
-    auto st = s.prepare(std::string("SELECT ig.eleve_id, COUNT(*)") + kMarksJoin +
-                        " WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (" + statuses +
-                        ") GROUP BY ig.eleve_id");
+    return statuses;
+}
+
+// The period's absence marks with their student, grouped by student: "ig.eleve_id", "n".
+std::string absences_by_student() {
+    return std::string("SELECT ig.eleve_id, COUNT(*) AS n") + kMarksJoin +
+           " WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (" + absence_status_list() +
+           ") GROUP BY ig.eleve_id";
+}
+
+}  // namespace
+
+long long absence_total(db::Session& s, const QDate& start, const QDate& end) {
+    // Every mark belongs to one group enrolment (a required key the database holds), so the marks
+    // are counted without reading their enrolments: that look-up, and the grouping by student,
+    // were most of the dashboard's absence count, and grew faster than the marks.
+    return s
+        .scalar<long long>(
+            "SELECT COUNT(*) FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr "
+            "ON sr.id = p.seance_realisee_id WHERE sr.date_seance BETWEEN ? AND ? AND p.statut IN (" +
+                absence_status_list() + ")",
+            start, end)
+        .value_or(0);
+}
+
+long long parent_alert_count(db::Session& s, int threshold, const QDate& start, const QDate& end) {
+    if (threshold <= 0) return 0;
+    return s
+        .scalar<long long>("SELECT COUNT(*) FROM (" + absences_by_student() +
+                               " HAVING COUNT(*) >= ?) a JOIN \"ELEVES\" e ON e.id = a.eleve_id "
+                               "WHERE e.statut = 'ACTIF'",
+                           start, end, threshold)
+        .value_or(0);
+}
+
+std::map<std::int64_t, int> absence_counts(db::Session& s, const QDate& start, const QDate& end) {
+    auto st = s.prepare(absences_by_student());
     st.bind(1, db::to_sql(start));
     st.bind(2, db::to_sql(end));
     std::map<std::int64_t, int> out;

@@ -67,6 +67,12 @@ int attendance_rate(int attended, int total);
 // are not listed.
 std::map<std::int64_t, int> absence_counts(db::Session& s, const QDate& start, const QDate& end);
 
+// How many absence marks the period holds, all students together: the sum of absence_counts.
+long long absence_total(db::Session& s, const QDate& start, const QDate& end);
+
+// How many students parent_alerts would list, without reading their parents.
+long long parent_alert_count(db::Session& s, int threshold, const QDate& start, const QDate& end);
+
 // The active students with at least `threshold` absences in the period (0 or less: alerts off,
 // none), with the parent to warn: the main contact first, then the financial guardian, then the
 // oldest link. Most absences first, then by full name in character order.

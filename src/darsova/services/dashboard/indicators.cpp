@@ -146,8 +146,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
         },
         today);
 
-    long long absences_month = 0;
-    for (const auto& [student, n] : attendance::absence_counts(s, first, last)) absences_month += n;
+    const long long absences_month = attendance::absence_total(s, first, last);
 
     out.threshold = settings::absence_threshold(s);
     const auto found = school_year(s, year_id);
@@ -155,9 +154,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     const QDate window_start = found ? found->start : today.addDays(-365);
     const QDate window_end = found ? found->end : today;
     const long long parent_alerts =
-        out.threshold > 0 ? static_cast<long long>(
-                                attendance::parent_alerts(s, out.threshold, window_start, window_end).size())
-                          : 0;
+        attendance::parent_alert_count(s, out.threshold, window_start, window_end);
     out.centre_name = settings::get(s, QStringLiteral("centre.nom"));
     out.year_label = found ? found->label : QString();
 
