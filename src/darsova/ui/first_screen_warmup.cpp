@@ -6,9 +6,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/attendance/history.h"
 #include "darsova/services/attendance/roll_call.h"
-#include "darsova/services/common.h"
 #include "darsova/services/dashboard/indicators.h"
 #include "darsova/services/dashboard/series.h"
 #include "darsova/services/pedagogy/structure.h"
@@ -78,14 +76,10 @@ void FirstScreenWarmup::read_part(int part) {
                     ds::read_indicators(s, year, today, zero, zero);
                     break;
                 }
-                default: {
-                    // The heaviest of the indicators' reads, and the alert's count of sessions,
-                    // beside the indicators read above.
-                    const auto [first, last] =
-                        services::common::month_bounds(services::common::month_key(today));
-                    services::attendance::absence_total(s, first, last);
-                    if (!stop_) services::attendance::unresolved_past_sessions(s, year, today);
-                }
+                default:
+                    // The alert's count of past sessions left planned, which the indicators do
+                    // not read.
+                    services::attendance::unresolved_past_sessions(s, year, today);
             }
         });
     } catch (...) {
