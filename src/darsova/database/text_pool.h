@@ -16,7 +16,10 @@ namespace darsova::db {
 class TextPool {
   public:
     // The column's text of the current row; NULL reads as the empty text.
-    QString text(const Statement& st, int col);
+    QString text(const Statement& st, int col) { return shared(st, col); }
+    // The same text as kept by the pool, valid while the pool lives: rows held for a while before
+    // they are copied out keep a pointer instead of a share.
+    const QString& shared(const Statement& st, int col);
 
   private:
     struct Hash {

@@ -150,37 +150,35 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
 
     // The listed dues, only the columns the list shows: the whole year's unpaid dues pass through
     // here, in one walk of the index of the dues still owed (no count first: that was a second
-    // walk); the texts that repeat from due to due are read once each. The student's columns are
-    // filled once their students are read.
-    std::vector<UnpaidRow> out;
-    std::vector<Id> student_ids;  // beside the rows: the rows are too large to walk again for them
+    // walk); the texts that repeat from due to due are read once each. They wait in a compact
+    // form until their students are read, and the rows are then written once, in one pass, with
+    // their student's texts: a whole centre's rows are larger than the processor's cache, and
+    // growing or walking them again cost more than reading them.
+    struct PendingDue {
+        Id id, eleve_id;
+        Decimal net, paye;
+        QDate date_limite;
+        const QString *mois, *categorie, *libelle;
+    };
+    db::TextPool texts;
+    std::vector<PendingDue> dues;
+    std::vector<Id> student_ids;
     {
-        db::TextPool texts;
-        Echeance due;  // the due being read, for its amounts' rules
         auto st = bound(
             "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
             "FROM \"ECHEANCES\" " +
             where + " ORDER BY date_limite, eleve_id");
         while (st.step()) {
             // As the mapper reads a money column: to the cent.
-            due.montant_net = db::from_sql<Decimal>(st, 5).quantize(2);
-            due.montant_paye = db::from_sql<Decimal>(st, 6).quantize(2);
-            due.date_limite = db::from_sql<QDate>(st, 7);
-            UnpaidRow& row = out.emplace_back();
-            row.echeance_id = st.column_int64(0);
-            row.eleve_id = st.column_int64(1);
-            student_ids.push_back(row.eleve_id);
-            row.mois = texts.text(st, 2);
-            row.categorie = texts.text(st, 3);
-            row.libelle = texts.text(st, 4);
-            row.net = Money::of(due.montant_net);
-            row.paye = Money::of(due.montant_paye);
-            row.reste = Money::of(due.reste());
-            row.date_limite = due.date_limite;
-            row.statut = due.statut(today);
+            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1),
+                                      db::from_sql<Decimal>(st, 5).quantize(2),
+                                      db::from_sql<Decimal>(st, 6).quantize(2), db::from_sql<QDate>(st, 7),
+                                      &texts.shared(st, 2), &texts.shared(st, 3), &texts.shared(st, 4)});
+            student_ids.push_back(dues.back().eleve_id);
         }
     }
-    if (out.empty()) return out;
+    std::vector<UnpaidRow> out;
+    if (dues.empty()) return out;
 
     // Their students with their links and linked guardians, in one query walked in student then
     // link order: only the columns shown are read, and each student's texts are made once and
@@ -252,21 +250,28 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         if (student.id != 0) keep_student();
     }
 
-    // The dues of one due date come in student order: each search starts where the last one
-    // ended, and goes back to the start when the identifiers start again.
-    auto next_student = students.begin();
-    for (UnpaidRow& row : out) {
-        if (next_student == students.end() || next_student->first > row.eleve_id)
-            next_student = students.begin();
-        const auto student = std::lower_bound(next_student, students.end(), row.eleve_id,
-                                              [](const auto& entry, Id id) { return entry.first < id; });
-        if (student == students.end() || student->first != row.eleve_id)
-            throw NotFound(QStringLiteral("ELEVES"), row.eleve_id);
-        next_student = student;
-        row.eleve_code = student->second.code;
-        row.eleve_nom = student->second.nom;
-        row.parent = student->second.parent;
-        row.telephone = student->second.telephone;
+    // Every student of a due is found (a due's student is a required key), so the students stand
+    // beside their sorted identifiers, which are searched instead: eight bytes a student, they stay
+    // in the processor's cache where the students' texts do not. The dues of one due date come in
+    // student order: each search starts where the last one ended, and goes back to the start when
+    // the identifiers start again.
+    for (std::size_t i = 0; i < student_ids.size(); ++i)
+        if (i >= students.size() || students[i].first != student_ids[i])
+            throw NotFound(QStringLiteral("ELEVES"), student_ids[i]);
+    out.reserve(dues.size());
+    Echeance due;  // the due being written, for its amounts' rules
+    auto next_id = student_ids.cbegin();
+    for (const PendingDue& pending : dues) {
+        if (next_id == student_ids.cend() || *next_id > pending.eleve_id) next_id = student_ids.cbegin();
+        next_id = std::lower_bound(next_id, student_ids.cend(), pending.eleve_id);
+        const Student& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())].second;
+        due.montant_net = pending.net;
+        due.montant_paye = pending.paye;
+        due.date_limite = pending.date_limite;
+        out.push_back(UnpaidRow{pending.id, pending.eleve_id, student.code, student.nom, student.parent,
+                                student.telephone, *pending.mois, *pending.categorie, *pending.libelle,
+                                Money::of(due.montant_net), Money::of(due.montant_paye),
+                                Money::of(due.reste()), due.date_limite, due.statut(today)});
     }
     return out;
 }
