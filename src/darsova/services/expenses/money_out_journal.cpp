@@ -5,6 +5,7 @@
 
 #include "darsova/database/sql_value.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/database/text_pool.h"
 
 namespace darsova::services::expenses {
 
@@ -107,17 +108,21 @@ bool reads(const SourceSet& sources, Family family) {
     return false;
 }
 
+// A year's journal holds tens of thousands of lines whose category, pay month and person repeat:
+// each distinct text is made once and shared, and so is the source's code.
 void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const QDate& end,
                  const std::optional<QString>& category, std::vector<Outflow>& out) {
+    db::TextPool texts;
+    const QString source = QString::fromLatin1(q.source);
     const auto add = [&](const db::Statement& st) {
         Outflow o;
         o.source_id = st.column_int64(0);
         o.date = st.get<QDate>(1);
-        o.category = st.column_text(2);
-        o.label = st.column_text(3);
-        o.beneficiary = st.column_text(4);
+        o.category = texts.text(st, 2);
+        o.label = texts.text(st, 3);
+        o.beneficiary = texts.text(st, 4);
         o.amount = Decimal::from_mantissa(st.column_int64(5), 2);
-        o.source = QString::fromLatin1(q.source);
+        o.source = source;
         out.push_back(std::move(o));
     };
     if (category && *q.category_sql)
@@ -128,7 +133,8 @@ void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const
 
 bool newer(const Outflow& a, const Outflow& b) {
     if (a.date != b.date) return a.date > b.date;
-    if (a.source != b.source) return a.source > b.source;
+    // The lines of one source share its code's text: no need to compare it with itself.
+    if (a.source.constData() != b.source.constData() && a.source != b.source) return a.source > b.source;
     return a.source_id > b.source_id;
 }
 

@@ -1,5 +1,6 @@
 #include "darsova/services/expenses/reads.h"
 
+#include <QHash>
 #include <algorithm>
 
 #include "darsova/database/base.h"
@@ -50,19 +51,26 @@ Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter)
 
     Journal out;
     out.total = expenses::ZERO;
-    std::map<QString, std::size_t> position;  // code -> index in by_category
+    // code -> index in by_category, which holds its label: one hashed lookup a line, the labels'
+    // map only at a category's first line.
+    QHash<QString, std::size_t> position;
     for (auto& line : expenses::visible_outflows(s, actor, filter.start, filter.end, code)) {
         if (!filter.with_payroll && line.source != QLatin1String("DEPENSE")) continue;
         if (!needle.isEmpty() &&
             !text::fold_case(line.label + QLatin1Char(' ') + line.beneficiary).contains(needle))
             continue;
-        const auto known = labels.find(line.category);
-        const QString label = known == labels.end() ? line.category : known->second;
-        const auto [at, first] = position.emplace(line.category, out.by_category.size());
-        if (first) out.by_category.push_back({line.category, label, expenses::ZERO});
-        out.by_category[at->second].total += line.amount;
+        auto at = position.constFind(line.category);
+        if (at == position.cend()) {
+            const auto known = labels.find(line.category);
+            out.by_category.push_back(
+                {line.category, known == labels.end() ? line.category : known->second, expenses::ZERO});
+            at = position.insert(line.category, out.by_category.size() - 1);
+        }
+        CategoryTotal& total = out.by_category[*at];
+        total.total += line.amount;
         out.total += line.amount;
-        out.lines.push_back({std::move(line), label});
+        QString label = total.label;
+        out.lines.push_back({std::move(line), std::move(label)});
     }
     // Stable: equal totals keep the order of their newest line.
     std::stable_sort(out.by_category.begin(), out.by_category.end(),

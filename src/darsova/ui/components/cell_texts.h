@@ -37,7 +37,12 @@ class CellTexts {
     };
     std::unordered_map<std::pair<Decimal::Int, int>, QString, AmountHash> money_;
     std::map<QDate, QString> dates_;
-    std::map<QString, QString> texts_;
+    struct TextHash {
+        std::size_t operator()(const QString& key) const noexcept { return qHash(key); }
+    };
+    // Hashed too: a list asks for one of these on every row. Node-based, so the texts handed out
+    // stay where they are as others are added.
+    std::unordered_map<QString, QString, TextHash> texts_;
 };
 
 }  // namespace darsova::ui::components
