@@ -83,23 +83,29 @@ std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDat
                                                       std::optional<std::int64_t> eleve_id) {
     // Every mark of the period is counted, so the status filter and, without a group or student
     // filter, the enrolments are left out of the join: over a year of marks that halves the read.
-    // Codes outside STATUSES cannot be stored, and are not added up below.
+    // One sum per status rather than a GROUP BY: a year holds hundreds of thousands of marks, and
+    // grouping sorted each of them by its status's text. The statuses are this program's fixed
+    // codes, never a user's text; codes outside STATUSES cannot be stored, and are not added up.
     const bool by_enrolment = given(group_id) || given(eleve_id);
-    std::string sql =
-        "SELECT p.statut, COUNT(*) FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = "
-        "p.seance_realisee_id";
+    std::string sql = "SELECT ";
+    for (std::size_t k = 0; k < STATUSES.size(); ++k)
+        sql +=
+            std::string(k ? ", " : "") + "COALESCE(SUM(p.statut = '" + STATUSES[k].toStdString() + "'), 0)";
+    sql += " FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id";
     if (by_enrolment) sql += " JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
     sql += " WHERE sr.date_seance BETWEEN ? AND ?";
     if (given(group_id)) sql += " AND ig.groupe_id = ?";
     if (given(eleve_id)) sql += " AND ig.eleve_id = ?";
-    auto st = s.prepare(sql + " GROUP BY p.statut");
+    auto st = s.prepare(sql);
     int i = 1;
     st.bind(i++, db::to_sql(start));
     st.bind(i++, db::to_sql(end));
     if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
     if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
     std::map<QString, int> counts;
-    while (st.step()) counts[st.column_text(0)] = static_cast<int>(st.column_int64(1));
+    if (st.step())
+        for (std::size_t k = 0; k < STATUSES.size(); ++k)
+            counts[STATUSES[k]] = static_cast<int>(st.column_int64(static_cast<int>(k)));
 
     std::vector<std::pair<QString, int>> out;
     int total = 0;
