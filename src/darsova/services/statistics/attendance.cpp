@@ -31,11 +31,16 @@ std::vector<GroupAttendance> attendance_by_group(db::Session& s, const QDate& st
     };
     std::vector<Tally> tallies;
     QHash<QString, std::size_t> position;
+    // The marks are counted by enrolment first, from the index that holds their occurrence, status
+    // and enrolment, and only then named: a year holds over a million marks on a large centre,
+    // but a few thousand enrolments, each looked up once rather than once per mark.
     s.each(
-        "SELECT ig.nom_groupe_inscription, p.statut, COUNT(*), MIN(p.id) FROM \"PRESENCES\" p "
-        "JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id "
-        "JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id "
-        "WHERE sr.date_seance BETWEEN ? AND ? GROUP BY ig.nom_groupe_inscription, p.statut",
+        "SELECT ig.nom_groupe_inscription, m.statut, SUM(m.n), MIN(m.first) FROM ("
+        "SELECT p.inscription_groupe_id AS enrolment, p.statut AS statut, COUNT(*) AS n, MIN(p.id) AS first "
+        "FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id "
+        "WHERE sr.date_seance BETWEEN ? AND ? GROUP BY p.inscription_groupe_id, p.statut) m "
+        "JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = m.enrolment GROUP BY ig.nom_groupe_inscription, "
+        "m.statut",
         [&](const db::Statement& st) {
             const QString name = st.column_text(0);
             auto it = position.constFind(name);
