@@ -352,7 +352,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                          };
                      }});
     // The reference tabs, each on its first row.
-    using Tab = ui_::components::RefTab* (*)(ui_::components::AppContext&, bool);
+    using Tab = ui_::components::RefTab* (*)(ui_::components::AppContext&, bool, QWidget*);
     const std::pair<const char*, Tab> reference_tabs[] = {
         {"levels", ui_::pedagogy::levels_tab},       {"cycles", ui_::pedagogy::cycles_tab},
         {"subjects", ui_::pedagogy::subjects_tab},   {"rooms", ui_::pedagogy::rooms_tab},
@@ -360,7 +360,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
     };
     for (const auto& [name, tab] : reference_tabs)
         cases.push_back({name, [&, tab]() -> OpenAndSave {
-                             return [&, tab] { return saved_first_row(tab(ctx, true)); };
+                             return [&, tab] { return saved_first_row(tab(ctx, true, nullptr)); };
                          }});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

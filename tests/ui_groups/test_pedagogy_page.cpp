@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/amount_field.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/pedagogy/pedagogy_page.h"
 #include "darsova/ui/modules/pedagogy/subject_levels_tab.h"
@@ -45,15 +46,15 @@ TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
     page.refresh();
 
     // Without a setting, the open year that starts last carries the star; newest first.
-    EXPECT_EQ(cell(page.years->table, 0, 0), QStringLiteral("2025-2026"));
-    EXPECT_EQ(cell(page.years->table, 0, 6), QStringLiteral("\u2605"));
-    EXPECT_EQ(cell(page.years->table, 1, 6), QString());
+    EXPECT_EQ(cell(page.years()->table, 0, 0), QStringLiteral("2025-2026"));
+    EXPECT_EQ(cell(page.years()->table, 0, 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(cell(page.years()->table, 1, 6), QString());
 
-    page.years->table->select_id(older);
+    page.years()->table->select_id(older);
     page.btn_active->click();
     ASSERT_TRUE(ctx.year_id.has_value());
     EXPECT_EQ(*ctx.year_id, older);
-    EXPECT_EQ(cell(page.years->table, row_of(page.years->table, older), 6), QStringLiteral("\u2605"));
+    EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, older), 6), QStringLiteral("\u2605"));
     EXPECT_EQ(prompts.count(PromptKind::Info), 1);
 }
 
@@ -63,7 +64,7 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     auto ctx = context({QStringLiteral("parametres.gerer")});
     PedagogyPage page(ctx);
     page.refresh();
-    page.years->table->select_id(year);
+    page.years()->table->select_id(year);
 
     prompts.answer_confirm(false);
     page.btn_close->click();
@@ -75,12 +76,12 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     page.btn_close->click();
     const auto stored = read([&](db::Session& s) { return db::get<models::AnneeScolaire>(s, year); });
     EXPECT_EQ(stored.statut, QStringLiteral("CLOTUREE"));
-    EXPECT_EQ(cell(page.years->table, row_of(page.years->table, year), 3), i18n::tr("status.CLOTUREE"));
+    EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, year), 3), i18n::tr("status.CLOTUREE"));
 
     // The list is made stale on purpose: the stored status decides, and the question says so.
     write([&](db::Session& s) { ps::set_year_status(s, admin, year, false); });
     prompts.answer_confirm(true);
-    page.years->table->select_id(year);
+    page.years()->table->select_id(year);
     page.btn_close->click();
     const QStringList asked = prompts.texts(PromptKind::Confirm);
     ASSERT_EQ(asked.size(), 3);
@@ -94,19 +95,19 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     auto settings_only = context({QStringLiteral("parametres.gerer")});
     PedagogyPage a(settings_only);
     a.refresh();
-    EXPECT_FALSE(a.years->btn_save->isEnabled());
-    EXPECT_FALSE(a.rooms->btn_new->isEnabled());
-    EXPECT_FALSE(a.subject_levels->btn_save->isEnabled());
-    EXPECT_TRUE(a.districts->btn_save->isEnabled());
+    EXPECT_FALSE(a.years()->btn_save->isEnabled());
+    EXPECT_FALSE(a.rooms()->btn_new->isEnabled());
+    EXPECT_FALSE(a.subject_levels()->btn_save->isEnabled());
+    EXPECT_TRUE(a.districts()->btn_save->isEnabled());
     EXPECT_TRUE(a.btn_active->isEnabled());
     EXPECT_TRUE(a.btn_close->isEnabled());
 
     auto pedagogy_only = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage b(pedagogy_only);
     b.refresh();
-    EXPECT_TRUE(b.cycles->btn_save->isEnabled());
-    EXPECT_TRUE(b.subject_levels->btn_save->isEnabled());
-    EXPECT_FALSE(b.districts->btn_save->isEnabled());
+    EXPECT_TRUE(b.cycles()->btn_save->isEnabled());
+    EXPECT_TRUE(b.subject_levels()->btn_save->isEnabled());
+    EXPECT_FALSE(b.districts()->btn_save->isEnabled());
     EXPECT_FALSE(b.btn_active->isEnabled());
     EXPECT_FALSE(b.btn_close->isEnabled());
     EXPECT_FALSE(b.btn_close->isHidden());
@@ -130,14 +131,14 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     PedagogyPage page(ctx);
     page.refresh();
 
-    page.tabs->setCurrentWidget(page.districts);
-    page.districts->table->select_id(district);
-    page.districts->btn_save->click();
-    page.tabs->setCurrentWidget(page.years);
-    page.years->table->select_id(year);
-    static_cast<QLineEdit*>(page.years->widgets.at(QStringLiteral("libelle")))
+    page.tabs->setCurrentWidget(page.districts_tab);
+    page.districts()->table->select_id(district);
+    page.districts()->btn_save->click();
+    page.tabs->setCurrentWidget(page.years_tab);
+    page.years()->table->select_id(year);
+    static_cast<QLineEdit*>(page.years()->widgets.at(QStringLiteral("libelle")))
         ->setText(QStringLiteral("2025/2026"));
-    page.years->btn_save->click();
+    page.years()->btn_save->click();
 
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     read([&](db::Session& s) {
@@ -279,16 +280,16 @@ TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage page(ctx);
     page.refresh();
-    page.tabs->setCurrentWidget(page.rooms);
-    page.rooms->table->select_id(room);
-    ASSERT_EQ(page.rooms->current_id, room);
-    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms->widgets.at(QStringLiteral("cap")))->value(), 650);
-    page.rooms->btn_save->click();
+    page.tabs->setCurrentWidget(page.rooms_tab);
+    page.rooms()->table->select_id(room);
+    ASSERT_EQ(page.rooms()->current_id, room);
+    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->value(), 650);
+    page.rooms()->btn_save->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn) + prompts.count(PromptKind::Critical), 0);
     EXPECT_EQ(read([&](db::Session& s) { return db::get<models::Salle>(s, room).capacite; }), 650);
     // A new row is offered the usual range again.
-    page.rooms->btn_new->click();
-    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms->widgets.at(QStringLiteral("cap")))->maximum(), 500);
+    page.rooms()->btn_new->click();
+    EXPECT_EQ(static_cast<QSpinBox*>(page.rooms()->widgets.at(QStringLiteral("cap")))->maximum(), 500);
 }
 
 }  // namespace

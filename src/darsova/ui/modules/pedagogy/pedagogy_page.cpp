@@ -7,6 +7,7 @@
 #include "darsova/services/common.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/pedagogy/structure_reads.h"
+#include "darsova/ui/components/lazy_tab.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/tab_pages.h"
 #include "darsova/ui/components/widgets.h"
@@ -54,26 +55,37 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     connect(btn_close, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { toggle_year(); }); });
 
-    years = build_years_tab(can_manage);
-    tabs->addTab(years, i18n::tr("pedagogy.tab_years"));
-    cycles = cycles_tab(ctx, can_manage);
-    tabs->addTab(cycles, i18n::tr("pedagogy.tab_cycles"));
-    levels = levels_tab(ctx, can_manage);
-    tabs->addTab(levels, i18n::tr("pedagogy.tab_levels"));
-    subjects = subjects_tab(ctx, can_manage);
-    tabs->addTab(subjects, i18n::tr("pedagogy.tab_subjects"));
-    subject_levels = new SubjectLevelsTab(ctx);
-    tabs->addTab(subject_levels, i18n::tr("pedagogy.tab_subject_levels"));
-    rooms = rooms_tab(ctx, can_manage);
-    tabs->addTab(rooms, i18n::tr("pedagogy.tab_rooms"));
-    districts = districts_tab(ctx, actor.can(perm::PARAMETRES_GERER));
-    tabs->addTab(districts, i18n::tr("pedagogy.tab_districts"));
+    // Each tab is built on its first show: under the style sheet, building the seven reference
+    // tabs at once was most of the page's first open.
+    using components::LazyTab;
+    years_tab =
+        new LazyTab([this, can_manage](QWidget* holder) { return build_years_tab(can_manage, holder); });
+    tabs->addTab(years_tab, i18n::tr("pedagogy.tab_years"));
+    cycles_tab = new LazyTab(
+        [this, can_manage](QWidget* holder) { return pedagogy::cycles_tab(ctx, can_manage, holder); });
+    tabs->addTab(cycles_tab, i18n::tr("pedagogy.tab_cycles"));
+    levels_tab = new LazyTab(
+        [this, can_manage](QWidget* holder) { return pedagogy::levels_tab(ctx, can_manage, holder); });
+    tabs->addTab(levels_tab, i18n::tr("pedagogy.tab_levels"));
+    subjects_tab = new LazyTab(
+        [this, can_manage](QWidget* holder) { return pedagogy::subjects_tab(ctx, can_manage, holder); });
+    tabs->addTab(subjects_tab, i18n::tr("pedagogy.tab_subjects"));
+    subject_levels_tab = new LazyTab([this](QWidget* holder) { return new SubjectLevelsTab(ctx, holder); });
+    tabs->addTab(subject_levels_tab, i18n::tr("pedagogy.tab_subject_levels"));
+    rooms_tab = new LazyTab(
+        [this, can_manage](QWidget* holder) { return pedagogy::rooms_tab(ctx, can_manage, holder); });
+    tabs->addTab(rooms_tab, i18n::tr("pedagogy.tab_rooms"));
+    const bool can_districts = actor.can(perm::PARAMETRES_GERER);
+    districts_tab = new LazyTab([this, can_districts](QWidget* holder) {
+        return pedagogy::districts_tab(ctx, can_districts, holder);
+    });
+    tabs->addTab(districts_tab, i18n::tr("pedagogy.tab_districts"));
 
     // Connected last: adding the tabs reloads nothing.
     components::follow_tabs(this, tabs);
 }
 
-components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
+components::RefTab* PedagogyPage::build_years_tab(bool can_edit, QWidget* parent) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
         for (const auto& [y, is_active] : pr::year_rows(s)) {
@@ -114,7 +126,35 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit) {
         Field(QStringLiteral("fee"), i18n::tr("pedagogy.registration_fee"), QStringLiteral("money"), false,
               {}, 0, services::common::MAX_AMOUNT.to_double(), QStringLiteral("0.00"))};
     return new components::RefTab(ctx, columns, std::move(fields), rows, item, save, can_edit,
-                                  {btn_active, btn_close});
+                                  {btn_active, btn_close}, parent);
+}
+
+components::RefTab* PedagogyPage::years() {
+    return years_tab->content_as<components::RefTab>();
+}
+
+components::RefTab* PedagogyPage::cycles() {
+    return cycles_tab->content_as<components::RefTab>();
+}
+
+components::RefTab* PedagogyPage::levels() {
+    return levels_tab->content_as<components::RefTab>();
+}
+
+components::RefTab* PedagogyPage::subjects() {
+    return subjects_tab->content_as<components::RefTab>();
+}
+
+SubjectLevelsTab* PedagogyPage::subject_levels() {
+    return subject_levels_tab->content_as<SubjectLevelsTab>();
+}
+
+components::RefTab* PedagogyPage::rooms() {
+    return rooms_tab->content_as<components::RefTab>();
+}
+
+components::RefTab* PedagogyPage::districts() {
+    return districts_tab->content_as<components::RefTab>();
 }
 
 void PedagogyPage::refresh() {
@@ -126,18 +166,18 @@ bool PedagogyPage::auto_refresh() const {
 }
 
 void PedagogyPage::set_active() {
-    const auto id = selected(years);
+    const auto id = selected(years());
     if (!id) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { ps::set_active_year(s, ctx.actor, *id); },
         QStringLiteral("pedagogy.active_year_set"));
     if (!done) return;
     ctx.year_id = *id;
-    ctx.changed(years);
+    ctx.changed(years());
 }
 
 void PedagogyPage::toggle_year() {
-    const auto id = selected(years);
+    const auto id = selected(years());
     if (!id) return;
     // The stored status decides, not the list's cell, which may be out of date.
     const auto year = components::query([&](db::Session& s) { return pr::find_school_year(s, *id); });
@@ -149,7 +189,7 @@ void PedagogyPage::toggle_year() {
     if (!components::confirm(this, question)) return;
     const auto done = components::run_service(
         this, [&](db::Session& s) { ps::set_year_status(s, ctx.actor, *id, closing); });
-    if (done) ctx.changed(years);
+    if (done) ctx.changed(years());
 }
 
 }  // namespace darsova::ui::pedagogy

@@ -11,6 +11,10 @@
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
+namespace darsova::ui::components {
+class LazyTab;
+}
+
 namespace darsova::ui::pedagogy {
 
 class SubjectLevelsTab;
@@ -28,13 +32,21 @@ class PedagogyPage : public QWidget, public Page {
     QTabWidget* tabs = nullptr;
     QPushButton* btn_active = nullptr;
     QPushButton* btn_close = nullptr;
-    components::RefTab* years = nullptr;
-    components::RefTab* cycles = nullptr;
-    components::RefTab* levels = nullptr;
-    components::RefTab* subjects = nullptr;
-    SubjectLevelsTab* subject_levels = nullptr;
-    components::RefTab* rooms = nullptr;
-    components::RefTab* districts = nullptr;
+    // The tabs, each built on its first show (or on the first call of its accessor).
+    components::LazyTab* years_tab = nullptr;
+    components::LazyTab* cycles_tab = nullptr;
+    components::LazyTab* levels_tab = nullptr;
+    components::LazyTab* subjects_tab = nullptr;
+    components::LazyTab* subject_levels_tab = nullptr;
+    components::LazyTab* rooms_tab = nullptr;
+    components::LazyTab* districts_tab = nullptr;
+    components::RefTab* years();
+    components::RefTab* cycles();
+    components::RefTab* levels();
+    components::RefTab* subjects();
+    SubjectLevelsTab* subject_levels();
+    components::RefTab* rooms();
+    components::RefTab* districts();
 
   public slots:
     // Makes the selected year the active year; nothing without a selected row.
@@ -43,7 +55,7 @@ class PedagogyPage : public QWidget, public Page {
     void toggle_year();
 
   private:
-    components::RefTab* build_years_tab(bool can_edit);
+    components::RefTab* build_years_tab(bool can_edit, QWidget* parent);
 };
 
 }  // namespace darsova::ui::pedagogy

@@ -59,7 +59,7 @@ QString yes_no(bool v) {
     return i18n::tr(v ? "common.yes" : "common.no");
 }
 
-RefTab* cycles_tab(AppContext& ctx, bool can_edit) {
+RefTab* cycles_tab(AppContext& ctx, bool can_edit, QWidget* parent) {
     const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
@@ -87,10 +87,10 @@ RefTab* cycles_tab(AppContext& ctx, bool can_edit) {
                                     "pedagogy.order", "pedagogy.active"}),
                       {text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"),
                        text("ar", "pedagogy.label_ar"), order_field(), active_box()},
-                      rows, item, save, can_edit);
+                      rows, item, save, can_edit, {}, parent);
 }
 
-RefTab* levels_tab(AppContext& ctx, bool can_edit) {
+RefTab* levels_tab(AppContext& ctx, bool can_edit, QWidget* parent) {
     const services::Actor actor = ctx.actor;
     auto cycles = [](db::Session& s) {
         std::vector<components::ComboItem> out;
@@ -130,10 +130,10 @@ RefTab* levels_tab(AppContext& ctx, bool can_edit) {
         {Field(QStringLiteral("cycle"), i18n::tr("pedagogy.cycle"), QStringLiteral("combo"), true, cycles),
          text("code", "pedagogy.code"), text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
          order_field(), active_box()},
-        rows, item, save, can_edit);
+        rows, item, save, can_edit, {}, parent);
 }
 
-RefTab* subjects_tab(AppContext& ctx, bool can_edit) {
+RefTab* subjects_tab(AppContext& ctx, bool can_edit, QWidget* parent) {
     const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
@@ -155,10 +155,10 @@ RefTab* subjects_tab(AppContext& ctx, bool can_edit) {
         i18n::tr_all({"pedagogy.label_fr", "pedagogy.label_ar", "pedagogy.abbreviation", "pedagogy.active"}),
         {text("fr", "pedagogy.label_fr"), text("ar", "pedagogy.label_ar"),
          text("abbr", "pedagogy.abbreviation"), active_box()},
-        rows, item, save, can_edit);
+        rows, item, save, can_edit, {}, parent);
 }
 
-RefTab* rooms_tab(AppContext& ctx, bool can_edit) {
+RefTab* rooms_tab(AppContext& ctx, bool can_edit, QWidget* parent) {
     const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
@@ -185,10 +185,10 @@ RefTab* rooms_tab(AppContext& ctx, bool can_edit) {
                        Field(QStringLiteral("cap"), i18n::tr("pedagogy.capacity"), QStringLiteral("int"),
                              false, {}, 1, 500, 20),
                        active_box()},
-                      rows, item, save, can_edit);
+                      rows, item, save, can_edit, {}, parent);
 }
 
-RefTab* districts_tab(AppContext& ctx, bool can_edit) {
+RefTab* districts_tab(AppContext& ctx, bool can_edit, QWidget* parent) {
     const services::Actor actor = ctx.actor;
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
@@ -228,7 +228,7 @@ RefTab* districts_tab(AppContext& ctx, bool can_edit) {
          Field(QStringLiteral("fee"), i18n::tr("pedagogy.transport_fee"), QStringLiteral("money"), false, {},
                0, widest_amount(), QStringLiteral("0.00")),
          active_box()},
-        rows, item, save, can_edit);
+        rows, item, save, can_edit, {}, parent);
 }
 
 }  // namespace darsova::ui::pedagogy

@@ -13,10 +13,10 @@ namespace darsova::ui::pedagogy {
 // "common.yes" or "common.no", the active columns' text.
 QString yes_no(bool v);
 
-components::RefTab* cycles_tab(components::AppContext& ctx, bool can_edit);
-components::RefTab* levels_tab(components::AppContext& ctx, bool can_edit);
-components::RefTab* subjects_tab(components::AppContext& ctx, bool can_edit);
-components::RefTab* rooms_tab(components::AppContext& ctx, bool can_edit);
-components::RefTab* districts_tab(components::AppContext& ctx, bool can_edit);
+components::RefTab* cycles_tab(components::AppContext& ctx, bool can_edit, QWidget* parent);
+components::RefTab* levels_tab(components::AppContext& ctx, bool can_edit, QWidget* parent);
+components::RefTab* subjects_tab(components::AppContext& ctx, bool can_edit, QWidget* parent);
+components::RefTab* rooms_tab(components::AppContext& ctx, bool can_edit, QWidget* parent);
+components::RefTab* districts_tab(components::AppContext& ctx, bool can_edit, QWidget* parent);
 
 }  // namespace darsova::ui::pedagogy
