@@ -98,6 +98,41 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     EXPECT_EQ(tab.total->text(), money("0"));
 }
 
+TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTheirNewBounds) {
+    auto c = ctx(billing::kMoneyPermissions);
+    CashTab tab(c);
+    tab.refresh();
+    tab.select_payer("E", sara);
+    type(*tab.spin(0), QStringLiteral("40"));   // October in part
+    type(*tab.spin(1), QStringLiteral("100"));  // November in full
+    tab.print_after->setChecked(false);
+    prompts.answer_confirm(true);
+    tab.btn_pay->click();
+    ASSERT_EQ(payments().size(), 1u);
+
+    // October is left with 60 and December with 80, each in a row of its own: its texts, an
+    // empty field bounded by what it still owes, no tick, no amount from the collection.
+    ASSERT_EQ(tab.table->rowCount(), 2);
+    ASSERT_EQ(tab.dues.size(), 2u);
+    EXPECT_EQ(tab.dues[0].id, oct);
+    EXPECT_EQ(tab.dues[1].id, dec);
+    EXPECT_EQ(tab.table->item(1, 2)->text(), QStringLiteral("2024-12"));
+    EXPECT_EQ(tab.table->item(0, 7)->text(), money("60"));
+    EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
+    EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false}));
+    EXPECT_DOUBLE_EQ(tab.spin(0)->maximum(), 60.0);
+    EXPECT_DOUBLE_EQ(tab.spin(1)->maximum(), 80.0);
+    EXPECT_EQ(tab.total->text(), money("0"));
+
+    // The fields still drive their ticks and the total, within their new bounds.
+    type(*tab.spin(1), QStringLiteral("80"));
+    EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
+    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{dec, money_of("80.00")}}));
+    tick(tab, 0, true);
+    EXPECT_EQ(amounts(tab), (QStringList{"60.00", "80.00"}));
+    EXPECT_EQ(tab.total->text(), money("140"));
+}
+
 TEST_F(CashActionsTest, SelectAllKeepsAPartialAmountAndClearUnticksEverything) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);

@@ -314,15 +314,25 @@ void CashTab::show_dues(fr::CashDues got) {
     dues = std::move(got.dues);
 
     {
+        // The rows already there keep their items and amount fields, refilled: after a payment the
+        // same family's dues come back, and making dozens of styled fields again was most of the
+        // wait for the receipt. Rows beyond the new count go with their fields.
         const QSignalBlocker blocked(table);
-        table->setRowCount(0);  // every earlier tick and amount field goes
         table->setRowCount(static_cast<int>(dues.size()));
+        const auto item_at = [this](int r, int c, Qt::ItemFlags flags) {
+            QTableWidgetItem* item = table->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                item->setFlags(flags);  // before it is in the table: a change after costs a relayout
+                table->setItem(r, c, item);
+            }
+            return item;
+        };
+        const Qt::ItemFlags cell_flags = QTableWidgetItem().flags();
         for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
             const auto& e = dues[static_cast<std::size_t>(r)];
-            auto* tick = new QTableWidgetItem;
-            tick->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+            QTableWidgetItem* tick = item_at(r, COL_TICK, Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
             tick->setCheckState(Qt::Unchecked);
-            table->setItem(r, COL_TICK, tick);
 
             const QString cells[] = {e.student,
                                      e.mois,
@@ -335,11 +345,17 @@ void CashTab::show_dues(fr::CashDues got) {
                                      components::due_status_text(e.status)};
             const bool late = e.status == status::EN_RETARD;
             for (int c = 0; c < 9; ++c) {
-                auto* item = new QTableWidgetItem(cells[c]);
-                if (late) item->setForeground(QColor(Qt::darkRed));
-                table->setItem(r, c + 1, item);
+                QTableWidgetItem* item = item_at(r, c + 1, cell_flags);
+                item->setText(cells[c]);
+                item->setData(Qt::ForegroundRole, late ? QVariant(QColor(Qt::darkRed)) : QVariant());
             }
 
+            if (auto* field = spin(r)) {
+                const QSignalBlocker quiet(field);  // a refill is not the user's entry
+                field->setRange(0, e.rest.decimal().to_double());
+                field->set_amount(Money());
+                continue;
+            }
             auto* field = money_spin(e.rest.decimal().to_double());
             field->setObjectName(QStringLiteral("CellAmount"));
             connect(field, &components::AmountField::amountChanged, this,
