@@ -1,6 +1,7 @@
 #include "darsova/services/teacher_pay/pay_months.h"
 
 #include <map>
+#include <string>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
@@ -85,12 +86,19 @@ std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseig
 
 TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
                                   const Decimal& avances, const Decimal& paye) {
-    const auto calc = current_calc(s, p.id);
+    // Only the two columns the summary shows, from the index of current computations that holds
+    // them: the month table summarizes every teacher, and reading each computation whole (its
+    // snapshot included) from the table went through far more pages than the month has.
+    auto st = s.prepare(
+        std::string("SELECT mode, montant_calcule FROM \"CALCULS_REMUNERATION_ENSEIGNANTS\" INDEXED BY "
+                    "ix_calculs_enseignants_courants WHERE periode_id = ? AND courant = 1"));
+    st.bind(1, db::to_sql(p.id));
     std::optional<Decimal> calcule;
     std::optional<QString> mode;
-    if (calc) {
-        calcule = common::money(calc->montant_calcule);
-        mode = calc->mode;
+    if (st.step()) {
+        mode = st.column_text(0);
+        // As the mapper reads a money column: to the cent.
+        calcule = common::money(db::from_sql<Decimal>(st, 1).quantize(2));
     }
     const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
     return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
