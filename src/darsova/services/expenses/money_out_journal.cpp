@@ -109,7 +109,8 @@ bool reads(const SourceSet& sources, Family family) {
 }
 
 // A year's journal holds tens of thousands of lines whose category, pay month and person repeat:
-// each distinct text is made once and shared, and so is the source's code.
+// each distinct text is made once and shared, and so is the source's code. An expense's own
+// description mostly differs from line to line: it is read as it is, pooling it cost more.
 void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const QDate& end,
                  const std::optional<QString>& category, std::vector<Outflow>& out) {
     db::TextPool texts;
@@ -119,7 +120,7 @@ void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const
         o.source_id = st.column_int64(0);
         o.date = st.get<QDate>(1);
         o.category = texts.text(st, 2);
-        o.label = texts.text(st, 3);
+        o.label = q.family == Family::Expenses ? st.column_text(3) : texts.text(st, 3);
         o.beneficiary = texts.text(st, 4);
         o.amount = Decimal::from_mantissa(st.column_int64(5), 2);
         o.source = source;
