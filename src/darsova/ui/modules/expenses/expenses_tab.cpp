@@ -31,12 +31,6 @@ namespace reads = services::expenses::reads;
 
 const QLatin1String EXPENSE_SOURCE("DEPENSE");
 
-struct Listing {
-    std::vector<components::TableRow> rows;
-    std::vector<components::TableRow> by_cat;
-    Decimal total;
-};
-
 std::vector<components::ComboItem> category_items(db::Session& s) {
     std::vector<components::ComboItem> items;
     for (const auto& c : reads::category_choices(s, false, false))
@@ -146,7 +140,7 @@ void ExpensesTab::refresh() {
     filter.end = d2->date();
     filter.with_payroll = with_payroll->isChecked();
     filter.text = text->text();
-    auto listing = components::query(
+    auto journal = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
             // The filter's items in the same read as the rows, the choice kept by identifier: the
@@ -154,29 +148,31 @@ void ExpensesTab::refresh() {
             components::fill_combo(cat, category_items(s), i18n::tr("finance.all_categories"));
             if (const QVariant chosen = cat->currentData(); chosen.isValid())
                 filter.category_id = chosen.toLongLong();
-            const auto journal = reads::journal(s, ctx.actor, filter);
-            components::CellTexts texts;
-            Listing out;
-            out.rows.reserve(journal.lines.size());
-            for (const auto& [line, label] : journal.lines)
-                out.rows.emplace_back(
-                    journal_row_id(line.source, line.source_id),
-                    std::vector<i18n::Value>{texts.date(line.date), label, line.label, line.beneficiary,
-                                             texts.money(line.amount),
-                                             texts.text(line.source, [](const QString& code) {
-                                                 return i18n::tr(QStringLiteral("expenses.src_%1").arg(code));
-                                             })});
-            for (const auto& c : journal.by_category)
-                out.by_cat.emplace_back(QVariant(c.code),
-                                        std::vector<i18n::Value>{c.label, texts.money(c.total)});
-            out.total = journal.total;
-            return out;
+            return reads::journal(s, ctx.actor, filter);
         },
         this);
-    if (!listing) return;  // shown by query; the tables keep what they showed
-    table->set_rows(std::move(listing->rows));
-    by_cat->set_rows(std::move(listing->by_cat));
-    total->setText(i18n::tr("expenses.total_line", {{"total", components::fmt_money(listing->total)}}));
+    if (!journal) return;  // shown by query; the tables keep what they showed
+    // A year's journal holds tens of thousands of lines: their texts are written straight into the
+    // table's cells, the dates, amounts and sources' names made once per distinct value.
+    components::CellTexts texts;
+    const auto& lines = journal->lines;
+    table->set_texts(lines.size(), [&](std::size_t i, QVariant& id, QString* cell) {
+        const auto& [line, label] = lines[i];
+        id = journal_row_id(line.source, line.source_id);
+        cell[0] = texts.date(line.date);
+        cell[1] = label;
+        cell[2] = line.label;
+        cell[3] = line.beneficiary;
+        cell[4] = texts.money(line.amount);
+        cell[5] = texts.text(line.source, [](const QString& code) {
+            return i18n::tr(QStringLiteral("expenses.src_%1").arg(code));
+        });
+    });
+    std::vector<components::TableRow> by_category;
+    for (const auto& c : journal->by_category)
+        by_category.emplace_back(QVariant(c.code), std::vector<i18n::Value>{c.label, texts.money(c.total)});
+    by_cat->set_rows(std::move(by_category));
+    total->setText(i18n::tr("expenses.total_line", {{"total", components::fmt_money(journal->total)}}));
 }
 
 std::optional<std::int64_t> ExpensesTab::selected_expense() {
