@@ -58,28 +58,25 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     // Each tab is built on its first show: under the style sheet, building the seven reference
     // tabs at once was most of the page's first open.
     using components::LazyTab;
-    years_tab =
-        new LazyTab([this, can_manage](QWidget* holder) { return build_years_tab(can_manage, holder); });
-    tabs->addTab(years_tab, i18n::tr("pedagogy.tab_years"));
-    cycles_tab = new LazyTab(
-        [this, can_manage](QWidget* holder) { return pedagogy::cycles_tab(ctx, can_manage, holder); });
-    tabs->addTab(cycles_tab, i18n::tr("pedagogy.tab_cycles"));
-    levels_tab = new LazyTab(
-        [this, can_manage](QWidget* holder) { return pedagogy::levels_tab(ctx, can_manage, holder); });
-    tabs->addTab(levels_tab, i18n::tr("pedagogy.tab_levels"));
-    subjects_tab = new LazyTab(
-        [this, can_manage](QWidget* holder) { return pedagogy::subjects_tab(ctx, can_manage, holder); });
-    tabs->addTab(subjects_tab, i18n::tr("pedagogy.tab_subjects"));
-    subject_levels_tab = new LazyTab([this](QWidget* holder) { return new SubjectLevelsTab(ctx, holder); });
-    tabs->addTab(subject_levels_tab, i18n::tr("pedagogy.tab_subject_levels"));
-    rooms_tab = new LazyTab(
-        [this, can_manage](QWidget* holder) { return pedagogy::rooms_tab(ctx, can_manage, holder); });
-    tabs->addTab(rooms_tab, i18n::tr("pedagogy.tab_rooms"));
-    const bool can_districts = actor.can(perm::PARAMETRES_GERER);
-    districts_tab = new LazyTab([this, can_districts](QWidget* holder) {
-        return pedagogy::districts_tab(ctx, can_districts, holder);
-    });
-    tabs->addTab(districts_tab, i18n::tr("pedagogy.tab_districts"));
+    const auto add = [this](const char* title, LazyTab::Make make) {
+        auto* tab = new LazyTab(std::move(make));
+        tabs->addTab(tab, i18n::tr(title));
+        return tab;
+    };
+    using Build = components::RefTab* (*)(components::AppContext&, bool, QWidget*);
+    const auto add_reference = [this, &add](const char* title, Build build, bool can_edit) {
+        return add(title, [this, build, can_edit](QWidget* holder) { return build(ctx, can_edit, holder); });
+    };
+    years_tab = add("pedagogy.tab_years",
+                    [this, can_manage](QWidget* holder) { return build_years_tab(can_manage, holder); });
+    cycles_tab = add_reference("pedagogy.tab_cycles", pedagogy::cycles_tab, can_manage);
+    levels_tab = add_reference("pedagogy.tab_levels", pedagogy::levels_tab, can_manage);
+    subjects_tab = add_reference("pedagogy.tab_subjects", pedagogy::subjects_tab, can_manage);
+    subject_levels_tab = add("pedagogy.tab_subject_levels",
+                             [this](QWidget* holder) { return new SubjectLevelsTab(ctx, holder); });
+    rooms_tab = add_reference("pedagogy.tab_rooms", pedagogy::rooms_tab, can_manage);
+    districts_tab =
+        add_reference("pedagogy.tab_districts", pedagogy::districts_tab, actor.can(perm::PARAMETRES_GERER));
 
     // Connected last: adding the tabs reloads nothing.
     components::follow_tabs(this, tabs);
