@@ -69,8 +69,7 @@ Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter)
         CategoryTotal& total = out.by_category[*at];
         total.total += line.amount;
         out.total += line.amount;
-        QString label = total.label;
-        out.lines.push_back({std::move(line), std::move(label)});
+        out.lines.push_back({std::move(line), total.label});
     }
     // Stable: equal totals keep the order of their newest line.
     std::stable_sort(out.by_category.begin(), out.by_category.end(),
