@@ -50,6 +50,8 @@ TEST_F(FinanceLayoutTest, TheAmountFieldsFitTheirCells) {
         const auto* field = tab.spin(r);
         EXPECT_LE(field->sizeHint().width(), tab.table->columnWidth(CashTab::COL_AMOUNT));
         EXPECT_LE(field->sizeHint().height(), tab.table->rowHeight(r));
+        // As the cell lays it out, inside the item's padding: the whole amount shows.
+        EXPECT_GE(field->width(), field->sizeHint().width());
     }
 }
 

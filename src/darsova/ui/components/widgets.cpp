@@ -9,6 +9,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTableView>
 #include <QTableWidget>
 
 #include "darsova/foundation/clock.h"
@@ -103,6 +106,19 @@ void pick_rows_grid(QTableWidget* table) {
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+}
+
+int cell_widget_inset(const QAbstractItemView* view) {
+    // As the item delegate lays a cell's widget out (QStyledItemDelegate::updateEditorGeometry),
+    // on a cell wider than any padding; a table's grid line takes one more pixel of the column.
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.widget = view;
+    option.rect = QRect(0, 0, 1000, 40);
+    option.showDecorationSelected = true;  // as the delegate sets it for an editor
+    const QRect text = view->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, view);
+    const auto* table = qobject_cast<const QTableView*>(view);
+    return option.rect.width() - text.width() + (table && table->showGrid() ? 1 : 0);
 }
 
 QString accent_card_style(const QString& color) {

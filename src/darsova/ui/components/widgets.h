@@ -22,6 +22,7 @@ class QBoxLayout;
 class QComboBox;
 class QDialog;
 class QPushButton;
+class QAbstractItemView;
 class QTableWidget;
 class QWidget;
 
@@ -96,6 +97,12 @@ void fill_combo(QComboBox* combo, const std::vector<ComboItem>& items,
 // Sets up a grid of rows picked whole, one at a time, and never typed into: no row numbers,
 // columns as wide as their contents.
 void pick_rows_grid(QTableWidget* table);
+
+// How much narrower than its column a widget set in a cell of `view` is laid out: the view places
+// it in the item's text rectangle, inside the padding the style sheet gives the items (and a
+// table's grid line). A column fitted to the widgets in its cells adds this to their widest size
+// hint.
+int cell_widget_inset(const QAbstractItemView* view);
 
 // Style sheet of an indicator card: a 4 px bar of `color` on the edge where reading starts.
 QString accent_card_style(const QString& color);

@@ -379,14 +379,17 @@ void CashTab::show_dues(fr::CashDues got) {
 }
 
 void CashTab::fit_amount_column() {
-    int width = table->horizontalHeader()->sectionSizeHint(COL_AMOUNT);
+    int widest = 0;
     for (int r = 0; r < table->rowCount(); ++r)
         if (auto* field = spin(r)) {
             field->ensurePolished();
-            width = std::max(width, field->sizeHint().width());
+            widest = std::max(widest, field->sizeHint().width());
             table->setRowHeight(r, std::max(table->rowHeight(r), field->sizeHint().height()));
         }
-    table->setColumnWidth(COL_AMOUNT, width);
+    // The fields sit inside the items' padding: the column is that much wider than the widest.
+    const int fields = widest > 0 ? widest + components::cell_widget_inset(table) : 0;
+    table->setColumnWidth(COL_AMOUNT,
+                          std::max(table->horizontalHeader()->sectionSizeHint(COL_AMOUNT), fields));
 }
 
 components::AmountField* CashTab::spin(int row) const {

@@ -114,14 +114,16 @@ void SubjectLevelsTab::load() {
         capacity->setValue(static_cast<int>(std::clamp<long long>(stored, 1, capacity->maximum())));
         table->setCellWidget(i, 3, capacity);
     }
-    // Each column beside the subjects as wide as its title and its fields: neither cut.
+    // Each column beside the subjects as wide as its title and its fields, which sit inside the
+    // items' padding: neither cut.
     QHeaderView* header = table->horizontalHeader();
+    const int inset = components::cell_widget_inset(table);
     for (int c = 1; c < table->columnCount(); ++c) {
         table->resizeColumnToContents(c);  // the title and the texts
         int width = header->sectionSize(c);
         for (int i = 0; i < table->rowCount(); ++i)
             if (const QWidget* field = table->cellWidget(i, c))
-                width = std::max(width, field->sizeHint().width());
+                width = std::max(width, field->sizeHint().width() + inset);
         header->resizeSection(c, width);
     }
 }
