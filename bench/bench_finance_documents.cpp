@@ -210,8 +210,8 @@ void BM_UnpaidPdfYearFloor(benchmark::State& state) {
                [](db::Session& s) {
                    std::vector<QStringList> lines;
                    for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
-                       lines.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois,
-                                        fr::category_text(r.categorie),
+                       lines.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone,
+                                        r.mois, fr::category_text(r.categorie),
                                         reports::pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
                    return lines;
                });

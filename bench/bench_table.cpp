@@ -59,10 +59,10 @@ const UnpaidPage& unpaid_page() {
         });
         namespace cur = services::currency;
         for (const auto& u : unpaid) {
-            const QStringList cells{u.eleve_code,
-                                    u.eleve_nom,
-                                    u.parent,
-                                    u.telephone,
+            const QStringList cells{u.eleve->code,
+                                    u.eleve->nom,
+                                    u.eleve->parent,
+                                    u.eleve->telephone,
                                     u.mois,
                                     u.categorie,
                                     u.libelle,

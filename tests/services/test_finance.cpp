@@ -327,15 +327,16 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     on_sep5.today = QDate(2024, 9, 5);
     const auto rows = list(on_sep5);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, "EL-000001", "Amrani Nour", "Payeur B", "0611000000",
-                                      "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"), money_of("40"),
-                                      money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
+    const auto amrani = std::make_shared<const fs::UnpaidStudent>(
+        fs::UnpaidStudent{"EL-000001", "Amrani Nour", "Payeur B", "0611000000"});
+    EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, amrani, "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"),
+                                      money_of("40"), money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
     EXPECT_EQ(rows[1].echeance_id, s2_sep);
-    EXPECT_EQ(rows[1].parent, "");
-    EXPECT_EQ(rows[1].telephone, "");
+    EXPECT_EQ(rows[1].eleve->parent, "");
+    EXPECT_EQ(rows[1].eleve->telephone, "");
     EXPECT_EQ(rows[1].statut, "NON_PAYE");
     EXPECT_EQ(rows[2].echeance_id, s1_oct);
-    EXPECT_EQ(rows[2].parent, "Payeur B");
+    EXPECT_EQ(rows[2].eleve->parent, "Payeur B");
 
     const struct {
         const char* what;
@@ -364,8 +365,8 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     for (const auto& r : list(late)) EXPECT_EQ(r.statut, "EN_RETARD");
     // A guardian without telephone and a student without one either.
     link(s2, guardian("Sans", "Tel"));
-    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].parent, "Sans Tel");
-    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].telephone, "");
+    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].eleve->parent, "Sans Tel");
+    EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].eleve->telephone, "");
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s3})).size(), 0u);
     // A cancelled payment puts the due it paid back on the list, in its place.
     write([&](db::Session& s) { ps::cancel_payment(s, actor, s3_paid.id, "erreur"); });

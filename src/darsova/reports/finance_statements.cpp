@@ -55,8 +55,9 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
     std::vector<pdf_base::Row> cells;
     cells.reserve(dues.rows.size());
     for (const auto& r : dues.rows) {
-        cells.push_back({r.eleve_code, r.eleve_nom, r.parent, r.telephone, r.mois, category_text(r.categorie),
-                         pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
+        cells.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone, r.mois,
+                         category_text(r.categorie), pdf_base::pdf_amount(r.reste),
+                         date_text(r.date_limite)});
     }
     if (cells.empty()) cells.push_back(placeholder(8));
     flow.push_back(pdf_base::data_table(

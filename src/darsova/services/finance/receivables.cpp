@@ -50,6 +50,12 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
     return link;
 }
 
+// A money column as the mapper reads it, to the cent, as a count of cents: an amount column's
+// twelve digits always fit.
+long long cents(db::Statement& st, int column) {
+    return static_cast<long long>(db::from_sql<Decimal>(st, column).quantize(2).mantissa());
+}
+
 }  // namespace
 
 // ---- Dues changed by hand ---------------------------------------------------------------------
@@ -115,6 +121,13 @@ std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
     return db::find<models::Parent>(s, link->parent_id);
 }
 
+bool operator==(const UnpaidRow& a, const UnpaidRow& b) {
+    const auto same_student = [](const auto& x, const auto& y) { return x == y || (x && y && *x == *y); };
+    return a.echeance_id == b.echeance_id && a.eleve_id == b.eleve_id && same_student(a.eleve, b.eleve) &&
+           a.mois == b.mois && a.categorie == b.categorie && a.libelle == b.libelle && a.net == b.net &&
+           a.paye == b.paye && a.reste == b.reste && a.date_limite == b.date_limite && a.statut == b.statut;
+}
+
 std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     const QDate today = filter.today && filter.today->isValid() ? *filter.today : clock::today();
     std::string where = "WHERE annulee = 0 AND montant_paye < montant_net";
@@ -156,7 +169,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // growing or walking them again cost more than reading them.
     struct PendingDue {
         Id id, eleve_id;
-        Decimal net, paye;
+        long long net_cents, paye_cents;
         QDate date_limite;
         const QString *mois, *categorie, *libelle;
     };
@@ -169,11 +182,9 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
             "FROM \"ECHEANCES\" " +
             where + " ORDER BY date_limite, eleve_id");
         while (st.step()) {
-            // As the mapper reads a money column: to the cent.
-            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1),
-                                      db::from_sql<Decimal>(st, 5).quantize(2),
-                                      db::from_sql<Decimal>(st, 6).quantize(2), db::from_sql<QDate>(st, 7),
-                                      &texts.shared(st, 2), &texts.shared(st, 3), &texts.shared(st, 4)});
+            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1), cents(st, 5), cents(st, 6),
+                                      db::from_sql<QDate>(st, 7), &texts.shared(st, 2), &texts.shared(st, 3),
+                                      &texts.shared(st, 4)});
             student_ids.push_back(dues.back().eleve_id);
         }
     }
@@ -184,20 +195,19 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // link order: only the columns shown are read, and each student's texts are made once and
     // shared by every due of theirs.
     db::sort_unique(student_ids);
-    struct Student {
-        QString code, nom, parent, telephone;
-    };
     struct Guardian {
         bool exists = false;
         QString nom;
         std::optional<QString> telephone;
     };
-    std::vector<std::pair<Id, Student>> students;  // in identifier order
+    std::vector<std::shared_ptr<const UnpaidStudent>> students;  // in identifier order
+    std::vector<Id> student_found;                               // beside them, their identifiers
     students.reserve(student_ids.size());
     {
         models::Eleve student;
         std::vector<models::EleveParent> links;
         std::vector<Guardian> guardians;  // beside links, one each
+        student_found.reserve(student_ids.size());
         const auto keep_student = [&] {
             const models::EleveParent* link = guardian_link(links);
             const Guardian* guardian =
@@ -208,8 +218,9 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
                 phone = *guardian->telephone;
             else if (student.telephone && !student.telephone->isEmpty())
                 phone = *student.telephone;
-            students.emplace_back(student.id, Student{student.code, student.nom_complet(),
-                                                      guardian ? guardian->nom : QString(), phone});
+            students.push_back(std::make_shared<const UnpaidStudent>(UnpaidStudent{
+                student.code, student.nom_complet(), guardian ? guardian->nom : QString(), phone}));
+            student_found.push_back(student.id);
         };
         auto st = s.prepare(std::string(
             "SELECT e.id, e.code, e.nom, e.prenom, e.telephone, l.id, l.parent_id, l.responsable_financier,"
@@ -256,7 +267,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // student order: each search starts where the last one ended, and goes back to the start when
     // the identifiers start again.
     for (std::size_t i = 0; i < student_ids.size(); ++i)
-        if (i >= students.size() || students[i].first != student_ids[i])
+        if (i >= student_found.size() || student_found[i] != student_ids[i])
             throw NotFound(QStringLiteral("ELEVES"), student_ids[i]);
     out.reserve(dues.size());
     Echeance due;  // the due being written, for its amounts' rules
@@ -264,13 +275,12 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     for (const PendingDue& pending : dues) {
         if (next_id == student_ids.cend() || *next_id > pending.eleve_id) next_id = student_ids.cbegin();
         next_id = std::lower_bound(next_id, student_ids.cend(), pending.eleve_id);
-        const Student& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())].second;
-        due.montant_net = pending.net;
-        due.montant_paye = pending.paye;
+        const auto& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())];
+        due.montant_net = Decimal::from_mantissa(pending.net_cents, 2);
+        due.montant_paye = Decimal::from_mantissa(pending.paye_cents, 2);
         due.date_limite = pending.date_limite;
-        out.push_back(UnpaidRow{pending.id, pending.eleve_id, student.code, student.nom, student.parent,
-                                student.telephone, *pending.mois, *pending.categorie, *pending.libelle,
-                                Money::of(due.montant_net), Money::of(due.montant_paye),
+        out.push_back(UnpaidRow{pending.id, pending.eleve_id, student, *pending.mois, *pending.categorie,
+                                *pending.libelle, Money::of(due.montant_net), Money::of(due.montant_paye),
                                 Money::of(due.reste()), due.date_limite, due.statut(today)});
     }
     return out;

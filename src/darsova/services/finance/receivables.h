@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -43,14 +44,23 @@ void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QStrin
 
 // ---- Unpaid dues and financial guardian -------------------------------------------------------
 
+// What an unpaid due shows of its student: made once per student and shared by their dues.
+struct UnpaidStudent {
+    QString code;
+    QString nom;
+    QString parent;     // the financial guardian's full name, or ""
+    QString telephone;  // the guardian's, else the student's, else ""
+
+    bool operator==(const UnpaidStudent&) const = default;
+};
+
 // One due still waiting for money.
 struct UnpaidRow {
     Id echeance_id;
     Id eleve_id;
-    QString eleve_code;
-    QString eleve_nom;
-    QString parent;     // the financial guardian's full name, or ""
-    QString telephone;  // the guardian's, else the student's, else ""
+    // Never null. Shared rather than copied into each row: a whole centre's rows then stay small
+    // enough to be served from memory the process already holds.
+    std::shared_ptr<const UnpaidStudent> eleve;
     QString mois;
     QString categorie;
     QString libelle;
@@ -60,7 +70,8 @@ struct UnpaidRow {
     QDate date_limite;
     QString statut;  // at the reference date
 
-    bool operator==(const UnpaidRow&) const = default;
+    // The students' texts are compared, not where they are kept.
+    friend bool operator==(const UnpaidRow& a, const UnpaidRow& b);
 };
 
 // The parent who answers for the student's payments: a link marked financial guardian, else one

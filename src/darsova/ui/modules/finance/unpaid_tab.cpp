@@ -189,10 +189,10 @@ void UnpaidTab::show_rows(const fs::UnpaidDues& dues) {
         const fs::UnpaidRow& r = rows[i];
         _eleves.emplace_back(r.echeance_id, r.eleve_id);
         id = QVariant::fromValue<qlonglong>(r.echeance_id);
-        cell[0] = r.eleve_code;
-        cell[1] = r.eleve_nom;
-        cell[2] = r.parent;
-        cell[3] = r.telephone;
+        cell[0] = r.eleve->code;
+        cell[1] = r.eleve->nom;
+        cell[2] = r.eleve->parent;
+        cell[3] = r.eleve->telephone;
         cell[4] = r.mois;
         cell[5] = texts.text(r.categorie, category);
         cell[6] = r.libelle;
@@ -238,7 +238,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
         [&](db::Session& s) -> std::optional<DueMessage> {
             for (const auto& r : fs::unpaid_list(s, f))
                 if (r.echeance_id == rid)
-                    return DueMessage{r.eleve_nom, r.telephone, r.mois, r.reste,
+                    return DueMessage{r.eleve->nom, r.eleve->telephone, r.mois, r.reste,
                                       components::fmt_date(r.date_limite)};
             return std::nullopt;
         },
