@@ -1,9 +1,11 @@
-// The window's thread in the print centre, the statistics page and the audit viewer, rows of
-// darsova_bench_window. Each page is reached through the program's window; the action is clicked
-// from the event loop as a user clicks it, and a 1 ms timer measures the loop's longest gap from
-// the click until what it started has been handed back and the page painted again (row "window
-// blocked by ...", target < 100 ms on both centres; "work_ms" is the whole action, up to the
-// hand-back). The actions, each the longest of its page on the large centre:
+// The window's thread on the dashboard, in the print centre, the statistics page and the audit
+// viewer, rows of darsova_bench_window. Each page is reached through the program's window; the action is
+// clicked from the event loop as a user clicks it, and a 1 ms timer measures the loop's longest gap from the
+// click until what it started has been handed back and the page painted again (row "window blocked by ...",
+// target < 100 ms on both centres; "work_ms" is the whole action, up to the hand-back). The actions, each the
+// longest of its page on the large centre:
+//   "window_dashboard_first_open"  the dashboard built anew and opened from the navigation, as at
+//                                  sign-in (its figures read off the window's thread);
 //   "window_print_unpaid"          the print centre's unpaid dues PDF of the whole year (built off
 //                                  the window's thread);
 //   "window_print_teachers_state"  the print centre's teachers' month state, the longest of the
@@ -153,6 +155,24 @@ void window_blocked(benchmark::State& state, const char* label, ui::MainWindow& 
     state.SetLabel(label);
 }
 
+// ---- The dashboard -----------------------------------------------------------------------------
+
+// The dashboard built from nothing and opened from the navigation, as at sign-in (the page the
+// window made dropped first, untimed): its figures read off the window's thread.
+void BM_DashboardFirstOpen(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    try {
+        w = open_main_window();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    const QString key = QStringLiteral("dashboard");
+    window_blocked(
+        state, "window blocked by the dashboard's first open (built, read, painted)", *w,
+        [&] { drop_first_page(*w, key); }, [&] { w->go_to(key); });
+}
+
 // ---- The print centre --------------------------------------------------------------------------
 
 // The document of `key` chosen in the tree, its dates set to the whole school year; every list
@@ -277,6 +297,7 @@ void BM_AuditSearch(benchmark::State& state) {
 
 [[maybe_unused]] const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
+        {"window_dashboard_first_open", BM_DashboardFirstOpen},
         {"window_print_unpaid", BM_PrintUnpaid},
         {"window_print_teachers_state", BM_PrintTeachersState},
         {"window_print_student_chosen", BM_PrintStudentChosen},

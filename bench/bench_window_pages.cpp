@@ -37,20 +37,6 @@ void declare_page_row(benchmark::State& state, const QString& key, const char* w
     state.counters["rows_shown"] = rows;
 }
 
-// The window's first page: gone, so that its next open builds it from nothing, as any other page's
-// first open does.
-void drop_first_page(ui::MainWindow& w, const QString& key) {
-    const auto keys = registry_keys();
-    const auto other = std::find_if(keys.begin(), keys.end(), [&](const QString& k) { return k != key; });
-    if (other == keys.end()) throw std::runtime_error("no other page to show");
-    navigate_ms(w, *other);
-    QWidget* area = w.page_areas.at(key);
-    w.stack->removeWidget(area);
-    w.pages.erase(key);
-    w.page_areas.erase(key);
-    delete area;
-}
-
 void page_first_open(benchmark::State& state, const QString& key) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
     int rows = 0;

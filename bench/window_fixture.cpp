@@ -11,6 +11,7 @@
 #include <QTabWidget>
 #include <QTemporaryFile>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -136,6 +137,18 @@ double navigate_ms(ui::MainWindow& w, const QString& key) {
     const auto ended = std::chrono::steady_clock::now();
     if (w.current_key() != key) throw std::runtime_error("the window did not show " + key.toStdString());
     return std::chrono::duration<double, std::milli>(ended - started).count();
+}
+
+void drop_first_page(ui::MainWindow& w, const QString& key) {
+    const auto keys = registry_keys();
+    const auto other = std::find_if(keys.begin(), keys.end(), [&](const QString& k) { return k != key; });
+    if (other == keys.end()) throw std::runtime_error("no other page to show");
+    navigate_ms(w, *other);
+    QWidget* area = w.page_areas.at(key);
+    w.stack->removeWidget(area);
+    w.pages.erase(key);
+    w.page_areas.erase(key);
+    delete area;
 }
 
 std::function<QWidget*()> page_area(ui::MainWindow& w) {

@@ -46,6 +46,10 @@ void act_until_painted(const std::function<void()>& act, const std::function<QWi
 // Throws when the window has no such entry.
 double navigate_ms(ui::MainWindow& w, const QString& key);
 
+// The window's page of `key` gone, another page shown (untimed), so that its next open builds it
+// from nothing, as any other page's first open does (the window opens on the dashboard).
+void drop_first_page(ui::MainWindow& w, const QString& key);
+
 // The current page's area in the window (what a page's paint is looked for in).
 std::function<QWidget*()> page_area(ui::MainWindow& w);
 

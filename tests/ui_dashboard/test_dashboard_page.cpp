@@ -8,6 +8,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/dashboard/dashboard_header.h"
@@ -109,6 +110,7 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     DashboardPage page(ctx);
     EXPECT_EQ(page.cards.at("permits_expired")->value->text(), QString(QChar(0x2014)));  // built, not read
     page.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_EQ(page.header->centre->text(), "<b>Centre</b> Velours");
     EXPECT_EQ(page.header->centre->textFormat(), Qt::PlainText);
@@ -127,6 +129,7 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     exec("UPDATE \"PERMIS_CONDUIRE\" SET actif = 0");
     exec("UPDATE \"PARAMETRES\" SET valeur = '1' WHERE cle = 'centre.transport'");
     page.refresh();
+    ui::components::wait_for_background();
     settle();
     EXPECT_TRUE(alert_texts(page).isEmpty());
     EXPECT_FALSE(page.transport_title->isHidden());
@@ -134,15 +137,33 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "0");
 }
 
+TEST_F(DashboardScreen, TheFiguresAreReadOffTheWindowsThreadAndASecondClickWaitsForThem) {
+    DashboardPage page(ctx);
+    page.refresh();
+    // Handed back only through the event loop: the window's thread was free meanwhile.
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_EQ(page.cards.at("groups")->value->text(), QString(QChar(0x2014)));
+    page.header->refresh->click();  // not refused as a second task
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.calls().size(), 0u);
+    EXPECT_EQ(page.cards.at("groups")->value->text(), "0");
+    page.header->refresh->click();  // a later click reads again
+    EXPECT_TRUE(ui::components::background_running());
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.calls().size(), 0u);
+}
+
 TEST_F(DashboardScreen, AFailedReadKeepsWhatWasShown) {
     DashboardPage page(ctx);
     exec("ALTER TABLE \"ECHEANCES\" RENAME TO \"ECHEANCES_X\"");
     page.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(page.cards.at("late_count")->value->text(), QString(QChar(0x2014)));
     EXPECT_TRUE(page.header->centre->text().isEmpty());
     exec("ALTER TABLE \"ECHEANCES_X\" RENAME TO \"ECHEANCES\"");
     page.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(page.cards.at("late_count")->value->text(), "0");
     EXPECT_EQ(page.header->centre->text(), i18n::tr("dashboard.centre_unnamed"));
@@ -203,6 +224,7 @@ TEST_F(DashboardScreen, BannerFallbacks) {
 TEST_F(DashboardScreen, WindowOpensTheDashboardFirstForThoseWhoMaySeeIt) {
     {
         ui::MainWindow window(ctx);
+        ui::components::wait_for_background();
         EXPECT_EQ(window.current_key(), std::optional<QString>("dashboard"));
         EXPECT_NE(qobject_cast<DashboardPage*>(window.pages.at("dashboard")), nullptr);
         EXPECT_EQ(

@@ -13,7 +13,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/dashboard/dashboard.h"
 #include "darsova/services/settings/settings.h"
-#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/finance_pie.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/dashboard/dashboard_header.h"
@@ -153,32 +153,39 @@ void DashboardPage::resizeEvent(QResizeEvent* event) {
 }
 
 void DashboardPage::refresh() {
-    const auto data = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            return ds::load_dashboard(s, ctx.year_id, clock::today());
+    // A second click on Refresh while the figures are read waits for them instead of being
+    // refused as another task.
+    if (reading_ && components::background_running()) return;
+    const auto year = ctx.year_id;
+    const QDate today = clock::today();
+    // The year's figures grow with the centre: they are read off the window's thread, which
+    // paints the page meanwhile (its cards keep what they showed, a dash before the first read).
+    // A failure keeps what the last good read showed.
+    reading_ = components::run_in_background(
+        this, {i18n::tr("dashboard.reading")},
+        [year, today] {
+            return components::read_off_thread([&](db::Session& s) {
+                return Reading{
+                    ds::load_dashboard(s, year, today), settings::get(s, QStringLiteral("editeur.nom")),
+                    settings::get(s, QStringLiteral("editeur.telephone")), settings::transport_enabled(s)};
+            });
         },
-        this);
-    if (!data) return;  // what the last good read showed stays
-    header->set_info(data->centre_name, data->year_label);
+        [this](const Reading& read) {
+            reading_ = false;
+            show_reading(read);
+        });
+}
 
-    const auto publisher = components::query(
-        [](db::Session& s) {
-            return std::pair{settings::get(s, QStringLiteral("editeur.nom")),
-                             settings::get(s, QStringLiteral("editeur.telephone"))};
-        },
-        this);
-    editor_name->setText(publisher ? publisher->first : QString());
-    editor_phone->setText(publisher ? publisher->second : QString());
-
-    const auto transport =
-        components::query([](db::Session& s) { return settings::transport_enabled(s); }, this);
-    const bool show_transport = transport && *transport;
-    if (transport_title) transport_title->setVisible(show_transport);
-    for (KpiCard* card : transport_cards) card->setVisible(show_transport);
+void DashboardPage::show_reading(const Reading& read) {
+    const ds::DashboardData& data = read.data;
+    header->set_info(data.centre_name, data.year_label);
+    editor_name->setText(read.publisher);
+    editor_phone->setText(read.publisher_phone);
+    if (transport_title) transport_title->setVisible(read.transport);
+    for (KpiCard* card : transport_cards) card->setVisible(read.transport);
 
     for (auto& [key, card] : cards) {
-        const i18n::Value v = data->kpi(key);
+        const i18n::Value v = data.kpi(key);
         card->set_value(v.is_none() ? i18n::Value(0) : v);
     }
 
@@ -190,7 +197,7 @@ void DashboardPage::refresh() {
         }
         delete item;
     }
-    for (const auto& [key, params] : data->alerts) {
+    for (const auto& [key, params] : data.alerts) {
         auto* line = new QLabel(i18n::tr(key, params));
         line->setObjectName(QStringLiteral("Alert"));
         line->setWordWrap(true);
@@ -198,7 +205,7 @@ void DashboardPage::refresh() {
         alerts_box->addWidget(line);
     }
 
-    finance_pie->set_data(data->months, data->receipts, data->expenses, data->outstanding_by_month);
+    finance_pie->set_data(data.months, data.receipts, data.expenses, data.outstanding_by_month);
 }
 
 }  // namespace darsova::ui::dashboard

@@ -1,13 +1,15 @@
 #pragma once
 // The home page: the banner, the alerts, the indicator cards by section, the finance ring and the
-// publisher's footer. Built without reading; each refresh makes three reads (the dashboard, the
-// publisher's two settings, the transport switch). The cards are made once and only moved between
-// grid cells when the width calls for another number of columns.
+// publisher's footer. Built without reading; each refresh reads, off the window's thread and in one
+// read, the dashboard's figures, the publisher's two settings and the transport switch. The cards
+// are made once and only moved between grid cells when the width calls for another number of
+// columns.
 #include <QWidget>
 #include <map>
 #include <utility>
 #include <vector>
 
+#include "darsova/services/dashboard/dashboard.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
 
@@ -57,7 +59,16 @@ class DashboardPage : public QWidget, public Page {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    // What one refresh reads.
+    struct Reading {
+        services::dashboard::DashboardData data;
+        QString publisher, publisher_phone;
+        bool transport = false;
+    };
+    void show_reading(const Reading& read);
+
     int columns_ = 0;
+    bool reading_ = false;  // a refresh started and not handed back yet (or failed)
 };
 
 }  // namespace darsova::ui::dashboard
