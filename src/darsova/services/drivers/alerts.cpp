@@ -2,8 +2,10 @@
 
 #include <QRegularExpression>
 #include <algorithm>
-#include <map>
+#include <cstring>
+#include <numeric>
 #include <set>
+#include <unordered_map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
@@ -13,9 +15,9 @@ namespace darsova::services::drivers {
 
 namespace {
 
-int rank(const QString& kind) {
+int rank(const char* kind) {
     for (std::size_t i = 0; i < ALERT_KINDS.size(); ++i)
-        if (kind == QLatin1String(ALERT_KINDS[i])) return static_cast<int>(i);
+        if (std::strcmp(kind, ALERT_KINDS[i]) == 0) return static_cast<int>(i);
     return static_cast<int>(ALERT_KINDS.size());
 }
 
@@ -31,14 +33,11 @@ struct Licence {
     bool verified = false;
 };
 struct Contract {
+    Id id = 0;
     QDate start;
     std::optional<QDate> end;
     QString reference;
 };
-
-// The not archived drivers' rows of a table, one statement: each driver's rows are consecutive
-// when the statement orders by chauffeur_id first.
-const char* const kNotArchived = "chauffeur_id IN (SELECT id FROM \"CHAUFFEURS\" WHERE statut <> 'ARCHIVE')";
 
 }  // namespace
 
@@ -63,35 +62,38 @@ std::vector<Alert> driver_alerts(db::Session& s, const std::optional<QDate>& tod
     const int permit_window = window(s, "PERMIS");
     const int contract_window = window(s, "CONTRAT_CHAUFFEUR");
 
-    // Four statements whatever the number of drivers.
-    std::map<Id, Licence> licences;
-    s.each(std::string("SELECT chauffeur_id, id, numero, date_expiration, date_verification "
-                       "FROM \"PERMIS_CONDUIRE\" WHERE actif = 1 AND ") +
-               kNotArchived + " ORDER BY chauffeur_id, id DESC",
+    // Four statements whatever the number of drivers, none of them sorting: the licences and
+    // contracts are read as stored and found by their driver in a hash, each driver's few
+    // contracts put in order when that driver is reached.
+    std::unordered_map<Id, Licence> licences;
+    s.each(
+        "SELECT chauffeur_id, id, numero, date_expiration, date_verification FROM \"PERMIS_CONDUIRE\" "
+        "WHERE actif = 1",
+        [&](const db::Statement& st) {
+            // A driver's latest active licence (the greatest identifier), as active_permit takes it.
+            const Id id = st.column_int64(1);
+            const auto [it, added] = licences.try_emplace(st.column_int64(0));
+            if (!added && it->second.id > id) return;
+            it->second.id = id;
+            it->second.numero = st.column_text(2);
+            it->second.expires = st.get<std::optional<QDate>>(3);
+            it->second.verified = !st.is_null(4);
+        });
+    std::unordered_map<Id, std::vector<Contract>> contracts;
+    s.each("SELECT chauffeur_id, id, date_debut, date_fin, reference FROM \"CONTRATS_CHAUFFEURS\"",
            [&](const db::Statement& st) {
-               // The first row of a driver is its latest active licence, as active_permit takes it.
-               const auto [it, added] = licences.try_emplace(st.column_int64(0));
-               if (!added) return;
-               it->second.id = st.column_int64(1);
-               it->second.numero = st.column_text(2);
-               it->second.expires = st.get<std::optional<QDate>>(3);
-               it->second.verified = !st.is_null(4);
-           });
-    std::map<Id, std::vector<Contract>> contracts;
-    s.each(std::string(
-               "SELECT chauffeur_id, date_debut, date_fin, reference FROM \"CONTRATS_CHAUFFEURS\" WHERE ") +
-               kNotArchived + " ORDER BY chauffeur_id, date_debut DESC, id DESC",
-           [&](const db::Statement& st) {
-               contracts[st.column_int64(0)].push_back(
-                   {st.get<QDate>(1), st.get<std::optional<QDate>>(2), st.column_text(3)});
+               contracts[st.column_int64(0)].push_back({st.column_int64(1), st.get<QDate>(2),
+                                                        st.get<std::optional<QDate>>(3), st.column_text(4)});
            });
 
-    std::vector<Alert> out;
+    std::vector<Alert> raised;
+    std::vector<int> ranks;  // beside raised: each alert's kind's rank, worked out once, not per comparison
     const auto raise = [&](const char* kind, Id id, const QString& name, std::optional<QDate> due,
                            const QString& detail) {
         std::optional<int> days;
         if (due) days = static_cast<int>(day.daysTo(*due));
-        out.push_back({QString::fromLatin1(kind), id, name, due, days, detail});
+        raised.push_back({QString::fromLatin1(kind), id, name, due, days, detail});
+        ranks.push_back(rank(kind));
     };
     s.each("SELECT id, nom, prenom FROM \"CHAUFFEURS\" WHERE statut <> 'ARCHIVE' ORDER BY id",
            [&](const db::Statement& st) {
@@ -114,7 +116,10 @@ std::vector<Alert> driver_alerts(db::Session& s, const std::optional<QDate>& tod
 
                const auto c = contracts.find(id);
                if (c == contracts.end()) return;
-               const std::vector<Contract>& list = c->second;  // latest start first
+               std::vector<Contract>& list = c->second;
+               std::sort(list.begin(), list.end(), [](const Contract& x, const Contract& y) {
+                   return x.start != y.start ? x.start > y.start : x.id > y.id;  // latest start first
+               });
                const Contract* current = nullptr;
                std::optional<QDate> latest_end;
                for (const Contract& k : list) {
@@ -132,11 +137,15 @@ std::vector<Alert> driver_alerts(db::Session& s, const std::optional<QDate>& tod
                }
            });
 
-    std::stable_sort(out.begin(), out.end(), [](const Alert& a, const Alert& b) {
-        const int ra = rank(a.kind), rb = rank(b.kind);
-        if (ra != rb) return ra < rb;
-        return a.days.value_or(0) < b.days.value_or(0);
+    std::vector<std::size_t> order(raised.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (ranks[a] != ranks[b]) return ranks[a] < ranks[b];
+        return raised[a].days.value_or(0) < raised[b].days.value_or(0);
     });
+    std::vector<Alert> out;
+    out.reserve(raised.size());
+    for (const std::size_t i : order) out.push_back(std::move(raised[i]));
     return out;
 }
 
