@@ -137,13 +137,13 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "0");
 }
 
-TEST_F(DashboardScreen, TheFiguresAreReadOffTheWindowsThreadAndASecondClickWaitsForThem) {
+TEST_F(DashboardScreen, TheFiguresAreReadOffTheWindowsThreadAndASecondClickReadsAgainAfterThem) {
     DashboardPage page(ctx);
     page.refresh();
     // Handed back only through the event loop: the window's thread was free meanwhile.
     EXPECT_TRUE(ui::components::background_running());
     EXPECT_EQ(page.cards.at("groups")->value->text(), QString(QChar(0x2014)));
-    page.header->refresh->click();  // not refused as a second task
+    page.header->refresh->click();  // not refused as a second task: read again after
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);
     EXPECT_EQ(page.cards.at("groups")->value->text(), "0");

@@ -76,6 +76,16 @@ TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
     EXPECT_EQ(column(*tab.table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
 }
 
+TEST_F(UnpaidTabTest, AFilterChangedWhileTheListIsReadIsListedOnceThatReadIsDone) {
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    tab.late->setChecked(true);  // before the first read is handed back
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
+    EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
+}
+
 TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
     auto c = ctx({"finances.voir"});
     UnpaidTab limited(c, record());

@@ -33,6 +33,7 @@ struct Task {
     progress::Progress progress;
     std::function<void()> done;
     std::exception_ptr failure;
+    std::function<void()> again;  // a reload its page asked for meanwhile, started after the hand-back
 };
 
 std::unique_ptr<Task>& running() {
@@ -73,13 +74,13 @@ void finish() {
         task->dialog->hide();
         task->dialog->deleteLater();
     }
-    if (!task->parent) return;  // the page went: its result has nowhere to go
+    if (!task->parent) return;  // the page went: its result has nowhere to go, nor its reload
     QWidget* parent = task->parent.data();
-    if (task->failure) {
+    if (task->failure)
         guarded(parent, [&] { show_failure(parent, task->failure); });
-        return;
-    }
-    guarded(parent, [&] { task->done(); });
+    else
+        guarded(parent, [&] { task->done(); });
+    if (task->again && task->parent) guarded(parent, [&] { task->again(); });
 }
 
 }  // namespace
@@ -99,7 +100,12 @@ QueryOnly::~QueryOnly() {
 
 bool start_background(QWidget* parent, const BackgroundOptions& options, std::function<void()> work,
                       std::function<void()> done) {
-    if (running()) {
+    if (Task* busy = running().get()) {
+        if (options.reload && parent && busy->parent == parent) {
+            busy->again = [parent = QPointer<QWidget>(parent), options, work = std::move(work),
+                           done = std::move(done)] { start_background(parent, options, work, done); };
+            return true;
+        }
         prompts().info(parent, i18n::tr("common.task_running"));
         return false;
     }
@@ -163,9 +169,10 @@ bool background_running() {
 }
 
 void wait_for_background() {
-    if (!running()) return;
-    running()->thread->wait();
-    finish();
+    while (running()) {
+        running()->thread->wait();
+        finish();
+    }
 }
 
 }  // namespace darsova::ui::components

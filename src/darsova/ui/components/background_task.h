@@ -4,7 +4,8 @@
 // painting under a window-modal progress dialog (with a Cancel button when the work can stop);
 // what it returns is handed to `done` on the window's thread, which writes what belongs to it
 // there as before. One such task at a time for the process: a second one asked for meanwhile is
-// refused with "common.task_running".
+// refused with "common.task_running", unless it reloads the running task's own page
+// (BackgroundOptions::reload).
 //
 // The work reads through read_off_thread (its own read session, which refuses to write) and polls
 // progress::check() in its long loops; a cancel unwinds it and nothing more is said. A failure
@@ -29,6 +30,10 @@ struct BackgroundOptions {
     // False for work whose window says itself that it works (the login dialog's button): no
     // progress dialog then, nor Cancel.
     bool progress_dialog = true;
+    // A page's reload (its list read again on a showing, a filter or a click): asked for again by
+    // the same page while its last one reads, it is not refused but run once that one has been
+    // handed back; of several asked for meanwhile, only the last.
+    bool reload = false;
 };
 
 namespace detail {
@@ -79,8 +84,8 @@ auto write_off_thread(Fn&& fn) {
 
 // True from a start until its done (or failure) has been handled.
 bool background_running();
-// Blocks until the running task, if any, has finished, and hands its result over now (closing the
-// window, tests).
+// Blocks until the running task, if any, has finished, and hands its result over now, then does
+// the same for a reload it started (closing the window, tests).
 void wait_for_background();
 
 }  // namespace darsova::ui::components

@@ -153,16 +153,13 @@ void DashboardPage::resizeEvent(QResizeEvent* event) {
 }
 
 void DashboardPage::refresh() {
-    // A second click on Refresh while the figures are read waits for them instead of being
-    // refused as another task.
-    if (reading_ && components::background_running()) return;
     const auto year = ctx.year_id;
     const QDate today = clock::today();
     // The year's figures grow with the centre: they are read off the window's thread, which
     // paints the page meanwhile (its cards keep what they showed, a dash before the first read).
-    // A failure keeps what the last good read showed.
-    reading_ = components::run_in_background(
-        this, {i18n::tr("dashboard.reading")},
+    // A failure keeps what the last good read showed; a Refresh clicked meanwhile reads again after.
+    components::run_in_background(
+        this, {.label = i18n::tr("dashboard.reading"), .reload = true},
         [year, today] {
             return components::read_off_thread([&](db::Session& s) {
                 return Reading{
@@ -170,10 +167,7 @@ void DashboardPage::refresh() {
                     settings::get(s, QStringLiteral("editeur.telephone")), settings::transport_enabled(s)};
             });
         },
-        [this](const Reading& read) {
-            reading_ = false;
-            show_reading(read);
-        });
+        [this](const Reading& read) { show_reading(read); });
 }
 
 void DashboardPage::show_reading(const Reading& read) {

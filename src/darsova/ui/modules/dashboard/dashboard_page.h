@@ -68,7 +68,6 @@ class DashboardPage : public QWidget, public Page {
     void show_reading(const Reading& read);
 
     int columns_ = 0;
-    bool reading_ = false;  // a refresh started and not handed back yet (or failed)
 };
 
 }  // namespace darsova::ui::dashboard

@@ -157,10 +157,11 @@ void UnpaidTab::refresh() {
     else if (ctx.year_id)
         wanted = *ctx.year_id;
     // A year's dues of a large centre take longer to read than the window may wait: read off its
-    // thread. Only the last reload asked for is shown; a failed one keeps what the tab showed.
+    // thread. A reload asked for meanwhile runs after it, and only the last one asked for is
+    // shown; a failed one keeps what the tab showed.
     const unsigned ticket = ++reads_;
     components::run_in_background(
-        this, {i18n::tr("finance.unpaid_reading"), false},
+        this, {.label = i18n::tr("finance.unpaid_reading"), .reload = true},
         [wanted, f = filters()] {
             return components::read_off_thread([&](db::Session& s) { return read_unpaid(s, wanted, f); });
         },

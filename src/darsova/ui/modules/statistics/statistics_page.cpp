@@ -241,7 +241,7 @@ void StatisticsPage::refresh() {
         return;
     }
     const bool started = components::run_in_background(
-        this, {i18n::tr("statistics.computing"), false},
+        this, {.label = i18n::tr("statistics.computing"), .reload = true},
         [request] {
             return components::read_off_thread([&](db::Session& s) { return read_statistic(s, request); });
         },
