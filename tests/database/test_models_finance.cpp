@@ -193,6 +193,13 @@ TEST_F(ModelsFinance, AmountsReadBackWithTwoDecimals) {
         sql("UPDATE \"PAIEMENTS\" SET montant = " + std::string(c.stored) +
             " WHERE id = " + std::to_string(p.id));
         EXPECT_EQ(reload<Paiement>(p.id).montant.to_string(), c.read) << c.stored;
+        const Decimal outside = read([&](db::Session& s) {
+            auto st = s.prepare(std::string("SELECT montant FROM \"PAIEMENTS\" WHERE id = ?"));
+            st.bind(1, db::to_sql(p.id));
+            st.step();
+            return db::money_at(st, 0);
+        });
+        EXPECT_EQ(outside.to_string(), c.read) << "read outside the mapper: " << c.stored;
     }
 }
 

@@ -16,3 +16,13 @@ void check_length(const char* column, const QString& text, int length) {
 }
 
 }  // namespace darsova::db::detail
+
+namespace darsova::db {
+
+Decimal money_at(const Statement& st, int idx) {
+    if (st.column_type(idx) == SQLITE_INTEGER)
+        return Decimal::from_mantissa(Decimal::Int(st.column_int64(idx)) * 100, 2);
+    return from_sql<Decimal>(st, idx).quantize(2);
+}
+
+}  // namespace darsova::db

@@ -222,6 +222,10 @@ std::int64_t id_of(const Entity& e) {
 }
 }  // namespace detail
 
+// A money column read outside the mapper, as the mapper reads one: to the cent. An amount stored
+// as a whole number (how most are) is made without parsing a decimal.
+Decimal money_at(const Statement& st, int idx);
+
 // The entities keyed by one integer identifier "id" (not the link rows with composite keys).
 template <class Entity>
 concept HasId = requires(const Entity& e) {

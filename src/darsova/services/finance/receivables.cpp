@@ -50,10 +50,10 @@ const models::EleveParent* guardian_link(const std::vector<models::EleveParent>&
     return link;
 }
 
-// A money column as the mapper reads it, to the cent, as a count of cents: an amount column's
-// twelve digits always fit.
-long long cents(db::Statement& st, int column) {
-    return static_cast<long long>(db::from_sql<Decimal>(st, column).quantize(2).mantissa());
+// A money column as the mapper reads it, as a count of cents: an amount column's twelve digits
+// always fit.
+long long cents(const db::Statement& st, int column) {
+    return static_cast<long long>(db::money_at(st, column).mantissa());
 }
 
 }  // namespace
@@ -200,14 +200,12 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         QString nom;
         std::optional<QString> telephone;
     };
-    std::vector<std::shared_ptr<const UnpaidStudent>> students;  // in identifier order
-    std::vector<Id> student_found;                               // beside them, their identifiers
+    std::vector<std::pair<Id, std::shared_ptr<const UnpaidStudent>>> students;  // in identifier order
     students.reserve(student_ids.size());
     {
         models::Eleve student;
         std::vector<models::EleveParent> links;
         std::vector<Guardian> guardians;  // beside links, one each
-        student_found.reserve(student_ids.size());
         const auto keep_student = [&] {
             const models::EleveParent* link = guardian_link(links);
             const Guardian* guardian =
@@ -218,9 +216,9 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
                 phone = *guardian->telephone;
             else if (student.telephone && !student.telephone->isEmpty())
                 phone = *student.telephone;
-            students.push_back(std::make_shared<const UnpaidStudent>(UnpaidStudent{
-                student.code, student.nom_complet(), guardian ? guardian->nom : QString(), phone}));
-            student_found.push_back(student.id);
+            students.emplace_back(student.id, std::make_shared<const UnpaidStudent>(UnpaidStudent{
+                                                  student.code, student.nom_complet(),
+                                                  guardian ? guardian->nom : QString(), phone}));
         };
         auto st = s.prepare(std::string(
             "SELECT e.id, e.code, e.nom, e.prenom, e.telephone, l.id, l.parent_id, l.responsable_financier,"
@@ -267,7 +265,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     // student order: each search starts where the last one ended, and goes back to the start when
     // the identifiers start again.
     for (std::size_t i = 0; i < student_ids.size(); ++i)
-        if (i >= student_found.size() || student_found[i] != student_ids[i])
+        if (i >= students.size() || students[i].first != student_ids[i])
             throw NotFound(QStringLiteral("ELEVES"), student_ids[i]);
     out.reserve(dues.size());
     Echeance due;  // the due being written, for its amounts' rules
@@ -275,7 +273,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
     for (const PendingDue& pending : dues) {
         if (next_id == student_ids.cend() || *next_id > pending.eleve_id) next_id = student_ids.cbegin();
         next_id = std::lower_bound(next_id, student_ids.cend(), pending.eleve_id);
-        const auto& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())];
+        const auto& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())].second;
         due.montant_net = Decimal::from_mantissa(pending.net_cents, 2);
         due.montant_paye = Decimal::from_mantissa(pending.paye_cents, 2);
         due.date_limite = pending.date_limite;
@@ -349,14 +347,11 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         else
             it->second += amount;
     };
-    // Amounts are read as the mapper reads a money column (to the cent), then through money().
-    // A whole amount (how most are stored) skips the general path, with the same result.
+    // Amounts are read as the mapper reads a money column (to the cent), then through money(),
+    // which only an amount beyond the column's width needs.
     const auto amount_at = [](const db::Statement& st, int col) {
-        if (st.column_type(col) == SQLITE_INTEGER) {
-            const Decimal whole = Decimal::from_mantissa(Decimal::Int(st.column_int64(col)) * 100, 2);
-            if (whole.abs() <= common::MAX_AMOUNT) return whole;
-        }
-        return money(st.get<Decimal>(col).quantize(2));
+        const Decimal amount = db::money_at(st, col);
+        return amount.abs() <= common::MAX_AMOUNT ? amount : money(amount);
     };
 
     // The modes are a handful of rows: read once rather than looked up for every payment.

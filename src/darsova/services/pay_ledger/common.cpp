@@ -38,7 +38,7 @@ std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& 
             r.code = code;
             r.salarial = st.get<Decimal>(2).quantize(4);
             r.patronal = st.get<Decimal>(3).quantize(4);
-            if (!st.is_null(4)) r.ceiling = st.get<Decimal>(4).quantize(2);
+            if (!st.is_null(4)) r.ceiling = db::money_at(st, 4);
             r.reference = st.column_text(5);
             out.push_back(std::move(r));
         },

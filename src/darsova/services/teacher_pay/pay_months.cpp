@@ -97,8 +97,7 @@ TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnsei
     std::optional<QString> mode;
     if (st.step()) {
         mode = st.column_text(0);
-        // As the mapper reads a money column: to the cent.
-        calcule = common::money(db::from_sql<Decimal>(st, 1).quantize(2));
+        calcule = common::money(db::money_at(st, 1));
     }
     const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
     return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
