@@ -18,7 +18,9 @@
 //   "window_statistics_attendance" the attendance statistic chosen in the catalogue, its period the
 //                                  whole school year (every mark of the year);
 //   "window_audit_search"          the audit viewer's search of a text found in most records
-//                                  ("montant") over the whole journal, brought to a year's size.
+//                                  ("montant") over the whole journal, brought to a year's size;
+//   "window_expenses_journal"      the expenses journal of the whole school year searched again
+//                                  (its expenses and every pay settlement and advance).
 #include <benchmark/benchmark.h>
 
 #include <QComboBox>
@@ -43,6 +45,8 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/documents/documents_page.h"
+#include "darsova/ui/modules/expenses/expenses_page.h"
+#include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "darsova/ui/modules/statistics/statistics_page.h"
 #include "darsova/ui/modules/users/audit_tab.h"
 #include "darsova/ui/modules/users/users_page.h"
@@ -295,6 +299,27 @@ void BM_AuditSearch(benchmark::State& state) {
                    {}, [tab] { tab->btn_search->click(); });
 }
 
+// ---- The expenses journal ----------------------------------------------------------------------
+
+void BM_ExpensesJournal(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::expenses::ExpensesTab* tab = nullptr;
+    QPushButton* search = nullptr;
+    try {
+        tab = open_page<ui::expenses::ExpensesPage>(w, QStringLiteral("expenses"))->journal();
+        search = tab->findChild<QPushButton*>(QStringLiteral("expenses_search_button"));
+        if (!search) throw std::runtime_error("no search button in the expenses journal");
+        tab->d1->setDate(kYearStart);
+        tab->d2->setDate(kYearEnd);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, "window blocked by the expenses journal of the school year searched", *w, {},
+                   [search] { search->click(); });
+    state.counters["rows"] = tab->table->model->rowCount();
+}
+
 [[maybe_unused]] const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&)> rows[] = {
         {"window_dashboard_first_open", BM_DashboardFirstOpen},
@@ -304,6 +329,7 @@ void BM_AuditSearch(benchmark::State& state) {
         {"window_print_students_excel", BM_PrintStudentsExcel},
         {"window_statistics_attendance", BM_StatisticsAttendance},
         {"window_audit_search", BM_AuditSearch},
+        {"window_expenses_journal", BM_ExpensesJournal},
     };
     for (const auto& [name, fn] : rows)
         benchmark::RegisterBenchmark(name, fn)

@@ -4,8 +4,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,35 @@ inline StatementCount statements_counted(const std::function<void()>& fn) {
         fn();
         return count;
     });
+}
+
+// As statements_counted, with the statements of the reads fn starts off this thread too (a page's
+// read on a worker thread, which fn waits for): the connections the pool hands out next are traced
+// whichever thread takes them, and fn runs inside a write session on one of them.
+inline StatementCount statements_counted_on_every_thread(const std::function<void()>& fn) {
+    db::Engine& engine = db::get_engine();
+    // More than this thread's session and one worker's read ever hold at once.
+    constexpr int kTraced = 3;
+    std::vector<std::unique_ptr<db::Connection>> connections;
+    for (int i = 0; i < kTraced; ++i) connections.push_back(engine.acquire());
+    struct Counts {
+        std::atomic<int> run{0}, written{0};
+    } counts;
+    std::vector<std::unique_ptr<Trace>> traces;
+    for (auto& c : connections) {
+        traces.push_back(std::make_unique<Trace>(
+            c->handle(),
+            [](unsigned, void* n, void* stmt, void*) {
+                auto* out = static_cast<Counts*>(n);
+                ++out->run;
+                if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++out->written;
+                return 0;
+            },
+            &counts));
+        engine.release(std::move(c));
+    }
+    db::session_scope(db::Write, [&](db::Session&) { fn(); });
+    return {counts.run.load(), counts.written.load()};
 }
 
 // How many statements fn runs (see statements_counted).

@@ -6,6 +6,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/categories_dialog.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
@@ -207,6 +208,7 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
     auto ctx = context(every_permission());
     ui::expenses::ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     const Id rent = category(QStringLiteral("LOYER"));
     tab.cat->setCurrentIndex(tab.cat->findData(QVariant::fromValue<qlonglong>(rent)));
     when_modal([&](QWidget* w) {
@@ -220,6 +222,7 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
         dialog->reject();  // closed by its window: the tab reloads all the same
     });
     tab.btn_categories->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(tab.cat->currentData().toLongLong(), rent);
     EXPECT_EQ(tab.cat->currentText(), QStringLiteral("Loyer du local"));
 }

@@ -66,6 +66,7 @@ TEST_F(ExpensesTabTest, FirstShowListsTheMonthNewestFirstWithItsTotals) {
     ExpensesTab tab(ctx);
     EXPECT_EQ(tab.table->model->rowCount(), 0);  // built without reading
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_EQ(tab.d1->date(), QDate(2026, 3, 1));
     EXPECT_EQ(tab.d2->date(), QDate(2026, 3, 15));
     EXPECT_EQ(tab.cat->currentText(), i18n::tr("finance.all_categories"));
@@ -88,15 +89,36 @@ TEST_F(ExpensesTabTest, AReloadReadsAFixedNumberOfStatementsAndWritesNothing) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
-    const auto first = statements_counted([&] { tab.refresh(); });
+    // The tab reads off the window's thread.
+    const auto reload = [&] {
+        tab.refresh();
+        ui::components::wait_for_background();
+    };
+    const auto first = statements_counted_on_every_thread(reload);
     for (int i = 0; i < 30; ++i)
         add_expense(QStringLiteral("ENTRETIEN"), "12", QDate(2026, 3, 1 + i % 14),
                     QStringLiteral("Produits"));
     driver_advance("80", QDate(2026, 3, 9));
-    const auto more = statements_counted([&] { tab.refresh(); });
+    const auto more = statements_counted_on_every_thread(reload);
     EXPECT_EQ(more.run, first.run);
     EXPECT_EQ(more.written, 0);
     EXPECT_EQ(tab.table->model->rowCount(), 4 + 30 + 1);
+}
+
+TEST_F(ExpensesTabTest, TheJournalIsReadOffTheWindowsThreadAndAFilterChangedMeanwhileIsListedAfterIt) {
+    clock::FixedClock at(NOW);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    ExpensesTab tab(ctx);
+    tab.refresh();
+    // Handed back only through the event loop: the window's thread was free meanwhile.
+    EXPECT_TRUE(ui::components::background_running());
+    EXPECT_EQ(tab.table->model->rowCount(), 0);
+    tab.with_payroll->setChecked(false);  // before the first read is handed back
+    ui::components::wait_for_background();
+    EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
+    EXPECT_EQ(sources(tab), QStringList({"DEPENSE", "DEPENSE"}));
+    EXPECT_EQ(tab.total->text(), total_text("3200"));
 }
 
 TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowTheLines) {
@@ -120,7 +142,9 @@ TEST_F(ExpensesTabTest, PayLinesFollowTheRightsAndTheSwitchAndTheTotalsFollowThe
         auto ctx = context(every_permission_but(c.left_out));
         ExpensesTab tab(ctx);
         tab.refresh();
+        ui::components::wait_for_background();
         tab.with_payroll->setChecked(c.with_payroll);  // the switch reloads by itself
+        ui::components::wait_for_background();
         EXPECT_EQ(sources(tab), c.sources) << c.with_payroll;
         EXPECT_EQ(tab.total->text(), total_text(c.total));
         EXPECT_EQ(tab.by_cat->model->rowCount(), c.sources.size());
@@ -133,6 +157,7 @@ TEST_F(ExpensesTabTest, TextAndCategoryFiltersApplyOnSearch) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     auto* search = tab.findChild<QPushButton*>(QStringLiteral("expenses_search_button"));
     ASSERT_NE(search, nullptr);
     struct Case {
@@ -158,15 +183,18 @@ TEST_F(ExpensesTabTest, TextAndCategoryFiltersApplyOnSearch) {
         tab.cat->setCurrentIndex(index);
         EXPECT_EQ(sources(tab), before) << "typing alone reloads nothing";
         search->click();
+        ui::components::wait_for_background();
         EXPECT_EQ(sources(tab), c.sources) << c.text.toStdString() << c.category.toStdString();
     }
     // An inactive category stays offered and lists what is filed under it.
     exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'LOYER'"));
     tab.text->clear();
     tab.refresh();
+    ui::components::wait_for_background();
     tab.cat->setCurrentIndex(
         tab.cat->findData(QVariant::fromValue<qlonglong>(category(QStringLiteral("LOYER")))));
     search->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(sources(tab), QStringList({"DEPENSE"}));
 }
 
@@ -176,6 +204,7 @@ TEST_F(ExpensesTabTest, ExpenseActionsOnAPayLineOrNoRowSayToPickAnExpense) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     QPushButton* const buttons[] = {tab.btn_edit, tab.btn_cancel, tab.btn_receipt};
     for (auto* b : buttons) b->click();
     tab.table->select_id(tab.table->model->id(2));  // the driver's advance
@@ -192,6 +221,7 @@ TEST_F(ExpensesTabTest, CancellingAsksTheReasonThenConfirmationAndDropsTheLine) 
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     const QVariant row = journal_row_id(QStringLiteral("DEPENSE"), rent);
     tab.table->select_id(row);
 
@@ -205,6 +235,7 @@ TEST_F(ExpensesTabTest, CancellingAsksTheReasonThenConfirmationAndDropsTheLine) 
 
     prompts.answer_text(QStringLiteral(" doublon ")).answer_confirm(true);
     tab.btn_cancel->click();
+    ui::components::wait_for_background();
     const auto d = expense(rent);
     EXPECT_EQ(d.statut, QStringLiteral("ANNULE"));
     EXPECT_EQ(d.motif_annulation, std::optional<QString>(QStringLiteral("doublon")));
@@ -226,6 +257,7 @@ TEST_F(ExpensesTabTest, AReceiptOpensOnlyFromTheAttachmentsFolder) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     struct Case {
         Id expense;
         PromptKind said;
@@ -253,8 +285,10 @@ TEST_F(ExpensesTabTest, AFailedJournalReadIsShownOnceAndKeepsWhatWasShown) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     exec(QStringLiteral("ALTER TABLE DEPENSES RENAME TO GONE"));
     tab.refresh();
+    ui::components::wait_for_background();
     exec(QStringLiteral("ALTER TABLE GONE RENAME TO DEPENSES"));
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(sources(tab).size(), 4);
@@ -267,6 +301,7 @@ TEST_F(ExpensesTabTest, ButtonsFollowTheirPermissionsAndADoubleClickWithoutTheRi
     auto ctx = context({QStringLiteral("depenses.voir")});
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     EXPECT_FALSE(tab.btn_new->isEnabled());
     EXPECT_FALSE(tab.btn_edit->isEnabled());
     EXPECT_FALSE(tab.btn_cancel->isEnabled());
@@ -288,6 +323,7 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<ui::expenses::ExpenseForm*>(w);
         ASSERT_NE(form, nullptr);
@@ -296,6 +332,7 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
         form->save_button->click();
     });
     tab.btn_new->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(column(*tab.table, 2).first(), QStringLiteral("Ramettes"));
     EXPECT_EQ(tab.total->text(), total_text("4045"));
@@ -307,7 +344,9 @@ TEST_F(ExpensesTabTest, TheStatementCoversThePeriodWhateverTheFiltersAndIsOpened
     auto ctx = context(every_permission());
     ExpensesTab tab(ctx);
     tab.refresh();
+    ui::components::wait_for_background();
     tab.with_payroll->setChecked(false);
+    ui::components::wait_for_background();
     tab.text->setText(QStringLiteral("rien"));
     const QString path = QDir(data_->path()).filePath(QStringLiteral("etat.pdf"));
     prompts.answer_file(path);

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/page.h"
 #include "darsova/ui/page_registry.h"
 #include "shell_support.h"
@@ -22,14 +23,17 @@ TEST_F(FirstVisitTest, TheFirstVisitReadsWhatOneRefreshReads) {
     for (const auto& [key, factory] : ui::page_factories()) {
         SCOPED_TRACE(key.toStdString());
         std::unique_ptr<QWidget> page;
-        // What the window does on the first visit: build the page, then refresh it once.
-        const int first = statements_run([&] {
-            page.reset(factory(ctx));
+        // What the window does on the first visit: build the page, then refresh it once. A page
+        // that reads off the window's thread is counted up to its hand-back.
+        const auto refresh = [&] {
             if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
-        });
-        const int again = statements_run([&] {
-            if (auto* p = dynamic_cast<ui::Page*>(page.get())) p->refresh();
-        });
+            ui::components::wait_for_background();
+        };
+        const int first = statements_counted_on_every_thread([&] {
+                              page.reset(factory(ctx));
+                              refresh();
+                          }).run;
+        const int again = statements_counted_on_every_thread(refresh).run;
         EXPECT_EQ(first, again);
     }
 }

@@ -12,7 +12,7 @@
 #include "darsova/reports/expense_reports.h"
 #include "darsova/services/expenses/expenses.h"
 #include "darsova/services/expenses/reads.h"
-#include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
@@ -134,28 +134,62 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     layout->addWidget(actions);
 }
 
+namespace {
+
+// What one reload reads: the filter's categories, then the journal of the period.
+struct JournalRead {
+    std::vector<components::ComboItem> categories;
+    std::optional<reads::Id> chosen;  // the category asked for, when it is still listed
+    reads::Journal journal;
+};
+
+JournalRead read_journal(db::Session& s, const services::Actor& actor, reads::JournalFilter filter,
+                         std::optional<reads::Id> wanted) {
+    JournalRead r;
+    r.categories = category_items(s);
+    for (const auto& item : r.categories)
+        if (wanted && item.data.toLongLong() == *wanted) r.chosen = wanted;
+    filter.category_id = r.chosen;
+    r.journal = reads::journal(s, actor, filter);
+    return r;
+}
+
+}  // namespace
+
 void ExpensesTab::refresh() {
     reads::JournalFilter filter;
     filter.start = d1->date();
     filter.end = d2->date();
     filter.with_payroll = with_payroll->isChecked();
     filter.text = text->text();
-    auto journal = components::query(
-        [&](db::Session& s) {
-            components::BusyCursor busy;
-            // The filter's items in the same read as the rows, the choice kept by identifier: the
-            // first visit reads what a refresh reads.
-            components::fill_combo(cat, category_items(s), i18n::tr("finance.all_categories"));
-            if (const QVariant chosen = cat->currentData(); chosen.isValid())
-                filter.category_id = chosen.toLongLong();
-            return reads::journal(s, ctx.actor, filter);
+    std::optional<reads::Id> wanted;
+    if (const QVariant chosen = cat->currentData(); chosen.isValid()) wanted = chosen.toLongLong();
+    // A year's journal of a large centre takes longer to read than the window may wait: read off its
+    // thread, the filter's items in the same read as the rows (the choice kept by identifier). A
+    // reload asked for meanwhile runs after it and only the last one asked for is shown; a failed
+    // one keeps what the tables and the total showed.
+    const unsigned ticket = ++reads_;
+    components::run_in_background(
+        this, {.label = i18n::tr("expenses.reading"), .reload = true},
+        [actor = ctx.actor, filter, wanted] {
+            return components::read_off_thread(
+                [&](db::Session& s) { return read_journal(s, actor, filter, wanted); });
         },
-        this);
-    if (!journal) return;  // shown by query; the tables keep what they showed
+        [this, ticket](const JournalRead& read) {
+            if (ticket != reads_) return;
+            // The filter shows what the rows were read with, whatever was picked meanwhile.
+            components::fill_combo(cat, read.categories, i18n::tr("finance.all_categories"),
+                                   read.chosen ? QVariant::fromValue<qlonglong>(*read.chosen) : QVariant());
+            if (!read.chosen) cat->setCurrentIndex(0);
+            show_journal(read.journal);
+        });
+}
+
+void ExpensesTab::show_journal(const reads::Journal& journal) {
     // A year's journal holds tens of thousands of lines: their texts are written straight into the
     // table's cells, the dates, amounts and sources' names made once per distinct value.
     components::CellTexts texts;
-    const auto& lines = journal->lines;
+    const auto& lines = journal.lines;
     table->set_texts(lines.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         const auto& [line, label] = lines[i];
         id = journal_row_id(line.source, line.source_id);
@@ -169,10 +203,10 @@ void ExpensesTab::refresh() {
         });
     });
     std::vector<components::TableRow> by_category;
-    for (const auto& c : journal->by_category)
+    for (const auto& c : journal.by_category)
         by_category.emplace_back(QVariant(c.code), std::vector<i18n::Value>{c.label, texts.money(c.total)});
     by_cat->set_rows(std::move(by_category));
-    total->setText(i18n::tr("expenses.total_line", {{"total", components::fmt_money(journal->total)}}));
+    total->setText(i18n::tr("expenses.total_line", {{"total", components::fmt_money(journal.total)}}));
 }
 
 std::optional<std::int64_t> ExpensesTab::selected_expense() {

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "darsova/services/expenses/reads.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -30,8 +31,9 @@ class ExpensesTab : public QWidget, public Page {
   public:
     explicit ExpensesTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    // In one read, the category items (the choice kept by identifier), then the journal of the
-    // period as the filters ask. A failed read is shown and keeps the tables and the total.
+    // In one read off the window's thread, the category items (the choice kept by identifier), then
+    // the journal of the period as the filters ask, shown once handed back (wait_for_background). A
+    // failed read is shown and keeps the tables and the total.
     void refresh() override;
 
     // The expense on the current row; the "expenses.select_expense" information and none when no
@@ -63,6 +65,10 @@ class ExpensesTab : public QWidget, public Page {
     void categories();
     void print_state();
     void export_rows();
+
+  private:
+    void show_journal(const services::expenses::reads::Journal& journal);
+    unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
 };
 
 }  // namespace darsova::ui::expenses
