@@ -19,14 +19,18 @@ runs="${4:-7}"
 cold_runs="${5:-3}"
 
 work="$(mktemp -d)"
-display=":$((90 + RANDOM % 9))"
 cleanup() {
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1600x900x24 -nolisten tcp >/dev/null 2>&1 &
+# A display number nobody uses, chosen by the server itself: a number picked here could be one that
+# another server (or the lock file of one that died) holds, and the start-up would then fail.
+Xvfb -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
+for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || { echo "the virtual display did not start" >&2; exit 1; }
+display=":$(head -n 1 "$work/display")"
 for _ in $(seq 200); do xdpyinfo -display "$display" >/dev/null 2>&1 && break; sleep 0.05; done
 xdpyinfo -display "$display" >/dev/null 2>&1 || { echo "the virtual display $display did not start" >&2; exit 1; }
 
