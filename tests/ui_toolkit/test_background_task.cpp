@@ -177,6 +177,33 @@ TEST_F(ToolkitBackgroundTask, APageGoneBeforeTheEndGetsNothingAndTheNextTaskRuns
     EXPECT_TRUE(prompts.calls().empty());
 }
 
+TEST_F(ToolkitBackgroundTask, AReloadAskedForWhileItsPageReadsRunsAfterItAndOnlyTheLastIsShown) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::vector<int> shown;
+    const BackgroundOptions reload{.label = QStringLiteral("liste"), .reload = true};
+    const auto ask = [&](int n, bool wait) {
+        return run_in_background(
+            &parent, reload,
+            [n, wait, released] {
+                if (wait) released.wait();
+                return n;
+            },
+            [&](int v) { shown.push_back(v); });
+    };
+    ASSERT_TRUE(ask(1, true));
+    EXPECT_TRUE(ask(2, false));  // queued behind the first, then replaced by the third
+    EXPECT_TRUE(ask(3, false));
+    QWidget other;
+    EXPECT_FALSE(run_in_background(
+        &other, reload, [] { return 9; }, [&](int v) { shown.push_back(v); }));
+    release.set_value();
+    wait_for_background();
+    // The first read is out of date once another is asked for: its result is not shown.
+    EXPECT_EQ(shown, std::vector<int>{3});
+    EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.task_running")});
+}
+
 TEST_F(ToolkitBackgroundTask, ACancelUnwindsTheWorkAndSaysNothing) {
     std::atomic<bool> started{false};
     bool done = false;

@@ -78,7 +78,7 @@ void finish() {
     QWidget* parent = task->parent.data();
     if (task->failure)
         guarded(parent, [&] { show_failure(parent, task->failure); });
-    else
+    else if (!task->again)  // a reload asked for meanwhile reads anew: this result is out of date
         guarded(parent, [&] { task->done(); });
     if (task->again && task->parent) guarded(parent, [&] { task->again(); });
 }

@@ -168,15 +168,13 @@ void ExpensesTab::refresh() {
     // thread, the filter's items in the same read as the rows (the choice kept by identifier). A
     // reload asked for meanwhile runs after it and only the last one asked for is shown; a failed
     // one keeps what the tables and the total showed.
-    const unsigned ticket = ++reads_;
     components::run_in_background(
         this, {.label = i18n::tr("expenses.reading"), .reload = true},
         [actor = ctx.actor, filter, wanted] {
             return components::read_off_thread(
                 [&](db::Session& s) { return read_journal(s, actor, filter, wanted); });
         },
-        [this, ticket](const JournalRead& read) {
-            if (ticket != reads_) return;
+        [this](const JournalRead& read) {
             // The filter shows what the rows were read with, whatever was picked meanwhile.
             components::fill_combo(cat, read.categories, i18n::tr("finance.all_categories"),
                                    read.chosen ? QVariant::fromValue<qlonglong>(*read.chosen) : QVariant());

@@ -68,7 +68,6 @@ class ExpensesTab : public QWidget, public Page {
 
   private:
     void show_journal(const services::expenses::reads::Journal& journal);
-    unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
 };
 
 }  // namespace darsova::ui::expenses

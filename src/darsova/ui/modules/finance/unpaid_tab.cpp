@@ -159,14 +159,12 @@ void UnpaidTab::refresh() {
     // A year's dues of a large centre take longer to read than the window may wait: read off its
     // thread. A reload asked for meanwhile runs after it, and only the last one asked for is
     // shown; a failed one keeps what the tab showed.
-    const unsigned ticket = ++reads_;
     components::run_in_background(
         this, {.label = i18n::tr("finance.unpaid_reading"), .reload = true},
         [wanted, f = filters()] {
             return components::read_off_thread([&](db::Session& s) { return read_unpaid(s, wanted, f); });
         },
-        [this, ticket](const UnpaidRead& read) {
-            if (ticket != reads_) return;
+        [this](const UnpaidRead& read) {
             std::vector<components::ComboItem> years, months;
             for (const auto& y : read.years) years.push_back({y.label, QVariant::fromValue<qlonglong>(y.id)});
             for (const QString& key : read.months) months.push_back({key, key});

@@ -64,7 +64,6 @@ class UnpaidTab : public QWidget, public Page {
     void export_rows();
 
   private:
-    unsigned reads_ = 0;  // reloads asked for: only the last one's read is shown
     void show_rows(const services::finance::UnpaidDues& dues);
 };
 
