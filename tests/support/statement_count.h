@@ -35,24 +35,30 @@ struct StatementCount {
     int written = 0;  // statements that would change the database
 };
 
+namespace detail {
+// Counted from whichever thread runs the traced statements.
+struct Counts {
+    std::atomic<int> run{0}, written{0};
+    StatementCount value() const { return {run.load(), written.load()}; }
+};
+inline int count_statement(unsigned, void* counts, void* stmt, void*) {
+    auto* c = static_cast<Counts*>(counts);
+    ++c->run;
+    if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++c->written;
+    return 0;
+}
+}  // namespace detail
+
 // Runs fn inside a write session of its own (the sessions fn opens join it) and counts the
 // statements that ran on its connection meanwhile. The session commits when fn returns.
 inline StatementCount statements_counted(const std::function<void()>& fn) {
     return db::session_scope(db::Write, [&](db::Session& s) {
         s.scalar<long long>("SELECT 1");  // the connection is open from here
         sqlite3* handle = s.connection().handle();
-        StatementCount count;
-        const Trace trace(
-            handle,
-            [](unsigned, void* n, void* stmt, void*) {
-                auto* c = static_cast<StatementCount*>(n);
-                ++c->run;
-                if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++c->written;
-                return 0;
-            },
-            &count);
+        detail::Counts count;
+        const Trace trace(handle, detail::count_statement, &count);
         fn();
-        return count;
+        return count.value();
     });
 }
 
@@ -65,24 +71,14 @@ inline StatementCount statements_counted_on_every_thread(const std::function<voi
     constexpr int kTraced = 3;
     std::vector<std::unique_ptr<db::Connection>> connections;
     for (int i = 0; i < kTraced; ++i) connections.push_back(engine.acquire());
-    struct Counts {
-        std::atomic<int> run{0}, written{0};
-    } counts;
+    detail::Counts counts;
     std::vector<std::unique_ptr<Trace>> traces;
     for (auto& c : connections) {
-        traces.push_back(std::make_unique<Trace>(
-            c->handle(),
-            [](unsigned, void* n, void* stmt, void*) {
-                auto* out = static_cast<Counts*>(n);
-                ++out->run;
-                if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt*>(stmt))) ++out->written;
-                return 0;
-            },
-            &counts));
+        traces.push_back(std::make_unique<Trace>(c->handle(), detail::count_statement, &counts));
         engine.release(std::move(c));
     }
     db::session_scope(db::Write, [&](db::Session&) { fn(); });
-    return {counts.run.load(), counts.written.load()};
+    return counts.value();
 }
 
 // How many statements fn runs (see statements_counted).
