@@ -361,6 +361,13 @@ TEST_F(BackupVerifyTest, EachTestDecidesWithItsKey) {
             "INSERT INTO sqlite_master SELECT 'index', 'ti', 't', r, 'CREATE INDEX ti ON t(a)' FROM keep;");
     const QString without_students = unpack_db(genuine_);
     run_sql(without_students, "PRAGMA foreign_keys = OFF; DROP TABLE \"ELEVES\";");
+    // The first half of a genuine database: its header counts pages that the file no longer has,
+    // and reading them is an SQLite error.
+    const QString truncated = scratch_.filePath(QStringLiteral("moitie.db"));
+    {
+        const QByteArray whole = read_file(unpack_db(genuine_));
+        write_file(truncated, whole.left(whole.size() / 2));
+    }
     const QString not_a_database = scratch_.filePath(QStringLiteral("bruit.db"));
     write_file(not_a_database, QByteArray(8192, 'z'));
     const QString text_zip = scratch_.filePath(QStringLiteral("texte.zip"));
@@ -435,6 +442,7 @@ TEST_F(BackupVerifyTest, EachTestDecidesWithItsKey) {
         {"required table missing", with_database("a10.zip", without_students), "backup.invalid_archive",
          true},
         {"not a database", with_database("a11.zip", not_a_database), "backup.invalid_archive", false},
+        {"truncated database", with_database("a12.zip", truncated), "backup.invalid_archive", false},
         {"genuine", genuine_, "backup.verified", true},
     };
     for (const auto& c : cases) {
