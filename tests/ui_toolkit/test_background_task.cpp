@@ -204,6 +204,26 @@ TEST_F(ToolkitBackgroundTask, AReloadAskedForWhileItsPageReadsRunsAfterItAndOnly
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.task_running")});
 }
 
+TEST_F(ToolkitBackgroundTask, AReadThatFailsOnceAReloadIsAskedForSaysNothingOfItsFailure) {
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    std::vector<int> shown;
+    const BackgroundOptions reload{.label = QStringLiteral("liste"), .reload = true};
+    ASSERT_TRUE(run_in_background(
+        &parent, reload,
+        [released]() -> int {
+            released.wait();
+            throw std::runtime_error("lecture");
+        },
+        [&](int v) { shown.push_back(v); }));
+    EXPECT_TRUE(run_in_background(
+        &parent, reload, [] { return 2; }, [&](int v) { shown.push_back(v); }));
+    release.set_value();
+    wait_for_background();
+    EXPECT_EQ(shown, std::vector<int>{2});
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
+}
+
 TEST_F(ToolkitBackgroundTask, ACancelUnwindsTheWorkAndSaysNothing) {
     std::atomic<bool> started{false};
     bool done = false;

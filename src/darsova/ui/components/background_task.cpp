@@ -76,11 +76,15 @@ void finish() {
     }
     if (!task->parent) return;  // the page went: its result has nowhere to go, nor its reload
     QWidget* parent = task->parent.data();
+    // A reload asked for meanwhile reads anew: this outcome, a result or a failure, is out of date.
+    if (task->again) {
+        guarded(parent, [&] { task->again(); });
+        return;
+    }
     if (task->failure)
         guarded(parent, [&] { show_failure(parent, task->failure); });
-    else if (!task->again)  // a reload asked for meanwhile reads anew: this result is out of date
+    else
         guarded(parent, [&] { task->done(); });
-    if (task->again && task->parent) guarded(parent, [&] { task->again(); });
 }
 
 }  // namespace

@@ -32,8 +32,9 @@ struct BackgroundOptions {
     bool progress_dialog = true;
     // A page's reload (its list read again on a showing, a filter or a click): asked for again by
     // the same page while its last one reads, it is not refused but run once that one has been
-    // handed back; of several asked for meanwhile, only the last. The running one's result is then
-    // not handed to its done (the reload reads anew), so the page shows only the last read.
+    // handed back; of several asked for meanwhile, only the last. The running one's outcome is then
+    // not shown, neither its result nor its failure (the reload reads anew): the page shows only
+    // the last read.
     bool reload = false;
 };
 
