@@ -651,5 +651,44 @@ TEST_F(FinanceTest, ReceiptsStatementFindsTheSubjectOfScatteredAndNeighbouringEn
               (std::map<QString, Decimal>{{"Mathématiques", dec("10")}, {"Physique", dec("10")}}));
 }
 
+// The period's valid payments are walked as a range of identifiers when they fill most of it, and
+// looked up one by one otherwise: either way a payment of another period or a cancelled one that
+// lies among them adds nothing.
+TEST_F(FinanceTest, ReceiptsStatementSkipsThePaymentsAmongThePeriodsThatItDoesNotCount) {
+    std::vector<Id> pupils;
+    for (int i = 0; i < 5; ++i) {
+        pupils.push_back(pupil("Eleve", QStringLiteral("R%1").arg(i)));
+        enrol(pupils.back(), {math_a});
+    }
+    const auto september_fee = [&](Id eleve) {
+        for (const auto& d : dues_of(eleve))
+            if (d.mois == QLatin1String("2024-09") && d.categorie == QLatin1String("SCOLARITE")) return d.id;
+        ADD_FAILURE() << eleve;
+        return Id(0);
+    };
+    pay_on(pupils[0], september_fee(pupils[0]), "100", QDate(2025, 1, 10));
+    pay_on(pupils[1], september_fee(pupils[1]), "7", QDate(2025, 3, 3));
+    const auto cancelled = pay_on(pupils[2], september_fee(pupils[2]), "30", QDate(2025, 1, 11));
+    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "erreur"); });
+    pay_on(pupils[3], september_fee(pupils[3]), "20", QDate(2025, 1, 12));
+    // Then enough payments of March for the next one of January to lie far from the others.
+    for (int i = 0; i < 6; ++i) pay_on(pupils[1], september_fee(pupils[1]), "1", QDate(2025, 3, 4));
+    pay_on(pupils[4], september_fee(pupils[4]), "10", QDate(2025, 1, 13));
+
+    struct Case {
+        QDate end;
+        const char* total;
+    };
+    for (const Case& c : {Case{QDate(2025, 1, 12), "120"}, Case{QDate(2025, 1, 13), "130"}}) {
+        const auto report =
+            read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 10), c.end); });
+        EXPECT_EQ(report.total, dec(c.total)) << c.total;
+        EXPECT_EQ(report.cancelled_count, 1) << c.total;
+        EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec(c.total)}})) << c.total;
+        EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec(c.total)}}))
+            << c.total;
+    }
+}
+
 }  // namespace
 }  // namespace darsova::testing::billing

@@ -359,34 +359,38 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     s.each("SELECT id, code FROM \"MODES_PAIEMENT\"",
            [&](const db::Statement& st) { mode_codes.emplace(st.column_int64(0), st.column_text(1)); });
 
-    // The period's payments in date order: a day's date is read once, where the day changes. The
-    // valid ones' identifiers drive the read of their allocations.
+    // The period's valid payments in date order, from the index that holds the columns read: a
+    // day's date is read once, where the day changes. Their identifiers drive the read of their
+    // allocations. Every other payment of the period is counted as cancelled, from the index of
+    // payment days alone.
     std::vector<Id> valid_payments;
     std::string day_text;
     auto day = report.by_day.end();
     s.each(
-        "SELECT id, statut, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
-        " WHERE date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
+        "SELECT id, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
+        " INDEXED BY ix_paiements_valides_jour"
+        " WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
         [&](const db::Statement& st) {
-            if (st.column_utf8(1) != status::VALIDE) {
-                ++report.cancelled_count;
-                return;
-            }
-            const auto mode_code = mode_codes.find(st.column_int64(4));
+            const auto mode_code = mode_codes.find(st.column_int64(3));
             if (mode_code == mode_codes.end())
-                throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(4));
+                throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
             valid_payments.push_back(st.column_int64(0));
             ++report.count;
-            const Decimal amount = amount_at(st, 2);
+            const Decimal amount = amount_at(st, 1);
             report.total += amount;
             add(report.by_mode, mode_code->second, amount);
-            if (day == report.by_day.end() || st.column_utf8(3) != day_text) {
-                day_text = st.column_utf8(3);
-                day = report.by_day.try_emplace(st.get<QDate>(3), ZERO).first;
+            if (day == report.by_day.end() || st.column_utf8(2) != day_text) {
+                day_text = st.column_utf8(2);
+                day = report.by_day.try_emplace(st.get<QDate>(2), ZERO).first;
             }
             day->second += amount;
         },
         start, end);
+    const auto in_period = s.scalar<long long>(
+        "SELECT COUNT(*) FROM \"PAIEMENTS\" INDEXED BY ix_PAIEMENTS_date_paiement"
+        " WHERE date_paiement >= ? AND date_paiement <= ?",
+        start, end);
+    report.cancelled_count = in_period.value_or(0) - report.count;
     std::sort(valid_payments.begin(), valid_payments.end());
 
     // What the valid payments allocated, by due category and, for the dues of a group enrolment,
@@ -395,11 +399,30 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // table per allocation); the narrow indexes named here hold the few columns read. Sums are
     // exact, so the order in which the parts are added changes no total.
     std::vector<std::pair<Id, Decimal>> by_due;
-    s.each(
-        "SELECT a.echeance_id, a.montant FROM json_each(?) j"
-        " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a ON a.paiement_id = j.value",
-        [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); },
-        json_ids(valid_payments));
+    // A period's payments are mostly consecutive identifiers: when they fill at least half of
+    // their range, the allocations of the whole range are walked once in payment order and those
+    // of the payments not counted (cancelled, or dated outside the period) are passed over.
+    if (!valid_payments.empty() &&
+        valid_payments.back() - valid_payments.front() < 2 * static_cast<Id>(valid_payments.size())) {
+        auto payment = valid_payments.begin();
+        s.each(
+            "SELECT a.paiement_id, a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
+            " INDEXED BY ix_affectations_paiement_echeance_montant WHERE a.paiement_id BETWEEN ? AND ?",
+            [&](const db::Statement& st) {
+                const Id id = st.column_int64(0);
+                while (payment != valid_payments.end() && *payment < id) ++payment;
+                if (payment != valid_payments.end() && *payment == id)
+                    by_due.emplace_back(st.column_int64(1), amount_at(st, 2));
+            },
+            valid_payments.front(), valid_payments.back());
+    } else {
+        s.each(
+            "SELECT a.echeance_id, a.montant FROM json_each(?) j"
+            " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a INDEXED BY ix_affectations_paiement_echeance_montant"
+            " ON a.paiement_id = j.value",
+            [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); },
+            json_ids(valid_payments));
+    }
     std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < by_due.size(); ++i) {
