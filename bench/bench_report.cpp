@@ -7,8 +7,9 @@
 // Each line is one target: the absolute targets on the large centre (and where there is one on the
 // five-times centre), the rows measured against a floor of the same run, the peaks of memory, and
 // the growth from one centre to the other (at most about six times for five times the data, 2.2
-// times from the five-times to the ten-times centre). A
-// measured row that declares no target is printed as failed. Exits with 1 when a target is missed.
+// times from the five-times to the ten-times centre). A measured row that declares no target is
+// printed as failed, and so is a benchmark that stopped with an error in any of its runs. Exits
+// with 1 when a target is missed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,9 @@ struct Results {
     // (the label), its target in milliseconds and, for a document or an export, the ratio allowed
     // over the benchmark named <name>_floor.
     std::map<std::string, std::string> labels;
+    // Benchmarks that stopped with an error (SkipWithError) in some run, with its message: such a
+    // run measured nothing, and its row fails rather than showing a time of zero.
+    std::map<std::string, std::string> errors;
 };
 
 double to_ms(double value, const std::string& unit) {
@@ -56,6 +60,7 @@ struct Samples {
     std::map<std::string, std::vector<double>> medians;  // medians of runs reported as aggregates only
     std::map<std::string, std::vector<double>> counters;
     std::map<std::string, std::string> labels;
+    std::map<std::string, std::string> errors;
 };
 
 void read_file(const std::filesystem::path& path, Samples& out) {
@@ -71,6 +76,12 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         const std::string name = b.at("name").get<std::string>();
         const std::string base = name.substr(0, name.find('/'));
         const std::string type = b.value("run_type", "iteration");
+        if (b.value("error_occurred", false)) {
+            out.errors[base] = b.value("error_message", "stopped with an error");
+            if (b.contains("label") && !b.at("label").get<std::string>().empty())
+                out.labels[base] = b.at("label").get<std::string>();
+            continue;
+        }
         const bool median = type == "aggregate" && b.value("aggregate_name", "") == "median";
         if (!median && type != "iteration") continue;
         const double time = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
@@ -104,6 +115,7 @@ Results load(const char* path) {
         if (!r.median_ms.count(base)) r.median_ms[base] = median_of(medians);
     for (const auto& [key, values] : samples.counters) r.counters[key] = median_of(values);
     r.labels = samples.labels;
+    r.errors = samples.errors;
     return r;
 }
 
@@ -114,8 +126,9 @@ struct Line {
     std::string target;
     double ratio;  // measured against the limit below
     double limit;
-    bool strict;  // "<" rather than "<="
-    bool passed() const { return strict ? ratio < limit : ratio <= limit; }
+    bool strict;         // "<" rather than "<="
+    bool error = false;  // the benchmark stopped with an error: nothing was measured
+    bool passed() const { return !error && (strict ? ratio < limit : ratio <= limit); }
 };
 
 std::string fmt(const char* format, double value) {
@@ -147,11 +160,21 @@ int main(int argc, char** argv) {
                                  const std::string& median) {
             lines.push_back({operation, "x5 / x1", median, "<= 6x the x1 time", m5 / m1, 6, false});
         };
+        // A benchmark that stopped with an error on a centre fails there, whatever its other runs.
+        const auto stopped = [&](const Results& r, const char* centre) {
+            for (const auto& [key, message] : r.errors) {
+                const auto label = r.labels.find(key);
+                lines.push_back({label == r.labels.end() ? key : label->second, centre, "-",
+                                 "runs to its end (" + message + ")", 0, 0, false, true});
+            }
+        };
 
         if (argc == 3) {
             // The shared table against its floors measured in the same run: at most twice each.
             const Results t1 = load(argv[1]);
             const Results t5 = load(argv[2]);
+            stopped(t1, "x1");
+            stopped(t5, "x5");
             struct Floored {
                 const char* key;
                 const char* floor_key;
@@ -185,6 +208,7 @@ int main(int argc, char** argv) {
             std::istringstream files(docs);
             for (std::string file; files >> file;) {
                 const Results one = load(file.c_str());
+                stopped(one, "documents");
                 d.median_ms.insert(one.median_ms.begin(), one.median_ms.end());
                 d.counters.insert(one.counters.begin(), one.counters.end());
             }
@@ -241,6 +265,9 @@ int main(int argc, char** argv) {
                     colon10 == std::string::npos
                         ? std::nullopt
                         : std::optional<Results>(load(pair.substr(colon10 + 1).c_str()));
+                stopped(r1, "x1");
+                if (r5) stopped(*r5, "x5");
+                if (r10) stopped(*r10, "x10");
                 for (const auto& [key, m1] : r1.median_ms) {
                     const auto counter = [&](const Results& r, const std::string& name,
                                              const char* what) -> std::optional<double> {
@@ -376,7 +403,8 @@ int main(int argc, char** argv) {
             continue;
         }
         ++targets;
-        row(l.operation, l.centre, l.median, l.target, fmt("%.2f", l.ratio), l.passed() ? "pass" : "FAIL");
+        row(l.operation, l.centre, l.median, l.target, l.error ? "-" : fmt("%.2f", l.ratio),
+            l.passed() ? "pass" : "FAIL");
         if (!l.passed()) ++missed;
     }
     std::printf("\n%d targets, %d missed\n", targets, missed);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The report fails a benchmark that stopped with an error on one centre, where it once printed a
+# growth of zero and a pass: REPORT FIXTURE_FOLDER.
+set -uo pipefail
+report="$1"
+fixture="$2"
+out="$(DARSOVA_BENCH_ROWS="$fixture/x1:$fixture/x5" "$report")"
+rc=$?
+echo "$out"
+[ "$rc" = 1 ] || { echo "expected exit code 1, got $rc" >&2; exit 1; }
+grep -Eq '^\| enrolment of a district +\| x5 .*fewer students than asked.*\| FAIL \|$' <<<"$out" ||
+  { echo "no failed line for the stopped run" >&2; exit 1; }
+grep -Eq '^\| enrolment of a district +\| x1 .*\| pass \|$' <<<"$out" ||
+  { echo "the run that measured lost its line" >&2; exit 1; }
+! grep -q 'x5 / x1' <<<"$out" || { echo "a growth was drawn from the stopped run" >&2; exit 1; }
