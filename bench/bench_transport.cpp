@@ -42,17 +42,6 @@ Id group_of(db::Session& s, Id quartier_id, long long capacity) {
     return ts::save_transport_group(s, centre().actor, quartier_id, capacity, Money(300)).id;
 }
 
-// Current students of the district who use transport and hold no registration of the year.
-long long pending(db::Session& s, Id quartier_id, Id year_id) {
-    return s
-        .scalar<long long>(
-            "SELECT COUNT(*) FROM \"ELEVES\" WHERE statut = 'ACTIF' AND beneficie_transport = 1 "
-            "AND quartier_id = ? AND id NOT IN (SELECT eleve_id FROM \"INSCRIPTIONS_TRANSPORT\" "
-            "WHERE statut = 'ACTIVE' AND annee_id = ?)",
-            quartier_id, year_id)
-        .value_or(0);
-}
-
 const Transport& transport() {
     static const Transport out = [] {
         Transport t;
@@ -84,7 +73,10 @@ const Transport& transport() {
             s.exec(
                 "UPDATE \"GROUPES_TRANSPORT\" SET capacite_maximale = 10000, vehicule_id = NULL WHERE id = ?",
                 g);
-            for (long long n = pending(s, district, c.year_id), i = 0; n < kBulk; ++n, ++i) {
+            // Pending as the service counts them: on the five-times centre some of the district's
+            // students hold a cancelled registration of the year and are not registered again.
+            const auto pending = ts::pending_beneficiaries(s, g, c.year_id, year_start()).size();
+            for (auto n = static_cast<long long>(pending), i = 0LL; n < kBulk; ++n, ++i) {
                 models::Eleve e;
                 e.code = QStringLiteral("BT-%1").arg(i, 6, 10, QLatin1Char('0'));
                 e.nom = QStringLiteral("Transport");
