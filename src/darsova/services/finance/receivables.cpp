@@ -56,6 +56,12 @@ long long cents(const db::Statement& st, int column) {
     return static_cast<long long>(db::money_at(st, column).mantissa());
 }
 
+// Whether identifiers in ascending order fill at least half of the range from the first to the
+// last: then one walk of that range reads fewer pages than a look-up per identifier.
+bool fills_half_its_range(const std::vector<Id>& sorted) {
+    return !sorted.empty() && sorted.back() - sorted.front() < 2 * static_cast<Id>(sorted.size());
+}
+
 }  // namespace
 
 // ---- Dues changed by hand ---------------------------------------------------------------------
@@ -402,8 +408,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // A period's payments are mostly consecutive identifiers: when they fill at least half of
     // their range, the allocations of the whole range are walked once in payment order and those
     // of the payments not counted (cancelled, or dated outside the period) are passed over.
-    if (!valid_payments.empty() &&
-        valid_payments.back() - valid_payments.front() < 2 * static_cast<Id>(valid_payments.size())) {
+    if (fills_half_its_range(valid_payments)) {
         auto payment = valid_payments.begin();
         s.each(
             "SELECT a.paiement_id, a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
@@ -477,8 +482,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     };
     // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
     // fill at least half of their range, walking the range beats looking each one up.
-    if (!enrolment_ids.empty() &&
-        enrolment_ids.back() - enrolment_ids.front() < 2 * static_cast<Id>(enrolment_ids.size()))
+    if (fills_half_its_range(enrolment_ids))
         s.each(
             "SELECT ig.id, ig.groupe_id FROM \"INSCRIPTIONS_GROUPES\" ig"
             " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ?",
