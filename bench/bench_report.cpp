@@ -76,10 +76,10 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         const std::string name = b.at("name").get<std::string>();
         const std::string base = name.substr(0, name.find('/'));
         const std::string type = b.value("run_type", "iteration");
+        if (b.contains("label") && !b.at("label").get<std::string>().empty())
+            out.labels[base] = b.at("label").get<std::string>();
         if (b.value("error_occurred", false)) {
             out.errors[base] = b.value("error_message", "stopped with an error");
-            if (b.contains("label") && !b.at("label").get<std::string>().empty())
-                out.labels[base] = b.at("label").get<std::string>();
             continue;
         }
         const bool median = type == "aggregate" && b.value("aggregate_name", "") == "median";
@@ -91,8 +91,6 @@ void read_file(const std::filesystem::path& path, Samples& out) {
               "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit", "no_growth", "info_only", "work_ms"})
             if (b.contains(counter) && b.at(counter).is_number())
                 out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
-        if (b.contains("label") && !b.at("label").get<std::string>().empty())
-            out.labels[base] = b.at("label").get<std::string>();
     }
 }
 
