@@ -9,8 +9,8 @@
 //   "window_print_unpaid"          the print centre's unpaid dues PDF of the whole year (built off
 //                                  the window's thread);
 //   "window_print_teachers_state"  the print centre's teachers' month state, the longest of the
-//                                  pay documents, which are built in one write on the window's
-//                                  thread because they may open pay months;
+//                                  pay documents, which are built off the window's thread in a
+//                                  write session of their own because they may open pay months;
 //   "window_print_student_chosen"  a student document (the student sheet) chosen in the print
 //                                  centre's tree after another one: its form with the student field;
 //   "window_print_students_excel"  the print centre's Excel export of the students list (its rows
@@ -216,7 +216,7 @@ void BM_PrintUnpaid(benchmark::State& state) {
 void BM_PrintTeachersState(benchmark::State& state) {
     print_centre(state,
                  "window blocked by the print centre's longest pay document, the teachers' month state "
-                 "(built on the window's thread)",
+                 "(built off the window's thread in a write session)",
                  "teachers_month_state");
 }
 

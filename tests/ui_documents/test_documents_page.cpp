@@ -168,6 +168,7 @@ TEST_F(DocumentsPageTest, APayslipOpensItsMonthOnceInsideTheDocumentsWrite) {
     });
     prompts.answer_file(path("failed"));
     page.btn_pdf->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     write([](db::Session& s) {
         s.exec("ALTER TABLE REGLEMENTS_CHAUFFEURS_X RENAME TO REGLEMENTS_CHAUFFEURS");
@@ -178,6 +179,7 @@ TEST_F(DocumentsPageTest, APayslipOpensItsMonthOnceInsideTheDocumentsWrite) {
     for (const char* name : {"first", "second"}) {
         prompts.answer_file(path(name));
         page.btn_pdf->click();
+        ui::components::wait_for_background();
         EXPECT_EQ(head(path(name) + ".pdf", 4), QByteArray("%PDF"));
     }
     EXPECT_EQ(periods(), 1);

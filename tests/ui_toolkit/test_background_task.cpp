@@ -366,4 +366,60 @@ TEST_F(ToolkitBackgroundTask, ACancelledOrUnrecordedDocumentLeavesNoFileAndNoRec
     }
 }
 
+// A document whose reader opens a row before it is written (as a pay month is opened on first view),
+// built in a write session: `built_on` is the thread that built it.
+std::function<QString(db::Session&, const QString&)> opening_document(const services::Actor& actor,
+                                                                      std::shared_future<void> wait,
+                                                                      std::atomic<bool>* written,
+                                                                      std::atomic<QThread*>* built_on) {
+    return [actor, wait, written, built_on, inner = small_document(actor, wait, written)](
+               db::Session& s, const QString& path) {
+        *built_on = QThread::currentThread();
+        s.exec("INSERT INTO ouvertures(mois) VALUES ('2026-12')");
+        return inner(s, path);
+    };
+}
+
+TEST_F(ToolkitBackgroundTask, ADocumentThatOpensRowsIsBuiltOffTheWindowsThreadAndKeepsThemOnlyWithIt) {
+    write([](db::Session& s) { s.exec("CREATE TABLE ouvertures(mois TEXT)"); });
+    const auto opened = [&] {
+        return read([](db::Session& s) {
+            return s.scalar<long long>("SELECT COUNT(*) FROM ouvertures").value_or(0);
+        });
+    };
+    QTemporaryDir dir;
+    const int staged_before = staged_files();
+    for (const bool cancel : {true, false}) {
+        const QString target =
+            dir.filePath(cancel ? QStringLiteral("annule.pdf") : QStringLiteral("mois.pdf"));
+        std::promise<void> release;
+        std::atomic<bool> written{false};
+        std::atomic<QThread*> built_on{nullptr};
+        ScriptedPrompts seen;
+        seen.answer_file(target);
+        print_pdf(&parent, QStringLiteral("Essai"), QStringLiteral("mois"),
+                  opening_document(actor, release.get_future().share(), &written, &built_on),
+                  BuildSession::Write);
+        while (!written) QThread::msleep(1);
+        darsova::testing::settle();
+        // The window's thread goes on painting and reading while the document is built.
+        EXPECT_TRUE(background_running()) << cancel;
+        EXPECT_NE(built_on.load(), QThread::currentThread()) << cancel;
+        EXPECT_EQ(opened(), 0) << cancel;
+        EXPECT_NE(parent.findChild<QProgressDialog*>("background_progress"), nullptr) << cancel;
+        if (cancel) click_cancel();
+        release.set_value();
+        wait_for_background();
+        // Kept: the row, the file and its record together. Cancelled: none of them.
+        EXPECT_EQ(QFile::exists(target), !cancel) << cancel;
+        EXPECT_EQ(opened(), cancel ? 0 : 1) << cancel;
+        EXPECT_EQ(audits("IMPRESSION"), cancel ? 0 : 1) << cancel;
+        EXPECT_EQ(seen.count(PromptKind::OpenUrl), cancel ? 0 : 1) << cancel;
+        EXPECT_EQ(seen.count(PromptKind::Critical), 0) << cancel;
+        EXPECT_EQ(staged_files(), staged_before) << cancel;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("mois.pdf")});
+}
+
 }  // namespace

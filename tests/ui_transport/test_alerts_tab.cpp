@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/modules/transport/alerts_tab.h"
 #include "fleet_support.h"
 #include "support/actors.h"
@@ -95,6 +96,7 @@ TEST_F(AlertsTabTest, PrintWritesThePdfUnderAForcedSuffixAndOpensIt) {
     const QString typed = data_->path() + QStringLiteral("/alertes.bat");
     prompts.answer_file(typed);
     tab.btn_print->click();
+    ui::components::wait_for_background();
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 2u);
     EXPECT_TRUE(asked[1].text.endsWith(QStringLiteral("alertes_chauffeurs.pdf")))

@@ -7,6 +7,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/modules/transport/circuits_tab.h"
 #include "darsova/ui/modules/transport/trip_dialog.h"
 #include "fleet_support.h"
@@ -233,6 +234,7 @@ TEST_F(CircuitsTabTest, ANewTripFromTheTabIsListedAndItsRoadSheetPrintsUnderAFor
     const QString typed = data_->path() + QStringLiteral("/feuille");
     prompts.answer_file(typed);
     tab.btn_roadmap->click();
+    ui::components::wait_for_background();
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_TRUE(asked[0].text.endsWith(QStringLiteral("feuille_de_route.pdf")))

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
 #include "groups_support.h"
@@ -166,6 +167,7 @@ TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath(QStringLiteral("liste.bat")));
     tab.btn_print->click();
+    ui::components::wait_for_background();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat.pdf"))));
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("liste.bat"))));

@@ -12,7 +12,6 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/excel.h"
 #include "darsova/ui/components/background_task.h"
-#include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/service_runner.h"
@@ -73,48 +72,49 @@ std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, co
 namespace {
 
 // What a document built off the window's thread hands back: the path it wrote for and the staged
-// files waiting for their journal records.
+// files waiting for their journal records (none when it was built in a write session).
 struct Built {
     QString path;
     reports::StagedDocuments staged;
 };
 
-// Builds off the window's thread through write(read session), then records the staged files in
-// one short write on the window's thread and, once committed, calls opened(path).
+// Builds off the window's thread through write(session), then calls opened(path) once the file is
+// in place. In a read session the files are staged and recorded in one short write on the window's
+// thread. A document whose reader opens rows is built in a write session of the worker's own
+// instead, its record with it: what it opens is kept only with the document, and a cancel or a
+// failure rolls both back.
 void build_in_background(QWidget* parent, const QString& caption, std::function<QString(db::Session&)> write,
-                         const QString& success_key, std::function<void(const QString&)> opened) {
+                         BuildSession session, const QString& success_key,
+                         std::function<void(const QString&)> opened) {
     run_in_background(
         parent, {caption, true},
-        [write = std::move(write)] {
+        [write = std::move(write), session] {
             Built built;
+            if (session == BuildSession::Write) {
+                built.path = write_off_thread(write);
+                return built;
+            }
             const reports::StagingScope staging(built.staged);
-            built.path = read_off_thread([&](db::Session& s) { return write(s); });
+            built.path = read_off_thread(write);
             return built;
         },
-        [parent, success_key, opened = std::move(opened)](Built built) {
-            const auto recorded =
-                run_service(parent, [&](db::Session& s) { reports::record_staged(s, built.staged); },
-                            success_key, {{QStringLiteral("path"), built.path}});
-            if (recorded && opened) opened(built.path);
+        [parent, session, success_key, opened = std::move(opened)](Built built) {
+            if (session == BuildSession::Read &&
+                !run_service(parent, [&](db::Session& s) { reports::record_staged(s, built.staged); },
+                             success_key, {{QStringLiteral("path"), built.path}}))
+                return;
+            if (opened) opened(built.path);
         });
 }
 
 }  // namespace
 
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
-               const std::function<QString(db::Session&, const QString&)>& write, BuildOn where) {
+               const std::function<QString(db::Session&, const QString&)>& write, BuildSession session) {
     const auto path = ask_save_path(parent, caption, proposed, DocumentType::Pdf);
     if (!path) return;
-    if (where == BuildOn::WindowThread) {
-        const auto written = run_service(parent, [&](db::Session& s) {
-            BusyCursor busy;
-            return write(s, *path);
-        });
-        if (written) prompts().open_url(QUrl::fromLocalFile(*written));
-        return;
-    }
     build_in_background(
-        parent, caption, [write, path = *path](db::Session& s) { return write(s, path); }, {},
+        parent, caption, [write, path = *path](db::Session& s) { return write(s, path); }, session, {},
         [](const QString& written) { prompts().open_url(QUrl::fromLocalFile(written)); });
 }
 
@@ -135,7 +135,7 @@ void export_shown_rows(QWidget* parent, const services::Actor& actor, const Data
             for (const QStringList& r : *shown) rows.emplace_back(r.begin(), r.end());
             return reports::excel::export_table(s, actor, entity, path, sheet_title, titles, rows);
         },
-        QStringLiteral("common.export_done"), {});
+        BuildSession::Read, QStringLiteral("common.export_done"), {});
 }
 
 }  // namespace darsova::ui::components

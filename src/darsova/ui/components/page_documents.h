@@ -5,8 +5,9 @@
 // and opened as "bulletin.bat.pdf", never as a program. The actions: a PDF written to a file the
 // user picks, then opened with the desktop; and the Excel export of a table as it is shown. Both
 // are built off the window's thread (background_task.h) with a progress dialog and a Cancel
-// button; their journal record is written on the window's thread once the file is ready, and the
-// file reaches its path only when that record commits. Nothing more is said on a cancel.
+// button; their journal record is written on the window's thread once the file is ready (or with
+// the document, when it is built in a write session), and the file reaches its path only when that
+// record commits. Nothing more is said on a cancel.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -33,17 +34,17 @@ QString document_name(const QString& stem, DocumentType type);
 std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, const QString& proposed,
                                      DocumentType type);
 
-// Where a document is built: off the window's thread in a read session (the default), or, for a
-// short document whose reader opens rows on first view (a write), in one write session on the
-// window's thread under a busy cursor.
-enum class BuildOn { OwnThread, WindowThread };
+// The session a document is built in, off the window's thread either way: a read session (the
+// default), or, for a document whose reader opens rows on first view (a write), a write session of
+// the worker's own, which holds the write lock while the document is built.
+enum class BuildSession { Read, Write };
 
 // Asks for a PDF path (caption, proposed name), runs write(session, path), which returns the path
-// written, and opens that file. Off the window's thread the document's record is staged and then
-// written on the window's thread. write is copied: capture by value.
+// written, and opens that file. The document's record is staged and then written on the window's
+// thread. write is copied: capture by value.
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
                const std::function<QString(db::Session&, const QString&)>& write,
-               BuildOn where = BuildOn::OwnThread);
+               BuildSession session = BuildSession::Read);
 
 // Asks for an .xlsx path (proposed name) and exports the table's rows as shown, under the sheet
 // title; the frame's export checks the actor's right and journals the export on `entity` (the

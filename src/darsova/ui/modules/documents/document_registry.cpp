@@ -27,7 +27,7 @@ namespace darsova::ui::documents {
 
 namespace {
 
-using components::BuildOn;
+using components::BuildSession;
 using services::Actor;
 
 // A value the page always gives; a missing key is a programming error, not a user's.
@@ -201,7 +201,7 @@ std::vector<Doc> build_docs() {
     const Param student{"eleve_id", "student", "nav.students"};
     const Param person_month[] = {{"person", "teacher", "groups.teacher"},
                                   {"person", "driver", "transport.driver"}};
-    constexpr auto window = BuildOn::WindowThread;
+    constexpr auto opens_months = BuildSession::Write;
     return {
         {"student_sheet", "students", perm::DOCUMENTS_VOIR, {student}, student_sheet},
         {"registration_form", "students", perm::DOCUMENTS_VOIR, {student, Y}, registration_form},
@@ -256,35 +256,35 @@ std::vector<Doc> build_docs() {
          {MOIS},
          of_month<reports::payroll_reports::teachers_month_state_pdf>,
          nullptr,
-         window},
+         opens_months},
         {"teacher_statement",
          "payroll",
          perm::PAIE_ENSEIGNANTS_VOIR,
          {person_month[0], MOIS},
          of_period<PayKind::Teacher, reports::payroll_reports::teacher_statement_pdf>,
          nullptr,
-         window},
+         opens_months},
         {"drivers_month_state",
          "payroll",
          perm::PAIE_CHAUFFEURS_VOIR,
          {MOIS},
          of_month<reports::payroll_reports::drivers_month_state_pdf>,
          nullptr,
-         window},
+         opens_months},
         {"driver_payslip",
          "payroll",
          perm::PAIE_CHAUFFEURS_VOIR,
          {person_month[1], MOIS},
          of_period<PayKind::Driver, reports::payroll_reports::driver_payslip_pdf>,
          nullptr,
-         window},
+         opens_months},
         {"staff_payslip",
          "payroll",
          perm::PAIE_PERSONNEL_VOIR,
          {{"categorie", "staff_type", "staff.type"}, {"person", "staff", "staff.person"}, MOIS},
          of_period<PayKind::Staff, reports::staff_pay_reports::staff_payslip_pdf>,
          nullptr,
-         window},
+         opens_months},
         {"driver_advances",
          "payroll",
          perm::PAIE_CHAUFFEURS_VOIR,

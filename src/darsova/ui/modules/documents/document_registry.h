@@ -50,9 +50,9 @@ struct Doc {
     std::vector<Param> params;
     PdfFn pdf = nullptr;  // none while its report is not written yet: offered disabled
     ExcelFn excel = nullptr;
-    // A document that may open pay months writes more than its record: it is built in one write
-    // on the window's thread, so that what it opens is kept only with the document.
-    components::BuildOn build = components::BuildOn::OwnThread;
+    // A document that may open pay months writes more than its record: it is built in a write
+    // session, so that what it opens is kept only with the document.
+    components::BuildSession build = components::BuildSession::Read;
 };
 
 inline constexpr std::array<const char*, 5> CATEGORIES{"students", "pedagogy", "finance", "payroll",

@@ -278,17 +278,17 @@ void SalaryPayTab::payslip() {
     const auto person = selected();
     if (!person) return;
     const QString month_key = mois().value_or(QString());
-    // Its writer opens the month when missing: one short write on the window's thread, made only
-    // once a file was chosen.
+    // Its writer opens the month when missing, so it is built in a write session, once a file was
+    // chosen.
     components::print_pdf(this, i18n::tr("payroll.payslip"), payslip_name(*person, month_key),
-                          payslip_writer(*person, month_key), components::BuildOn::WindowThread);
+                          payslip_writer(*person, month_key), components::BuildSession::Write);
 }
 
 void SalaryPayTab::month_state() {
     const QString month_key = mois().value_or(QString());
-    // Its reader opens the month of the people who have none yet: one short write.
+    // Its reader opens the month of the people who have none yet: built in a write session.
     components::print_pdf(this, i18n::tr("payroll.month_state"), month_state_name(month_key),
-                          month_state_writer(month_key), components::BuildOn::WindowThread);
+                          month_state_writer(month_key), components::BuildSession::Write);
 }
 
 }  // namespace darsova::ui::payroll

@@ -169,8 +169,8 @@ void TeacherPayTab::month_state() {
         [month_key, actor = ctx.actor](db::Session& s, const QString& path) {
             return reports::payroll_reports::teachers_month_state_pdf(s, month_key, path, actor);
         },
-        // Its reader opens the month of teachers who have none yet: one short write.
-        components::BuildOn::WindowThread);
+        // Its reader opens the month of teachers who have none yet: built in a write session.
+        components::BuildSession::Write);
 }
 
 // ---- The detail panel ---------------------------------------------------------------------------

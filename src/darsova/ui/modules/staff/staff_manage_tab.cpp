@@ -103,13 +103,10 @@ void StaffManageTab::print_sheet() {
     if (!id) return;
     const Id staff_id = *id;
     const services::Actor actor = ctx.actor;
-    components::print_pdf(
-        this, i18n::tr("staff.print_sheet"), QStringLiteral("personnel_") + current_code(),
-        [staff_id, actor](db::Session& s, const QString& path) {
-            return reports::staff_reports::staff_sheet_pdf(s, staff_id, path, actor);
-        },
-        // The sheet journals itself in the session it is given: one short write.
-        components::BuildOn::WindowThread);
+    components::print_pdf(this, i18n::tr("staff.print_sheet"), QStringLiteral("personnel_") + current_code(),
+                          [staff_id, actor](db::Session& s, const QString& path) {
+                              return reports::staff_reports::staff_sheet_pdf(s, staff_id, path, actor);
+                          });
 }
 
 void StaffManageTab::export_list() {

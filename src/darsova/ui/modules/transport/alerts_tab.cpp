@@ -98,13 +98,10 @@ void AlertsTab::refresh() {
 void AlertsTab::print_alerts() {
     if (!btn_print->isEnabled()) return;
     const services::Actor actor = ctx.actor;
-    components::print_pdf(
-        this, i18n::tr("transport.print_alerts"), QStringLiteral("alertes_chauffeurs"),
-        [actor](db::Session& s, const QString& path) {
-            return reports::driver_reports::alerts_pdf(s, path, actor);
-        },
-        // The document journals itself in the session it is given: one short write.
-        components::BuildOn::WindowThread);
+    components::print_pdf(this, i18n::tr("transport.print_alerts"), QStringLiteral("alertes_chauffeurs"),
+                          [actor](db::Session& s, const QString& path) {
+                              return reports::driver_reports::alerts_pdf(s, path, actor);
+                          });
 }
 
 }  // namespace darsova::ui::transport

@@ -354,13 +354,10 @@ void CircuitsTab::print_roadmap() {
     }
     const Id trip_id = trip.toLongLong();
     const services::Actor actor = ctx.actor;
-    components::print_pdf(
-        this, i18n::tr("circuits.print_roadmap"), QStringLiteral("feuille_de_route"),
-        [trip_id, actor](db::Session& s, const QString& path) {
-            return reports::transport_reports::roadmap_pdf(s, trip_id, path, actor);
-        },
-        // The document journals itself in the session it is given: one short write.
-        components::BuildOn::WindowThread);
+    components::print_pdf(this, i18n::tr("circuits.print_roadmap"), QStringLiteral("feuille_de_route"),
+                          [trip_id, actor](db::Session& s, const QString& path) {
+                              return reports::transport_reports::roadmap_pdf(s, trip_id, path, actor);
+                          });
 }
 
 }  // namespace darsova::ui::transport

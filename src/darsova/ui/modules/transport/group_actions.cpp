@@ -137,13 +137,10 @@ void print_list(GroupsTab& tab) {
     const auto actor = tab.ctx.actor;
     const Id group = *id;
     // The path comes back with ".pdf" forced, whatever was typed.
-    components::print_pdf(
-        &tab, i18n::tr("transport.print_passengers"), QStringLiteral("passagers"),
-        [group, actor](db::Session& s, const QString& path) {
-            return reports::transport_reports::group_passengers_pdf(s, group, path, actor);
-        },
-        // The list journals itself in the session it is given: one short write.
-        components::BuildOn::WindowThread);
+    components::print_pdf(&tab, i18n::tr("transport.print_passengers"), QStringLiteral("passagers"),
+                          [group, actor](db::Session& s, const QString& path) {
+                              return reports::transport_reports::group_passengers_pdf(s, group, path, actor);
+                          });
 }
 
 }  // namespace darsova::ui::transport::group_actions
