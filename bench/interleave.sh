@@ -10,6 +10,11 @@
 # DARSOVA_BENCH_X10 (the ten-times centre) and DARSOVA_BENCH_X10_ROWS (an extended regular
 # expression of benchmark names): the benchmarks it matches also run on that centre, right after
 # the five-times one in each round, into OUT_FOLDER/x10/.
+# To share a program's benchmarks between runs side by side (run.sh's DARSOVA_BENCH_STREAMS):
+# DARSOVA_BENCH_NAMES and DARSOVA_BENCH_EXCEPT (extended regular expressions) keep only the
+# benchmarks the first matches and leave out those the second matches; DARSOVA_BENCH_PART=K/N
+# then keeps the K-th of N runs of consecutive benchmarks, in the program's order (a document
+# beside its floor).
 set -euo pipefail
 program="$1"
 x1="$2"
@@ -26,6 +31,20 @@ x10_rows="${DARSOVA_BENCH_X10_ROWS:-}"
 log="$out/run.log"
 : > "$log"
 mapfile -t names < <("$program" --centre="$x1" --benchmark_list_tests 2>>"$log" | sed 's|/.*||' | awk '!seen[$0]++')
+kept=()
+for name in "${names[@]}"; do
+  [ -n "${DARSOVA_BENCH_NAMES:-}" ] && ! [[ "$name" =~ ^($DARSOVA_BENCH_NAMES)$ ]] && continue
+  [ -n "${DARSOVA_BENCH_EXCEPT:-}" ] && [[ "$name" =~ ^($DARSOVA_BENCH_EXCEPT)$ ]] && continue
+  kept+=("$name")
+done
+names=("${kept[@]}")
+if [ -n "${DARSOVA_BENCH_PART:-}" ]; then
+  part="${DARSOVA_BENCH_PART%/*}"
+  parts="${DARSOVA_BENCH_PART#*/}"
+  from=$(((part - 1) * ${#names[@]} / parts))
+  to=$((part * ${#names[@]} / parts))
+  names=("${names[@]:from:to-from}")
+fi
 for name in "${names[@]}"; do
   scales="1 5"
   if [ -n "$x10" ] && [ -n "$x10_rows" ] && [[ "$name" =~ ^($x10_rows)$ ]]; then scales="1 5 10"; fi

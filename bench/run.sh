@@ -10,7 +10,10 @@
 # DARSOVA_BENCH_CACHE (generated centres, default <build folder>/centres), DARSOVA_BENCH_SEED,
 # DARSOVA_BENCH_ROUNDS (alternations of the two centres per benchmark, default 5, at most 3 for the
 # backup: a growth line is the ratio of two medians, each over every round),
-# DARSOVA_BENCH_WRITERS_SECONDS (length of the four writers' run, default 60).
+# DARSOVA_BENCH_WRITERS_SECONDS (length of the four writers' run, default 60),
+# DARSOVA_BENCH_STREAMS (default 1, one benchmark at a time; N > 1 runs the backup's verification,
+# darsova_bench and the shared table alone first, then the pages' and the other backup benchmarks
+# in N shares each side by side with the window's and the chart's, in about half the time).
 # DARSOVA_BENCH_JOBS (parallel compile jobs, default 6).
 # Exits with 1 when a target is missed.
 set -euo pipefail
@@ -60,15 +63,50 @@ export DARSOVA_BENCH_X10_ROWS="verify_backup_window_blocked|manual_backup_window
 dashboard_refresh|page_dashboard_first_open|unpaid_list|unpaid_tab_refresh|unpaid_pdf_year|unpaid_pdf_year_memory|\
 window_unpaid_pdf|absence_search_year|absence_search_year_all|window_absence_search"
 
-for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup darsova_bench_window \
-  darsova_bench_chart; do
-  echo "Running $program on the two centres, alternately..."
-  n="$rounds"
+# interleave PROGRAM OUT_NAME [VAR=VALUE...]: the program's benchmarks (those the variables keep,
+# see interleave.sh) on the centres, into $results/OUT_NAME.
+interleave() {
+  local program="$1" out="$2"
+  shift 2
+  local n="$rounds"
   # The backup's rows stand far from their targets, and each of its processes first writes a few
   # hundred MB of attachments: three rounds at most.
   [ "$program" = darsova_bench_backup ] && [ "$n" -gt 3 ] && n=3
-  "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$program" "$n" || failures=1
-done
+  env "$@" "$root/bench/interleave.sh" "$build/bin/$program" "$x1" "$x5" "$results/$out" "$n"
+}
+
+streams="${DARSOVA_BENCH_STREAMS:-1}"
+rm -rf "$results"/darsova_bench*
+if [ "$streams" -le 1 ]; then
+  for program in darsova_bench darsova_bench_table darsova_bench_pages darsova_bench_backup \
+    darsova_bench_window darsova_bench_chart; do
+    echo "Running $program on the two centres, alternately..."
+    interleave "$program" "$program" || failures=1
+  done
+else
+  # Alone first: the rows that moved most when other benchmarks ran beside them.
+  echo "Running the backup's verification, darsova_bench and darsova_bench_table, one after the other..."
+  interleave darsova_bench_backup darsova_bench_backup.verify DARSOVA_BENCH_NAMES=verify_backup_window_blocked ||
+    failures=1
+  interleave darsova_bench darsova_bench || failures=1
+  interleave darsova_bench_table darsova_bench_table || failures=1
+  # Then side by side: the pages' and the other backup benchmarks each shared between $streams runs,
+  # the window's and the chart's whole.
+  echo "Running the pages, backup, window and chart benchmarks in $streams streams side by side..."
+  pids=()
+  for k in $(seq "$streams"); do
+    interleave darsova_bench_pages "darsova_bench_pages.$k" DARSOVA_BENCH_PART="$k/$streams" &
+    pids+=($!)
+    interleave darsova_bench_backup "darsova_bench_backup.$k" DARSOVA_BENCH_PART="$k/$streams" \
+      DARSOVA_BENCH_EXCEPT=verify_backup_window_blocked &
+    pids+=($!)
+  done
+  interleave darsova_bench_window darsova_bench_window &
+  pids+=($!)
+  interleave darsova_bench_chart darsova_bench_chart &
+  pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid" || failures=1; done
+fi
 
 # The program's peak memory once every page is open: one process dressed as the program, every
 # page of the registry opened through its window (VmHWM, see bench_memory.cpp).
@@ -113,11 +151,15 @@ if ! "$build/bin/darsova_bench_writers" --seconds="${DARSOVA_BENCH_WRITERS_SECON
 fi
 
 # Every row a benchmark declares itself comes with its growth from the pairs of DARSOVA_BENCH_ROWS.
+# A program shared between streams has one folder for each share.
 rows=""
 for program in darsova_bench darsova_bench_pages darsova_bench_backup darsova_bench_window darsova_bench_chart; do
-  rows+="$results/$program/x1:$results/$program/x5"
-  [ -d "$results/$program/x10" ] && rows+=":$results/$program/x10"
-  rows+=" "
+  for folder in "$results/$program" "$results/$program".*; do
+    [ -d "$folder" ] || continue
+    rows+="$folder/x1:$folder/x5"
+    [ -d "$folder/x10" ] && rows+=":$folder/x10"
+    rows+=" "
+  done
 done
 rows+="$results/memory-x1.json:$results/memory-x5.json "
 # The documents are reported from DARSOVA_BENCH_DOCUMENTS, beside their floors.
