@@ -84,14 +84,17 @@ if [ "$streams" -le 1 ]; then
     interleave "$program" "$program" || failures=1
   done
 else
-  # Alone first: the rows that moved most when other benchmarks ran beside them.
-  echo "Running the backup's verification, darsova_bench and darsova_bench_table, one after the other..."
+  # Alone first: the rows that moved most when other benchmarks ran beside them (the whole unpaid
+  # dues PDF grows from x5 to x10 close to its bound).
+  echo "Running the backup's verification, darsova_bench, darsova_bench_table and the window's" \
+    "unpaid dues PDF, one after the other..."
   interleave darsova_bench_backup darsova_bench_backup.verify DARSOVA_BENCH_NAMES=verify_backup_window_blocked ||
     failures=1
   interleave darsova_bench darsova_bench || failures=1
   interleave darsova_bench_table darsova_bench_table || failures=1
+  interleave darsova_bench_window darsova_bench_window.unpaid DARSOVA_BENCH_NAMES=window_unpaid_pdf || failures=1
   # Then side by side: the pages' and the other backup benchmarks each shared between $streams runs,
-  # the window's and the chart's whole.
+  # the window's others and the chart's whole.
   echo "Running the pages, backup, window and chart benchmarks in $streams streams side by side..."
   pids=()
   for k in $(seq "$streams"); do
@@ -101,7 +104,7 @@ else
       DARSOVA_BENCH_EXCEPT=verify_backup_window_blocked &
     pids+=($!)
   done
-  interleave darsova_bench_window darsova_bench_window &
+  interleave darsova_bench_window darsova_bench_window DARSOVA_BENCH_EXCEPT=window_unpaid_pdf &
   pids+=($!)
   interleave darsova_bench_chart darsova_bench_chart &
   pids+=($!)
