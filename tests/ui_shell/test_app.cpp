@@ -226,6 +226,9 @@ TEST_F(AppRunTest, RestoreFromTheBackupTabReplacesTheWindowOnlyAfterItsSlotRetur
              first = window;
              for (const char* key : {"students", "groups", "finance", "statistics", "settings"})
                  window->go_to(QString::fromLatin1(key));
+             // A page left while it still reads holds the one background task, and the restore
+             // would be refused: a user's click waits behind its progress dialog.
+             ui::components::wait_for_background();
              auto* page = qobject_cast<ui::settings::SettingsPage*>(window->pages.at("settings"));
              page->tabs->setCurrentWidget(page->backup);
              auto* tab =
