@@ -40,8 +40,9 @@ std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, co
 enum class BuildSession { Read, Write };
 
 // Asks for a PDF path (caption, proposed name), runs write(session, path), which returns the path
-// written, and opens that file. The document's record is staged and then written on the window's
-// thread. write is copied: capture by value.
+// written, and opens that file. In a read session the document's record is staged and then
+// written on the window's thread; in a write session it is written with the document. write is
+// copied: capture by value.
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
                const std::function<QString(db::Session&, const QString&)>& write,
                BuildSession session = BuildSession::Read);
