@@ -29,6 +29,10 @@ TEST(Text, FoldingIsFullUnicodeAndTheSameOnBothForms) {
         {QStringLiteral("ÉLÈVE"), QStringLiteral("élève")},
         {QStringLiteral("ΣΊΣΥΦΟΣ"), QStringLiteral("σίσυφοσ")},
         {QStringLiteral("محمد"), QStringLiteral("محمد")},
+        // Plain ASCII, with the neighbours of both letter ranges, and ASCII that ends otherwise.
+        {QStringLiteral("AZaz@[`{09 -_%"), QStringLiteral("azaz@[`{09 -_%")},
+        {QStringLiteral("BENALI É"), QStringLiteral("benali é")},
+        {QString(), QString()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fold_case(c.in), c.out) << c.in.toStdString();

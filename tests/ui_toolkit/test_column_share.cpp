@@ -95,4 +95,29 @@ TEST_F(ToolkitColumnShareTable, ACrowdedListKeepsItsFiguresAndTitlesWholeWithinI
     EXPECT_FALSE(table.proxy->headerData(3, Qt::Horizontal).toString().contains(QLatin1Char('\n')));
 }
 
+// A title's measure is kept between fills, never past a change of what it depends on: a larger
+// font widens the section, and only the column sorted by keeps the arrow's room.
+TEST_F(ToolkitColumnShareTable, ATitlesMeasureFollowsTheFontAndTheColumnSortedBy) {
+    DataTable table({QStringLiteral("Nom de famille"), QStringLiteral("Prénom")});
+    table.resize(600, 300);
+    table.show();
+    table.set_rows({{1, {QStringLiteral("Benali"), QStringLiteral("Sara")}}});
+    settle();
+    QHeaderView* header = table.view->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    const int sorted = header->sectionSizeHint(0), unsorted = header->sectionSizeHint(1);
+    header->setSortIndicator(1, Qt::AscendingOrder);
+    EXPECT_LT(header->sectionSizeHint(0), sorted);
+    EXPECT_GT(header->sectionSizeHint(1), unsorted);
+    header->setSortIndicator(0, Qt::AscendingOrder);
+    EXPECT_EQ(header->sectionSizeHint(0), sorted);
+
+    QFont larger = header->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    header->setFont(larger);
+    EXPECT_GT(header->sectionSizeHint(0), sorted);
+    EXPECT_GT(header->sectionSizeHint(1), unsorted);
+}
+
 }  // namespace

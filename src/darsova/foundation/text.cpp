@@ -6,6 +6,7 @@
 #include <unicode/ustring.h>
 
 #include <QList>
+#include <algorithm>
 
 namespace darsova::text {
 
@@ -32,6 +33,14 @@ QString without_marks(const QString& text) {
 }
 
 std::string fold_case_utf8(std::string_view utf8) {
+    // Most names, codes and telephones are plain ASCII, whose full folding is A-Z to a-z: the SQL
+    // search folds every candidate row through here, so that case skips the UTF-16 round trip.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string out(utf8);
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     icu::UnicodeString u =
         icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), static_cast<int32_t>(utf8.size())));
     u.foldCase(U_FOLD_CASE_DEFAULT);

@@ -76,20 +76,33 @@ SortHeader::SortHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
 }
 
 QSize SortHeader::sectionSizeFromContents(int logicalIndex) const {
+    const QString title = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+    const Measure key{logicalIndex, title, isSortIndicatorShown(), logicalIndex == sortIndicatorSection()};
+    if (const auto kept = measured_.find(key); kept != measured_.end()) return kept->second;
     QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
-    if (!isSortIndicatorShown() || logicalIndex == sortIndicatorSection()) return size;
-    // Less what the style adds for the arrow.
-    QStyleOptionHeader option;
-    initStyleOption(&option);
-    option.section = logicalIndex;
-    option.text = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
-    option.sortIndicator = QStyleOptionHeader::SortDown;
-    const int with_arrow =
-        style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
-    option.sortIndicator = QStyleOptionHeader::None;
-    const int without = style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
-    size.rwidth() -= std::max(0, with_arrow - without);
+    if (key.arrow_shown && !key.sorted_by) {
+        // Less what the style adds for the arrow.
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.section = logicalIndex;
+        option.text = title;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        const int with_arrow =
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
+        option.sortIndicator = QStyleOptionHeader::None;
+        const int without =
+            style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), this).width();
+        size.rwidth() -= std::max(0, with_arrow - without);
+    }
+    measured_.emplace(key, size);
     return size;
+}
+
+void SortHeader::changeEvent(QEvent* event) {
+    const auto type = event->type();
+    if (type == QEvent::FontChange || type == QEvent::StyleChange || type == QEvent::LayoutDirectionChange)
+        measured_.clear();
+    QHeaderView::changeEvent(event);
 }
 
 ColumnShare::ColumnShare(QTableView* view, const TableModel& model, TableProxy& proxy)

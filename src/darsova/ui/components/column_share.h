@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QObject>
 #include <QString>
+#include <map>
+#include <tuple>
 #include <vector>
 
 class QTableView;
@@ -39,6 +41,22 @@ class SortHeader : public QHeaderView {
 
   protected:
     QSize sectionSizeFromContents(int logicalIndex) const override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    // Measuring a title through the style sheet is dear and a list asks for it several times at
+    // each fill, its titles unchanged: kept by section, title and arrow, until the font, the style
+    // or the direction changes.
+    struct Measure {
+        int section;
+        QString title;
+        bool arrow_shown, sorted_by;
+        bool operator<(const Measure& o) const {
+            return std::tie(section, title, arrow_shown, sorted_by) <
+                   std::tie(o.section, o.title, o.arrow_shown, o.sorted_by);
+        }
+    };
+    mutable std::map<Measure, QSize> measured_;
 };
 
 // Keeps the columns of a view within its viewport's width, again at each change of that width
