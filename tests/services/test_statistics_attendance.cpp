@@ -78,5 +78,23 @@ TEST_F(AttendanceByGroupTest, ByRecordedNameAndWhateverTheEnrolmentStatus) {
     EXPECT_EQ(rows[0].rate, 67);
 }
 
+TEST_F(AttendanceByGroupTest, EqualRatesInTheOrderOfTheirFirstMark) {
+    const QDate day(2024, 10, 14);
+    const Id h = held(day);
+    const Id marked_later = group(annee, niveau, math, prof), marked_first = group(annee, niveau, math, prof);
+    // The group marked later holds the older enrolment: the order is the marks', not the enrolments'.
+    const Id older = enrol_named(marked_later, "Nom", "Ancien"),
+             newer = enrol_named(marked_first, "Nom", "Neuf");
+    mark(h, newer, "PRESENT");
+    mark(h, older, "PRESENT");
+    const auto name_of = [&](Id g) {
+        return read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, g).nom_affiche; });
+    };
+    const auto rows = by_group(day, day);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].name, name_of(marked_first));
+    EXPECT_EQ(rows[1].name, name_of(marked_later));
+}
+
 }  // namespace
 }  // namespace darsova::testing::statistics
