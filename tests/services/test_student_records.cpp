@@ -333,6 +333,8 @@ TEST_F(StudentRecordsTest, SearchMatchesLetterCaseAsideBeyondAscii) {
         {{.text = "élodie"}, {e1}},
         {{.text = "INÈS"}, {e1}},
         {{.text = "STRASSE"}, {e2}},
+        {{.text = "martin"}, {e1}},        // the ASCII part of a name that holds an accent
+        {{.text = "ZINEB alaoui"}, {e3}},  // every word, in either name
         {{.text = "el-000002"}, {e2}},
         {{.text = "11 22"}, {e1}},
         {{.text = "k4455"}, {e3}},          // the father's CIN

@@ -119,6 +119,14 @@ std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     return "?" + std::to_string(args.size());
 }
 
+// `column` contains the folded pattern `p`, letter case aside. SQLite's LIKE already matches
+// plain ASCII case-blind, and the pattern is folded: only a value holding some other character
+// (an accent, "ß", Arabic) needs the full fold, which costs a copy of the value per row.
+std::string folded_like(const std::string& column, const std::string& p) {
+    return "(" + column + " LIKE " + p + " OR (" + column + " GLOB '*[^ -~]*' AND dv_fold(" + column +
+           ") LIKE " + p + "))";
+}
+
 // For a text of several words: " OR (...)" where every word is found in the family or the given
 // name, so that "Tazi Yas" finds Yassine Tazi; nothing for one word, which the whole-text clause
 // already covers.
@@ -129,7 +137,7 @@ std::string every_word_in_name(std::vector<db::SqlValue>& args, const QString& t
     for (qsizetype i = 0; i < words.size(); ++i) {
         const std::string p = next_param(args, contains_pattern(words[i]));
         if (i > 0) clause += " AND ";
-        clause += "(dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p + ")";
+        clause += "(" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + ")";
     }
     return clause + ")";
 }
@@ -285,11 +293,12 @@ std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) 
     const QString text = naming::strip(search.text);
     if (!text.isEmpty()) {
         const std::string p = next_param(args, contains_pattern(text));
-        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
-                 " OR dv_fold(code) LIKE " + p + " OR dv_fold(telephone) LIKE " + p +
+        where += " AND (" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + " OR " +
+                 folded_like("code", p) + " OR " + folded_like("telephone", p) +
                  " OR id IN (SELECT ep.eleve_id FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa"
-                 " ON pa.id = ep.parent_id WHERE dv_fold(pa.cin) LIKE " +
-                 p + " OR dv_fold(pa.telephone) LIKE " + p + ")" + every_word_in_name(args, text) + ")";
+                 " ON pa.id = ep.parent_id WHERE " +
+                 folded_like("pa.cin", p) + " OR " + folded_like("pa.telephone", p) + ")" +
+                 every_word_in_name(args, text) + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(search.limit));
     return select_bound<Eleve>(s, where, args);
