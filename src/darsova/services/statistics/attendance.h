@@ -1,7 +1,8 @@
 #pragma once
 // Attendance by group over a period: the marks of each status on the sessions held from start to
 // end, and the attendance rate (present and late against all marks). A group is the name recorded
-// on its enrolments. One grouped statement, whatever the number of marks or groups.
+// on its enrolments. Two statements, whatever the number of marks or groups: one pass over the
+// period's marks, tallied by enrolment, then one over the enrolments they name.
 #include <QDate>
 #include <QString>
 #include <array>
