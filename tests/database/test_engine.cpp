@@ -34,7 +34,7 @@ TEST_F(EngineTest, ConnectionsCarryThePragmas) {
         // The 5,000 ms busy time-out, now the fair wait's patience for a lock that one
         // transaction keeps (the busy_timeout pragma reads 0 with a handler of our own).
         EXPECT_EQ(s.connection().lock_patience().without_progress, std::chrono::milliseconds(5000));
-        EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -16384);  // 16 MB
+        EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -24576);  // 24 MB
     });
 }
 

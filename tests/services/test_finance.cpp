@@ -337,6 +337,13 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     EXPECT_EQ(rows[1].statut, "NON_PAYE");
     EXPECT_EQ(rows[2].echeance_id, s1_oct);
     EXPECT_EQ(rows[2].eleve->parent, "Payeur B");
+    // Each row carries its own due date and amounts, where the date or the fee changes from row to row.
+    EXPECT_EQ(rows[1].date_limite, QDate(2024, 9, 5));
+    EXPECT_EQ(rows[1].net, money_of("50"));
+    EXPECT_EQ(rows[1].reste, money_of("50"));
+    EXPECT_EQ(rows[2].date_limite, QDate(2024, 10, 5));
+    EXPECT_EQ(rows[2].paye, money_of("0"));
+    EXPECT_EQ(rows[2].reste, money_of("100"));
 
     const struct {
         const char* what;

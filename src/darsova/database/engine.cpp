@@ -113,9 +113,11 @@ Connection::Connection(const QString& path)
     exec("PRAGMA foreign_keys=ON");
     exec("PRAGMA journal_mode=WAL");
     exec("PRAGMA synchronous=NORMAL");
-    // 16 MB of pages kept per connection (the default keeps 2 MB): the lists of a whole centre
+    // 24 MB of pages kept per connection (the default keeps 2 MB): the lists of a whole centre
     // (a year's unpaid dues, its payments) read more than that, and each read fetched them again.
-    exec("PRAGMA cache_size=-16384");
+    // The unpaid dues of a centre ten times the size of a large one read 17 MB; at 16 MB every page
+    // was read from the file again on each reload.
+    exec("PRAGMA cache_size=-24576");
     register_sql_functions(handle());
 }
 

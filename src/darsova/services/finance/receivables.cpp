@@ -187,10 +187,18 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
             "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
             "FROM \"ECHEANCES\" " +
             where + " ORDER BY date_limite, eleve_id");
+        // The dues come in due date order: a date is read once, where it changes.
+        std::string day_text;
+        QDate day;
+        bool day_read = false;
         while (st.step()) {
-            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1), cents(st, 5), cents(st, 6),
-                                      db::from_sql<QDate>(st, 7), &texts.shared(st, 2), &texts.shared(st, 3),
-                                      &texts.shared(st, 4)});
+            if (!day_read || st.column_utf8(7) != day_text) {
+                day_text = st.column_utf8(7);
+                day = db::from_sql<QDate>(st, 7);
+                day_read = true;
+            }
+            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1), cents(st, 5), cents(st, 6), day,
+                                      &texts.shared(st, 2), &texts.shared(st, 3), &texts.shared(st, 4)});
             student_ids.push_back(dues.back().eleve_id);
         }
     }
@@ -274,18 +282,29 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         if (i >= students.size() || students[i].first != student_ids[i])
             throw NotFound(QStringLiteral("ELEVES"), student_ids[i]);
     out.reserve(dues.size());
+    // A centre's dues hold a few fees, each owed and paid by many: an amount is checked and made
+    // once, then copied.
+    std::unordered_map<long long, Money> amounts;
+    const auto amount = [&](long long cents) -> const Money& {
+        auto it = amounts.find(cents);
+        if (it == amounts.end())
+            it = amounts.emplace(cents, Money::of(Decimal::from_mantissa(cents, 2))).first;
+        return it->second;
+    };
     Echeance due;  // the due being written, for its amounts' rules
     auto next_id = student_ids.cbegin();
     for (const PendingDue& pending : dues) {
         if (next_id == student_ids.cend() || *next_id > pending.eleve_id) next_id = student_ids.cbegin();
         next_id = std::lower_bound(next_id, student_ids.cend(), pending.eleve_id);
         const auto& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())].second;
-        due.montant_net = Decimal::from_mantissa(pending.net_cents, 2);
-        due.montant_paye = Decimal::from_mantissa(pending.paye_cents, 2);
+        const Money& net = amount(pending.net_cents);
+        const Money& paye = amount(pending.paye_cents);
+        due.montant_net = net.decimal();
+        due.montant_paye = paye.decimal();
         due.date_limite = pending.date_limite;
         out.push_back(UnpaidRow{pending.id, pending.eleve_id, student, *pending.mois, *pending.categorie,
-                                *pending.libelle, Money::of(due.montant_net), Money::of(due.montant_paye),
-                                Money::of(due.reste()), due.date_limite, due.statut(today)});
+                                *pending.libelle, net, paye, amount(pending.net_cents - pending.paye_cents),
+                                due.date_limite, due.statut(today)});
     }
     return out;
 }
