@@ -297,15 +297,15 @@ void register_all() {
         ->Unit(kMillisecond)
         ->UseRealTime()
         ->Repetitions(5);
-    // Its growth from x5 to x10 is a row: at least 0.4 s a repetition, so that a repetition is
-    // several reads on every centre. At the least time of the others, one read of the ten-times
-    // centre outlasts it: each of its repetitions was a single read, against two on the
-    // five-times centre, and the growth compared one read's noise with an average.
+    // Its growth from x5 to x10 is a row: four reads a repetition on every centre, as the pages'
+    // growth rows take. Left to the least time of a repetition, one read of the ten-times centre
+    // outlasts it: each of its repetitions was a single read, against two on the five-times
+    // centre, and the growth compared one read's noise with an average.
     benchmark::RegisterBenchmark("unpaid_list", BM_UnpaidList)
         ->Unit(kMillisecond)
         ->UseRealTime()
-        ->MinTime(0.4)
-        ->Repetitions(5);
+        ->Repetitions(5)
+        ->Iterations(4);
     benchmark::RegisterBenchmark("receipts_statement", BM_ReceiptsStatement)
         ->Unit(kMillisecond)
         ->UseRealTime()
