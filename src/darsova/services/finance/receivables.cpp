@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "darsova/database/repeated_date.h"
 #include "darsova/database/sql_functions.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/database/text_pool.h"
@@ -187,18 +188,11 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
             "SELECT id, eleve_id, mois, categorie, libelle, montant_net, montant_paye, date_limite "
             "FROM \"ECHEANCES\" " +
             where + " ORDER BY date_limite, eleve_id");
-        // The dues come in due date order: a date is read once, where it changes.
-        std::string day_text;
-        QDate day;
-        bool day_read = false;
+        db::RepeatedDate day;  // the dues come in due date order
         while (st.step()) {
-            if (!day_read || st.column_utf8(7) != day_text) {
-                day_text = st.column_utf8(7);
-                day = db::from_sql<QDate>(st, 7);
-                day_read = true;
-            }
-            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1), cents(st, 5), cents(st, 6), day,
-                                      &texts.shared(st, 2), &texts.shared(st, 3), &texts.shared(st, 4)});
+            dues.push_back(PendingDue{st.column_int64(0), st.column_int64(1), cents(st, 5), cents(st, 6),
+                                      day.at(st, 7), &texts.shared(st, 2), &texts.shared(st, 3),
+                                      &texts.shared(st, 4)});
             student_ids.push_back(dues.back().eleve_id);
         }
     }
@@ -389,7 +383,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // allocations. Every other payment of the period is counted as cancelled, from the index of
     // payment days alone.
     std::vector<Id> valid_payments;
-    std::string day_text;
+    db::RepeatedDate day_read;
     auto day = report.by_day.end();
     s.each(
         "SELECT id, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
@@ -404,10 +398,9 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             const Decimal amount = amount_at(st, 1);
             report.total += amount;
             add(report.by_mode, mode_code->second, amount);
-            if (day == report.by_day.end() || st.column_utf8(2) != day_text) {
-                day_text = st.column_utf8(2);
-                day = report.by_day.try_emplace(st.get<QDate>(2), ZERO).first;
-            }
+            const QDate& paid_on = day_read.at(st, 2);
+            if (day == report.by_day.end() || day->first != paid_on)
+                day = report.by_day.try_emplace(paid_on, ZERO).first;
             day->second += amount;
         },
         start, end);
