@@ -1,7 +1,6 @@
 #include "darsova/services/security/access_control.h"
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <QRegularExpression>
@@ -16,6 +15,7 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/services/security/audit_journal.h"
+#include "darsova/services/security/pbkdf2.h"
 
 namespace darsova::services::security {
 
@@ -60,13 +60,7 @@ bool encodable(const QString& text) {
 
 std::optional<QByteArray> derive(const QByteArray& password, const QByteArray& salt, int iterations) {
     if (g_derivation_observer) g_derivation_observer(iterations);
-    QByteArray key(KEY_BYTES, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(), KEY_BYTES,
-                                     reinterpret_cast<unsigned char*>(key.data()));
-    if (ok != 1) return std::nullopt;
-    return key;
+    return pbkdf2_sha256(password, salt, iterations, KEY_BYTES);
 }
 
 // Standard base64 with its padding, nothing else: a field that is not exactly that is damaged.
