@@ -356,6 +356,45 @@ TEST_F(StudentRecordsTest, SearchMatchesLetterCaseAsideBeyondAscii) {
     }
 }
 
+TEST_F(StudentRecordsTest, TheListingReadsWhatTheRecordHoldsInTheSearchsOrder) {
+    const Id quartier = district("Hay Salam", "حي السلام");
+    auto full = student("Bennani", "Inès");
+    full.date_naissance = std::optional<QDate>(QDate(2014, 2, 28));
+    full.telephone = std::optional<QString>(QStringLiteral("0522 11 22 33"));
+    full.quartier_id = std::optional<Id>(quartier);
+    create(full);
+    create(student("Alaoui", "Omar", "M"));  // no birth date, telephone or district
+    const Id archived = create(student("Zeroual", "Ali", "M"));
+    write([&](db::Session& s) { ss::set_student_status(s, actor, archived, true); });
+
+    for (const auto& search : {ss::StudentSearch{.status = std::nullopt}, ss::StudentSearch{.text = "ben"},
+                               ss::StudentSearch{.status = std::nullopt, .limit = 2}}) {
+        SCOPED_TRACE(search.text.toStdString());
+        const auto records = read([&](db::Session& s) { return ss::search_students(s, search); });
+        const auto listed = read([&](db::Session& s) { return ss::list_students(s, search); });
+        ASSERT_EQ(listed.size(), records.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            const auto& l = listed[i];
+            const auto& e = records[i];
+            EXPECT_EQ(l.id, e.id);
+            EXPECT_EQ(l.code, e.code);
+            EXPECT_EQ(l.nom, e.nom);
+            EXPECT_EQ(l.prenom, e.prenom);
+            EXPECT_EQ(l.sexe, e.sexe);
+            EXPECT_EQ(l.date_naissance, e.date_naissance);
+            EXPECT_EQ(l.telephone, e.telephone);
+            EXPECT_EQ(l.quartier_id, e.quartier_id);
+            EXPECT_EQ(l.statut, e.statut);
+        }
+    }
+    const auto all = read([&](db::Session& s) { return ss::list_students(s, {.status = std::nullopt}); });
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[1].date_naissance, QDate(2014, 2, 28));
+    EXPECT_EQ(all[1].quartier_id, quartier);
+    EXPECT_FALSE(all[0].telephone);
+    EXPECT_EQ(all[2].statut, QStringLiteral("ARCHIVE"));
+}
+
 TEST_F(StudentRecordsTest, HistoryListsTheStudentsRecordsNewestFirst) {
     const Id id = create(student());
     const Id other = create(student("Bennani", "Omar", "M"));

@@ -1,5 +1,6 @@
 #include "darsova/database/sql_functions.h"
 
+#include <algorithm>
 #include <string>
 
 #include "darsova/database/attachment_files.h"
@@ -24,6 +25,26 @@ void dv_fold(sqlite3_context* ctx, int /*argc*/, sqlite3_value** argv) {
     const std::string folded =
         text::fold_case_utf8(std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(argv[0]))));
     sqlite3_result_text(ctx, folded.data(), static_cast<int>(folded.size()), SQLITE_TRANSIENT);
+}
+
+// dv_fold_beyond_ascii(x): dv_fold(x) for a text that holds a character beyond ASCII, NULL for any
+// other (which then matches no pattern). A search compares `column LIKE p OR
+// dv_fold_beyond_ascii(column) LIKE p`: LIKE already folds ASCII letters, so only those texts need
+// the full fold, and telling them apart here costs a byte scan instead of a pattern match.
+void dv_fold_beyond_ascii(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) != SQLITE_NULL) {
+        const auto* text = sqlite3_value_text(argv[0]);
+        if (!text) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+        const auto* end = text + sqlite3_value_bytes(argv[0]);
+        if (std::any_of(text, end, [](unsigned char c) { return c >= 0x80; })) {
+            dv_fold(ctx, argc, argv);
+            return;
+        }
+    }
+    sqlite3_result_null(ctx);
 }
 
 // dv_attachment_relative(x): NULL stays NULL; a path that lies inside an attachments folder gives
@@ -58,6 +79,7 @@ void add(sqlite3* db, const char* name, void (*fn)(sqlite3_context*, int, sqlite
 
 void register_sql_functions(sqlite3* db) {
     add(db, FOLD_FUNCTION, &dv_fold);
+    add(db, FOLD_BEYOND_ASCII_FUNCTION, &dv_fold_beyond_ascii);
     add(db, ATTACHMENT_RELATIVE_FUNCTION, &dv_attachment_relative);
 }
 

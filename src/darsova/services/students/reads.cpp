@@ -42,7 +42,7 @@ std::vector<Choice> districts(db::Session& s, bool active_only) {
 }
 
 std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search) {
-    auto found = students::search_students(s, search);
+    auto found = students::list_students(s, search);
     std::vector<Id> ids;
     std::set<Id> district_ids;
     ids.reserve(found.size());

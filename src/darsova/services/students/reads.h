@@ -31,11 +31,11 @@ std::vector<Choice> districts(db::Session& s, bool active_only = false);
 
 // One row of the students list.
 struct StudentRow {
-    models::Eleve eleve;
+    students::ListedStudent eleve;
     std::optional<QString> parent_cin;  // the reference parent's, "" when it has none
     std::optional<QString> district;
 };
-// The students of the search (students::search_students) with their reference parent's CIN
+// The students of the search (students::list_students) with their reference parent's CIN
 // and their district, in three queries whatever the number of rows.
 std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search);
 

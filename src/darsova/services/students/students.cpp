@@ -116,15 +116,17 @@ QString contains_pattern(const QString& text) {
 // "?N" for the next bound value.
 std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
     args.push_back(std::move(value));
-    return "?" + std::to_string(args.size());
+    std::string param = "?";  // appended: see every_word_in_name
+    param += std::to_string(args.size());
+    return param;
 }
 
 // `column` contains the folded pattern `p`, letter case aside. SQLite's LIKE already matches
 // plain ASCII case-blind, and the pattern is folded: only a value holding some other character
-// (an accent, "ß", Arabic) needs the full fold, which costs a copy of the value per row.
+// (an accent, "ß", Arabic) needs the full fold, which costs a copy of the value per row;
+// dv_fold_beyond_ascii gives NULL for the others after a scan of their bytes.
 std::string folded_like(const std::string& column, const std::string& p) {
-    return "(" + column + " LIKE " + p + " OR (" + column + " GLOB '*[^ -~]*' AND dv_fold(" + column +
-           ") LIKE " + p + "))";
+    return "(" + column + " LIKE " + p + " OR dv_fold_beyond_ascii(" + column + ") LIKE " + p + ")";
 }
 
 // For a text of several words: " OR (...)" where every word is found in the family or the given
@@ -137,7 +139,12 @@ std::string every_word_in_name(std::vector<db::SqlValue>& args, const QString& t
     for (qsizetype i = 0; i < words.size(); ++i) {
         const std::string p = next_param(args, contains_pattern(words[i]));
         if (i > 0) clause += " AND ";
-        clause += "(" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + ")";
+        // Appended piece by piece: GCC 12 at -O3 reports a false overlap in "(" + std::string&&.
+        clause += '(';
+        clause += folded_like("nom", p);
+        clause += " OR ";
+        clause += folded_like("prenom", p);
+        clause += ')';
     }
     return clause + ")";
 }
@@ -283,8 +290,9 @@ void delete_student(db::Session& s, const Actor& actor, Id eleve_id) {
     audit(s, actor, QStringLiteral("SUPPRESSION"), kStudents, eleve_id, Json{{"code", e.code}});
 }
 
-std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) {
-    std::vector<db::SqlValue> args;
+namespace {
+// What follows the columns of a search: its WHERE, order and limit, its values added to `args`.
+std::string search_tail(const StudentSearch& search, std::vector<db::SqlValue>& args) {
     std::string where = "WHERE 1 = 1";
     if (search.status && !search.status->isEmpty())
         where += " AND statut = " + next_param(args, *search.status);
@@ -301,7 +309,32 @@ std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) 
                  every_word_in_name(args, text) + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(search.limit));
-    return select_bound<Eleve>(s, where, args);
+    return where;
+}
+
+}  // namespace
+
+std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) {
+    std::vector<db::SqlValue> args;
+    const std::string tail = search_tail(search, args);
+    return select_bound<Eleve>(s, tail, args);
+}
+
+std::vector<ListedStudent> list_students(db::Session& s, const StudentSearch& search) {
+    std::vector<db::SqlValue> args;
+    const std::string tail = search_tail(search, args);
+    auto st = db::prepare_bound(s,
+                                "SELECT id, code, nom, prenom, sexe, date_naissance, telephone, quartier_id, "
+                                "statut FROM \"ELEVES\" " +
+                                    tail,
+                                args);
+    std::vector<ListedStudent> out;
+    while (st.step()) {
+        out.push_back({st.get<Id>(0), st.get<QString>(1), st.get<QString>(2), st.get<QString>(3),
+                       st.get<QString>(4), st.get<std::optional<QDate>>(5), st.get<std::optional<QString>>(6),
+                       st.get<std::optional<Id>>(7), st.get<QString>(8)});
+    }
+    return out;
 }
 
 std::vector<models::JournalAudit> student_history(db::Session& s, Id eleve_id) {

@@ -97,6 +97,21 @@ struct StudentSearch {
 // CIN or telephone does, letter case aside (full Unicode folding). The text is a LIKE pattern:
 // "%" and "_" typed in it act as wildcards. Ordered by nom, then prenom.
 std::vector<models::Eleve> search_students(db::Session& s, const StudentSearch& search = {});
+// A student as the lists show it: the columns of its row, read as the record reads them.
+struct ListedStudent {
+    Id id = 0;
+    QString code;
+    QString nom;
+    QString prenom;
+    QString sexe;
+    std::optional<QDate> date_naissance;
+    std::optional<QString> telephone;
+    std::optional<Id> quartier_id;
+    QString statut;
+};
+// The students of search_students, with only those columns: a list of every student reads
+// nothing more than it shows.
+std::vector<ListedStudent> list_students(db::Session& s, const StudentSearch& search = {});
 // Every audit record filed under the student, newest first.
 std::vector<models::JournalAudit> student_history(db::Session& s, Id eleve_id);
 
