@@ -43,13 +43,15 @@ TEST(Pbkdf2, MatchesOpenSslAcrossSizes) {
         int iterations;
         int key_bytes;
     };
+    // The literal's own length, so the NUL inside is kept and nothing past it is read.
+    static constexpr char ARABIC_WITH_NUL[] = "\xD9\x83\xD9\x84\xD9\x85\xD8\xA9 sr\x00t";
     const Case cases[] = {
         {QByteArray(), counting(16), 3, 32},   // empty password
         {"p", QByteArray(), 3, 32},            // empty salt
         {counting(64), counting(16), 3, 32},   // the key fills one block
         {counting(65), counting(16), 3, 32},   // one byte over: hashed first
         {counting(300), counting(16), 3, 32},  // far over
-        {QByteArray("\xD9\x83\xD9\x84\xD9\x85\xD8\xA9 sr\x00t", 15), counting(16), 3, 32},  // UTF-8, a NUL
+        {QByteArray(ARABIC_WITH_NUL, sizeof ARABIC_WITH_NUL - 1), counting(16), 3, 32},  // UTF-8, a NUL
         {"correct horse", counting(100), 3, 32},    // a salt over a block
         {"correct horse", counting(16), 1, 32},     // one round
         {"correct horse", counting(16), 1000, 32},  // the tests' round count
