@@ -41,8 +41,17 @@ names=("${kept[@]}")
 if [ -n "${DARSOVA_BENCH_PART:-}" ]; then
   part="${DARSOVA_BENCH_PART%/*}"
   parts="${DARSOVA_BENCH_PART#*/}"
-  from=$(((part - 1) * ${#names[@]} / parts))
-  to=$((part * ${#names[@]} / parts))
+  # A cut between a document and its floor moves past the floor: the report reads the two from
+  # one folder.
+  share_cut() {
+    local at=$(($1 * ${#names[@]} / parts))
+    if [ "$at" -gt 0 ] && [ "$at" -lt "${#names[@]}" ] && [ "${names[at]}" = "${names[at - 1]}_floor" ]; then
+      at=$((at + 1))
+    fi
+    echo "$at"
+  }
+  from=$(share_cut $((part - 1)))
+  to=$(share_cut "$part")
   names=("${names[@]:from:to-from}")
 fi
 for name in "${names[@]}"; do

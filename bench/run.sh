@@ -85,20 +85,26 @@ if [ "$streams" -le 1 ]; then
   done
 else
   # Alone first: the rows that moved most when other benchmarks ran beside them (the whole unpaid
-  # dues PDF grows from x5 to x10 close to its bound).
+  # dues PDF grows from x5 to x10 close to its bound). The streams start together and alternate
+  # the centres in the same order, so a share's x10 rounds meet the others' x10 rounds: side by
+  # side, the pages' unpaid dues PDF grew 2.30 times where it grew 1.96 times a run earlier.
   echo "Running the backup's verification, darsova_bench, darsova_bench_table and the window's" \
-    "unpaid dues PDF, one after the other..."
+    "and the pages' unpaid dues PDF, one after the other..."
   interleave darsova_bench_backup darsova_bench_backup.verify DARSOVA_BENCH_NAMES=verify_backup_window_blocked ||
     failures=1
   interleave darsova_bench darsova_bench || failures=1
   interleave darsova_bench_table darsova_bench_table || failures=1
   interleave darsova_bench_window darsova_bench_window.unpaid DARSOVA_BENCH_NAMES=window_unpaid_pdf || failures=1
+  # With its floor, so that the two are timed under the same load.
+  unpaid_pdf="unpaid_pdf_year|unpaid_pdf_year_floor"
+  interleave darsova_bench_pages darsova_bench_pages.unpaid DARSOVA_BENCH_NAMES="$unpaid_pdf" || failures=1
   # Then side by side: the pages' and the other backup benchmarks each shared between $streams runs,
   # the window's others and the chart's whole.
   echo "Running the pages, backup, window and chart benchmarks in $streams streams side by side..."
   pids=()
   for k in $(seq "$streams"); do
-    interleave darsova_bench_pages "darsova_bench_pages.$k" DARSOVA_BENCH_PART="$k/$streams" &
+    interleave darsova_bench_pages "darsova_bench_pages.$k" DARSOVA_BENCH_PART="$k/$streams" \
+      DARSOVA_BENCH_EXCEPT="$unpaid_pdf" &
     pids+=($!)
     interleave darsova_bench_backup "darsova_bench_backup.$k" DARSOVA_BENCH_PART="$k/$streams" \
       DARSOVA_BENCH_EXCEPT=verify_backup_window_blocked &
