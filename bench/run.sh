@@ -86,8 +86,7 @@ if [ "$streams" -le 1 ]; then
 else
   # Alone first: the rows that moved most when other benchmarks ran beside them (the whole unpaid
   # dues PDF grows from x5 to x10 close to its bound). The streams start together and alternate
-  # the centres in the same order, so a share's x10 rounds meet the others' x10 rounds: side by
-  # side, the pages' unpaid dues PDF grew 2.30 times where it grew 1.96 times a run earlier.
+  # the centres in the same order, so a share's x10 rounds meet the others' x10 rounds.
   echo "Running the backup's verification, darsova_bench, darsova_bench_table and the window's" \
     "and the pages' unpaid dues PDF, one after the other..."
   interleave darsova_bench_backup darsova_bench_backup.verify DARSOVA_BENCH_NAMES=verify_backup_window_blocked ||
