@@ -1,12 +1,13 @@
 // Long work off the window's thread: the result handed back on the window's thread, one task at a
 // time, a cancel that unwinds and says nothing, failures shown as a write's are, reads that cannot
 // write; and a document built that way, whose file reaches its path only once its journal record
-// committed on the window's thread, and never after a cancel or a failed record.
+// committed (off the window's thread too), and never after a cancel or a failed record.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -14,8 +15,10 @@
 #include <QThread>
 #include <QWidget>
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <stdexcept>
+#include <thread>
 
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/progress.h"
@@ -310,7 +313,7 @@ std::function<QString(db::Session&, const QString&)> small_document(const servic
     };
 }
 
-TEST_F(ToolkitBackgroundTask, ADocumentReachesItsPathOnlyOnceItsRecordCommittedOnTheWindowsThread) {
+TEST_F(ToolkitBackgroundTask, ADocumentReachesItsPathOnlyOnceItsRecordCommitted) {
     QTemporaryDir dir;
     const QString target = dir.filePath(QStringLiteral("essai.pdf"));
     const int staged_before = staged_files();
@@ -350,7 +353,7 @@ TEST_F(ToolkitBackgroundTask, ACancelledOrUnrecordedDocumentLeavesNoFileAndNoRec
         if (cancel) {
             click_cancel();
         } else {
-            // The journal cannot take the record: the write on the window's thread fails.
+            // The journal cannot take the record: its write fails.
             write([](db::Session& s) { s.exec("ALTER TABLE \"JOURNAL_AUDIT\" RENAME TO journal_hidden"); });
         }
         release.set_value();
@@ -364,6 +367,47 @@ TEST_F(ToolkitBackgroundTask, ACancelledOrUnrecordedDocumentLeavesNoFileAndNoRec
         EXPECT_EQ(staged_files(), staged_before) << cancel;
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0) << cancel;
     }
+}
+
+TEST_F(ToolkitBackgroundTask, ADocumentsRecordWaitingForAnotherWritersLockLeavesTheWindowFree) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("attente.pdf"));
+    // Another workstation's write holds the lock until the window, free meanwhile, lets it go.
+    std::promise<void> locked, let_go;
+    std::atomic<bool> held_too_long{false};
+    std::thread other([&] {
+        db::session_scope(db::Write, [&](db::Session& s) {
+            s.exec("CREATE TABLE autre_poste(x INTEGER)");
+            locked.set_value();
+            held_too_long =
+                let_go.get_future().wait_for(std::chrono::seconds(3)) == std::future_status::timeout;
+        });
+    });
+    locked.get_future().wait();
+    std::promise<void> release;
+    release.set_value();
+    std::atomic<bool> written{false};
+    prompts.answer_file(target);
+    print_pdf(&parent, QStringLiteral("Essai"), QStringLiteral("attente"),
+              small_document(actor, release.get_future().share(), &written));
+    while (!written) QThread::msleep(1);
+    // Half a second of the window's events while the built document waits for its record.
+    QElapsedTimer shown;
+    shown.start();
+    while (shown.elapsed() < 500) {
+        QCoreApplication::processEvents();
+        QThread::msleep(5);
+    }
+    EXPECT_TRUE(background_running());
+    EXPECT_FALSE(QFile::exists(target));
+    let_go.set_value();
+    other.join();
+    EXPECT_FALSE(held_too_long) << "the window's thread waited for the lock";
+    wait_for_background();
+    EXPECT_TRUE(QFile::exists(target));
+    EXPECT_EQ(audits("IMPRESSION"), 1);
+    EXPECT_EQ(prompts.count(PromptKind::OpenUrl), 1);
+    EXPECT_EQ(prompts.count(PromptKind::Critical), 0);
 }
 
 // A document whose reader opens a row before it is written (as a pay month is opened on first view),

@@ -69,7 +69,7 @@ void record_staged(db::Session& s, const StagedDocuments& staged) {
         db::write_for_record(
             s, d.target,
             [&](const QString& temporary) {
-                // Moved, not written again on the window's thread (QFile copies across file systems).
+                // Moved, not written again (QFile copies across file systems).
                 QFile::remove(temporary);
                 if (!QFile::rename(d.staged->path(), temporary))
                     throw std::runtime_error("cannot write the file " +

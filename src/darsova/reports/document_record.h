@@ -1,10 +1,10 @@
 #pragma once
 // A document's file and its journal record. write_document writes the file and records it in the
 // caller's session (db::write_for_record: the file reaches its path only once the session
-// commits). Documents built off the window's thread are staged instead: while a StagingScope
-// lives on the thread, write_document only writes the file under a temporary name and keeps the
-// record as data; the window's thread later records the staged documents in a short write session
-// of its own (record_staged), so the write lock is never held while a long document is built.
+// commits). Documents built in a read session are staged instead: while a StagingScope lives on
+// the thread, write_document only writes the file under a temporary name and keeps the record as
+// data; once the document is built, the staged documents are recorded in a short write session
+// (record_staged), so the write lock is never held while a long document is built.
 #include <QString>
 #include <functional>
 #include <memory>
@@ -25,7 +25,7 @@ struct DocumentRecord {
     Json details;
 };
 
-// A file written off the window's thread, waiting for its record. The temporary file is removed
+// A file written in a read session, waiting for its record. The temporary file is removed
 // when the last copy goes, recorded or not.
 struct StagedDocument {
     class File;

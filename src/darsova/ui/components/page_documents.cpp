@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "darsova/config.h"
+#include "darsova/foundation/progress.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
@@ -14,7 +15,6 @@
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/prompts.h"
-#include "darsova/ui/components/service_runner.h"
 
 namespace darsova::ui::components {
 
@@ -69,51 +69,38 @@ std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, co
     return with_suffix(*chosen, type);
 }
 
-namespace {
-
-// What a document built off the window's thread hands back: the path it wrote for and the staged
-// files waiting for their journal records (none when it was built in a write session).
-struct Built {
-    QString path;
-    reports::StagedDocuments staged;
-};
-
-// Builds off the window's thread through write(session), then calls opened(path) once the file is
-// in place. In a read session the files are staged and recorded in one short write on the window's
-// thread. A document whose reader opens rows is built in a write session of the worker's own
-// instead, its record with it: what it opens is kept only with the document, and a cancel or a
-// failure rolls both back.
-void build_in_background(QWidget* parent, const QString& caption, std::function<QString(db::Session&)> write,
-                         BuildSession session, const QString& success_key,
-                         std::function<void(const QString&)> opened) {
+void build_document(QWidget* parent, const QString& caption, std::function<QString(db::Session&)> write,
+                    BuildSession session, const QString& success_key,
+                    std::function<void(const QString&)> opened) {
     run_in_background(
         parent, {caption, true},
         [write = std::move(write), session] {
-            Built built;
-            if (session == BuildSession::Write) {
-                built.path = write_off_thread(write);
-                return built;
+            if (session == BuildSession::Write) return write_off_thread(write);
+            reports::StagedDocuments staged;
+            QString path;
+            {
+                const reports::StagingScope staging(staged);
+                path = read_off_thread(write);
             }
-            const reports::StagingScope staging(built.staged);
-            built.path = read_off_thread(write);
-            return built;
+            // A cancel asked for while it was built keeps nothing; once recorded, it is kept.
+            progress::check();
+            // Recorded here too: the write lock may be held by another workstation for a while,
+            // and the commit waits for the disk; neither may hold the window.
+            write_off_thread([&](db::Session& s) { reports::record_staged(s, staged); });
+            return path;
         },
-        [parent, session, success_key, opened = std::move(opened)](Built built) {
-            if (session == BuildSession::Read &&
-                !run_service(parent, [&](db::Session& s) { reports::record_staged(s, built.staged); },
-                             success_key, {{QStringLiteral("path"), built.path}}))
-                return;
-            if (opened) opened(built.path);
+        [parent, success_key, opened = std::move(opened)](const QString& path) {
+            if (!success_key.isEmpty())
+                prompts().info(parent, i18n::tr(success_key, {{QStringLiteral("path"), path}}));
+            if (opened) opened(path);
         });
 }
-
-}  // namespace
 
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
                const std::function<QString(db::Session&, const QString&)>& write, BuildSession session) {
     const auto path = ask_save_path(parent, caption, proposed, DocumentType::Pdf);
     if (!path) return;
-    build_in_background(
+    build_document(
         parent, caption, [write, path = *path](db::Session& s) { return write(s, path); }, session, {},
         [](const QString& written) { prompts().open_url(QUrl::fromLocalFile(written)); });
 }
@@ -126,7 +113,7 @@ void export_shown_rows(QWidget* parent, const services::Actor& actor, const Data
     // of the work.
     auto [titles, texts] = table.shown_texts();
     auto shown = std::make_shared<std::vector<QStringList>>(std::move(texts));
-    build_in_background(
+    build_document(
         parent, i18n::tr("common.export_excel"),
         [actor, entity, path = *path, sheet_title, titles = std::move(titles), shown](db::Session& s) {
             DataTable::strip_texts(*shown);

@@ -5,9 +5,9 @@
 // and opened as "bulletin.bat.pdf", never as a program. The actions: a PDF written to a file the
 // user picks, then opened with the desktop; and the Excel export of a table as it is shown. Both
 // are built off the window's thread (background_task.h) with a progress dialog and a Cancel
-// button; their journal record is written on the window's thread once the file is ready (or with
-// the document, when it is built in a write session), and the file reaches its path only when that
-// record commits. Nothing more is said on a cancel.
+// button, their journal record too (written once the file is ready, or with the document when it
+// is built in a write session); the file reaches its path only when that record commits. Nothing
+// more is said on a cancel.
 #include <QString>
 #include <functional>
 #include <optional>
@@ -39,10 +39,19 @@ std::optional<QString> ask_save_path(QWidget* parent, const QString& caption, co
 // the worker's own, which holds the write lock while the document is built.
 enum class BuildSession { Read, Write };
 
-// Asks for a PDF path (caption, proposed name), runs write(session, path), which returns the path
-// written, and opens that file. In a read session the document's record is staged and then
-// written on the window's thread; in a write session it is written with the document. write is
-// copied: capture by value.
+// Builds a document off the window's thread under a progress dialog (caption) with a Cancel
+// button: write(session) writes it and returns the path written. In a read session its files are
+// staged and, once it is built, recorded in one short write session of the worker's own, so that
+// neither a write lock held elsewhere nor the commit holds the window; in a write session they are
+// recorded with the document. Then, on the window's thread, tells tr(success_key) with the path
+// when success_key is not empty, and calls opened(path) when given. Nothing is kept after a cancel
+// or a failure. write is copied: capture by value.
+void build_document(QWidget* parent, const QString& caption, std::function<QString(db::Session&)> write,
+                    BuildSession session, const QString& success_key,
+                    std::function<void(const QString&)> opened);
+
+// Asks for a PDF path (caption, proposed name), builds it with write(session, path) (see
+// build_document) and opens the file written.
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
                const std::function<QString(db::Session&, const QString&)>& write,
                BuildSession session = BuildSession::Read);

@@ -19,10 +19,8 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/document_record.h"
 #include "darsova/reports/excel.h"
 #include "darsova/services/common.h"
-#include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/date_fields.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/plain_tooltip.h"
@@ -317,30 +315,16 @@ void DocumentsPage::generate_excel() {
     const auto path =
         components::ask_save_path(this, caption, proposed_name(), components::DocumentType::Xlsx);
     if (!path) return;
-    // The rows are read and the workbook written off the window's thread, its file staged; its
-    // record is then journalled in one short write, which puts the file in place.
-    struct Built {
-        QString path;
-        reports::StagedDocuments staged;
-    };
-    components::run_in_background(
-        this, {caption, true},
-        [excel = current->excel, vals = *vals, actor = ctx.actor, path = *path, sheet = caption.left(31)] {
+    components::build_document(
+        this, caption,
+        [excel = current->excel, vals = *vals, actor = ctx.actor, path = *path,
+         sheet = caption.left(31)](db::Session& s) {
             actor.require(perm::DOCUMENTS_EXPORTER);
-            Built built;
-            const reports::StagingScope staging(built.staged);
-            built.path = components::read_off_thread([&](db::Session& s) {
-                const ExcelRows rows = excel(s, vals);
-                return reports::excel::export_table(s, actor, rows.entity, path, sheet, rows.headers,
-                                                    rows.rows);
-            });
-            return built;
+            const ExcelRows rows = excel(s, vals);
+            return reports::excel::export_table(s, actor, rows.entity, path, sheet, rows.headers, rows.rows);
         },
-        [this](const Built& built) {
-            const auto recorded = components::run_service(
-                this, [&](db::Session& s) { reports::record_staged(s, built.staged); });
-            if (recorded) components::prompts().open_url(QUrl::fromLocalFile(built.path));
-        });
+        components::BuildSession::Read, {},
+        [](const QString& written) { components::prompts().open_url(QUrl::fromLocalFile(written)); });
 }
 
 }  // namespace darsova::ui::documents
