@@ -1,13 +1,13 @@
 #pragma once
-// Where documents go, and the two document actions of list pages. Every save dialog of the program
-// goes through ask_save_path: it opens in the data folder's "exports" folder and the path it
-// returns always ends with the document's own suffix, so that a typed "bulletin.bat" is written
-// and opened as "bulletin.bat.pdf", never as a program. The actions: a PDF written to a file the
-// user picks, then opened with the desktop; and the Excel export of a table as it is shown. Both
-// are built off the window's thread (background_task.h) with a progress dialog and a Cancel
-// button, their journal record too (written once the file is ready, or with the document when it
-// is built in a write session); the file reaches its path only when that record commits. Nothing
-// more is said on a cancel.
+// Where documents go, and the document actions of pages. Every save dialog of the program goes
+// through ask_save_path: it opens in the data folder's "exports" folder and the path it returns
+// always ends with the document's own suffix, so that a typed "bulletin.bat" is written and opened
+// as "bulletin.bat.pdf", never as a program. The actions: a PDF written to a file the user picks,
+// then opened with the desktop; the Excel export of a table as it is shown; and any other document
+// whose page asks for its file itself (build_document). All are built off the window's thread
+// (background_task.h) with a progress dialog and a Cancel button, their journal record too
+// (written once the file is ready, or with the document when it is built in a write session); the
+// file reaches its path only when that record commits. Nothing more is said on a cancel.
 #include <QString>
 #include <functional>
 #include <optional>
