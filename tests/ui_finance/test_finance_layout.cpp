@@ -55,6 +55,47 @@ TEST_F(FinanceLayoutTest, TheAmountFieldsFitTheirCells) {
     }
 }
 
+// The grid is refilled in place from one payer to the next: its columns still fit the new texts,
+// longer or shorter, and each keeps the way it is sized.
+TEST_F(FinanceLayoutTest, TheColumnsFitEachPayersTextsInTurn) {
+    const Id short_one = pupil("Bo", "Ali");
+    due(short_one, "2024-10", "250", "EXCEPTIONNEL", "Livre");
+    const Id long_one = pupil("Benabdelouahed-Zerhouni", "Fatima-Zahra");
+    due(long_one, "2024-10", "12500.50", "EXCEPTIONNEL", "Sortie de fin d'annee au musee de la ville");
+    auto c = ctx(billing::kMoneyPermissions);
+    CashTab tab(c);
+    QHeaderView* header = tab.table->horizontalHeader();
+    const auto modes = [&] {
+        std::vector<QHeaderView::ResizeMode> all;
+        for (int col = 0; col < header->count(); ++col) all.push_back(header->sectionResizeMode(col));
+        return all;
+    };
+    const auto as_built = modes();
+    ASSERT_EQ(as_built[1], QHeaderView::ResizeToContents);  // the student's name
+    tab.resize(1600 - kBesideWidth, 1000 - kBesideHeight);
+    tab.show();
+    tab.refresh();
+    std::vector<int> names;
+    for (const Id who : {short_one, long_one, short_one}) {
+        SCOPED_TRACE(who);
+        tab.select_payer("E", who);
+        settle();
+        ASSERT_EQ(tab.table->rowCount(), 1);
+        EXPECT_EQ(modes(), as_built);
+        names.push_back(tab.table->columnWidth(1));
+        for (int col = 0; col < header->count(); ++col) {
+            if (as_built[static_cast<std::size_t>(col)] != QHeaderView::ResizeToContents) continue;
+            SCOPED_TRACE(col);
+            // As wide as measuring the column's cells and title again makes it.
+            const int shown = tab.table->columnWidth(col);
+            tab.table->resizeColumnToContents(col);
+            EXPECT_EQ(shown, tab.table->columnWidth(col));
+        }
+    }
+    EXPECT_GT(names[1], names[0]);
+    EXPECT_EQ(names[2], names[0]);
+}
+
 TEST_F(FinanceLayoutTest, TheUnpaidAmountsStayInViewAtBothWindowSizes) {
     for (int i = 0; i < 4; ++i) {
         const Id e =

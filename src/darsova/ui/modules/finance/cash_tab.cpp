@@ -20,6 +20,7 @@
 #include "darsova/services/students/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/header_fit_pause.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/receipt_dialog.h"
@@ -318,6 +319,7 @@ void CashTab::show_dues(fr::CashDues got) {
         // same family's dues come back, and making dozens of styled fields again was most of the
         // wait for the receipt. Rows beyond the new count go with their fields.
         const QSignalBlocker blocked(table);
+        const components::HeaderFitPause fit_once(table->horizontalHeader());
         table->setRowCount(static_cast<int>(dues.size()));
         const auto item_at = [this](int r, int c, Qt::ItemFlags flags) {
             QTableWidgetItem* item = table->item(r, c);
