@@ -136,6 +136,36 @@ TEST_F(ToolkitTable, RowsHandedOverShowAndSortAsRowsKept) {
     }
 }
 
+// A refill writes over the cells of the fill before: a cell of the new rows shows and sorts as in
+// a table never filled, whatever stood there (a number, a text, or more values in a longer row).
+TEST_F(ToolkitTable, ARefillKeepsNothingOfTheCellsBefore) {
+    const std::vector<TableRow> before = {
+        {1, {"EL-000001", 25, QStringLiteral("950,00 DH")}},
+        {2, {"EL-000002", "Bennani", 12}},
+        {3, {"EL-000003", "Chraibi", "Maths"}},
+    };
+    const std::vector<TableRow> after = {
+        {4, {Value(), "alaoui", Value()}},
+        {5, {7, QStringLiteral("1") + NBSP + QStringLiteral("200,00 DH")}},
+    };
+    const auto cells = [](const DataTable& t) {
+        std::vector<QVariant> out;
+        for (int r = 0; r < t.model->rowCount(); ++r)
+            for (int c = 0; c < t.model->columnCount(); ++c)
+                for (int role : {int(Qt::DisplayRole), SORT_ROLE, ID_ROLE})
+                    out.push_back(t.model->index(r, c).data(role));
+        return out;
+    };
+    DataTable fresh({QStringLiteral("Code"), QStringLiteral("Nom"), QStringLiteral("Montant")});
+    fresh.set_rows(after);
+    table.set_rows(before);
+    table.set_rows(after);
+    EXPECT_EQ(cells(table), cells(fresh));
+    table.set_rows(before);
+    table.set_rows(std::vector<TableRow>(after));
+    EXPECT_EQ(cells(table), cells(fresh));
+}
+
 TEST_F(ToolkitTable, ASortedColumnFollowsTheNewValuesOfARefill) {
     fill();
     sort_by(2, Qt::AscendingOrder);

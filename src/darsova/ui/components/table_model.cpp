@@ -94,7 +94,8 @@ void TableModel::fill(Rows& rows) {
 
     beginResetModel();
     columns_ = columns;
-    cells_.clear();
+    // Over the cells of the last fill, each written once: emptying them first and making them
+    // again were two more passes over a list of tens of thousands of rows, most of its fill.
     cells_.resize(rows.size() * static_cast<std::size_t>(columns));
     ids_.clear();
     ids_.reserve(rows.size());
@@ -104,21 +105,22 @@ void TableModel::fill(Rows& rows) {
     for (auto& row : rows) {
         ids_.push_back(row.id);
         widths_.push_back(static_cast<int>(row.values.size()));
+        const auto end = cell + columns;
         auto c = cell;
         for (auto& value : row.values) {
-            if (const auto n = number_key(value)) {
-                c->number = *n;
-                c->is_number = true;
-            }
-            if (!value.is_none()) {
-                if constexpr (move)
-                    c->text = i18n::bidi_cell(std::move(value).text());
-                else
-                    c->text = i18n::bidi_cell(value.text());
-            }
+            const auto n = number_key(value);
+            c->number = n.value_or(0);
+            c->is_number = n.has_value();
+            if (value.is_none())
+                c->text.clear();
+            else if constexpr (move)
+                c->text = i18n::bidi_cell(std::move(value).text());
+            else
+                c->text = i18n::bidi_cell(value.text());
             ++c;
         }
-        cell += columns;
+        for (; c != end; ++c) *c = Cell{};  // beyond the row's values: nothing of the last fill
+        cell = end;
     }
     keys_.assign(static_cast<std::size_t>(columns), {});
     endResetModel();
