@@ -139,6 +139,12 @@ std::string ms(double value) {
     return value < 1 ? fmt("%.3f ms", value) : (value < 100 ? fmt("%.2f ms", value) : fmt("%.0f ms", value));
 }
 
+// A target as it was declared: a target under a millisecond (a fifth of one, say) keeps its digits
+// rather than printing as "< 0 ms".
+std::string target_text(double value, const char* unit) {
+    return fmt("< %g ", value) + unit;
+}
+
 double need(const std::map<std::string, double>& m, const std::string& key, const char* which) {
     const auto it = m.find(key);
     if (it == m.end()) throw std::runtime_error("no result for " + key + " in the " + which + " run");
@@ -299,13 +305,13 @@ int main(int argc, char** argv) {
                     }
                     if (target_mb) {
                         const double p1 = counter(r1, key, "peak_rss_mb").value_or(0);
-                        lines.push_back({operation, "x1", fmt("%.1f MB", p1),
-                                         "< " + fmt("%.0f MB", *target_mb), p1 / *target_mb, 1, true});
+                        lines.push_back({operation, "x1", fmt("%.1f MB", p1), target_text(*target_mb, "MB"),
+                                         p1 / *target_mb, 1, true});
                         const auto target5 = counter(r1, key, "target_x5_mb");
                         if (target5 && has5) {
                             const double p5 = counter(*r5, key, "peak_rss_mb").value_or(0);
-                            lines.push_back({operation, "x5", fmt("%.1f MB", p5),
-                                             "< " + fmt("%.0f MB", *target5), p5 / *target5, 1, true});
+                            lines.push_back({operation, "x5", fmt("%.1f MB", p5), target_text(*target5, "MB"),
+                                             p5 / *target5, 1, true});
                             if (r10 && r10->median_ms.count(key) && p5 > 0) {
                                 const double p10 = counter(*r10, key, "peak_rss_mb").value_or(0);
                                 lines.push_back({operation, "x10 / x5", fmt("%.1f MB", p10),
@@ -316,7 +322,7 @@ int main(int argc, char** argv) {
                     }
                     if (target) {
                         lines.push_back(
-                            {operation, "x1", ms(m1), "< " + fmt("%.0f ms", *target), m1 / *target, 1, true});
+                            {operation, "x1", ms(m1), target_text(*target, "ms"), m1 / *target, 1, true});
                         const auto p99 = counter(r1, key, "p99_ms");
                         if (p99 && !counter(r1, key, "p99_floor_limit"))
                             lines.push_back({operation + " (p99)", "x1", ms(*p99), "-", 0, 1, false});
@@ -328,7 +334,7 @@ int main(int argc, char** argv) {
                                              "-", 0, 1, false});
                         const auto target5 = counter(r1, key, "target_x5_ms");
                         if (target5 && has5)
-                            lines.push_back({operation, "x5", ms(m5), "< " + fmt("%.0f ms", *target5),
+                            lines.push_back({operation, "x5", ms(m5), target_text(*target5, "ms"),
                                              m5 / *target5, 1, true});
                     }
                     if (limit) {
