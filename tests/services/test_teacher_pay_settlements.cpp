@@ -281,5 +281,70 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
                  std::logic_error);
 }
 
+// The table reads the month's computations at once: each line must still be its month's own
+// summary, beside a withdrawn computation of the month and a current one of the next month.
+TEST_F(TeacherPaySettlementTest, OverviewFiguresAreEachMonthsOwnSummary) {
+    const Id october = computed_month(prof, "1000");
+    adjust(october, "100");  // withdraws the computation at 1000.00
+    compute(october);
+    const Id november = period(prof, "2024-11");
+    compute(november);
+    const Id hourly_teacher = teacher("Chraibi");
+    const Id by_hand = period(hourly_teacher, "2024-10");
+    computed(by_hand, "HEURE", "333.33");
+    pay(by_hand, "33.33");
+    const Id open_only = period(teacher("Daoudi"), "2024-10");
+
+    const auto rows = write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
+    ASSERT_EQ(rows.size(), 3u);
+    for (const auto& [t, line] : rows) {
+        const auto own = sum(line.period_id);
+        EXPECT_EQ(line.mode, own.mode) << t.nom.toStdString();
+        EXPECT_EQ(line.calcule, own.calcule) << t.nom.toStdString();
+        EXPECT_EQ(line.paye, own.paye) << t.nom.toStdString();
+        EXPECT_EQ(line.statut, own.statut) << t.nom.toStdString();
+    }
+    EXPECT_EQ(rows[0].second.period_id, october);
+    EXPECT_EQ(rows[0].second.calcule, dec("1100.00"));
+    EXPECT_EQ(rows[1].second.period_id, by_hand);
+    EXPECT_EQ(rows[1].second.mode, "HEURE");
+    EXPECT_EQ(rows[1].second.statut, "PARTIEL");
+    EXPECT_EQ(rows[2].second.period_id, open_only);
+    EXPECT_FALSE(rows[2].second.calcule.has_value());
+    EXPECT_EQ(rows[2].second.statut, "NON_CALCULEE");
+}
+
+// A teacher without a month is listed when a convention covers at least one day of it.
+TEST_F(TeacherPaySettlementTest, OverviewListsAConventionCoveringOneDayOfTheMonth) {
+    struct Case {
+        const char* name;
+        QDate start;
+        std::optional<QDate> end;
+        bool listed;
+    };
+    const std::vector<Case> cases = {
+        {"Alami", QDate(2024, 9, 1), QDate(2024, 9, 30), false},
+        {"Berrada", QDate(2024, 9, 1), QDate(2024, 10, 1), true},
+        {"Chraibi", QDate(2024, 10, 31), std::nullopt, true},
+        {"Daoudi", QDate(2024, 11, 1), std::nullopt, false},
+        {"Ennaji", QDate(2024, 10, 10), QDate(2024, 10, 12), true},
+    };
+    std::vector<Id> expected;
+    for (const auto& c : cases) {
+        const Id t = teacher(c.name);
+        const Id conv = percent(t, "10", c.start);
+        if (c.end)
+            write([&](db::Session& s) {
+                s.exec("UPDATE CONVENTIONS_REMUNERATION_ENSEIGNANTS SET date_fin = ? WHERE id = ?", *c.end,
+                       conv);
+            });
+        if (c.listed) expected.push_back(t);
+    }
+    const auto rows = write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
+    std::vector<Id> ids;
+    for (const auto& [t, line] : rows) ids.push_back(t.id);
+    EXPECT_EQ(ids, expected);
+}
+
 }  // namespace
 }  // namespace darsova::testing::teacher_pay

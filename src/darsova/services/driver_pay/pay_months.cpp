@@ -143,8 +143,9 @@ DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, co
     return out;
 }
 
-bool Book::paid_in(db::Session& s, const Chauffeur& driver, const QString& mois) {
-    return salary_for_month(s, driver.id, mois).has_value();
+pay_ledger::PaidInMonth Book::paid_in_month(db::Session& s, const QString& mois) {
+    // Those with a salary covering a day of the month, as salary_for_month finds one.
+    return pay_ledger::covered_in_month(s, "HISTORIQUE_SALAIRES_CHAUFFEURS", "chauffeur_id", mois);
 }
 
 }  // namespace darsova::services::driver_pay

@@ -105,7 +105,7 @@ struct Book : pay_ledger::LineBook {
     // The month overview lists the drivers by surname: those with a month, and those with a salary
     // in force that month (whose month is opened then).
     static constexpr const char* overview_order = "nom";
-    static bool paid_in(db::Session& s, const Person& driver, const QString& mois);
+    static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
     // Net due = base (the salary in force that month) + bonuses + allowances - deductions -

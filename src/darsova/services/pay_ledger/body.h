@@ -546,11 +546,12 @@ std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<
     std::map<Id, Period> periods;
     for (auto& p : db::select<Period>(s, "WHERE mois = ?", mois))
         periods.emplace(p.*Book::period_person, std::move(p));
+    const PaidInMonth in_month = Book::paid_in_month(s, mois);
     std::vector<Person> listed;  // each with its month in `periods`
     for (auto& person :
          db::select<Person>(s, std::string("WHERE statut <> 'ARCHIVE' ORDER BY ") + Book::overview_order)) {
         if (!periods.count(person.id)) {
-            if (!Book::paid_in(s, person, mois)) continue;
+            if (!in_month.contains(person.id)) continue;
             periods.emplace(person.id, get_period(s, actor, person.id, mois));
         }
         listed.push_back(std::move(person));
@@ -559,9 +560,21 @@ std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<
                                  Book::imputation_filter, Book::settlement_table, mois);
     std::vector<std::pair<Person, Summary>> out;
     out.reserve(listed.size());
-    for (auto& person : listed) {
-        const auto& p = periods.at(person.id);
-        out.emplace_back(std::move(person), Book::summarize(s, p, sums.imputed(p.id), sums.paid(p.id)));
+    const auto list = [&](const auto& summarize) {
+        for (auto& person : listed) {
+            const auto& p = periods.at(person.id);
+            out.emplace_back(std::move(person), summarize(p, sums.imputed(p.id), sums.paid(p.id)));
+        }
+    };
+    if constexpr (requires { Book::month_computations(s, mois); }) {
+        const auto computations = Book::month_computations(s, mois);
+        list([&](const Period& p, const Decimal& imputed, const Decimal& paid) {
+            return Book::summarize(p, computations, imputed, paid);
+        });
+    } else {
+        list([&](const Period& p, const Decimal& imputed, const Decimal& paid) {
+            return Book::summarize(s, p, imputed, paid);
+        });
     }
     return out;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What the teacher, driver and salaried-staff payrolls share: the zero amount, the rounding of
 // computed pay amounts, the payment status of a pay month, the validated contribution rates in
-// force for a month and the reader of yes/no settings. No pay formula lives here, and the two
-// readers only query the session they are given.
+// force for a month, who is paid in a month and the reader of yes/no settings. No pay formula
+// lives here, and the readers only query the session they are given.
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -38,6 +39,25 @@ bool param_flag(db::Session& s, const QString& key);
 // The validated rates of the active contributions in force on the first day of `mois`, one per
 // code (the latest start wins), in code order. An invalid month key fails before any query.
 std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& mois);
+
+// Who of a payroll is paid in a month: everyone, or the people of a set read for the whole month
+// at once (the month overview asks it of every person without a month).
+class PaidInMonth {
+  public:
+    static PaidInMonth everyone() { return PaidInMonth(); }
+    explicit PaidInMonth(std::unordered_set<std::int64_t> ids) : ids_(std::move(ids)) {}
+    bool contains(std::int64_t person_id) const { return !ids_ || ids_->count(person_id) > 0; }
+
+  private:
+    PaidInMonth() = default;
+    std::optional<std::unordered_set<std::int64_t>> ids_;
+};
+
+// The people with a row of the dated history `table` (a program constant with date_debut and an
+// open-ended date_fin) that covers at least one day of `mois`, in one statement. An invalid month
+// key fails before any query.
+PaidInMonth covered_in_month(db::Session& s, const char* table, const char* person_column,
+                             const QString& mois);
 
 // "CLOTUREE", "NON_CALCULEE", "PAYE", "PARTIEL" or "NON_PAYE"; `due` is empty while the period has
 // no computation. A due of zero or below is never "PAYE".

@@ -26,9 +26,12 @@
 //   cancels_settlements, cancels_advances   which cancellations the payroll has
 //   reopened_status            the status a reopening gives back
 //   overview_order             the order of the month overview (SQL after ORDER BY)
-//   paid_in(s, person, mois)   whether a person without a month is paid that month
+//   paid_in_month(s, mois)     who, of the people without a month, is paid that month (PaidInMonth)
 //   due(s, period)             the month's amount due, none while it is not computed
 //   summarize(s, period, imputed, paid)   the payroll's summary of a month
+//   month_computations(s, mois), summarize(period, computations, imputed, paid)   optional: what
+//                              the summaries read of the month's computations, read once for the
+//                              month overview instead of once per month
 //   draft(s, period)           the computation of an open month: refusals and figures, no write
 //   freeze(s, actor, period, draft)       writes the figures and their audit record
 //
@@ -263,10 +266,11 @@ class PayLedger {
     // ---- Month overview ------------------------------------------------------------------------
 
     // Every person not archived, in the payroll's order (Book::overview_order), with the summary of
-    // their month; a person without a month is listed when Book::paid_in(s, person, mois) says
+    // their month; a person without a month is listed when Book::paid_in_month(s, mois) says
     // they are paid that month, and their month is opened then (the view permission; write session
-    // only, like get_period). The month's periods and sums are read once for the whole table: only
-    // a missing month costs statements of its own.
+    // only, like get_period). The month's periods, who is paid, the sums and what the summaries
+    // read of the computations are read once for the whole table: only a missing month costs
+    // statements of its own.
     std::vector<std::pair<Person, Summary>> month_overview(db::Session& s, const Actor& actor,
                                                            const QString& mois) const;
 

@@ -46,8 +46,8 @@ StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, con
     return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);
 }
 
-bool Book::paid_in(db::Session&, const PersonnelSalarie&, const QString&) {
-    return true;
+pay_ledger::PaidInMonth Book::paid_in_month(db::Session&, const QString&) {
+    return pay_ledger::PaidInMonth::everyone();
 }
 
 }  // namespace darsova::services::staff_pay

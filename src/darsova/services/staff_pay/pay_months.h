@@ -71,7 +71,7 @@ struct Book : pay_ledger::LineBook {
 
     // The month overview lists every person by category then surname, each month opened.
     static constexpr const char* overview_order = "categorie, nom, prenom, id";
-    static bool paid_in(db::Session& s, const Person& person, const QString& mois);
+    static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
     // Base = the record's salary now. Refused, in order: "errors.staff_inactive" (archived),

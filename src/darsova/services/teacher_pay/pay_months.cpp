@@ -84,27 +84,53 @@ std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseig
     return std::nullopt;
 }
 
+namespace {
+
+// The summary of a month whose current calculation has this mode and amount (none without one).
+TeacherPaySummary summary_of(const PeriodeRemunerationEnseignant& p, std::optional<QString> mode,
+                             std::optional<Decimal> calcule, const Decimal& avances, const Decimal& paye) {
+    const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
+    return TeacherPaySummary{p.id, p.mois, std::move(mode), std::move(calcule), avances, paye, statut};
+}
+
+}  // namespace
+
 TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
                                   const Decimal& avances, const Decimal& paye) {
     // Only the two columns the summary shows, from the index of current computations that holds
-    // them: the month table summarizes every teacher, and reading each computation whole (its
-    // snapshot included) from the table went through far more pages than the month has.
+    // them, not each computation whole (its snapshot included) from the table.
     auto st = s.prepare(
         std::string("SELECT mode, montant_calcule FROM \"CALCULS_REMUNERATION_ENSEIGNANTS\" INDEXED BY "
                     "ix_calculs_enseignants_courants WHERE periode_id = ? AND courant = 1"));
     st.bind(1, db::to_sql(p.id));
-    std::optional<Decimal> calcule;
-    std::optional<QString> mode;
-    if (st.step()) {
-        mode = st.column_text(0);
-        calcule = common::money(db::money_at(st, 1));
-    }
-    const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
-    return TeacherPaySummary{p.id, p.mois, mode, calcule, avances, paye, statut};
+    if (!st.step()) return summary_of(p, std::nullopt, std::nullopt, avances, paye);
+    return summary_of(p, st.column_text(0), common::money(db::money_at(st, 1)), avances, paye);
 }
 
-bool Book::paid_in(db::Session& s, const models::Enseignant& teacher, const QString& mois) {
-    return convention_for_month(s, teacher.id, mois).has_value();
+Book::MonthComputations Book::month_computations(db::Session& s, const QString& mois) {
+    MonthComputations out;
+    s.each(
+        "SELECT c.periode_id, c.mode, c.montant_calcule FROM \"PERIODES_REMUNERATION_ENSEIGNANTS\" p "
+        "JOIN \"CALCULS_REMUNERATION_ENSEIGNANTS\" c INDEXED BY ix_calculs_enseignants_courants "
+        "ON c.periode_id = p.id AND c.courant = 1 WHERE p.mois = ?",
+        [&](const db::Statement& st) {
+            out.try_emplace(st.column_int64(0), st.column_text(1), common::money(db::money_at(st, 2)));
+        },
+        mois);
+    return out;
+}
+
+TeacherPaySummary Book::summarize(const PeriodeRemunerationEnseignant& p,
+                                  const MonthComputations& computations, const Decimal& avances,
+                                  const Decimal& paye) {
+    const auto it = computations.find(p.id);
+    if (it == computations.end()) return summary_of(p, std::nullopt, std::nullopt, avances, paye);
+    return summary_of(p, it->second.first, it->second.second, avances, paye);
+}
+
+pay_ledger::PaidInMonth Book::paid_in_month(db::Session& s, const QString& mois) {
+    // Those with a convention covering a day of the month, as convention_for_month finds one.
+    return pay_ledger::covered_in_month(s, "CONVENTIONS_REMUNERATION_ENSEIGNANTS", "enseignant_id", mois);
 }
 
 }  // namespace darsova::services::teacher_pay

@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -90,10 +91,16 @@ struct Book {
     // The month overview lists the teachers by name: those with a month, and those with a
     // convention for it (whose month is opened then).
     static constexpr const char* overview_order = "nom";
-    static bool paid_in(db::Session& s, const Person& teacher, const QString& mois);
+    static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
     // The current calculation's amount; none without one.
     static std::optional<Decimal> due(db::Session& s, const Period& p);
     static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    // The mode and amount of the current calculation of each of the month's periods, by period, in
+    // one statement: what the overview's summaries read.
+    using MonthComputations = std::unordered_map<Id, std::pair<QString, Decimal>>;
+    static MonthComputations month_computations(db::Session& s, const QString& mois);
+    static Summary summarize(const Period& p, const MonthComputations& computations, const Decimal& imputed,
+                             const Decimal& paid);
     // The convention in force fixes the mode: a percentage of the month's tuition dues of the
     // groups the teacher held on the first day, the validated minutes at the hourly rate, or the
     // monthly salary in force; the month's bonuses and allowances are added and its deductions
