@@ -2,7 +2,10 @@
 // local zone's daylight saving does to the hour they name.
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "darsova/database/models/admin.h"
+#include "darsova/database/sql_value.h"
 #include "darsova/foundation/clock.h"
 #include "support/local_zone.h"
 #include "support/test_database.h"
@@ -88,6 +91,46 @@ TEST_F(StoredDateTimeTest, LockOutCountsWallClockMinutesAcrossTheChange) {
         ASSERT_TRUE(end && end->isValid());
         EXPECT_EQ(*end > clock::now(), c.locked);
         EXPECT_EQ(clock::now().secsTo(*end) / 60, c.minutes_left);
+    }
+}
+
+// The stored forms are read alike from Qt's text and from the column's UTF-8 as SQLite holds it.
+TEST(StoredDateTimeText, BothFormsReadTheSameValue) {
+    struct Case {
+        const char* text;
+        QDate date;
+        QTime time;  // invalid for a date alone; both invalid for an unreadable text
+    };
+    const Case cases[] = {
+        {"2024-04-14 02:30:00.123456", QDate(2024, 4, 14), QTime(2, 30, 0, 123)},
+        {"2024-04-14 10:05:59", QDate(2024, 4, 14), QTime(10, 5, 59)},
+        {"2024-04-14T10:05", QDate(2024, 4, 14), QTime(10, 5)},
+        {"  2024-04-14 10:05:07.5 ", QDate(2024, 4, 14), QTime(10, 5, 7, 500)},
+        {"2024-04-14 10:05:07.1234567", QDate(2024, 4, 14), QTime(10, 5, 7, 123)},
+        {"2024-04-14 10:05:07+00:00", QDate(2024, 4, 14), QTime(10, 5, 7)},
+        {"2024-04-14", QDate(2024, 4, 14), QTime()},
+        {"2024-02-30 10:00:00", QDate(), QTime()},
+        {"2024-04-14 1:00:00", QDate(), QTime()},
+        {"2024-04-14 10:00:0x", QDate(), QTime()},
+        {"2024-04-14 10:00:00.12a", QDate(), QTime()},
+        {"2024-04-14 25:00:00", QDate(), QTime()},
+        {"2024-04-14 ", QDate(2024, 4, 14), QTime()},
+        {"14/04/2024", QDate(), QTime()},
+        {"", QDate(), QTime()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QDateTime expected = !c.date.isValid()  ? QDateTime()
+                                   : c.time.isValid() ? clock::wall(c.date, c.time)
+                                                      : clock::wall(c.date);
+        const QDateTime from_qt = db::parse_datetime(QString::fromLatin1(c.text));
+        const QDateTime from_utf8 = db::parse_datetime(std::string_view(c.text));
+        EXPECT_EQ(from_qt.isValid(), expected.isValid());
+        EXPECT_EQ(from_utf8.isValid(), expected.isValid());
+        if (expected.isValid()) {
+            EXPECT_EQ(from_qt, expected);
+            EXPECT_EQ(from_utf8, expected);
+        }
     }
 }
 

@@ -1,5 +1,8 @@
 #include "darsova/database/sql_value.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "darsova/foundation/clock.h"
 
 namespace darsova::db {
@@ -18,62 +21,106 @@ QString format_time(const QTime& v) {
 }
 
 namespace {
-QTime parse_clock(QStringView text) {
-    // HH:MM[:SS[.ffffff]]
-    if (text.size() < 5) return {};
-    bool ok1 = false, ok2 = false, ok3 = true;
-    const int h = text.mid(0, 2).toInt(&ok1);
-    const int m = text.mid(3, 2).toInt(&ok2);
-    int s = 0, ms = 0;
-    if (text.size() >= 8) s = text.mid(6, 2).toInt(&ok3);
-    if (!ok1 || !ok2 || !ok3 || text[2] != u':') return {};
-    if (text.size() > 9 && text[8] == u'.') {
-        QString frac = text.mid(9).toString().left(6);
-        while (frac.size() < 6) frac.append(u'0');
-        bool ok = false;
-        ms = frac.toInt(&ok) / 1000;
-        if (!ok) return {};
-    }
-    return QTime(h, m, s, ms);
-}
-}  // namespace
 
-QDateTime parse_datetime(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.size() < 10) return {};
-    const QDate d = parse_date(t.left(10));
-    if (!d.isValid()) return {};
-    if (t.size() == 10) return clock::wall(d);
-    const QTime time = parse_clock(QStringView(t).mid(11));
-    if (!time.isValid()) return {};
-    // A wall-clock value: an hour that the local zone skips or repeats is read as it stands.
-    return clock::wall(d, time);
+// The code unit at i of an ASCII (UTF-8) or UTF-16 text.
+char16_t unit(std::string_view t, std::size_t i) {
+    return static_cast<unsigned char>(t[i]);
+}
+char16_t unit(QStringView t, qsizetype i) {
+    return t[i].unicode();
 }
 
-namespace {
-// Digits at [pos, pos + n), or -1. Dates are read on every row of every list, so this avoids the
-// general-purpose format parser.
-int digits(QStringView t, qsizetype pos, int n) {
+std::string_view trimmed(std::string_view t) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!t.empty() && space(t.front())) t.remove_prefix(1);
+    while (!t.empty() && space(t.back())) t.remove_suffix(1);
+    return t;
+}
+QStringView trimmed(QStringView t) {
+    return t.trimmed();
+}
+
+std::string_view from(std::string_view t, std::size_t pos) {
+    return t.substr(pos);
+}
+QStringView from(QStringView t, qsizetype pos) {
+    return t.sliced(pos);
+}
+
+// Digits at [pos, pos + n), or -1. Dates and times are read on every row of every list, so this
+// reads the stored text where it lies: no copy, no general-purpose parser.
+template <class View>
+int digits(View t, std::size_t pos, std::size_t n) {
     int v = 0;
-    for (int i = 0; i < n; ++i) {
-        const char16_t c = t[pos + i].unicode();
+    for (std::size_t i = 0; i < n; ++i) {
+        const char16_t c = unit(t, pos + i);
         if (c < u'0' || c > u'9') return -1;
         v = v * 10 + (c - u'0');
     }
     return v;
 }
-}  // namespace
 
-QDate parse_date(const QString& text) {
-    QStringView t = QStringView(text).trimmed();
-    if (t.size() < 10 || t[4] != u'-' || t[7] != u'-') return {};
+// YYYY-MM-DD at the start of a trimmed text.
+template <class View>
+QDate date_in(View t) {
+    if (t.size() < 10 || unit(t, 4) != u'-' || unit(t, 7) != u'-') return {};
     const int y = digits(t, 0, 4), m = digits(t, 5, 2), d = digits(t, 8, 2);
     if (y < 0 || m < 0 || d < 0) return {};
     return QDate(y, m, d);  // invalid when the day does not exist
 }
 
+// HH:MM[:SS[.ffffff]]; a longer fraction is cut to microseconds, and milliseconds are kept.
+template <class View>
+QTime clock_in(View t) {
+    if (t.size() < 5 || unit(t, 2) != u':') return {};
+    const int h = digits(t, 0, 2), m = digits(t, 3, 2);
+    const int s = t.size() >= 8 ? digits(t, 6, 2) : 0;
+    if (h < 0 || m < 0 || s < 0) return {};
+    int ms = 0;
+    if (t.size() > 9 && unit(t, 8) == u'.') {
+        const std::size_t n = std::min<std::size_t>(t.size() - 9, 6);
+        int micro = digits(t, 9, n);
+        if (micro < 0) return {};
+        for (std::size_t i = n; i < 6; ++i) micro *= 10;
+        ms = micro / 1000;
+    }
+    return QTime(h, m, s, ms);
+}
+
+template <class View>
+QDateTime datetime_in(View t) {
+    t = trimmed(t);
+    if (t.size() < 10) return {};
+    const QDate d = date_in(t);
+    if (!d.isValid()) return {};
+    if (t.size() == 10) return clock::wall(d);
+    const QTime time = clock_in(from(t, 11));
+    if (!time.isValid()) return {};
+    // A wall-clock value: an hour that the local zone skips or repeats is read as it stands.
+    return clock::wall(d, time);
+}
+
+}  // namespace
+
+QDateTime parse_datetime(const QString& text) {
+    return datetime_in(QStringView(text));
+}
+QDateTime parse_datetime(std::string_view text) {
+    return datetime_in(text);
+}
+
+QDate parse_date(const QString& text) {
+    return date_in(trimmed(QStringView(text)));
+}
+QDate parse_date(std::string_view text) {
+    return date_in(trimmed(text));
+}
+
 QTime parse_time(const QString& text) {
-    return parse_clock(QStringView(text).trimmed());
+    return clock_in(trimmed(QStringView(text)));
+}
+QTime parse_time(std::string_view text) {
+    return clock_in(trimmed(text));
 }
 
 Decimal decimal_from_sql(const SqlValue& v) {

@@ -9,6 +9,7 @@
 #include <QTime>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 #include "darsova/foundation/decimal.h"
@@ -21,10 +22,14 @@ QString format_datetime(const QDateTime& v);
 QString format_date(const QDate& v);
 QString format_time(const QTime& v);
 // Read both the program's form (with microseconds) and SQLite's CURRENT_TIMESTAMP form into a
-// wall-clock value (see clock::wall); an unreadable text gives an invalid value.
+// wall-clock value (see clock::wall); an unreadable text gives an invalid value. The UTF-8 forms
+// read a column's text where SQLite holds it, as the mapper does.
 QDateTime parse_datetime(const QString& text);
+QDateTime parse_datetime(std::string_view text);
 QDate parse_date(const QString& text);
+QDate parse_date(std::string_view text);
 QTime parse_time(const QString& text);
+QTime parse_time(std::string_view text);
 // An exact decimal from whatever SQLite stored (integer, real or text).
 Decimal decimal_from_sql(const SqlValue& v);
 
@@ -126,21 +131,21 @@ template <>
 struct Codec<QDate> {
     template <class St>
     static QDate read(const St& st, int c) {
-        return st.is_null(c) ? QDate() : parse_date(st.column_text(c));
+        return st.is_null(c) ? QDate() : parse_date(st.column_utf8(c));
     }
 };
 template <>
 struct Codec<QDateTime> {
     template <class St>
     static QDateTime read(const St& st, int c) {
-        return st.is_null(c) ? QDateTime() : parse_datetime(st.column_text(c));
+        return st.is_null(c) ? QDateTime() : parse_datetime(st.column_utf8(c));
     }
 };
 template <>
 struct Codec<QTime> {
     template <class St>
     static QTime read(const St& st, int c) {
-        return st.is_null(c) ? QTime() : parse_time(st.column_text(c));
+        return st.is_null(c) ? QTime() : parse_time(st.column_utf8(c));
     }
 };
 template <>
