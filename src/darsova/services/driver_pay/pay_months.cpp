@@ -3,6 +3,8 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
@@ -29,6 +31,9 @@ namespace {
 
 const QString kDrivers = QStringLiteral("CHAUFFEURS");
 const QString kPeriods = QStringLiteral("PERIODES_PAIE_CHAUFFEURS");
+// A salary row covering at least one day of a month, bound to the month's last and first days: the
+// month's pay takes its salary, and the month overview its drivers, by this one rule.
+constexpr const char* kCoversMonth = "date_debut <= ? AND (date_fin IS NULL OR date_fin >= ?)";
 
 }  // namespace
 
@@ -73,9 +78,7 @@ std::optional<HistoriqueSalaireChauffeur> salary_for_month(db::Session& s, Id dr
                                                            const QString& mois) {
     const auto [first, last] = common::month_bounds(mois);
     return db::select_one<HistoriqueSalaireChauffeur>(
-        s,
-        "WHERE chauffeur_id = ? AND date_debut <= ? AND (date_fin IS NULL OR date_fin >= ?) "
-        "ORDER BY date_debut DESC LIMIT 1",
+        s, std::string("WHERE chauffeur_id = ? AND ") + kCoversMonth + " ORDER BY date_debut DESC LIMIT 1",
         driver_id, last, first);
 }
 
@@ -144,8 +147,12 @@ DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, co
 }
 
 pay_ledger::PaidInMonth Book::paid_in_month(db::Session& s, const QString& mois) {
-    // Those with a salary covering a day of the month, as salary_for_month finds one.
-    return pay_ledger::covered_in_month(s, "HISTORIQUE_SALAIRES_CHAUFFEURS", "chauffeur_id", mois);
+    const auto [first, last] = common::month_bounds(mois);
+    std::unordered_set<Id> ids;
+    s.each(
+        std::string("SELECT chauffeur_id FROM \"HISTORIQUE_SALAIRES_CHAUFFEURS\" WHERE ") + kCoversMonth,
+        [&](const db::Statement& st) { ids.insert(st.column_int64(0)); }, last, first);
+    return pay_ledger::PaidInMonth(std::move(ids));
 }
 
 }  // namespace darsova::services::driver_pay

@@ -1,7 +1,6 @@
 #include "darsova/services/pay_ledger/common.h"
 
 #include <set>
-#include <string>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
@@ -45,17 +44,6 @@ std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& 
         },
         first, first);
     return out;
-}
-
-PaidInMonth covered_in_month(db::Session& s, const char* table, const char* person_column,
-                             const QString& mois) {
-    const auto [first, last] = common::month_bounds(common::require_month_key(mois));
-    std::unordered_set<std::int64_t> ids;
-    s.each(
-        std::string("SELECT ") + person_column + " FROM \"" + table +
-            "\" WHERE date_debut <= ? AND (date_fin IS NULL OR date_fin >= ?)",
-        [&](const db::Statement& st) { ids.insert(st.column_int64(0)); }, last, first);
-    return PaidInMonth(std::move(ids));
 }
 
 QString payment_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,

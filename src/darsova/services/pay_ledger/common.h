@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -40,8 +41,8 @@ bool param_flag(db::Session& s, const QString& key);
 // code (the latest start wins), in code order. An invalid month key fails before any query.
 std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& mois);
 
-// Who of a payroll is paid in a month: everyone, or the people of a set read for the whole month
-// at once (the month overview asks it of every person without a month).
+// Who of a payroll is paid in a month: everyone, or the people of a set the payroll reads for the
+// whole month at once (the month overview asks it of every person without a month).
 class PaidInMonth {
   public:
     static PaidInMonth everyone() { return PaidInMonth(); }
@@ -52,12 +53,6 @@ class PaidInMonth {
     PaidInMonth() = default;
     std::optional<std::unordered_set<std::int64_t>> ids_;
 };
-
-// The people with a row of the dated history `table` (a program constant with date_debut and an
-// open-ended date_fin) that covers at least one day of `mois`, in one statement. An invalid month
-// key fails before any query.
-PaidInMonth covered_in_month(db::Session& s, const char* table, const char* person_column,
-                             const QString& mois);
 
 // "CLOTUREE", "NON_CALCULEE", "PAYE", "PARTIEL" or "NON_PAYE"; `due` is empty while the period has
 // no computation. A due of zero or below is never "PAYE".

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <unordered_set>
+#include <utility>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
@@ -13,6 +15,7 @@
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/teacher_pay/conventions.h"
+#include "darsova/services/teacher_pay/modes.h"
 
 namespace darsova::services::teacher_pay {
 
@@ -87,8 +90,9 @@ std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseig
 namespace {
 
 // The summary of a month whose current calculation has this mode and amount (none without one).
-TeacherPaySummary summary_of(const PeriodeRemunerationEnseignant& p, std::optional<QString> mode,
-                             std::optional<Decimal> calcule, const Decimal& avances, const Decimal& paye) {
+TeacherPaySummary teacher_summary(const PeriodeRemunerationEnseignant& p, std::optional<QString> mode,
+                                  std::optional<Decimal> calcule, const Decimal& avances,
+                                  const Decimal& paye) {
     const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
     return TeacherPaySummary{p.id, p.mois, std::move(mode), std::move(calcule), avances, paye, statut};
 }
@@ -103,8 +107,8 @@ TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnsei
         std::string("SELECT mode, montant_calcule FROM \"CALCULS_REMUNERATION_ENSEIGNANTS\" INDEXED BY "
                     "ix_calculs_enseignants_courants WHERE periode_id = ? AND courant = 1"));
     st.bind(1, db::to_sql(p.id));
-    if (!st.step()) return summary_of(p, std::nullopt, std::nullopt, avances, paye);
-    return summary_of(p, st.column_text(0), common::money(db::money_at(st, 1)), avances, paye);
+    if (!st.step()) return teacher_summary(p, std::nullopt, std::nullopt, avances, paye);
+    return teacher_summary(p, st.column_text(0), common::money(db::money_at(st, 1)), avances, paye);
 }
 
 Book::MonthComputations Book::month_computations(db::Session& s, const QString& mois) {
@@ -124,13 +128,15 @@ TeacherPaySummary Book::summarize(const PeriodeRemunerationEnseignant& p,
                                   const MonthComputations& computations, const Decimal& avances,
                                   const Decimal& paye) {
     const auto it = computations.find(p.id);
-    if (it == computations.end()) return summary_of(p, std::nullopt, std::nullopt, avances, paye);
-    return summary_of(p, it->second.first, it->second.second, avances, paye);
+    if (it == computations.end()) return teacher_summary(p, std::nullopt, std::nullopt, avances, paye);
+    return teacher_summary(p, it->second.first, it->second.second, avances, paye);
 }
 
 pay_ledger::PaidInMonth Book::paid_in_month(db::Session& s, const QString& mois) {
-    // Those with a convention covering a day of the month, as convention_for_month finds one.
-    return pay_ledger::covered_in_month(s, "CONVENTIONS_REMUNERATION_ENSEIGNANTS", "enseignant_id", mois);
+    std::unordered_set<Id> ids;
+    for (const auto& [teacher_id, mode] : pay_modes_in_force(s, common::month_bounds(mois).first))
+        ids.insert(teacher_id);
+    return pay_ledger::PaidInMonth(std::move(ids));
 }
 
 }  // namespace darsova::services::teacher_pay
