@@ -2,12 +2,8 @@
 # The report fails a benchmark that stopped with an error on one centre, where it once printed a
 # growth of zero and a pass: REPORT FIXTURE_FOLDER.
 set -uo pipefail
-report="$1"
-fixture="$2"
-out="$(DARSOVA_BENCH_ROWS="$fixture/x1:$fixture/x5" "$report")"
-rc=$?
-echo "$out"
-[ "$rc" = 1 ] || { echo "expected exit code 1, got $rc" >&2; exit 1; }
+. "$(dirname "$0")/report_fixture.sh"
+report_on "$1" "$2" 1
 grep -Eq '^\| enrolment of a district +\| x5 .*fewer students than asked.*\| FAIL \|$' <<<"$out" ||
   { echo "no failed line for the stopped run" >&2; exit 1; }
 grep -Eq '^\| enrolment of a district +\| x1 .*\| pass \|$' <<<"$out" ||
