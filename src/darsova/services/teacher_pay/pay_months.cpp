@@ -15,7 +15,6 @@
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/teacher_pay/conventions.h"
-#include "darsova/services/teacher_pay/modes.h"
 
 namespace darsova::services::teacher_pay {
 
@@ -133,9 +132,15 @@ TeacherPaySummary Book::summarize(const PeriodeRemunerationEnseignant& p,
 }
 
 pay_ledger::PaidInMonth Book::paid_in_month(db::Session& s, const QString& mois) {
+    // The rule of convention_for_month, for every teacher at once. Not pay_modes_in_force: it reads
+    // and orders every convention's mode to keep the latest, where the table only asks who, and
+    // that took a fifth of the table's time on the five-times centre.
+    const auto [first, last] = common::month_bounds(mois);
     std::unordered_set<Id> ids;
-    for (const auto& [teacher_id, mode] : pay_modes_in_force(s, common::month_bounds(mois).first))
-        ids.insert(teacher_id);
+    s.each(
+        "SELECT enseignant_id FROM \"CONVENTIONS_REMUNERATION_ENSEIGNANTS\" "
+        "WHERE date_debut <= ? AND (date_fin IS NULL OR date_fin >= ?)",
+        [&](const db::Statement& st) { ids.insert(st.column_int64(0)); }, last, first);
     return pay_ledger::PaidInMonth(std::move(ids));
 }
 
