@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/planted_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -247,4 +249,39 @@ TEST(Layers, TheMutualCheckCatchesTwoPagesIncludingEachOther) {
     const auto pairs = mutual_includes(root, "ui/modules");
     fs::remove_all(root);
     EXPECT_EQ(pairs, std::vector<std::string>{"registrations <-> students"});
+}
+
+// Over a clean tree shaped as the program's, each check reports the one fault planted in a module
+// folder, and nothing when none is.
+TEST(Layers, EachCheckFindsTheFaultPlantedInAModuleFolder) {
+    using darsova::testing::PlantedTree;
+    {
+        PlantedTree clean("layers_clean");
+        EXPECT_TRUE(upward_includes(clean.sources()).empty()) << describe(upward_includes(clean.sources()));
+        EXPECT_TRUE(misplaced_services(clean.sources() / "services").empty());
+        EXPECT_TRUE(mutual_includes(clean.sources(), "ui/modules").empty());
+    }
+    {
+        PlantedTree tree("layers_up");
+        tree.plant("services/finance/payments.cpp",
+                   "#include \"darsova/ui/modules/finance/cash_desk_page.h\"\n");
+        const auto violations = upward_includes(tree.sources());
+        ASSERT_EQ(violations.size(), 1u) << describe(violations);
+        EXPECT_EQ(violations[0].file, "services/finance/payments.cpp");
+    }
+    {
+        PlantedTree tree("layers_module");
+        tree.plant("services/finance/billing.h", "namespace darsova::services::billing_service {\n}\n");
+        EXPECT_EQ(misplaced_services(tree.sources() / "services"),
+                  std::vector<std::string>{"finance/billing.h is outside finance"});
+    }
+    {
+        PlantedTree tree("layers_pages");
+        tree.plant("ui/modules/finance/cash_desk_page.cpp",
+                   "#include \"darsova/ui/modules/students/students_page.h\"\n");
+        tree.plant("ui/modules/students/students_page.cpp",
+                   "#include \"darsova/ui/modules/finance/cash_desk_page.h\"\n");
+        EXPECT_EQ(mutual_includes(tree.sources(), "ui/modules"),
+                  std::vector<std::string>{"finance <-> students"});
+    }
 }

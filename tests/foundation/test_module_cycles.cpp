@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/planted_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -153,4 +155,23 @@ TEST(ModuleCycles, TheScanFindsLoopsOfAnyLengthAndARootReachingUp) {
                                                "registrations <-> students <-> transport"};
     EXPECT_EQ(cycles, expected);
     EXPECT_EQ(g.root_reaching_up, std::vector<std::string>{"currency.cpp includes settings/settings.h"});
+}
+
+// Over a clean tree shaped as the program's (finance reads the students), the loop planted in a
+// module folder is the one reported.
+TEST(ModuleCycles, TheScanFindsTheLoopPlantedInAModuleFolder) {
+    using darsova::testing::PlantedTree;
+    {
+        PlantedTree clean("cycles_clean");
+        const auto g = module_graph(clean.sources() / "services");
+        EXPECT_TRUE(include_cycles(g).empty()) << lines(include_cycles(g));
+        EXPECT_TRUE(g.root_reaching_up.empty());
+        EXPECT_TRUE(g.edges.at("finance").count("students"));
+    }
+    PlantedTree tree("cycles_loop");
+    tree.plant("services/students/reads.cpp", "#include \"darsova/services/finance/payments.h\"\n");
+    tree.plant("services/money.h", "#include \"darsova/services/students/reads.h\"\n");
+    const auto g = module_graph(tree.sources() / "services");
+    EXPECT_EQ(include_cycles(g), std::vector<std::string>{"finance <-> students"});
+    EXPECT_EQ(g.root_reaching_up, std::vector<std::string>{"money.h includes students/reads.h"});
 }

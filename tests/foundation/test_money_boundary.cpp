@@ -1,6 +1,7 @@
-// Amounts cross the service boundary as Money: no service header takes an amount as a loose value
-// (i18n::Value), a floating-point number or a text, and typed text becomes Money only in the
-// amount field and the file importers.
+// Amounts cross the service boundary as Money: no service or report header takes an amount as a
+// loose value (i18n::Value), a floating-point number or a text, no writer takes one as a bare
+// Decimal, and typed text becomes Money only in the amount field and the file importers. Every
+// header of every module folder is read, as the tree is.
 //
 // An amount is recognised by its name: a parameter, a member or a type alias whose name holds one
 // of the words the program names amounts with (montant, tarif, fee, primes, salaire, reduction,
@@ -19,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/planted_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -96,9 +99,23 @@ bool loose(const std::string& type) {
 }
 
 // Where an amount legitimately leaves as text: the display of amounts on screens and documents
-// (charts hand their geometry's doubles over to be written).
+// (charts hand their geometry's doubles over to be written; a document's total cell takes the
+// amount as already written).
 bool display_only(const std::string& file, const std::string& name) {
-    return file == "currency.h" && name == "amount";
+    static const std::set<std::string> files = {"currency.h", "pdf_amounts.h", "finance_reports.h"};
+    return files.count(file) && name == "amount";
+}
+
+// The headers below `folder`, in every module folder, by their path relative to it.
+std::vector<std::pair<std::string, std::string>> headers_below(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
+        out.emplace_back(fs::relative(entry.path(), folder).generic_string(),
+                         code_only(read_all(entry.path())));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 std::vector<Finding> loose_amounts(const fs::path& services) {
@@ -107,10 +124,7 @@ std::vector<Finding> loose_amounts(const fs::path& services) {
         R"re(((?:const\s+)?[A-Za-z_][\w:]*(?:\s*<[^;(){}]*?>)?)\s*[&*]*\s+([A-Za-z_]\w*)\s*(?:=[^,;]*?)?\s*(?=[,;)]))re");
     static const std::regex alias(R"re(\busing\s+([A-Za-z_]\w*)\s*=\s*([^;]+);)re");
     std::vector<Finding> out;
-    for (const auto& entry : fs::directory_iterator(services)) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".h") continue;
-        const std::string file = entry.path().filename().string();
-        const std::string code = code_only(read_all(entry.path()));
+    for (const auto& [file, code] : headers_below(services)) {
         for (auto it = std::sregex_iterator(code.begin(), code.end(), declared); it != std::sregex_iterator();
              ++it) {
             const std::string type = (*it)[1].str(), name = (*it)[2].str();
@@ -121,6 +135,85 @@ std::vector<Finding> loose_amounts(const fs::path& services) {
              ++it) {
             const std::string name = (*it)[1].str(), type = (*it)[2].str();
             if (loose(type) && names_an_amount(name)) out.push_back({file, type, name});
+        }
+    }
+    return out;
+}
+
+// The words of the amounts that totals and balances are named with: sums the services compute and
+// hand over wider than one amount's column, so Decimal, not Money.
+bool names_a_total(const std::string& name) {
+    static const std::set<std::string> totals = {"paye",    "paid",   "reste", "rest",  "solde",
+                                                 "balance", "excess", "total", "totals"};
+    for (const auto& w : words(name))
+        if (totals.count(w)) return true;
+    return false;
+}
+
+bool names_a_rate(const std::string& name) {
+    static const std::set<std::string> rates = {"rate", "rates", "taux", "percent", "pourcentage"};
+    for (const auto& w : words(name))
+        if (rates.count(w)) return true;
+    return false;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+// The parameters declared between the brackets opened at `open` ("const Money& amount = {}" ->
+// type "const Money&", name "amount"); a call's arguments declare none.
+std::vector<std::pair<std::string, std::string>> parameters(const std::string& code, std::size_t open) {
+    std::vector<std::string> parts(1);
+    int depth = 0;
+    for (std::size_t i = open + 1; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '(' || c == '[' || c == '{' || c == '<') ++depth;
+        if (c == ')' || c == ']' || c == '}' || c == '>') {
+            if (depth == 0) break;
+            --depth;
+        }
+        if (c == ',' && depth == 0)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    static const std::regex parameter(R"re(^(.*[\w>&*\s])\s*\b([A-Za-z_]\w*)$)re");
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& part : parts) {
+        const std::string declared = trimmed(part.substr(0, part.find('=')));
+        std::smatch m;
+        if (!std::regex_match(declared, m, parameter)) continue;
+        const std::string type = trimmed(m[1].str());
+        if (type.empty() || type == "const" || type == "return") continue;
+        out.emplace_back(type, m[2].str());
+    }
+    return out;
+}
+
+// Decimal parameters that are amounts: one named as a single amount (not a total or balance,
+// which are sums wider than a column), and any of a writer's (a function taking the Actor) but a
+// rate, since what a writer stores in an amount column must have been checked against it.
+std::vector<Finding> decimal_amounts(const fs::path& folder) {
+    static const std::regex opening(R"re(\b[A-Za-z_]\w*\s*\()re");
+    static const std::regex decimal(R"re(\bDecimal\b)re");
+    static const std::regex actor(R"re(\bActor\b)re");
+    std::vector<Finding> out;
+    for (const auto& [file, code] : headers_below(folder)) {
+        if (file == "money.h") continue;  // where a Decimal becomes Money
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), opening); it != std::sregex_iterator();
+             ++it) {
+            const auto params = parameters(code, static_cast<std::size_t>(it->position() + it->length() - 1));
+            const bool writer = std::any_of(params.begin(), params.end(),
+                                            [](const auto& p) { return std::regex_search(p.first, actor); });
+            for (const auto& [type, name] : params) {
+                if (!std::regex_search(type, decimal) || display_only(file, name)) continue;
+                const bool single = names_an_amount(name) && !names_a_total(name);
+                if (single || (writer && !names_a_rate(name) && !names_a_total(name)))
+                    out.push_back({file, type, name});
+            }
         }
     }
     return out;
@@ -147,13 +240,108 @@ std::vector<std::string> readers_of_text(const fs::path& root) {
     return out;
 }
 
+const fs::path& sources() {
+    static const fs::path dir = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova";
+    return dir;
+}
+
+// The files under `root` that read typed text into Money outside the amount field, the importers
+// and Money itself.
+std::vector<std::string> unexpected_readers_of_text(const fs::path& root) {
+    std::vector<std::string> unexpected;
+    for (const auto& file : readers_of_text(root)) {
+        const bool own = file == "services/money.cpp";
+        const bool field = file == "ui/components/amount_field.cpp";
+        const bool importer = file.rfind("services/import/", 0) == 0;
+        if (!own && !field && !importer) unexpected.push_back(file);
+    }
+    return unexpected;
+}
+
 }  // namespace
 
 TEST(MoneyBoundary, NoServiceHeaderTakesAnAmountAsALooseValueADoubleOrAText) {
-    const fs::path services = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova" / "services";
+    const fs::path services = sources() / "services";
     ASSERT_TRUE(fs::is_directory(services));
     const auto found = loose_amounts(services);
     EXPECT_TRUE(found.empty()) << describe(found);
+}
+
+TEST(MoneyBoundary, NoReportUnitTakesAnAmountAsALooseValueADoubleOrAText) {
+    const auto found = loose_amounts(sources() / "reports");
+    EXPECT_TRUE(found.empty()) << describe(found);
+}
+
+TEST(MoneyBoundary, NoServiceOrReportTakesAnAmountAsABareDecimal) {
+    for (const char* folder : {"services", "reports"}) {
+        const auto found = decimal_amounts(sources() / folder);
+        EXPECT_TRUE(found.empty()) << folder << ":\n" << describe(found);
+    }
+}
+
+// A writer's Decimal is an amount unless it is a rate; elsewhere a Decimal named as one amount is,
+// a total or a balance is not.
+TEST(MoneyBoundary, TheDecimalCheckCatchesAmountsAndLeavesRatesAndTotals) {
+    struct Case {
+        const char* header;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"void save_pay_mode(db::Session& s, const Actor& actor, Id t, const QString& mode,\n"
+         "                   const Decimal& value, const QDate& start);",
+         {"value"}},
+        {"void set_fee(db::Session& s, Id group_id, const std::optional<Decimal>& tarif = {});", {"tarif"}},
+        {"bool add_group_rates(db::Session& s, const Actor& actor, Id t, const Decimal& rate);", {}},
+        {"Decimal rest(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid);",
+         {}},
+        {"void record(db::Session& s, const Actor& actor, const Money& amount, Id mode_id = 0);", {}},
+        {"struct Row {\n    Decimal montant;\n};\nQString show(const Row& r) { return fmt(r.montant); }", {}},
+    };
+    const fs::path root = fs::temp_directory_path() / "darsova_money_decimal_probe";
+    for (const auto& c : cases) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::ofstream(root / "probe.h") << c.header << "\n";
+        std::vector<std::string> names;
+        for (const auto& f : decimal_amounts(root)) names.push_back(f.name);
+        EXPECT_EQ(names, c.found) << c.header;
+    }
+    fs::remove_all(root);
+}
+
+// Each check runs over the tree as it is, module folders included: one fault planted in a module
+// folder of a clean tree is the one thing it reports.
+TEST(MoneyBoundary, EachCheckFindsTheFaultPlantedInAModuleFolder) {
+    using Scan = std::vector<Finding> (*)(const fs::path&);
+    const struct {
+        const char* folder;  // below src/darsova, scanned
+        Scan scan;
+        const char* file;  // below the folder, planted
+        const char* text;
+        const char* name;  // the one reported
+    } cases[] = {
+        {"services", loose_amounts, "finance/payments.h",
+         "void refund(db::Session& s, Id payment_id, double montant);", "montant"},
+        {"reports", loose_amounts, "student_reports.h",
+         "void sheet(const QString& path, const i18n::Value& reste);", "reste"},
+        {"services", decimal_amounts, "finance/payments.h",
+         "void set_rebate(db::Session& s, const Actor& actor, Id due_id, const Decimal& value);", "value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        darsova::testing::PlantedTree tree("money");
+        EXPECT_TRUE(c.scan(tree.sources() / c.folder).empty());
+        tree.plant(std::string(c.folder) + "/" + c.file, std::string(c.text) + "\n");
+        const auto found = c.scan(tree.sources() / c.folder);
+        ASSERT_EQ(found.size(), 1u) << describe(found);
+        EXPECT_EQ(found[0].file, c.file);
+        EXPECT_EQ(found[0].name, c.name);
+    }
+    darsova::testing::PlantedTree tree("money_text");
+    EXPECT_TRUE(unexpected_readers_of_text(tree.sources()).empty());
+    tree.plant("services/finance/payments.cpp", "const Money typed = Money::read(text);\n");
+    EXPECT_EQ(unexpected_readers_of_text(tree.sources()),
+              std::vector<std::string>{"services/finance/payments.cpp"});
 }
 
 // The shapes the services used to take amounts in are all caught; Money in any of its forms is not.
@@ -199,14 +387,8 @@ TEST(MoneyBoundary, TheCheckCatchesEveryLooseShape) {
 }
 
 TEST(MoneyBoundary, TypedTextBecomesMoneyOnlyInTheAmountFieldAndTheImporters) {
-    const fs::path root = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova";
-    std::vector<std::string> unexpected;
-    for (const auto& file : readers_of_text(root)) {
-        const bool own = file == "services/money.cpp";
-        const bool field = file == "ui/components/amount_field.cpp";
-        const bool importer = file.rfind("services/import_", 0) == 0;
-        if (!own && !field && !importer) unexpected.push_back(file);
-    }
+    const fs::path& root = sources();
+    const auto unexpected = unexpected_readers_of_text(root);
     std::string listed;
     for (const auto& file : unexpected) listed += file + "\n";
     EXPECT_TRUE(unexpected.empty()) << listed;

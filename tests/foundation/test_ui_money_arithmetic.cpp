@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/planted_tree.h"
 #include "support/source_literals.h"
 
 namespace darsova::testing {
@@ -358,6 +359,26 @@ TEST(UiMoneyArithmetic, TheCheckCatchesEveryShapeOfAmountArithmetic) {
     EXPECT_EQ(lines, (QStringList{"line 3:", "line 4:", "line 5:", "line 7:", "line 8:", "line 9:",
                                   "line 10:", "line 11:", "line 12:"}))
         << faults.join(u'\n').toStdString();
+}
+
+// Over a clean tree shaped as the program's (a page that only shows a reader's amount), the
+// arithmetic planted in a page of a module folder is the one reported.
+TEST(UiMoneyArithmetic, TheCheckFindsTheArithmeticPlantedInAModuleFolder) {
+    const auto faults_of = [](const PlantedTree& tree) {
+        const QString sources = QString::fromStdString(tree.sources().string());
+        return faults_under(sources + QStringLiteral("/ui"), source_files(sources), {AMOUNT_FIELD});
+    };
+    {
+        const PlantedTree clean("ui_money_clean");
+        EXPECT_TRUE(faults_of(clean).isEmpty()) << faults_of(clean).join(u'\n').toStdString();
+    }
+    PlantedTree tree("ui_money");
+    tree.plant("ui/modules/finance/cash_desk_page.cpp",
+               "void CashDeskPage::late(const StudentRow& row) {\n    show(row.reste - 1);\n}\n");
+    const auto faults = faults_of(tree);
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("modules/finance/cash_desk_page.cpp line 9:")))
+        << faults[0].toStdString();
 }
 
 }  // namespace

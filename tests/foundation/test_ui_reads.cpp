@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/planted_tree.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,4 +99,19 @@ TEST(UiReads, TheCheckCatchesEachKindOfDatabaseUse) {
     EXPECT_EQ(found.size(), bad.size());
     EXPECT_TRUE(
         std::none_of(found.begin(), found.end(), [](const Finding& f) { return f.file == "good.cpp"; }));
+}
+
+// Over a clean tree shaped as the program's, the read planted in a page of a module folder is the
+// one reported.
+TEST(UiReads, TheCheckFindsTheReadPlantedInAModuleFolder) {
+    using darsova::testing::PlantedTree;
+    {
+        PlantedTree clean("ui_reads_clean");
+        EXPECT_TRUE(database_use(clean.sources() / "ui").empty());
+    }
+    PlantedTree tree("ui_reads");
+    tree.plant("ui/modules/students/students_page.cpp", "auto e = db::get<models::Eleve>(s, id);\n");
+    const auto found = database_use(tree.sources() / "ui");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].file, "modules/students/students_page.cpp");
 }

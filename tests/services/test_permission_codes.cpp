@@ -9,6 +9,7 @@
 #include <set>
 
 #include "darsova/services/security/access_control.h"
+#include "support/planted_tree.h"
 #include "support/source_literals.h"
 
 namespace darsova {
@@ -46,6 +47,18 @@ QStringList permission_faults(const QString& text) {
     return faults;
 }
 
+// The faults of every source file below `src`, "path line N: ..." each, and how often the files
+// name a permission through its constant.
+QStringList faults_under(const QString& src, int& constants_used) {
+    QStringList out;
+    for (const auto& [path, text] : testing::source_files(src)) {
+        if (path.endsWith(HEADER)) continue;
+        constants_used += text.count(QStringLiteral("perm::"));
+        for (const auto& fault : permission_faults(text)) out << path + u' ' + fault;
+    }
+    return out;
+}
+
 TEST(PermissionCodes, EachConstantIsACatalogueCodeInCatalogueOrder) {
     QFile f(QStringLiteral(DARSOVA_SOURCE_DIR "/") + HEADER);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << HEADER.toStdString();
@@ -65,12 +78,8 @@ TEST(PermissionCodes, EachConstantIsACatalogueCodeInCatalogueOrder) {
 
 TEST(PermissionCodes, CodeNamesPermissionsOnlyThroughTheConstants) {
     int constants_used = 0;
-    for (const auto& [path, text] : testing::source_files(QStringLiteral(DARSOVA_SOURCE_DIR "/src"))) {
-        if (path.endsWith(HEADER)) continue;
-        constants_used += text.count(QStringLiteral("perm::"));
-        for (const auto& fault : permission_faults(text))
-            ADD_FAILURE() << path.toStdString() << " " << fault.toStdString();
-    }
+    for (const auto& fault : faults_under(QStringLiteral(DARSOVA_SOURCE_DIR "/src"), constants_used))
+        ADD_FAILURE() << fault.toStdString();
     EXPECT_GT(constants_used, 100);
 }
 
@@ -91,6 +100,25 @@ TEST(PermissionCodes, TheCheckFindsTheTextsThatNamePermissions) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(permission_faults(QString::fromUtf8(c.source)).size(), c.faults) << c.source;
+}
+
+// Over a clean tree shaped as the program's, the text planted in a module folder is the one fault.
+TEST(PermissionCodes, TheCheckFindsTheTextPlantedInAModuleFolder) {
+    const auto faults_of = [](const testing::PlantedTree& tree) {
+        int used = 0;
+        return faults_under(QString::fromStdString((tree.root() / "src").string()), used);
+    };
+    {
+        const testing::PlantedTree clean("permissions_clean");
+        EXPECT_TRUE(faults_of(clean).isEmpty()) << faults_of(clean).join(u'\n').toStdString();
+    }
+    testing::PlantedTree tree("permissions");
+    tree.plant("services/finance/payments.cpp",
+               "void refund(const Actor& a) { a.require(\"paiements.creer\"); }\n");
+    const auto faults = faults_of(tree);
+    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].contains(QStringLiteral("services/finance/payments.cpp line 6:")))
+        << faults[0].toStdString();
 }
 
 }  // namespace

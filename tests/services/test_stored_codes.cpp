@@ -8,6 +8,7 @@
 #include <set>
 
 #include "darsova/i18n/translation.h"
+#include "support/planted_tree.h"
 #include "support/source_literals.h"
 
 namespace darsova {
@@ -47,6 +48,18 @@ QStringList stored_texts_written(const QString& source, const std::set<QString>&
     return out;
 }
 
+// The stored texts written whole in the source files below `src`, "path:line: text" each, and how
+// often the files write a status through its constant.
+QStringList written_under(const QString& src, const std::set<QString>& texts, int& constants_used) {
+    QStringList out;
+    for (const auto& [path, text] : testing::source_files(src)) {
+        if (path.endsWith(HEADER)) continue;
+        constants_used += text.count(QStringLiteral("status::"));
+        for (const auto& found : stored_texts_written(text, texts)) out << path + u':' + found;
+    }
+    return out;
+}
+
 TEST(StoredCodes, EachConstantIsNamedAfterItsStoredText) {
     const auto codes = declared_codes();
     ASSERT_FALSE(codes.empty()) << HEADER.toStdString();
@@ -67,13 +80,8 @@ TEST(StoredCodes, CodeWritesStoredTextsThroughTheConstants) {
     for (const auto& c : declared_codes()) texts.insert(c.text);
     ASSERT_TRUE(texts.count(QStringLiteral("ACTIF")));
     int constants_used = 0;
-    for (const auto& [path, text] : testing::source_files(QStringLiteral(DARSOVA_SOURCE_DIR "/src"))) {
-        if (path.endsWith(HEADER)) continue;
-        constants_used += text.count(QStringLiteral("status::"));
-        for (const auto& found : stored_texts_written(text, texts))
-            ADD_FAILURE() << path.toStdString() << ":" << found.toStdString()
-                          << " names a stored code by its text";
-    }
+    for (const auto& found : written_under(QStringLiteral(DARSOVA_SOURCE_DIR "/src"), texts, constants_used))
+        ADD_FAILURE() << found.toStdString() << " names a stored code by its text";
     EXPECT_GT(constants_used, 100);
 }
 
@@ -92,6 +100,26 @@ TEST(StoredCodes, TheCheckFindsAStoredTextWrittenWhole) {
                                      QStringLiteral("ARCHIVE"), QStringLiteral("VALIDE")};
     for (const auto& c : cases)
         EXPECT_EQ(stored_texts_written(QString::fromUtf8(c.source), texts).size(), c.found) << c.source;
+}
+
+// Over a clean tree shaped as the program's, the text planted in a module folder is the one found.
+TEST(StoredCodes, TheCheckFindsTheTextPlantedInAModuleFolder) {
+    std::set<QString> texts;
+    for (const auto& c : declared_codes()) texts.insert(c.text);
+    const auto found_in = [&](const testing::PlantedTree& tree) {
+        int used = 0;
+        return written_under(QString::fromStdString((tree.root() / "src").string()), texts, used);
+    };
+    {
+        const testing::PlantedTree clean("stored_codes_clean");
+        EXPECT_TRUE(found_in(clean).isEmpty()) << found_in(clean).join(u'\n').toStdString();
+    }
+    testing::PlantedTree tree("stored_codes");
+    tree.plant("services/students/reads.cpp", "const QString open = QStringLiteral(\"ACTIF\");\n");
+    const auto found = found_in(tree);
+    ASSERT_EQ(found.size(), 1) << found.join(u'\n').toStdString();
+    EXPECT_TRUE(found[0].endsWith(QStringLiteral("services/students/reads.cpp:5: \"ACTIF\"")))
+        << found[0].toStdString();
 }
 
 }  // namespace

@@ -45,7 +45,12 @@ class PayModeTest : public TeacherScreenTest {
         return it == modes.end() ? QString() : it->second;
     }
     void store(const QString& mode, const char* value, const QDate& start) {
-        write([&](db::Session& s) { save_pay_mode(s, admin, t, mode, Decimal::from_string(value), start); });
+        write([&](db::Session& s) {
+            if (mode == QLatin1String("POURCENTAGE"))
+                services::teacher_pay::save_pay_rate(s, admin, t, Decimal::from_string(value), start);
+            else
+                save_pay_mode(s, admin, t, mode, money_of(value), start);
+        });
     }
     std::vector<models::ConventionRemunerationEnseignant> conventions() {
         return read([&](db::Session& s) {

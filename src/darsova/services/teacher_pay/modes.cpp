@@ -28,23 +28,26 @@ std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id, const std::
     return PayInForce{conv->mode, salary ? salary->salaire_mensuel : Decimal(0), conv->date_debut};
 }
 
-void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QString& mode,
-                   const Decimal& value, const QDate& start) {
+void save_pay_rate(db::Session& s, const Actor& actor, Id teacher_id, const Decimal& rate,
+                   const QDate& start) {
     tp::ConventionOptions options;
-    if (mode == pay_mode::POURCENTAGE) {
-        options.rate = value;
-        tp::save_convention(s, actor, teacher_id, mode, start, options);
-        return;
-    }
+    options.rate = rate;
+    tp::save_convention(s, actor, teacher_id, pay_mode::POURCENTAGE, start, options);
+}
+
+void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QString& mode,
+                   const Money& amount, const QDate& start) {
+    if (mode == pay_mode::POURCENTAGE) return save_pay_rate(s, actor, teacher_id, amount.decimal(), start);
     if (mode == pay_mode::HEURE) {
-        options.hourly = Money::of(value);
+        tp::ConventionOptions options;
+        options.hourly = amount;
         tp::save_convention(s, actor, teacher_id, mode, start, options);
         return;
     }
     const auto conv = tp::convention_for_month(s, teacher_id, common::month_key(start));
     if (!conv || conv->mode != pay_mode::MENSUEL || conv->date_debut > start)
         tp::save_convention(s, actor, teacher_id, mode, start);
-    tp::set_monthly_salary(s, actor, teacher_id, Money::of(value), start);
+    tp::set_monthly_salary(s, actor, teacher_id, amount, start);
 }
 
 std::map<Id, QString> pay_modes_in_force(db::Session& s, const QDate& day) {

@@ -14,6 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::teacher_pay {
@@ -33,11 +34,16 @@ std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id,
                                       const std::optional<QDate>& day = std::nullopt);
 
 // Stores a mode chosen for a teacher from `start`, through the pay services (which demand
-// "paie_enseignants.gerer" and refuse what they refuse): a new convention for a percentage or an
-// hourly rate; for the monthly mode a new salary row, preceded by a new monthly convention unless
-// the convention of the month of `start` is already monthly and started by then.
+// "paie_enseignants.gerer" and refuse what they refuse). The percentage mode takes its rate in
+// percent: a new percentage convention.
+void save_pay_rate(db::Session& s, const Actor& actor, Id teacher_id, const Decimal& rate,
+                   const QDate& start);
+// The hourly and the monthly modes take an amount, the hourly rate or the monthly salary: a new
+// hourly convention; for the monthly mode a new salary row, preceded by a new monthly convention
+// unless the convention of the month of `start` is already monthly and started by then. The
+// percentage mode given here takes the amount as its rate.
 void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QString& mode,
-                   const Decimal& value, const QDate& start);
+                   const Money& amount, const QDate& start);
 
 // The mode code of the convention governing the month of `day`, for each of the teachers that
 // have one (one read for the whole list; the same rule as the pay services' monthly lookup: among

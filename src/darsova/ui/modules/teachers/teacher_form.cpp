@@ -296,7 +296,9 @@ services::pedagogy::TeacherEdit TeacherForm::edit() const {
 void TeacherForm::save() {
     if (!save_button->isEnabled()) return;
     const QString mode = pay_mode->currentData().toString();
-    const Decimal value = pay_value->amount();
+    // A percentage is a rate typed in the amount field; the other modes' value is an amount.
+    const Decimal rate = pay_value->amount();
+    const Money amount = pay_value->money();
     // Without the pay right the pay is never changed here.
     const bool pay_changed = can_pay && (state.changed(pay_mode) || state.changed(pay_value));
     if (can_pay && mode.isEmpty()) {
@@ -311,7 +313,10 @@ void TeacherForm::save() {
         [&](db::Session& s) {
             const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
             // In the same transaction: a refused pay change leaves the teacher as it was too.
-            if (pay_changed) pm::save_pay_mode(s, ctx.actor, saved_id, mode, value, start);
+            if (pay_changed && mode == pay_mode::POURCENTAGE)
+                pm::save_pay_rate(s, ctx.actor, saved_id, rate, start);
+            else if (pay_changed)
+                pm::save_pay_mode(s, ctx.actor, saved_id, mode, amount, start);
             return saved_id;
         },
         teacher_id);
