@@ -316,5 +316,54 @@ TEST_F(TeacherPayComputationTest, ComputingNeedsThePermission) {
     EXPECT_TRUE(details(424242).empty());
 }
 
+// Sessions opened ahead of a change of teacher (read on a screen, planned) are held after it by
+// the new teacher, who is paid for them; the former teacher keeps the sessions held before the
+// change and those dated before it, and a replaced session stays the replacement's.
+TEST_F(TeacherPayComputationTest, SessionsOpenedAheadOfATeacherChangeGoToTheNewTeacher) {
+    namespace as = services::attendance;
+    const Id other = teacher("Chraibi"), stand_in = teacher("Tazi");
+    hourly(prof, "80");
+    hourly(other, "60");
+    hourly(stand_in, "40");
+    assignments(math_a, {{prof, QDate(2024, 9, 1), {}}});
+    const Id pupil_enrolment = enrolment(math_a);
+    const auto hold = [&](Id occurrence_id) {
+        write([&](db::Session& s) {
+            as::save_attendance(s, actor, occurrence_id,
+                                {{pupil_enrolment, {QStringLiteral("PRESENT"), {}}}});
+        });
+    };
+
+    Id held = 0, replaced = 0, before_change = 0, after_change = 0, cancelled = 0;
+    {
+        // On Wednesday 16 October: the Mondays up to the 14th are behind, the rest opened ahead.
+        const clock::FixedClock at(QDateTime(QDate(2024, 10, 16), QTime(9, 0)));
+        held = occurrence(prof, QDate(2024, 10, 7));
+        replaced = occurrence(prof, QDate(2024, 10, 14), 90, "REMPLACEE", stand_in);
+        before_change = occurrence(prof, QDate(2024, 10, 21), 90, "PREVUE");
+        after_change = occurrence(prof, QDate(2024, 10, 28), 90, "PREVUE");
+        cancelled = occurrence(prof, QDate(2024, 11, 4), 90, "ANNULEE");
+        write([&](db::Session& s) {
+            services::pedagogy::change_teacher(s, actor, math_a, other, QDate(2024, 10, 22));
+        });
+    }
+    const auto teacher_of = [&](Id occurrence_id) {
+        return row<models::SeanceRealisee>(occurrence_id).enseignant_id;
+    };
+    EXPECT_EQ(teacher_of(held), prof);
+    EXPECT_EQ(teacher_of(replaced), stand_in);
+    EXPECT_EQ(teacher_of(before_change), prof);
+    EXPECT_EQ(teacher_of(after_change), other);
+    EXPECT_EQ(teacher_of(cancelled), other);
+
+    const clock::FixedClock at(QDateTime(QDate(2024, 10, 31), QTime(18, 0)));
+    hold(before_change);
+    hold(after_change);
+    validate({held, replaced, before_change, after_change});
+    EXPECT_EQ(compute(period(prof, "2024-10")).montant_calcule.to_string(), "240.00");  // 3 h at 80.00
+    EXPECT_EQ(compute(period(other, "2024-10")).montant_calcule.to_string(), "90.00");  // 1.5 h at 60.00
+    EXPECT_EQ(compute(period(stand_in, "2024-10")).montant_calcule.to_string(), "60.00");
+}
+
 }  // namespace
 }  // namespace darsova::testing::teacher_pay

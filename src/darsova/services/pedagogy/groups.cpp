@@ -270,6 +270,18 @@ models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id gro
         db::update(s, slot);
     }
 
+    // Sessions opened ahead (a planned absence, a screen that read the day) were given the former
+    // teacher; held later by roll call they would pay that teacher. Those from the change on that
+    // are not held and not replaced go to the new teacher; held and replaced ones keep theirs.
+    for (auto& occurrence : db::select<models::SeanceRealisee>(
+             s,
+             "WHERE seance_id IN (SELECT id FROM \"SEANCES\" WHERE groupe_id = ?) AND date_seance >= ? "
+             "AND statut NOT IN ('REALISEE', 'REMPLACEE') AND enseignant_id <> ? ORDER BY id",
+             group_id, from, enseignant_id)) {
+        occurrence.enseignant_id = enseignant_id;
+        db::update_columns(s, occurrence, {"enseignant_id"});
+    }
+
     models::HistoriqueAffectationEnseignant next;
     next.groupe_id = g.id;
     next.enseignant_id = enseignant_id;

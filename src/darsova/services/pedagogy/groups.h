@@ -89,7 +89,8 @@ void toggle_closed(db::Session& s, const Actor& actor, Id group_id, const QStrin
 // Gives the group another (active) teacher from `effective` (today when none; never before the
 // open assignment period's start: "errors.dates_order"): checks the new teacher's weekly slots,
 // closes the open assignment period, renames an automatically named group, moves the group's
-// active slots and opens a new period; "groupes.gerer".
+// active slots and its sessions dated from the change that are neither held nor replaced, and
+// opens a new period; "groupes.gerer".
 models::GroupeScolaire change_teacher(db::Session& s, const Actor& actor, Id group_id, Id enseignant_id,
                                       const std::optional<QDate>& effective = std::nullopt);
 
