@@ -66,6 +66,11 @@ std::pair<QDate, QDate> period(const AnneeScolaire& year, const QDate& start,
     return {first, last};
 }
 
+// The label of a registration's dues, as generate_transport_dues writes it.
+QString transport_label(db::Session& s, const models::InscriptionTransport& it) {
+    return QStringLiteral("Transport ") + db::get<models::GroupeTransport>(s, it.groupe_transport_id).code;
+}
+
 }  // namespace
 
 Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) {
@@ -125,6 +130,15 @@ std::vector<Echeance> generate_group_dues(db::Session& s, const models::Inscript
                        ig.nom_groupe_inscription, ig.tarif_mensuel, ig.reduction_mensuelle, links);
 }
 
+std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionGroupe& ig, const QString& mois) {
+    const auto ins = db::get<models::InscriptionAnnuelle>(s, ig.inscription_annuelle_id);
+    DueLinks links;
+    links.inscription_groupe_id = ig.id;
+    return add_due(s, db::get<AnneeScolaire>(s, ins.annee_id), ig.eleve_id, mois, due_category::SCOLARITE,
+                   ig.nom_groupe_inscription, Money::of(ig.tarif_mensuel), Money::of(ig.reduction_mensuelle),
+                   links);
+}
+
 std::optional<Echeance> generate_registration_fee(db::Session& s, const models::InscriptionAnnuelle& ins) {
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
     if (money(year.frais_inscription) <= kZero) return std::nullopt;
@@ -149,6 +163,14 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
                        due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
                        kZero, links);
+}
+
+std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,
+                                   const QString& mois) {
+    DueLinks links;
+    links.inscription_transport_id = it.id;
+    return add_due(s, db::get<AnneeScolaire>(s, it.annee_id), it.eleve_id, mois, due_category::TRANSPORT,
+                   transport_label(s, it), Money::of(it.tarif_mensuel), Money(), links);
 }
 
 std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QString& reason,

@@ -60,6 +60,14 @@ std::optional<models::Echeance> generate_registration_fee(db::Session& s,
 // One "TRANSPORT" due ("Transport <group code>") per month of the registration within its year.
 std::vector<models::Echeance> generate_transport_dues(db::Session& s, const models::InscriptionTransport& it);
 
+// The due of one month of the enrolment (or registration), billed as generate_group_dues (or
+// generate_transport_dues) bills its months, whatever the month already holds: for a month the
+// caller has found unbilled.
+std::optional<models::Echeance> bill_month(db::Session& s, const models::InscriptionGroupe& ig,
+                                           const QString& mois);
+std::optional<models::Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,
+                                           const QString& mois);
+
 // Cancels, with the reason, the unpaid dues of the enrolment (or, when no enrolment is given, of
 // the transport registration) whose month begins after `end`; dues that received a payment stay
 // and are counted as kept. Returns (cancelled, kept); (0, 0) without any identifier.

@@ -11,6 +11,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/security/audit_journal.h"
 
@@ -54,6 +55,16 @@ std::vector<Echeance> open_dues(db::Session& s, const std::vector<Id>& eleve_ids
     }
     where += " ORDER BY date_limite, mois, id";
     return select_bound<Echeance>(s, where, args);
+}
+
+std::vector<Echeance> offered_dues(db::Session& s, const std::vector<Id>& eleve_ids) {
+    auto dues = open_dues(s, eleve_ids);
+    std::vector<Id> ids;
+    ids.reserve(dues.size());
+    for (const auto& due : dues) ids.push_back(due.id);
+    const auto ended = dues_after_end(s, ids);
+    std::erase_if(dues, [&](const Echeance& due) { return ended.count(due.id) > 0; });
+    return dues;
 }
 
 QString _receipt_number(db::Session& s, const QDate& when) {
@@ -104,7 +115,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
     if (!options.allocations) {
         const std::vector<Id> students = options.eleve_id ? std::vector<Id>{*options.eleve_id}
                                                           : parent_children_ids(s, *options.parent_id);
-        const auto dues = open_dues(s, students);
+        const auto dues = offered_dues(s, students);
         std::vector<Money> rests;
         rests.reserve(dues.size());
         for (const auto& due : dues) rests.push_back(Money::of(due.reste()));
@@ -186,19 +197,25 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     if (motif.isEmpty()) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto p = db::get<Paiement>(s, payment_id);
     if (p.statut == status::ANNULE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
+    std::vector<Id> restored;
     for (const auto& a :
          db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {
         auto due = db::get<Echeance>(s, a.echeance_id);
         due.montant_paye = money(due.montant_paye) - money(a.montant);
         db::update_columns(s, due, {"montant_paye"});
+        restored.push_back(due.id);
     }
+    // A month paid ahead that an enrolment's (or registration's) end kept because of this payment
+    // is no longer owed once nothing is paid on it: it goes as the end would have sent it.
+    const int cancelled_dues = cancel_unpaid_after_end(s, restored);
     p.statut = status::ANNULE;
     p.motif_annulation = motif;
     p.annule_par = actor.id;
     p.annule_le = clock::now();
     db::update(s, p);
-    audit(s, actor, QStringLiteral("ANNULATION_PAIEMENT"), kPayments, p.id,
-          Json{{"recu", p.numero_recu}, {"montant", p.montant}, {"motif", reason}});
+    Json details{{"recu", p.numero_recu}, {"montant", p.montant}, {"motif", reason}};
+    if (cancelled_dues > 0) details["echeances_annulees"] = cancelled_dues;
+    audit(s, actor, QStringLiteral("ANNULATION_PAIEMENT"), kPayments, p.id, details);
 }
 
 // ---- Balances and totals ----------------------------------------------------------------------

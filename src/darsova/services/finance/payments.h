@@ -30,6 +30,11 @@ std::vector<models::Echeance> open_dues(db::Session& s, const std::vector<Id>& e
                                         const std::optional<QString>& categorie = std::nullopt,
                                         const std::optional<Id>& annee_id = std::nullopt);
 
+// The open dues that an automatic allocation spreads a payment over: open_dues without those of a
+// month after the end of their enrolment or registration (kept because something was paid on them:
+// they are paid only by an explicit allocation).
+std::vector<models::Echeance> offered_dues(db::Session& s, const std::vector<Id>& eleve_ids);
+
 // Explicit allocation: (due identifier, amount) in the order the dues are to be paid. One entry per
 // due: a due named by two entries that are kept is refused with "errors.allocation_duplicate".
 using Allocations = std::vector<std::pair<Id, Money>>;
@@ -55,6 +60,7 @@ struct PaymentOptions {
     // allocations : {echeance_id: montant}. Si absent, répartition automatique
     // sur les échéances ouvertes de l'élève (ou des enfants du parent), les plus anciennes d'abord.
     // Le total réparti doit être égal au montant encaissé (pas de solde non affecté).
+    // The automatic allocation goes over offered_dues.
     std::optional<Allocations> allocations;
     std::optional<Id> eleve_id;
     std::optional<Id> parent_id;
@@ -76,7 +82,9 @@ QString _receipt_number(db::Session& s, const QDate& when);
 
 // Jamais de suppression : le paiement passe à ANNULE et les échéances sont rétablies.
 // The payment keeps its number and its allocations; each due it paid gets back what was allocated
-// to it. "finances.annuler_paiement", with a reason.
+// to it, and one of a month after its enrolment's or registration's end left with nothing paid is
+// cancelled as the end would have (counted in the audit's "echeances_annulees" when there are
+// some). "finances.annuler_paiement", with a reason.
 void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QString& reason);
 
 // ---- Balances and totals ----------------------------------------------------------------------

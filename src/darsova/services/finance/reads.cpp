@@ -8,6 +8,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/finance/receivables.h"
 
 namespace darsova::services::finance::reads {
@@ -74,14 +75,27 @@ CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate
     if (eleve_ids.empty()) return out;
     std::map<Id, QString> names;
     for (const auto& [id, name] : names_by_id<models::Eleve>(s, eleve_ids)) names.emplace(id, name);
-    for (const auto& e : finance::open_dues(s, eleve_ids)) {
+    const auto dues = finance::open_dues(s, eleve_ids);
+    std::vector<Id> ids;
+    ids.reserve(dues.size());
+    for (const auto& e : dues) ids.push_back(e.id);
+    const auto ended = finance::dues_after_end(s, ids);
+    for (const auto& e : dues) {
         const auto name = names.find(e.eleve_id);
         out.dues.push_back(due_row(e, name != names.end() ? name->second : QString(), today));
+        out.dues.back().after_end = ended.count(e.id) > 0;
     }
     finance::BalanceFilter filter;
     filter.today = today;
     out.balance = finance::balance(s, eleve_ids, filter);
     return out;
+}
+
+AllocationProposal propose_over(const Money& received, const std::vector<DueRow>& dues) {
+    std::vector<Money> rests;
+    rests.reserve(dues.size());
+    for (const auto& due : dues) rests.push_back(due.after_end ? Money() : due.rest);
+    return finance::propose_allocation(received, rests);
 }
 
 PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,

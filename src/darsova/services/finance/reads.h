@@ -39,6 +39,9 @@ struct DueRow {
     Money net, paid, rest, reduction;
     QDate date_limite;
     QString status;
+    // Of a month after its enrolment's or registration's end (kept by the end because something
+    // was paid on it): listed, never offered by the proposal.
+    bool after_end = false;
 };
 DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today);
 // The open dues of the students, oldest first, and their balance on `today`. Empty (and no
@@ -48,6 +51,9 @@ struct CashDues {
     std::optional<finance::Balance> balance;
 };
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today);
+// The cash desk's proposal of the amount received over the dues listed, in their order, as the
+// automatic allocation of a payment spreads it: a due after its end takes nothing.
+AllocationProposal propose_over(const Money& received, const std::vector<DueRow>& dues);
 
 // One payment of the journal with what names it.
 struct JournalRow {

@@ -448,10 +448,7 @@ void CashTab::clear_allocation() {
 }
 
 void CashTab::auto_allocate() {
-    std::vector<Money> rests;
-    rests.reserve(dues.size());
-    for (const auto& e : dues) rests.push_back(e.rest);
-    const auto proposal = ps::propose_allocation(received->money(), rests);
+    const auto proposal = fr::propose_over(received->money(), dues);
     for (int r = 0; r < static_cast<int>(dues.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
         if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);

@@ -1,0 +1,140 @@
+#include "darsova/services/finance/ended_dues.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "darsova/database/models.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/foundation/json.h"
+#include "darsova/services/common.h"
+#include "darsova/services/finance/billing.h"
+
+namespace darsova::services::finance {
+
+using common::money;
+using models::Echeance;
+using models::InscriptionGroupe;
+using models::InscriptionTransport;
+
+namespace {
+
+const Decimal kZero = Decimal::from_mantissa(0, 2);
+
+// The last day an ended enrolment bills: the day after which its end cancelled the unpaid months.
+// None while it runs.
+std::optional<QDate> billed_until(const InscriptionGroupe& ig) {
+    if (ig.statut == status::ACTIVE || !ig.date_fin) return std::nullopt;
+    // Cancelled before its first day, it never began: the end stored its first day as its end and
+    // sent its first month with the others.
+    if (*ig.date_fin == ig.date_debut && ig.updated_at.isValid() && ig.updated_at.date() < ig.date_debut)
+        return QDate(ig.date_debut.year(), ig.date_debut.month(), 1).addDays(-1);
+    return ig.date_fin;
+}
+
+std::optional<QDate> billed_until(const InscriptionTransport& it) {
+    if (it.statut == status::ACTIVE || !it.date_fin) return std::nullopt;
+    return it.date_fin;
+}
+
+bool after(const QString& mois, const std::optional<QDate>& until) {
+    return until && common::month_bounds(mois).first > *until;
+}
+
+// Whether the registration (or enrolment) bills some day of the month: from its start to the day
+// it bills until (the year's end while it runs), within the year.
+template <class Registration>
+bool covers(const Registration& r, const models::AnneeScolaire& year, const QString& mois) {
+    const auto [first, last] = common::month_bounds(mois);
+    const QDate from = std::max(r.date_debut, year.date_debut);
+    const QDate to = std::min(billed_until(r).value_or(year.date_fin), year.date_fin);
+    return from <= to && from <= last && to >= first;
+}
+
+// Bills the month to the first of the others that covers it, unless one of them already holds a
+// due of the month that is not cancelled; one whose own due of the month was cancelled (waived)
+// stays without.
+template <class Registration>
+void bill_month_elsewhere(db::Session& s, const Echeance& gone, const std::vector<Registration>& others,
+                          const char* link_column) {
+    if (others.empty()) return;
+    std::vector<Id> ids;
+    for (const auto& r : others) ids.push_back(r.id);
+    if (s.scalar<long long>(std::string("SELECT 1 FROM \"ECHEANCES\" WHERE mois = ? AND annulee = 0 AND ") +
+                                link_column + " IN (SELECT value FROM json_each(?)) LIMIT 1",
+                            gone.mois, json_ids(ids)))
+        return;
+    const auto year = db::get<models::AnneeScolaire>(s, gone.annee_id);
+    for (const auto& r : others) {
+        if (!covers(r, year, gone.mois)) continue;
+        if (!s.scalar<long long>(
+                std::string("SELECT 1 FROM \"ECHEANCES\" WHERE mois = ? AND ") + link_column + " = ? LIMIT 1",
+                gone.mois, r.id))
+            bill_month(s, r, gone.mois);
+        return;
+    }
+}
+
+// The student's other enrolments in the subject and year of the ended one, oldest first.
+std::vector<InscriptionGroupe> same_subject(db::Session& s, const InscriptionGroupe& ig) {
+    return db::select<InscriptionGroupe>(
+        s,
+        "WHERE eleve_id = ? AND id <> ? AND groupe_id IN (SELECT g.id FROM \"GROUPES_SCOLAIRES\" g "
+        "JOIN \"GROUPES_SCOLAIRES\" mine ON mine.id = ? "
+        "WHERE g.annee_id = mine.annee_id AND g.matiere_id = mine.matiere_id) ORDER BY id",
+        ig.eleve_id, ig.id, ig.groupe_id);
+}
+
+// The student's other transport registrations of the year of the ended one, oldest first.
+std::vector<InscriptionTransport> same_year(db::Session& s, const InscriptionTransport& it) {
+    return db::select<InscriptionTransport>(s, "WHERE eleve_id = ? AND annee_id = ? AND id <> ? ORDER BY id",
+                                            it.eleve_id, it.annee_id, it.id);
+}
+
+}  // namespace
+
+std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids) {
+    std::set<Id> out;
+    const auto dues = db::select_by_ids<Echeance>(s, due_ids);
+    std::vector<Id> enrolment_ids, registration_ids;
+    for (const auto& [id, due] : dues) {
+        if (due.inscription_groupe_id) enrolment_ids.push_back(*due.inscription_groupe_id);
+        if (due.inscription_transport_id) registration_ids.push_back(*due.inscription_transport_id);
+    }
+    const auto enrolments = db::select_by_ids<InscriptionGroupe>(s, enrolment_ids);
+    const auto registrations = db::select_by_ids<InscriptionTransport>(s, registration_ids);
+    for (const auto& [id, due] : dues) {
+        if (due.inscription_groupe_id) {
+            const auto ig = enrolments.find(*due.inscription_groupe_id);
+            if (ig != enrolments.end() && after(due.mois, billed_until(ig->second))) out.insert(id);
+        } else if (due.inscription_transport_id) {
+            const auto it = registrations.find(*due.inscription_transport_id);
+            if (it != registrations.end() && after(due.mois, billed_until(it->second))) out.insert(id);
+        }
+    }
+    return out;
+}
+
+int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
+    int cancelled = 0;
+    for (const Id id : dues_after_end(s, due_ids)) {
+        auto due = db::get<Echeance>(s, id);
+        if (due.annulee || money(due.montant_paye) != kZero) continue;
+        due.annulee = true;
+        if (due.inscription_groupe_id) {
+            const auto ig = db::get<InscriptionGroupe>(s, *due.inscription_groupe_id);
+            due.motif_annulation = ig.motif_annulation;
+            db::update(s, due);
+            bill_month_elsewhere(s, due, same_subject(s, ig), "inscription_groupe_id");
+        } else {
+            const auto it = db::get<InscriptionTransport>(s, *due.inscription_transport_id);
+            due.motif_annulation = it.motif;
+            db::update(s, due);
+            bill_month_elsewhere(s, due, same_year(s, it), "inscription_transport_id");
+        }
+        ++cancelled;
+    }
+    return cancelled;
+}
+
+}  // namespace darsova::services::finance

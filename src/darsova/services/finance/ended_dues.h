@@ -1,0 +1,29 @@
+#pragma once
+// Dues of the months after the end of the group enrolment or transport registration they bill.
+// The end cancels them unless something was paid on them; one it kept is owed only for what was
+// paid on it, so the cash desk never offers it, and once a cancelled payment leaves nothing paid
+// on it, it goes as the end would have sent it. No permission and no audit record here: the calling
+// operation demands its own and writes its own; nothing commits.
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "darsova/database/engine.h"
+
+namespace darsova::services::finance {
+
+using Id = std::int64_t;
+
+// Those of the given dues whose month begins after the end of their ended enrolment or
+// registration. An enrolment ended before its first day never began: its first month is after
+// its end too, as its end judged it.
+std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids);
+
+// Cancels, with their end's reason, those of the given dues of a month after their end that have
+// nothing paid on them any more. A month that this leaves unbilled for the student (a transfer, or
+// a registration taken again, skipped the month the ended one kept) is billed to the student's
+// enrolment in the same subject, or registration of the same year, that covers it, as it would
+// have been had the end cancelled the due. The number of dues cancelled.
+int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids);
+
+}  // namespace darsova::services::finance
