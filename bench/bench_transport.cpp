@@ -75,7 +75,7 @@ const Transport& transport() {
                 g);
             // Pending as the service counts them: on the five-times centre some of the district's
             // students hold a cancelled registration of the year and are not registered again.
-            const auto pending = ts::pending_beneficiaries(s, g, c.year_id, year_start()).size();
+            const auto pending = ts::pending_beneficiaries(s, g, c.year_id).size();
             for (auto n = static_cast<long long>(pending), i = 0LL; n < kBulk; ++n, ++i) {
                 models::Eleve e;
                 e.code = QStringLiteral("BT-%1").arg(i, 6, 10, QLatin1Char('0'));

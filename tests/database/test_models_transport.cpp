@@ -259,7 +259,7 @@ TEST_F(ModelsTransport, PointOrderIsUniqueWithinItsCircuit) {
     EXPECT_NE(insert_refusal(point(c1.id, -p1.id)).find("UNIQUE"), std::string::npos);
 }
 
-TEST_F(ModelsTransport, OneOrdinaryActiveRegistrationPerStudent) {
+TEST_F(ModelsTransport, OneOrdinaryActiveRegistrationPerStudentAndYear) {
     const auto g1 = group(QStringLiteral("TR-01"), quartier_id(QStringLiteral("Q1")));
     const auto g2 = group(QStringLiteral("TR-02"), quartier_id(QStringLiteral("Q2")));
     const auto other_year = annee(QStringLiteral("2025-2026"), 2025).id;
@@ -280,7 +280,9 @@ TEST_F(ModelsTransport, OneOrdinaryActiveRegistrationPerStudent) {
     };
     const Case cases[] = {
         {"a second ordinary one in another group", g2.id, year_id(), false, false},
-        {"a second ordinary one in another year", g1.id, other_year, false, false},
+        // Next year's, prepared while this year's runs.
+        {"a second ordinary one in another year", g1.id, other_year, false, true},
+        {"a third ordinary one in that other year", g2.id, other_year, false, false},
         {"an exception beside it", g2.id, year_id(), true, true},
         {"a second exception", g2.id, other_year, true, true},
     };
@@ -296,7 +298,10 @@ TEST_F(ModelsTransport, OneOrdinaryActiveRegistrationPerStudent) {
     cancelled.date_fin = QDate(2024, 12, 15);
     write([&](db::Session& s) { db::update(s, cancelled); });
     EXPECT_EQ(insert_refusal(registration(g2.id)), "");
-    EXPECT_EQ(count("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE' AND exception_autorisee = 0"), 1);
+    EXPECT_EQ(
+        count("INSCRIPTIONS_TRANSPORT",
+              "statut = 'ACTIVE' AND exception_autorisee = 0 AND annee_id = " + std::to_string(year_id())),
+        1);
 }
 
 TEST_F(ModelsTransport, TripTypeIsOneOfThreeCodes) {

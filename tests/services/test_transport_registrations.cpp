@@ -300,68 +300,90 @@ TEST_F(TransportRegistrations, ARegistrationBelongsToItsSchoolYear) {
     EXPECT_EQ(again.key(), "errors.transport_already_active");
 }
 
-// While its year is under way a registration keeps the student riding, to its year's last day
-// included: the next year's registration waits until it is over, and neither year's bulk
-// enrolment trips over the other's.
-TEST_F(TransportRegistrations, ARegistrationRunsToTheEndOfItsYear) {
+// A centre prepares September in June: next year's registration is taken while this year's runs
+// and keeps the student riding to its year's end; each year bills its own months only, and each
+// year's bulk enrolment takes its own pupils.
+TEST_F(TransportRegistrations, NextYearIsRegisteredWhileThisYearRuns) {
     const Id g = transport_group(district_a, 10);
-    const Id e = pupil(district_a, "Alaoui", true);
-    const auto current = enroll(e, g);
-    const Id t = trip(circuit(g), vehicle(), {current.id});
     const Id next = year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30));
-    ts::EnrollOptions september;
-    september.start = QDate(2025, 9, 1);
-    const auto for_next = [&](Id student) {
-        return [&, student](db::Session& s) {
-            ts::enroll_transport(s, actor, student, next, g, "ALLER_RETOUR", september);
-        };
-    };
     const auto bulk = [&](Id annee, std::optional<QDate> start = std::nullopt) {
         return write([&](db::Session& s) { return ts::enroll_beneficiaries(s, actor, g, annee, start); });
     };
-
-    clock::FixedClock now(QDateTime(QDate(2025, 5, 15), QTime(17, 0)));
-    for (const QDate today : {QDate(2025, 5, 15), QDate(2025, 6, 30)}) {
-        now.set(QDateTime(today, QTime(17, 0)));
-        const auto before = tables();
-        const auto early = refusal(for_next(e));
-        EXPECT_EQ(early.key(), "errors.transport_already_active") << today.toString().toStdString();
-        EXPECT_EQ(early.param("code").text(), "TR-01");
-        EXPECT_EQ(tables(), before);
-    }
-    EXPECT_EQ(row<models::InscriptionTransport>(current.id).statut, "ACTIVE");
-    EXPECT_EQ(read([&](db::Session& s) { return ts::passenger_count(s, t); }), 1);
-    const auto riders = read([&](db::Session& s) { return ts::group_passengers(s, g, year_id); });
-    ASSERT_EQ(riders.size(), 1u);
-    EXPECT_EQ(riders[0].id, current.id);
-
-    // The current year's bulk enrolment takes the newcomer and leaves the rider alone; the next
-    // year's takes the one registered nowhere and leaves both riders for later; the current year's
-    // again leaves out the one already registered for the next year.
-    const Id newcomer = pupil(district_a, "Bennani", true);
-    EXPECT_EQ(bulk(year_id), 1);
-    const Id late = pupil(district_a, "Chraibi", true);
-    EXPECT_EQ(bulk(next, QDate(2025, 9, 1)), 1);
     const auto held_in = [&](Id annee, Id student) {
         return count_where("INSCRIPTIONS_TRANSPORT",
                            "statut = 'ACTIVE' AND annee_id = " + std::to_string(annee) +
                                " AND eleve_id = " + std::to_string(student));
     };
-    EXPECT_EQ(held_in(next, late), 1);
-    EXPECT_EQ(bulk(year_id), 0);
-    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 3);
+    clock::FixedClock now(QDateTime(QDate(2025, 5, 15), QTime(17, 0)));
 
-    // Once the year is over the next one takes over from its first day.
-    now.set(QDateTime(QDate(2025, 7, 1), QTime(9, 0)));
-    const auto renewed = write([&](db::Session& s) {
-        return ts::enroll_transport(s, actor, e, next, g, "ALLER_RETOUR", september);
-    });
-    EXPECT_EQ(renewed.date_debut, QDate(2025, 9, 1));
-    EXPECT_EQ(row<models::InscriptionTransport>(current.id).statut, "TERMINEE");
-    EXPECT_EQ(row<models::InscriptionTransport>(current.id).date_fin, QDate(2025, 6, 30));
-    EXPECT_EQ(bulk(next, QDate(2025, 9, 1)), 1);  // the newcomer, his year over too
+    struct Case {
+        QDate today;
+        std::optional<QDate> start;  // none: today
+    };
+    for (const Case c :
+         {Case{QDate(2025, 5, 15), QDate(2025, 9, 1)}, Case{QDate(2025, 6, 30), std::nullopt}}) {
+        SCOPED_TRACE(c.today.toString(Qt::ISODate).toStdString());
+        now.set(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
+        const Id e = pupil(district_a, "Alaoui", true);
+        const auto current = enroll(e, g);
+        const Id t = trip(circuit(g), vehicle(), {current.id});
+        now.set(QDateTime(c.today, QTime(17, 0)));
+        ts::EnrollOptions o;
+        o.start = c.start;
+        const auto renewed = write(
+            [&](db::Session& s) { return ts::enroll_transport(s, actor, e, next, g, "ALLER_RETOUR", o); });
+        EXPECT_EQ(renewed.date_debut, QDate(2025, 9, 1));
+        const auto months = due_months(renewed.id);
+        ASSERT_EQ(months.size(), 10u);
+        EXPECT_EQ(months.front().left(7), "2025-09");
+        EXPECT_EQ(months.back().left(7), "2026-06");
+        // This year's registration runs on untouched, with its passengers and its dues.
+        const auto stored = row<models::InscriptionTransport>(current.id);
+        EXPECT_EQ(stored.statut, "ACTIVE");
+        EXPECT_FALSE(stored.date_fin.has_value());
+        EXPECT_EQ(read([&](db::Session& s) { return ts::passenger_count(s, t); }), 1);
+        EXPECT_EQ(due_months(current.id).size(), 10u);
+        EXPECT_EQ(held_in(year_id, e), 1);
+        EXPECT_EQ(held_in(next, e), 1);
+
+        // Two live registrations for one year stay refused.
+        const auto before = tables();
+        const auto again =
+            refusal([&](db::Session& s) { ts::enroll_transport(s, actor, e, next, g, "ALLER", o); });
+        EXPECT_EQ(again.key(), "errors.transport_already_active");
+        EXPECT_EQ(again.param("code").text(), "TR-01");
+        EXPECT_EQ(tables(), before);
+    }
+    const auto riders = read([&](db::Session& s) { return ts::group_passengers(s, g, year_id); });
+    EXPECT_EQ(riders.size(), 2u);
+    EXPECT_EQ(read([&](db::Session& s) { return ts::group_passengers(s, g, next); }).size(), 2u);
+
+    // This year's bulk enrolment takes the newcomer; next year's takes the continuing pupils that
+    // are not registered for it yet (the newcomer) and the one registered nowhere; this year's
+    // then leaves out the one prepared for September only.
+    now.set(QDateTime(QDate(2025, 5, 20), QTime(9, 0)));
+    const Id newcomer = pupil(district_a, "Bennani", true);
+    EXPECT_EQ(bulk(year_id), 1);
+    const Id late = pupil(district_a, "Chraibi", true);
+    const auto pending = read([&](db::Session& s) { return ts::pending_beneficiaries(s, g, next); });
+    std::vector<Id> listed;
+    for (const auto& e : pending) listed.push_back(e.id);
+    EXPECT_EQ(listed, (std::vector<Id>{newcomer, late}));
+    EXPECT_EQ(bulk(next, QDate(2025, 9, 1)), 2);
+    EXPECT_EQ(held_in(year_id, newcomer), 1);
     EXPECT_EQ(held_in(next, newcomer), 1);
-    EXPECT_EQ(held_in(year_id, newcomer), 0);
+    EXPECT_EQ(held_in(next, late), 1);
+    EXPECT_EQ(held_in(year_id, late), 0);
+    EXPECT_EQ(bulk(year_id), 0);
+    EXPECT_EQ(bulk(next), 0);
+    EXPECT_EQ(count_where("INSCRIPTIONS_TRANSPORT", "statut = 'ACTIVE'"), 7);
+    // Next year's dues are all in next year's months, this year's in this year's.
+    EXPECT_EQ(count_where("ECHEANCES", "categorie = 'TRANSPORT' AND annulee = 0 AND annee_id = " +
+                                           std::to_string(next) + " AND mois < '2025-09'"),
+              0);
+    EXPECT_EQ(count_where("ECHEANCES",
+                          "categorie = 'TRANSPORT' AND annulee = 0 AND annee_id = " + std::to_string(next)),
+              4 * 10);
 }
 
 }  // namespace

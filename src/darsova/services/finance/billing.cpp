@@ -71,6 +71,30 @@ QString transport_label(db::Session& s, const models::InscriptionTransport& it) 
     return QStringLiteral("Transport ") + db::get<models::GroupeTransport>(s, it.groupe_transport_id).code;
 }
 
+// A student whose transport ended and who takes it again in the same year (a change of trip type
+// amounts to that) rides on under the new registration: the live dues that ended registrations of
+// the year hold for the months from `first` to `last` pass to it. Each month stays billed once, a
+// payment stays on the due it paid, and the month is owed by the registration that runs, whatever
+// later becomes of the ended one's dues.
+void take_over_transport_dues(db::Session& s, const models::InscriptionTransport& it, const QDate& first,
+                              const QDate& last) {
+    // Most registrations follow none that ended: one look through the student's registrations.
+    if (!s.scalar<long long>("SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" WHERE eleve_id = ? AND +annee_id = ? "
+                             "AND statut <> 'ACTIVE' LIMIT 1",
+                             it.eleve_id, it.annee_id))
+        return;
+    // "+": searched through the student's few dues, never through the year's or the months'.
+    for (auto& due : db::select<Echeance>(
+             s,
+             "WHERE eleve_id = ? AND +annee_id = ? AND +categorie = 'TRANSPORT' AND annulee = 0 AND +mois "
+             ">= ? AND +mois <= ? AND EXISTS (SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" i WHERE i.id = "
+             "inscription_transport_id AND i.statut <> 'ACTIVE')",
+             it.eleve_id, it.annee_id, common::month_key(first), common::month_key(last))) {
+        due.inscription_transport_id = it.id;
+        db::update_columns(s, due, {"inscription_transport_id"});
+    }
+}
+
 }  // namespace
 
 Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) {
@@ -158,6 +182,7 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     const auto year = db::get<AnneeScolaire>(s, it.annee_id);
     const auto group = db::get<models::GroupeTransport>(s, it.groupe_transport_id);
     const auto [first, last] = period(year, it.date_debut, it.date_fin);
+    take_over_transport_dues(s, it, first, last);
     DueLinks links;
     links.inscription_transport_id = it.id;
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,

@@ -7,7 +7,6 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/clock.h"
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/text.h"
 #include "darsova/services/common.h"
@@ -172,32 +171,26 @@ std::vector<Beneficiary> group_beneficiaries(db::Session& s, Id group_id, std::o
     return out;
 }
 
-std::vector<Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_id,
-                                         std::optional<QDate> start) {
+std::vector<Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_id) {
     std::vector<Eleve> candidates;
     for (auto& b : group_beneficiaries(s, group_id, annee_id))
         if (!b.inscription && !b.other_group) candidates.push_back(std::move(b.eleve));
     if (candidates.empty()) return candidates;
 
-    // The first day a registration made now would have, as enroll_transport sets it.
-    QDate first_day = start && start->isValid() ? *start : clock::today();
-    if (const auto year = db::find<models::AnneeScolaire>(s, annee_id))
-        first_day = std::max(first_day, year->date_debut);
+    // Left out: who left this year (a cancelled registration of it), and who is registered for a
+    // later year only, prepared for it. A pupil riding in an earlier year continues into this one.
     std::vector<Id> ids;
     for (const auto& e : candidates) ids.push_back(e.id);
     std::set<Id> left_out;
     s.each(
-        "SELECT i.eleve_id, i.statut, a.date_fin FROM \"INSCRIPTIONS_TRANSPORT\" i "
+        "SELECT i.eleve_id FROM \"INSCRIPTIONS_TRANSPORT\" i "
         "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
+        "JOIN \"ANNEES_SCOLAIRES\" mine ON mine.id = ?2 "
         "WHERE i.eleve_id IN (SELECT value FROM json_each(?1)) "
-        "AND (i.statut = 'ACTIVE' OR (i.statut = 'ANNULEE' AND i.annee_id = ?2))",
-        [&](const db::Statement& st) {
-            const QDate year_end = QDate::fromString(st.column_text(2).left(10), Qt::ISODate);
-            if (st.column_text(1) == QLatin1String(REGISTRATION_CANCELLED) || !year_end.isValid() ||
-                !registration_over(year_end, first_day))
-                left_out.insert(st.column_int64(0));
-        },
-        darsova::json_ids(ids), static_cast<long long>(annee_id));
+        "AND ((i.statut = 'ANNULEE' AND i.annee_id = ?2) OR (i.statut = 'ACTIVE' AND a.date_debut > "
+        "mine.date_debut))",
+        [&](const db::Statement& st) { left_out.insert(st.column_int64(0)); }, darsova::json_ids(ids),
+        static_cast<long long>(annee_id));
     std::erase_if(candidates, [&](const Eleve& e) { return left_out.count(e.id) > 0; });
     return candidates;
 }
@@ -208,7 +201,7 @@ int enroll_beneficiaries(db::Session& s, const Actor& actor, Id group_id, Id ann
     EnrollOptions options;
     options.start = start;
     int made = 0;
-    for (const auto& e : pending_beneficiaries(s, group_id, annee_id, start)) {
+    for (const auto& e : pending_beneficiaries(s, group_id, annee_id)) {
         enroll_transport(s, actor, e.id, annee_id, group_id, trip_type::ALLER_RETOUR, options);
         ++made;
     }

@@ -48,13 +48,12 @@ std::vector<Beneficiary> group_beneficiaries(db::Session& s, Id group_id,
                                              std::optional<Id> annee_id = std::nullopt);
 
 // The students the bulk registration of the group for the year takes, in its order: the group's
-// beneficiaries with neither a registration nor another group, less two kinds of student. One
-// whose registration of that year was cancelled has left (his beneficiary flag stays set): only a
-// registration of his own brings him back. One still riding under a registration of another year
-// that is not over (registration_over, from `start`) is registered once it is, not doubled now.
-// NotFound "GROUPES_TRANSPORT".
-std::vector<models::Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_id,
-                                                 std::optional<QDate> start = std::nullopt);
+// beneficiaries with neither a registration of the year nor another group, less two kinds of
+// student. One whose registration of that year was cancelled has left (his beneficiary flag stays
+// set): only a registration of his own brings him back. One registered for a later year only was
+// prepared for that year, not for the rest of this one. A pupil still riding under a registration
+// of an earlier year is a continuing pupil and is taken. NotFound "GROUPES_TRANSPORT".
+std::vector<models::Eleve> pending_beneficiaries(db::Session& s, Id group_id, Id annee_id);
 
 // Registers every pending beneficiary of the group (pending_beneficiaries), round trip, through
 // enroll_transport; the first refusal stops it and the caller's rollback undoes the whole batch.

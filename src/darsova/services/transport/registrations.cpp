@@ -75,25 +75,25 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         throw error("errors.transport_group_full", {{QStringLiteral("code"), group->code},
                                                     {QStringLiteral("max"), group->capacite_maximale}});
 
-    // The student's running registrations: one whose year is over (registration_over) is closed
-    // below; any other one, a registration of a year still under way included, holds the student
-    // until it ends or is cancelled: this one would double it.
+    // The student's running registrations. One of this year holds him for it: this one would
+    // double it. One of an earlier year that is over (registration_over) is closed below. Any other
+    // runs on to its own end: this year's while next year's is prepared in June.
     std::vector<InscriptionTransport> ended;
     std::optional<QString> running_code;
     s.each(
-        "SELECT i.id, a.date_fin, g.code FROM \"INSCRIPTIONS_TRANSPORT\" i "
+        "SELECT i.id, a.date_fin, g.code, i.annee_id FROM \"INSCRIPTIONS_TRANSPORT\" i "
         "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
         "JOIN \"GROUPES_TRANSPORT\" g ON g.id = i.groupe_transport_id "
         "WHERE i.eleve_id = ? AND i.statut = 'ACTIVE' ORDER BY i.id",
         [&](const db::Statement& st) {
             const QDate year_end = QDate::fromString(st.column_text(1).left(10), Qt::ISODate);
-            if (year_end.isValid() && registration_over(year_end, first_day)) {
+            if (st.column_int64(3) == annee_id) {
+                if (!running_code) running_code = st.column_text(2);
+            } else if (year_end.isValid() && registration_over(year_end, first_day)) {
                 InscriptionTransport it;
                 it.id = st.column_int64(0);
                 it.date_fin = year_end;
                 ended.push_back(it);
-            } else if (!running_code) {
-                running_code = st.column_text(2);
             }
         },
         eleve_id);

@@ -41,14 +41,15 @@ struct EnrollOptions {
 // NotFound "GROUPES_TRANSPORT"; "errors.transport_group_closed" (`code`);
 // "errors.student_no_district"; "errors.district_mismatch" (`code`); "errors.transport_group_full"
 // (`code`, `max`: counted in this year); "errors.transport_already_active" (`code`: a running
-// registration that is not over); "parametres.gerer" and "errors.reason_required" for an exception;
+// registration of the same year); "parametres.gerer" and "errors.reason_required" for an exception;
 // "finances.tarifs" for a custom fee; NotFound "POINTS_RAMASSAGE"; "errors.point_wrong_group";
 // "errors.invalid_amount"; "errors.transport_fee_negative" for a custom fee below zero;
 // "errors.transport_fee_missing" (`code`).
 // A registration of an earlier year still running after that year ended (registration_over) is
-// closed as "TERMINEE" on its year's last day (its passengers removed), so that it neither blocks
-// nor doubles this one. While its year is under way it keeps the student and his seats and blocks
-// an ordinary registration for the next year ("errors.transport_already_active").
+// closed as "TERMINEE" on its year's last day (its passengers removed), so that it does not double
+// this one. While its year is under way it keeps the student, his seats and his dues, and the
+// registration for the next year, taken beside it, starts and bills no earlier than that year's
+// first day.
 // Sets the student's beneficiary flag, writes the registration (flushed) and its dues, audited
 // "INSCRIPTION_TRANSPORT" on "ELEVES".
 models::InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
