@@ -384,6 +384,26 @@ TEST_F(TransportRegistrations, NextYearIsRegisteredWhileThisYearRuns) {
     EXPECT_EQ(count_where("ECHEANCES",
                           "categorie = 'TRANSPORT' AND annulee = 0 AND annee_id = " + std::to_string(next)),
               4 * 10);
+
+    // Either year's registration ends alone: the newcomer leaves this year at the end of May and
+    // keeps September; the late one's September is called off before it starts.
+    const auto registration_of = [&](Id annee, Id student) {
+        return read([&](db::Session& s) {
+            return *db::select_one<models::InscriptionTransport>(
+                s, "WHERE annee_id = ? AND eleve_id = ? AND statut = 'ACTIVE'", annee, student);
+        });
+    };
+    const auto leaving = registration_of(year_id, newcomer);
+    const auto kept = registration_of(next, newcomer);
+    write([&](db::Session& s) { ts::cancel_transport(s, actor, leaving.id, "fin", QDate(2025, 5, 31)); });
+    EXPECT_EQ(due_months(leaving.id).size(), 1u);  // May
+    EXPECT_EQ(due_months(kept.id).size(), 10u);
+    EXPECT_EQ(row<models::InscriptionTransport>(kept.id).statut, "ACTIVE");
+    const auto called_off = registration_of(next, late);
+    write([&](db::Session& s) { ts::cancel_transport(s, actor, called_off.id, "annulé"); });
+    EXPECT_TRUE(due_months(called_off.id).empty());
+    EXPECT_EQ(held_in(year_id, late), 0);
+    EXPECT_EQ(due_months(kept.id).size(), 10u);
 }
 
 }  // namespace
