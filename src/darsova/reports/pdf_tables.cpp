@@ -101,6 +101,34 @@ std::vector<double> data_table_widths_mm(const std::vector<double>& natural) {
     return out;
 }
 
+std::vector<double> portrait_widths_mm(const std::vector<double>& natural) {
+    const double page = portrait_width_mm();
+    const double total = std::accumulate(natural.begin(), natural.end(), 0.0);
+    if (total <= page) return data_table_widths_mm(natural);
+    // The common width `level` the widest columns come down to: the columns narrower than it keep
+    // their widths, the others share what these leave.
+    std::vector<double> sorted = natural;
+    std::sort(sorted.begin(), sorted.end());
+    double kept = 0;
+    double level = page / static_cast<double>(sorted.size());
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const double share = (page - kept) / static_cast<double>(sorted.size() - i);
+        if (sorted[i] > share) {
+            level = share;
+            break;
+        }
+        kept += sorted[i];
+    }
+    std::vector<double> out;
+    out.reserve(natural.size());
+    for (const double w : natural) out.push_back(std::min(w, level));
+    return out;
+}
+
+std::unique_ptr<Table> portrait_table(const QStringList& headers, const std::vector<Row>& rows) {
+    return data_table_mm(headers, rows, portrait_widths_mm(natural_widths(headers, rows)));
+}
+
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows) {
     return data_table_mm(headers, rows, data_table_widths_mm(natural_widths(headers, rows)));
 }

@@ -32,6 +32,12 @@ std::vector<double> fit_widths(std::vector<double> widths, double max_mm);
 // stretched to the portrait width, kept, or shrunk to the landscape width.
 std::vector<double> data_table_widths_mm(const std::vector<double>& natural);
 
+// The final widths of a table that stands on a portrait page whatever its texts (a sheet about
+// one person): the natural widths stretched to the portrait width when narrower; when wider, the
+// widest columns give way first, down to one common width, so that codes, dates and amounts stay
+// on one line and only the long texts wrap.
+std::vector<double> portrait_widths_mm(const std::vector<double>& natural);
+
 // Header row (bold white on dark blue, repeated on every page) over the rows (white and pale in
 // turn); every value through cell_text(). A row holds one value per header.
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows);
@@ -40,6 +46,8 @@ std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<
 std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
                                      const std::vector<double>& widths_mm,
                                      const std::optional<ParagraphStyle>& body = std::nullopt);
+// The data table with portrait_widths_mm: it never turns its document to landscape.
+std::unique_ptr<Table> portrait_table(const QStringList& headers, const std::vector<Row>& rows);
 // Label (bold) and value per line; no header.
 std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::Value>>& pairs);
 

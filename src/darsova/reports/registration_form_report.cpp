@@ -76,7 +76,7 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
                                l.responsable_financier ? tr("common.yes") : QString()});
     }
     if (parent_rows.empty()) parent_rows.push_back(placeholder_row(4));
-    story.push_back(pdf_base::data_table(
+    story.push_back(pdf_base::portrait_table(
         i18n::tr_all({"parents.name", "parents.relation", "parents.phone", "parents.financial"}),
         parent_rows));
 
@@ -104,7 +104,7 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
         total = total + (g.tarif_mensuel - g.reduction_mensuelle);
     }
     if (group_rows.empty()) group_rows.push_back(placeholder_row(5));
-    story.push_back(pdf_base::data_table(
+    story.push_back(pdf_base::portrait_table(
         i18n::tr_all({"groups.subject", "groups.name", "common.start", "groups.fee", "wizard.reduction"}),
         group_rows));
 
@@ -123,11 +123,11 @@ QString registration_form_pdf(db::Session& s, std::int64_t eleve_id, std::option
         pdf_base::esc(tr("reports.registration_commitment")), pdf_base::styles().small));
     story.push_back(vspace(10));
     const QString box = QStringLiteral("\n\n\n");
-    story.push_back(
-        pdf_base::data_table(i18n::tr_all({"reports.parent_signature", "reports.signature"}), {{box, box}}));
+    story.push_back(pdf_base::portrait_table(i18n::tr_all({"reports.parent_signature", "reports.signature"}),
+                                             {{box, box}}));
 
     write_document(s, actor, path,
-                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story), false); },
                    {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), e->id,
                     Json{{"document", "formulaire_inscription"}}});
     return path;

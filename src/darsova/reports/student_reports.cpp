@@ -103,24 +103,25 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
     story.push_back(pdf_base::kv_table(identity));
 
     story.push_back(heading("students.tab_parents"));
-    story.push_back(pdf_base::data_table({tr("parents.name"), tr("parents.relation"), tr("parents.phone")},
-                                         parent_rows(s, e.id)));
+    story.push_back(pdf_base::portrait_table(
+        {tr("parents.name"), tr("parents.relation"), tr("parents.phone")}, parent_rows(s, e.id)));
 
     story.push_back(heading("students.tab_groups"));
-    story.push_back(pdf_base::data_table(
+    story.push_back(pdf_base::portrait_table(
         {tr("groups.name"), tr("groups.subject"), tr("common.start"), tr("groups.fee"), tr("common.status")},
         group_rows(s, e.id)));
 
     const auto bal = services::finance::balance(s, {e.id});
     story.push_back(std::make_unique<pdf_base::Spacer>(0, 6));  // points
-    story.push_back(pdf_base::data_table(
+    story.push_back(pdf_base::portrait_table(
         {tr("finance.bal_billed"), tr("finance.bal_paid"), tr("finance.bal_rest"), tr("finance.bal_late")},
         {{pdf_base::pdf_amount(bal.total_net), pdf_base::pdf_amount(bal.total_paid),
           pdf_base::pdf_amount(bal.outstanding()), pdf_base::pdf_amount(bal.total_late)}}));
 
     // The file is put at `path` only once its record is committed.
     write_document(
-        s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+        s, actor, path,
+        [&](const QString& temporary) { pdf_base::build(temporary, std::move(story), false); },
         {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), e.id, Json{{"document", "fiche"}}});
     return path;
 }
