@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,6 +51,24 @@ std::optional<Id> id_of(const QComboBox* combo) {
     return data.toLongLong();
 }
 
+// The way a remark reads: from its first letter, as the user wrote it ("19 min" stays "19 min" in
+// the Arabic roll call, where the list's own direction would show "min 19"); a remark of figures
+// and signs alone follows the list.
+Qt::LayoutDirection remark_direction(const QString& text, Qt::LayoutDirection list) {
+    for (const QChar c : text) {
+        switch (c.direction()) {
+            case QChar::DirL:
+                return Qt::LeftToRight;
+            case QChar::DirR:
+            case QChar::DirAL:
+                return Qt::RightToLeft;
+            default:
+                break;
+        }
+    }
+    return list;
+}
+
 // The remark field of the cell being edited. Each change reaches the cell at once, so that a save
 // sends what is typed even while the field is still open; Enter goes back to the list, on the next
 // student's absent cell.
@@ -61,6 +80,10 @@ class RemarkDelegate : public QStyledItemDelegate {
                           const QModelIndex& index) const override {
         auto* field = new QLineEdit(parent);
         field->setObjectName(QStringLiteral("attendance_remark"));
+        const Qt::LayoutDirection list = table_->layoutDirection();
+        connect(field, &QLineEdit::textChanged, field, [field, list](const QString& text) {
+            field->setLayoutDirection(remark_direction(text, list));
+        });
         // The view hands out a const delegate; the field's changes are still this delegate's to send.
         auto* self = const_cast<RemarkDelegate*>(this);
         connect(field, &QLineEdit::textEdited, self, [self, field] { emit self->commitData(field); });
@@ -80,6 +103,15 @@ class RemarkDelegate : public QStyledItemDelegate {
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        // The cell keeps its side of the column; only the order of the remark's words follows it.
+        const Qt::Alignment side = QStyle::visualAlignment(option->direction, option->displayAlignment);
+        option->direction = remark_direction(option->text, option->direction);
+        option->displayAlignment = side | Qt::AlignAbsolute;
     }
 
   private:
@@ -110,8 +142,12 @@ StudentAbsencesTab::StudentAbsencesTab(components::AppContext& context, QWidget*
     group->completer()->setFilterMode(Qt::MatchContains);
     group->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     // The group's signal is connected before the navigator exists, whose date field calls load_sessions too.
-    connect(group, &QComboBox::currentIndexChanged, this,
-            [this] { components::guarded(this, [this] { load_sessions(); }); });
+    connect(group, &QComboBox::currentIndexChanged, this, [this] {
+        // A name longer than the field shows its beginning and is cut at its end, in Arabic too
+        // (the field's cursor, left at the end, would show the end and cut the beginning).
+        group->lineEdit()->setCursorPosition(0);
+        components::guarded(this, [this] { load_sessions(); });
+    });
     auto [nav, date_field] =
         day_nav(filters, [this](const QDate&) { components::guarded(this, [this] { load_sessions(); }); });
     day = date_field;
@@ -196,6 +232,7 @@ void StudentAbsencesTab::refresh() {
     });
     components::fill_combo(group, items.value_or(std::vector<components::ComboItem>{}),
                            i18n::tr("attendance.choose_group"));
+    group->lineEdit()->setCursorPosition(0);
     size_to_entries(group, GROUP_WIDTH);
     // The field stops at a width that keeps the filters on one line; its list opens as wide as the
     // longest name.
@@ -251,8 +288,8 @@ void StudentAbsencesTab::load_sheet() {
 
     lines = sheet->lines;
     const bool cancelled = sheet->statut == status::ANNULEE;
-    // The line begins with the group's Latin name: a leading right-to-left mark keeps it an Arabic sentence
-    // in Arabic.
+    // One fact a line, so that no line wraps a Latin name into Arabic words. The first begins with
+    // the group's Latin name: a leading right-to-left mark keeps it on the Arabic side in Arabic.
     const QString start = i18n::is_rtl() ? QString(QChar(0x200F)) : QString();
     header->setText(start + (cancelled
                                  ? i18n::tr("attendance.session_cancelled")
