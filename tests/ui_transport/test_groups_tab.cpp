@@ -131,6 +131,39 @@ TEST_F(GroupsTabTest, SearchLineShowsMarkupAsTypedAndSelectsTheGroup) {
     EXPECT_TRUE(tab.find_result->isHidden());
 }
 
+// The student found is the one chosen in his group's list, whether he rides in it or only lives
+// in its district, even when another group was chosen before the search.
+TEST_F(GroupsTabTest, SearchChoosesTheStudentFoundInHisGroupsList) {
+    ScriptedPrompts prompts;
+    const Id other = transport_group(district_a);
+    const Id group = transport_group(district_b);
+    const Id waiting = pupil(district_b, QStringLiteral("Zineb"), true, QStringLiteral("Alami"));
+    const auto first =
+        enroll(pupil(district_b, QStringLiteral("Omar"), true, QStringLiteral("Bennani")), group);
+    const auto rider =
+        enroll(pupil(district_b, QStringLiteral("Salma"), true, QStringLiteral("Chraibi")), group);
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+    struct Case {
+        const char* typed;
+        QVariant row;
+    };
+    const std::vector<Case> cases = {{"Salma", QVariant::fromValue<qlonglong>(rider.id)},
+                                     {"Zineb", GroupsTab::student_key(waiting)},
+                                     {"Omar", QVariant::fromValue<qlonglong>(first.id)}};
+    for (const Case& c : cases) {
+        tab.table->select_id(other);
+        tab.find->setText(QString::fromLatin1(c.typed));
+        tab.btn_find->click();
+        EXPECT_EQ(tab.table->selected_id().toLongLong(), group) << c.typed;
+        EXPECT_EQ(tab.students->selected_id(), c.row) << c.typed;
+        EXPECT_TRUE(tab.students->view->selectionModel()->isRowSelected(
+            tab.students->view->currentIndex().row(), QModelIndex()))
+            << c.typed;
+    }
+}
+
 TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     ScriptedPrompts prompts;
     const Id group = transport_group(district_a);

@@ -134,6 +134,7 @@ std::vector<FoundStudent> find_students(db::Session& s, const Actor& actor, cons
         FoundStudent r;
         r.eleve = f.eleve;
         r.enrolled = f.inscription.has_value();
+        if (f.inscription) r.registration_id = f.inscription->id;
         if (f.group) {
             const auto& g = *f.group;
             r.group_id = g.id;

@@ -72,11 +72,12 @@ AssignForm assign_form(db::Session& s, Id group_id);
 // what the search line tells of his group, read in batches.
 struct FoundStudent {
     models::Eleve eleve;
-    std::optional<Id> group_id;     // his registration's group, else his district's
-    QString group;                  // group_label
-    std::optional<QString> driver;  // the group's driver's full name
-    std::optional<QString> plate;   // the group's vehicle's registration number
-    bool enrolled = false;          // holds a running registration
+    std::optional<Id> group_id;         // his registration's group, else his district's
+    QString group;                      // group_label
+    std::optional<QString> driver;      // the group's driver's full name
+    std::optional<QString> plate;       // the group's vehicle's registration number
+    bool enrolled = false;              // holds a running registration
+    std::optional<Id> registration_id;  // that registration's
 };
 std::vector<FoundStudent> find_students(db::Session& s, const Actor& actor, const QString& text, int limit,
                                         std::optional<Id> annee_id);

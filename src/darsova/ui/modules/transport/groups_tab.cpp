@@ -23,10 +23,15 @@ using components::named;
 namespace ts = services::transport;
 namespace reads = services::transport::reads;
 
-// A line of the search result, and the group it names, if any.
+// The students found that the search's line names, at the most.
+constexpr qsizetype FOUND_LINES = 3;
+
+// A line of the search result, the group it names, if any, and the student's row in that
+// group's list.
 struct FoundLine {
     QString text;
     std::optional<std::int64_t> group_id;
+    QVariant row_id;
 };
 
 }  // namespace
@@ -50,7 +55,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
         new components::DataTable(i18n::tr_all({"transport.group", "students.district", "transport.driver",
                                                 "transport.vehicle", "groups.capacity", "groups.enrolled",
                                                 "groups.available", "groups.fee", "common.status"}),
-                                  groups_pane),
+                                  groups_pane, false),
         "transport_groups_table");
     groups_layout->addWidget(table, 1);
     splitter->addWidget(groups_pane);
@@ -87,9 +92,11 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
               "transport_students_table");
     pane_layout->addWidget(students, 1);
     splitter->addWidget(pane);
-    // The groups (one a district) and the students of the one chosen share the height.
+    // The groups, one a district and found by the search below, take a few rows with no filter
+    // line of their own; the students of the one chosen, thirty and more, the rest of the height.
     splitter->setStretchFactor(0, 1);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(1, 2);
+    splitter->setSizes({250, 550});
     layout->addWidget(splitter, 1);
 
     const auto button = [this](const char* key, const char* name, bool enabled, bool primary = false) {
@@ -219,7 +226,7 @@ void GroupsTab::find_student() {
                 const QString name = r.eleve.nom_complet();
                 if (!r.group_id) {
                     out.push_back(
-                        {i18n::tr("transport.find_no_group", {{QStringLiteral("name"), name}}), {}});
+                        {i18n::tr("transport.find_no_group", {{QStringLiteral("name"), name}}), {}, {}});
                     continue;
                 }
                 const QString state =
@@ -232,7 +239,9 @@ void GroupsTab::find_student() {
                           {QStringLiteral("driver"), r.driver ? *r.driver : i18n::tr("transport.no_driver")},
                           {QStringLiteral("vehicle"), r.plate ? *r.plate : i18n::tr("transport.no_vehicle")},
                           {QStringLiteral("state"), state}}),
-                     r.group_id});
+                     r.group_id,
+                     r.registration_id ? QVariant::fromValue<qlonglong>(*r.registration_id)
+                                       : student_key(r.eleve.id)});
             }
             return out;
         },
@@ -240,13 +249,23 @@ void GroupsTab::find_student() {
     if (!lines) return;
     // A line opening on a Latin name would otherwise be laid out left to right in Arabic.
     const QString lead = isRightToLeft() ? QStringLiteral("\u200F") : QString();
+    // The first few found, one line each: the line keeps the students' list in sight below it.
     QStringList texts;
-    for (const auto& l : *lines) texts << lead + l.text;
+    for (const auto& l : *lines) {
+        if (texts.size() == FOUND_LINES) {
+            texts << lead + QStringLiteral("\u2026");
+            break;
+        }
+        texts << lead + l.text;
+    }
     find_result->setText(texts.isEmpty() ? i18n::tr("transport.find_none") : texts.join(QLatin1Char('\n')));
     find_result->show();
     for (const auto& l : *lines)
         if (l.group_id) {
             table->select_id(*l.group_id);
+            // Selecting the group read its students: the one found is chosen among them, in sight,
+            // ready for the enrolment buttons.
+            students->select_id(l.row_id);
             break;
         }
 }
