@@ -1,77 +1,48 @@
-// The real main window on a 1366x768 laptop screen, maximised (the screen less a title bar), under
-// the program's theme, in French and in Arabic: in every page and every tab of the navigation no
-// page scrolls sideways, no list's columns run past its width, every action button is wholly in
-// sight, and every navigation entry is in sight with the one chosen scrolled into view.
+// The real main window on a laptop's screen (1366x768, and 1280x720 in ctest's second run),
+// maximised (the screen less a title bar), under the program's theme, in French and in Arabic: in
+// every page and every tab of the navigation no page scrolls sideways, no list's columns run past
+// its width, every action button is wholly in sight, and every navigation entry is in sight with
+// the one chosen scrolled into view.
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QScreen>
 #include <QStackedWidget>
-#include <memory>
 
-#include "darsova/ui/components/background_task.h"
-#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/scripted_prompts.h"
-#include "darsova/ui/language.h"
 #include "darsova/ui/main_window.h"
-#include "darsova/ui/theme.h"
+#include "darsova/ui/modules/transport/groups_tab.h"
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
-#include "small_centre.h"
-#include "support/actors.h"
 #include "support/screens/screen_app.h"
-#include "support/screens/screen_events.h"
-#include "support/test_database.h"
-#include "window_support.h"
+#include "window_fixture.h"
 
 namespace darsova::testing::window_ui {
 namespace {
 
 using ui::components::ScriptedPrompts;
 
-class WindowFitTest : public DatabaseTest, public ::testing::WithParamInterface<const char*> {
-  protected:
-    void SetUp() override {
-        DatabaseTest::SetUp();
-        admin = write(
-            [](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("direction")); });
-        build_small_centre(admin);
-        ui::theme::apply_theme(*qApp);
-        ui::apply_language(*qApp, QString::fromLatin1(GetParam()));
-    }
-    void TearDown() override {
-        ui::apply_language(*qApp, QStringLiteral("fr"));
-        qApp->setStyleSheet(QString());
-        DatabaseTest::TearDown();
-    }
-    services::Actor admin;
-};
+using WindowFitTest = WindowTest;
+
+// The rows of the transport group's students in sight at once, at the least: on the 1366x768
+// screen, and on the 48 pixels lower one.
+constexpr int kPassengersInSight = 6;
+constexpr int kPassengersInSightLow = 5;
 
 TEST_P(WindowFitTest, EveryPageAndTabFitsTheLaptopScreen) {
-    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), kLaptop);
+    const QSize screen = screen_size();
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), screen);
     ScriptedPrompts prompts;
-    auto w = std::make_unique<ui::MainWindow>(ui::components::AppContext{admin, std::nullopt});
-    // Maximised: the whole screen less the window manager's title bar.
-    w->setGeometry(
-        QRect(QPoint(0, ui::components::TITLE_BAR), kLaptop - QSize(0, ui::components::TITLE_BAR)));
-    w->show();
-    settle();
+    const auto w = open_window();
     QStringList faults;
     int views = 0;
     ui::walk_window(
-        *w,
-        [] {
-            settle();
-            ui::components::wait_for_background();
-            settle();
-        },
+        *w, [] { settle_all(); },
         [&](const ui::WindowView& view) {
             ++views;
             ui::pick_first_rows(w->stack->currentWidget());
-            settle();
-            ui::components::wait_for_background();
-            settle();
+            settle_all();
             for (const QString& misfit : ui::misfits(*w))
                 faults << view.file_name + QStringLiteral(": ") + misfit;
             // The entry of the page on show is in sight.
@@ -82,6 +53,28 @@ TEST_P(WindowFitTest, EveryPageAndTabFitsTheLaptopScreen) {
     EXPECT_GE(views, 40);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(prompts.calls().empty());
+}
+
+// The students a transport group serves, thirty and more, are listed in sight several at a time
+// under the groups, the search's line shown above them.
+TEST_P(WindowFitTest, TransportPassengersInSight) {
+    ScriptedPrompts prompts;
+    const auto w = open_window();
+    w->go_to(QStringLiteral("transport"));
+    settle_all();
+    auto* tab = w->stack->currentWidget()->findChild<ui::transport::GroupsTab*>();
+    ASSERT_TRUE(tab);
+    tab->table->select_id(tab->table->model->id(0));
+    settle_all();
+    ASSERT_GT(tab->students->proxy->rowCount(), 0);
+    tab->find->setText(tab->students->proxy->index(0, 1).data().toString());
+    tab->btn_find->click();
+    settle_all();
+    ASSERT_FALSE(tab->find_result->isHidden());
+    const int rows = tab->students->view->viewport()->height() /
+                     tab->students->view->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(rows, screen_size().height() >= kLaptop.height() ? kPassengersInSight : kPassengersInSightLow)
+        << rows << " rows in sight";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WindowFitTest, ::testing::Values("fr", "ar"));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QTemporaryFile>
 #include <memory>
 
@@ -13,6 +14,13 @@
 
 namespace darsova::testing::window_ui {
 
+QSize screen_size() {
+    const QStringList asked = qEnvironmentVariable("DARSOVA_TEST_SCREEN").split(QLatin1Char('x'));
+    if (asked.size() != 2) return kLaptop;
+    const QSize size(asked[0].toInt(), asked[1].toInt());
+    return size.isValid() && !size.isEmpty() ? size : kLaptop;
+}
+
 namespace {
 
 class LaptopScreen : public ::testing::Environment {
@@ -22,8 +30,8 @@ class LaptopScreen : public ::testing::Environment {
         if (!config_.open()) FAIL() << "cannot write the offscreen screen's configuration";
         config_.write(QStringLiteral(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": %1,
                       "height": %2, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                          .arg(kLaptop.width())
-                          .arg(kLaptop.height())
+                          .arg(screen_size().width())
+                          .arg(screen_size().height())
                           .toUtf8());
         config_.flush();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config_.fileName().toLocal8Bit());

@@ -42,6 +42,8 @@ namespace {
 const QString DASHBOARD = QStringLiteral("dashboard");
 const QString TRANSPORT = QStringLiteral("transport");
 constexpr int BACKUP_INTERVAL_MS = 3'600'000;
+// Usable heights below this (a 1280x720 screen) bring the navigation's entries closer.
+constexpr int SHORT_SCREEN = 740;
 constexpr int FIRST_BACKUP_DELAY_MS = 5'000;
 constexpr int BACKUP_DONE_MS = 10'000;
 constexpr int BACKUP_FAILED_MS = 30'000;
@@ -177,6 +179,9 @@ QWidget* MainWindow::build_sidebar() {
 
     nav = new QListWidget;
     nav->setObjectName(QStringLiteral("Nav"));
+    // On a screen 720 pixels high the entries come closer, so that all of them stay in sight.
+    if (components::zone_utile(this).height() < SHORT_SCREEN)
+        nav->setStyleSheet(QStringLiteral("QListWidget#Nav::item { padding: 3px 12px; margin: 0px 8px; }"));
     nav->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     nav->setIconSize(QSize(22, 22));
     for (const NavEntry& entry : NAV) {

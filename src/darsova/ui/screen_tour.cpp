@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -17,6 +19,7 @@
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
+#include <functional>
 
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
@@ -24,6 +27,7 @@
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/students/registration_wizard.h"
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 
@@ -82,6 +86,41 @@ class Tour : public QObject {
         index_ << file + QLatin1Char('\t') + what.join(QStringLiteral(" / "));
         if (auto* window = qobject_cast<MainWindow*>(&w))
             for (const QString& misfit : misfits(*window)) index_ << QStringLiteral("\t! ") + misfit;
+        else if (w.isWindow())
+            for (const QString& misfit : dialog_misfits(w)) index_ << QStringLiteral("\t! ") + misfit;
+    }
+
+    // The modal dialog `open` shows, pictured once drawn and then closed without its action.
+    void modal(MainWindow& w, const QString& name, const QString& what, const std::function<void()>& open) {
+        QTimer::singleShot(kPaintMs * 3, &w, [this, name, what] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog) return;
+            grab(*dialog, name, {what});
+            if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+        });
+        open();
+    }
+
+    // The registration wizard as a secretary goes through it: the first student, the first level
+    // that offers subjects, all of them ticked, each step pictured up to the groups.
+    void wizard(MainWindow& w) {
+        students::RegistrationWizard dialog(w.ctx, std::nullopt, &w);
+        dialog.show();
+        pause_for(kPaintMs);
+        pick_first_rows(&dialog);
+        dialog.btn_next->click();
+        for (int i = 0; i < dialog.level->count() && dialog.stack->currentIndex() == dialog.YearStep; ++i) {
+            dialog.level->setCurrentIndex(i);
+            dialog.btn_next->click();
+        }
+        if (dialog.stack->currentIndex() != dialog.SubjectsStep) return;
+        for (int r = 0; r < dialog.subjects->count(); ++r)
+            if (dialog.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
+                dialog.subjects->item(r)->setCheckState(Qt::Checked);
+        dialog.btn_next->click();
+        pause_for(kPaintMs);
+        grab(dialog, QStringLiteral("83-wizard-groups"),
+             {QStringLiteral("wizard"), QStringLiteral("groups")});
     }
 
     // A message box over the window, pictured once drawn and then closed.
@@ -155,6 +194,17 @@ class Tour : public QObject {
         person_file(w, "students", "students_open", QStringLiteral("80-student-file"));
         person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
         roll_call(w);
+        wizard(w);
+        components::QtPrompts qt;
+        modal(w, QStringLiteral("84-file-dialog"), QStringLiteral("file dialog"), [&] {
+            qt.open_file(&w, i18n::tr("settings.restore"),
+                         QDir(config::data_dir()).filePath(QStringLiteral("backups")),
+                         QStringLiteral("Darsova (*.zip)"));
+        });
+        modal(w, QStringLiteral("85-print-dialog"), QStringLiteral("print dialog"), [&] {
+            QPrinter printer(QPrinter::HighResolution);
+            qt.print_dialog(&w, printer);
+        });
         const QString long_path =
             QDir(config::data_dir()).filePath(QStringLiteral("exports/recus/2025/RC-2025-000123.pdf"));
         message(w, QStringLiteral("90-message-path"),

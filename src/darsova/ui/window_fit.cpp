@@ -2,9 +2,12 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
@@ -12,10 +15,13 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
+#include <QTreeView>
 #include <algorithm>
 #include <utility>
 
+#include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/main_window.h"
 
 namespace darsova::ui {
@@ -88,6 +94,44 @@ int button_rows(const components::FlowLayout& flow, QString& first) {
     return rows;
 }
 
+// What a title bar takes beside its title: the window's icon, its three buttons and the margins
+// (openbox's, the lightest window manager the centres run).
+constexpr int TITLE_BAR_PARTS = 96;
+
+QString plain_text(const QString& text) {
+    // A single & marks the next letter as the shortcut and is not drawn; && draws one.
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+bool arabic(QChar c) {
+    return c.unicode() >= 0x0600 && c.unicode() <= 0x06FF;
+}
+
+// A shortcut mark (a single &) between two letters of an Arabic word: drawn underlined, the letter
+// breaks the word's joining and the text runs wider than measured.
+bool mark_inside_arabic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&')) continue;
+        if (text[i + 1] == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        if (arabic(text[i + 1]) || (i > 0 && arabic(text[i - 1]))) return true;
+    }
+    return false;
+}
+
+QString column_title(const QAbstractItemView* view, int column) {
+    const QString title = view->model()->headerData(column, Qt::Horizontal).toString();
+    return title.isEmpty() ? QString::number(column + 1) : title.simplified();
+}
+
 }  // namespace
 
 bool wholly_in_sight(const QWidget* w) {
@@ -133,6 +177,102 @@ QStringList misfits(const MainWindow& w) {
         if (item->isHidden()) continue;
         if (!w.nav->viewport()->rect().contains(w.nav->visualItemRect(item)))
             out << QStringLiteral("navigation entry out of sight: %1").arg(item->text());
+    }
+    return out;
+}
+
+}  // namespace darsova::ui
+
+namespace darsova::ui {
+
+QStringList dialog_misfits(const QWidget& dialog) {
+    QStringList out;
+    const QRect area = components::zone_utile(&dialog);
+    const QSize caps = components::dialog_caps(area);
+    if (!area.contains(dialog.geometry()))
+        out << QStringLiteral("dialog past the screen: %1 on %2x%3")
+                   .arg(place(&dialog))
+                   .arg(area.width())
+                   .arg(area.height());
+    const bool may_grow = dialog.width() < caps.width();
+    QFont title_font = QApplication::font();
+    title_font.setBold(true);
+    if (QFontMetrics(title_font).horizontalAdvance(dialog.windowTitle()) + TITLE_BAR_PARTS > dialog.width())
+        out << QStringLiteral("title cut: \u00AB%1\u00BB in %2 px")
+                   .arg(dialog.windowTitle())
+                   .arg(dialog.width());
+    for (QScrollArea* scroll : dialog.findChildren<QScrollArea*>()) {
+        if (!scroll->isVisible() || part_of_another(scroll, &dialog)) continue;
+        if (scroll->horizontalScrollBar()->maximum() > 0)
+            out << QStringLiteral("scrolls sideways: %1 (%2 px more)")
+                       .arg(named(scroll->widget() ? scroll->widget() : scroll))
+                       .arg(scroll->horizontalScrollBar()->maximum());
+    }
+    for (QTableView* table : dialog.findChildren<QTableView*>()) {
+        if (!table->isVisible() || part_of_another(table, &dialog)) continue;
+        const QHeaderView* header = table->horizontalHeader();
+        const int beyond = header->length() - table->viewport()->width();
+        if (beyond > 0)
+            out << QStringLiteral("columns past the list's width: %1 (%2 px more)")
+                       .arg(named(table))
+                       .arg(beyond);
+        // A list of the program's own shares its width itself (column_share.h): words give way.
+        if (!may_grow || qobject_cast<const components::DataTable*>(table->parentWidget())) continue;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const int need = std::max(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
+                                      header->sectionSizeHint(c));
+            if (need > header->sectionSize(c) + 1)
+                out << QStringLiteral(
+                           "column \u00AB%1\u00BB of %2 cut (%3 px of %4) in a dialog %5 px wide of %6")
+                           .arg(column_title(table, c), named(table))
+                           .arg(header->sectionSize(c))
+                           .arg(need)
+                           .arg(dialog.width())
+                           .arg(caps.width());
+        }
+    }
+    for (QTreeView* tree : dialog.findChildren<QTreeView*>()) {
+        if (!tree->isVisible() || part_of_another(tree, &dialog) || !tree->model()) continue;
+        const QHeaderView* header = tree->header();
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            const int need = std::max(static_cast<const QAbstractItemView*>(tree)->sizeHintForColumn(c),
+                                      header->sectionSizeHint(c));
+            if (need > header->sectionSize(c) + 1)
+                out << QStringLiteral("column \u00AB%1\u00BB of %2 cut (%3 px of %4)")
+                           .arg(column_title(tree, c), named(tree))
+                           .arg(header->sectionSize(c))
+                           .arg(need);
+        }
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (!button->isVisible() || part_of_another(button, &dialog)) continue;
+        if (const QWidget* edge = cut_by(button))
+            out << QStringLiteral("button not wholly in sight: %1, cut by %2 (%3 in %4)")
+                       .arg(named(button), named(edge), place(button), place(edge));
+    }
+    for (QAbstractButton* button : dialog.findChildren<QAbstractButton*>())
+        if (button->isVisible() && mark_inside_arabic(button->text()))
+            out << QStringLiteral("shortcut mark inside an Arabic word: %1").arg(named(button));
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->isVisible() && label->buddy() && mark_inside_arabic(label->text()))
+            out << QStringLiteral("shortcut mark inside an Arabic word: \u00AB%1\u00BB").arg(label->text());
+        if (!label->isVisible() || label->wordWrap() || part_of_another(label, &dialog) ||
+            label->text().isEmpty())
+            continue;
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            continue;
+        const QString text = label->buddy() ? plain_text(label->text()) : label->text();
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n')))
+            widest = std::max(widest, label->fontMetrics().horizontalAdvance(line));
+        if (widest > label->contentsRect().width() + 1)
+            out << QStringLiteral("label cut: \u00AB%1\u00BB (%2 px of %3)")
+                       .arg(text.simplified())
+                       .arg(label->contentsRect().width())
+                       .arg(widest);
     }
     return out;
 }

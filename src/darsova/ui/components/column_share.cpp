@@ -19,6 +19,8 @@ namespace {
 constexpr int kSampledRows = 20;
 // A column of words never gives way below this width (nor below its title).
 constexpr int kLeastWords = 90;
+// And when even that leaves the list too wide for its width.
+constexpr int kLeastCut = 60;
 
 long long sum_of(const std::vector<int>& widths) {
     return std::accumulate(widths.begin(), widths.end(), 0LL);
@@ -170,6 +172,17 @@ void ColumnShare::share() {
     std::vector<QString> titles;
     if (sum_of(widths) > available) {
         widths = widths_within(natural, two_lines, available);
+        if (sum_of(widths) > available) {
+            // Still too wide (a dozen columns on a 1280-pixel screen): the columns of words give
+            // way further, down to their titles on two lines.
+            std::vector<int> fewest(n, 0);
+            for (std::size_t c = 0; c < n; ++c)
+                if (shown(c))
+                    fewest[c] = columns_[c].figures
+                                    ? two_lines[c]
+                                    : std::max(columns_[c].two_line, std::min(natural[c], kLeastCut));
+            widths = widths_within(natural, fewest, available);
+        }
         titles.resize(n);
         for (std::size_t c = 0; c < n; ++c)
             if (shown(c) && widths[c] < columns_[c].title)

@@ -12,6 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/message_box.h"
 #include "darsova/ui/components/path_fields.h"
+#include "darsova/ui/components/qt_dialog_fit.h"
 
 namespace darsova::ui::components {
 
@@ -34,6 +35,7 @@ std::optional<QString> file_dialog(QWidget* parent, const QString& title_text, c
     dialog.setFileMode(mode);
     if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
     keep_paths_left_to_right(dialog);
+    fit_file_dialog(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     return files.isEmpty() ? std::nullopt : chosen(files.first());
@@ -137,6 +139,7 @@ std::optional<FieldValues> QtPrompts::quick_form(QWidget* parent, const QString&
 
 bool QtPrompts::print_dialog(QWidget* parent, QPrinter& printer) {
     QPrintDialog dialog(&printer, parent);
+    fit_print_dialog(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -15,10 +15,18 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/widgets.h"
 
 namespace darsova::ui::components {
+
+namespace {
+
+// Usable widths below this (a 1280-pixel screen) narrow the form beside the list.
+constexpr int NARROW_SCREEN = 1300;
+
+}  // namespace
 
 RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Field> fields_,
                LoadRows load_rows_, LoadItem load_item_, Save save, bool can_edit,
@@ -60,9 +68,11 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
     for (QPushButton* extra : extra_buttons) card_layout->addWidget(extra);
     card_layout->addStretch(1);
 
-    // The list takes the room the form does not need, so that its columns are not cut.
-    card->setMinimumWidth(380);
-    card->setMaximumWidth(460);
+    // The list takes the room the form does not need, so that its columns are not cut; on a
+    // 1280-pixel screen the form keeps only what its labels and fields need.
+    const bool narrow = zone_utile(this).width() < NARROW_SCREEN;
+    card->setMinimumWidth(narrow ? 320 : 380);
+    card->setMaximumWidth(narrow ? 340 : 460);
     splitter->addWidget(card);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 0);

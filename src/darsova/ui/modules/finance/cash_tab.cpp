@@ -200,8 +200,10 @@ QWidget* CashTab::build_payment_card() {
     grid->addWidget(reference, 1, 3, 1, 2);
     grid->addWidget(total, 1, 5);
     grid->addWidget(caption("finance.remark"), 2, 0);
-    grid->addWidget(remark, 2, 1, 1, 4);
-    grid->addWidget(print_after, 2, 5);
+    grid->addWidget(remark, 2, 1, 1, 5);
+    // The long choice stands beside the button it governs, not in the button's column, which it
+    // would widen past a 1280-pixel screen.
+    grid->addWidget(print_after, 3, 1, 1, 4, Qt::AlignRight);
     grid->addWidget(btn_pay, 3, 5);
 
     connect(btn_auto, &QPushButton::clicked, this,

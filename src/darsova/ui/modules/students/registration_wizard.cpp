@@ -24,6 +24,7 @@
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/students/group_columns.h"
 #include "darsova/ui/modules/students/student_form.h"
 
 namespace darsova::ui::students {
@@ -51,16 +52,11 @@ QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const Q
 constexpr int STATUS_COLUMN = 7;
 
 // The groups of a subject shown whole across the step: the texts that may be long (name, teacher,
-// timetable, room, status) share the width the figures leave, cut at their end (the whole text is the
-// cell's tool tip), every row is as tall as its reduction field, and the table as tall as its rows
-// (the step scrolls, not the table). Nothing then needs sideways scrolling and no field spills over
-// the next row.
+// timetable, room, status) share the width the figures leave, cut at their end only when even the
+// widest dialog the screen takes cannot show them (the whole text is the cell's tool tip), every
+// row is as tall as its reduction field, and the table as tall as its rows (the step scrolls, not
+// the table). Nothing then needs sideways scrolling and no field spills over the next row.
 void fit_groups_table(QTableWidget* table) {
-    auto* header = table->horizontalHeader();
-    header->setStretchLastSection(false);
-    for (int c = 0; c < table->columnCount(); ++c)
-        header->setSectionResizeMode(
-            c, c < 4 || c == STATUS_COLUMN ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     table->setWordWrap(false);
     table->setTextElideMode(Qt::ElideRight);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -68,6 +64,7 @@ void fit_groups_table(QTableWidget* table) {
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    share_group_columns(table, {0, 1, 2, 3, STATUS_COLUMN});
 }
 
 }  // namespace
@@ -591,6 +588,7 @@ void RegistrationWizard::fill_groups() {
         groups_lay->addWidget(table);
     }
     groups_lay->addStretch(1);
+    widen_for_tables(this, groups_host);
 }
 
 void RegistrationWizard::group_selected(Id mid, QTableWidget* table) {

@@ -177,6 +177,17 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
 }
 
 void CircuitsTab::refresh() {
+    // The points' buttons stay side by side: their pane is never narrower than their row (on a
+    // 1280-pixel screen a third of the width would put them on two rows). Measured now, once the
+    // theme has sized them.
+    QWidget* bar = btn_add_point->parentWidget();
+    const QMargins m = bar->layout()->contentsMargins();
+    int row = m.left() + m.right();
+    for (QPushButton* b : {btn_add_point, btn_up, btn_down, btn_remove_point}) {
+        b->ensurePolished();
+        row += b->sizeHint().width() + 6;  // the bar's spacing
+    }
+    bar->parentWidget()->setMinimumWidth(row);
     const auto groups = components::query([](db::Session& s) { return reads::open_groups(s); });
     components::fill_combo(
         group, groups ? assessments::choice_items(*groups) : std::vector<components::ComboItem>{});

@@ -1,0 +1,112 @@
+#include "darsova/ui/modules/students/group_columns.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <numeric>
+
+#include "darsova/ui/components/column_share.h"
+#include "darsova/ui/components/screen_fit.h"
+
+namespace darsova::ui::students {
+
+namespace {
+
+// A column of words keeps at least this much of its text.
+constexpr int LEAST_WORDS = 60;
+
+// What each column needs to show its title and texts whole.
+std::vector<int> needs(const QTableView* table) {
+    const QHeaderView* header = table->horizontalHeader();
+    std::vector<int> out(static_cast<std::size_t>(header->count()), 0);
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            out[static_cast<std::size_t>(c)] =
+                std::max(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
+                         header->sectionSizeHint(c)) +
+                (table->showGrid() ? 1 : 0);
+    return out;
+}
+
+class GroupColumns : public QObject {
+  public:
+    GroupColumns(QTableView* table, std::vector<int> words) : QObject(table), table_(table), words_(words) {
+        table_->viewport()->installEventFilter(this);
+        for (int c = 0; c < table_->horizontalHeader()->count(); ++c)
+            table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
+        share();
+    }
+    bool eventFilter(QObject* obj, QEvent* event) override {
+        if (obj == table_->viewport() && event->type() == QEvent::Resize) share();
+        return false;
+    }
+
+  private:
+    bool is_words(int c) const { return std::find(words_.begin(), words_.end(), c) != words_.end(); }
+
+    void share() {
+        const int available = table_->viewport()->width();
+        if (available <= 0) return;
+        std::vector<int> natural = needs(table_);
+        std::vector<int> floors(natural.size());
+        for (std::size_t c = 0; c < natural.size(); ++c)
+            floors[c] = is_words(int(c)) ? std::min(natural[c], LEAST_WORDS) : natural[c];
+        std::vector<int> widths = components::widths_within(natural, floors, available);
+        const int total = std::accumulate(widths.begin(), widths.end(), 0);
+        if (total < available && !words_.empty()) {
+            // The room left goes to the columns of words, the last one taking the odd pixels.
+            const int each = (available - total) / int(words_.size());
+            for (const int c : words_) widths[std::size_t(c)] += each;
+            widths[std::size_t(words_.back())] += available - total - each * int(words_.size());
+        }
+        QHeaderView* header = table_->horizontalHeader();
+        for (int c = 0; c < header->count(); ++c)
+            if (!header->isSectionHidden(c) && header->sectionSize(c) != widths[std::size_t(c)])
+                header->resizeSection(c, widths[std::size_t(c)]);
+    }
+
+    QTableView* table_;
+    std::vector<int> words_;
+};
+
+}  // namespace
+
+void share_group_columns(QTableView* table, std::vector<int> words) {
+    table->horizontalHeader()->setStretchLastSection(false);
+    new GroupColumns(table, std::move(words));
+}
+
+void widen_for_tables(QWidget* dialog, QWidget* host) {
+    auto* scroll =
+        qobject_cast<QScrollArea*>(host->parentWidget() ? host->parentWidget()->parentWidget() : nullptr);
+    if (!scroll) return;
+    int widest = 0;
+    for (const QTableView* table : host->findChildren<QTableView*>()) {
+        const std::vector<int> columns = needs(table);
+        int width = std::accumulate(columns.begin(), columns.end(), 0) + 2 * table->frameWidth();
+        if (table->verticalHeader()->isVisible()) width += table->verticalHeader()->width();
+        widest = std::max(widest, width);
+    }
+    if (widest == 0) return;
+    const QMargins margins = host->layout() ? host->layout()->contentsMargins() : QMargins();
+    // The step may grow taller than the dialog: room for its scroll bar too.
+    const int bar = scroll->verticalScrollBar()->isVisible()
+                        ? 0
+                        : scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
+    const int around = dialog->width() - scroll->viewport()->width() + margins.left() + margins.right() + bar;
+    const QRect area = components::zone_utile(dialog);
+    const int wanted = std::min(widest + around, components::dialog_caps(area).width());
+    if (wanted <= dialog->width()) return;
+    QRect frame = dialog->geometry();
+    frame.setLeft(frame.left() - (wanted - dialog->width()) / 2);
+    frame.setWidth(wanted);
+    frame.moveTopLeft(components::position_within(area, frame));
+    dialog->setGeometry(frame);
+}
+
+}  // namespace darsova::ui::students

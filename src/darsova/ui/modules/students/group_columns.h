@@ -1,0 +1,21 @@
+#pragma once
+// The columns of the registration wizard's groups tables, kept within each table's width: every
+// column as wide as its title and texts when they fit, what is left going to the columns of words
+// (name, teacher, timetable, room, status); when they do not fit, the columns of words give way in
+// proportion and are cut at their end, the figures and the reduction field staying whole. Again
+// at each change of the table's width. The dialog asks for the width that shows them whole.
+#include <vector>
+
+class QTableView;
+class QWidget;
+
+namespace darsova::ui::students {
+
+// Shares the table's width from now on; `words` are the columns that may give way.
+void share_group_columns(QTableView* table, std::vector<int> words);
+
+// Widens `dialog` (never narrows it), within its screen's caps and staying on the screen, so that
+// the tables shown in `host`, a scroll area's content, have every column whole.
+void widen_for_tables(QWidget* dialog, QWidget* host);
+
+}  // namespace darsova::ui::students

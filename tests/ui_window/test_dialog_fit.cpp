@@ -1,0 +1,181 @@
+// The program's dialogs over the real main window, maximised on a laptop's screen (1366x768, and
+// 1280x720 in ctest's second run), in French and in Arabic, measured as they stand (window_fit.h,
+// dialog_misfits): every step of the registration wizard and the long confirmations. None is past
+// the screen, cut at a button, a label or its title, or cuts a column while it could grow.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+#include <functional>
+
+#include "darsova/i18n/translation.h"
+#include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/students/registration_wizard.h"
+#include "darsova/ui/window_fit.h"
+#include "darsova/ui/window_walk.h"
+#include "support/screens/screen_app.h"
+#include "window_fixture.h"
+
+namespace darsova::testing::window_ui {
+namespace {
+
+using ui::students::RegistrationWizard;
+
+class DialogFitTest : public WindowTest {
+  protected:
+    // Runs `act`, which opens modal dialogs one after another. Each, once drawn, is measured, then
+    // answered: a prompt for a text is given one and accepted, any other dialog is closed without
+    // its action (a question answered no). The misfits are named after the dialogs' titles.
+    QStringList answer_modals(const std::function<void()>& act, int& seen) {
+        QStringList faults;
+        QPointer<QWidget> last;
+        int waited = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == last) return;
+            // A file dialog is measured once its list of the folder is read (in the background).
+            auto* files = qobject_cast<QFileDialog*>(dialog);
+            if (const auto* list = files ? files->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr)
+                if (list->model()->rowCount(list->rootIndex()) == 0 && ++waited < 100) return;
+            last = dialog;
+            ++seen;
+            settle();
+            for (const QString& misfit : ui::dialog_misfits(*dialog))
+                faults << QStringLiteral("%1 (%2): %3").arg(dialog->windowTitle(), place(*dialog), misfit);
+            if (files || qobject_cast<QPrintDialog*>(dialog)) return dialog->reject();
+            for (QLineEdit* field : dialog->findChildren<QLineEdit*>())
+                if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+                    field->setText(QStringLiteral("Déménagement"));
+                    return dialog->accept();
+                }
+            for (QPlainTextEdit* field : dialog->findChildren<QPlainTextEdit*>())
+                if (field->isVisible() && field->isEnabled()) {
+                    field->setPlainText(QStringLiteral("Déménagement"));
+                    return dialog->accept();
+                }
+            for (QTextEdit* field : dialog->findChildren<QTextEdit*>())
+                if (field->isVisible() && field->isEnabled() && !field->isReadOnly()) {
+                    field->setPlainText(QStringLiteral("Déménagement"));
+                    return dialog->accept();
+                }
+            dialog->reject();
+        });
+        timer.start();
+        act();
+        timer.stop();
+        return faults;
+    }
+    static QString place(const QWidget& w) { return QStringLiteral("%1x%2").arg(w.width()).arg(w.height()); }
+};
+
+// Each step as the user comes to it: the first student, the level whose subjects are offered, every
+// subject ticked, their groups side by side.
+TEST_P(DialogFitTest, EveryStepOfTheRegistrationWizard) {
+    ui::components::ScriptedPrompts prompts;
+    const auto w = open_window();
+    RegistrationWizard wizard(w->ctx, std::nullopt, w.get());
+    wizard.show();
+    settle_all();
+    QStringList faults;
+    const auto measure = [&](const char* step) {
+        settle_all();
+        for (const QString& misfit : ui::dialog_misfits(wizard))
+            faults << QStringLiteral("%1 (%2): %3").arg(QString::fromLatin1(step), place(wizard), misfit);
+    };
+    measure("student");
+    ui::pick_first_rows(&wizard);
+    wizard.btn_next->click();
+    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::YearStep);
+    measure("year");
+    for (int i = 0; i < wizard.level->count() && wizard.stack->currentIndex() == RegistrationWizard::YearStep;
+         ++i) {
+        wizard.level->setCurrentIndex(i);
+        wizard.btn_next->click();
+    }
+    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    measure("subjects");
+    for (int r = 0; r < wizard.subjects->count(); ++r)
+        if (wizard.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
+            wizard.subjects->item(r)->setCheckState(Qt::Checked);
+    wizard.btn_next->click();
+    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    measure("groups");
+    // Each subject's first group, clicked as a user picks it.
+    for (QTableWidget* table : wizard.groups_host->findChildren<QTableWidget*>())
+        if (table->rowCount() > 0)
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                              table->visualRect(table->model()->index(0, 1)).center());
+    wizard.btn_next->click();
+    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::RecapStep)
+        << (prompts.calls().empty() ? std::string() : prompts.calls().back().text.toStdString());
+    measure("recap");
+    // Back on the groups: the groups chosen are the rows selected, in Arabic too.
+    wizard.btn_prev->click();
+    settle_all();
+    for (QTableWidget* table : wizard.groups_host->findChildren<QTableWidget*>())
+        EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1) << table->objectName().toStdString();
+    wizard.reject();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The long questions, as the program asks them.
+TEST_P(DialogFitTest, LongConfirmations) {
+    const auto w = open_window();
+    QStringList faults;
+    int seen = 0;
+    const QString questions[] = {
+        i18n::tr("settings.confirm_restore", {{QStringLiteral("date"), QStringLiteral("20/06/2025 09:07")}}),
+        i18n::tr("payroll.confirm_close", {{QStringLiteral("month"), QStringLiteral("Septembre 2025")}}),
+        i18n::tr("transport.confirm_unenroll")};
+    for (const QString& question : questions)
+        faults << answer_modals([&] { ui::components::confirm(w.get(), question); }, seen);
+    EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Qt's own dialogs as the program opens them: choosing a backup to restore among files named as
+// the program names them, and printing a receipt.
+TEST_P(DialogFitTest, QtFileAndPrintDialogs) {
+    const auto w = open_window();
+    QTemporaryDir folder;
+    for (const char* name :
+         {"darsova_auto_20250620_090010_531.zip", "darsova_manuel_20250620_090729_750.zip"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(2'000'000, 'x'));
+    }
+    ui::components::QtPrompts real;
+    QStringList faults;
+    int seen = 0;
+    faults << answer_modals(
+        [&] {
+            real.open_file(w.get(), i18n::tr("settings.restore"), folder.path(),
+                           QStringLiteral("Darsova (*.zip)"));
+        },
+        seen);
+    QPrinter printer(QPrinter::HighResolution);
+    faults << answer_modals([&] { real.print_dialog(w.get(), printer); }, seen);
+    EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DialogFitTest, ::testing::Values("fr", "ar"));
+
+}  // namespace
+}  // namespace darsova::testing::window_ui
