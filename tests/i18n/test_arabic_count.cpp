@@ -108,19 +108,13 @@ TEST(ArabicCount, UnknownNounIsRefusedBeforeTheCountIsRead) {
 
 TEST(ArabicCount, CountsThatAreNoWholeNumberAreRefused) {
     const Value bad[] = {
-        u("abc"),
-        u(""),
-        u("   "),
-        u("1.5"),
-        u("1 000"),
-        u("1,0"),
-        u("+"),
-        u("--1"),
-        u("99999999999999999999"),
-        Value(),
-        QDate(2024, 9, 5),
-        std::nan(""),
-        std::numeric_limits<double>::infinity(),
+        u("abc"),     u(""),
+        u("   "),     u("1.5"),
+        u("1 000"),   u("1\u00A0\u00A0000"),
+        u("1,0"),     u("+"),
+        u("--1"),     u("99999999999999999999"),
+        Value(),      QDate(2024, 9, 5),
+        std::nan(""), std::numeric_limits<double>::infinity(),
         1e30,
     };
     for (const auto& v : bad) {
@@ -141,6 +135,9 @@ TEST(ArabicCount, ExpandTable) {
         {"{n:student:f}", {{"n", 1}}, u("تلميذة واحدة")},
         {"{n:student:m}", {{"n", 2}}, u("تلميذان")},
         {"{n:student}", {{"n", "12"}}, num("12") + u(" تلميذاً")},
+        // A count grouped as the screens show it (no-break spaces) reads as its number.
+        {"{n:student}", {{"n", u("10\u00A0360")}}, num("10 360") + u(" تلميذاً")},
+        {"{n:student}", {{"n", u("1\u202F000\u00A0000")}}, num("1 000 000") + u(" تلميذ")},
         // Tokens that cannot be resolved stay exactly as written.
         {"{n:student:x}", {{"n", 3}}, u("{n:student:x}")},
         {"{n:student:mf}", {{"n", 3}}, u("{n:student:mf}")},

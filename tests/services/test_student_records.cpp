@@ -197,6 +197,21 @@ TEST_F(StudentRecordsTest, DistrictTypedByNameIsFoundOrCreated) {
     EXPECT_EQ(row<models::Eleve>(id).quartier_id, std::nullopt);
 }
 
+// The district lists follow the user's alphabet by the name shown: "Californie" before "CIL".
+TEST_F(StudentRecordsTest, DistrictsAreListedInTheAlphabetOfTheNameShown) {
+    district("CIL", "");
+    district("Californie", "");
+    district("Bourgogne", "");
+    district("anfa", "");
+    const auto names = [&] {
+        QStringList out;
+        for (const auto& c : read([](db::Session& s) { return services::students::reads::districts(s); }))
+            out << c.label;
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"anfa", "Bourgogne", "Californie", "CIL"}));
+}
+
 TEST_F(StudentRecordsTest, ADistrictCreatedByARefusedSaveIsRolledBack) {
     auto data = student("");
     data.quartier_nom = std::optional<QString>(QStringLiteral("Hay Nouveau"));

@@ -6,8 +6,14 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "darsova/database/base.h"
+#include "darsova/database/models/finance.h"
+#include "darsova/database/models/students.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/main_window.h"
@@ -15,6 +21,7 @@
 #include "darsova/ui/modules/dashboard/dashboard_page.h"
 #include "darsova/ui/modules/dashboard/kpi_card.h"
 #include "support/actors.h"
+#include "support/language_scope.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 #include "support/test_database.h"
@@ -137,6 +144,64 @@ TEST_F(DashboardScreen, RefreshShowsIndicatorsAlertsAndTransport) {
     EXPECT_EQ(page.cards.at("permits_expired")->value->text(), "0");
 }
 
+// A centre whose questions are unanswered keeps its transport and staff pages out of the
+// navigation: the dashboard says so and where to answer, until every question is answered.
+TEST_F(DashboardScreen, UnansweredCentreQuestionsAreSaidWithWhereToAnswerThem) {
+    exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'centre.transport' OR cle LIKE 'centre.has_%'");
+    DashboardPage page(ctx);
+    page.refresh();
+    ui::components::wait_for_background();
+    EXPECT_FALSE(page.questions->isHidden());
+    EXPECT_EQ(page.questions->text(), i18n::tr("dashboard.questions_unanswered"));
+    EXPECT_TRUE(page.questions->text().contains(i18n::tr("nav.settings")));
+
+    // Transport answered, the staff not yet: still said.
+    write([&](db::Session& s) { services::settings::save_transport_choice(s, ctx.actor, true); });
+    page.refresh();
+    ui::components::wait_for_background();
+    EXPECT_FALSE(page.questions->isHidden());
+
+    write([&](db::Session& s) { services::settings::save_staff_presence(s, ctx.actor, {}); });
+    page.refresh();
+    ui::components::wait_for_background();
+    EXPECT_TRUE(page.questions->isHidden());
+}
+
+// The alert lines group their counts as the cards do, in both languages.
+TEST_F(DashboardScreen, AlertCountsAreGroupedInBothLanguages) {
+    write([&](db::Session& s) {
+        models::Eleve e;
+        e.code = QStringLiteral("EL-000001");
+        e.nom = QStringLiteral("Alaoui");
+        e.prenom = QStringLiteral("Sara");
+        e.sexe = QStringLiteral("F");
+        db::insert(s, e);
+        for (int i = 0; i < 1200; ++i) {
+            models::Echeance d;
+            d.eleve_id = e.id;
+            d.annee_id = *ctx.year_id;
+            d.mois = QStringLiteral("2025-01");
+            d.categorie = QString::fromLatin1(due_category::SCOLARITE);
+            d.libelle = QStringLiteral("Mensualité");
+            d.montant_initial = d.montant_net = Decimal(10);
+            d.date_limite = QDate(2025, 1, 5);
+            db::insert(s, d);
+        }
+    });
+    for (const char* lang : {"fr", "ar"}) {
+        CatalogueLanguage language{QString::fromLatin1(lang)};
+        DashboardPage page(ctx);
+        page.refresh();
+        ui::components::wait_for_background();
+        const QStringList alerts = alert_texts(page);
+        ASSERT_FALSE(alerts.isEmpty()) << lang;
+        const QString shown = i18n::strip_bidi(alerts.join('|'));
+        EXPECT_TRUE(shown.contains("1" + QString(kNbsp) + "200") || shown.contains("1 200"))
+            << shown.toStdString();
+        EXPECT_FALSE(shown.contains("1200")) << shown.toStdString();
+    }
+}
+
 TEST_F(DashboardScreen, TheFiguresAreReadOffTheWindowsThreadAndASecondClickReadsAgainAfterThem) {
     DashboardPage page(ctx);
     page.refresh();
@@ -196,9 +261,16 @@ TEST_F(DashboardScreen, CardValuesAndTheDangerColour) {
         EXPECT_EQ(late.value->text(), QString::number(n));
         EXPECT_EQ(late.value->styleSheet(), danger ? QStringLiteral("color: #C0392B;") : QString());
     }
+    // Counts are grouped as amounts are, in both languages.
     KpiCard students("students_registered", "#2563A8");
     students.set_value(12000LL);
-    EXPECT_EQ(students.value->text(), "12000");
+    EXPECT_EQ(students.value->text(), "12" + QString(kNbsp) + "000");
+    {
+        CatalogueLanguage arabic(QStringLiteral("ar"));
+        students.set_value(12000LL);
+        EXPECT_EQ(students.value->text(), "12" + QString(kNbsp) + "000");
+    }
+    students.set_value(12000LL);
     students.set_value(5LL);
     EXPECT_TRUE(students.value->styleSheet().isEmpty());
 }

@@ -261,6 +261,16 @@ TEST_F(CashDeskTest, ButtonsFollowThePermissions) {
         EXPECT_EQ(tab.btn_cancel_due->isEnabled(), k.cancel);
         EXPECT_TRUE(tab.btn_auto->isEnabled());
         EXPECT_TRUE(tab.btn_pay->isVisibleTo(&tab));
+        // Why a button is greyed is said before the form is filled: over the form, and on each
+        // button the missing right disables.
+        EXPECT_EQ(tab.no_right->isVisibleTo(&tab), !k.collect);
+        EXPECT_EQ(tab.no_right->text(), tr("finance.no_collect_right"));
+        const std::pair<QPushButton*, bool> buttons[] = {{tab.btn_pay, k.collect},
+                                                         {tab.btn_select_all, k.collect},
+                                                         {tab.btn_reduction, k.reduce},
+                                                         {tab.btn_cancel_due, k.cancel}};
+        for (const auto& [b, allowed] : buttons)
+            EXPECT_EQ(b->toolTip(), allowed ? QString() : tr("common.no_right")) << b->text().toStdString();
     }
 }
 

@@ -106,6 +106,32 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
 }
 
+// The reason is asked under the receipt named in full (number, payer, amount), with buttons that
+// say which way they go; keeping the payment asks nothing more and changes nothing.
+TEST_F(PaymentsJournalTest, TheReasonQuestionNamesTheReceiptAndItsButtonsSayWhatTheyDo) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    tab.table->select_id(second);
+    prompts.answer_text(std::nullopt);  // "keep the payment"
+    tab.btn_cancel->click();
+    const auto asked = prompts.calls(PromptKind::Text);
+    ASSERT_EQ(asked.size(), 1u);
+    const QString receipt =
+        read([&](db::Session& s) { return db::get<models::Paiement>(s, second).numero_recu; });
+    EXPECT_EQ(asked[0].title, tr("finance.cancel_payment"));
+    EXPECT_EQ(asked[0].extra,
+              tr("finance.cancel_payment_subject", {{"receipt", receipt},
+                                                    {"payer", "Bennani Karim"},
+                                                    {"amount", ui::components::fmt_money(Decimal(70))},
+                                                    {"date", ui::components::fmt_date(QDate(2025, 1, 10))}}));
+    EXPECT_TRUE(asked[0].extra.contains("Bennani Karim") && asked[0].extra.contains(receipt));
+    EXPECT_EQ(asked[0].items, (QStringList{tr("finance.cancel_payment"), tr("finance.keep_payment")}));
+    EXPECT_NE(asked[0].items[1], tr("common.cancel")) << "\"cancel\" never means two things";
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);
+    EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
+}
+
 TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
     auto c = cashier();
     PaymentsTab tab(c);

@@ -369,6 +369,9 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     // An advance, charged in part to the month.
     prompts.answer_form(fill({{"amount", "300"}}, {}, {{"reason", "Loyer"}}));
     tab.button("payroll.advance")->click();
+    // The form names whose advance it is.
+    EXPECT_EQ(prompts.calls(PromptKind::QuickForm).back().title,
+              i18n::tr("payroll.advance_for", {{"name", QStringLiteral("Tazi Omar")}}));
     prompts.answer_form(fill({{"amount", "150"}}));
     tab.button("payroll.impute")->click();
     EXPECT_EQ(row_of(*tab.t_adv, read([&](db::Session& s) {
@@ -413,8 +416,11 @@ TEST_F(DriverTabTest, ADriversMonthGoesFromOpenToComputedSettledClosedAndReopene
     tab.button("payroll.close")->click();
     EXPECT_EQ(period_status(tazi), QStringLiteral("CLOTUREE"));
     EXPECT_EQ(row_of(*tab.table, tazi)[6], st("CLOTUREE"));
-    const QString question = i18n::tr("payroll.confirm_close", {{"month", QStringLiteral("2025-03")}});
+    // The person and the month in words, not only the key.
+    const QString question = i18n::tr("payroll.confirm_close", {{"month", i18n::tr("months.3") + " 2025"},
+                                                                {"name", QStringLiteral("Tazi Omar")}});
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), (QStringList{question, question}));
+    EXPECT_TRUE(question.contains(QStringLiteral("Tazi Omar")));
     tab.table->select_id(tazi);
     tab.button("payroll.compute")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),

@@ -76,7 +76,10 @@ TEST_F(TeacherTabTest, AMonthGoesFromOpenToComputedPaidClosedAndReopened) {
     EXPECT_EQ(period_status(prof), QStringLiteral("CLOTUREE"));
     EXPECT_EQ(row_of(tab, prof)[6], st("CLOTUREE"));
     EXPECT_EQ(audits("CLOTURE_PAIE"), 1);
-    const QString question = i18n::tr("payroll.confirm_close", {{"month", QStringLiteral("2025-03")}});
+    // The teacher as the table names them and the month in words.
+    const QString question = i18n::tr(
+        "payroll.confirm_close", {{"month", i18n::tr("months.3") + " 2025"}, {"name", row_of(tab, prof)[0]}});
+    EXPECT_FALSE(row_of(tab, prof)[0].isEmpty());
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), (QStringList{question, question}));
 
     // A closed month refuses a second closing and a computation; the refusal is shown once.

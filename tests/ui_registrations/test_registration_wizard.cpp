@@ -5,6 +5,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -20,6 +21,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
+#include "darsova/ui/modules/students/student_form.h"
 #include "registrations_support.h"
 #include "support/actors.h"
 #include "support/language_scope.h"
@@ -150,6 +152,41 @@ TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
     EXPECT_EQ(stored[1].reduction_mensuelle, Decimal(0));
 }
 
+// A centre larger than the list's first names: the student recorded from the wizard sorts after
+// them and is still the one chosen, shown selected, and carried to the next step.
+TEST_F(WizardTest, TheStudentRecordedFromTheWizardIsTheChosenOne) {
+    write([&](db::Session& s) {
+        for (int i = 0; i < 310; ++i) {
+            models::Eleve e;
+            e.code = QStringLiteral("EL-9%1").arg(i, 5, 10, QLatin1Char('0'));
+            e.nom = QStringLiteral("Alaoui");
+            e.prenom = QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+            e.sexe = QStringLiteral("M");
+            db::insert(s, e);
+        }
+    });
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx);
+    std::optional<Id> made;
+    when_modal([&](QWidget* dialog) {
+        auto* form = qobject_cast<ui::students::StudentForm*>(dialog);
+        ASSERT_TRUE(form);
+        form->nom->setText(QStringLiteral("Zniber"));
+        form->prenom->setText(QStringLiteral("Yasmine"));
+        form->save_button->click();
+        made = form->eleve_id;
+    });
+    w.findChild<QPushButton*>(QStringLiteral("wizard_new_student"))->click();
+    ASSERT_TRUE(made);
+    EXPECT_EQ(w.s_table->selected_id(), QVariant::fromValue<qlonglong>(*made));
+    w.btn_next->click();
+    EXPECT_TRUE(prompts.texts(PromptKind::Warn).isEmpty());
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(w.eleve_id, made);
+    EXPECT_TRUE(w.who->text().contains(QStringLiteral("Zniber"))) << w.who->text().toStdString();
+}
+
 TEST_F(WizardTest, AGroupFilledBeforeValidationStoresNothingAndReturnsToTheGroups) {
     const Id small = add_group(level_a, math, 1, "300");
     ScriptedPrompts prompts;
@@ -207,6 +244,41 @@ TEST_F(WizardTest, AChoiceOfAnotherLevelIsDroppedWhenTheGroupsAreRefilled) {
     w.btn_next->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("wizard.select_group_each")});
     EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+}
+
+// Where the subject is chosen, a subject no group can take is marked so, with the reason in its
+// tool tip; one whose group frees a place reads open again on the way back.
+TEST_F(WizardTest, ASubjectWithoutAPlaceIsMarkedWhereItIsChosen) {
+    const Id full = add_group(level_b, math, 1, "300");
+    const Id other = add_student("Bennani", "Ali");
+    enrol(other, level_b, {full});
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    RegistrationWizard w(ctx, sara);
+    w.start->set_date(QDate(2024, 9, 15));
+    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    w.btn_next->click();
+    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    const auto item_of = [&](Id subject) -> QListWidgetItem* {
+        for (int r = 0; r < w.subjects->count(); ++r)
+            if (w.subjects->item(r)->data(Qt::UserRole).toLongLong() == subject) return w.subjects->item(r);
+        return nullptr;
+    };
+    ASSERT_TRUE(item_of(math) && item_of(phys));
+    EXPECT_TRUE(item_of(math)->text().endsWith("(" + tr("wizard.subject_full") + ")"))
+        << item_of(math)->text().toStdString();
+    EXPECT_EQ(item_of(math)->toolTip(), tr("errors.all_groups_full"));
+    EXPECT_TRUE(item_of(phys)->text().endsWith("(" + tr("wizard.subject_no_group") + ")"));
+    EXPECT_EQ(item_of(phys)->toolTip(), tr("wizard.no_group"));
+
+    // The place frees up (the other student leaves): the subject reads as any other.
+    write([&](db::Session& s) {
+        s.exec("UPDATE INSCRIPTIONS_GROUPES SET statut = 'ANNULEE' WHERE eleve_id = ?", other);
+    });
+    w.btn_prev->click();
+    w.btn_next->click();
+    EXPECT_FALSE(item_of(math)->text().contains(tr("wizard.subject_full")));
+    EXPECT_TRUE(item_of(math)->toolTip().isEmpty());
 }
 
 TEST_F(WizardTest, OnlyTheChosenGroupsReductionIsSent) {

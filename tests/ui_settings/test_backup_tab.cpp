@@ -15,6 +15,7 @@
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/settings/backup_tab.h"
 #include "settings_support.h"
 #include "support/actors.h"
@@ -182,10 +183,12 @@ TEST_F(BackupTabTest, VerifyShowsTheResultWithTheManifestLine) {
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("backup.invalid_archive", {{"path", bad}})});
     const auto manifest = bs::verify_backup(good).manifest;
-    const QString line =
-        tr("settings.manifest_line", {{"date", QString::fromStdString(manifest["date"].get<std::string>())},
-                                      {"type", "MANUELLE"},
-                                      {"files", 0}});
+    // The stamp as the program writes dates and times, never the stored "2025-06-20T09:07:30".
+    const QString stamp = QString::fromStdString(manifest["date"].get<std::string>());
+    const QString shown = ui::components::fmt_datetime(QDateTime::fromString(stamp, Qt::ISODateWithMs));
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_FALSE(shown.contains('T'));
+    const QString line = tr("settings.manifest_line", {{"date", shown}, {"type", "MANUELLE"}, {"files", 0}});
     EXPECT_EQ(prompts.texts(PromptKind::Info),
               QStringList{tr("backup.verified", {{"path", good}}) + "\n" + line});
     EXPECT_EQ(prompts.calls(PromptKind::OpenFile)[0].extra, "Darsova (*.zip)");
@@ -214,6 +217,14 @@ TEST_F(BackupTabTest, RestoreAsksThenEndsWithANewSignIn) {
     tab->btn_restore->click();
     ui::components::wait_for_background();
     EXPECT_EQ(setting("centre.nom"), "Après");
+    // The backup's date and time as the rest of the program writes them.
+    const QString stamp = QString::fromStdString(bs::verify_backup(good).manifest["date"].get<std::string>());
+    EXPECT_EQ(
+        prompts.texts(PromptKind::Confirm),
+        QStringList{
+            tr("settings.confirm_restore",
+               {{"date", ui::components::fmt_datetime(QDateTime::fromString(stamp, Qt::ISODateWithMs))}})});
+    EXPECT_FALSE(prompts.texts(PromptKind::Confirm)[0].contains(stamp));
     EXPECT_EQ(restarts, 0);
 
     prompts.answer_file(good).answer_confirm(true);

@@ -12,6 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/form_state.h"
 #include "darsova/ui/components/scripted_prompts.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/students/guardian_box.h"
 #include "darsova/ui/modules/students/student_form.h"
 #include "students_support.h"
@@ -75,6 +76,30 @@ TEST_F(StudentFormTest, TransportBeneficiaryIsShownAndSavedAsStoredWhateverTheFe
         EXPECT_EQ(e.quartier_id, district);
         EXPECT_EQ(e.informations, QStringLiteral("edited"));
     }
+}
+
+// A student recorded while the centre had not answered its transport question has no district;
+// once the centre runs transport, the form offers it even to a non-beneficiary (a transport
+// enrolment needs it), required only for a beneficiary, and saves the district chosen.
+TEST_F(StudentFormTest, TheDistrictIsOfferedWheneverTheCentreRunsTransport) {
+    const auto district = add_district("Agdal");
+    const auto id = add_student("Early", "Bird");  // the question still unanswered
+    set_transport(true);
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentForm form(ctx, id);
+    EXPECT_FALSE(form.transport->currentData().toBool());
+    EXPECT_FALSE(form.quartier->isHidden());
+    EXPECT_EQ(form.quartier_label->text(), i18n::tr("students.transport_district"));
+    form.transport->setCurrentIndex(form.transport->findData(true));
+    EXPECT_EQ(form.quartier_label->text(),
+              ui::components::required_label(i18n::tr("students.transport_district")));
+    form.transport->setCurrentIndex(form.transport->findData(false));
+    form.quartier->setCurrentIndex(form.quartier->findData(QVariant::fromValue<qlonglong>(district)));
+    save(form);
+    ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join("|").toStdString();
+    EXPECT_EQ(student(id).quartier_id, district);
+    EXPECT_FALSE(student(id).beneficie_transport);
 }
 
 TEST_F(StudentFormTest, FailedReadLeavesSaveDisabled) {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -337,6 +338,40 @@ TEST_F(ToolkitBackgroundTask, ADocumentReachesItsPathOnlyOnceItsRecordCommitted)
     EXPECT_EQ(audits("IMPRESSION"), 1);
     EXPECT_EQ(prompts.texts(PromptKind::OpenUrl), QStringList{QUrl::fromLocalFile(target).toString()});
     EXPECT_EQ(staged_files(), staged_before);
+}
+
+// A desktop with no PDF viewer: the user is told where the file was written and offered its
+// folder; when even the folder does not open, where the folder is.
+TEST_F(ToolkitBackgroundTask, ADocumentNoProgramOpensSaysWhereItIsAndOffersItsFolder) {
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("bulletin.pdf"));
+    const QString folder = QFileInfo(target).absolutePath();
+    std::promise<void> release;
+    release.set_value();
+    std::atomic<bool> written{false};
+    prompts.answer_file(target).answer_open(false).answer_confirm(true).answer_open(true);
+    print_pdf(&parent, QStringLiteral("Bulletin"), QStringLiteral("bulletin"),
+              small_document(actor, release.get_future().share(), &written));
+    wait_for_background();
+    ASSERT_TRUE(QFile::exists(target));
+    EXPECT_EQ(prompts.texts(PromptKind::Confirm),
+              QStringList{darsova::i18n::tr("common.document_not_opened", {{"path", target}})});
+    EXPECT_EQ(prompts.texts(PromptKind::OpenUrl),
+              (QStringList{QUrl::fromLocalFile(target).toString(), QUrl::fromLocalFile(folder).toString()}));
+
+    // Neither the file nor its folder opens: where the folder is, said once.
+    prompts.reset();
+    QFile::remove(target);
+    std::promise<void> again;
+    again.set_value();
+    written = false;
+    prompts.answer_file(target).answer_open(false).answer_confirm(true).answer_open(false);
+    print_pdf(&parent, QStringLiteral("Bulletin"), QStringLiteral("bulletin"),
+              small_document(actor, again.get_future().share(), &written));
+    wait_for_background();
+    EXPECT_EQ(prompts.texts(PromptKind::Info),
+              QStringList{darsova::i18n::tr("common.folder_not_opened", {{"folder", folder}})});
+    EXPECT_EQ(prompts.unanswered(), 0);
 }
 
 TEST_F(ToolkitBackgroundTask, ACancelledOrUnrecordedDocumentLeavesNoFileAndNoRecord) {

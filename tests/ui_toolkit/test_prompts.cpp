@@ -93,6 +93,44 @@ TEST(ToolkitQtPrompts, MessageBoxesCarryTheApplicationNameAndTheirIcon) {
 
 // A long text, and a path with no space to break at, wrap inside a box that fits the screen: the
 // whole text is in sight, as it was written.
+// The reason for an undoing: the title bar's text and the subject whole, the reason typed given
+// back only by the button that goes on; the other keeps everything (nothing returned).
+TEST(ToolkitQtPrompts, TheReasonQuestionIsWideEnoughAndItsButtonsSayWhichWayTheyGo) {
+    QtPrompts real;
+    QWidget parent;
+    const ReasonRequest request{QStringLiteral("Annuler le paiement"),
+                                QStringLiteral("Reçu RC-2025-008963 du 20/06/2025 : 300,00 DH payés par Tazi "
+                                               "Yasmine / Tazi Karim. Ce paiement sera annulé."),
+                                i18n::tr("common.reason"), QStringLiteral("Annuler le paiement"),
+                                QStringLiteral("Garder le paiement")};
+    int width = 0, title_width = 0;
+    bool subject_whole = false;
+    when_modal([&](QWidget* dialog) {
+        settle();
+        auto* d = qobject_cast<ReasonDialog*>(dialog);
+        ASSERT_TRUE(d);
+        width = d->width();
+        title_width = d->fontMetrics().horizontalAdvance(d->windowTitle());
+        subject_whole = d->subject->height() >= d->subject->heightForWidth(d->subject->width());
+        EXPECT_EQ(d->accept_button->text(), request.accept);
+        EXPECT_EQ(d->keep_button->text(), request.keep);
+        d->field->setText(QStringLiteral("Chèque refusé"));
+        d->accept_button->click();
+    });
+    EXPECT_EQ(real.ask_reason(&parent, request), QStringLiteral("Chèque refusé"));
+    EXPECT_GE(width, 2 * title_width) << "the title bar has room for its text";
+    EXPECT_GE(width, 400);
+    EXPECT_TRUE(subject_whole);
+
+    when_modal([&](QWidget* dialog) {
+        auto* d = qobject_cast<ReasonDialog*>(dialog);
+        ASSERT_TRUE(d);
+        d->field->setText(QStringLiteral("typed, then kept"));
+        d->keep_button->click();
+    });
+    EXPECT_EQ(real.ask_reason(&parent, request), std::nullopt);
+}
+
 TEST(ToolkitQtPrompts, ALongMessageAndItsPathWrapInsideABoxThatFitsTheScreen) {
     const QString path = QStringLiteral(
         "/home/direction/.local/share/Darsova/exports/recus/2025-2026/septembre/RC-2025-000123-ALAOUI.pdf");

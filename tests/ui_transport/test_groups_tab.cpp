@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "darsova/database/base.h"
+#include "darsova/database/models/finance.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/services/common.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/transport/groups_tab.h"
@@ -101,6 +105,51 @@ TEST_F(GroupsTabTest, StudentsOfTheSelectedGroup) {
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ANNULEE"));
     EXPECT_EQ(shown(tab.students)[0][1], row<models::Eleve>(waiting).nom_complet());
+}
+
+// Unregistered on the day the registration started: the reason is asked under the pupil's and the
+// group's names, with buttons that say which way they go, and the question says that the month
+// already begun stays due, as it does.
+TEST_F(GroupsTabTest, UnregisteringTheDayItStartedSaysTheMonthsDueIsKept) {
+    ScriptedPrompts prompts;
+    const Id group = transport_group(district_a);
+    const Id rider = pupil(district_a, QStringLiteral("CHERKAOUI"), true);
+    ts::EnrollOptions o;
+    o.start = clock::today();
+    const auto reg = enroll(rider, group, o);
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.refresh();
+    tab.table->select_id(group);
+    tab.students->select_id(reg.id);
+    const QString name = row<models::Eleve>(rider).nom_complet();
+
+    prompts.answer_text(std::nullopt);  // kept
+    tab.btn_unenroll->click();
+    ASSERT_EQ(prompts.count(PromptKind::Text), 1);
+    const auto asked = prompts.calls(PromptKind::Text)[0];
+    EXPECT_TRUE(asked.extra.contains(name)) << asked.extra.toStdString();
+    EXPECT_EQ(asked.items,
+              (QStringList{i18n::tr("transport.unenroll"), i18n::tr("transport.keep_enrolment")}));
+    EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);
+    EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ACTIVE"));
+
+    prompts.answer_text(QStringLiteral("erreur de saisie")).answer_confirm(true);
+    tab.btn_unenroll->click();
+    ASSERT_EQ(prompts.count(PromptKind::Confirm), 1);
+    const QString question = prompts.texts(PromptKind::Confirm)[0];
+    EXPECT_TRUE(question.contains(name)) << question.toStdString();
+    const QString month = reports::finance_reports::month_text(services::common::month_key(clock::today()));
+    EXPECT_TRUE(question.contains(i18n::tr("transport.unenroll_dues_kept", {{"months", month}})))
+        << question.toStdString();
+    EXPECT_EQ(row<models::InscriptionTransport>(reg.id).statut, QStringLiteral("ANNULEE"));
+    // As said: this month's due stands, the later ones are cancelled.
+    const auto dues = read([&](db::Session& s) {
+        return db::select<models::Echeance>(s, "WHERE inscription_transport_id = ? ORDER BY mois", reg.id);
+    });
+    ASSERT_GE(dues.size(), 2u);
+    EXPECT_FALSE(dues[0].annulee);
+    EXPECT_TRUE(dues[1].annulee);
 }
 
 // A name holding markup reads as typed in the search line; the search selects the student's group.

@@ -26,7 +26,9 @@ const Noun& noun_or_throw(const QString& key) {
     throw std::invalid_argument("nombre entier attendu : " + shown.toStdString());
 }
 
-// A decimal whole number in text: optional sign, decimal digits of any script, blanks around.
+// A decimal whole number in text: optional sign, decimal digits of any script, blanks around, and
+// the thousands grouped as screens write them (a no-break or a narrow no-break space between two
+// digits; a plain space is not a count's).
 long long parse_count(const QString& raw) {
     const QString s = raw.trimmed();
     const QList<uint> cps = s.toUcs4();
@@ -39,6 +41,10 @@ long long parse_count(const QString& raw) {
     long long acc = 0;
     for (; i < cps.size(); ++i) {
         const char32_t c = cps[i];
+        const bool separator = c == 0x00A0 || c == 0x202F;
+        if (separator && i > 0 && i + 1 < cps.size() && QChar::isDigit(cps[i - 1]) &&
+            QChar::isDigit(cps[i + 1]))
+            continue;
         if (!QChar::isDigit(c)) not_a_count(raw);
         const int d = QChar::digitValue(c);
         if (acc < (lowest + d) / 10) not_a_count(raw);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,6 +26,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
@@ -132,6 +134,15 @@ class Tour : public QObject {
         components::QtPrompts().info(&w, text);
     }
 
+    // The reason asked before an undoing, pictured as it opens over the window.
+    void reason(MainWindow& w, const QString& name, const components::ReasonRequest& request) {
+        QTimer::singleShot(kPaintMs * 2, &w, [this, &w, name] {
+            grab(w, name, {QStringLiteral("reason")});
+            if (QWidget* box = QApplication::activeModalWidget()) box->close();
+        });
+        components::QtPrompts().ask_reason(&w, request);
+    }
+
     // A person's file opened from its list as a user opens it (the list's first row, its file
     // button), each of its tabs pictured, then closed.
     void person_file(MainWindow& w, const char* page, const char* button, const QString& name) {
@@ -211,7 +222,33 @@ class Tour : public QObject {
                 i18n::tr("receipt_preview.saved", {{QStringLiteral("path"), long_path}}));
         message(w, QStringLiteral("91-message-restore"),
                 i18n::tr("settings.confirm_restore",
-                         {{QStringLiteral("date"), QStringLiteral("2026-12-19T16:14:02.949")}}));
+                         {{QStringLiteral("date"),
+                           components::fmt_datetime(QDateTime::fromString(
+                               QStringLiteral("2026-12-19T16:14:02.949"), Qt::ISODateWithMs))}}));
+        // The undoings that ask a reason, with samples of what they name.
+        reason(w, QStringLiteral("92-reason-payment"),
+               {i18n::tr("finance.cancel_payment"),
+                i18n::tr("finance.cancel_payment_subject",
+                         {{QStringLiteral("receipt"), QStringLiteral("RC-2025-008963")},
+                          {QStringLiteral("payer"), QStringLiteral("Tazi Yasmine / Tazi Karim")},
+                          {QStringLiteral("amount"), components::fmt_money(Decimal(300))},
+                          {QStringLiteral("date"), components::fmt_date(QDate(2025, 6, 20))}}),
+                i18n::tr("common.reason"), i18n::tr("finance.cancel_payment"),
+                i18n::tr("finance.keep_payment")});
+        const i18n::Params pupil{{QStringLiteral("student"), QStringLiteral("Alaoui Adam")},
+                                 {QStringLiteral("group"), QStringLiteral("TR-03 \u2014 Bourgogne")}};
+        reason(w, QStringLiteral("93-reason-unenroll"),
+               {i18n::tr("transport.unenroll"), i18n::tr("transport.unenroll_subject", pupil),
+                i18n::tr("common.reason"), i18n::tr("transport.unenroll"),
+                i18n::tr("transport.keep_enrolment")});
+        message(w, QStringLiteral("94-confirm-unenroll"),
+                i18n::tr("transport.confirm_unenroll", pupil) + QLatin1Char('\n') +
+                    i18n::tr("transport.unenroll_dues_kept",
+                             {{QStringLiteral("months"), i18n::tr("months.6") + " 2025"}}));
+        message(
+            w, QStringLiteral("95-confirm-close"),
+            i18n::tr("payroll.confirm_close", {{QStringLiteral("name"), QStringLiteral("Amrani Kenza")},
+                                               {QStringLiteral("month"), i18n::tr("months.6") + " 2025"}}));
         QFile index(dir_.filePath(QStringLiteral("index.txt")));
         if (index.open(QIODevice::WriteOnly | QIODevice::Text)) {
             QTextStream out(&index);

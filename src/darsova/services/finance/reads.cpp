@@ -41,6 +41,17 @@ QString name_in(const std::unordered_map<Id, QString>& names, Id id) {
     return it == names.end() ? QString() : it->second;
 }
 
+// The student, the parent, or "student / parent".
+QString payer_text(const models::Paiement& p, const std::unordered_map<Id, QString>& students,
+                   const std::unordered_map<Id, QString>& parents) {
+    QString payer = p.eleve_id ? name_in(students, *p.eleve_id) : QString();
+    if (p.parent_id) {
+        const QString parent = name_in(parents, *p.parent_id);
+        payer = payer.isEmpty() ? parent : payer + QStringLiteral(" / ") + parent;
+    }
+    return payer;
+}
+
 }  // namespace
 
 std::vector<Choice> active_modes(db::Session& s) {
@@ -123,11 +134,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
         row.id = p.id;
         row.receipt = p.numero_recu;
         row.date = p.date_paiement;
-        row.payer = p.eleve_id ? name_in(student_names, *p.eleve_id) : QString();
-        if (p.parent_id) {
-            const QString parent = name_in(parent_names, *p.parent_id);
-            row.payer = row.payer.isEmpty() ? parent : row.payer + QStringLiteral(" / ") + parent;
-        }
+        row.payer = payer_text(p, student_names, parent_names);
         row.amount = Money::of(p.montant);
         if (const auto m = mode_labels.find(p.mode_paiement_id); m != mode_labels.end()) row.mode = m->second;
         row.reference = p.reference.value_or(QString());
@@ -144,6 +151,14 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
 models::Paiement payment(db::Session& s, Id payment_id) {
     return db::get<models::Paiement>(s, payment_id);
+}
+
+QString payment_payer(db::Session& s, const models::Paiement& p) {
+    std::vector<Id> students, parents;
+    if (p.eleve_id) students.push_back(*p.eleve_id);
+    if (p.parent_id) parents.push_back(*p.parent_id);
+    return payer_text(p, names_by_id<models::Eleve>(s, std::move(students)),
+                      names_by_id<models::Parent>(s, std::move(parents)));
 }
 
 QString receipt_number(db::Session& s, Id payment_id) {

@@ -81,6 +81,8 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
 // The payment; NotFound when it does not exist.
 models::Paiement payment(db::Session& s, Id payment_id);
+// Who paid it, as the journal names the payer.
+QString payment_payer(db::Session& s, const models::Paiement& p);
 // The payment's receipt number; NotFound when it does not exist.
 QString receipt_number(db::Session& s, Id payment_id);
 

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "darsova/database/base.h"
+#include "darsova/i18n/collation.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/structure.h"
 
@@ -83,7 +84,10 @@ models::Salle room(db::Session& s, Id id) {
 }
 
 std::vector<models::Quartier> districts(db::Session& s) {
-    return db::select<models::Quartier>(s, "ORDER BY nom_fr");
+    auto rows = db::select<models::Quartier>(s, "ORDER BY nom_fr");
+    // In the order of the user's alphabet, by the name shown.
+    i18n::sort_by_name(rows, [](const models::Quartier& q) { return i18n::label(q.nom_fr, q.nom_ar); });
+    return rows;
 }
 
 models::Quartier district(db::Session& s, Id id) {

@@ -91,10 +91,22 @@ std::vector<SubjectChoice> subject_choices(db::Session& s, Id eleve_id, Id annee
         if (a != annuals.end() && g != groups.end() && a->second.annee_id == annee_id)
             held.insert(g->second.matiere_id);
     }
+    // The groups step's own rule (SubjectAvailability::all_full), for every subject at once.
+    pedagogy::GroupFilter filter;
+    filter.annee_id = annee_id;
+    filter.niveau_id = niveau_id;
+    std::set<Id> taught, open;
+    for (const auto& g : pedagogy::list_groups(s, filter)) {
+        taught.insert(g.matiere_id);
+        if (pedagogy::capacity_info(s, g).selectable()) open.insert(g.matiere_id);
+    }
     std::vector<SubjectChoice> out;
-    for (const auto& ls : pedagogy::subjects_for_level(s, niveau_id))
-        out.push_back({ls.matiere.id, i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar),
-                       Money::of(ls.pairing.tarif_mensuel), held.contains(ls.matiere.id)});
+    for (const auto& ls : pedagogy::subjects_for_level(s, niveau_id)) {
+        const Id id = ls.matiere.id;
+        out.push_back({id, i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar),
+                       Money::of(ls.pairing.tarif_mensuel), held.contains(id),
+                       taught.contains(id) && !open.contains(id), !taught.contains(id)});
+    }
     return out;
 }
 

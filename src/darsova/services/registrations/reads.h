@@ -53,8 +53,13 @@ struct SubjectChoice {
     QString name;
     Money fee;          // the level's monthly fee for the subject
     bool held = false;  // the student already follows the subject this year
+    // The subject has groups this year at this level and none takes a registration (full or closed).
+    bool all_full = false;
+    // No group teaches the subject this year at this level.
+    bool no_group = false;
 };
-// The subjects taught at the level, with those the student already follows in the year.
+// The subjects taught at the level, with those the student already follows in the year, and
+// whether any of the year's groups at the level can take the student.
 std::vector<SubjectChoice> subject_choices(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id);
 
 struct WeeklySession {

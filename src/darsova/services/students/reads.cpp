@@ -7,6 +7,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/json.h"
+#include "darsova/i18n/collation.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/settings/settings.h"
@@ -38,6 +39,8 @@ std::vector<Choice> districts(db::Session& s, bool active_only) {
     for (const auto& q : db::select<models::Quartier>(
              s, active_only ? "WHERE actif = 1 ORDER BY nom_fr, id" : "ORDER BY nom_fr, id"))
         out.push_back({q.id, district_name(q)});
+    // In the order of the user's alphabet, by the name shown.
+    i18n::sort_by_name(out, [](const Choice& c) { return c.label; });
     return out;
 }
 

@@ -3,7 +3,10 @@
 #include <map>
 
 #include "darsova/database/base.h"
+#include "darsova/database/models/finance.h"
+#include "darsova/i18n/collation.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/common.h"
 #include "darsova/services/transport/beneficiaries.h"
 #include "darsova/services/transport/groups.h"
 
@@ -38,6 +41,7 @@ GroupForm group_form(db::Session& s, std::optional<Id> group_id) {
     if (group_id) out.group = group_or_throw(s, *group_id);
     for (const auto& q : db::select<Quartier>(s, "WHERE actif = 1 ORDER BY nom_fr, id"))
         out.districts.push_back({q.id, district_name(q)});
+    i18n::sort_by_name(out.districts, [](const Choice& c) { return c.label; });
     if (out.group) {
         const Id stored = out.group->quartier_id;
         bool offered = false;
@@ -53,6 +57,20 @@ BulkEnrolment bulk_enrolment(db::Session& s, Id group_id, Id annee_id) {
     out.group = transport::group_label(s, group_or_throw(s, group_id));
     for (const auto& e : transport::pending_beneficiaries(s, group_id, annee_id))
         out.students.push_back(e.nom_complet());
+    return out;
+}
+
+UnenrolPreview unenrol_preview(db::Session& s, Id inscription_id, const QDate& end) {
+    const auto it = db::find<models::InscriptionTransport>(s, inscription_id);
+    if (!it) transport::not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
+    UnenrolPreview out;
+    if (const auto e = db::find<models::Eleve>(s, it->eleve_id)) out.student = e->nom_complet();
+    out.group = transport::group_label(s, group_or_throw(s, it->groupe_transport_id));
+    // The rule of cancel_dues_after: a due whose month begins after the end is cancelled.
+    for (const auto& due : db::select<models::Echeance>(
+             s, "WHERE inscription_transport_id = ? AND annulee = 0 ORDER BY mois", inscription_id))
+        if (services::common::month_bounds(due.mois).first <= end && due.reste().sign() > 0)
+            out.kept_months.push_back(due.mois);
     return out;
 }
 

@@ -38,6 +38,17 @@ struct BulkEnrolment {
 };
 BulkEnrolment bulk_enrolment(db::Session& s, Id group_id, Id annee_id);
 
+// What unregistering names before it runs (cancel_transport with the end date `end`): the student,
+// the group (group_label), and the months (keys, in order) of the registration's unpaid dues that
+// stay due because their month has begun by `end`, the month the registration started in among
+// them when it is unregistered that same month. NotFound "INSCRIPTIONS_TRANSPORT".
+struct UnenrolPreview {
+    QString student;
+    QString group;
+    std::vector<QString> kept_months;
+};
+UnenrolPreview unenrol_preview(db::Session& s, Id inscription_id, const QDate& end);
+
 // One open group proposed to a student.
 struct Proposal {
     Id id = 0;

@@ -106,6 +106,12 @@ QVariant DataTable::selected_id() const {
     return proxy->data(index, ID_ROLE);
 }
 
+QString DataTable::selected_text(int column) const {
+    const QModelIndex index = view->currentIndex();
+    if (!index.isValid()) return {};
+    return i18n::strip_bidi(proxy->data(index.siblingAtColumn(column), Qt::DisplayRole).toString());
+}
+
 void DataTable::select_id(const QVariant& rid) {
     // The upper shown row among the records' rows.
     QModelIndex upper;

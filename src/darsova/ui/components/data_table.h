@@ -34,6 +34,8 @@ class DataTable : public QWidget {
     void set_texts(std::size_t rows, const TableModel::RowWriter& write);
     // The identifier of the current row; an invalid QVariant when there is none.
     QVariant selected_id() const;
+    // The current row's text in `column` as shown, without direction marks; empty without one.
+    QString selected_text(int column) const;
     // Makes the first shown row with this identifier current and selected, and scrolls to it.
     void select_id(const QVariant& rid);
     template <std::integral I>

@@ -102,7 +102,17 @@ void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
     if (!path) return;
     build_document(
         parent, caption, [write, path = *path](db::Session& s) { return write(s, path); }, session, {},
-        [](const QString& written) { prompts().open_url(QUrl::fromLocalFile(written)); });
+        [parent](const QString& written) { open_written(parent, written); });
+}
+
+void open_written(QWidget* parent, const QString& path) {
+    if (prompts().open_url(QUrl::fromLocalFile(path))) return;
+    // No program opened it (none for PDF on this desktop): the user would see nothing at all.
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!prompts().confirm(parent, i18n::tr("common.document_not_opened", {{QStringLiteral("path"), path}})))
+        return;
+    if (!prompts().open_url(QUrl::fromLocalFile(folder)))
+        prompts().info(parent, i18n::tr("common.folder_not_opened", {{QStringLiteral("folder"), folder}}));
 }
 
 void export_shown_rows(QWidget* parent, const services::Actor& actor, const DataTable& table,

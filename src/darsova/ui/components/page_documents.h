@@ -50,8 +50,12 @@ void build_document(QWidget* parent, const QString& caption, std::function<QStri
                     BuildSession session, const QString& success_key,
                     std::function<void(const QString&)> opened);
 
+// Opens a written document with the desktop; when no program opens it, says where it was
+// written and offers to open its folder (saying where the folder is when that fails too).
+void open_written(QWidget* parent, const QString& path);
+
 // Asks for a PDF path (caption, proposed name), builds it with write(session, path) (see
-// build_document) and opens the file written.
+// build_document) and opens the file written (open_written).
 void print_pdf(QWidget* parent, const QString& caption, const QString& proposed,
                const std::function<QString(db::Session&, const QString&)>& write,
                BuildSession session = BuildSession::Read);

@@ -43,7 +43,7 @@ PersonList::PersonList(AppContext& context, const ListFrame& frame, QWidget* par
 QPushButton* PersonList::add_action(const QString& text, const char* name, bool enabled,
                                     std::function<void()> run) {
     auto* b = named(new QPushButton(text), name);
-    b->setEnabled(enabled);
+    allow(b, enabled);  // under a right
     flow_->addWidget(b);
     on_click(b, std::move(run));
     return b;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <algorithm>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/message_box.h"
@@ -19,6 +20,9 @@ namespace darsova::ui::components {
 namespace {
 
 Prompts* g_installed = nullptr;
+
+// The least width of a text input: a sentence of reason fits without scrolling.
+constexpr int kLeastInputWidth = 420;
 
 std::optional<QString> chosen(const QString& path) {
     if (path.isEmpty()) return std::nullopt;
@@ -83,10 +87,17 @@ std::optional<QString> QtPrompts::choose_folder(QWidget* parent, const QString& 
 
 std::optional<QString> QtPrompts::get_text(QWidget* parent, const QString& title_text, const QString& label,
                                            const QString& text, QLineEdit::EchoMode echo) {
-    bool ok = false;
-    const QString value = QInputDialog::getText(parent, title_text, label, echo, text, &ok);
-    if (!ok) return std::nullopt;
-    return value;
+    QInputDialog dialog(parent);
+    dialog.setWindowTitle(title_text);
+    dialog.setLabelText(label);
+    dialog.setTextEchoMode(echo);
+    dialog.setTextValue(text);
+    // Qt's box takes the width of its label and cuts the title bar's text: wide enough for both.
+    dialog.ensurePolished();
+    dialog.setMinimumWidth(
+        std::max(kLeastInputWidth, dialog.fontMetrics().horizontalAdvance(title_text) + 160));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<int> QtPrompts::get_int(QWidget* parent, const QString& title_text, const QString& label,
@@ -128,6 +139,12 @@ std::optional<int> QtPrompts::choose_item(QWidget* parent, const QString& title_
     const int index = box ? box->currentIndex() : static_cast<int>(items.indexOf(dialog.textValue()));
     if (index < 0 || index >= items.size()) return std::nullopt;
     return index;
+}
+
+std::optional<QString> QtPrompts::ask_reason(QWidget* parent, const ReasonRequest& request) {
+    ReasonDialog dialog(parent, request);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.reason();
 }
 
 std::optional<FieldValues> QtPrompts::quick_form(QWidget* parent, const QString& title_text,

@@ -13,6 +13,7 @@
 
 #include "darsova/ui/components/field_values.h"
 #include "darsova/ui/components/quick_form.h"
+#include "darsova/ui/components/reason_dialog.h"
 
 class QPrinter;
 class QWidget;
@@ -54,6 +55,10 @@ class Prompts {
     virtual std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
                                            const QStringList& items, int current = 0) = 0;
 
+    // The reason for an undoing (reason_dialog.h), as typed, when the user chose to go on; nothing
+    // when the user kept everything as it was.
+    virtual std::optional<QString> ask_reason(QWidget* parent, const ReasonRequest& request) = 0;
+
     // The quick form (quick_form.h): its values when confirmed.
     virtual std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
                                                   const std::vector<FormRow>& fields,
@@ -88,6 +93,7 @@ class QtPrompts : public Prompts {
                                     const QStringList& items, int current, bool editable) override;
     std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
                                    const QStringList& items, int current) override;
+    std::optional<QString> ask_reason(QWidget* parent, const ReasonRequest& request) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
                                           const std::vector<FormRow>& fields,
                                           const QString& ok_text) override;

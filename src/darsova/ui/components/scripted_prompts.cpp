@@ -78,13 +78,14 @@ QStringList ScriptedPrompts::texts(PromptKind kind) const {
 
 int ScriptedPrompts::pending() const {
     return static_cast<int>(confirms_.size() + files_.size() + texts_.size() + ints_.size() +
-                            doubles_.size() + items_.size() + forms_.size() + prints_.size());
+                            doubles_.size() + items_.size() + forms_.size() + prints_.size() + opens_.size());
 }
 
 void ScriptedPrompts::reset() {
     calls_.clear();
     unanswered_ = 0;
     confirms_.clear();
+    opens_.clear();
     files_.clear();
     texts_.clear();
     ints_.clear();
@@ -160,6 +161,12 @@ std::optional<QString> ScriptedPrompts::get_text(QWidget* parent, const QString&
     return take(texts_);
 }
 
+std::optional<QString> ScriptedPrompts::ask_reason(QWidget* parent, const ReasonRequest& request) {
+    record(PromptKind::Text, parent, request.title, request.label, request.subject,
+           {request.accept, request.keep});
+    return take(texts_);
+}
+
 std::optional<int> ScriptedPrompts::get_int(QWidget* parent, const QString& title, const QString& label,
                                             int value, int minimum, int maximum, int) {
     record(PromptKind::Int, parent, title, label,
@@ -223,7 +230,15 @@ bool ScriptedPrompts::print_dialog(QWidget* parent, QPrinter& printer) {
 
 bool ScriptedPrompts::open_url(const QUrl& url) {
     record(PromptKind::OpenUrl, nullptr, {}, url.toString());
-    return true;
+    if (opens_.empty()) return true;
+    const bool opened = opens_.front();
+    opens_.pop_front();
+    return opened;
+}
+
+ScriptedPrompts& ScriptedPrompts::answer_open(bool opened) {
+    opens_.push_back(opened);
+    return *this;
 }
 
 }  // namespace darsova::ui::components

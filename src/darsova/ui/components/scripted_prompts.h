@@ -77,6 +77,9 @@ class ScriptedPrompts : public Prompts {
     // file does, so that a test can read what was printed.
     ScriptedPrompts& answer_print_to(const QString& pdf_path);
 
+    // Whether the next open_url finds a program to open with; without a queued answer it does.
+    ScriptedPrompts& answer_open(bool opened);
+
     const std::vector<PromptCall>& calls() const { return calls_; }
     std::vector<PromptCall> calls(PromptKind kind) const;
     int count(PromptKind kind) const;
@@ -108,6 +111,9 @@ class ScriptedPrompts : public Prompts {
     // Answered from the item queue: the position of the queued text among the items.
     std::optional<int> choose_item(QWidget* parent, const QString& title, const QString& label,
                                    const QStringList& items, int current) override;
+    // Answered from the text queue and recorded as a text input: the title, the field's label as
+    // text, the subject as extra, the two buttons' captions (go on, keep) as items.
+    std::optional<QString> ask_reason(QWidget* parent, const ReasonRequest& request) override;
     std::optional<FieldValues> quick_form(QWidget* parent, const QString& title,
                                           const std::vector<FormRow>& fields,
                                           const QString& ok_text) override;
@@ -125,6 +131,7 @@ class ScriptedPrompts : public Prompts {
     std::vector<PromptCall> calls_;
     int unanswered_ = 0;
     std::deque<bool> confirms_;
+    std::deque<bool> opens_;
     std::deque<std::optional<QString>> files_;
     std::deque<std::optional<QString>> texts_;
     std::deque<std::optional<int>> ints_;

@@ -43,6 +43,16 @@ QString fmt_money(const i18n::Value& v) {
     return services::currency::format_amount(v);
 }
 
+void allow(QWidget* w, bool allowed) {
+    w->setEnabled(allowed);
+    w->setProperty("missing_right", !allowed);
+    if (!allowed) w->setToolTip(i18n::tr("common.no_right"));
+}
+
+QString fmt_count(long long n) {
+    return services::currency::written_number(Decimal(n), 0, QChar(0x00A0));
+}
+
 QString fmt_money(const Money& amount) {
     return services::currency::format_amount(amount);
 }

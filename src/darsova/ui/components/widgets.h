@@ -53,12 +53,19 @@ i18n::Value phone_cell(const std::optional<QString>& phone);
 // The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
 QString fmt_money(const Money& amount);
+// A count as the screens show it in both languages: the thousands grouped by three with no-break
+// spaces, as amounts are ("10 360"); a count token of an Arabic text reads it back.
+QString fmt_count(long long n);
 // The widget with its object name set (tests and later pages find widgets by name).
 template <class W>
 W* named(W* w, const char* name) {
     w->setObjectName(QString::fromLatin1(name));
     return w;
 }
+
+// A button or field under a right: enabled exactly when the actor holds it, and otherwise saying
+// why in its tool tip (read before the user fills a form that ends on it), never hidden.
+void allow(QWidget* w, bool allowed);
 
 // The label of a required field: its text, a space and an asterisk (the mark is only shown; the
 // services do the checking).

@@ -49,7 +49,7 @@ AveragesTab::AveragesTab(components::AppContext& context, QWidget* parent) : QWi
     student->completer()->setFilterMode(Qt::MatchContains);
     student->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     btn_print = named(new QPushButton(i18n::tr("assessments.print_transcript"), this), "averages_print");
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
     row->addWidget(label);
     row->addWidget(student, 1);
     row->addWidget(btn_print);

@@ -121,7 +121,7 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     btn_new->setEnabled(manage);
     btn_edit->setEnabled(manage);
     btn_save->setEnabled(manage);
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     connect(group, &QComboBox::currentIndexChanged, this,
             [this] { guarded(this, [this] { load_evaluations(); }); });

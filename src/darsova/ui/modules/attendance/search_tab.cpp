@@ -191,7 +191,7 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* action_row = new components::FlowLayout(actions);
     action_row->setContentsMargins(0, 0, 0, 0);
     btn_export = named(new QPushButton(i18n::tr("common.export_excel"), actions), "search_export");
-    btn_export->setEnabled(ctx.actor.can(perm::DOCUMENTS_EXPORTER));
+    components::allow(btn_export, ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     action_row->addWidget(btn_export);
     connect(btn_export, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { export_rows(); }); });

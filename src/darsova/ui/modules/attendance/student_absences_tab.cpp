@@ -304,7 +304,7 @@ void StudentAbsencesTab::load_sheet() {
     btn_save->setEnabled(editable);
     btn_none->setEnabled(editable);
     // Any open roll call prints, read-only ones included.
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     {
         const QSignalBlocker blocker(table);

@@ -58,6 +58,12 @@ DashboardPage::DashboardPage(components::AppContext& ctx, QWidget* parent) : QWi
     body_lay->setContentsMargins(0, 8, 4, 8);
     body_lay->setSpacing(8);
 
+    questions = new QLabel(i18n::tr("dashboard.questions_unanswered"));
+    questions->setObjectName(QStringLiteral("Info"));
+    questions->setWordWrap(true);
+    questions->setTextFormat(Qt::PlainText);
+    questions->hide();
+    body_lay->addWidget(questions);
     alerts_box = new QVBoxLayout;
     body_lay->addLayout(alerts_box);
 
@@ -162,9 +168,13 @@ void DashboardPage::refresh() {
         this, {.label = i18n::tr("dashboard.reading"), .reload = true},
         [year, today] {
             return components::read_off_thread([&](db::Session& s) {
-                return Reading{
-                    ds::load_dashboard(s, year, today), settings::get(s, QStringLiteral("editeur.nom")),
-                    settings::get(s, QStringLiteral("editeur.telephone")), settings::transport_enabled(s)};
+                Reading r{ds::load_dashboard(s, year, today), settings::get(s, QStringLiteral("editeur.nom")),
+                          settings::get(s, QStringLiteral("editeur.telephone")),
+                          settings::transport_enabled(s)};
+                r.unanswered = !settings::transport_choice(s);
+                for (const auto& [category, answer] : settings::staff_presence(s))
+                    if (!answer) r.unanswered = true;
+                return r;
             });
         },
         [this](const Reading& read) { show_reading(read); });
@@ -175,6 +185,7 @@ void DashboardPage::show_reading(const Reading& read) {
     header->set_info(data.centre_name, data.year_label);
     editor_name->setText(read.publisher);
     editor_phone->setText(read.publisher_phone);
+    questions->setVisible(read.unanswered);
     if (transport_title) transport_title->setVisible(read.transport);
     for (KpiCard* card : transport_cards) card->setVisible(read.transport);
 
@@ -192,7 +203,11 @@ void DashboardPage::show_reading(const Reading& read) {
         delete item;
     }
     for (const auto& [key, params] : data.alerts) {
-        auto* line = new QLabel(i18n::tr(key, params));
+        // The counts grouped as the cards show them, in both languages.
+        i18n::Params shown = params;
+        for (auto& [name, value] : shown)
+            if (value.is_integer()) value = components::fmt_count(std::get<long long>(value.variant()));
+        auto* line = new QLabel(i18n::tr(key, shown));
         line->setObjectName(QStringLiteral("Alert"));
         line->setWordWrap(true);
         line->setTextFormat(Qt::PlainText);

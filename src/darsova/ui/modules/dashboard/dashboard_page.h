@@ -54,6 +54,8 @@ class DashboardPage : public QWidget, public Page {
     components::FinancePieCard* finance_pie = nullptr;
     QLabel* editor_name = nullptr;
     QLabel* editor_phone = nullptr;
+    // Says that the centre's questions are unanswered and where to answer them; hidden otherwise.
+    QLabel* questions = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -64,6 +66,9 @@ class DashboardPage : public QWidget, public Page {
         services::dashboard::DashboardData data;
         QString publisher, publisher_phone;
         bool transport = false;
+        // The centre's questions (transport, salaried staff) not all answered: the pages they
+        // open stay out of the navigation until they are.
+        bool unanswered = false;
     };
     void show_reading(const Reading& read);
 

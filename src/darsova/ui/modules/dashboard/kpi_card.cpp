@@ -5,6 +5,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/currency.h"
+#include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/dashboard/dashboard_sections.h"
 #include "darsova/ui/theme.h"
 
@@ -56,7 +57,11 @@ void KpiCard::set_value(const i18n::Value& v) {
                        QString::fromLatin1(theme::MUTED) + QStringLiteral("'>") +
                        services::currency::symbol().toHtmlEscaped() + QStringLiteral("</span>"));
     } else {
-        value->setText(v.is_none() ? QStringLiteral("0") : v.text());
+        // A count, grouped as amounts are in both languages.
+        if (v.is_integer())
+            value->setText(components::fmt_count(std::get<long long>(v.variant())));
+        else
+            value->setText(v.is_none() ? QStringLiteral("0") : v.text());
     }
     value->setStyleSheet(is_warn_kpi(key) && !is_zero(v)
                              ? QStringLiteral("color: ") + QString::fromLatin1(theme::DANGER) + u';'

@@ -324,7 +324,7 @@ void DocumentsPage::generate_excel() {
             return reports::excel::export_table(s, actor, rows.entity, path, sheet, rows.headers, rows.rows);
         },
         components::BuildSession::Read, {},
-        [](const QString& written) { components::prompts().open_url(QUrl::fromLocalFile(written)); });
+        [this](const QString& written) { components::open_written(this, written); });
 }
 
 }  // namespace darsova::ui::documents

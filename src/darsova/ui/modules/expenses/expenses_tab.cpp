@@ -105,7 +105,7 @@ ExpensesTab::ExpensesTab(components::AppContext& context, QWidget* parent) : QWi
     const auto button = [&](QPushButton* b, const char* name, const char* permission,
                             void (ExpensesTab::*slot)(), QLayout* into = nullptr) {
         named(b, name);
-        b->setEnabled(ctx.actor.can(QString::fromLatin1(permission)));
+        components::allow(b, ctx.actor.can(QString::fromLatin1(permission)));
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
         if (into)

@@ -68,7 +68,7 @@ OverviewTab::OverviewTab(components::AppContext& context, QWidget* parent) : QWi
     m1 = named(new QComboBox, "overview_from");
     m2 = named(new QComboBox, "overview_to");
     btn_print = named(new QPushButton(i18n::tr("overview.print")), "overview_print");
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
     connect(btn_print, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { print_report(); }); });
     top->addWidget(new QLabel(i18n::tr("finance.from")));

@@ -43,7 +43,7 @@ constexpr int kPayerLimit = 200;
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
-    b->setEnabled(enabled);
+    components::allow(b, enabled);  // under a right
     return b;
 }
 
@@ -84,6 +84,10 @@ const std::array<const char*, 11> CashTab::COLS = {"",
 
 CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
     auto* layout = new QVBoxLayout(this);
+    no_right = new QLabel(i18n::tr("finance.no_collect_right"));
+    no_right->setObjectName(QStringLiteral("Alert"));
+    layout->addWidget(no_right);
+    no_right->setHidden(ctx.actor.can(perm::FINANCES_ENCAISSER));
     layout->addWidget(build_payer_row());
 
     balance = new QLabel;
@@ -184,7 +188,7 @@ QWidget* CashTab::build_payment_card() {
     total = new QLabel;
     total->setObjectName(QStringLiteral("AmountBox"));  // the theme's large bold amount
     btn_pay = components::primary_button(i18n::tr("finance.collect"));
-    btn_pay->setEnabled(ctx.actor.can(perm::FINANCES_ENCAISSER));
+    components::allow(btn_pay, ctx.actor.can(perm::FINANCES_ENCAISSER));
     print_after = named(new QCheckBox(i18n::tr("finance.print_receipt_after")), "cash_print_after");
     print_after->setChecked(true);
 

@@ -73,6 +73,8 @@ class CashTab : public QWidget, public Page {
     QLineEdit* search = nullptr;
     QComboBox* payer = nullptr;
     QLabel* balance = nullptr;
+    // Shown, above the form, to an actor who may not collect: said before the form is filled.
+    QLabel* no_right = nullptr;
     QTableWidget* table = nullptr;
     QPushButton* btn_select_all = nullptr;
     QPushButton* btn_clear = nullptr;

@@ -75,7 +75,7 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     const auto button = [&](const char* key, const char* name, const char* permission,
                             void (PaymentsTab::*slot)()) {
         auto* b = named(new QPushButton(i18n::tr(key)), name);
-        b->setEnabled(ctx.actor.can(QString::fromLatin1(permission)));
+        components::allow(b, ctx.actor.can(QString::fromLatin1(permission)));
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
         row->addWidget(b);
@@ -128,11 +128,26 @@ void PaymentsTab::reprint() {
 void PaymentsTab::cancel() {
     const QVariant pid = table->selected_id();
     if (!pid.isValid()) return;
-    const auto payment = components::query(
-        [&](db::Session& s) { return services::finance::reads::payment(s, pid.toLongLong()); });
-    if (!payment) return;
-    const auto reason =
-        components::prompts().get_text(this, i18n::tr("finance.cancel_payment"), i18n::tr("common.reason"));
+    struct Read {
+        models::Paiement payment;
+        QString payer;
+    };
+    const auto got = components::query([&](db::Session& s) {
+        Read r{services::finance::reads::payment(s, pid.toLongLong()), {}};
+        r.payer = services::finance::reads::payment_payer(s, r.payment);
+        return r;
+    });
+    if (!got) return;
+    const models::Paiement* payment = &got->payment;
+    // The receipt is named in full, and the buttons say which way each goes.
+    const auto reason = components::prompts().ask_reason(
+        this,
+        {i18n::tr("finance.cancel_payment"),
+         i18n::tr("finance.cancel_payment_subject", {{"receipt", payment->numero_recu},
+                                                     {"payer", got->payer},
+                                                     {"amount", components::fmt_money(payment->montant)},
+                                                     {"date", components::fmt_date(payment->date_paiement)}}),
+         i18n::tr("common.reason"), i18n::tr("finance.cancel_payment"), i18n::tr("finance.keep_payment")});
     if (!reason) return;
     if (!components::confirm(this, i18n::tr("finance.confirm_cancel_payment",
                                             {{"receipt", payment->numero_recu},

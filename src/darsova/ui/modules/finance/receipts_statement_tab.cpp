@@ -44,7 +44,7 @@ ReceiptsTab::ReceiptsTab(components::AppContext& context, QWidget* parent) : QWi
     d1 = named(date_edit(QDate(today.year(), today.month(), 1)), "receipts_from");
     d2 = named(date_edit(today), "receipts_to");
     btn_print = named(new QPushButton(i18n::tr("finance.print_receipts")), "receipts_print");
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
     connect(btn_print, &QPushButton::clicked, this, [this] { components::guarded(this, [this] { pdf(); }); });
     row->addWidget(new QLabel(i18n::tr("finance.from")));
     row->addWidget(d1);

@@ -93,7 +93,7 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     auto* row = new components::FlowLayout(actions);
     const auto button = [&](const char* key, const char* name, bool enabled, std::function<void()> slot) {
         auto* b = named(new QPushButton(i18n::tr(key)), name);
-        b->setEnabled(enabled);
+        components::allow(b, enabled);  // under a right
         connect(b, &QPushButton::clicked, this, [this, slot] { components::guarded(this, slot); });
         row->addWidget(b);
         return b;

@@ -63,7 +63,7 @@ GroupsPage::GroupsPage(components::AppContext& ctx_, QWidget* parent) : QWidget(
     setObjectName(QStringLiteral("Page"));
     auto* layout = new QVBoxLayout(this);
     btn_new = components::primary_button(i18n::tr("groups.new"));
-    btn_new->setEnabled(ctx.actor.can(perm::GROUPES_GERER));
+    components::allow(btn_new, ctx.actor.can(perm::GROUPES_GERER));
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_group(); }); });
     layout->addWidget(components::page_header(i18n::tr("nav.groups"), {btn_new}));
@@ -142,7 +142,7 @@ QWidget* GroupsPage::build_actions() {
     auto add = [&](const char* key, const char* name, const char* permission, void (GroupsPage::*slot)()) {
         auto* b = new QPushButton(i18n::tr(key));
         b->setObjectName(QString::fromUtf8(name));
-        b->setEnabled(ctx.actor.can(QString::fromUtf8(permission)));
+        components::allow(b, ctx.actor.can(QString::fromUtf8(permission)));
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
         flow->addWidget(b);

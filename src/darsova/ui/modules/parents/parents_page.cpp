@@ -111,7 +111,7 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
 
     btn_edit = new QPushButton(i18n::tr("common.edit"));
     btn_edit->setObjectName(QStringLiteral("parents_edit"));
-    btn_edit->setEnabled(ctx.actor.can(perm::PARENTS_MODIFIER));
+    components::allow(btn_edit, ctx.actor.can(perm::PARENTS_MODIFIER));
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     flow->setContentsMargins(0, 0, 0, 0);

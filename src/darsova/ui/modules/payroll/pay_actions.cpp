@@ -2,6 +2,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/modules/payroll/pay_lists.h"
@@ -97,8 +98,11 @@ std::optional<std::vector<components::ComboItem>> modes(PayTab& tab) {
 void close_month(PayTab& tab, const std::function<void(db::Session&, Id)>& write) {
     const auto person = tab.selected();
     if (!person) return;
-    if (!components::confirm(&tab,
-                             i18n::tr("payroll.confirm_close", {{"month", tab.mois().value_or(QString())}})))
+    // The person and the month in words: closing freezes that one month of that one person.
+    const QString key = tab.mois().value_or(QString());
+    if (!components::confirm(
+            &tab, i18n::tr("payroll.confirm_close", {{"month", reports::finance_reports::month_text(key)},
+                                                     {"name", tab.selected_name()}})))
         return;
     if (components::run_service(&tab, [&](db::Session& s) { write(s, *person); })) tab.ctx.changed(&tab);
 }

@@ -136,7 +136,7 @@ QPushButton* PayTab::make_button(const QString& key, const QString& perm, std::f
     if (danger) b->setObjectName(QStringLiteral("Danger"));
     b->setProperty(KEY_PROPERTY, key);
     // Disabled, never hidden, without the permission; the services check it again.
-    b->setEnabled(ctx.actor.can(perm));
+    components::allow(b, ctx.actor.can(perm));
     connect(b, &QPushButton::clicked, this,
             [this, fn = std::move(fn)] { components::guarded(this, [&fn] { fn(); }); });
     return b;

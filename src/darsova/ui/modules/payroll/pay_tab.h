@@ -111,6 +111,8 @@ class PayTab : public QWidget, public Page {
     // The identifier of the current summary row; after telling the user to select a person when
     // there is none, nothing.
     std::optional<std::int64_t> selected();
+    // The person of the current summary row as its first column names them; empty without one.
+    QString selected_name() const { return table->selected_text(0); }
     // The chosen month key; nothing when the chooser is empty.
     std::optional<QString> mois() const;
     // The button made by bar_button or add_action with this caption key, or nullptr.

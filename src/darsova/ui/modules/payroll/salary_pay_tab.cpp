@@ -179,7 +179,8 @@ void SalaryPayTab::advance() {
     if (!person) return;
     const auto modes = pay_actions::modes(*this);
     if (!modes) return;
-    const auto v = components::ask(this, i18n::tr("payroll.advance"), pay_actions::advance_rows(*modes));
+    const auto v = components::ask(this, i18n::tr("payroll.advance_for", {{"name", selected_name()}}),
+                                   pay_actions::advance_rows(*modes));
     if (!v) return;
     const QString reason = v->value(str("reason")).toString();
     // The advance is the person's, not the month's: no month is looked up or opened.

@@ -340,7 +340,7 @@ void TeacherPayTab::advance() {
     if (!modes) return;
     auto rows = pay_actions::advance_rows(*modes);
     rows.emplace_back(str("impute"), i18n::tr("payroll.impute_this_month"), str("check"), true);
-    const auto v = components::ask(this, i18n::tr("payroll.advance"), rows);
+    const auto v = components::ask(this, i18n::tr("payroll.advance_for", {{"name", selected_name()}}), rows);
     if (!v) return;
     const QString reason = v->value(str("reason")).toString();
     const bool impute_now = v->value(str("impute")).toBool();

@@ -54,7 +54,7 @@ SubjectLevelsTab::SubjectLevelsTab(components::AppContext& ctx_, QWidget* parent
     layout->addWidget(table, 1);
 
     btn_save = components::primary_button(i18n::tr("common.save"));
-    btn_save->setEnabled(ctx.actor.can(perm::PEDAGOGIE_GERER));
+    components::allow(btn_save, ctx.actor.can(perm::PEDAGOGIE_GERER));
     layout->addWidget(btn_save, 0, Qt::AlignRight);
 
     connect(level, &QComboBox::currentIndexChanged, this,

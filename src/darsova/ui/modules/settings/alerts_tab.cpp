@@ -76,7 +76,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     col->addWidget(parents, 1);
     auto* actions = new QHBoxLayout;
     btn_export = named(new QPushButton(i18n::tr("common.export_excel"), content), "alerts_export");
-    btn_export->setEnabled(see_parents && ctx.actor.can(perm::DOCUMENTS_EXPORTER));
+    components::allow(btn_export, see_parents && ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     connect(btn_export, &QPushButton::clicked, this, [this] { guarded(this, [this] { export_parents(); }); });
     actions->addWidget(btn_export);
     btn_whatsapp = named(new QPushButton(i18n::tr("whatsapp.button"), content), "alerts_whatsapp");

@@ -45,6 +45,14 @@ QString manifest_text(const Json& manifest, const char* key) {
                                                    : QString();
 }
 
+// The manifest's time stamp as the program writes dates and times; a stamp it cannot read is
+// shown as it is stored.
+QString manifest_date(const Json& manifest) {
+    const QString stored = manifest_text(manifest, "date");
+    const QDateTime when = QDateTime::fromString(stored, Qt::ISODateWithMs);
+    return when.isValid() ? components::fmt_datetime(when) : stored;
+}
+
 // The restore, outside every session of the screen (it replaces the engine). The safety
 // archive's path, or nothing once the failure has been said.
 std::optional<QString> run_restore(BackupTab* tab, const QString& path) {
@@ -111,7 +119,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     bar->addWidget(btn_verify);
     btn_restore = new QPushButton(i18n::tr("settings.restore"));
     btn_restore->setObjectName(QStringLiteral("Danger"));  // the theme's name wins over backup_restore
-    btn_restore->setEnabled(ctx.actor.can(perm::SAUVEGARDES_RESTAURER));
+    components::allow(btn_restore, ctx.actor.can(perm::SAUVEGARDES_RESTAURER));
     connect(btn_restore, &QPushButton::clicked, this, [this] { guarded(this, [this] { restore(); }); });
     bar->addWidget(btn_restore);
     btn_open = named(new QPushButton(i18n::tr("settings.open_folder")), "backup_open_folder");
@@ -204,7 +212,7 @@ void BackupTab::show_verification(const QString& path, const bs::Verification& r
             files != result.manifest.end() && files->is_number_integer() ? files->get<long long>() : 0;
         text +=
             QLatin1Char('\n') + i18n::tr("settings.manifest_line",
-                                         {{QStringLiteral("date"), manifest_text(result.manifest, "date")},
+                                         {{QStringLiteral("date"), manifest_date(result.manifest)},
                                           {QStringLiteral("type"), manifest_text(result.manifest, "type")},
                                           {QStringLiteral("files"), count}});
     }
@@ -226,9 +234,8 @@ void BackupTab::restore_verified(const QString& path, const bs::Verification& ch
         components::prompts().warn(this, i18n::tr(checked.key, {{QStringLiteral("path"), path}}));
         return;
     }
-    if (!components::confirm(this,
-                             i18n::tr("settings.confirm_restore",
-                                      {{QStringLiteral("date"), manifest_text(checked.manifest, "date")}})))
+    if (!components::confirm(this, i18n::tr("settings.confirm_restore",
+                                            {{QStringLiteral("date"), manifest_date(checked.manifest)}})))
         return;
     const auto safety = run_restore(this, path);
     if (!safety) return;

@@ -118,7 +118,7 @@ StatisticsPage::StatisticsPage(components::AppContext& context, QWidget* parent)
     lbl_from = new QLabel(i18n::tr("finance.from"));
     lbl_to = new QLabel(i18n::tr("finance.to"));
     btn_export = named(new QPushButton(i18n::tr("common.export_excel")), "statistics_export");
-    btn_export->setEnabled(ctx.actor.can(perm::DOCUMENTS_EXPORTER));
+    components::allow(btn_export, ctx.actor.can(perm::DOCUMENTS_EXPORTER));
     connect(btn_export, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { export_table(); }); });
     row->addWidget(title);
@@ -306,7 +306,7 @@ void StatisticsPage::export_table() {
         return reports::excel::export_table(s, ctx.actor, QStringLiteral("STATISTIQUES"), *path, sheet,
                                             headers, out);
     });
-    if (written) components::prompts().open_url(QUrl::fromLocalFile(*written));
+    if (written) components::open_written(this, *written);
 }
 
 }  // namespace darsova::ui::statistics

@@ -221,7 +221,7 @@ QWidget* RegistrationWizard::page_student() {
     s_new = new QPushButton(i18n::tr("students.new"));
     s_new->setObjectName(QStringLiteral("wizard_new_student"));
     s_new->setAutoDefault(false);
-    s_new->setEnabled(ctx.actor.can(perm::ELEVES_CREER));
+    components::allow(s_new, ctx.actor.can(perm::ELEVES_CREER));
     row->addWidget(s_search, 1);
     row->addWidget(s_new);
     lay->addLayout(row);
@@ -281,7 +281,11 @@ void RegistrationWizard::new_student() {
     StudentForm form(ctx, std::nullopt, this);
     if (form.exec() != QDialog::Accepted) return;
     search_students();
-    if (form.eleve_id) s_table->select_id(*form.eleve_id);
+    if (!form.eleve_id) return;
+    // The student just recorded is the one being registered, even when the list's first names do
+    // not reach them: they are then listed by their code.
+    eleve_id = form.eleve_id;
+    show_chosen_student();
 }
 
 // ---- Year and level step ------------------------------------------------------------------------
@@ -425,6 +429,8 @@ void RegistrationWizard::fill_subjects() {
         Id id;
         QString text;
         bool held;
+        const char* notice;  // why no group can take the student, when none can
+        const char* tip;     // the same, in full
     };
     const QString month = i18n::tr("wizard.month");
     const auto entries = components::query(
@@ -434,7 +440,11 @@ void RegistrationWizard::fill_subjects() {
                 out.push_back({c.id,
                                c.name + QStringLiteral(" \u2014 ") + components::fmt_money(c.fee) +
                                    QStringLiteral(" / ") + month,
-                               c.held});
+                               c.held,
+                               c.all_full   ? "wizard.subject_full"
+                               : c.no_group ? "wizard.subject_no_group"
+                                            : nullptr,
+                               c.all_full ? "errors.all_groups_full" : "wizard.no_group"});
             return out;
         },
         this);
@@ -443,6 +453,13 @@ void RegistrationWizard::fill_subjects() {
                                                       i18n::tr("wizard.already_in_subject") + QLatin1Char(')')
                                                 : e.text);
         item->setData(Qt::UserRole, id_data(e.id));
+        // Said where the subject is chosen, not only at the groups step: the subject can still be
+        // ticked (a place may free up, a group may be opened), and the step says why it is marked.
+        if (!e.held && e.notice) {
+            item->setText(e.text + QStringLiteral("   (") + i18n::tr(e.notice) + QLatin1Char(')'));
+            item->setForeground(QColor(QString::fromLatin1(NO_PLACE)));
+            item->setToolTip(i18n::tr(e.tip));
+        }
         if (e.held) {
             item->setFlags(Qt::ItemIsEnabled);
             item->setForeground(QColor(QString::fromLatin1(GREY)));

@@ -31,6 +31,8 @@ namespace darsova::ui::students {
 
 // Text colour of list and table entries that cannot be chosen.
 inline constexpr const char* GREY = "#AAB7B8";
+// Text colour of a subject that no group can take.
+inline constexpr const char* NO_PLACE = "#B03A2E";
 
 class RegistrationWizard : public QDialog {
     Q_OBJECT

@@ -163,7 +163,7 @@ StudentFile::StudentFile(components::AppContext& ctx_, Id eleve_id_, QWidget* pa
 
     cancel_button = new QPushButton(i18n::tr("registrations.cancel"));
     cancel_button->setObjectName(QStringLiteral("Danger"));
-    cancel_button->setEnabled(ctx.actor.can(perm::INSCRIPTIONS_ANNULER));
+    components::allow(cancel_button, ctx.actor.can(perm::INSCRIPTIONS_ANNULER));
     connect(cancel_button, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { cancel_group(); }); });
     column(GROUPS_TAB)->addWidget(cancel_button, 0, Qt::AlignRight);

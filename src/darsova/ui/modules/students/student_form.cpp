@@ -194,9 +194,13 @@ void StudentForm::load() {
 
 void StudentForm::transport_changed() {
     const bool on = transport_feature_ && transport->currentData().toBool();
-    quartier_label->setText(components::required_label(i18n::tr("students.transport_district")));
-    quartier_label->setVisible(on);
-    quartier->setVisible(on);
+    // Shown whenever the centre runs transport: enrolling a student in a transport group needs
+    // their district, whatever their transport choice, and a student recorded before the centre
+    // answered its transport question has none. Required only for a beneficiary.
+    const QString label = i18n::tr("students.transport_district");
+    quartier_label->setText(on ? components::required_label(label) : label);
+    quartier_label->setVisible(transport_feature_);
+    quartier->setVisible(transport_feature_);
 }
 
 void StudentForm::pick_photo() {

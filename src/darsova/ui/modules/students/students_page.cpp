@@ -38,7 +38,7 @@ const char* const COLUMNS[] = {
 // A plain button, enabled only for an actor holding `permission` (set once, never hidden).
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
-    b->setEnabled(enabled);
+    components::allow(b, enabled);  // under a right
     return b;
 }
 
@@ -51,7 +51,7 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
     };
 
     btn_new = components::primary_button(i18n::tr("students.new"));
-    btn_new->setEnabled(can(perm::ELEVES_CREER));
+    components::allow(btn_new, can(perm::ELEVES_CREER));
     btn_import = action(i18n::tr("students.import"), "students_import", can(perm::ELEVES_CREER));
 
     auto* layout = new QVBoxLayout(this);

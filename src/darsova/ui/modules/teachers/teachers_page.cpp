@@ -46,7 +46,7 @@ QString haystack(const models::Enseignant& t) {
 
 QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
-    b->setEnabled(enabled);
+    components::allow(b, enabled);  // under a right
     return b;
 }
 
@@ -65,7 +65,7 @@ TeachersPage::TeachersPage(components::AppContext& context, QWidget* parent) : Q
     auto* layout = new QVBoxLayout(this);
 
     btn_new = components::primary_button(i18n::tr("teachers.new"));
-    btn_new->setEnabled(can(perm::ENSEIGNANTS_GERER));
+    components::allow(btn_new, can(perm::ENSEIGNANTS_GERER));
     layout->addWidget(components::page_header(i18n::tr("nav.teachers"), {btn_new}));
 
     auto* filters = new QHBoxLayout;

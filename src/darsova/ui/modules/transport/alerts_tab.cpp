@@ -37,7 +37,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(table, 1);
 
     btn_print = named(new QPushButton(i18n::tr("transport.print_alerts"), this), "alerts_print");
-    btn_print->setEnabled(ctx.actor.can(perm::DOCUMENTS_VOIR) && ctx.actor.can(SENSITIVE));
+    components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR) && ctx.actor.can(SENSITIVE));
     layout->addWidget(btn_print, 0, Qt::AlignLeft);
     connect(btn_print, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { print_alerts(); }); });

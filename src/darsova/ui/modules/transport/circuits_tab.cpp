@@ -71,7 +71,7 @@ PassageTime parse_passage_time(const QString& text) {
 
 QPushButton* CircuitsTab::button(const char* key, const char* name, bool enabled, void (CircuitsTab::*fn)()) {
     auto* b = named(new QPushButton(i18n::tr(key)), name);
-    b->setEnabled(enabled);
+    components::allow(b, enabled);  // under a right
     connect(b, &QPushButton::clicked, this,
             [this, fn] { components::guarded(this, [this, fn] { (this->*fn)(); }); });
     return b;

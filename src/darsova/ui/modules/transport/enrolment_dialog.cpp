@@ -66,12 +66,12 @@ EnrollDialog::EnrollDialog(components::AppContext& context, std::optional<std::i
 
     start = named(components::popup_date(clock::today(), this), "start");
     custom = named(new QCheckBox(i18n::tr("transport.custom_fee"), this), "custom");
-    custom->setEnabled(ctx.actor.can(perm::FINANCES_TARIFS));
+    components::allow(custom, ctx.actor.can(perm::FINANCES_TARIFS));
     fee = named(components::money_spin(), "fee");
     fee->setParent(this);
     fee->setEnabled(false);
     exception = named(new QCheckBox(i18n::tr("transport.exception"), this), "exception");
-    exception->setEnabled(ctx.actor.can(perm::PARAMETRES_GERER));
+    components::allow(exception, ctx.actor.can(perm::PARAMETRES_GERER));
     reason = named(new QLineEdit(this), "reason");
     // Names of districts are data: shown as typed.
     info = named(new QLabel(this), "Info");

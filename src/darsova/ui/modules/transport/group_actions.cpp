@@ -4,7 +4,9 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/reports/transport_reports.h"
 #include "darsova/services/transport/screen_reads.h"
 #include "darsova/services/transport/transport.h"
@@ -111,12 +113,29 @@ void unenroll(GroupsTab& tab) {
         components::prompts().info(&tab, i18n::tr("transport.select_student"));
         return;
     }
-    const auto reason =
-        components::prompts().get_text(&tab, i18n::tr("transport.unenroll"), i18n::tr("common.reason"));
-    if (!reason) return;
-    if (!components::confirm(&tab, i18n::tr("transport.confirm_unenroll"))) return;
-    const auto actor = tab.ctx.actor;
     const Id registration = row.toLongLong();
+    // The service ends the registration today: the same day decides which dues stay.
+    const QDate today = clock::today();
+    const auto preview = components::query(
+        [&](db::Session& s) { return reads::unenrol_preview(s, registration, today); }, &tab);
+    if (!preview) return;
+    const i18n::Params named{{QStringLiteral("student"), preview->student},
+                             {QStringLiteral("group"), preview->group}};
+    const auto reason = components::prompts().ask_reason(
+        &tab,
+        {i18n::tr("transport.unenroll"), i18n::tr("transport.unenroll_subject", named),
+         i18n::tr("common.reason"), i18n::tr("transport.unenroll"), i18n::tr("transport.keep_enrolment")});
+    if (!reason) return;
+    QString question = i18n::tr("transport.confirm_unenroll", named);
+    if (!preview->kept_months.empty()) {
+        QStringList months;
+        for (const auto& m : preview->kept_months) months << reports::finance_reports::month_text(m);
+        question +=
+            QLatin1Char('\n') + i18n::tr("transport.unenroll_dues_kept",
+                                         {{QStringLiteral("months"), months.join(QStringLiteral(", "))}});
+    }
+    if (!components::confirm(&tab, question)) return;
+    const auto actor = tab.ctx.actor;
     const auto done = components::run_service(
         &tab, [&](db::Session& s) { return ts::cancel_transport(s, actor, registration, *reason); });
     if (done) tab.ctx.changed(&tab);

@@ -101,7 +101,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
 
     const auto button = [this](const char* key, const char* name, bool enabled, bool primary = false) {
         QPushButton* b = primary ? components::primary_button(i18n::tr(key)) : new QPushButton(i18n::tr(key));
-        named(b, name)->setEnabled(enabled);
+        components::allow(named(b, name), enabled);  // under a right
         return b;
     };
     btn_new = button("transport.new_group", "Primary", manage, true);  // the theme's name

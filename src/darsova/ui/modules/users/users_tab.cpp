@@ -20,7 +20,7 @@ namespace reads = services::security::reads;
 namespace security = services::security;
 
 QPushButton* button(QPushButton* b, const char* name, bool enabled) {
-    named(b, name)->setEnabled(enabled);
+    components::allow(named(b, name), enabled);  // under a right
     return b;
 }
 

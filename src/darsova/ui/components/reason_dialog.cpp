@@ -1,0 +1,53 @@
+#include "darsova/ui/components/reason_dialog.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "darsova/ui/components/screen_fit.h"
+
+namespace darsova::ui::components {
+
+namespace {
+// Wide enough for the title bar's text and a sentence of reason in both languages.
+constexpr int kWidth = 520;
+}  // namespace
+
+ReasonDialog::ReasonDialog(QWidget* parent, const ReasonRequest& request) : QDialog(parent) {
+    setWindowTitle(request.title);
+    fit_dialog(this, kWidth);
+    auto* layout = new QVBoxLayout(this);
+    subject = new QLabel(request.subject);
+    subject->setObjectName(QStringLiteral("reason_subject"));
+    subject->setTextFormat(Qt::PlainText);
+    subject->setWordWrap(true);
+    layout->addWidget(subject);
+    auto* form = new QFormLayout;
+    form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
+    field = new QLineEdit;
+    field->setObjectName(QStringLiteral("reason"));
+    form->addRow(request.label, field);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    accept_button = new QPushButton(request.accept);
+    accept_button->setObjectName(QStringLiteral("Danger"));
+    keep_button = new QPushButton(request.keep);
+    // Enter in the field never undoes anything by itself.
+    for (auto* b : {accept_button, keep_button}) b->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(keep_button);
+    buttons->addWidget(accept_button);
+    layout->addLayout(buttons);
+    connect(accept_button, &QPushButton::clicked, this, &QDialog::accept);
+    connect(keep_button, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QString ReasonDialog::reason() const {
+    return field->text();
+}
+
+}  // namespace darsova::ui::components
