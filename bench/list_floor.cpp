@@ -1,6 +1,8 @@
 #include "list_floor.h"
 
+#include <QFile>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QPdfWriter>
 #include <algorithm>
 
@@ -45,6 +47,57 @@ void draw_list_floor(const QString& path, const QString& title, const std::vecto
     }
 }
 
+void draw_line_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
+                     int pages, bool landscape) {
+    pdf::register_fonts();
+    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
+    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
+    QPdfWriter writer(path);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(72);
+    QPainter p(&writer);
+    // Each text line of a row of several lines is a line of its own: the k-th line of every cell.
+    std::vector<QString> texts;
+    texts.reserve(lines.size() + 1);
+    texts.push_back(title);
+    for (const auto& cells : lines) {
+        std::vector<QStringList> parts;
+        qsizetype height = 1;
+        for (const auto& c : cells) {
+            parts.push_back(c.split(QLatin1Char('\n')));
+            height = std::max(height, parts.back().size());
+        }
+        for (qsizetype k = 0; k < height; ++k) {
+            QString line;
+            for (const auto& cell : parts) {
+                if (!line.isEmpty()) line += QLatin1String("  ");
+                if (k < cell.size()) line += cell[k];
+            }
+            texts.push_back(std::move(line));
+        }
+    }
+    const double left = pdf::mm(10), top = pdf::mm(10), bottom = pdf::mm(landscape ? 200 : 287);
+    const std::size_t per_page =
+        std::max<std::size_t>(1, (texts.size() + static_cast<std::size_t>(std::max(1, pages)) - 1) /
+                                     static_cast<std::size_t>(std::max(1, pages)));
+    const double pitch = (bottom - top) / static_cast<double>(per_page);
+    p.setFont(bold);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::size_t row = i % per_page;
+        if (i > 0 && row == 0) writer.newPage();
+        if (i == 1) p.setFont(font);
+        p.drawText(QPointF(left, top + pitch * static_cast<double>(row + 1)), texts[i]);
+    }
+}
+
+int pdf_pages(const QString& path) {
+    QPdfDocument doc;
+    doc.load(path);
+    return doc.pageCount();
+}
+
 QTemporaryDir& list_out_dir() {
     static QTemporaryDir dir;
     return dir;
@@ -76,6 +129,34 @@ void list_floor(benchmark::State& state, const char* file, const QString& title,
     const QString path = list_out_dir().filePath(QString::fromLatin1(file));
     for (auto _ : state) draw_list_floor(path, title, timed_read ? lines_now() : lines, landscape);
     state.counters["lines"] = static_cast<double>(lines.size());
+}
+
+void line_floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
+                const std::function<std::vector<QStringList>(db::Session&)>& read,
+                const std::function<void(db::Session&, const QString&)>& document, bool landscape) {
+    // The document itself, built once untimed, tells how many pages the same texts take.
+    const QString path = list_out_dir().filePath(QString::fromLatin1(file));
+    const QString built = list_out_dir().filePath(QStringLiteral("pages_") + QString::fromLatin1(file));
+    db::session_scope(db::Write, [&](db::Session& s) { document(s, built); });
+    const int pages = pdf_pages(built);
+    QFile::remove(built);
+    if (pages <= 0) {
+        state.SkipWithError("the document's pages could not be counted");
+        return;
+    }
+    const std::vector<QStringList> lines = db::session_scope(db::Read, [&](db::Session& s) {
+        std::vector<QStringList> out;
+        for (const auto& [key, value] : pdf::centre_info(s))
+            if (!value.isEmpty()) out.push_back({value});
+        if (!headers.isEmpty()) out.push_back(headers);
+        auto rows = read(s);
+        if (rows.empty()) rows.push_back({QStringLiteral("\u2014")});
+        out.insert(out.end(), rows.begin(), rows.end());
+        return out;
+    });
+    for (auto _ : state) draw_line_floor(path, title, lines, pages, landscape);
+    state.counters["lines"] = static_cast<double>(lines.size());
+    state.counters["pages"] = pages;
 }
 
 }  // namespace darsova::bench

@@ -18,6 +18,14 @@ namespace darsova::bench {
 void draw_list_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
                      bool landscape = false);
 
+// The raw floor of a document that lists lines: each line (its texts joined by two spaces; the k-th
+// line of each cell of a row of several lines) one drawText at a point, in the cells' font and
+// size, spread evenly over `pages` pages, the number the document itself takes.
+void draw_line_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
+                     int pages, bool landscape = false);
+// The pages of a PDF file (0 when it cannot be read).
+int pdf_pages(const QString& path);
+
 // The folder, removed at exit, where the list documents and their floors are written.
 QTemporaryDir& list_out_dir();
 
@@ -33,6 +41,12 @@ void list_document(benchmark::State& state, const char* file, const ListWriter& 
 void list_floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
                 const std::function<std::vector<QStringList>(db::Session&)>& read, bool landscape = false,
                 bool timed_read = false);
+
+// The document's texts (as list_floor reads them, beforehand) drawn by draw_line_floor over as many
+// pages as `document` takes, built once untimed to count them.
+void line_floor(benchmark::State& state, const char* file, const QString& title, const QStringList& headers,
+                const std::function<std::vector<QStringList>(db::Session&)>& read,
+                const std::function<void(db::Session&, const QString&)>& document, bool landscape = false);
 
 }  // namespace darsova::bench
 

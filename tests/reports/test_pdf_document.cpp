@@ -165,6 +165,37 @@ TEST_F(PdfDocumentTest, AHeadingIsKeptWithWhatFollows) {
     }
 }
 
+// A long list repeats its months and amounts from row to row, and holds more distinct codes than
+// the layouts kept for a column: every row still shows its own texts, on its own line.
+TEST_F(PdfDocumentTest, RepeatedCellTextsShowInEveryRow) {
+    std::vector<Row> rows;
+    for (int i = 1; i <= 400; ++i)
+        rows.push_back({QString("R%1").arg(i, 3, 10, QChar('0')), i % 2 ? "Octobre" : "Novembre",
+                        i % 3 ? "150,00" : QString("%1,00").arg(i)});
+    Story story;
+    story.push_back(data_table({"Code", "Mois", "Montant"}, rows));
+    const QString file = path("repeated.pdf");
+    build(file, std::move(story));
+    const auto words = testing::pdf_words(file);
+    const auto count = [&](const QString& text) {
+        return std::count_if(words.begin(), words.end(), [&](const PdfWord& w) { return w.text == text; });
+    };
+    EXPECT_EQ(count("Octobre"), 200);
+    EXPECT_EQ(count("Novembre"), 200);
+    for (int i = 1; i <= 400; ++i) {
+        const PdfWord* code = find(words, QString("R%1").arg(i, 3, 10, QChar('0')));
+        ASSERT_TRUE(code) << i;
+        const QString month = i % 2 ? "Octobre" : "Novembre";
+        const QString amount = i % 3 ? "150,00" : QString("%1,00").arg(i);
+        for (const QString& text : {month, amount}) {
+            const bool beside = std::any_of(words.begin(), words.end(), [&](const PdfWord& w) {
+                return w.text == text && w.page == code->page && std::abs(w.y0 - code->y0) < 1;
+            });
+            EXPECT_TRUE(beside) << i << " " << text.toStdString();
+        }
+    }
+}
+
 TEST_F(PdfDocumentTest, RowTallerThanAPageIsDivided) {
     QString remark;
     for (int i = 0; i < 2000; ++i) remark += QString("mot%1 ").arg(i);

@@ -1,5 +1,6 @@
 #include "darsova/reports/pdf_elements.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
@@ -53,14 +54,37 @@ struct Paragraph::Laid {
     std::vector<Line> lines;
 };
 
-Paragraph::Paragraph(QString markup, ParagraphStyle style)
-    : markup_(std::move(markup)), style_(std::move(style)) {}
+struct Paragraph::Shared {
+    // A column of unique texts (names, codes) would keep every one of them: the texts are let go
+    // together once this many are kept, the few that repeat are laid out again.
+    static constexpr qsizetype kMaxTexts = 256;
+    QHash<QString, std::shared_ptr<const Laid>> by_markup;
+};
+
+std::shared_ptr<Paragraph::Shared> Paragraph::make_shared_layouts() {
+    return std::make_shared<Shared>();
+}
+
+Paragraph::Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared)
+    : markup_(std::move(markup)), style_(std::move(style)), shared_(std::move(shared)) {}
 
 Paragraph::Paragraph(const Paragraph& whole, int first, int last)
-    : markup_(whole.markup_), style_(whole.style_), laid_(whole.laid_), first_(first), last_(last) {}
+    : markup_(whole.markup_),
+      style_(whole.style_),
+      shared_(whole.shared_),
+      laid_(whole.laid_),
+      first_(first),
+      last_(last) {}
 
 void Paragraph::layout(double width) {
     if (laid_ && laid_->width == width) return;
+    if (shared_) {
+        const auto it = shared_->by_markup.constFind(markup_);
+        if (it != shared_->by_markup.cend() && (*it)->width == width) {
+            laid_ = std::const_pointer_cast<Laid>(*it);
+            return;
+        }
+    }
     auto laid = std::make_shared<Laid>();
     laid->width = width;
     const QFont font = document_font(style_.font, style_.size);
@@ -93,6 +117,10 @@ void Paragraph::layout(double width) {
         }
         tl->endLayout();
         laid->layouts.push_back(std::move(tl));
+    }
+    if (shared_) {
+        if (shared_->by_markup.size() >= Shared::kMaxTexts) shared_->by_markup.clear();
+        shared_->by_markup.insert(markup_, laid);
     }
     laid_ = std::move(laid);
 }

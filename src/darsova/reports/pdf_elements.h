@@ -74,7 +74,13 @@ void extend(Story& story, Story&& more);
 // reading order from top to bottom; each line's direction is that of its first strong character.
 class Paragraph : public Element {
   public:
-    Paragraph(QString markup, ParagraphStyle style);
+    // Layouts kept for the paragraphs of one style that show the same markup at the same width (the
+    // cells of a table's column, whose months, amounts and dates repeat from row to row): each
+    // distinct text is laid out once while it is kept. Holds a bounded number of texts.
+    struct Shared;
+    static std::shared_ptr<Shared> make_shared_layouts();
+
+    Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared = nullptr);
     QSizeF wrap(double avail_w, double avail_h) override;
     void draw(QPainter& p, double x, double y) override;
     std::vector<std::unique_ptr<Element>> split(double avail_w, double avail_h) override;
@@ -94,6 +100,7 @@ class Paragraph : public Element {
     void layout(double width);
     QString markup_;
     ParagraphStyle style_;
+    std::shared_ptr<Shared> shared_;
     std::shared_ptr<Laid> laid_;
     int first_ = 0;  // the lines of laid_ that this part shows
     int last_ = -1;  // -1: to the end

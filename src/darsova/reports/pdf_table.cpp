@@ -27,7 +27,8 @@ struct Table::Data {
     std::vector<std::vector<Cell>> rows;  // a row of `text` is empty until made
     int repeat = 0;
     TableStyle style;
-    std::optional<TextRows> text;         // the body rows' markup, when they are made on demand
+    std::optional<TextRows> text;  // the body rows' markup, when they are made on demand
+    std::vector<std::shared_ptr<Paragraph::Shared>> shared;  // per column, for the rows made from text
     std::vector<int> origin;              // the row each row comes from (a divided row gives two)
     std::vector<int> fill_turn;           // which body fill a row takes
     mutable std::vector<double> heights;  // NaN until measured
@@ -39,10 +40,14 @@ struct Table::Data {
         const std::size_t columns = widths.size();
         const std::size_t first = static_cast<std::size_t>(origin[r] - repeat) * text->columns;
         cells.resize(columns);
+        if (shared.size() != columns) {
+            shared.clear();
+            for (std::size_t c = 0; c < columns; ++c) shared.push_back(Paragraph::make_shared_layouts());
+        }
         for (std::size_t c = 0; c < columns; ++c) {
             const std::size_t given = text->mirrored ? columns - 1 - c : c;
             QString markup = given < text->columns ? text->markup[first + given] : QString();
-            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style));
+            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style, shared[c]));
         }
         return cells;
     }
