@@ -2,10 +2,12 @@
 // cash_desk_payer_keystroke: in the finance page reached through the program's window, one
 // keystroke of the payer search with a family chosen, which runs the search and reloads that
 // family's open dues, names and balance into the table (one amount field per due), to the page's
-// paint; cash_desk_collect_with_receipt: one collection as the cashier makes it, from the
-// click on collect (confirmation answered yes) to the receipt preview painted, with the payment
-// committed and its receipt PDF built and loaded; the preview is closed untimed. Each collection
-// pays 1.00 on the family's oldest due, in the benchmark's private copy of the centre.
+// paint; cash_desk_payer_typed: with no payer chosen, the commonest first three letters of the
+// parents' names typed into the emptied search one by one, each keystroke listing a new set of
+// payers, its slowest keystroke to the page's paint; cash_desk_collect_with_receipt: one collection as the
+// cashier makes it, from the click on collect (confirmation answered yes) to the receipt preview painted,
+// with the payment committed and its receipt PDF built and loaded; the preview is closed untimed. Each
+// collection pays 1.00 on the family's oldest due, in the benchmark's private copy of the centre.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QObject>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <iterator>
@@ -84,8 +87,62 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     state.SetLabel("cash desk: one payer search keystroke with the family's open dues, until painted");
     // A keystroke that keeps the same payer chosen rebuilds none of its dues.
     state.counters["target_ms"] = 10;
+    state.counters["target_x5_ms"] = 10;
     state.counters["dues"] = static_cast<double>(dues);
     if (dues == 0) state.SkipWithError("the family has no open due");
+    if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
+}
+
+// The first three letters that begin the most parents' names: the longest lists a search typed
+// from nothing refills.
+QString commonest_parent_start() {
+    return db::session_scope(db::Read, [](db::Session& s) {
+        return s
+            .scalar<QString>(
+                "SELECT substr(nom, 1, 3) FROM \"PARENTS\" WHERE actif = 1 AND length(nom) >= 3 GROUP BY 1 "
+                "ORDER BY COUNT(*) DESC, 1 LIMIT 1")
+            .value_or(QStringLiteral("Kab"));
+    });
+}
+
+void BM_CashDeskPayerTyped(benchmark::State& state) {
+    ui::components::ScriptedPrompts prompts;
+    const QString word = commonest_parent_start();
+    double listed = 0;
+    try {
+        auto w = open_main_window();
+        const QString key = QStringLiteral("finance");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+        if (!page) throw std::runtime_error("unexpected page class");
+        CashTab* tab = page->cash();
+        bring_tab_to_front(*w, page->tabs, tab);
+        tab->r_parent->setChecked(true);
+        for (auto _ : state) {
+            // The field emptied untimed, no payer chosen; then the word typed letter by letter, each
+            // keystroke to the page's paint. A run's time is its slowest keystroke.
+            act_until_painted([&] { tab->search->clear(); }, page_area(*w));
+            if (tab->payer->currentIndex() > 0) throw std::runtime_error("a payer is chosen");
+            double slowest = 0;
+            for (qsizetype n = 1; n <= word.size(); ++n) {
+                const auto started = std::chrono::steady_clock::now();
+                act_until_painted([&] { tab->search->setText(word.left(n)); }, page_area(*w));
+                slowest = std::max(
+                    slowest,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+            }
+            state.SetIterationTime(slowest);
+            listed = tab->payer->count() - 1;
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.SetLabel("cash desk: payer search typed letter by letter from an empty field, slowest keystroke");
+    state.counters["target_ms"] = 10;
+    state.counters["target_x5_ms"] = 10;
+    state.counters["target_x10_ms"] = 10;
+    state.counters["listed"] = listed;
     if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
 }
 
@@ -166,6 +223,12 @@ BENCHMARK(BM_CashDeskPayerKeystroke)
     ->UseManualTime()
     ->Repetitions(5)
     ->Iterations(10);
+BENCHMARK(BM_CashDeskPayerTyped)
+    ->Name("cash_desk_payer_typed")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->Iterations(4);
 BENCHMARK(BM_CashDeskCollectWithReceipt)
     ->Name("cash_desk_collect_with_receipt")
     ->Unit(benchmark::kMillisecond)

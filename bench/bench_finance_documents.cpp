@@ -4,13 +4,19 @@
 //   QPdfWriter (one drawText each, fixed widths, texts read beforehand);
 // - receipts_pdf_month: the receipts statement of the month with the most payments, against
 //   receipts_pdf_month_floor, the same report read and drawn the same way in each timed run;
+// - receipts_pdf_default_period: the receipts statement of the period its tab opens on (this month
+//   to today), its read included, against the same lines read beforehand and drawn one drawText
+//   per line over the same pages;
 // - payments_journal_year: in the finance page reached through the program's window, the payments
 //   journal tab reloaded for the whole school year, to the page's paint;
+// - receipts_tab_refresh: the same with the receipts statement tab and its default period, read on
+//   the window's thread (< 100 ms on every centre);
 // - unpaid_tab_refresh: the same with the unpaid dues tab and its default filters (the active year);
 // - unpaid_pdf_year: the unpaid dues PDF of the active year (every open due), built, journalled
-//   and committed, against unpaid_pdf_year_floor: its texts drawn with raw QPdfWriter, read
-//   beforehand; unpaid_pdf_year_memory: the resident peak while one is built, above what the
-//   process held before (VmHWM reset through /proc/self/clear_refs).
+//   and committed, against unpaid_pdf_year_floor: its texts read beforehand and drawn with raw
+//   QPdfWriter line by line, one drawText per line, over as many pages as the document takes;
+//   unpaid_pdf_year_memory: the resident peak while one is built, above what the process held before (VmHWM
+//   reset through /proc/self/clear_refs).
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -24,6 +30,7 @@
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
@@ -35,6 +42,7 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/finance/finance_page.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
+#include "darsova/ui/modules/finance/receipts_statement_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "list_floor.h"
 #include "process_memory.h"
@@ -186,6 +194,48 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     state.counters["lines"] = static_cast<double>(lines);
 }
 
+// The period the receipts statement tab opens on: the first of this month to today.
+std::pair<QDate, QDate> default_period() {
+    const QDate today = clock::today();
+    return {QDate(today.year(), today.month(), 1), today};
+}
+
+void receipts_of_default_period(db::Session& s, const QString& path) {
+    const auto [start, end] = default_period();
+    fr::receipts_pdf(s, start, end, path, centre().actor);
+}
+
+void BM_ReceiptsPdfDefault(benchmark::State& state) {
+    list_document(state, "recettes_periode.pdf", receipts_of_default_period,
+                  "receipts statement PDF of the tab's default period, its read included");
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
+}
+
+// The statement's lines read beforehand, drawn one drawText per line over the same pages.
+void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
+    const auto [start, end] = default_period();
+    line_floor(
+        state, "recettes_periode_floor.pdf",
+        i18n::tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}}), {},
+        [start = start, end = end](db::Session& s) {
+            std::vector<QStringList> lines;
+            const auto report = fs::receipts_report(s, start, end);
+            lines.push_back({i18n::tr("finance.total"), reports::pdf_base::pdf_amount(report.total)});
+            lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
+            lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
+            for (const auto* section : {&report.by_mode, &report.by_category, &report.by_subject}) {
+                lines.push_back({i18n::tr("finance.label"), i18n::tr("finance.amount")});
+                for (const auto& [k, v] : *section) lines.push_back({k, reports::pdf_base::pdf_amount(v)});
+            }
+            lines.push_back({i18n::tr("common.date"), i18n::tr("finance.amount")});
+            for (const auto& [d, v] : report.by_day)
+                lines.push_back({date_text(d), reports::pdf_base::pdf_amount(v)});
+            return lines;
+        },
+        receipts_of_default_period);
+}
+
 fs::UnpaidFilter active_year_unpaid() {
     fs::UnpaidFilter f;
     f.annee_id = centre().year_id;
@@ -204,31 +254,39 @@ void BM_UnpaidPdfYear(benchmark::State& state) {
 }
 
 void BM_UnpaidPdfYearFloor(benchmark::State& state) {
-    list_floor(state, "impayes_floor.pdf", i18n::tr("reports.unpaid"),
-               i18n::tr_all({"students.code", "nav.students", "finance.parent", "students.phone",
-                             "finance.month", "finance.category", "finance.rest", "finance.due_date"}),
-               [](db::Session& s) {
-                   std::vector<QStringList> lines;
-                   for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
-                       lines.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone,
-                                        r.mois, fr::category_text(r.categorie),
-                                        reports::pdf_base::pdf_amount(r.reste), date_text(r.date_limite)});
-                   return lines;
-               });
+    line_floor(
+        state, "impayes_floor.pdf", i18n::tr("reports.unpaid"),
+        i18n::tr_all({"students.code", "nav.students", "finance.parent", "students.phone", "finance.month",
+                      "finance.category", "finance.rest", "finance.due_date"}),
+        [](db::Session& s) {
+            std::vector<QStringList> lines;
+            for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
+                lines.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone, r.mois,
+                                 fr::category_text(r.categorie), reports::pdf_base::pdf_amount(r.reste),
+                                 date_text(r.date_limite)});
+            return lines;
+        },
+        [](db::Session& s, const QString& path) {
+            fr::unpaid_pdf(s, path, centre().actor, active_year_unpaid());
+        });
 }
 
 void BM_UnpaidPdfYearMemory(benchmark::State& state) {
     const QString path = list_out_dir().filePath(QStringLiteral("impayes_memoire.pdf"));
-    double peak = 0;
+    double peak = 0, heap = 0;
     for (auto _ : state) {
         const long before = reset_peak_kb();
+        const long heap_before = status_kb("RssAnon");
+        AnonPeak anon;
         db::session_scope(db::Write, [&](db::Session& s) {
             fr::unpaid_pdf(s, path, centre().actor, active_year_unpaid());
         });
+        heap = std::max(heap, static_cast<double>(anon.stop() - heap_before) / 1024.0);
         peak = std::max(peak, static_cast<double>(status_kb("VmHWM") - before) / 1024.0);
     }
     state.SetLabel("memory of the unpaid dues PDF of the active year, above the process");
     state.counters["peak_rss_mb"] = peak;
+    state.counters["heap_mb"] = heap;  // its anonymous part, the document's own
     state.counters["target_mb"] = 40;
     state.counters["target_x5_mb"] = 120;
 }
@@ -284,6 +342,18 @@ void BM_UnpaidTabRefresh(benchmark::State& state) {
     state.SetLabel("unpaid dues tab reloaded for the active year, until painted");
 }
 
+// The receipts statement tab reads its period on the window's thread: its default period (this
+// month to today) read again, to the page's paint.
+void BM_ReceiptsTabRefresh(benchmark::State& state) {
+    finance_tab_reload<ui::finance::ReceiptsTab>(
+        state, &ui::finance::FinancePage::receipts, [](ui::finance::ReceiptsTab&) {},
+        [](ui::finance::ReceiptsTab& tab) { return static_cast<double>(tab.t_day->model->rowCount()); });
+    state.SetLabel("receipts statement tab reloaded for its default period, until painted");
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["target_x10_ms"] = 100;
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReceiptPdf)->Name("receipt_pdf")->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(10);
@@ -302,6 +372,7 @@ BENCHMARK(BM_ReceiptsPdfMonthFloor)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->Iterations(4);
+DARSOVA_LIST_DOC(BM_ReceiptsPdfDefault, "receipts_pdf_default_period", 4);
 DARSOVA_LIST_DOC(BM_UnpaidPdfYear, "unpaid_pdf_year", 1);
 BENCHMARK(BM_UnpaidPdfYearMemory)
     ->Name("unpaid_pdf_year_memory")
@@ -310,6 +381,12 @@ BENCHMARK(BM_UnpaidPdfYearMemory)
     ->Iterations(1);
 BENCHMARK(BM_PaymentsJournalYear)
     ->Name("payments_journal_year")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Repetitions(5)
+    ->Iterations(4);
+BENCHMARK(BM_ReceiptsTabRefresh)
+    ->Name("receipts_tab_refresh")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Repetitions(5)

@@ -1,9 +1,10 @@
 // The print centre's transport and driver lists, the annual financial report and the registration
 // form on a generated centre (transport included), linked into darsova_bench_pages. Each
 // document is built, journalled and committed (its file put in place), against its _floor: the
-// same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand; the
-// annual report's figures, its sums over the year, read in the timed part). The annual report of
-// the active year also declares its 2 s target.
+// same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand).
+// The annual report of the active year reads its sums over the year in its timed part, against
+// the same lines read beforehand and drawn one drawText per line over the same pages (at most
+// twice that, on the five-times centre too), and declares its 120 ms target.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -136,21 +137,22 @@ void BM_DriverAdvancesFloor(benchmark::State& state) {
                });
 }
 
+void annual_report(db::Session& s, const QString& p) {
+    reports::annual_report::annual_financial_pdf(s, centre().year_id, p, centre().actor);
+}
+
 void BM_AnnualFinancial(benchmark::State& state) {
-    list_document(
-        state, "annuel.pdf",
-        [](db::Session& s, const QString& p) {
-            return reports::annual_report::annual_financial_pdf(s, centre().year_id, p, centre().actor);
-        },
-        "annual financial report of the active year (landscape), journalled and committed");
+    list_document(state, "annuel.pdf", annual_report,
+                  "annual financial report of the active year (landscape), its read included, journalled and "
+                  "committed");
     state.counters["target_ms"] = 120;
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
 }
 void BM_AnnualFinancialFloor(benchmark::State& state) {
-    // The report is a year's sums (payments, dues, allocations, the money-out journal) on two
-    // pages: a floor that only draws them would leave out nearly all of its work. Its floor reads
-    // the same figures through the same statistics reader in every timed run, then draws them raw;
-    // the reader's own speed is held by the statistics page's rows.
-    list_floor(
+    // The report's two pages hold a year's sums: the document reads them in its timed part, the
+    // floor draws the same lines, read beforehand, over the same pages.
+    line_floor(
         state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"),
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
@@ -172,7 +174,7 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
                 lines.push_back({code, pdf::pdf_amount(amount)});
             return lines;
         },
-        true, true);
+        annual_report, true);
 }
 
 void BM_RegistrationForm(benchmark::State& state) {

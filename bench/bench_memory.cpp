@@ -59,6 +59,8 @@ void BM_PeakMemoryPages(benchmark::State& state) {
             }
             state.counters["peak_rss_mb"] = static_cast<double>(status_kb("VmHWM")) / 1024.0;
             state.counters["rss_mb"] = static_cast<double>(status_kb("VmRSS")) / 1024.0;
+            // The program's own heap in that total, without the mapped libraries and files.
+            state.counters["heap_mb"] = static_cast<double>(status_kb("RssAnon")) / 1024.0;
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

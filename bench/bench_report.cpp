@@ -86,9 +86,9 @@ void read_file(const std::filesystem::path& path, Samples& out) {
         if (!median && type != "iteration") continue;
         const double time = to_ms(b.at("real_time").get<double>(), b.value("time_unit", "ns"));
         (median ? out.medians : out.runs)[base].push_back(time);
-        for (const char* counter :
-             {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "target_mb", "target_x5_mb",
-              "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit", "no_growth", "info_only", "work_ms"})
+        for (const char* counter : {"peak_rss_mb", "rss_growth_mb", "target_ms", "target_x5_ms", "target_mb",
+                                    "target_x5_mb", "floor_limit", "floor_x5", "p99_ms", "p99_floor_limit",
+                                    "no_growth", "info_only", "work_ms", "heap_mb", "target_x10_ms"})
             if (b.contains(counter) && b.at(counter).is_number())
                 out.counters[base + "." + counter].push_back(b.at(counter).get<double>());
     }
@@ -304,18 +304,24 @@ int main(int argc, char** argv) {
                         continue;
                     }
                     if (target_mb) {
+                        // The resident total, with the program's own heap (anonymous memory) in it.
+                        const auto mb = [&](const Results& r, double total) {
+                            const auto heap = counter(r, key, "heap_mb");
+                            return fmt("%.1f MB", total) +
+                                   (heap ? fmt(" (heap %.1f MB)", *heap) : std::string());
+                        };
                         const double p1 = counter(r1, key, "peak_rss_mb").value_or(0);
-                        lines.push_back({operation, "x1", fmt("%.1f MB", p1), target_text(*target_mb, "MB"),
+                        lines.push_back({operation, "x1", mb(r1, p1), target_text(*target_mb, "MB"),
                                          p1 / *target_mb, 1, true});
                         const auto target5 = counter(r1, key, "target_x5_mb");
                         if (target5 && has5) {
                             const double p5 = counter(*r5, key, "peak_rss_mb").value_or(0);
-                            lines.push_back({operation, "x5", fmt("%.1f MB", p5), target_text(*target5, "MB"),
+                            lines.push_back({operation, "x5", mb(*r5, p5), target_text(*target5, "MB"),
                                              p5 / *target5, 1, true});
                             if (r10 && r10->median_ms.count(key) && p5 > 0) {
                                 const double p10 = counter(*r10, key, "peak_rss_mb").value_or(0);
-                                lines.push_back({operation, "x10 / x5", fmt("%.1f MB", p10),
-                                                 "<= 2.2x the x5 peak", p10 / p5, 2.2, false});
+                                lines.push_back({operation, "x10 / x5", mb(*r10, p10), "<= 2.2x the x5 peak",
+                                                 p10 / p5, 2.2, false});
                             }
                         }
                         continue;
@@ -359,6 +365,14 @@ int main(int argc, char** argv) {
                             lines.push_back({operation, "x5", ms(m5),
                                              fmt("<= %.0fx floor", *limit) + " (" + ms(f5) + ")", m5 / f5,
                                              *limit, false});
+                            // And on the ten-times centre, when the row and its floor ran there.
+                            if (r10 && r10->median_ms.count(key) && r10->median_ms.count(key + "_floor")) {
+                                const double m10 = r10->median_ms.at(key);
+                                const double f10 = r10->median_ms.at(key + "_floor");
+                                lines.push_back({operation, "x10", ms(m10),
+                                                 fmt("<= %.0fx floor", *limit) + " (" + ms(f10) + ")",
+                                                 m10 / f10, *limit, false});
+                            }
                         }
                     }
                     if (has5 && counter(r1, key, "no_growth").value_or(0) == 0)
@@ -374,6 +388,12 @@ int main(int argc, char** argv) {
                         const double b = by_work ? *work10 : r10->median_ms.at(key);
                         lines.push_back({operation + (by_work ? " (whole action)" : ""), "x10 / x5", ms(b),
                                          "<= 2.2x the x5 time", a > 0 ? b / a : 1e9, 2.2, false});
+                        // A growth rule adds to an absolute target, never replaces it.
+                        if (const auto target10 = counter(r1, key, "target_x10_ms")) {
+                            const double m10 = r10->median_ms.at(key);
+                            lines.push_back({operation, "x10", ms(m10), target_text(*target10, "ms"),
+                                             m10 / *target10, 1, true});
+                        }
                     }
                 }
             }

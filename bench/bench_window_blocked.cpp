@@ -75,7 +75,8 @@ void window_blocked(benchmark::State& state, const char* label, const std::funct
     state.counters["work_ms"] = work / static_cast<double>(state.iterations());
     state.counters["target_ms"] = 100;
     state.counters["target_x5_ms"] = 100;
-    state.counters["no_growth"] = 1;  // the same bound on both centres (an import file is the same too)
+    state.counters["target_x10_ms"] = 100;  // where the row also runs on the ten-times centre
+    state.counters["no_growth"] = 1;        // the same bound on both centres (an import file is the same too)
     state.SetLabel(label);
 }
 

@@ -74,6 +74,9 @@ void page_later_open(benchmark::State& state, const QString& key) {
         return;
     }
     declare_page_row(state, key, "opened again from the navigation (reloaded, painted)", rows);
+    // Its reload reads on the window's thread, which it holds until painted, on the ten-times
+    // centre too.
+    if (key == QLatin1String("registrations")) state.counters["target_x10_ms"] = 100;
     if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
 }
 
