@@ -172,20 +172,58 @@ std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const 
 
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
                                                               const QDate& end) {
+    // Summed in SQL, source by source, with each category's newest line (date, then identifier,
+    // within its source); the categories then take the journal's newest-first order of those
+    // lines, which is the order in which each first appears in it.
+    struct Total {
+        long long cents = 0;
+        QString day;
+        QString source;
+        Id id = 0;
+        bool newer_than(const Total& o) const {
+            if (day != o.day) return day > o.day;
+            if (source != o.source) return source > o.source;
+            return id > o.id;
+        }
+    };
+    std::map<QString, Total> by_category;
+    if (start > end) return {};
+    for (const SourceQuery& q : every_source())
+        s.each(
+            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
+                ") SELECT category, SUM(cents), MAX(day || printf('%020d', id)) FROM line GROUP BY 1",
+            [&](const db::Statement& st) {
+                const QString newest = st.column_text(2);
+                Total mine{st.column_int64(1), newest.chopped(20), QString::fromLatin1(q.source),
+                           newest.right(20).toLongLong()};
+                auto [it, added] = by_category.try_emplace(st.column_text(0), mine);
+                if (added) return;
+                const long long cents = it->second.cents + mine.cents;
+                if (mine.newer_than(it->second)) it->second = mine;
+                it->second.cents = cents;
+            },
+            start, end);
+    std::vector<std::pair<QString, const Total*>> order;
+    order.reserve(by_category.size());
+    for (const auto& [code, total] : by_category) order.emplace_back(code, &total);
+    std::sort(order.begin(), order.end(),
+              [](const auto& a, const auto& b) { return a.second->newer_than(*b.second); });
     std::vector<std::pair<QString, Decimal>> totals;
-    for (const auto& line : outflows(s, start, end)) {
-        auto it = std::find_if(totals.begin(), totals.end(),
-                               [&](const auto& t) { return t.first == line.category; });
-        if (it == totals.end()) it = totals.insert(totals.end(), {line.category, ZERO});
-        it->second += line.amount;
-    }
+    totals.reserve(order.size());
+    for (const auto& [code, total] : order)
+        totals.emplace_back(code, Decimal::from_mantissa(total->cents, 2));
     return totals;
 }
 
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
-    Decimal total = ZERO;
-    for (const auto& line : outflows(s, start, end)) total += line.amount;
-    return total;
+    long long cents = 0;
+    if (start <= end)
+        for (const SourceQuery& q : every_source())
+            cents += s.scalar<long long>("WITH line(id, day, category, label, beneficiary, cents) AS (" +
+                                             q.sql + ") SELECT COALESCE(SUM(cents), 0) FROM line",
+                                         start, end)
+                         .value_or(0);
+    return Decimal::from_mantissa(cents, 2);
 }
 
 std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {

@@ -65,11 +65,11 @@ std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const 
                                       const std::optional<QString>& category = std::nullopt);
 
 // Totals per category over all sources, keyed in the order each category first appears in the
-// newest-first journal.
+// newest-first journal; summed in SQL, the lines themselves are never made.
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
                                                               const QDate& end);
 
-// The total of every line of the period, over all sources.
+// The total of every line of the period, over all sources, summed in SQL.
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end);
 
 // What outflows(s, start, end) adds up month by month ("yyyy-MM" keys, months without a line left

@@ -17,8 +17,6 @@ namespace darsova::services::statistics {
 
 namespace {
 
-using expenses::Outflow;
-
 std::pair<QDate, QDate> year_dates(db::Session& s, Id annee_id) {
     std::optional<std::pair<QDate, QDate>> out;
     s.each(
@@ -30,10 +28,6 @@ std::pair<QDate, QDate> year_dates(db::Session& s, Id annee_id) {
 
 Decimal cents(long long n) {
     return Decimal::from_mantissa(n, 2);
-}
-
-int month_number(const QDate& d) {
-    return d.year() * 12 + d.month() - 1;
 }
 
 // Small values by row identifier, looked up once per allocation: an array indexed by identifier
@@ -87,23 +81,14 @@ std::string receipts_by_month_sql(std::size_t months) {
            "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN m.debut AND m.fin) FROM m";
 }
 
-// The monthly finance of the year's dates; the journal lines read for its money out are left in
-// `journal` for a caller that needs them too.
-MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
-                       std::vector<Outflow>& journal) {
+// The monthly finance of the year's dates, every figure summed in SQL.
+MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
     const std::size_t n = static_cast<std::size_t>(out.months.size());
     for (auto* series : {&out.receipts, &out.outflows, &out.billed, &out.outstanding})
         series->assign(n, cents(0));
     if (n == 0) return out;
-    const int first_month = month_number(first);
-    const auto at = [&](int number) -> std::optional<std::size_t> {
-        const int i = number - first_month;
-        if (i < 0 || static_cast<std::size_t>(i) >= n) return std::nullopt;
-        return static_cast<std::size_t>(i);
-    };
-
     {
         auto st = s.prepare(receipts_by_month_sql(n));
         int k = 1;
@@ -122,23 +107,32 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
 
     const QDate start = common::month_bounds(out.months.front()).first;
     const QDate end = common::month_bounds(out.months.back()).second;
-    journal = expenses::outflows(s, start, end);
-    for (const auto& line : journal)
-        if (const auto i = at(month_number(line.date))) out.outflows[*i] += line.amount;
+    for (const auto& [mois, amount] : expenses::outflows_by_month(s, start, end))
+        if (const auto i = out.months.indexOf(mois); i >= 0)
+            out.outflows[static_cast<std::size_t>(i)] = amount;
 
     // Net and paid summed apart: their difference is the outstanding sum of the same dues, exactly.
+    // A year's dues hold a few fees, each owed and paid by many: they are counted by month, net
+    // and paid in the order of the index that holds those columns (no sort), and each amount is
+    // rounded to the cent once per group rather than once per due.
+    std::vector<long long> net(n, 0), paid(n, 0);
     s.each(
-        "SELECT mois, SUM(CAST(ROUND(montant_net * 100) AS INTEGER)), "
-        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) "
-        "FROM \"ECHEANCES\" WHERE annee_id = ? AND annulee = 0 GROUP BY mois",
+        "SELECT mois, CAST(ROUND(montant_net * 100) AS INTEGER), CAST(ROUND(montant_paye * 100) AS INTEGER), "
+        "COUNT(*) FROM \"ECHEANCES\" INDEXED BY ix_echeances_annee_mois_montants "
+        "WHERE annee_id = ? AND annulee = 0 GROUP BY mois, montant_net, montant_paye",
         [&](const db::Statement& st) {
-            const auto i = out.months.indexOf(st.column_text(0));
-            if (i < 0) return;
-            const auto k = static_cast<std::size_t>(i);
-            out.billed[k] = cents(st.column_int64(1));
-            out.outstanding[k] = cents(st.column_int64(1) - st.column_int64(2));
+            const qsizetype month_at = out.months.indexOf(st.column_text(0));  // a few groups a month
+            if (month_at < 0) return;
+            const auto k = static_cast<std::size_t>(month_at);
+            const long long count = st.column_int64(3);
+            net[k] += st.column_int64(1) * count;
+            paid[k] += st.column_int64(2) * count;
         },
         annee_id);
+    for (std::size_t k = 0; k < n; ++k) {
+        out.billed[k] = cents(net[k]);
+        out.outstanding[k] = cents(net[k] - paid[k]);
+    }
     return out;
 }
 
@@ -240,8 +234,7 @@ Decimal receipts_total(const std::map<QString, Decimal>& by_category) {
 
 MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
-    std::vector<Outflow> journal;
-    return monthly(s, annee_id, first, last, journal);
+    return monthly(s, annee_id, first, last);
 }
 
 std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
@@ -252,19 +245,9 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
 AnnualFinance annual_finance(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
     AnnualFinance out;
-    std::vector<Outflow> journal;  // whole calendar months, which hold the year's own dates
-    out.monthly = monthly(s, annee_id, first, last, journal);
+    out.monthly = monthly(s, annee_id, first, last);
     out.receipts_by_category = receipts_by_category(s, first, last);
-    // As expenses::outflows_by_category totals the journal of the year's dates: by category,
-    // in the order each first appears in the newest-first journal.
-    for (const auto& line : journal) {
-        if (line.date < first || line.date > last) continue;
-        auto& totals = out.outflows_by_category;
-        auto it = std::find_if(totals.begin(), totals.end(),
-                               [&](const auto& t) { return t.first == line.category; });
-        if (it == totals.end()) it = totals.insert(totals.end(), {line.category, cents(0)});
-        it->second += line.amount;
-    }
+    out.outflows_by_category = expenses::outflows_by_category(s, first, last);
     return out;
 }
 

@@ -46,8 +46,7 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
 // Their sum over every category.
 Decimal receipts_total(const std::map<QString, Decimal>& by_category);
 
-// Every figure of the annual financial report, with one read of the money-out journal for both
-// of its uses.
+// Every figure of the annual financial report, each summed in SQL over the year.
 struct AnnualFinance {
     MonthlyFinance monthly;                           // monthly_finance
     std::map<QString, Decimal> receipts_by_category;  // receipts_by_category

@@ -436,9 +436,11 @@ std::vector<Parent> search_parents(db::Session& s, const QString& text, int limi
     const QString trimmed = naming::strip(text);
     if (!trimmed.isEmpty()) {
         const std::string p = next_param(args, contains_pattern(trimmed));
-        where += " AND (dv_fold(nom) LIKE " + p + " OR dv_fold(prenom) LIKE " + p +
-                 " OR dv_fold(telephone) LIKE " + p + " OR dv_fold(cin) LIKE " + p +
-                 " OR dv_fold(code) LIKE " + p + every_word_in_name(args, trimmed) + ")";
+        // Every keystroke of the cash desk's payer search runs it over every parent: a value is
+        // folded only when it holds more than plain ASCII (see folded_like).
+        where += " AND (" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + " OR " +
+                 folded_like("telephone", p) + " OR " + folded_like("cin", p) + " OR " +
+                 folded_like("code", p) + every_word_in_name(args, trimmed) + ")";
     }
     where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(limit));
     return select_bound<Parent>(s, where, args);

@@ -230,6 +230,8 @@ void CashTab::payer_changed() {
     // typed stay as they are.
     const QVariant current = payer->currentData();
     if (shown_payer_.isValid() && current == shown_payer_) return;
+    // Nor does one typed with no payer chosen, while no dues are shown: there is nothing to read.
+    if (!current.isValid() && !shown_payer_.isValid() && dues.empty()) return;
     load_dues();
 }
 
