@@ -1,7 +1,8 @@
 // The program's dialogs over the real main window, maximised on a laptop's screen (1366x768, and
 // 1280x720 in ctest's second run), in French and in Arabic, measured as they stand (window_fit.h,
-// dialog_misfits): every step of the registration wizard and the long confirmations. None is past
-// the screen, cut at a button, a label or its title, or cuts a column while it could grow.
+// dialog_misfits): every step of the registration wizard, the long confirmations and the reason
+// questions. None is past the screen, cut at a button, a label or its title, or cuts a column while
+// it could grow.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -139,13 +140,43 @@ TEST_P(DialogFitTest, LongConfirmations) {
     const auto w = open_window();
     QStringList faults;
     int seen = 0;
+    const i18n::Params pupil{{QStringLiteral("student"), QStringLiteral("Bouzidi Hajar Fatima-Zahra")},
+                             {QStringLiteral("group"), QStringLiteral("Groupe_transport_Hay_Hassani")}};
     const QString questions[] = {
         i18n::tr("settings.confirm_restore", {{QStringLiteral("date"), QStringLiteral("20/06/2025 09:07")}}),
-        i18n::tr("payroll.confirm_close", {{QStringLiteral("month"), QStringLiteral("Septembre 2025")}}),
-        i18n::tr("transport.confirm_unenroll")};
+        i18n::tr("payroll.confirm_close", {{QStringLiteral("month"), QStringLiteral("Septembre 2025")},
+                                           {QStringLiteral("name"), QStringLiteral("Amrani Kenza")}}),
+        i18n::tr("transport.confirm_unenroll", pupil) + QLatin1Char('\n') +
+            i18n::tr("transport.unenroll_dues_kept",
+                     {{QStringLiteral("months"), QStringLiteral("juin 2025")}})};
     for (const QString& question : questions)
         faults << answer_modals([&] { ui::components::confirm(w.get(), question); }, seen);
     EXPECT_EQ(seen, 3);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The reasons asked before an undoing, each naming in full what it undoes.
+TEST_P(DialogFitTest, ReasonQuestions) {
+    const auto w = open_window();
+    ui::components::QtPrompts real;
+    QStringList faults;
+    int seen = 0;
+    const ui::components::ReasonRequest requests[] = {
+        {i18n::tr("finance.cancel_payment"),
+         i18n::tr("finance.cancel_payment_subject",
+                  {{QStringLiteral("receipt"), QStringLiteral("RC-2025-008963")},
+                   {QStringLiteral("payer"), QStringLiteral("Chraibi Amal / Chraibi Hicham")},
+                   {QStringLiteral("amount"), QStringLiteral("1 300,00 DH")},
+                   {QStringLiteral("date"), QStringLiteral("20/06/2025")}}),
+         i18n::tr("common.reason"), i18n::tr("finance.cancel_payment"), i18n::tr("finance.keep_payment")},
+        {i18n::tr("transport.unenroll"),
+         i18n::tr("transport.unenroll_subject",
+                  {{QStringLiteral("student"), QStringLiteral("Bouzidi Hajar Fatima-Zahra")},
+                   {QStringLiteral("group"), QStringLiteral("Groupe_transport_Hay_Hassani")}}),
+         i18n::tr("common.reason"), i18n::tr("transport.unenroll"), i18n::tr("transport.keep_enrolment")}};
+    for (const auto& request : requests)
+        faults << answer_modals([&] { EXPECT_TRUE(real.ask_reason(w.get(), request)); }, seen);
+    EXPECT_EQ(seen, 2);
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

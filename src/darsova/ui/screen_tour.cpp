@@ -116,6 +116,9 @@ class Tour : public QObject {
             dialog.btn_next->click();
         }
         if (dialog.stack->currentIndex() != dialog.SubjectsStep) return;
+        pause_for(kPaintMs);
+        grab(dialog, QStringLiteral("83-wizard-subjects"),
+             {QStringLiteral("wizard"), QStringLiteral("subjects")});
         for (int r = 0; r < dialog.subjects->count(); ++r)
             if (dialog.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
                 dialog.subjects->item(r)->setCheckState(Qt::Checked);
@@ -205,6 +208,7 @@ class Tour : public QObject {
         person_file(w, "students", "students_open", QStringLiteral("80-student-file"));
         person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
         roll_call(w);
+        person_file(w, "students", "students_edit", QStringLiteral("86-student-form"));
         wizard(w);
         components::QtPrompts qt;
         modal(w, QStringLiteral("84-file-dialog"), QStringLiteral("file dialog"), [&] {
