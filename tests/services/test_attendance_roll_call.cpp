@@ -235,6 +235,32 @@ TEST_F(RollCallTest, SaveRefusalsInOrderLeaveNothing) {
     EXPECT_EQ(business_error([&] { save(future, {}); }).key(), "errors.session_cancelled");
 }
 
+// The screens ask the same rule the saves apply: the roll call and the teacher absences take marks
+// up to today, never after, and only from who may record them.
+TEST_F(RollCallTest, MarksAreOpenUpToTodayForTheRollCallAndTheTeacherAbsencesAlike) {
+    const auto viewer = actor_with({"presences.voir"});
+    const struct {
+        const char* name;
+        const services::Actor* actor;
+        const char* status;
+        QDate day;
+        bool open;
+    } cases[] = {
+        {"today", &full, "PREVUE", kToday, true},
+        {"a past day", &full, "REALISEE", kMonday, true},
+        {"tomorrow", &full, "PREVUE", kToday.addDays(1), false},
+        {"no day", &full, "PREVUE", QDate(), false},
+        {"cancelled", &full, "ANNULEE", kMonday, false},
+        {"without presences.saisir", &viewer, "PREVUE", kMonday, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(as::may_take_roll_call(*c.actor, c.status, c.day), c.open) << c.name;
+        if (QString(c.status) != "ANNULEE") {
+            EXPECT_EQ(as::may_record_teacher_absences(*c.actor, c.day), c.open) << c.name;
+        }
+    }
+}
+
 TEST_F(RollCallTest, TodayAcceptedAndReplacedStaysReplaced) {
     const Id a = enrol_named(grp, "Alami", "Adam");
     write([&](db::Session& s) {

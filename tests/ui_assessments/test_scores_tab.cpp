@@ -97,7 +97,9 @@ TEST_F(ScoresTabTest, ScoresEnteredThroughTheTabAreStoredAndTheResultsPrint) {
     enter(tab, 0, 12.5);
     enter(tab, 2, 0);                   // unchanged; Bennani left without a score
     EXPECT_EQ(tab.editor(0), nullptr);  // one score box, on the current row only
+    const Announcements said(ctx);
     tab.btn_save->click();
+    EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});  // for the frame to read it again
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("assessments.saved")});
     EXPECT_EQ(stored(ev, alami), "12.50");
     EXPECT_EQ(stored(ev, bennani), "");  // a row, with no score

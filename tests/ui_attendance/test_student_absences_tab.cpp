@@ -156,7 +156,9 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     type(field, QStringLiteral("  bus en retard  "));
     EXPECT_EQ(remark(tab, 2), QStringLiteral("  bus en retard  "));  // in the cell while still typed
     EXPECT_EQ(counters(tab), (QStringList{"4", "1", "1", "2"}));
+    const Announcements said(ctx);
     tab.btn_save->click();  // the field is still open: what it shows is sent
+    EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});  // for the frame to read it again
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
     EXPECT_EQ(stored(*tab.occurrence_id),
@@ -174,6 +176,7 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     // Saving again unchanged says so and reads nothing again: the cells are those shown before.
     tab.table->item(0, Tab::COL_REMARK)->setData(Qt::UserRole, QStringLiteral("shown before"));
     tab.btn_save->click();
+    EXPECT_EQ(said.sources().size(), 1u);
     EXPECT_EQ(prompts.count(PromptKind::Info), 2);
     EXPECT_EQ(tab.table->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
               QStringLiteral("shown before"));

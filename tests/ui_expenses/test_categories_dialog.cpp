@@ -1,12 +1,17 @@
 // The expense categories dialog: every category in code order with its system and active marks,
-// the three prompts passed as typed to the service (which stores the code in its normal form),
-// the pay and system categories locked against recoding and deactivation, and the expenses tab
+// its one form of the code and the two labels passed as typed to the service (which stores the code in its
+// normal form), the pay and system categories locked against recoding and deactivation, and the expenses tab
 // reloaded when the dialog closes.
 #include <gtest/gtest.h>
+
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/expenses/categories_dialog.h"
 #include "darsova/ui/modules/expenses/expenses_tab.h"
@@ -17,6 +22,7 @@ namespace darsova::testing::expenses_ui {
 namespace {
 
 using ui::components::PromptKind;
+using ui::components::QuickForm;
 using ui::components::ScriptedPrompts;
 using ui::expenses::CategoriesDialog;
 
@@ -36,6 +42,15 @@ class CategoriesDialogTest : public ExpenseScreenTest {
                 return out;
             }
         return {};
+    }
+    // Answers the category's form with what the user types in its code and its two labels.
+    static void answer_typed(ScriptedPrompts& prompts, const QStringList& typed) {
+        prompts.answer_form([typed](QuickForm& f) {
+            const char* keys[] = {"code", "fr", "ar"};
+            for (int i = 0; i < 3; ++i)
+                static_cast<QLineEdit*>(f.widget(QString::fromLatin1(keys[i])))->setText(typed.value(i));
+            return true;
+        });
     }
 };
 
@@ -65,9 +80,15 @@ TEST_F(CategoriesDialogTest, ANewCategoryIsStoredWithItsCodeInNormalForm) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     CategoriesDialog dialog(ctx);
-    prompts.answer_text(QStringLiteral(" eau-élec 2 "))
-        .answer_text(QStringLiteral("Eau du jardin"))
-        .answer_text(QString());
+    QString label_fr;
+    prompts.answer_form([&](QuickForm& f) {
+        const auto* rows = qobject_cast<QFormLayout*>(f.layout());
+        if (const auto* label = rows ? qobject_cast<QLabel*>(rows->labelForField(f.widget("fr"))) : nullptr)
+            label_fr = label->text();
+        static_cast<QLineEdit*>(f.widget("code"))->setText(QStringLiteral(" eau-élec 2 "));
+        static_cast<QLineEdit*>(f.widget("fr"))->setText(QStringLiteral("Eau du jardin"));
+        return true;
+    });
     dialog.btn_new->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     const auto c = category_row(QStringLiteral("EAUÉLEC2"));
@@ -76,10 +97,10 @@ TEST_F(CategoriesDialogTest, ANewCategoryIsStoredWithItsCodeInNormalForm) {
     EXPECT_EQ(c.libelle_ar, QStringLiteral("Eau du jardin"));  // an empty Arabic label takes the French one
     EXPECT_EQ(row_of(dialog, c.id).first(), QStringLiteral("EAUÉLEC2"));
     EXPECT_EQ(dialog.table->selected_id().toLongLong(), c.id);
-    const auto labels = prompts.calls(PromptKind::Text);
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].title, i18n::tr("expenses.categories"));
-    EXPECT_EQ(labels[1].text, i18n::tr("pedagogy.label_fr"));
+    const auto forms = prompts.calls(PromptKind::QuickForm);
+    ASSERT_EQ(forms.size(), 1u);
+    EXPECT_EQ(forms[0].title, i18n::tr("expenses.categories"));
+    EXPECT_EQ(label_fr, i18n::tr("pedagogy.label_fr"));
 }
 
 TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
@@ -124,7 +145,7 @@ TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
             stored = category_row(c.selected);
             dialog.table->select_id(stored->id);
         }
-        for (const QString& t : c.typed) prompts.answer_text(t);
+        answer_typed(prompts, c.typed);
         (stored ? dialog.btn_edit : dialog.btn_new)->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.refusal});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")), before);
@@ -135,9 +156,8 @@ TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
     // A system category keeping its code changes its labels.
     dialog.table->select_id(category(QStringLiteral("SAL_ADMIN")));
     prompts.reset();
-    prompts.answer_text(QStringLiteral("SAL_ADMIN"))
-        .answer_text(QStringLiteral("Administration"))
-        .answer_text(QStringLiteral("الإدارة"));
+    answer_typed(prompts,
+                 {QStringLiteral("SAL_ADMIN"), QStringLiteral("Administration"), QStringLiteral("الإدارة")});
     dialog.btn_edit->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(category_row(QStringLiteral("SAL_ADMIN")).libelle_fr, QStringLiteral("Administration"));
@@ -173,9 +193,8 @@ TEST_F(CategoriesDialogTest, TogglingSwitchesOrdinaryCategoriesAndRefusesLockedO
     exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'TRANSPORT'"));
     dialog.refresh();
     dialog.table->select_id(category(QStringLiteral("TRANSPORT")));
-    prompts.answer_text(QStringLiteral("TRANSPORT"))
-        .answer_text(QStringLiteral("Déplacements"))
-        .answer_text(QStringLiteral("التنقل"));
+    answer_typed(prompts,
+                 {QStringLiteral("TRANSPORT"), QStringLiteral("Déplacements"), QStringLiteral("التنقل")});
     dialog.btn_edit->click();
     EXPECT_EQ(category_row(QStringLiteral("TRANSPORT")).libelle_fr, QStringLiteral("Déplacements"));
     EXPECT_FALSE(category_row(QStringLiteral("TRANSPORT")).actif);
@@ -186,11 +205,12 @@ TEST_F(CategoriesDialogTest, ACancelledPromptOrNoRowSavesNothing) {
     auto ctx = context(every_permission());
     CategoriesDialog dialog(ctx);
     const long long audits = count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT"));
-    prompts.answer_text(QStringLiteral("NOUVEAU"))
-        .answer_text(QStringLiteral("Nouveau"))
-        .answer_text(std::nullopt);
+    prompts.answer_form([](QuickForm& f) {
+        static_cast<QLineEdit*>(f.widget("code"))->setText(QStringLiteral("NOUVEAU"));
+        return false;  // typed, then cancelled
+    });
     dialog.btn_new->click();
-    prompts.answer_text(QStringLiteral("NOUVEAU")).answer_text(std::nullopt);
+    prompts.answer_form_cancel();
     dialog.btn_new->click();
     dialog.table->view->clearSelection();
     dialog.table->view->setCurrentIndex({});
@@ -198,8 +218,8 @@ TEST_F(CategoriesDialogTest, ACancelledPromptOrNoRowSavesNothing) {
     dialog.btn_toggle->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT")), audits);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES WHERE code = 'NOUVEAU'")), 0);
-    EXPECT_EQ(prompts.count(PromptKind::Text), 5);
-    EXPECT_EQ(prompts.calls().size(), 5u);
+    EXPECT_EQ(prompts.count(PromptKind::QuickForm), 2);
+    EXPECT_EQ(prompts.calls().size(), 2u);
 }
 
 TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
@@ -215,9 +235,8 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
         auto* dialog = qobject_cast<CategoriesDialog*>(w);
         ASSERT_NE(dialog, nullptr);
         dialog->table->select_id(rent);
-        prompts.answer_text(QStringLiteral("LOYER"))
-            .answer_text(QStringLiteral("Loyer du local"))
-            .answer_text(QStringLiteral("كراء المحل"));
+        answer_typed(prompts, {QStringLiteral("LOYER"), QStringLiteral("Loyer du local"),
+                               QStringLiteral("كراء المحل")});
         dialog->btn_edit->click();
         dialog->reject();  // closed by its window: the tab reloads all the same
     });

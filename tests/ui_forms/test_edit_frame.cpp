@@ -26,6 +26,7 @@
 #include "darsova/ui/modules/assessments/evaluation_dialog.h"
 #include "darsova/ui/modules/drivers/driver_form.h"
 #include "darsova/ui/modules/drivers/permit_dialog.h"
+#include "darsova/ui/modules/expenses/categories_dialog.h"
 #include "darsova/ui/modules/expenses/expense_form.h"
 #include "darsova/ui/modules/groups/group_details_dialog.h"
 #include "darsova/ui/modules/parents/parent_form.h"
@@ -319,6 +320,17 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
                  tab->button(QStringLiteral("payroll.adjustments"))->click();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
                  return std::shared_ptr<QWidget>(tab);
+             };
+         }},
+        {"expense category",
+         [&]() -> OpenAndSave {
+             return [&] {
+                 auto dialog = make_shared<ui_::expenses::CategoriesDialog>(ctx);
+                 dialog->table->select_id(dialog->table->model->id(0));
+                 prompts.answer_form_defaults();
+                 dialog->btn_edit->click();
+                 EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
+                 return std::shared_ptr<QWidget>(dialog);
              };
          }},
         {"payment modes",

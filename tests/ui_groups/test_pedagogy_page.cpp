@@ -16,6 +16,7 @@
 #include "groups_support.h"
 #include "support/actors.h"
 #include "support/money_text.h"
+#include "support/screens/screen_events.h"
 
 namespace darsova::testing::groups_ui {
 namespace {
@@ -185,7 +186,10 @@ TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredV
               Decimal::from_string("200.00"));
 
     tab.table->item(m, 0)->setCheckState(Qt::Unchecked);
+    const Announcements said(ctx);
     tab.btn_save->click();
+    // Announced, for the frame to read the grid again.
+    EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.saved")});
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MATIERES_NIVEAUX")), 3);

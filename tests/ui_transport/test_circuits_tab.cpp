@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/transport/trip_dialog.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "support/screens/screen_events.h"
 
 namespace darsova::testing::fleet_ui {
 namespace {
@@ -121,6 +122,7 @@ TEST_F(CircuitsTabTest, PointsAreAddedLastMovedWithTheirNeighbourAndRemovedWitho
     auto ctx = context(every_permission());
     CircuitsTab tab(ctx);
     tab.refresh();
+    const Announcements said(ctx);
     const auto add = [&](const QString& name, const QString& time) {
         prompts.answer_text(name).answer_text(time);
         tab.btn_add_point->click();
@@ -133,6 +135,8 @@ TEST_F(CircuitsTabTest, PointsAreAddedLastMovedWithTheirNeighbourAndRemovedWitho
     add(QStringLiteral(" "), QStringLiteral("07:25"));  // the time is still asked, then the name refused
     EXPECT_EQ(prompts.count(PromptKind::Text), 10);
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), i18n::tr("errors.field_required", {{"field", "nom"}}));
+    // Each point stored is announced, for the frame to read the circuit again; a refusal is not.
+    EXPECT_EQ(said.sources(), (std::vector<const QWidget*>{&tab, &tab, &tab}));
     auto rows = tab.points->rows_for_export().second;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (QStringList{"1", "Mosquée", "07:05"}));

@@ -4,7 +4,18 @@
 #include <QRect>
 #include <QTimer>
 
+#include "darsova/ui/components/app_events.h"
+#include "darsova/ui/components/service_runner.h"
+
 namespace darsova::testing {
+
+Announcements::Announcements(const ui::components::AppContext& ctx)
+    : connection_(QObject::connect(ctx.events.get(), &ui::components::AppEvents::changed,
+                                   [this](QWidget* source) { sources_.push_back(source); })) {}
+
+Announcements::~Announcements() {
+    QObject::disconnect(connection_);
+}
 
 void when_modal(std::function<void(QWidget*)> act) {
     // Polls from the event loop until the dialog is up; a nested loop of the dialog runs it.

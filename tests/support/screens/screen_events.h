@@ -2,8 +2,27 @@
 // Event-loop helpers of the offscreen screen tests.
 #include <QWidget>
 #include <functional>
+#include <vector>
+
+namespace darsova::ui::components {
+struct AppContext;
+}
 
 namespace darsova::testing {
+
+// What a context announces while this lives: the source of each AppContext::changed, in order.
+class Announcements {
+  public:
+    explicit Announcements(const ui::components::AppContext& ctx);
+    ~Announcements();
+    Announcements(const Announcements&) = delete;
+    Announcements& operator=(const Announcements&) = delete;
+    const std::vector<const QWidget*>& sources() const { return sources_; }
+
+  private:
+    std::vector<const QWidget*> sources_;
+    QMetaObject::Connection connection_;
+};
 
 // Runs `act` on the modal dialog as soon as it is open (from the event loop).
 void when_modal(std::function<void(QWidget*)> act);

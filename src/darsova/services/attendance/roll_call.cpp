@@ -103,11 +103,19 @@ std::vector<SheetLine> attendance_sheet(db::Session& s, Id occurrence_id) {
     return out;
 }
 
+bool marks_open_on(const QDate& day) {
+    return day.isValid() && day <= clock::today();
+}
+
+bool may_take_roll_call(const Actor& actor, const QString& occurrence_status, const QDate& day) {
+    return actor.can(kTake) && occurrence_status != status::ANNULEE && marks_open_on(day);
+}
+
 int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const Marks& marks) {
     actor.require(kTake);
     auto [occurrence, group_id] = occurrence_and_group(s, occurrence_id);
     if (occurrence.statut == status::ANNULEE) throw BusinessError(QStringLiteral("errors.session_cancelled"));
-    if (occurrence.date_seance > clock::today())
+    if (!marks_open_on(occurrence.date_seance))
         throw BusinessError(QStringLiteral("errors.attendance_future"));
 
     std::set<Id> allowed;

@@ -63,6 +63,14 @@ std::vector<models::InscriptionGroupe> enrolled_on(db::Session& s, Id group_id, 
 // Reads only, in a constant number of queries.
 std::vector<SheetLine> attendance_sheet(db::Session& s, Id occurrence_id);
 
+// Whether marks may be recorded for a day: a valid day not after today. The one rule of the roll
+// call and of the teacher absences, asked by the screens and by the saves alike.
+bool marks_open_on(const QDate& day);
+
+// Whether the actor may take the roll call of an occurrence with that status on that day:
+// "presences.saisir", the occurrence not cancelled, and marks_open_on(day), as save_attendance asks.
+bool may_take_roll_call(const Actor& actor, const QString& occurrence_status, const QDate& day);
+
 // Saves a roll call; returns the number of marks created or changed. "presences.saisir", and
 // "presences.modifier" for every changed mark. Never deletes a mark.
 int save_attendance(db::Session& s, const Actor& actor, Id occurrence_id, const Marks& marks);

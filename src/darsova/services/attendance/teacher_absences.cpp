@@ -19,13 +19,13 @@ std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Sessio
 }
 
 bool may_record_teacher_absences(const Actor& actor, const QDate& day) {
-    return actor.can(perm::PRESENCES_SAISIR) && day.isValid() && day <= clock::today();
+    return actor.can(perm::PRESENCES_SAISIR) && marks_open_on(day);
 }
 
 int save_teacher_absences(db::Session& s, const Actor& actor, const QDate& day, const TeacherMarks& marks) {
     actor.require(perm::PRESENCES_SAISIR);
     common::require_date(day);
-    if (day > clock::today()) throw BusinessError(QStringLiteral("errors.attendance_future"));
+    if (!marks_open_on(day)) throw BusinessError(QStringLiteral("errors.attendance_future"));
 
     auto existing = teacher_absences_on(s, day);
     int count = 0;

@@ -34,8 +34,8 @@ struct TeacherAbsence {
 // The absences recorded on that day, by teacher identifier.
 std::map<std::int64_t, models::AbsenceEnseignant> teacher_absences_on(db::Session& s, const QDate& day);
 
-// Whether the actor may record the day's absences: "presences.saisir" and a valid day that is not
-// in the future, as save_teacher_absences asks before it looks at the marks.
+// Whether the actor may record the day's absences: "presences.saisir" and a day open for marks
+// (marks_open_on, as for the roll call), as save_teacher_absences asks before it looks at the marks.
 bool may_record_teacher_absences(const Actor& actor, const QDate& day);
 
 // Records, changes and removes the day's absences; returns the number of rows created, changed or

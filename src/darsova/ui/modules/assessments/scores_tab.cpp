@@ -224,7 +224,7 @@ void ScoresTab::save() {
     const auto changed = components::run_service(
         this, [&](db::Session& s) { return as::save_scores(s, ctx.actor, evaluation, scores); },
         QStringLiteral("assessments.saved"));
-    if (changed && *changed > 0) load_scores();
+    if (changed && *changed > 0) ctx.changed(this);
 }
 
 void ScoresTab::print_results() {

@@ -12,7 +12,6 @@
 #include <map>
 
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/clock.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pedagogy_reports.h"
@@ -299,8 +298,7 @@ void StudentAbsencesTab::load_sheet() {
                                              {QStringLiteral("room"), sheet->room},
                                              {QStringLiteral("date"), components::fmt_date(sheet->date)},
                                              {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
-    const bool editable =
-        !cancelled && sheet->date <= clock::today() && ctx.actor.can(perm::PRESENCES_SAISIR);
+    const bool editable = as::may_take_roll_call(ctx.actor, sheet->statut, sheet->date);
     btn_save->setEnabled(editable);
     btn_none->setEnabled(editable);
     // Any open roll call prints, read-only ones included.
@@ -415,7 +413,7 @@ void StudentAbsencesTab::save() {
     const auto changed = components::run_service(
         this, [&](db::Session& s) { return as::save_attendance(s, ctx.actor, occ, marks); },
         QStringLiteral("attendance.saved"));
-    if (changed && *changed > 0) load_sheet();
+    if (changed && *changed > 0) ctx.changed(this);
 }
 
 void StudentAbsencesTab::print_sheet() {

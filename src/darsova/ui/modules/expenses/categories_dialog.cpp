@@ -8,6 +8,7 @@
 #include "darsova/services/expenses/expenses.h"
 #include "darsova/services/expenses/reads.h"
 #include "darsova/ui/components/prompts.h"
+#include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/widgets.h"
 
@@ -85,16 +86,19 @@ void CategoriesDialog::edit() {
 
 void CategoriesDialog::edit_category(const std::optional<models::CategorieDepense>& c) {
     const QString title = i18n::tr("expenses.categories");
-    auto& ask = components::prompts();
-    const auto code = ask.get_text(this, title, i18n::tr("pedagogy.code"), c ? c->code : QString());
-    if (!code) return;
-    const auto fr = ask.get_text(this, title, i18n::tr("pedagogy.label_fr"), c ? c->libelle_fr : QString());
-    if (!fr) return;
-    const auto ar = ask.get_text(this, title, i18n::tr("pedagogy.label_ar"), c ? c->libelle_ar : QString());
-    if (!ar) return;
+    const QString text = QStringLiteral("text");
+    const std::vector<components::FormRow> rows = {
+        {QStringLiteral("code"), i18n::tr("pedagogy.code"), text, c ? c->code : QString()},
+        {QStringLiteral("fr"), i18n::tr("pedagogy.label_fr"), text, c ? c->libelle_fr : QString()},
+        {QStringLiteral("ar"), i18n::tr("pedagogy.label_ar"), text, c ? c->libelle_ar : QString()}};
+    // An edit confirmed as it opened writes nothing.
+    const auto values = c ? components::ask_changes(this, title, rows) : components::ask(this, title, rows);
+    if (!values) return;
+    const auto typed = [&](const char* key) { return values->value(QString::fromLatin1(key)).toString(); };
     // As typed: the service normalises the code and checks everything.
     const auto saved = components::run_service(this, [&](db::Session& s) {
-        return services::expenses::save_category(s, ctx.actor, *code, *fr, *ar, c ? c->actif : true,
+        return services::expenses::save_category(s, ctx.actor, typed("code"), typed("fr"), typed("ar"),
+                                                 c ? c->actif : true,
                                                  c ? std::optional<std::int64_t>(c->id) : std::nullopt)
             .id;
     });

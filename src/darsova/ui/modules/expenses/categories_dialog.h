@@ -38,8 +38,9 @@ class CategoriesDialog : public QDialog, public Page {
     void toggle();
 
   private:
-    // The three prompts, then the save: a new category without `c`, else that one, its active
-    // state kept.
+    // The quick form of the code and the two labels, then the save: a new category without `c`,
+    // else that one, its active state kept, and nothing written when its form is confirmed
+    // unchanged.
     void edit_category(const std::optional<models::CategorieDepense>& c);
     // The category on the current row as stored now; none without a current row or after a failed
     // read (shown).

@@ -499,7 +499,7 @@ void CashTab::collect() {
     reference->clear();
     remark->clear();
     received->set_amount(Money());
-    load_dues();
+    ctx.changed(this);
     if (print_after->isChecked()) {
         // Built in its own transaction, once the payment is committed; a failed build is said by
         // the preview itself and the payment stays recorded.
@@ -535,7 +535,7 @@ void CashTab::due_reduction() {
     const Money reduction = values->amount(QStringLiteral("reduction"));
     if (components::run_service(
             this, [&](db::Session& s) { fs::apply_due_reduction(s, ctx.actor, e->id, reduction, *reason); }))
-        load_dues();
+        ctx.changed(this);
 }
 
 void CashTab::cancel_due() {
@@ -549,7 +549,7 @@ void CashTab::cancel_due() {
                            {{QStringLiteral("label"), e->libelle}, {QStringLiteral("month"), e->mois}})))
         return;
     if (components::run_service(this, [&](db::Session& s) { fs::cancel_due(s, ctx.actor, e->id, *reason); }))
-        load_dues();
+        ctx.changed(this);
 }
 
 }  // namespace darsova::ui::finance

@@ -149,7 +149,7 @@ void SubjectLevelsTab::save() {
     const auto done = components::run_service(
         this, [&](db::Session& s) { ps::set_shown_subject_levels(s, ctx.actor, level_id, shown, entries); },
         QStringLiteral("common.saved"));
-    if (done) load();
+    if (done) ctx.changed(this);
 }
 
 }  // namespace darsova::ui::pedagogy

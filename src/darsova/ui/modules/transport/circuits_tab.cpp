@@ -257,7 +257,7 @@ void CircuitsTab::new_circuit() {
     const auto saved = components::run_service(
         this, [&](db::Session& s) { return ts::save_circuit(s, actor, g.toLongLong(), *name).id; });
     if (!saved) return;
-    load_circuits();
+    ctx.changed(this);
     // Circuits are listed in creation order: the new one is the last entry.
     const int at = circuit->findData(assessments::id_data(*saved));
     if (at >= 0 && at != circuit->currentIndex())
@@ -282,7 +282,7 @@ void CircuitsTab::add_point() {
     const auto saved = components::run_service(
         this, [&](db::Session& s) { return ts::save_point(s, actor, c.toLongLong(), *name, at.time).id; });
     if (!saved) return;
-    load_circuit();
+    ctx.changed(this);
     points->select_id(*saved);
 }
 
@@ -293,7 +293,7 @@ void CircuitsTab::move(int direction) {
     const auto done = components::run_service(
         this, [&](db::Session& s) { ts::move_point(s, actor, p.toLongLong(), direction); });
     if (!done) return;
-    load_circuit();
+    ctx.changed(this);
     points->select_id(p);
 }
 
@@ -304,7 +304,7 @@ void CircuitsTab::remove_point() {
     const services::Actor& actor = ctx.actor;
     const auto done = components::run_service(
         this, [&](db::Session& s) { ts::deactivate_point(s, actor, p.toLongLong()); });
-    if (done) load_circuit();
+    if (done) ctx.changed(this);
 }
 
 void CircuitsTab::new_trip() {
@@ -313,7 +313,7 @@ void CircuitsTab::new_trip() {
     TripDialog dialog(ctx, c.toLongLong(), this);
     if (!dialog.loaded()) return;  // its read failed, already shown
     if (dialog.exec() != QDialog::Accepted) return;
-    load_circuit();
+    ctx.changed(this);
     if (dialog.trip_id) trips->select_id(*dialog.trip_id);
 }
 
@@ -340,7 +340,7 @@ void CircuitsTab::add_passenger() {
     const auto added = components::run_service(
         this, [&](db::Session& s) { return ts::add_passenger(s, actor, trip.toLongLong(), inscription).id; });
     if (!added) return;
-    load_circuit();
+    ctx.changed(this);
     trips->select_id(trip);
 }
 
@@ -352,7 +352,7 @@ void CircuitsTab::remove_passenger() {
     const auto done = components::run_service(
         this, [&](db::Session& s) { ts::remove_passenger(s, actor, passenger.toLongLong()); });
     if (!done) return;
-    load_circuit();
+    ctx.changed(this);
     trips->select_id(trip);
 }
 
