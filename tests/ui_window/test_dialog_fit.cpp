@@ -1,8 +1,9 @@
 // The program's dialogs over the real main window, maximised on a laptop's screen (1366x768, and
 // 1280x720 in ctest's second run), in French and in Arabic, measured as they stand (window_fit.h,
-// dialog_misfits): every step of the registration wizard, the long confirmations and the reason
-// questions. None is past the screen, cut at a button, a label or its title, or cuts a column while
-// it could grow.
+// dialog_misfits): every step of the registration wizard, the reason questions and the questions
+// of cancelling a payment and of unregistering a pupil from transport on their pages, the long
+// confirmations, Qt's file and print dialogs. None is past the screen, cut at a button, a label or
+// its title, or cuts a column while it could grow.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
@@ -22,6 +24,7 @@
 #include <functional>
 
 #include "darsova/i18n/translation.h"
+#include "darsova/services/finance/payments.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
@@ -34,6 +37,7 @@
 namespace darsova::testing::window_ui {
 namespace {
 
+using ui::components::DataTable;
 using ui::students::RegistrationWizard;
 
 class DialogFitTest : public WindowTest {
@@ -177,6 +181,58 @@ TEST_P(DialogFitTest, ReasonQuestions) {
     for (const auto& request : requests)
         faults << answer_modals([&] { EXPECT_TRUE(real.ask_reason(w.get(), request)); }, seen);
     EXPECT_EQ(seen, 2);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Cancelling the day's payment and unregistering a rider, each through its button on the real
+// page, every dialog on the way measured and answered.
+TEST_P(DialogFitTest, QuestionsOfCancellingAndUnregistering) {
+    write([&](db::Session& s) {
+        const auto student = s.scalar<long long>("SELECT id FROM \"ELEVES\" ORDER BY id LIMIT 1");
+        const auto mode = s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" ORDER BY id LIMIT 1");
+        services::finance::PaymentOptions o;
+        o.eleve_id = *student;
+        services::finance::record_payment(s, admin, Money(250), *mode, o);
+    });
+    const auto w = open_window();
+    QStringList faults;
+    int seen = 0;
+
+    w->go_to(QStringLiteral("finance"));
+    settle_all();
+    auto* tabs = w->stack->currentWidget()->findChild<QTabWidget*>();
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
+    settle_all();
+    auto* payments = w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("payments_table"));
+    ASSERT_TRUE(payments);
+    ASSERT_GT(payments->proxy->rowCount(), 0);
+    payments->view->setCurrentIndex(payments->proxy->index(0, 0));
+    QPushButton* cancel = nullptr;
+    for (QPushButton* b : w->stack->currentWidget()->findChildren<QPushButton*>())
+        if (b->isVisible() && b->text() == i18n::tr("finance.cancel_payment")) cancel = b;
+    ASSERT_TRUE(cancel);
+    faults << answer_modals([&] { cancel->click(); }, seen);
+    EXPECT_GE(seen, 1) << "cancelling a payment asks nothing";
+
+    w->go_to(QStringLiteral("transport"));
+    settle_all();
+    auto* groups = w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("transport_groups_table"));
+    auto* riders =
+        w->stack->currentWidget()->findChild<DataTable*>(QStringLiteral("transport_students_table"));
+    ASSERT_TRUE(groups && riders);
+    groups->view->setCurrentIndex(groups->proxy->index(0, 0));
+    settle_all();
+    const QString enrolled = i18n::tr("transport.enrolled_flag");
+    for (int r = 0; r < riders->proxy->rowCount(); ++r)
+        if (riders->proxy->index(r, 3).data().toString() == enrolled)
+            riders->view->setCurrentIndex(riders->proxy->index(r, 0));
+    ASSERT_TRUE(riders->selected_id().isValid());
+    auto* unenroll = w->stack->currentWidget()->findChild<QPushButton*>(QStringLiteral("transport_unenroll"));
+    ASSERT_TRUE(unenroll);
+    const int before = seen;
+    faults << answer_modals([&] { unenroll->click(); }, seen);
+    EXPECT_GE(seen, before + 1) << "unregistering asks nothing";
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTextStream>
 #include <QThread>
 #include <QTimer>
@@ -185,12 +186,21 @@ class Tour : public QObject {
         if (!group || !day || !session || group->count() < 2) return;
         if (auto* tabs = area->findChild<QTabWidget*>()) tabs->setCurrentIndex(0);
         pause_for(kPaintMs);
-        group->setCurrentIndex(1);
+        // The group of the longest name: where the chooser cuts it shows.
+        int longest = 1;
+        for (int i = 2; i < group->count(); ++i)
+            if (group->itemText(i).size() > group->itemText(longest).size()) longest = i;
+        group->setCurrentIndex(longest);
         const QDate monday(2025, 3, 3);
         for (int d = 0; d < 7 && session->count() == 0; ++d) {
             day->setDate(monday.addDays(d));
             pause_for(kPaintMs / 4);
         }
+        pause_for(kPaintMs);
+        // A remark as a teacher types one, not saved: it reads in the order typed in both languages.
+        if (auto* table = area->findChild<QTableWidget*>(QStringLiteral("attendance_table")))
+            if (table->rowCount() > 0 && table->item(0, table->columnCount() - 1))
+                table->item(0, table->columnCount() - 1)->setText(QStringLiteral("19 min"));
         pause_for(kPaintMs);
         grab(w, QStringLiteral("82-roll-call"), {QStringLiteral("attendance"), QStringLiteral("roll call")});
     }

@@ -217,9 +217,16 @@ QStringList dialog_misfits(const QWidget& dialog) {
                        .arg(named(table))
                        .arg(beyond);
         // A list of the program's own shares its width itself (column_share.h): words give way.
-        if (!may_grow || qobject_cast<const components::DataTable*>(table->parentWidget())) continue;
+        if (qobject_cast<const components::DataTable*>(table->parentWidget())) continue;
         for (int c = 0; c < header->count(); ++c) {
             if (header->isSectionHidden(c)) continue;
+            // A title is never cut, whatever room the dialog has.
+            if (header->sectionSizeHint(c) > header->sectionSize(c) + 1)
+                out << QStringLiteral("title of column \u00AB%1\u00BB of %2 cut (%3 px of %4)")
+                           .arg(column_title(table, c), named(table))
+                           .arg(header->sectionSize(c))
+                           .arg(header->sectionSizeHint(c));
+            if (!may_grow) continue;
             const int need = std::max(static_cast<const QAbstractItemView*>(table)->sizeHintForColumn(c),
                                       header->sectionSizeHint(c));
             if (need > header->sectionSize(c) + 1)

@@ -20,7 +20,7 @@ constexpr int kSampledRows = 20;
 // A column of words never gives way below this width (nor below its title).
 constexpr int kLeastWords = 90;
 // And when even that leaves the list too wide for its width.
-constexpr int kLeastCut = 60;
+constexpr int kLeastCut = 48;
 
 long long sum_of(const std::vector<int>& widths) {
     return std::accumulate(widths.begin(), widths.end(), 0LL);

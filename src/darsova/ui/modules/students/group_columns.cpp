@@ -5,6 +5,7 @@
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStringList>
 #include <QStyle>
 #include <QTableView>
 #include <algorithm>
@@ -36,6 +37,8 @@ std::vector<int> needs(const QTableView* table) {
 class GroupColumns : public QObject {
   public:
     GroupColumns(QTableView* table, std::vector<int> words) : QObject(table), table_(table), words_(words) {
+        for (int c = 0; c < table_->model()->columnCount(); ++c)
+            titles_ << table_->model()->headerData(c, Qt::Horizontal).toString();
         table_->viewport()->installEventFilter(this);
         for (int c = 0; c < table_->horizontalHeader()->count(); ++c)
             table_->horizontalHeader()->setSectionResizeMode(c, QHeaderView::Fixed);
@@ -49,13 +52,32 @@ class GroupColumns : public QObject {
   private:
     bool is_words(int c) const { return std::find(words_.begin(), words_.end(), c) != words_.end(); }
 
+    // The titles of the figures' columns on one line, or on two when the columns are too wide
+    // together ("Places libres" over a column of "9").
+    void show_titles(bool two_lines) {
+        for (int c = 0; c < titles_.size(); ++c) {
+            const QString title =
+                two_lines && !is_words(c) ? components::two_line_title(titles_[c]) : titles_[c];
+            if (table_->model()->headerData(c, Qt::Horizontal).toString() != title)
+                table_->model()->setHeaderData(c, Qt::Horizontal, title);
+        }
+    }
+
     void share() {
         const int available = table_->viewport()->width();
         if (available <= 0) return;
+        show_titles(false);
         std::vector<int> natural = needs(table_);
+        if (std::accumulate(natural.begin(), natural.end(), 0) > available) {
+            show_titles(true);
+            natural = needs(table_);
+        }
+        const QHeaderView* header = table_->horizontalHeader();
         std::vector<int> floors(natural.size());
         for (std::size_t c = 0; c < natural.size(); ++c)
-            floors[c] = is_words(int(c)) ? std::min(natural[c], LEAST_WORDS) : natural[c];
+            floors[c] = is_words(int(c))
+                            ? std::max(header->sectionSizeHint(int(c)), std::min(natural[c], LEAST_WORDS))
+                            : natural[c];
         std::vector<int> widths = components::widths_within(natural, floors, available);
         const int total = std::accumulate(widths.begin(), widths.end(), 0);
         if (total < available && !words_.empty()) {
@@ -64,14 +86,15 @@ class GroupColumns : public QObject {
             for (const int c : words_) widths[std::size_t(c)] += each;
             widths[std::size_t(words_.back())] += available - total - each * int(words_.size());
         }
-        QHeaderView* header = table_->horizontalHeader();
-        for (int c = 0; c < header->count(); ++c)
-            if (!header->isSectionHidden(c) && header->sectionSize(c) != widths[std::size_t(c)])
-                header->resizeSection(c, widths[std::size_t(c)]);
+        QHeaderView* sections = table_->horizontalHeader();
+        for (int c = 0; c < sections->count(); ++c)
+            if (!sections->isSectionHidden(c) && sections->sectionSize(c) != widths[std::size_t(c)])
+                sections->resizeSection(c, widths[std::size_t(c)]);
     }
 
     QTableView* table_;
     std::vector<int> words_;
+    QStringList titles_;
 };
 
 }  // namespace
