@@ -297,6 +297,10 @@ TEST_F(MoneyOutTest, TotalsCoverEverySourceInFirstSeenOrder) {
                                                                {"SAL_SECURITE", "2950.00"},
                                                                {"REM_ENSEIGNANTS", "1700.00"},
                                                                {"SAL_CHAUFFEURS", "2800.50"}}));
+    // The sum in SQL and the sum of the journal's lines are the one rule.
+    EXPECT_EQ(totals, es::totals_by_category(read([&](db::Session& s) {
+                  return es::outflows(s, QDate(2025, 3, 1), QDate(2025, 3, 31));
+              })));
     EXPECT_EQ(read([&](db::Session& s) {
                   return es::outflows_total(s, QDate(2025, 3, 1), QDate(2025, 3, 31));
               }).to_qstring(),
@@ -305,6 +309,29 @@ TEST_F(MoneyOutTest, TotalsCoverEverySourceInFirstSeenOrder) {
     const QDate empty(2025, 4, 1);
     EXPECT_TRUE(read([&](db::Session& s) { return es::outflows_by_category(s, empty, empty); }).empty());
     EXPECT_EQ(read([&](db::Session& s) { return es::outflows_total(s, empty, empty); }).to_qstring(), "0.00");
+}
+
+// The one sum by category every list, statistic and document uses: the lines in the order given,
+// the largest first when asked, equal totals then as they first came.
+TEST(MoneyOutTotals, TotalsByCategoryKeepTheLinesOrderOrPutTheLargestFirst) {
+    const auto line = [](const char* category, const char* amount) {
+        es::Outflow o;
+        o.category = QString::fromLatin1(category);
+        o.amount = Decimal::from_string(amount);
+        return o;
+    };
+    const std::vector<es::Outflow> lines = {line("LOYER", "10.00"), line("EAU", "30.00"),
+                                            line("LOYER", "20.00"), line("GAZ", "30.00"),
+                                            line("EAU", "0.50")};
+    const auto texts = [](const std::vector<std::pair<QString, Decimal>>& totals) {
+        QStringList out;
+        for (const auto& [code, total] : totals) out << code + u'=' + total.to_qstring();
+        return out;
+    };
+    EXPECT_EQ(texts(es::totals_by_category(lines)), (QStringList{"LOYER=30.00", "EAU=30.50", "GAZ=30.00"}));
+    EXPECT_EQ(texts(es::totals_by_category(lines, es::CategoryOrder::Largest)),
+              (QStringList{"EAU=30.50", "LOYER=30.00", "GAZ=30.00"}));
+    EXPECT_TRUE(es::totals_by_category({}).empty());
 }
 
 // The monthly sums are those of the journal's own lines, month by month, every source in and the

@@ -75,24 +75,18 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
     auto lines = es::outflows(s, start, end, std::nullopt, es::visible_sources(actor));
     std::reverse(lines.begin(), lines.end());
 
-    std::vector<std::pair<QString, Decimal>> totals;  // in order of first appearance
-    Decimal sum = es::ZERO;
     std::vector<pdf_base::Row> detail;
     detail.reserve(lines.size());
-    for (const auto& l : lines) {
-        auto it =
-            std::find_if(totals.begin(), totals.end(), [&](const auto& t) { return t.first == l.category; });
-        if (it == totals.end()) it = totals.insert(totals.end(), {l.category, es::ZERO});
-        it->second += l.amount;
-        sum += l.amount;
+    for (const auto& l : lines)
         detail.push_back({date_text(l.date), label_of(l.category), l.label, l.beneficiary,
                           pdf_base::pdf_amount(l.amount), tr(SOURCE_PREFIX + l.source)});
-    }
-    std::stable_sort(totals.begin(), totals.end(),
-                     [](const auto& a, const auto& b) { return b.second < a.second; });
+    // Largest first; equal totals in the order of their first line of the statement.
+    Decimal sum = es::ZERO;
     std::vector<pdf_base::Row> by_category;
-    for (const auto& [code, total] : totals)
+    for (const auto& [code, total] : es::totals_by_category(lines, es::CategoryOrder::Largest)) {
+        sum += total;
         by_category.push_back({label_of(code), pdf_base::pdf_amount(total)});
+    }
     by_category.push_back({tr("finance.total"), pdf_base::pdf_amount(sum)});
     if (detail.empty()) detail.push_back(dash_row(6));
 

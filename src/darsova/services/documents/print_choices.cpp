@@ -6,6 +6,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
+#include "darsova/services/finance/billing.h"
 #include "darsova/services/pedagogy/structure.h"
 
 namespace darsova::services::documents {
@@ -138,8 +139,7 @@ Entries staff_types() {
 
 Entries due_categories() {
     Entries out;
-    for (const char* code : {due_category::SCOLARITE, due_category::TRANSPORT, due_category::INSCRIPTION,
-                             due_category::EXCEPTIONNEL})
+    for (const char* code : finance::CATEGORIES)
         out.push_back(
             {i18n::tr(QStringLiteral("finance.cat_%1").arg(QLatin1String(code))), QString::fromLatin1(code)});
     return out;

@@ -1,5 +1,6 @@
 #include "darsova/services/expenses/money_out_journal.h"
 
+#include <QHash>
 #include <algorithm>
 #include <string>
 
@@ -168,6 +169,25 @@ std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const 
                                       const QDate& end, const std::optional<QString>& category) {
     actor.require(perm::DEPENSES_VOIR);
     return outflows(s, start, end, category, visible_sources(actor));
+}
+
+std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
+                                                            CategoryOrder order) {
+    std::vector<std::pair<QString, Decimal>> totals;
+    // code -> position in totals: one hashed lookup a line.
+    QHash<QString, std::size_t> position;
+    for (const auto& line : lines) {
+        auto at = position.constFind(line.category);
+        if (at == position.cend()) {
+            totals.emplace_back(line.category, ZERO);
+            at = position.insert(line.category, totals.size() - 1);
+        }
+        totals[*at].second += line.amount;
+    }
+    if (order == CategoryOrder::Largest)
+        std::stable_sort(totals.begin(), totals.end(),
+                         [](const auto& a, const auto& b) { return b.second < a.second; });
+    return totals;
 }
 
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,

@@ -64,6 +64,18 @@ std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const 
                                       const QDate& end,
                                       const std::optional<QString>& category = std::nullopt);
 
+// How totals by category are ordered.
+enum class CategoryOrder {
+    FirstSeen,  // as each category first appears among the lines
+    Largest,    // largest total first, equal totals as they first appear
+};
+
+// The one sum of journal lines by category: what the expenses tab and the expenses statement show
+// by category, over the lines each keeps, in the order they are given. outflows_by_category gives
+// the same totals of the whole journal, summed in SQL.
+std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
+                                                            CategoryOrder order = CategoryOrder::FirstSeen);
+
 // Totals per category over all sources, keyed in the order each category first appears in the
 // newest-first journal; summed in SQL, the lines themselves are never made.
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,

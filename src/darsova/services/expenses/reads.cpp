@@ -49,31 +49,30 @@ Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter)
     }
     const QString needle = darsova::text::fold_case(darsova::text::strip(filter.text));
 
-    Journal out;
-    out.total = expenses::ZERO;
-    // code -> index in by_category, which holds its label: one hashed lookup a line, the labels'
-    // map only at a category's first line.
-    QHash<QString, std::size_t> position;
+    std::vector<expenses::Outflow> kept;
     for (auto& line : expenses::visible_outflows(s, actor, filter.start, filter.end, code)) {
         if (!filter.with_payroll && line.source != QLatin1String("DEPENSE")) continue;
         if (!needle.isEmpty() &&
             !text::fold_case(line.label + QLatin1Char(' ') + line.beneficiary).contains(needle))
             continue;
-        auto at = position.constFind(line.category);
-        if (at == position.cend()) {
-            const auto known = labels.find(line.category);
-            out.by_category.push_back(
-                {line.category, known == labels.end() ? line.category : known->second, expenses::ZERO});
-            at = position.insert(line.category, out.by_category.size() - 1);
-        }
-        CategoryTotal& total = out.by_category[*at];
-        total.total += line.amount;
-        out.total += line.amount;
-        out.lines.push_back({std::move(line), total.label});
+        kept.push_back(std::move(line));
     }
-    // Stable: equal totals keep the order of their newest line.
-    std::stable_sort(out.by_category.begin(), out.by_category.end(),
-                     [](const CategoryTotal& a, const CategoryTotal& b) { return b.total < a.total; });
+    Journal out;
+    out.total = expenses::ZERO;
+    // Largest first; equal totals keep the order of their newest line.
+    QHash<QString, QString> shown;  // code -> its label, for the lines
+    for (auto& [category, total] : expenses::totals_by_category(kept, expenses::CategoryOrder::Largest)) {
+        const auto known = labels.find(category);
+        const QString label = known == labels.end() ? category : known->second;
+        shown.insert(category, label);
+        out.total += total;
+        out.by_category.push_back({std::move(category), label, std::move(total)});
+    }
+    out.lines.reserve(kept.size());
+    for (auto& line : kept) {
+        QString label = shown.value(line.category);
+        out.lines.push_back({std::move(line), std::move(label)});
+    }
     return out;
 }
 

@@ -30,7 +30,8 @@ bool reads_long(const QString& code);
 // "finances.voir".
 QStringList offered_stats(const services::Actor& actor);
 
-// The due categories in the order of the receipts view; a category's position picks its colour.
+// The due categories in the order of the receipts view, the registration fee second (elsewhere
+// they follow finance::CATEGORIES); a category's position picks its colour.
 inline constexpr std::array<const char*, 4> RECEIPT_CATEGORY_ORDER = {
     due_category::SCOLARITE, due_category::INSCRIPTION, due_category::TRANSPORT, due_category::EXCEPTIONNEL};
 // Position of a category in RECEIPT_CATEGORY_ORDER, 99 for any other.
