@@ -14,10 +14,10 @@
 #include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/reports/student_list_data.h"
 #include "darsova/reports/student_list_reports.h"
 #include "darsova/reports/teacher_list_reports.h"
 #include "darsova/reports/timetable_reports.h"
+#include "darsova/services/students/printed_lists.h"
 #include "list_floor.h"
 
 namespace darsova::bench {
@@ -73,7 +73,7 @@ void BM_StudentsByDistrictFloor(benchmark::State& state) {
         [](db::Session& s) {
             std::vector<QStringList> lines;
             for (const auto& [district, rows] :
-                 reports::student_list_data::students_by_district(s, centre().year_id)) {
+                 services::students::printed_lists::students_by_district(s, centre().year_id)) {
                 lines.push_back({district + QStringLiteral(" \u2014 ") + QString::number(rows.size())});
                 lines.push_back({i18n::tr("students.code"), i18n::tr("parents.name"),
                                  i18n::tr("registrations.level"), i18n::tr("students.phone"),

@@ -1,18 +1,19 @@
-// The students lists' data: which students each combination of filters keeps, their order by
+// The students lists' service reader: which students each combination of filters keeps, their order by
 // level code and names in code point order, the row's copied fields with the financial parent,
 // and the grouping by district label in both languages.
 #include <gtest/gtest.h>
 
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/student_list_data.h"
+#include "darsova/services/students/printed_lists.h"
 #include "list_documents_fixture.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing::lists {
 namespace {
 
-using reports::student_list_data::StudentFilters;
-using reports::student_list_data::students_by_district;
-using reports::student_list_data::students_list;
+using services::students::printed_lists::StudentFilters;
+using services::students::printed_lists::students_by_district;
+using services::students::printed_lists::students_list;
 
 class StudentListDataTest : public ListTest {
   protected:
@@ -108,6 +109,24 @@ TEST_F(StudentListDataTest, RowsCopyTheFieldsAndTheFinancialParent) {
             EXPECT_EQ(r.parent + r.parent_tel, "");
         }
     }
+}
+
+// One read of the rows and one of their parents, however many students the list holds.
+TEST_F(StudentListDataTest, TheListReadsAFixedNumberOfStatementsWhateverTheRows) {
+    const auto statements = [&] {
+        return statements_run([&] {
+            read([&](db::Session& s) { return students_list(s, {annee, {}, {}, {}, {}}).size(); });
+        });
+    };
+    link(a, guardian("Premier", "Karim", QStringLiteral("0700")));
+    const int few = statements();
+    for (int i = 0; i < 12; ++i) {
+        const Id more = kid(QStringLiteral("Zahir%1").arg(i), "Ali", anfa);
+        register_year(more, annee, niveau);
+        link(more, guardian(QStringLiteral("Parent%1").arg(i), "Un"));
+    }
+    EXPECT_EQ(statements(), few);
+    EXPECT_EQ(read([&](db::Session& s) { return students_list(s, {annee, {}, {}, {}, {}}); }).size(), 15u);
 }
 
 TEST_F(StudentListDataTest, ByDistrictGroupsOnTheShownLabel) {

@@ -18,7 +18,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-using student_list_data::filter_given;
+using services::students::printed_lists::filter_given;
 
 const QString DASH = QStringLiteral("\u2014");
 
@@ -27,7 +27,7 @@ const QString DASH = QStringLiteral("\u2014");
 Rows students_rows(db::Session& s, const StudentFilters& filters) {
     Rows out;
     for (const char* key : STUDENT_HEADERS) out.headers << tr(QString::fromLatin1(key));
-    const auto list = student_list_data::students_list(s, filters);
+    const auto list = services::students::printed_lists::students_list(s, filters);
     out.rows.reserve(list.size());
     for (const auto& r : list)
         out.rows.push_back(
@@ -94,7 +94,7 @@ QString students_by_district_pdf(db::Session& s, std::optional<std::int64_t> ann
     actor.require(perm::DOCUMENTS_VOIR);
     const auto st = pdf_base::styles();
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.students_by_district"));
-    const auto groups = student_list_data::students_by_district(s, annee_id);
+    const auto groups = services::students::printed_lists::students_by_district(s, annee_id);
     const QStringList headers{tr("students.code"),  tr("parents.name"),   tr("registrations.level"),
                               tr("students.phone"), tr("finance.parent"), tr("parents.phone")};
     for (const auto& [district, list] : groups) {

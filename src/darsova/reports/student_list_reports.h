@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "darsova/foundation/value.h"
-#include "darsova/reports/student_list_data.h"
 #include "darsova/services/security/access_control.h"
+#include "darsova/services/students/printed_lists.h"
 
 namespace darsova::reports::student_list_reports {
 
-using student_list_data::StudentFilters;
+using services::students::printed_lists::StudentFilters;
 
 // The translation keys of the eight columns, in order.
 inline constexpr std::array<const char*, 8> STUDENT_HEADERS{

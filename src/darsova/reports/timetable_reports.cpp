@@ -12,7 +12,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/reports/student_list_data.h"
+#include "darsova/services/students/printed_lists.h"
 
 namespace darsova::reports::timetable_reports {
 
@@ -22,7 +22,7 @@ using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
 namespace m = models;
-using student_list_data::filter_given;
+using services::students::printed_lists::filter_given;
 
 QString hhmm(const QTime& t) {
     return t.toString(QStringLiteral("HH:mm"));

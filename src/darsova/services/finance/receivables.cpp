@@ -128,6 +128,25 @@ std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
     return db::find<models::Parent>(s, link->parent_id);
 }
 
+std::map<Id, models::Parent> financial_parents(db::Session& s, const std::vector<Id>& eleve_ids) {
+    std::map<Id, models::Parent> out;
+    if (eleve_ids.empty()) return out;
+    // Each student's links in the order financial_parent reads them.
+    std::map<Id, std::vector<models::EleveParent>> links;
+    for (auto& link : db::select<models::EleveParent>(
+             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY id", json_ids(eleve_ids)))
+        links[link.eleve_id].push_back(std::move(link));
+    std::map<Id, Id> chosen;  // student -> parent
+    for (const auto& [eleve_id, own] : links)
+        if (const models::EleveParent* link = guardian_link(own)) chosen.emplace(eleve_id, link->parent_id);
+    std::vector<Id> parent_ids;
+    for (const auto& [eleve_id, parent_id] : chosen) parent_ids.push_back(parent_id);
+    const auto parents = db::select_by_ids<models::Parent>(s, parent_ids);
+    for (const auto& [eleve_id, parent_id] : chosen)
+        if (const auto p = parents.find(parent_id); p != parents.end()) out.emplace(eleve_id, p->second);
+    return out;
+}
+
 bool operator==(const UnpaidRow& a, const UnpaidRow& b) {
     const auto same_student = [](const auto& x, const auto& y) { return x == y || (x && y && *x == *y); };
     return a.echeance_id == b.echeance_id && a.eleve_id == b.eleve_id && same_student(a.eleve, b.eleve) &&

@@ -1,4 +1,4 @@
-#include "darsova/reports/student_list_data.h"
+#include "darsova/services/students/printed_lists.h"
 
 #include <algorithm>
 #include <string>
@@ -9,7 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/services/finance/receivables.h"
 
-namespace darsova::reports::student_list_data {
+namespace darsova::services::students::printed_lists {
 
 namespace {
 
@@ -91,10 +91,14 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
             rows.push_back(std::move(r));
         }
     }
+    std::vector<std::int64_t> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows) ids.push_back(r.eleve_id);
+    const auto parents = finance::financial_parents(s, ids);
     for (auto& r : rows) {
-        if (const auto p = services::finance::financial_parent(s, r.eleve_id)) {
-            r.parent = p->nom_complet();
-            r.parent_tel = p->telephone.value_or(QString());
+        if (const auto p = parents.find(r.eleve_id); p != parents.end()) {
+            r.parent = p->second.nom_complet();
+            r.parent_tel = p->second.telephone.value_or(QString());
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const StudentRow& a, const StudentRow& b) {
@@ -115,4 +119,4 @@ std::map<QString, std::vector<StudentRow>> students_by_district(db::Session& s,
     return groups;
 }
 
-}  // namespace darsova::reports::student_list_data
+}  // namespace darsova::services::students::printed_lists

@@ -1,7 +1,8 @@
 #pragma once
 // The rows of the print centre's students lists: the active students of a school year (or of
 // every year), narrowed by level, subject, group and district, and the same list grouped by
-// district label. Read only: no permission, no journal record, nothing written.
+// district label. Read only: no permission, no journal record, nothing written; a fixed number of
+// statements whatever the rows.
 #include <QString>
 #include <cstdint>
 #include <map>
@@ -12,7 +13,7 @@ namespace darsova::db {
 class Session;
 }
 
-namespace darsova::reports::student_list_data {
+namespace darsova::services::students::printed_lists {
 
 // One printed line; copied values, so it outlives its session. A missing value is the empty text.
 struct StudentRow {
@@ -45,4 +46,4 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& filt
 std::map<QString, std::vector<StudentRow>> students_by_district(db::Session& s,
                                                                 std::optional<std::int64_t> annee_id);
 
-}  // namespace darsova::reports::student_list_data
+}  // namespace darsova::services::students::printed_lists
