@@ -10,6 +10,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/transport_list_data.h"
@@ -191,6 +192,39 @@ TEST_F(TransportListTest, GroupsLeaveOutArchivedAndCountActiveRidersOfEveryYear)
     for (std::size_t i = 0; i < want.size(); ++i) {
         EXPECT_EQ(rows[i].group.id, want[i].first) << i;
         EXPECT_EQ(rows[i].riders, want[i].second) << i;
+    }
+}
+
+// A pupil registered in June for next year rides this year's registration to its year's end, then
+// next year's: he is one rider all along, also before his ended registration was closed.
+TEST_F(TransportListTest, APupilRegisteredForNextYearIsOneRider) {
+    const Id g = tgroup("T-A", district("Centre", "الوسط"));
+    const Id next = write([&](db::Session& s) {
+        models::AnneeScolaire y;
+        y.libelle = QStringLiteral("2025-2026");
+        y.date_debut = QDate(2025, 9, 1);
+        y.date_fin = QDate(2026, 6, 30);
+        db::insert(s, y);
+        return y.id;
+    });
+    const Id e = pupil("Rider", "Both");
+    for (const auto& [year, start] :
+         {std::pair{annee, QDate(2024, 9, 1)}, std::pair{next, QDate(2025, 9, 1)}})
+        write([&](db::Session& s) {
+            models::InscriptionTransport t;
+            t.eleve_id = e;
+            t.annee_id = year;
+            t.groupe_transport_id = g;
+            t.tarif_mensuel = Decimal(100);
+            t.date_debut = start;
+            db::insert(s, t);
+        });
+    for (const QDate day : {QDate(2025, 6, 15), QDate(2025, 6, 30), QDate(2025, 7, 1), QDate(2025, 9, 15)}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const clock::FixedClock today(QDateTime(day, QTime(10, 0)));
+        const auto rows = read([&](db::Session& s) { return tl::transport_groups_list(s); });
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].riders, 1);
     }
 }
 

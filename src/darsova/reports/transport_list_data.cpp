@@ -7,6 +7,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
+#include "darsova/services/transport/common.h"
 
 namespace darsova::reports::transport_list_data {
 
@@ -24,9 +25,11 @@ namespace {
 std::map<Id, std::int64_t> riders_by_group(db::Session& s) {
     std::map<Id, std::int64_t> out;
     s.each(
-        "SELECT groupe_transport_id, COUNT(*) FROM \"INSCRIPTIONS_TRANSPORT\" WHERE statut = 'ACTIVE' "
-        "GROUP BY groupe_transport_id",
-        [&](const db::Statement& st) { out[st.column_int64(0)] = st.column_int64(1); });
+        "SELECT i.groupe_transport_id, COUNT(*) FROM \"INSCRIPTIONS_TRANSPORT\" i WHERE i.statut = 'ACTIVE' "
+        "AND " +
+            services::transport::rides_on("i", "?1") + " GROUP BY i.groupe_transport_id",
+        [&](const db::Statement& st) { out[st.column_int64(0)] = st.column_int64(1); },
+        clock::today().toString(Qt::ISODate));
     return out;
 }
 

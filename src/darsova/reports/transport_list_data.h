@@ -21,7 +21,7 @@ namespace darsova::reports::transport_list_data {
 
 struct TransportGroupRow {
     models::GroupeTransport group;
-    std::int64_t riders = 0;  // its "ACTIVE" transport registrations, every school year
+    std::int64_t riders = 0;  // its "ACTIVE" transport registrations riding today, every school year
 };
 
 struct DriverRow {

@@ -20,6 +20,7 @@
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
+#include "darsova/services/transport/registrations.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/exception_hook.h"
@@ -50,12 +51,15 @@ void set_app_user_model_id() {
 #endif
 }
 
-// The second start-up transaction: display currency, support telephone, paper format.
+// The second start-up transaction, run again after a restore: display currency, support
+// telephone, paper format, and the transport registrations that a later year's took over at a
+// year's end passed since (the trip lists are read as stored).
 void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
         services::settings::load_currency(s);
         services::settings::migrate_support_phone(s);
         reports::pdf_base::follow_paper_setting(s);
+        services::transport::end_taken_over(s, nullptr);
     });
 }
 

@@ -3,8 +3,10 @@
 #include <QHash>
 #include <algorithm>
 
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/statistics/rates.h"
+#include "darsova/services/transport/common.h"
 
 namespace darsova::services::statistics {
 
@@ -47,7 +49,8 @@ std::vector<LabelCount> enrolment_by_district(db::Session& s) {
     s.each(
         "SELECT e.quartier_id IS NULL, q.nom_fr, q.nom_ar, COUNT(*) FROM \"INSCRIPTIONS_TRANSPORT\" it "
         "JOIN \"ELEVES\" e ON e.id = it.eleve_id LEFT JOIN \"QUARTIERS\" q ON q.id = e.quartier_id "
-        "WHERE it.statut = 'ACTIVE' GROUP BY e.quartier_id ORDER BY MIN(it.id)",
+        "WHERE it.statut = 'ACTIVE' AND " +
+            transport::rides_on("it", "?1") + " GROUP BY e.quartier_id ORDER BY MIN(it.id)",
         [&](const db::Statement& st) {
             const QString label = st.column_int64(0) != 0 ? QStringLiteral("—")
                                                           : i18n::label(st.column_text(1), st.column_text(2));
@@ -58,7 +61,8 @@ std::vector<LabelCount> enrolment_by_district(db::Session& s) {
             }
             position.insert(label, out.size());
             out.push_back({label, st.column_int64(3)});
-        });
+        },
+        clock::today().toString(Qt::ISODate));
     std::stable_sort(out.begin(), out.end(),
                      [](const LabelCount& a, const LabelCount& b) { return a.count > b.count; });
     return out;

@@ -46,8 +46,9 @@ struct TransportUsage {
 std::vector<LabelCount> enrolment_by_level(db::Session& s, Id annee_id);
 // Active enrolments in the year's groups by subject label (in the display language), most first.
 std::vector<LabelCount> enrolment_by_subject(db::Session& s, Id annee_id);
-// Active transport registrations by the student's district label ("—" without one), most first;
-// equal labels count together, equal counts keep the order in which their labels first came.
+// Active transport registrations riding today (transport::rides_on) by the student's district
+// label ("—" without one), most first; equal labels count together, equal counts keep the order
+// in which their labels first came.
 std::vector<LabelCount> enrolment_by_district(db::Session& s);
 // Active students by the stored sex code; a code no active student has is absent.
 std::map<QString, long long> gender_split(db::Session& s);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "darsova/database/engine.h"
 #include "darsova/database/stored_codes.h"
@@ -39,6 +40,13 @@ bool is_one_of(const std::array<const char*, N>& list, const QString& code) {
         if (code == QLatin1String(c)) return true;
     return false;
 }
+
+// The SQL condition that the running registration aliased `alias` rides on the day bound at
+// `day_param` (ISO text). Between two years a student holds two: the earlier rides until its year
+// is over for the later one (registration_over), then the later one, whether end_taken_over has
+// ended the earlier one yet or not; so a count of riders of every year counts him once. Two
+// registrations of one year (an exception) both ride.
+std::string rides_on(const std::string& alias, const std::string& day_param);
 
 // The school year a count or a list of registrations is taken in: `annee_id` when given, else the
 // active year; none only when the centre has no year at all (then every year counts). A

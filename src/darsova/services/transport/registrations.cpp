@@ -75,28 +75,14 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
         throw error("errors.transport_group_full", {{QStringLiteral("code"), group->code},
                                                     {QStringLiteral("max"), group->capacite_maximale}});
 
-    // The student's running registrations. One of this year holds him for it: this one would
-    // double it. One of an earlier year that is over (registration_over) is closed below. Any other
-    // runs on to its own end: this year's while next year's is prepared in June.
-    std::vector<InscriptionTransport> ended;
-    std::optional<QString> running_code;
-    s.each(
-        "SELECT i.id, a.date_fin, g.code, i.annee_id FROM \"INSCRIPTIONS_TRANSPORT\" i "
-        "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
-        "JOIN \"GROUPES_TRANSPORT\" g ON g.id = i.groupe_transport_id "
-        "WHERE i.eleve_id = ? AND i.statut = 'ACTIVE' ORDER BY i.id",
-        [&](const db::Statement& st) {
-            const QDate year_end = QDate::fromString(st.column_text(1).left(10), Qt::ISODate);
-            if (st.column_int64(3) == annee_id) {
-                if (!running_code) running_code = st.column_text(2);
-            } else if (year_end.isValid() && registration_over(year_end, first_day)) {
-                InscriptionTransport it;
-                it.id = st.column_int64(0);
-                it.date_fin = year_end;
-                ended.push_back(it);
-            }
-        },
-        eleve_id);
+    // A running registration of this year holds the student for it: this one would double it. One
+    // of another year runs on to its own end (this year's while next year's is prepared in June);
+    // one of an earlier year that is over is ended once this one is written (end_taken_over).
+    const auto running_code = s.scalar<QString>(
+        "SELECT g.code FROM \"INSCRIPTIONS_TRANSPORT\" i JOIN \"GROUPES_TRANSPORT\" g ON g.id = "
+        "i.groupe_transport_id WHERE i.eleve_id = ? AND i.annee_id = ? AND i.statut = 'ACTIVE' "
+        "ORDER BY i.id LIMIT 1",
+        eleve_id, annee_id);
     if (running_code && !options.exception)
         throw error("errors.transport_already_active", {{QStringLiteral("code"), *running_code}});
 
@@ -118,13 +104,6 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     if (fee <= kZero) throw error("errors.transport_fee_missing", code);
 
     // Every check has passed: the writes follow.
-    for (auto& it : ended) {
-        auto row = db::get<InscriptionTransport>(s, it.id);
-        row.statut = QString::fromLatin1(REGISTRATION_ENDED);
-        row.date_fin = it.date_fin;
-        db::update_columns(s, row, {"statut", "date_fin"});
-        remove_passengers(s, row.id);
-    }
     if (!student->beneficie_transport) {
         student->beneficie_transport = true;
         db::update_columns(s, *student, {"beneficie_transport"});
@@ -141,6 +120,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     it.exception_autorisee = options.exception;
     if (!options.reason.isEmpty()) it.motif = options.reason;
     db::insert(s, it);
+    end_taken_over(s, &actor, eleve_id);
     finance::generate_transport_dues(s, it);
     audit(s, actor, QStringLiteral("INSCRIPTION_TRANSPORT"), QStringLiteral("ELEVES"), eleve_id,
           Json{{"groupe", group->code},
@@ -157,6 +137,9 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     if (why.isEmpty()) throw error("errors.reason_required");
     auto it = db::find<InscriptionTransport>(s, inscription_id);
     if (!it) not_found(QStringLiteral("INSCRIPTIONS_TRANSPORT"), inscription_id);
+    // A year's end that passed unnoticed is handed over first: a cancellation of next year's
+    // registration then leaves this year's ended, as it would have been.
+    if (end_taken_over(s, &actor, it->eleve_id) > 0) it = db::find<InscriptionTransport>(s, inscription_id);
     if (it->statut != QLatin1String(REGISTRATION_ACTIVE)) throw error("errors.already_cancelled");
     const QDate last = end && end->isValid() ? *end : clock::today();
 
@@ -172,6 +155,41 @@ std::pair<int, int> cancel_transport(db::Session& s, const Actor& actor, Id insc
     audit(s, actor, QStringLiteral("DESAFFECTATION_TRANSPORT"), QStringLiteral("ELEVES"), it->eleve_id,
           Json{{"groupe", code}, {"motif", reason}, {"echeances_annulees", counts.first}});
     return counts;
+}
+
+int end_taken_over(db::Session& s, const Actor* actor, std::optional<Id> eleve_id) {
+    // registration_over for every later registration at once: the earlier year ended before the
+    // later registration's first day and before today.
+    struct Ended {
+        Id id;
+        Id eleve_id;
+        QString code;
+        QDate end;
+    };
+    std::vector<Ended> ended;
+    s.each(
+        std::string("SELECT i.id, i.eleve_id, g.code, a.date_fin FROM \"INSCRIPTIONS_TRANSPORT\" i "
+                    "JOIN \"ANNEES_SCOLAIRES\" a ON a.id = i.annee_id "
+                    "JOIN \"GROUPES_TRANSPORT\" g ON g.id = i.groupe_transport_id "
+                    "WHERE i.statut = 'ACTIVE' AND a.date_fin < ?1 AND ") +
+            (eleve_id ? "i.eleve_id = ?2" : "?2 = 0") +
+            " AND EXISTS (SELECT 1 FROM \"INSCRIPTIONS_TRANSPORT\" n WHERE n.eleve_id = i.eleve_id "
+            "AND n.statut = 'ACTIVE' AND n.date_debut > a.date_fin) ORDER BY i.id",
+        [&](const db::Statement& st) {
+            ended.push_back({st.column_int64(0), st.column_int64(1), st.column_text(2),
+                             QDate::fromString(st.column_text(3).left(10), Qt::ISODate)});
+        },
+        clock::today().toString(Qt::ISODate), static_cast<long long>(eleve_id.value_or(0)));
+    for (const auto& e : ended) {
+        auto row = db::get<InscriptionTransport>(s, e.id);
+        row.statut = QString::fromLatin1(REGISTRATION_ENDED);
+        row.date_fin = e.end;
+        db::update_columns(s, row, {"statut", "date_fin"});
+        remove_passengers(s, row.id);
+        audit(s, actor, QStringLiteral("FIN_TRANSPORT"), QStringLiteral("ELEVES"), e.eleve_id,
+              Json{{"groupe", e.code}, {"date_fin", e.end.toString(Qt::ISODate)}});
+    }
+    return static_cast<int>(ended.size());
 }
 
 std::vector<InscriptionTransport> student_registrations(db::Session& s, Id eleve_id) {

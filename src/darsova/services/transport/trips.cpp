@@ -13,6 +13,7 @@
 #include "darsova/services/common.h"
 #include "darsova/services/drivers/permits.h"
 #include "darsova/services/security/audit_journal.h"
+#include "darsova/services/transport/registrations.h"
 #include "darsova/services/transport/vehicles.h"
 
 namespace darsova::services::transport {
@@ -105,6 +106,9 @@ PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id 
                              std::optional<Id> point_id) {
     actor.require(kManage);
     const auto trip = db::get<TrajetPlanifie>(s, trip_id);
+    // A year's end that passed unnoticed is handed over first: next year's registration then
+    // boards where this year's no longer rides.
+    end_taken_over(s, &actor, db::get<InscriptionTransport>(s, inscription_id).eleve_id);
     const auto reg = db::get<InscriptionTransport>(s, inscription_id);
     const auto circuit = db::get<models::CircuitTransport>(s, trip.circuit_id);
     if (reg.statut != QLatin1String(REGISTRATION_ACTIVE) ||
@@ -112,9 +116,11 @@ PassagerTrajet add_passenger(db::Session& s, const Actor& actor, Id trip_id, Id 
         throw BusinessError(QStringLiteral("errors.passenger_wrong_group"));
     if (!rides(reg.type_trajet, trip.sens))
         throw BusinessError(QStringLiteral("errors.passenger_wrong_direction"));
+    // The student once: this year's registration rides while next year's waits beside it.
     if (s.scalar<long long>(
-            "SELECT 1 FROM \"PASSAGERS_TRAJETS\" WHERE trajet_id = ? AND inscription_transport_id = ?",
-            trip.id, reg.id))
+            "SELECT 1 FROM \"PASSAGERS_TRAJETS\" p JOIN \"INSCRIPTIONS_TRANSPORT\" i ON i.id = "
+            "p.inscription_transport_id WHERE p.trajet_id = ? AND i.eleve_id = ?",
+            trip.id, reg.eleve_id))
         throw BusinessError(QStringLiteral("errors.passenger_duplicate"));
     const auto vehicle = db::get<models::Vehicule>(s, trip.vehicule_id);
     if (passenger_count(s, trip.id) >= vehicle.places_autorisees)
@@ -254,8 +260,9 @@ std::vector<Candidate> trip_candidates(db::Session& s, Id trip_id) {
         "JOIN \"INSCRIPTIONS_TRANSPORT\" i ON i.groupe_transport_id = c.groupe_transport_id "
         "JOIN \"ELEVES\" e ON e.id = i.eleve_id "
         "WHERE t.id = ?1 AND i.statut = ?2 AND (i.type_trajet = 'ALLER_RETOUR' OR i.type_trajet = t.sens) "
-        "AND NOT EXISTS (SELECT 1 FROM \"PASSAGERS_TRAJETS\" p WHERE p.trajet_id = t.id "
-        "AND p.inscription_transport_id = i.id) AND (?3 IS NULL OR i.annee_id = ?3) "
+        "AND NOT EXISTS (SELECT 1 FROM \"PASSAGERS_TRAJETS\" p JOIN \"INSCRIPTIONS_TRANSPORT\" pi ON pi.id = "
+        "p.inscription_transport_id WHERE p.trajet_id = t.id AND pi.eleve_id = i.eleve_id) AND (?3 IS NULL "
+        "OR i.annee_id = ?3) "
         "ORDER BY e.nom, e.prenom, i.id",
         [&](const db::Statement& st) {
             Candidate c;

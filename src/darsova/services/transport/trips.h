@@ -49,8 +49,9 @@ models::TrajetPlanifie save_trip(db::Session& s, const Actor& actor, Id circuit_
 
 // Puts a registration on a trip, at `point_id` or, without one, at the registration's own pick-up
 // point (none when it has none). Refusals, in order: NotFound for the trip, then the registration;
-// "errors.passenger_wrong_group" unless it is "ACTIVE" and of the circuit's group;
-// "errors.passenger_wrong_direction"; "errors.passenger_duplicate";
+// "errors.passenger_wrong_group" unless it is "ACTIVE" (after end_taken_over for the student) and
+// of the circuit's group; "errors.passenger_wrong_direction"; "errors.passenger_duplicate" when the
+// student is on the trip already, under this registration or another;
 // "errors.vehicle_capacity_exceeded" (`seats`) when every seat is taken; NotFound for the point,
 // "errors.point_wrong_group" for a point of another circuit (a deactivated point of this circuit
 // is accepted). Audited "PASSAGER" on "TRAJETS_PLANIFIES" {"eleve_id"}.
@@ -107,8 +108,8 @@ struct TripPassengerRow {
 std::vector<TripPassengerRow> passenger_rows(db::Session& s, Id trip_id);
 
 // A registration that may still board the trip: "ACTIVE", of the circuit's group and of the year
-// lists are taken in (registration_year), of a trip type that fits the direction and not on the
-// trip yet; by family then given name.
+// lists are taken in (registration_year), of a trip type that fits the direction and of a student
+// not on the trip yet; by family then given name.
 struct Candidate {
     Id inscription_id = 0;
     Id eleve_id = 0;
