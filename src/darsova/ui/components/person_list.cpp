@@ -22,7 +22,7 @@ PersonList::PersonList(AppContext& context, const ListFrame& frame, QWidget* par
     status = named(new QComboBox, name("status").constData());
     fill_combo(status, frame.statuses, i18n::tr("common.all"));
     btn_new = named(primary_button(i18n::tr(frame.new_text)), name("new").constData());
-    btn_new->setEnabled(frame.may_create);
+    allow(btn_new, frame.may_create);
     filters->addWidget(search, 1);
     filters->addWidget(status);
     filters->addWidget(btn_new);

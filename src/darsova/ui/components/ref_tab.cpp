@@ -60,8 +60,8 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
     btn_save = primary_button(i18n::tr("common.save"));
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { _save(); }); });
     can_edit_ = can_edit;
-    btn_new->setEnabled(can_edit);
-    btn_save->setEnabled(can_edit);
+    allow(btn_new, can_edit);
+    allow(btn_save, can_edit);
     buttons->addWidget(btn_new);
     buttons->addWidget(btn_save);
     card_layout->addLayout(buttons);

@@ -118,9 +118,9 @@ ScoresTab::ScoresTab(components::AppContext& context, QWidget* parent) : QWidget
     layout->addWidget(split, 1);
 
     const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);
-    btn_new->setEnabled(manage);
-    btn_edit->setEnabled(manage);
-    btn_save->setEnabled(manage);
+    components::allow(btn_new, manage);
+    components::allow(btn_edit, manage);
+    components::allow(btn_save, manage);
     components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     connect(group, &QComboBox::currentIndexChanged, this,
@@ -188,7 +188,7 @@ void ScoresTab::load_scores() {
     }
     const auto& ev = results->evaluation;
     const bool manage = ctx.actor.can(perm::EVALUATIONS_GERER);
-    btn_save->setEnabled(manage);
+    components::allow(btn_save, manage);
     editor_row_ = -1;
     shown_evaluation = *id;
     const int n = static_cast<int>(results->rows.size());

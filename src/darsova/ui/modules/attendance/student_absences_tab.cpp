@@ -298,10 +298,18 @@ void StudentAbsencesTab::load_sheet() {
                                              {QStringLiteral("room"), sheet->room},
                                              {QStringLiteral("date"), components::fmt_date(sheet->date)},
                                              {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
+    // Greyed without the right says so; greyed for a cancelled or future session, the header does.
+    const bool may_mark = ctx.actor.can(perm::PRESENCES_SAISIR);
     const bool editable = as::may_take_roll_call(ctx.actor, sheet->statut, sheet->date);
-    btn_save->setEnabled(editable);
-    btn_none->setEnabled(editable);
+    for (QPushButton* b : {btn_save, btn_none}) {
+        b->setToolTip(QString());
+        if (may_mark)
+            b->setEnabled(editable);
+        else
+            components::allow(b, false);
+    }
     // Any open roll call prints, read-only ones included.
+    btn_print->setToolTip(QString());
     components::allow(btn_print, ctx.actor.can(perm::DOCUMENTS_VOIR));
 
     {
@@ -336,9 +344,11 @@ void StudentAbsencesTab::_clear(const QString& message) {
     }
     header->setText(message);
     for (auto* chip : {chip_total, chip_present, chip_absent, chip_late}) chip->set(DASH);
-    btn_save->setEnabled(false);
-    btn_none->setEnabled(false);
-    btn_print->setEnabled(false);
+    // Nothing to act on until a session is open: the buttons say what to do first.
+    for (QPushButton* b : {btn_save, btn_none, btn_print}) {
+        b->setEnabled(false);
+        b->setToolTip(message);
+    }
 }
 
 bool StudentAbsencesTab::_ticked(int row, int column) const {

@@ -123,6 +123,8 @@ void TeacherAbsencesTab::refresh() {
     // Nothing read, nothing to save: saving an empty day would report a success that recorded nothing.
     editable = read_ok_ && grid->editable;
     btn_save->setEnabled(editable);
+    // Greyed for want of the right: said; for a day to come, the day chooser shows it.
+    btn_save->setToolTip(ctx.actor.can(perm::PRESENCES_SAISIR) ? QString() : i18n::tr("common.no_right"));
 
     std::vector<Row> shown = grid ? std::move(grid->lines) : std::vector<Row>{};
     teacher_ids.clear();

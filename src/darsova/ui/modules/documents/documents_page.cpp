@@ -191,6 +191,7 @@ void DocumentsPage::refresh() {
 
 void DocumentsPage::buttons() {
     btn_pdf->setEnabled(current && current->pdf);
+    btn_pdf->setToolTip(current ? QString() : i18n::tr("documents.choose_first"));
     const bool allowed = ctx.actor.can(perm::DOCUMENTS_EXPORTER);
     btn_xl->setEnabled(current && current->excel && allowed);
     // A disabled export says why, as the other disabled actions do.

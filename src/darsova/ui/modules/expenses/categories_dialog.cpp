@@ -47,7 +47,7 @@ CategoriesDialog::CategoriesDialog(components::AppContext& context, QWidget* par
     btn_new = button("common.new", "categories_new", &CategoriesDialog::new_category);
     btn_edit = button("common.edit", "categories_edit", &CategoriesDialog::edit);
     btn_toggle = button("expenses.toggle_active", "categories_toggle", &CategoriesDialog::toggle);
-    for (auto* b : {btn_new, btn_edit, btn_toggle}) b->setEnabled(manages);
+    for (auto* b : {btn_new, btn_edit, btn_toggle}) components::allow(b, manages);
     row->addStretch(1);
     btn_close = named(new QPushButton(i18n::tr("common.close")), "categories_close");
     btn_close->setAutoDefault(false);

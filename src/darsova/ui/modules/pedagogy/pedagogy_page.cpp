@@ -46,12 +46,12 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
     const bool can_settings = actor.can(perm::PARAMETRES_GERER);
 
     btn_active = new QPushButton(i18n::tr("pedagogy.set_active_year"));
-    btn_active->setEnabled(can_settings);
+    components::allow(btn_active, can_settings);
     connect(btn_active, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { set_active(); }); });
     btn_close = new QPushButton(i18n::tr("pedagogy.toggle_year"));
     btn_close->setObjectName(QStringLiteral("Danger"));
-    btn_close->setEnabled(can_settings);
+    components::allow(btn_close, can_settings);
     connect(btn_close, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { toggle_year(); }); });
 

@@ -80,7 +80,7 @@ void SubjectLevelsTab::load() {
     // empty offer for the level (without a level it has nothing to send).
     const bool may_save = ctx.actor.can(perm::PEDAGOGIE_GERER);
     table->setRowCount(0);
-    btn_save->setEnabled(may_save);
+    components::allow(btn_save, may_save);
     if (!chosen.isValid()) return;
     const Id level_id = chosen.toLongLong();
     const auto read =

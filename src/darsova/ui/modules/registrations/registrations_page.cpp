@@ -37,7 +37,7 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
     const bool can_create = ctx.actor.can(perm::INSCRIPTIONS_CREER);
     auto* layout = new QVBoxLayout(this);
     btn_new = components::primary_button(i18n::tr("wizard.title"));
-    btn_new->setEnabled(can_create);
+    components::allow(btn_new, can_create);
     layout->addWidget(components::page_header(i18n::tr("nav.registrations"), {btn_new}));
 
     year = new QComboBox;
@@ -58,7 +58,7 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
 
     btn_add_subjects = new QPushButton(i18n::tr("wizard.add_subjects"));
     btn_add_subjects->setObjectName(QStringLiteral("registrations_add_subjects"));
-    btn_add_subjects->setEnabled(can_create);
+    components::allow(btn_add_subjects, can_create);
     btn_open = new QPushButton(i18n::tr("students.open_file"));
     btn_open->setObjectName(QStringLiteral("registrations_open"));
     auto* actions = new QWidget;

@@ -55,10 +55,10 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     threshold->setRange(0, kThresholdMax);
     threshold->setMinimumWidth(kSpinWidth);
     threshold->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    threshold->setEnabled(manage);
+    components::allow(threshold, manage);
     row->addWidget(threshold);
     btn_save = components::primary_button(i18n::tr("common.save"));  // the theme's "Primary"
-    btn_save->setEnabled(manage);
+    components::allow(btn_save, manage);
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_threshold(); }); });
     row->addWidget(btn_save);
     row->addStretch(1);
@@ -81,7 +81,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
     actions->addWidget(btn_export);
     btn_whatsapp = named(new QPushButton(i18n::tr("whatsapp.button"), content), "alerts_whatsapp");
     btn_whatsapp->setToolTip(i18n::tr("whatsapp.button_hint"));
-    btn_whatsapp->setEnabled(see_parents);
+    components::allow(btn_whatsapp, see_parents);
     connect(btn_whatsapp, &QPushButton::clicked, this,
             [this] { guarded(this, [this] { whatsapp_absence(); }); });
     actions->addWidget(btn_whatsapp);
@@ -98,7 +98,7 @@ AlertsTab::AlertsTab(components::AppContext& context, QWidget* parent) : QWidget
               "alerts_table");
     dcol->addWidget(table, 1);
     btn_edit = named(new QPushButton(i18n::tr("common.edit"), docs), "alerts_edit");
-    btn_edit->setEnabled(manage);
+    components::allow(btn_edit, manage);
     connect(btn_edit, &QPushButton::clicked, this, [this] { guarded(this, [this] { edit(); }); });
     dcol->addWidget(btn_edit, 0, Qt::AlignLeading);
     tabs->addTab(docs, i18n::tr("settings.alerts_documents"));

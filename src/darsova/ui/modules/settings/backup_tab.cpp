@@ -102,7 +102,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     keep->setRange(1, kKeepMax);
     form->addWidget(keep, 2, 1, Qt::AlignLeading);
     btn_save = named(new QPushButton(i18n::tr("common.save"), card), "backup_save");
-    btn_save->setEnabled(create);
+    components::allow(btn_save, create);
     connect(btn_save, &QPushButton::clicked, this, [this] { guarded(this, [this] { save_settings(); }); });
     form->addWidget(btn_save, 3, 0, 1, 2);
     form->setColumnStretch(1, 1);
@@ -111,7 +111,7 @@ BackupTab::BackupTab(components::AppContext& context, QWidget* parent) : QWidget
     auto* actions = new QWidget(this);
     auto* bar = new components::FlowLayout(actions);
     btn_backup = components::primary_button(i18n::tr("settings.backup_now"));  // the theme's "Primary"
-    btn_backup->setEnabled(create);
+    components::allow(btn_backup, create);
     connect(btn_backup, &QPushButton::clicked, this, [this] { guarded(this, [this] { backup_now(); }); });
     bar->addWidget(btn_backup);
     btn_verify = named(new QPushButton(i18n::tr("settings.verify_backup")), "backup_verify");

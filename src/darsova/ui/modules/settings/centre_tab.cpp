@@ -83,8 +83,8 @@ CentreTab::YesNo CentreTab::yes_no(const QString& category, const QString& name,
     q.group = new QButtonGroup(this);
     q.group->addButton(q.yes);
     q.group->addButton(q.no);
-    q.yes->setEnabled(can_manage_);
-    q.no->setEnabled(can_manage_);
+    components::allow(q.yes, can_manage_);
+    components::allow(q.no, can_manage_);
     return q;
 }
 
@@ -94,7 +94,7 @@ QWidget* CentreTab::build_identity() {
     form->setFieldGrowthPolicy(QFormLayout::ExpandingFieldsGrow);
     for (const auto& id : IDENTITY) {
         auto* edit = components::named(new QLineEdit(card), id.field);
-        edit->setEnabled(can_manage_);
+        components::allow(edit, can_manage_);
         f[QString::fromLatin1(id.field)] = edit;
         form->addRow(id.required ? components::required_label(i18n::tr(id.label)) : i18n::tr(id.label), edit);
     }
@@ -118,10 +118,10 @@ QWidget* CentreTab::build_identity() {
     paper = components::named(new QComboBox(card), "paper");
     for (const char* code : {"A4", "A5"})
         paper->addItem(QString::fromLatin1(code), QString::fromLatin1(code));
-    paper->setEnabled(can_manage_);
+    components::allow(paper, can_manage_);
     form->addRow(i18n::tr("settings.paper_format"), paper);
     btn_save = components::primary_button(i18n::tr("common.save"));  // named "Primary" by the theme
-    btn_save->setEnabled(can_manage_);
+    components::allow(btn_save, can_manage_);
     auto* save_row = new QHBoxLayout;
     save_row->addWidget(btn_save);
     save_row->addStretch(1);
@@ -147,7 +147,7 @@ QWidget* CentreTab::build_logo() {
     btn_remove_logo =
         components::named(new QPushButton(i18n::tr("settings.remove_logo"), card), "logo_remove");
     for (auto* b : {btn_choose_logo, btn_remove_logo}) {
-        b->setEnabled(can_manage_);
+        components::allow(b, can_manage_);
         buttons->addWidget(b);
     }
     box->addLayout(buttons);
@@ -199,7 +199,7 @@ void CentreTab::refresh() {
     const auto stored_logo = read->info.find(QStringLiteral("logo"));
     show_logo(stored_logo != read->info.end() ? stored_logo->second : QString());
     state_.loaded(identity_);
-    btn_save->setEnabled(can_manage_);
+    components::allow(btn_save, can_manage_);
 }
 
 bool CentreTab::changed(const YesNo& q) const {

@@ -77,6 +77,11 @@ void CurrencyTab::reset() {
     can_ = ctx.actor.can(perm::PARAMETRES_GERER) && !is_locked;
     combo->setEnabled(can_);
     btn_cancel->setEnabled(can_);
+    // Greyed for one of two reasons, each said.
+    const QString why = is_locked ? i18n::tr("currency.locked")
+                        : can_    ? QString()
+                                  : i18n::tr("common.no_right");
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, btn_cancel, btn_save}) w->setToolTip(why);
     locked->setText(is_locked ? i18n::tr("currency.locked") : QString());
     locked->setVisible(is_locked);
     preview();

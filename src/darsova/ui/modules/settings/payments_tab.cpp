@@ -76,7 +76,7 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
     prefix->setMaximumWidth(120);
     row->addWidget(prefix);
     btn_prefix = components::named(new QPushButton(i18n::tr("common.save"), this), "prefix_save");
-    btn_prefix->setEnabled(can);
+    components::allow(btn_prefix, can);
     row->addWidget(btn_prefix);
     example = components::named(new QLabel(this), "Muted");
     row->addWidget(example, 1);

@@ -50,7 +50,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     auto* layout = new QVBoxLayout(this);
 
     btn_new = components::primary_button(i18n::tr("timetable.new"));
-    btn_new->setEnabled(manage);
+    components::allow(btn_new, manage);
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_session(); }); });
     layout->addWidget(components::page_header(i18n::tr("nav.timetable"), {btn_new}));
@@ -102,7 +102,7 @@ TimetablePage::TimetablePage(components::AppContext& ctx_, QWidget* parent) : QW
     auto* actions = new QWidget;
     auto* flow = new components::FlowLayout(actions);
     auto add = [&](QPushButton* b, void (TimetablePage::*slot)()) {
-        b->setEnabled(manage);
+        components::allow(b, manage);
         connect(b, &QPushButton::clicked, this,
                 [this, slot] { components::guarded(this, [this, slot] { (this->*slot)(); }); });
         flow->addWidget(b);

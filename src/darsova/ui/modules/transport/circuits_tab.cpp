@@ -120,7 +120,7 @@ CircuitsTab::CircuitsTab(components::AppContext& context, QWidget* parent) : QWi
     btn_remove_point =
         button("circuits.remove_point", "circuits_remove_point", manages, &CircuitsTab::remove_point);
     for (auto [b, d] : {std::pair{btn_up, -1}, std::pair{btn_down, 1}}) {
-        b->setEnabled(manages);
+        components::allow(b, manages);
         const int direction = d;
         connect(b, &QPushButton::clicked, this,
                 [this, direction] { components::guarded(this, [&] { move(direction); }); });

@@ -58,8 +58,8 @@ VehiclesTab::VehiclesTab(components::AppContext& context, QWidget* parent) : QWi
     }
     row->addStretch(1);
     layout->addLayout(row);
-    for (QPushButton* b : {btn_new, btn_edit}) b->setEnabled(manages);
-    for (QPushButton* b : status_buttons) b->setEnabled(manages);
+    for (QPushButton* b : {btn_new, btn_edit}) components::allow(b, manages);
+    for (QPushButton* b : status_buttons) components::allow(b, manages);
 
     connect(btn_new, &QPushButton::clicked, this,
             [this] { components::guarded(this, [this] { new_vehicle(); }); });

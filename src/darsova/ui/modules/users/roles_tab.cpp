@@ -38,7 +38,7 @@ RolesTab::RolesTab(components::AppContext& context, QWidget* parent) : QWidget(p
     btn_edit = named(new QPushButton(i18n::tr("common.edit")), "roles_edit");
     btn_toggle = named(new QPushButton(i18n::tr("users.toggle_role")), "roles_toggle");
     for (auto* b : {btn_new, btn_edit, btn_toggle}) {
-        b->setEnabled(manage);
+        components::allow(b, manage);
         flow->addWidget(b);
     }
     layout->addWidget(actions);
