@@ -213,6 +213,27 @@ TEST_F(GroupsTabTest, SearchChoosesTheStudentFoundInHisGroupsList) {
     }
 }
 
+// A search finding many students names every one, one line each, in a line that scrolls past the
+// first few, so that the list below stays in sight.
+TEST_F(GroupsTabTest, ManyStudentsFoundAreAllNamedInAFewLinesOfHeight) {
+    ScriptedPrompts prompts;
+    const Id group = transport_group(district_a);
+    for (const char* name : {"Amal", "Amine", "Amina", "Amira", "Amjad"})
+        pupil(district_a, QStringLiteral("Alami"), true, QString::fromLatin1(name));
+    auto ctx = context();
+    GroupsTab tab(ctx);
+    tab.resize(1000, 700);
+    tab.show();
+    tab.refresh();
+    tab.find->setText(QStringLiteral("Alami"));
+    tab.btn_find->click();
+    EXPECT_EQ(tab.table->selected_id().toLongLong(), group);
+    EXPECT_EQ(tab.find_result->text().split(QLatin1Char('\n')).size(), 5);
+    const int line = tab.find_result->fontMetrics().lineSpacing();
+    EXPECT_LE(tab.find_box->height(),
+              tab.find_result->heightForWidth(tab.find_box->viewport()->width()) - line);
+}
+
 TEST_F(GroupsTabTest, ActionsOnTheSelectedGroup) {
     ScriptedPrompts prompts;
     const Id group = transport_group(district_a);

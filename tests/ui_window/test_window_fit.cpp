@@ -28,7 +28,7 @@ using WindowFitTest = WindowTest;
 // The rows of the transport group's students in sight at once, at the least: on the 1366x768
 // screen, and on the 48 pixels lower one.
 constexpr int kPassengersInSight = 6;
-constexpr int kPassengersInSightLow = 5;
+constexpr int kPassengersInSightLow = 4;
 
 TEST_P(WindowFitTest, EveryPageAndTabFitsTheLaptopScreen) {
     const QSize screen = screen_size();

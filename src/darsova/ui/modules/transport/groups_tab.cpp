@@ -1,7 +1,9 @@
 #include "darsova/ui/modules/transport/groups_tab.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -23,7 +25,7 @@ using components::named;
 namespace ts = services::transport;
 namespace reads = services::transport::reads;
 
-// The students found that the search's line names, at the most.
+// The lines of the search's result in sight at once, at the most.
 constexpr qsizetype FOUND_LINES = 3;
 
 // A line of the search result, the group it names, if any, and the student's row in that
@@ -55,7 +57,7 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
         new components::DataTable(i18n::tr_all({"transport.group", "students.district", "transport.driver",
                                                 "transport.vehicle", "groups.capacity", "groups.enrolled",
                                                 "groups.available", "groups.fee", "common.status"}),
-                                  groups_pane, false),
+                                  groups_pane),
         "transport_groups_table");
     groups_layout->addWidget(table, 1);
     splitter->addWidget(groups_pane);
@@ -78,13 +80,21 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
     title_row->addWidget(find);
     title_row->addWidget(btn_find);
     pane_layout->addLayout(title_row);
-    // Student names are data: shown as typed, never read as markup.
-    find_result = named(new QLabel(pane), "Info");
+    // Student names are data: shown as typed, never read as markup. A search that finds many
+    // students keeps the list below in sight: its lines scroll past the first few.
+    find_box = new QScrollArea(pane);
+    find_box->setFrameShape(QFrame::NoFrame);
+    find_box->setWidgetResizable(true);
+    find_box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    find_box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    find_result = named(new QLabel(find_box), "Info");
     find_result->setTextFormat(Qt::PlainText);
     find_result->setWordWrap(true);
     find_result->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    find_box->setWidget(find_result);
     find_result->hide();
-    pane_layout->addWidget(find_result);
+    find_box->hide();
+    pane_layout->addWidget(find_box);
     students =
         named(new components::DataTable(i18n::tr_all({"students.code", "nav.students", "students.phone",
                                                       "common.status", "groups.fee", "common.start"}),
@@ -92,11 +102,11 @@ GroupsTab::GroupsTab(components::AppContext& context, QWidget* parent) : QWidget
               "transport_students_table");
     pane_layout->addWidget(students, 1);
     splitter->addWidget(pane);
-    // The groups, one a district and found by the search below, take a few rows with no filter
-    // line of their own; the students of the one chosen, thirty and more, the rest of the height.
+    // The groups, one a district and found by the search below, take a few rows; the students of
+    // the one chosen, thirty and more, the rest of the height.
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 2);
-    splitter->setSizes({250, 550});
+    splitter->setSizes({280, 520});
     layout->addWidget(splitter, 1);
 
     const auto button = [this](const char* key, const char* name, bool enabled, bool primary = false) {
@@ -216,6 +226,7 @@ void GroupsTab::find_student() {
     const QString text = find->text().trimmed();
     if (text.isEmpty()) {
         find_result->hide();
+        find_box->hide();
         return;
     }
     const auto lines = components::query(
@@ -249,17 +260,19 @@ void GroupsTab::find_student() {
     if (!lines) return;
     // A line opening on a Latin name would otherwise be laid out left to right in Arabic.
     const QString lead = isRightToLeft() ? QStringLiteral("\u200F") : QString();
-    // The first few found, one line each: the line keeps the students' list in sight below it.
     QStringList texts;
-    for (const auto& l : *lines) {
-        if (texts.size() == FOUND_LINES) {
-            texts << lead + QStringLiteral("\u2026");
-            break;
-        }
-        texts << lead + l.text;
-    }
+    for (const auto& l : *lines) texts << lead + l.text;
     find_result->setText(texts.isEmpty() ? i18n::tr("transport.find_none") : texts.join(QLatin1Char('\n')));
     find_result->show();
+    // As tall as its lines up to the first few; past them it scrolls.
+    find_box->show();
+    const int width = find_box->viewport()->width();
+    const int full = find_result->hasHeightForWidth() && width > 0 ? find_result->heightForWidth(width)
+                                                                   : find_result->sizeHint().height();
+    const qsizetype count = std::max<qsizetype>(texts.size(), 1);
+    const int past =
+        QFontMetrics(find_result->font()).lineSpacing() * int(count - std::min(count, FOUND_LINES));
+    find_box->setFixedHeight(std::max(full - past, 0));
     for (const auto& l : *lines)
         if (l.group_id) {
             table->select_id(*l.group_id);

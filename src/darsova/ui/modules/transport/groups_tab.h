@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QWidget>
 
 #include "darsova/ui/components/data_table.h"
@@ -39,6 +40,7 @@ class GroupsTab : public QWidget, public Page {
     QLineEdit* find = nullptr;
     QPushButton* btn_find = nullptr;
     QLabel* find_result = nullptr;
+    QScrollArea* find_box = nullptr;  // holds find_result
     components::DataTable* students = nullptr;
     QPushButton* btn_new = nullptr;
     QPushButton* btn_edit = nullptr;
