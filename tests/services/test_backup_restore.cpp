@@ -472,6 +472,11 @@ TEST_F(StoppedWorkTest, KilledAtAnyMomentTheNextStartLeavesOnlyWholeArchivesAndA
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DARSOVA_TEST_KILLED_IN"), data());
         env.insert(QStringLiteral("DARSOVA_TEST_KILLED_RESTORES"), restores ? "1" : "0");
+        // The child's fixture makes temporary folders of its own, which a killed process never
+        // removes: they go into the sandbox, which this test removes.
+        const QString child_tmp = sandbox_ + QStringLiteral("/child-tmp");
+        ASSERT_TRUE(QDir().mkpath(child_tmp));
+        env.insert(QStringLiteral("TMPDIR"), child_tmp);
         child.setProcessEnvironment(env);
         child.start(self,
                     {QStringLiteral("--gtest_filter=StoppedWorkTest.ChildBacksUpAndRestoresUntilKilled")});

@@ -90,12 +90,14 @@ bool eventually(const std::function<bool()>& done) {
 }
 
 QString render_dir() {
+    static const QString kept = qEnvironmentVariable("DARSOVA_CHART_RENDERS");
+    static QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/darsova_chart_renders_XXXXXX"));
     static const QString dir = [] {
-        QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/darsova_chart_renders_XXXXXX"));
-        tmp.setAutoRemove(false);
-        std::printf("Chart renders: %s\n", qPrintable(tmp.path()));
+        if (kept.isEmpty()) return scratch.path();
+        QDir().mkpath(kept);
+        std::printf("Chart renders: %s\n", qPrintable(QDir(kept).absolutePath()));
         std::fflush(stdout);
-        return tmp.path();
+        return QDir(kept).absolutePath();
     }();
     return dir;
 }

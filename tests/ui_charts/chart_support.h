@@ -38,7 +38,9 @@ QString shown_tooltip();
 // Waits (processing events) until `done` holds, at most about two seconds.
 bool eventually(const std::function<bool()>& done);
 
-// The folder where rendered charts are written, made on first use and printed once.
+// The folder where rendered charts are written: DARSOVA_CHART_RENDERS when set (made on first use,
+// kept, and printed once, for whoever looks at the pictures), else a temporary folder removed when
+// the test program ends.
 QString render_dir();
 
 }  // namespace darsova::testing
