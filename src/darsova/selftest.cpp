@@ -35,6 +35,7 @@
 #include "darsova/ui/components/charts.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/display_guard.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/language.h"
 #include "darsova/ui/main_window.h"
@@ -163,6 +164,7 @@ QApplication& application() {
     static char name[] = "darsova";
     static char* argv[] = {name, nullptr};
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    const ui::DisplayGuard display;
     return *new QApplication(argc, argv);
 }
 

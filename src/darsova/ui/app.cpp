@@ -23,6 +23,7 @@
 #include "darsova/services/transport/registrations.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/display_guard.h"
 #include "darsova/ui/exception_hook.h"
 #include "darsova/ui/first_run_dialog.h"
 #include "darsova/ui/language.h"
@@ -233,7 +234,9 @@ int run(int& argc, char** argv) {
     }
     set_app_user_model_id();
     components::prepare_high_dpi();
+    auto display = std::make_unique<DisplayGuard>();
     Application application(argc, argv);
+    display.reset();
     const int code = start(application);
     log_file::uninstall();
     return code;
