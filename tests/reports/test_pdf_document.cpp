@@ -223,6 +223,22 @@ TEST_F(PdfDocumentTest, FrenchTextReadsInOrderAndWrapsDown) {
     EXPECT_LT(find(words, "élément0")->y0, find(words, "élément59")->y0);
 }
 
+// Letters that a Latin font would set as one ligature glyph ("ff", "fi", "fl", "ffi") read back as
+// themselves, in running text, in bold and in a table cell: a search for "Chauffeur" finds it.
+TEST_F(PdfDocumentTest, LatinLettersReadBackWithoutLigatures) {
+    const QString words = "Chauffeur affiche fiche flux office effleure";
+    Story story;
+    story.push_back(para(words));
+    story.push_back(para("<b>" + words + "</b>"));
+    std::vector<std::vector<Cell>> rows(1);
+    rows[0].push_back(cell_of(std::make_unique<Paragraph>(words, styles().cell)));
+    story.push_back(std::make_unique<Table>(std::vector<double>{mm(150)}, std::move(rows), 0, TableStyle{}));
+    const QString file = path("ligatures.pdf");
+    build(file, std::move(story));
+    const QString text = testing::pdf_text(file);
+    EXPECT_EQ(text.count(words), 3) << text.toStdString();
+}
+
 // The worked examples as a reader sees them: from left to right the word, then the number with
 // its groups in order; the minus sign right before the digits; digit groups inside a sentence.
 // (Qt's PDF text map covers only the letters' isolated forms, so the words read back here are

@@ -48,13 +48,15 @@ TEST_F(PdfLayoutTest, PaperFormatAndUsableWidths) {
 }
 
 TEST_F(PdfLayoutTest, FontCandidatesInOrder) {
-    QTemporaryDir res, win;
+    QTemporaryDir res, share, win;
     ASSERT_TRUE(QDir().mkpath(res.filePath("resources/fonts")) && QDir().mkpath(win.filePath("Fonts")));
     const auto touch = [](const QString& path) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     };
-    const auto candidates = font_candidates(res.path(), win.path());
+    const QString amiri = share.filePath(SYSTEM_AMIRI_SUBDIR);
+    ASSERT_TRUE(QDir().mkpath(amiri));
+    const auto candidates = font_candidates(res.path(), {share.filePath("none"), share.path()}, win.path());
     EXPECT_FALSE(choose_fonts(candidates));
     touch(win.filePath("Fonts/arial.ttf"));
     touch(win.filePath("Fonts/tahoma.ttf"));
@@ -63,6 +65,12 @@ TEST_F(PdfLayoutTest, FontCandidatesInOrder) {
     ASSERT_TRUE(chosen);
     EXPECT_EQ(chosen->regular, win.filePath("Fonts/tahoma.ttf"));
     EXPECT_EQ(chosen->bold, win.filePath("Fonts/tahomabd.ttf"));
+    touch(amiri + "/Amiri-Regular.ttf");  // where Debian's package puts them, in the second data folder
+    touch(amiri + "/Amiri-Bold.ttf");
+    chosen = choose_fonts(candidates);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->regular, amiri + "/Amiri-Regular.ttf");
+    EXPECT_EQ(chosen->bold, amiri + "/Amiri-Bold.ttf");
     touch(res.filePath("resources/fonts/Amiri-Regular.ttf"));  // no bold file: the regular one serves
     chosen = choose_fonts(candidates);
     ASSERT_TRUE(chosen);

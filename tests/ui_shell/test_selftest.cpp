@@ -48,11 +48,18 @@ class Installation {
     }
     QString path() const { return dir_.path(); }
 
-    // Runs the self-test with a data folder of its own set beforehand; the exit code.
+    // Runs the self-test with a data folder of its own set beforehand; the exit code. The system's
+    // data folders are an empty one, so that the copy's own fonts are the only ones it can find.
+    // The throw-away folder that the self-test keeps for whoever looks into it is made in this
+    // copy's temporary folder, removed with it.
     int run(const QString& report, const QString& data_dir, const QStringList& more = {}) const {
         QProcess p;
         auto env = QProcessEnvironment::systemEnvironment();
         env.insert("DARSOVA_DATA_DIR", data_dir);
+        env.insert("XDG_DATA_DIRS", QDir(dir_.path()).filePath("no_share"));
+        const QString tmp = QDir(dir_.path()).filePath("tmp");
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
         p.setProcessEnvironment(env);
         p.start(exe_, QStringList{"--autotest", report} + more);
         p.waitForFinished(-1);

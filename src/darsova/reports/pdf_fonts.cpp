@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QStandardPaths>
 #include <mutex>
 #include <stdexcept>
 
@@ -45,12 +46,18 @@ QString FONT_BOLD() {
     return registered().done ? QString::fromUtf8(REGISTERED_FONT_BOLD) : QStringLiteral("Helvetica-Bold");
 }
 
-std::vector<FontFiles> font_candidates(const QString& resource_dir, const QString& windir) {
+std::vector<FontFiles> font_candidates(const QString& resource_dir, const QStringList& data_dirs,
+                                       const QString& windir) {
     const QDir own(QDir(resource_dir).filePath(QStringLiteral("resources/fonts")));
+    std::vector<FontFiles> found = {{own.filePath("Amiri-Regular.ttf"), own.filePath("Amiri-Bold.ttf")}};
+    for (const QString& data : data_dirs) {
+        const QDir amiri(QDir(data).filePath(QString::fromUtf8(SYSTEM_AMIRI_SUBDIR)));
+        found.push_back({amiri.filePath("Amiri-Regular.ttf"), amiri.filePath("Amiri-Bold.ttf")});
+    }
     const QDir windows(QDir(windir.isEmpty() ? QStringLiteral("C:/Windows") : windir).filePath("Fonts"));
-    return {{own.filePath("Amiri-Regular.ttf"), own.filePath("Amiri-Bold.ttf")},
-            {windows.filePath("tahoma.ttf"), windows.filePath("tahomabd.ttf")},
-            {windows.filePath("arial.ttf"), windows.filePath("arialbd.ttf")}};
+    found.push_back({windows.filePath("tahoma.ttf"), windows.filePath("tahomabd.ttf")});
+    found.push_back({windows.filePath("arial.ttf"), windows.filePath("arialbd.ttf")});
+    return found;
 }
 
 std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates) {
@@ -69,7 +76,9 @@ void register_fonts() {
     if (r.done) return;
     if (!QGuiApplication::instance())
         throw std::logic_error("PDF documents need a QGuiApplication for their fonts");
-    const auto files = choose_fonts(font_candidates(config::resource_dir(), qEnvironmentVariable("WINDIR")));
+    const auto files = choose_fonts(font_candidates(
+        config::resource_dir(), QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+        qEnvironmentVariable("WINDIR")));
     if (!files) return;
     const QString regular = load_family(files->regular);
     const bool separate = files->bold != files->regular;
@@ -91,6 +100,12 @@ QFont document_font(const QString& name, double size_pt) {
     f.setPointSizeF(size_pt);
     // The same outlines and advances on the measuring device and on the page.
     f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligature glyph in Latin text ("ff", "fi", "fl"): the PDF's text layer gives each glyph the
+    // character the font's own table maps to it, and a ligature has none, so "Chauffeur" would read
+    // "Chau eur" to a search or a copy. Qt 6.4 has no switch for font features; it leaves the
+    // optional ligatures out of a font with any letter spacing, except in scripts that need them
+    // (Arabic keeps its joined forms). The smallest step above 100 % widens nothing visibly.
+    f.setLetterSpacing(QFont::PercentageSpacing, 100.0 + 1.0 / 64);
     return f;
 }
 

@@ -5,6 +5,7 @@
 // same resolution as the PDF pages, so that measured and drawn widths agree.
 #include <QFont>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -28,9 +29,15 @@ struct FontFiles {
     QString bold;
 };
 
-// In order of preference: Amiri from the resource folder, then the Windows Tahoma and Arial pairs
-// from <windir>/Fonts (windir: the WINDIR variable, "C:\Windows" when it is not set).
-std::vector<FontFiles> font_candidates(const QString& resource_dir, const QString& windir);
+// Where Debian's fonts-hosny-amiri package puts the Amiri pair, below a data folder of the system
+// (/usr/share): the Debian package depends on it instead of carrying a copy.
+inline constexpr const char* SYSTEM_AMIRI_SUBDIR = "fonts/opentype/fonts-hosny-amiri";
+
+// In order of preference: Amiri from the resource folder, then from SYSTEM_AMIRI_SUBDIR below each
+// of data_dirs in turn (the XDG data folders, /usr/share among them), then the Windows Tahoma and
+// Arial pairs from <windir>/Fonts (windir: the WINDIR variable, "C:\Windows" when it is not set).
+std::vector<FontFiles> font_candidates(const QString& resource_dir, const QStringList& data_dirs,
+                                       const QString& windir);
 // The first candidate whose regular file exists (its bold file is not looked at); a missing bold
 // file is replaced by the regular one.
 std::optional<FontFiles> choose_fonts(const std::vector<FontFiles>& candidates);
