@@ -1,4 +1,5 @@
-// The assessments page reached through the program's window, a row of darsova_bench_pages:
+// The assessments page reached through the program's window, rows of darsova_bench_pages:
+//   "assessments_scores_tab" the "Notes" tab clicked again from the averages tab, to the paint;
 //   "score_entry_saved"   the scores of an evaluation of 42 students, every one changed, saved
 //                         with a click on the save button: the write (42 score rows and their
 //                         journal records, committed) and the grid and statistics read back, to the
@@ -103,8 +104,42 @@ void BM_ScoreEntrySaved(benchmark::State& state) {
         state.SkipWithError("the scores were not saved");
 }
 
+// The "Notes" tab clicked from the averages tab (brought to the front untimed), as a user comes
+// back to it: its evaluations and the chosen one's scores read again, to the page's paint.
+void BM_ScoresTabShown(benchmark::State& state) {
+    ui::components::ScriptedPrompts prompts;
+    try {
+        auto w = open_main_window();
+        const QString key = QStringLiteral("assessments");
+        navigate_ms(*w, key);
+        auto* page = dynamic_cast<ui::assessments::AssessmentsPage*>(w->pages.at(key));
+        if (!page) throw std::runtime_error("unexpected page class");
+        const int scores = page->tabs->indexOf(page->scores);
+        const int other = scores == 0 ? 1 : 0;
+        for (auto _ : state) {
+            act_until_painted([&] { page->tabs->setCurrentIndex(other); }, page_area(*w));
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { page->tabs->setCurrentIndex(scores); }, page_area(*w));
+            state.SetIterationTime(seconds_since(started));
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    declare_row(state, "assessments: the \"Notes\" tab shown again from the averages tab, until painted", 100,
+                100);
+    state.counters["target_x10_ms"] = 100;
+    if (prompts.calls().size()) state.SkipWithError("the page reported a failure");
+}
+
 }  // namespace
 
+BENCHMARK(BM_ScoresTabShown)
+    ->Name("assessments_scores_tab")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Repetitions(5);
 BENCHMARK(BM_ScoreEntrySaved)
     ->Name("score_entry_saved")
     ->Unit(benchmark::kMillisecond)

@@ -15,6 +15,10 @@
 //                                  centre's tree after another one: its form with the student field;
 //   "window_print_students_excel"  the print centre's Excel export of the students list (its rows
 //                                  and its workbook built off the window's thread);
+//   "window_print_group_list_chosen", "window_print_timetable_chosen"
+//                                  the group list and the timetable chosen in the tree after
+//                                  another document: their forms with the choices they read;
+//   "window_print_district_excel"  the print centre's Excel export of the students by district;
 //   "window_statistics_attendance" the attendance statistic chosen in the catalogue, its period the
 //                                  whole school year (every mark of the year);
 //   "window_audit_search"          the audit viewer's search of a text found in most records
@@ -236,6 +240,47 @@ void BM_PrintStudentChosen(benchmark::State& state) {
         [page] { choose_document(*page, QStringLiteral("student_sheet")); });
 }
 
+// A document of the print centre chosen in its tree after another one (chosen untimed): its form
+// with the choices it reads.
+void print_choice(benchmark::State& state, const char* label, const char* key) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::documents::DocumentsPage* page = nullptr;
+    try {
+        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(
+        state, label, *w,
+        [&] { act_until_painted([&] { choose_document(*page, QStringLiteral("unpaid")); }, page_area(*w)); },
+        [page, key] { choose_document(*page, QString::fromLatin1(key)); });
+}
+
+void BM_PrintGroupListChosen(benchmark::State& state) {
+    print_choice(state, "window blocked by the group list chosen in the print centre (its group choices)",
+                 "group_list");
+}
+
+void BM_PrintTimetableChosen(benchmark::State& state) {
+    print_choice(state, "window blocked by the timetable chosen in the print centre (its choices)",
+                 "timetable");
+}
+
+void BM_PrintDistrictExcel(benchmark::State& state) {
+    std::unique_ptr<ui::MainWindow> w;
+    ui::documents::DocumentsPage* page = nullptr;
+    try {
+        page = open_page<ui::documents::DocumentsPage>(w, QStringLiteral("documents"));
+        choose_document(*page, QStringLiteral("students_by_district"));
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    window_blocked(state, "window blocked by the print centre's Excel export of the students by district", *w,
+                   {}, [page] { page->btn_xl->click(); });
+}
+
 void BM_PrintStudentsExcel(benchmark::State& state) {
     std::unique_ptr<ui::MainWindow> w;
     ui::documents::DocumentsPage* page = nullptr;
@@ -328,6 +373,9 @@ void BM_ExpensesJournal(benchmark::State& state) {
         {"window_print_teachers_state", BM_PrintTeachersState},
         {"window_print_student_chosen", BM_PrintStudentChosen},
         {"window_print_students_excel", BM_PrintStudentsExcel},
+        {"window_print_group_list_chosen", BM_PrintGroupListChosen},
+        {"window_print_timetable_chosen", BM_PrintTimetableChosen},
+        {"window_print_district_excel", BM_PrintDistrictExcel},
         {"window_statistics_attendance", BM_StatisticsAttendance},
         {"window_audit_search", BM_AuditSearch},
         {"window_expenses_journal", BM_ExpensesJournal},

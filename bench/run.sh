@@ -63,8 +63,9 @@ export DARSOVA_BENCH_X10_ROWS="verify_backup_window_blocked|manual_backup_window
 dashboard_refresh|page_dashboard_first_open|unpaid_list|unpaid_tab_refresh|unpaid_pdf_year|unpaid_pdf_year_memory|\
 window_unpaid_pdf|absence_search_year|absence_search_year_all|window_absence_search|\
 annual_financial_pdf|annual_financial_pdf_floor|receipts_pdf_default_period|receipts_pdf_default_period_floor|\
-receipts_tab_refresh|cash_desk_payer_typed|cash_desk_payer_keystroke|page_registrations_later_open|\
-driver_advances_pdf|driver_advances_pdf_floor|unpaid_pdf_year_floor"
+receipts_tab_refresh|cash_desk_payer_typed|page_registrations_later_open|\
+driver_advances_pdf|driver_advances_pdf_floor|unpaid_pdf_year_floor|assessments_scores_tab|\
+window_print_group_list_chosen|window_print_timetable_chosen|window_print_district_excel|window_receipts_pdf"
 
 # interleave PROGRAM OUT_NAME [VAR=VALUE...]: the program's benchmarks (those the variables keep,
 # see interleave.sh) on the centres, into $results/OUT_NAME.
