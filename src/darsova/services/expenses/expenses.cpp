@@ -104,6 +104,10 @@ CategorieDepense save_category(db::Session& s, const Actor& actor, const QString
     return c;
 }
 
+namespace {
+
+// Stages the copy of a picked receipt (db::stage_attachment) and returns the path the row stores,
+// where the file is once `s` commits.
 QString _store_receipt(db::Session& s, const QString& source) {
     const QDateTime at = clock::now();
     const QString file_name = QFileInfo(source).fileName();
@@ -111,6 +115,8 @@ QString _store_receipt(db::Session& s, const QString& source) {
         return Depense::justificatif_name(at, file_name, counter);
     });
 }
+
+}  // namespace
 
 Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data,
                      std::optional<Id> expense_id) {

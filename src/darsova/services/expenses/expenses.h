@@ -119,10 +119,6 @@ models::Depense get_expense(db::Session& s, Id expense_id);
 // trimmed reason; audited "ANNULATION_DEPENSE" {"montant", "motif"}.
 void cancel_expense(db::Session& s, const Actor& actor, Id expense_id, const QString& reason);
 
-// Stages the copy of a picked receipt (db::stage_attachment) and returns the path the row stores,
-// where the file is once `s` commits.
-QString _store_receipt(db::Session& s, const QString& source);
-
 // The expense's receipt as the screens may open it: PermissionDenied "depenses.voir", NotFound
 // "DEPENSES", "errors.file_missing" when none is attached, else db::openable_attachment's answer.
 db::OpenableFile receipt_to_open(db::Session& s, const Actor& actor, Id expense_id);

@@ -97,6 +97,10 @@ void take_over_transport_dues(db::Session& s, const models::InscriptionTransport
 
 }  // namespace
 
+namespace {
+
+// The student's invoice for the year and month, existing or created (and stored at once, so that
+// the next number drawn in the same transaction sees it).
 Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) {
     if (auto existing = db::select_one<Facture>(s, "WHERE eleve_id = ? AND annee_id = ? AND mois = ?",
                                                 eleve_id, annee_id, mois))
@@ -111,6 +115,8 @@ Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois) 
     db::insert(s, f);
     return f;
 }
+
+}  // namespace
 
 std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id eleve_id, const QString& mois,
                                 const QString& categorie, const QString& libelle, const Money& amount,

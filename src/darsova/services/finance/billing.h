@@ -31,10 +31,6 @@ struct DueLinks {
     std::optional<Id> inscription_transport_id;
 };
 
-// The student's invoice for the year and month, existing or created (and stored at once, so that
-// the next number drawn in the same transaction sees it).
-models::Facture _invoice(db::Session& s, Id eleve_id, Id annee_id, const QString& mois);
-
 // Creates one due under its invoice: the month checked by common::require_month_key first, the
 // reduction cut down to the amount (a negative one is
 // left for the table's check to refuse). Nothing at all, not even the invoice, for an amount of

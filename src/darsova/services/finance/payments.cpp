@@ -67,6 +67,11 @@ std::vector<Echeance> offered_dues(db::Session& s, const std::vector<Id>& eleve_
     return dues;
 }
 
+namespace {
+
+// "<prefix>-<year of when>-<six digits>": the prefix setting ("RC" when unset or empty), and one
+// more than the highest sequence of that prefix and year among all payments, cancelled ones
+// included, so that no number is ever given twice.
 QString _receipt_number(db::Session& s, const QDate& when) {
     const auto setting = db::select_one<models::Parametre>(s, "WHERE cle = 'recu.prefixe'");
     const QString prefix =
@@ -75,6 +80,8 @@ QString _receipt_number(db::Session& s, const QDate& when) {
     return common::next_code(s, Paiement::table, prefix + u'-' + QString::number(when.year()), 6,
                              "numero_recu");
 }
+
+}  // namespace
 
 AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests) {
     AllocationProposal out;

@@ -73,11 +73,6 @@ struct PaymentOptions {
 models::Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                                 const PaymentOptions& options = {});
 
-// "<prefix>-<year of when>-<six digits>": the prefix setting ("RC" when unset or empty), and one
-// more than the highest sequence of that prefix and year among all payments, cancelled ones
-// included, so that no number is ever given twice.
-QString _receipt_number(db::Session& s, const QDate& when);
-
 // ---- Cancellation -----------------------------------------------------------------------------
 
 // Jamais de suppression : le paiement passe à ANNULE et les échéances sont rétablies.

@@ -426,6 +426,9 @@ Table read_table(const QString& path) {
                          {QStringLiteral("texts"), QString::fromLatin1(TEXT_EXTENSIONS)}});
 }
 
+namespace {
+
+// The checks of read_students_file on a table already read.
 std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Actor* actor) {
     if (table.header_lines == 0 || table.rows.empty())
         throw BusinessError(QStringLiteral("errors.import_empty"));
@@ -457,6 +460,8 @@ std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Ac
     }
     return out;
 }
+
+}  // namespace
 
 std::vector<ImportRow> read_students_file(db::Session& s, const QString& path, const Actor* actor) {
     if (actor) actor->require(kStudentsCreate);

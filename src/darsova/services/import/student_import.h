@@ -119,7 +119,7 @@ struct CommitResult {
 // the refusal's message. The caller's transaction then keeps nothing.
 CommitResult commit_students(db::Session& s, const Actor& actor, const std::vector<ImportRow>& rows);
 
-// ---- Internal steps, exposed for the tests ----------------------------------------------------
+// ---- The file as the checks read it -------------------------------------------------------------
 
 // The file as the checks read it. The first non-blank row is the header; only the columns it
 // names are kept. Each row under it that is not blank (a cell of any column holding more than
@@ -137,7 +137,5 @@ struct Table {
     std::vector<TableRow> rows;
 };
 Table read_table(const QString& path);
-// The checks of read_students_file on a table already read.
-std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Actor* actor);
 
 }  // namespace darsova::services::import

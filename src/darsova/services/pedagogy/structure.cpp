@@ -281,11 +281,16 @@ void change_annual_level(db::Session& s, const Actor& actor, Id inscription_id, 
 
 // ---- Subjects and their pairing with levels ---------------------------------------------------
 
+namespace {
+
+// True when at least one group of any year and status teaches the subject.
 bool _used_in_groups(db::Session& s, Id subject_id) {
     return s
         .scalar<long long>("SELECT id FROM \"GROUPES_SCOLAIRES\" WHERE matiere_id = ? LIMIT 1", subject_id)
         .has_value();
 }
+
+}  // namespace
 
 models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& fr, const QString& ar,
                              const QString& abbreviation, std::optional<Id> subject_id, bool active) {

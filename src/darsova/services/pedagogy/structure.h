@@ -81,8 +81,6 @@ void change_annual_level(db::Session& s, const Actor& actor, Id inscription_id, 
 models::Matiere save_subject(db::Session& s, const Actor& actor, const QString& fr, const QString& ar,
                              const QString& abbreviation, std::optional<Id> subject_id = std::nullopt,
                              bool active = true);
-// True when at least one group of any year and status teaches the subject.
-bool _used_in_groups(db::Session& s, Id subject_id);
 
 // One subject of a level's list: its monthly fee and the default capacity of its groups
 // (truncated to a whole number).

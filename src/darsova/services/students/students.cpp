@@ -189,6 +189,9 @@ std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const s
     return q.id;
 }
 
+namespace {
+
+// The data with quartier_nom turned into quartier_id (the same data when quartier_nom is absent).
 StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentData& data) {
     if (!data.quartier_nom) return data;
     StudentData out = data;
@@ -196,6 +199,8 @@ StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentD
     out.quartier_id = district_from_name(s, actor, *data.quartier_nom);
     return out;
 }
+
+}  // namespace
 
 StudentData validate_student(const StudentData& data) {
     StudentData out;
@@ -363,6 +368,8 @@ ParentData validate_parent(const ParentData& data) {
     return out;
 }
 
+namespace {
+
 void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::optional<Id> own_id) {
     if (!cin || cin->isEmpty()) return;
     // Any other holder refuses, even if an older database already holds the CIN twice.
@@ -371,6 +378,8 @@ void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::o
     if (other)
         throw BusinessError(QStringLiteral("errors.parent_cin_exists"), {{QStringLiteral("cin"), *cin}});
 }
+
+}  // namespace
 
 Parent create_parent(db::Session& s, const Actor& actor, const ParentData& data) {
     actor.require(kParentsCreate);

@@ -120,9 +120,6 @@ std::vector<models::JournalAudit> student_history(db::Session& s, Id eleve_id);
 // None for an empty name; "errors.district_inactive" when the matching district is inactive.
 std::optional<Id> district_from_name(db::Session& s, const Actor& actor, const std::optional<QString>& name);
 
-// Internal steps, exposed for the tests.
-// The data with quartier_nom turned into quartier_id (the same data when quartier_nom is absent).
-StudentData _resolve_district(db::Session& s, const Actor& actor, const StudentData& data);
 // The cleaned data, or the first refusal.
 StudentData validate_student(const StudentData& data);
 
@@ -192,9 +189,8 @@ struct ChildLink {
 // The parent's links with their students, in no defined order.
 std::vector<ChildLink> children_of(db::Session& s, Id parent_id);
 
-// Internal steps, exposed for the tests.
+// The cleaned data, or the first refusal.
 ParentData validate_parent(const ParentData& data);
-void _check_cin_unique(db::Session& s, const std::optional<QString>& cin, std::optional<Id> own_id);
 
 // ---- Student saved with its parents -----------------------------------------------------------
 

@@ -53,6 +53,10 @@ std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& 
     return s.scalar<long long>("SELECT " + teacher_on_day_sql("?"), group_id, day, day, group_id);
 }
 
+namespace {
+
+// The month's tuition dues ("SCOLARITE", not cancelled) of the groups the teacher held on the
+// first day, read in one query, each with the rate that applies to it. No order.
 std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
                                               const models::ConventionRemunerationEnseignant& conv,
                                               const QString& mois) {
@@ -92,6 +96,8 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
         first, first, teacher_id, mois);
     return lines;
 }
+
+}  // namespace
 
 TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant& p) {
     const auto conv = convention_for_month(s, p.enseignant_id, p.mois);

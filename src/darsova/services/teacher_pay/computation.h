@@ -38,12 +38,6 @@ struct PercentageLine {
 // group's current teacher; none for an unknown group.
 std::optional<Id> teacher_of_group_on(db::Session& s, Id group_id, const QDate& day);
 
-// The month's tuition dues ("SCOLARITE", not cancelled) of the groups the teacher held on the
-// first day, read in one query, each with the rate that applies to it. No order.
-std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
-                                              const models::ConventionRemunerationEnseignant& conv,
-                                              const QString& mois);
-
 // The detail rows of the month's current calculation; none without one. No permission.
 std::vector<models::DetailPourcentageEnseignant> percentage_details(db::Session& s, Id period_id);
 

@@ -19,6 +19,9 @@ namespace darsova::ui::components {
 
 namespace {
 
+// The figure of key (a dot for a key without a drawing), in grid units, with the painter's pen.
+void _draw(const QString& key, QPainter& p);
+
 constexpr std::size_t CACHE_SIZE = 64;
 
 using CacheKey = std::tuple<QString, QString, int>;
@@ -102,10 +105,15 @@ QPen round_pen(const QColor& color, qreal width) {
     return pen;
 }
 
+namespace {
+
+// The folder of the icon files.
 QString _resource_dir() {
     if (icon_dir_override()) return *icon_dir_override();
     return QDir(config::resource_dir()).filePath(QStringLiteral("resources/icons/nav"));
 }
+
+}  // namespace
 
 void set_icon_dir(const QString& dir) {
     if (dir.isEmpty())
@@ -130,6 +138,8 @@ QIcon nav_icon(const QString& key, const QString& color_hex, int size) {
     if (entries.size() > CACHE_SIZE) entries.pop_back();
     return icon;
 }
+
+namespace {
 
 void _draw(const QString& key, QPainter& p) {
     if (key == u"dashboard") {
@@ -224,5 +234,7 @@ void _draw(const QString& key, QPainter& p) {
         ellipse(p, 9, 9, 6, 6);
     }
 }
+
+}  // namespace
 
 }  // namespace darsova::ui::components

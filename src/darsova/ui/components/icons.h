@@ -15,12 +15,8 @@ namespace darsova::ui::components {
 // A pixmap of 2 x size pixels on a side, for the normal mode only.
 QIcon nav_icon(const QString& key, const QString& color_hex, int size = 22);
 
-// The figure of key (a dot for a key without a drawing), in grid units, with the painter's pen.
-void _draw(const QString& key, QPainter& p);
 // A solid pen with round caps and joins.
 QPen round_pen(const QColor& color, qreal width);
-// The folder of the icon files.
-QString _resource_dir();
 // Reads the icon files from `dir` instead (an empty text restores the resource folder). The cache
 // is not cleared.
 void set_icon_dir(const QString& dir);

@@ -59,9 +59,13 @@ QWidget* container(const QAbstractScrollArea* area, const char* name) {
 QWidget* make_vcontainer(const QAbstractScrollArea* area) {
     return container(area, "qt_scrollarea_vcontainer");
 }
+namespace {
+
 QWidget* _hcontainer(const QAbstractScrollArea* area) {
     return container(area, "qt_scrollarea_hcontainer");
 }
+
+}  // namespace
 
 std::optional<ScrollParts> scrollbar_on_right(const ScrollParts& now) {
     const QRect& r = now.contents;

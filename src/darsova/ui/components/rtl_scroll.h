@@ -24,7 +24,6 @@ void fix_area(QAbstractScrollArea* area);
 
 // The area's vertical and horizontal scroll-bar containers (direct children), or null.
 QWidget* make_vcontainer(const QAbstractScrollArea* area);
-QWidget* _hcontainer(const QAbstractScrollArea* area);
 
 // The parts of a scroll area that a correction moves, in the area's coordinates. Optional parts
 // are given only when they exist and are visible.
