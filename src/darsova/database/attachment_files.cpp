@@ -235,6 +235,35 @@ int make_attachment_paths_relative(sqlite3* db) {
     return changed;
 }
 
+std::vector<QString> named_attachments(sqlite3* db) {
+    std::set<QString> out;
+    const auto collect = [&](const std::string& sql) {
+        const StatementHandle st = prepare_handle(db, sql);
+        for (;;) {
+            const int rc = sqlite3_step(st.get());
+            if (rc == SQLITE_DONE) break;
+            if (rc != SQLITE_ROW) throw_error(db, rc);
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0));
+            if (!text) continue;
+            const QString stored = QString::fromUtf8(text, sqlite3_column_bytes(st.get(), 0));
+            if (stored.isEmpty()) continue;
+            if (QDir::isAbsolutePath(stored) || windows_absolute(stored)) {
+                if (const auto relative = relative_attachment_form(stored)) out.insert(*relative);
+                continue;
+            }
+            const QString clean = QDir::cleanPath(stored);
+            if (clean != QLatin1String("..") && !clean.startsWith(QLatin1String("../"))) out.insert(clean);
+        }
+    };
+    for (const auto& c : kAttachedColumns)
+        if (has_column(db, c.table, c.column))
+            collect(std::string("SELECT ") + c.column + " FROM \"" + c.table + "\" WHERE " + c.column +
+                    " IS NOT NULL");
+    if (has_column(db, "PARAMETRES", "valeur"))
+        collect(std::string("SELECT valeur FROM \"PARAMETRES\" WHERE cle = '") + kLogoKey + "'");
+    return {out.begin(), out.end()};
+}
+
 QString stage_attachment(Session& s, const QString& source, const QString& folder,
                          const AttachmentNamer& name_for) {
     const QFileInfo source_info(source);

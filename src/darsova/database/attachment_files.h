@@ -13,6 +13,7 @@
 // another's desktop.
 #include <QString>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -49,6 +50,12 @@ std::optional<QString> relative_attachment_form(const QString& stored);
 // attachments folder; tables and columns that an older schema lacks are skipped. Returns how many
 // values changed. Throws DatabaseError.
 int make_attachment_paths_relative(sqlite3* db);
+// The attachments that the database open on `db` names (documents, scans, expense receipts, the
+// "centre.logo" setting), each relative to the attachments folder, once, sorted: a relative stored
+// path as it stands, an absolute one in its relative form; a path that leaves the folder, or an
+// absolute one inside no attachments folder, names no file an archive could hold and is left out.
+// Tables and columns that an older schema lacks are skipped. Throws DatabaseError.
+std::vector<QString> named_attachments(sqlite3* db);
 
 // Copies `source` into `folder` under the first free name that `name_for` gives, as
 // copy_attachment names it, and returns what the row stores (stored_attachment_path of the final

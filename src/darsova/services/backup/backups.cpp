@@ -24,6 +24,7 @@
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/services/backup/archive_attachments.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/settings/settings.h"
 
@@ -136,31 +137,6 @@ long long whole_number(const QString& text) {
     return value;
 }
 
-// Every regular file under folder at any depth, by relative path with "/" separators. Links are
-// neither archived nor followed: the archive holds what the program itself copied there. Hidden
-// names are left out: the program gives none to an attachment, only to the copies that writers
-// stage before their commit (".<name>.<token>.part", ".logo-XXXXXX.png"), which may vanish before
-// the archive is closed. So is the folder the archives go to, should it lie inside: every archive
-// would otherwise hold the earlier ones.
-std::vector<std::pair<QString, QString>> attachment_files(const QString& folder, const QString& archives) {
-    std::vector<std::pair<QString, QString>> out;
-    if (!QFileInfo(folder).isDir()) return out;
-    const QDir root(folder);
-    const QString skipped = QFileInfo(archives).canonicalFilePath();
-    QDirIterator it(folder, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = root.relativeFilePath(path);
-        if (relative.startsWith(u'.') || relative.contains(QLatin1String("/.")))
-            continue;  // in a hidden folder
-        if (!skipped.isEmpty() && QFileInfo(path).canonicalFilePath().startsWith(skipped + u'/')) continue;
-        out.emplace_back(relative, path);
-    }
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 Json date_member(const Json& manifest) {
     auto it = manifest.find("date");
     return it == manifest.end() ? Json(nullptr) : *it;
@@ -233,6 +209,7 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
 
         std::optional<QString> integrity;
         std::set<QString> tables;
+        std::vector<QString> named;
         {
             // The check reads every page, the indexes' many times over. Read-only (it writes
             // nothing) and mapped, those reads are the page cache's own pages instead of a
@@ -251,12 +228,20 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
                     const auto rev = first_column(db.get(), "SELECT version_num FROM alembic_version");
                     *revision = rev.empty() ? std::nullopt : rev.front();
                 }
+                named = db::named_attachments(db.get());
             }
         }
         if (integrity != QStringLiteral("ok"))
             return Verification{false, QStringLiteral("backup.integrity_failed"), manifest};
         for (const char* t : kRequiredTables)
             if (!tables.count(QString::fromUtf8(t))) return invalid(manifest);
+        // A restore of an archive lacking a file its rows name would lose that file: only those
+        // the data folder no longer held when the archive was made may be missing.
+        const std::vector<QString> names = zip.names();
+        const std::set<QString> absent = absent_at_creation(manifest);
+        for (const QString& path : not_held(named, {names.begin(), names.end()}))
+            if (!absent.count(path))
+                return Verification{false, QStringLiteral("backup.attachment_missing"), manifest};
         return Verification{true, QStringLiteral("backup.verified"), manifest};
     } catch (const std::exception&) {
         // A damaged structure, an unsafe entry, a file-system, decoding, JSON or SQLite error.
@@ -265,6 +250,17 @@ Verification verify_archive(const QString& path, std::optional<QString>* revisio
 }
 
 // ---- creation ----------------------------------------------------------------------------------
+
+// The attachments that a database file names; none when it cannot be read (its archive then
+// fails its verification on that same read).
+std::vector<QString> attachments_named_in(const QString& db_file) {
+    try {
+        SqliteHandle db = open_foreign_db(db_file, SQLITE_OPEN_READONLY);
+        return db::named_attachments(db.get());
+    } catch (const db::DatabaseError&) {
+        return {};
+    }
+}
 
 // The archive's place and name, decided on the caller's thread (the backup folder is a setting).
 ArchiveJob make_job(db::Session& s, const QString& kind, const QString& folder) {
@@ -291,9 +287,12 @@ BuiltArchive build_impl(const ArchiveJob& job) {
         if (!tmp.isValid()) throw std::runtime_error(tmp.errorString().toStdString());
         const QString snapshot = tmp.filePath(QString::fromUtf8(DB_NAME));
         snapshot_of(job.database, snapshot);
-        const auto files = attachment_files(job.attachments, QFileInfo(job.archive).absolutePath());
+        const auto files = attachment_files(job.attachments);
 
         const std::optional<QString> schema = _alembic_revision(snapshot);
+        std::set<QString> held;
+        for (const auto& entry : files) held.insert(QStringLiteral("attachments/") + entry.first);
+        const std::vector<QString> absent = not_held(attachments_named_in(snapshot), held);
         Json manifest = Json::object();
         manifest["application"] = config::APP_NAME;
         manifest["version"] = config::APP_VERSION;
@@ -302,6 +301,11 @@ BuiltArchive build_impl(const ArchiveJob& job) {
         manifest["sha256_db"] = _sha256(snapshot);
         manifest["schema"] = schema;
         manifest["pieces_jointes"] = files.size();
+        if (!absent.empty()) {
+            Json list = Json::array();
+            for (const QString& path : absent) list.push_back(path);
+            manifest[ABSENT_MEMBER] = std::move(list);
+        }
 
         try {
             // Replaces the empty temporary file, whose owner-only mode the library keeps.
