@@ -24,6 +24,7 @@
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/sqlite_handle.h"
+#include "darsova/foundation/disk_full.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -298,8 +299,11 @@ QString stage_attachment(Session& s, const QString& source, const QString& folde
     try {
         const int fd =
             ::open(QFile::encodeName(temporary).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0)
-            throw AttachmentError("cannot create " + temporary.toStdString() + ": " + std::strerror(errno));
+        if (fd < 0) {
+            const int err = errno;
+            if (is_disk_full(err)) throw DiskFull(folder);
+            throw AttachmentError("cannot create " + temporary.toStdString() + ": " + std::strerror(err));
+        }
         lock = std::make_shared<StagedLock>(fd);
         ::flock(fd, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
         QFile to(temporary);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "darsova/foundation/disk_full.h"
 #include "darsova/foundation/errors.h"
 
 namespace darsova::db {
@@ -17,6 +18,12 @@ bool name_taken(const QString& path) {
     return info.exists() || info.isSymLink();
 }
 
+[[noreturn]] void write_failed(const QFile& to) {
+    if (is_disk_full(to)) throw DiskFull(QFileInfo(to.fileName()).absolutePath());
+    throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
+                          to.errorString().toStdString());
+}
+
 }  // namespace
 
 void copy_file_content(QFile& from, QFile& to) {
@@ -26,13 +33,9 @@ void copy_file_content(QFile& from, QFile& to) {
         if (block.isEmpty() && from.error() != QFileDevice::NoError)
             throw AttachmentError("cannot read " + from.fileName().toStdString() + ": " +
                                   from.errorString().toStdString());
-        if (to.write(block) != block.size())
-            throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
-                                  to.errorString().toStdString());
+        if (to.write(block) != block.size()) write_failed(to);
     }
-    if (!to.flush())
-        throw AttachmentError("cannot write " + to.fileName().toStdString() + ": " +
-                              to.errorString().toStdString());
+    if (!to.flush()) write_failed(to);
 }
 
 QString copy_attachment(const QString& source, const QString& folder, const AttachmentNamer& name_for) {

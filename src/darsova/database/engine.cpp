@@ -6,6 +6,7 @@
 
 #include "darsova/config.h"
 #include "darsova/database/sql_functions.h"
+#include "darsova/database/sqlite_failure.h"
 
 namespace darsova::db {
 
@@ -122,7 +123,7 @@ Connection::Connection(const QString& path)
 }
 
 void Connection::fail(int rc) const {
-    throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(handle()), sqlite3_errmsg(handle()));
+    raise(handle(), rc & 0xff, sqlite3_extended_errcode(handle()), sqlite3_errmsg(handle()));
 }
 
 Statement Connection::prepare(const std::string& sql) {
@@ -152,7 +153,7 @@ void Connection::exec(const std::string& sql) {
     if (rc != SQLITE_OK) {
         const std::string msg = err ? err : "sqlite error";
         sqlite3_free(err);
-        throw DatabaseError(rc & 0xff, sqlite3_extended_errcode(handle()), msg);
+        raise(handle(), rc & 0xff, sqlite3_extended_errcode(handle()), msg);
     }
 }
 

@@ -20,6 +20,8 @@
 #include "darsova/config.h"
 #include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
+#include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova::db {
 
@@ -66,12 +68,13 @@ class PendingNote {
         path_ = folder.filePath(token + QLatin1String(NOTE_SUFFIX));
         temporary_ = temporary_name(target_, token);
         fd_ = ::open(QFile::encodeName(path_).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd_ < 0) throw std::runtime_error("cannot write the note " + path_.toStdString());
+        if (fd_ < 0) note_failed(errno, folder.path());
         ::flock(fd_, LOCK_EX | LOCK_NB);  // a new file: nobody else holds it
         const QJsonObject first{{"base", base}, {"cible", target_}};
         if (!write_all_durably(fd_, QJsonDocument(first).toJson(QJsonDocument::Compact) + '\n')) {
+            const int err = errno;
             drop();
-            throw std::runtime_error("cannot write the note " + path_.toStdString());
+            note_failed(err, folder.path());
         }
     }
     ~PendingNote() { drop(); }
@@ -80,6 +83,11 @@ class PendingNote {
 
     const QString& temporary() const { return temporary_; }
     const QString& target() const { return target_; }
+
+    [[noreturn]] void note_failed(int err, const QString& folder) const {
+        if (is_disk_full(err)) throw DiskFull(folder);
+        throw std::runtime_error("cannot write the note " + path_.toStdString());
+    }
 
     // The record that proves the commit, and the size of the complete file.
     void name_record(long long record_id, const QString& stamp, qint64 size) {
@@ -252,6 +260,7 @@ StagedFile::StagedFile(const QString& target, const QString& database)
     if (fd < 0) {
         const int err = errno;
         note_->abandon();
+        if (is_disk_full(err)) throw DiskFull(QFileInfo(note_->temporary()).absolutePath());
         throw std::runtime_error("cannot write " + target.toStdString() + ": " + std::strerror(err));
     }
     ::close(fd);

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <thread>
 
+#include "darsova/database/sqlite_failure.h"
+
 namespace darsova::db {
 
 DatabaseError::DatabaseError(int code, int extended_code, const std::string& message)
@@ -19,7 +21,7 @@ void throw_error(sqlite3* db, int rc, const std::string& context) {
     const bool own = db && sqlite3_errcode(db) != SQLITE_OK;
     std::string message = own ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (!context.empty()) message += context;
-    throw DatabaseError(rc & 0xff, own ? sqlite3_extended_errcode(db) : rc, message);
+    raise(db, rc & 0xff, own ? sqlite3_extended_errcode(db) : rc, message);
 }
 
 SqliteHandle open_handle(const QString& path, int flags, int busy_ms) {

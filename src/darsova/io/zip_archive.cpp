@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QStringList>
 
+#include "darsova/foundation/disk_full.h"
+#include "darsova/foundation/errors.h"
+
 namespace darsova::io::zip_archive {
 namespace {
 
@@ -74,7 +77,7 @@ bool is_safe_entry_name(const QString& name) {
 
 // ---- Writer ------------------------------------------------------------------------------------
 
-Writer::Writer(const QString& path) {
+Writer::Writer(const QString& path) : folder_(QFileInfo(path).absolutePath()) {
     int code = 0;
     za_ = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!za_) throw ZipError(text(opened_error(code) + QStringLiteral(": ") + path));
@@ -116,9 +119,12 @@ void Writer::add_bytes(const QString& name, QByteArray data) {
 void Writer::close() {
     if (zip_close(za_) < 0) {
         const std::string msg = zip_strerror(za_);
+        const int system = zip_error_code_system(zip_get_error(za_));
+        const bool full = zip_error_system_type(zip_get_error(za_)) == ZIP_ET_SYS && is_disk_full(system);
         zip_discard(za_);
         za_ = nullptr;
         buffers_.clear();
+        if (full) throw DiskFull(folder_);
         throw ZipError(msg);
     }
     za_ = nullptr;
@@ -227,6 +233,10 @@ void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_
         out.remove();
         throw error;
     };
+    const auto write_failed = [&] {
+        if (is_disk_full(out)) fail(DiskFull(QFileInfo(dest).absolutePath()));
+        fail(ZipError(text(out.errorString())));
+    };
     for (;;) {
         const zip_int64_t got = zip_fread(in.get(), buffer.data(), kChunk);
         if (got < 0) fail(ZipError(zip_file_strerror(in.get())));
@@ -234,11 +244,11 @@ void Reader::stream_to(std::uint64_t index, std::uint64_t declared, std::uint64_
         total += static_cast<std::uint64_t>(got);
         // The declared size is only a claim of the archive: count what really comes out.
         if (total > declared || total > cap) fail(TooLarge("entry larger than declared or allowed"));
-        if (out.write(buffer.constData(), got) != got) fail(ZipError(text(out.errorString())));
+        if (out.write(buffer.constData(), got) != got) write_failed();
         if (sink) sink(buffer.constData(), got);
     }
     if (total != declared) fail(ZipError("entry shorter than declared"));
-    if (!out.flush()) fail(ZipError(text(out.errorString())));
+    if (!out.flush()) write_failed();
     out.close();
 }
 

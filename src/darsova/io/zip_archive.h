@@ -58,11 +58,13 @@ class Writer {
     // The file is read when the archive is closed, as a stream.
     void add_file(const QString& name, const QString& source_path);
     void add_bytes(const QString& name, QByteArray data);
-    // Writes everything; throws ZipError with the library's text on failure.
+    // Writes everything; throws DiskFull with the archive's folder when its disk is full,
+    // ZipError with the library's text on any other failure.
     void close();
 
   private:
     void compress(std::int64_t index, const QString& name);
+    QString folder_;
     zip* za_ = nullptr;
     std::vector<std::unique_ptr<QByteArray>> buffers_;  // kept alive until close()
 };
@@ -88,7 +90,7 @@ class Reader {
     // the entry is read once.
     using ChunkSink = std::function<void(const char* data, std::int64_t size)>;
     // Streams one file entry into the new file dest (never replaces an existing file), handing
-    // each chunk to sink too when one is given.
+    // each chunk to sink too when one is given. DiskFull with dest's folder when its disk is full.
     void extract(const QString& name, const QString& dest, const Limits& limits,
                  const ChunkSink& sink = {}) const;
     // Unpacks every entry beneath folder, after check_entries(). Folder entries create folders.

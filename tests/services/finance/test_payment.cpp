@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "darsova/foundation/clock.h"
+#include "support/full_disk.h"
+#include "support/language_scope.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -277,6 +279,49 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     const auto q =
         write([&](db::Session& s) { return ps::record_payment(s, actor, Money(10), cheque, blank_ref); });
     EXPECT_EQ(row<Paiement>(q.id).reference, "CH-778");
+}
+
+// A date no calendar has is a typing mistake, never today's payment.
+TEST_F(PaymentTest, ImpossibleDateIsRefusedAndWritesNothing) {
+    family();
+    const long long before = written();
+    for (const QDate& day : {QDate(2025, 2, 30), QDate(2025, 13, 1), QDate()}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        EXPECT_EQ(pay_error("100", by_student(child1, day)).key(), "errors.invalid_date");
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(paid(a), dec("0"));
+    // No date given is today's payment.
+    clock::FixedClock at(QDateTime(QDate(2025, 2, 28), QTime(10, 0)));
+    auto undated = by_student(child1);
+    undated.pay_date.reset();
+    EXPECT_EQ(row<Paiement>(pay("100", undated).id).date_paiement, QDate(2025, 2, 28));
+}
+
+// The disk of the data folder is full when the payment is stored: the cashier is told so, in
+// their language, with the folder to free, and nothing of the payment is kept.
+TEST_F(PaymentTest, FullDiskIsToldInTheUsersLanguageAndKeepsNothing) {
+    family();
+    const long long before = written();
+    const QString folder = QFileInfo(data_->db_path()).absolutePath();
+    {
+        FullDatabaseDisk full(folder);
+        const auto refused = pay_error("100", by_student(child1));
+        EXPECT_EQ(refused.key(), "errors.disk_full");
+        EXPECT_EQ(refused.param("path").text(), folder);
+        EXPECT_EQ(refused.message(), "Le disque qui contient le dossier " + folder +
+                                         " est plein : rien n’a été enregistré. Libérez de la place sur "
+                                         "ce disque, puis recommencez.");
+        CatalogueLanguage arabic(QStringLiteral("ar"));
+        EXPECT_TRUE(refused.message().contains(folder));
+        EXPECT_TRUE(refused.message().contains(QStringLiteral("ممتلئ")));
+    }
+    EXPECT_EQ(written(), before);
+    EXPECT_EQ(paid(a), dec("0"));
+    // Room again: the same payment goes through, under the first receipt number.
+    const auto p = pay("100", by_student(child1));
+    EXPECT_EQ(paid(a), dec("100"));
+    EXPECT_TRUE(p.numero_recu.endsWith("-000001")) << p.numero_recu.toStdString();
 }
 
 TEST_F(PaymentTest, CancellationGivesEachDueBackItsPart) {

@@ -21,6 +21,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/migrate.h"
 #include "darsova/database/sql_value.h"
+#include "darsova/database/sqlite_failure.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
@@ -90,9 +91,8 @@ void online_copy(sqlite3* source, sqlite3* dest) {
     sqlite3_backup_finish(backup);
     if (rc != SQLITE_DONE) {
         const int code = sqlite3_errcode(dest) != SQLITE_OK ? sqlite3_errcode(dest) : rc;
-        throw db::DatabaseError(
-            code & 0xff, code,
-            sqlite3_errcode(dest) != SQLITE_OK ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+        db::raise(dest, code & 0xff, code,
+                  sqlite3_errcode(dest) != SQLITE_OK ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
     }
 }
 
@@ -277,6 +277,8 @@ BuiltArchive build_impl(const ArchiveJob& job) {
     built.job = job;
     try {
         built.staged = std::make_shared<db::StagedFile>(job.archive, job.database);
+    } catch (const BusinessError&) {
+        throw;  // a full disk, told as such
     } catch (const std::runtime_error& e) {
         throw BusinessError(QStringLiteral("errors.backup_failed"),
                             {{QStringLiteral("detail"), QString::fromUtf8(e.what())}});

@@ -107,7 +107,9 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
                         const PaymentOptions& options) {
     actor.require(perm::FINANCES_ENCAISSER);
     const Decimal total = common::positive_money(amount);
-    const QDate day = options.pay_date && options.pay_date->isValid() ? *options.pay_date : clock::today();
+    // No date given is today; a date given that no calendar has is refused, never replaced.
+    const QDate day = options.pay_date ? *options.pay_date : clock::today();
+    if (!day.isValid()) throw BusinessError(QStringLiteral("errors.invalid_date"));
 
     const auto mode = db::get<models::ModePaiement>(s, mode_id);
     if (!mode.actif) throw BusinessError(QStringLiteral("errors.payment_mode_inactive"));

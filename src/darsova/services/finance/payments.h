@@ -56,7 +56,7 @@ Decimal allocated_total(const Allocations& allocations);
 
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {
-    std::optional<QDate> pay_date;  // today when none
+    std::optional<QDate> pay_date;  // today when none; an invalid date is "errors.invalid_date"
     // allocations : {echeance_id: montant}. Si absent, répartition automatique
     // sur les échéances ouvertes de l'élève (ou des enfants du parent), les plus anciennes d'abord.
     // Le total réparti doit être égal au montant encaissé (pas de solde non affecté).

@@ -1,0 +1,20 @@
+#include "darsova/foundation/disk_full.h"
+
+#include <cerrno>
+
+namespace darsova {
+
+DiskFull::DiskFull(const QString& folder)
+    : BusinessError(QStringLiteral("errors.disk_full"), {{QStringLiteral("path"), folder}}) {}
+
+bool is_disk_full(int error_number) {
+    return error_number == ENOSPC || error_number == EDQUOT;
+}
+
+bool is_disk_full(const QFileDevice& file) {
+    if (file.error() == QFileDevice::NoError) return false;
+    const QString text = file.errorString();
+    return text == qt_error_string(ENOSPC) || text == qt_error_string(EDQUOT);
+}
+
+}  // namespace darsova
