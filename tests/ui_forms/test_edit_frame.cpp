@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/staff/staff.h"
+#include "darsova/services/teacher_pay/modes.h"
 #include "darsova/services/teacher_pay/pay_months.h"
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -150,7 +152,7 @@ class EditFrameTest : public transport::TransportTest {
     Id parent() {
         return write([&](db::Session& s) {
             models::Parent p;
-            p.code = QStringLiteral("PAR-000001");
+            p.code = QStringLiteral("PAR-%1").arg(++parents_, 6, 10, QLatin1Char('0'));
             p.nom = QStringLiteral("Berrada");
             p.prenom = QStringLiteral("Nadia");
             p.telephone = QStringLiteral("0600000001");
@@ -160,11 +162,24 @@ class EditFrameTest : public transport::TransportTest {
         });
     }
 
+    // A teacher as the form expects one, paid by the month (the pay mode is required there).
+    Id paid_teacher(const QString& nom) {
+        const Id id = teacher(nom);
+        write([&](db::Session& s) {
+            services::teacher_pay::save_pay_mode(s, actor_with(every_permission()), id,
+                                                 QString::fromLatin1(pay_mode::MENSUEL), Money(3000),
+                                                 QDate(2024, 9, 1));
+        });
+        return id;
+    }
+
     Id role_id(const char* code) {
         return read([&](db::Session& s) {
             return *s.scalar<long long>("SELECT id FROM \"ROLES\" WHERE code = ?", QString::fromLatin1(code));
         });
     }
+
+    int parents_ = 0;
 
     void answered_centre() {
         write([&](db::Session& s) {
@@ -247,7 +262,7 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
         dialog_on<ui_::students::StudentForm>("student", ctx, [&] { return student(); }),
         dialog_on<ui_::parents::ParentForm>("parent", ctx, [&] { return parent(); }),
         dialog_on<ui_::teachers::TeacherForm>("teacher", ctx,
-                                              [&] { return teacher(QStringLiteral("Fassi")); }),
+                                              [&] { return paid_teacher(QStringLiteral("Fassi")); }),
         {"school group's room, fee and remarks",
          [&]() -> OpenAndSave {
              return [&] {
@@ -388,6 +403,176 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
         EXPECT_EQ(prompts.count(ui_::components::PromptKind::Warn), 0)
             << prompts.texts(ui_::components::PromptKind::Warn).join(' ').toStdString();
         EXPECT_EQ(prompts.count(ui_::components::PromptKind::Critical), 0);
+    }
+}
+
+// A stored record that lacks a required value (an import, a generated centre): whether the save
+// sends the field or not, the frame refuses the whole save, names the field, and writes nothing.
+// The fault: the centre tab stored its answers and said "Enregistré" over an empty centre name,
+// and every dialog saved such a record unchanged without a word.
+TEST_F(EditFrameTest, EveryRequiredFieldLackingInTheStoredRecordRefusesTheWholeSave) {
+    ScriptedPrompts prompts;
+    actor = actor_with(every_permission());
+    auto ctx = context();
+    const Id grp = school_group();
+    answered_centre();
+    using std::make_shared;
+    const auto blank = [&](const char* table, const char* column, Id id, const QString& shown = {}) {
+        write([&](db::Session& s) {
+            s.exec(std::string("UPDATE \"") + table + "\" SET " + column + " = ? WHERE id = ?", shown, id);
+        });
+    };
+    // Presses Save and expects the dialog still open.
+    const auto refused = [](std::shared_ptr<QDialog> dialog) -> std::shared_ptr<QWidget> {
+        auto* save = dialog->findChild<QPushButton*>(QStringLiteral("Primary"));
+        EXPECT_NE(save, nullptr);
+        if (save) save->click();
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        return dialog;
+    };
+    struct MissingCase {
+        const char* name;
+        const char* label;  // the field's label key, as the warning names it
+        std::function<OpenAndSave()> store;
+    };
+    // A dialog on (context, id) over the record `make` stores, with `column` of `table` emptied.
+    const auto lacking = [&]<class Form>(const char* name, const char* label, const char* table,
+                                         const char* column, std::function<Id()> make) {
+        return MissingCase{name, label, [&, table, column, make]() -> OpenAndSave {
+                               const Id id = make();
+                               blank(table, column, id);
+                               return [&, id] { return refused(make_shared<Form>(ctx, id)); };
+                           }};
+    };
+    namespace u = ui_;
+    std::vector<MissingCase> cases = {
+        lacking.operator()<u::transport::VehicleForm>("vehicle", "vehicles.plate", "VEHICULES",
+                                                      "immatriculation", [&] { return vehicle(24); }),
+        lacking.operator()<u::students::StudentForm>("student's name", "students.last_name", "ELEVES", "nom",
+                                                     [&] { return student(); }),
+        lacking.operator()<u::students::StudentForm>("student's first name", "students.first_name", "ELEVES",
+                                                     "prenom", [&] { return student(); }),
+        lacking.operator()<u::parents::ParentForm>("parent's name", "students.last_name", "PARENTS", "nom",
+                                                   [&] { return parent(); }),
+        lacking.operator()<u::parents::ParentForm>("parent's first name", "students.first_name", "PARENTS",
+                                                   "prenom", [&] { return parent(); }),
+        lacking.operator()<u::parents::ParentForm>("parent's phone", "parents.phone", "PARENTS", "telephone",
+                                                   [&] { return parent(); }),
+        lacking.operator()<u::teachers::TeacherForm>("teacher's name", "students.last_name", "ENSEIGNANTS",
+                                                     "nom",
+                                                     [&] { return paid_teacher(QStringLiteral("Fassi")); }),
+        lacking.operator()<u::teachers::TeacherForm>("teacher's first name", "students.first_name",
+                                                     "ENSEIGNANTS", "prenom",
+                                                     [&] { return paid_teacher(QStringLiteral("Fassi")); }),
+        lacking.operator()<u::teachers::TeacherForm>("teacher's phone", "students.phone", "ENSEIGNANTS",
+                                                     "telephone",
+                                                     [&] { return paid_teacher(QStringLiteral("Fassi")); }),
+        lacking.operator()<u::drivers::DriverForm>("driver's name", "students.last_name", "CHAUFFEURS", "nom",
+                                                   [&] { return driver(QStringLiteral("Idrissi")); }),
+        lacking.operator()<u::drivers::DriverForm>("driver's first name", "students.first_name", "CHAUFFEURS",
+                                                   "prenom",
+                                                   [&] { return driver(QStringLiteral("Idrissi")); }),
+        lacking.operator()<u::drivers::DriverForm>("driver's identity card", "parents.cin", "CHAUFFEURS",
+                                                   "cin", [&] { return driver(QStringLiteral("Idrissi")); }),
+        lacking.operator()<u::drivers::DriverForm>("driver's phone", "students.phone", "CHAUFFEURS",
+                                                   "telephone",
+                                                   [&] { return driver(QStringLiteral("Idrissi")); }),
+        lacking.operator()<u::users::RoleDialog>("role's French label", "pedagogy.label_fr", "ROLES",
+                                                 "libelle_fr", [&] { return role_id("SECRETARIAT"); }),
+        lacking.operator()<u::users::RoleDialog>("role's Arabic label", "pedagogy.label_ar", "ROLES",
+                                                 "libelle_ar", [&] { return role_id("COMPTABILITE"); }),
+        lacking.operator()<u::users::UserDialog>("user's full name", "users.full_name", "UTILISATEURS",
+                                                 "nom_complet", [&] { return ctx.actor.id; }),
+    };
+    // A staff member's identity card and telephone bear the mark but may stay empty.
+    for (const char* column : {"nom", "prenom"}) {
+        static const std::map<std::string, const char*> labels = {{"nom", "students.last_name"},
+                                                                  {"prenom", "students.first_name"}};
+        cases.push_back({column, labels.at(column), [&, column]() -> OpenAndSave {
+                             const QString category = QString::fromLatin1(models::STAFF_CATEGORIES[0]);
+                             const Id id = staff(category);
+                             blank("PERSONNEL_SALARIE", column, id);
+                             return [&, id, category] {
+                                 return refused(make_shared<u::staff::StaffForm>(ctx, category, id));
+                             };
+                         }});
+    }
+    cases.push_back({"evaluation's title", "assessments.title_col", [&]() -> OpenAndSave {
+                         const Id id = evaluation(grp);
+                         blank("EVALUATIONS", "titre", id);
+                         return [&, id] {
+                             return refused(
+                                 make_shared<u::assessments::EvaluationDialog>(ctx, std::nullopt, id));
+                         };
+                     }});
+    for (const bool numero : {true, false}) {
+        cases.push_back(
+            {numero ? "licence's number" : "licence's categories",
+             numero ? "drivers.permit_number" : "drivers.categories", [&, numero]() -> OpenAndSave {
+                 const Id d = driver(QStringLiteral("Kettani"));
+                 const Id p = permit(d, permit_data(QStringLiteral("P-78")));
+                 if (numero)
+                     blank("PERMIS_CONDUIRE", "numero", p);
+                 else
+                     write([&](db::Session& s) {
+                         s.exec("DELETE FROM \"PERMIS_CATEGORIES\" WHERE permis_id = ?", p);
+                     });
+                 return [&, d, p] { return refused(make_shared<u::drivers::PermitDialog>(ctx, d, p)); };
+             }});
+    }
+    // The issue's own sequence: the four answers changed, the empty name left as it is.
+    cases.push_back({"centre's name", "settings.centre_name", [&]() -> OpenAndSave {
+                         write([&](db::Session& s) {
+                             s.exec("UPDATE \"PARAMETRES\" SET valeur = '' WHERE cle = 'centre.nom'");
+                         });
+                         return [&] {
+                             auto tab = make_shared<u::settings::CentreTab>(ctx);
+                             tab->refresh();
+                             tab->transport.no->setChecked(true);
+                             for (auto& q : tab->staff_radios) q.no->setChecked(true);
+                             tab->btn_save->click();
+                             EXPECT_EQ(prompts.count(u::components::PromptKind::Info), 0);  // no "Enregistré"
+                             return std::shared_ptr<QWidget>(tab);
+                         };
+                     }});
+    cases.push_back({"room's name", "pedagogy.room", [&]() -> OpenAndSave {
+                         const Id id = room(QStringLiteral("Salle 9"));
+                         blank("SALLES", "nom", id);
+                         return [&, id] {
+                             std::shared_ptr<QWidget> tab(u::pedagogy::rooms_tab(ctx, true, nullptr));
+                             auto* raw = static_cast<u::components::RefTab*>(tab.get());
+                             raw->refresh();
+                             raw->table->view->setCurrentIndex({});  // each pick below then loads its row
+                             for (int r = 0;
+                                  r < raw->table->view->model()->rowCount() && raw->current_id != id; ++r)
+                                 raw->table->view->selectRow(r);
+                             EXPECT_EQ(raw->current_id, id);
+                             raw->btn_save->click();
+                             return tab;
+                         };
+                     }});
+    // A field left as stored is checked even when another one is changed and sent.
+    cases.push_back(
+        {"vehicle with its brand changed", "vehicles.plate", [&]() -> OpenAndSave {
+             const Id id = vehicle(30);
+             blank("VEHICULES", "immatriculation", id, QStringLiteral("  "));  // blanks only
+             return [&, id] {
+                 auto form = make_shared<u::transport::VehicleForm>(ctx, id);
+                 form->findChild<QLineEdit*>(QStringLiteral("marque"))->setText(QStringLiteral("Iveco"));
+                 return refused(form);
+             };
+         }});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        prompts.reset();
+        const OpenAndSave open_and_save = c.store();
+        const Contents before = contents();
+        const auto held = open_and_save();
+        const QStringList changed = differing(before, contents());
+        EXPECT_TRUE(changed.isEmpty()) << changed.join(u',').toStdString();
+        EXPECT_EQ(
+            prompts.texts(u::components::PromptKind::Warn),
+            QStringList{i18n::tr("errors.field_required", {{QStringLiteral("field"), i18n::tr(c.label)}})});
     }
 }
 

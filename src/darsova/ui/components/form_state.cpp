@@ -5,6 +5,8 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMetaProperty>
 #include <QPlainTextEdit>
@@ -12,10 +14,12 @@
 #include <QTextEdit>
 #include <QVariantList>
 #include <QWidget>
+#include <algorithm>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/date_field.h"
+#include "darsova/ui/components/prompts.h"
 
 namespace darsova::ui::components {
 
@@ -49,6 +53,59 @@ void remember(std::vector<std::pair<const QWidget*, QVariant>>& into, const QWid
         }
     }
     into.emplace_back(field, std::move(value));
+}
+
+// Whether a required field shows no value: blank text, no entry of a list (or the entry without
+// an identifier among entries that have one, which is how a list says "choose"), no date, no
+// tick among ticks; a group of inputs when every one of them shows nothing. Numbers always show
+// one.
+bool shows_nothing(const QWidget* w) {
+    if (const auto* line = qobject_cast<const QLineEdit*>(w)) return line->text().trimmed().isEmpty();
+    if (const auto* text = qobject_cast<const QPlainTextEdit*>(w))
+        return text->toPlainText().trimmed().isEmpty();
+    if (const auto* date = qobject_cast<const DateField*>(w)) return !date->date().has_value();
+    if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+        if (combo->currentIndex() < 0 || combo->currentText().trimmed().isEmpty()) return true;
+        if (combo->isEditable() || combo->currentData().isValid()) return false;
+        for (int i = 0; i < combo->count(); ++i)
+            if (combo->itemData(i).isValid()) return true;
+        return false;
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->isCheckable() && !button->isChecked();
+    if (const auto* view = qobject_cast<const QAbstractItemView*>(w)) {
+        const QAbstractItemModel* model = view->model();
+        bool ticks = false;
+        for (int r = 0; model && r < model->rowCount(view->rootIndex()); ++r) {
+            const QVariant tick = model->index(r, 0, view->rootIndex()).data(Qt::CheckStateRole);
+            if (!tick.isValid()) continue;
+            ticks = true;
+            if (tick.toInt() != Qt::Unchecked) return false;
+        }
+        return ticks;
+    }
+    if (is_input(w)) return false;
+    bool any = false;
+    for (const QWidget* child : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!is_input(child) && child->findChildren<QWidget*>().isEmpty()) continue;
+        if (qobject_cast<const QAbstractButton*>(child) &&
+            !qobject_cast<const QAbstractButton*>(child)->isCheckable())
+            continue;
+        any = true;
+        if (!shows_nothing(child)) return false;
+    }
+    return any;
+}
+
+// The widget that a form row's field item holds: the widget itself, or the first widget of a
+// row of widgets.
+QWidget* field_widget(QLayoutItem* item) {
+    if (!item) return nullptr;
+    if (item->widget()) return item->widget();
+    if (QLayout* inner = item->layout())
+        for (int i = 0; i < inner->count(); ++i)
+            if (QWidget* w = field_widget(inner->itemAt(i))) return w;
+    return nullptr;
 }
 
 }  // namespace
@@ -125,13 +182,53 @@ bool FormState::unchanged() const {
     return true;
 }
 
+std::optional<QString> FormState::missing_required(const QWidget* root) const {
+    if (!editing_) return std::nullopt;  // a new record sends every field to its service
+    for (const QFormLayout* form : root->findChildren<QFormLayout*>()) {
+        for (int row = 0; row < form->rowCount(); ++row) {
+            const QLayoutItem* label_item = form->itemAt(row, QFormLayout::LabelRole);
+            const auto* label = label_item ? qobject_cast<const QLabel*>(label_item->widget()) : nullptr;
+            if (!label) continue;
+            const auto name = required_field_name(label->text());
+            QWidget* field = field_widget(form->itemAt(row, QFormLayout::FieldRole));
+            if (!name || !field || !field->isVisibleTo(root) || !field->isEnabled()) continue;
+            if (std::find(not_required_.begin(), not_required_.end(), field) != not_required_.end()) continue;
+            if (left_alone(field) && shows_nothing(field)) return name;
+        }
+    }
+    return std::nullopt;
+}
+
+void FormState::not_required(std::initializer_list<const QWidget*> fields) {
+    not_required_.insert(not_required_.end(), fields.begin(), fields.end());
+}
+
+bool FormState::left_alone(const QWidget* field) const {
+    // A group of inputs (a pair of answers, a field with its button) is left alone when each of
+    // its remembered inputs is.
+    bool remembered = false;
+    for (const auto& [w, v] : loaded_) {
+        if (w != field && !field->isAncestorOf(w)) continue;
+        remembered = true;
+        if (shown_value(w) != v) return false;
+    }
+    return remembered;
+}
+
+bool FormState::refuses_missing(QWidget* root) const {
+    const auto name = missing_required(root);
+    if (!name) return false;
+    prompts().warn(root, i18n::tr("errors.field_required", {{QStringLiteral("field"), *name}}));
+    return true;
+}
+
 void FormState::accept(QDialog* dialog) {
     dialog->accept();
 }
 
 QPushButton* FormState::save_bar(QDialog* dialog, QBoxLayout* layout, std::function<void()> send) {
     save_ = save_cancel_bar(dialog, layout, [this, dialog, send = std::move(send)] {
-        if (!readable_) return;
+        if (!readable_ || refuses_missing(dialog)) return;
         if (unchanged()) {
             dialog->accept();
             return;

@@ -80,6 +80,21 @@ class FormState {
     bool changed(const QWidget* field) const;
     // An edit in which no input differs from what was loaded and none was touched.
     bool unchanged() const;
+
+    // The name of the first required field under `root` (its label made by required_label) that
+    // shows nothing although the user left it as loaded, or nothing. A save does not send such a
+    // field, so no service sees it: a stored record that lacks a required value (an import, a
+    // generated record) would be saved as it is and said to be saved. A field the user cannot
+    // fill (hidden or disabled) is not asked for; one the user changed goes to the service,
+    // which checks it in its own words.
+    std::optional<QString> missing_required(const QWidget* root) const;
+    // Every save of an edit asks it before anything else, changed or not: warns that the field is
+    // required ("errors.field_required") and returns true when one is missing. The save bar does
+    // so itself; a tab with a Save of its own calls it.
+    bool refuses_missing(QWidget* root) const;
+    // Fields shown with the required mark whose record accepts them empty (the staff member's
+    // identity card and telephone, marked by the person lines the drivers share): never asked for.
+    void not_required(std::initializer_list<const QWidget*> fields);
     // The value to send for a field: `value` when changed(field), else nothing (the service keeps
     // the stored value).
     template <class T>
@@ -107,9 +122,13 @@ class FormState {
 
   private:
     static void accept(QDialog* dialog);
+    // Neither the field nor any input of it differs from what was loaded (a field never
+    // remembered does not count as left alone).
+    bool left_alone(const QWidget* field) const;
 
     std::vector<std::pair<const QWidget*, QVariant>> loaded_;
     std::vector<std::pair<const QWidget*, QVariant>> pristine_;
+    std::vector<const QWidget*> not_required_;
     bool editing_ = false;
     bool readable_ = true;
     bool touched_ = false;

@@ -222,7 +222,7 @@ bool RefTab::_load(std::int64_t id) {
 
 void RefTab::_save() {
     // Unreadable, or a stored row saved unchanged: nothing to write.
-    if (!state_.readable() || (current_id && state_.unchanged())) return;
+    if (!state_.readable() || state_.refuses_missing(card_) || (current_id && state_.unchanged())) return;
     const FieldValues values = data();
     const std::optional<std::int64_t> id = current_id;
     const auto result = run_service(this, [&](db::Session& s) { return save_fn(s, id, values); });

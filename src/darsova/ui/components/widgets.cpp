@@ -57,8 +57,17 @@ QString fmt_money(const Money& amount) {
     return services::currency::format_amount(amount);
 }
 
+namespace {
+const QString kRequiredMark = QStringLiteral(" *");
+}  // namespace
+
 QString required_label(const QString& label) {
-    return label + QStringLiteral(" *");
+    return label + kRequiredMark;
+}
+
+std::optional<QString> required_field_name(const QString& label) {
+    if (!label.endsWith(kRequiredMark)) return std::nullopt;
+    return label.chopped(kRequiredMark.size());
 }
 
 QVariant id_data(std::int64_t id) {

@@ -67,9 +67,12 @@ W* named(W* w, const char* name) {
 // why in its tool tip (read before the user fills a form that ends on it), never hidden.
 void allow(QWidget* w, bool allowed);
 
-// The label of a required field: its text, a space and an asterisk (the mark is only shown; the
-// services do the checking).
+// The label of a required field: its text, a space and an asterisk. The services check what a
+// form sends; the edit frame (FormState::refuses_missing) checks the required fields that a save
+// does not send, by this mark.
 QString required_label(const QString& label);
+// The text of a label made by required_label, without its mark; nothing for any other label.
+std::optional<QString> required_field_name(const QString& label);
 // "dd/MM/yyyy" in both languages; the empty text for none (or an invalid date).
 // The item data a list carries for a row's identifier (a qlonglong, as the lists read it back).
 QVariant id_data(std::int64_t id);

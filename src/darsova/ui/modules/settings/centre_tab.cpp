@@ -228,7 +228,9 @@ void CentreTab::save() {
             components::prompts().warn(this, i18n::tr("settings.staff_required"));
             return;
         }
-    if (!state_.readable() || state_.unchanged()) return;
+    // The identity is sent only when one of its fields changed: a stored empty name must still
+    // refuse the save, whatever else changed.
+    if (!state_.readable() || state_.refuses_missing(identity_) || state_.unchanged()) return;
     // Each part is written, and audited, only when the user changed it; the identity goes whole
     // (its writer stores the six fields together).
     std::optional<std::vector<std::pair<QString, bool>>> presence;

@@ -103,6 +103,8 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     // Nothing trustworthy to write back: the person (or the list) could not be read.
     if (!loaded || (staff_id && !rec)) state.read_failed();
     if (rec) state.loaded(this);
+    // Marked as for a driver, whose record needs them; a staff member's record does not.
+    state.not_required({f.at(QStringLiteral("cin")), f.at(QStringLiteral("telephone"))});
 }
 
 ss::StaffData StaffForm::input() const {
