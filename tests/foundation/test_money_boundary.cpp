@@ -10,6 +10,7 @@
 // take is named so; a new amount named otherwise would escape, which the probe below shows the
 // words are chosen to prevent for every shape the services used before.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -297,7 +298,9 @@ TEST(MoneyBoundary, TheDecimalCheckCatchesAmountsAndLeavesRatesAndTotals) {
         {"void record(db::Session& s, const Actor& actor, const Money& amount, Id mode_id = 0);", {}},
         {"struct Row {\n    Decimal montant;\n};\nQString show(const Row& r) { return fmt(r.montant); }", {}},
     };
-    const fs::path root = fs::temp_directory_path() / "darsova_money_decimal_probe";
+    // One folder per process: two runs of the suite side by side must not share it.
+    const fs::path root =
+        fs::temp_directory_path() / ("darsova_money_decimal_probe_" + std::to_string(::getpid()));
     for (const auto& c : cases) {
         fs::remove_all(root);
         fs::create_directories(root);
