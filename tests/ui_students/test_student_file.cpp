@@ -179,6 +179,12 @@ TEST_F(StudentFileTest, CancellationWritesOnlyAfterAReasonAndAYes) {
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).title, tr("registrations.cancel"));
     EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).text, tr("common.reason"));
+    // The question names the student and the group, and its buttons say which way they go.
+    const QString asked = prompts.calls(PromptKind::Text).at(0).extra;
+    EXPECT_TRUE(asked.contains(row<models::Eleve>(eleve).nom_complet())) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(column(file.t_groups, 0).at(0))) << asked.toStdString();
+    EXPECT_EQ(prompts.calls(PromptKind::Text).at(0).items,
+              (QStringList{tr("registrations.cancel"), tr("registrations.keep")}));
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), QStringList{tr("registrations.confirm_cancel")});
     // The file is read again: the row, the dues, the balance and the history show the change.
     EXPECT_EQ(column(file.t_groups, 5), QStringList{tr("status.ANNULEE")});

@@ -188,6 +188,7 @@ bool StudentFile::read_head() {
     const auto head = components::query([id](db::Session& s) { return reads::file_head(s, id); }, this);
     if (!head) return false;
     const models::Eleve& e = head->eleve;
+    student_name = e.nom_complet();
 
     // In an Arabic window the heading starts from the right even though the name is in Latin
     // letters (a leading right-to-left mark sets the paragraph's direction).
@@ -234,8 +235,12 @@ bool StudentFile::read_head() {
 void StudentFile::cancel_group() {
     const QVariant rid = t_groups->selected_id();
     if (!rid.isValid()) return;
-    const auto reason =
-        components::prompts().get_text(this, i18n::tr("registrations.cancel"), i18n::tr("common.reason"));
+    // The question names who leaves which group, so that the wrong row is seen before the reason.
+    const i18n::Params named{{QStringLiteral("student"), student_name},
+                             {QStringLiteral("group"), t_groups->selected_text(0)}};
+    const auto reason = components::prompts().ask_reason(
+        this, {i18n::tr("registrations.cancel"), i18n::tr("registrations.cancel_subject", named),
+               i18n::tr("common.reason"), i18n::tr("registrations.cancel"), i18n::tr("registrations.keep")});
     if (!reason) return;
     if (!components::confirm(this, i18n::tr("registrations.confirm_cancel"))) return;
     const Id registration = rid.toLongLong();

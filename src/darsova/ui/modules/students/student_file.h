@@ -52,6 +52,7 @@ class StudentFile : public components::PersonFile {
     void cancel_group();
 
   private:
+    QString student_name;  // as the heading last read it, for the questions that name the student
     // Reads the student (title, heading, information tab, whether transport is shown).
     bool read_head() override;
     void section_built(int section) override;
