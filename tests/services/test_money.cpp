@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <string>
 #include <type_traits>
 
 #include "darsova/foundation/errors.h"
@@ -23,6 +24,11 @@ static_assert(!std::is_constructible_v<Money, bool>);
 // Whole units only when asked for: an identifier passed where an amount belongs does not compile.
 static_assert(!std::is_convertible_v<int, Money>);
 static_assert(!std::is_convertible_v<Decimal, Money>);
+// A total narrows to an amount only through Money::of, which checks the column; an amount widens.
+static_assert(!std::is_convertible_v<Total, Money>);
+static_assert(std::is_convertible_v<Money, Total>);
+static_assert(!std::is_constructible_v<Total, double>);
+static_assert(!std::is_convertible_v<Decimal, Total>);
 
 Decimal D(const char* text) {
     return Decimal::from_string(text);
@@ -129,6 +135,97 @@ TEST(MoneyType, APositiveAmountIsAboveZero) {
                   QStringLiteral("errors.amount_must_be_positive"))
             << m.to_qstring().toStdString();
     }
+}
+
+// Money adds as exactly as it is held, and a result its column would not hold is refused like
+// such an amount; a Total carries on past the column.
+TEST(MoneyType, AddsAndSubtractsExactlyWithinItsColumn) {
+    const struct {
+        const char* a;
+        char op;
+        const char* b;
+        const char* result;  // nullptr: refused as too large for the column
+    } cases[] = {
+        {"0.99", '+', "0.01", "1.00"},
+        {"1999.95", '+', "0.05", "2000.00"},
+        {"1.00", '-', "0.01", "0.99"},
+        {"1.00", '-', "2.50", "-1.50"},
+        {"-0.01", '+', "0.01", "0.00"},
+        {"-7.25", '-', "-7.25", "0.00"},
+        {"-9999999999.98", '-', "0.01", "-9999999999.99"},
+        {"9999999999.98", '+', "0.01", "9999999999.99"},
+        {"9999999999.99", '-', "9999999999.99", "0.00"},
+        {"9999999999.99", '+', "0.01", nullptr},
+        {"9999999999.99", '-', "-0.01", nullptr},
+        {"-9999999999.99", '-', "0.01", nullptr},
+        {"5000000000.00", '+', "5000000000.00", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " " + c.op + " " + c.b);
+        const Money a = Money::of(D(c.a)), b = Money::of(D(c.b));
+        const auto apply = [&] { return c.op == '+' ? a + b : a - b; };
+        const auto assign = [&] {
+            Money m = a;
+            return c.op == '+' ? (m += b) : (m -= b);
+        };
+        const Total wide = c.op == '+' ? Total(a) + b : Total(a) - b;
+        EXPECT_EQ(wide.decimal(), D(c.a) + (c.op == '+' ? D(c.b) : -D(c.b)));
+        if (c.result) {
+            EXPECT_EQ(apply().to_qstring(), QString::fromLatin1(c.result));
+            EXPECT_EQ(assign(), apply());
+            EXPECT_EQ(Money::of(wide), apply());
+        } else {
+            i18n::Params params;
+            EXPECT_EQ(error_key([&] { apply(); }, &params), QStringLiteral("errors.amount_too_large"));
+            ASSERT_EQ(params.size(), 1u);
+            EXPECT_EQ(params[0].second.text(),
+                      services::currency::format_amount(services::common::MAX_AMOUNT));
+            EXPECT_EQ(error_key([&] { assign(); }), QStringLiteral("errors.amount_too_large"));
+            EXPECT_EQ(error_key([&] { Money::of(wide); }), QStringLiteral("errors.amount_too_large"));
+        }
+    }
+    EXPECT_EQ((-Money::of(services::common::MAX_AMOUNT)).decimal(), -services::common::MAX_AMOUNT);
+    EXPECT_EQ((-Money()).to_qstring(), QStringLiteral("0.00"));
+}
+
+TEST(MoneyType, ATotalGoesPastTheColumnAndComparesWithAmounts) {
+    Total year;
+    EXPECT_EQ(year.to_qstring(), QStringLiteral("0.00"));
+    const Money big = Money::of(services::common::MAX_AMOUNT);
+    for (int i = 0; i < 3; ++i) year += big;
+    year += Money::of(D("0.03"));
+    EXPECT_EQ(year.to_qstring(), QStringLiteral("30000000000.00"));
+    EXPECT_GT(year, big);
+    EXPECT_EQ(year - big - big - big, Money::of(D("0.03")));
+    year -= Total::of(D("30000000000"));
+    EXPECT_TRUE(year.is_zero());
+    EXPECT_EQ(year.sign(), 0);
+    EXPECT_EQ((-Total(Money(4))).sign(), -1);
+    // Read from a sum: to the cent, halves away from zero, the scale always two.
+    EXPECT_EQ(Total::of(D("12.345")).to_qstring(), QStringLiteral("12.35"));
+    EXPECT_EQ(Total::of(D("-12.345")).to_qstring(), QStringLiteral("-12.35"));
+    EXPECT_EQ(Total::of(D("7")).to_qstring(), QStringLiteral("7.00"));
+    // Comparison is by amount whatever the scale it came from, across the two types.
+    const struct {
+        Total total;
+        Money amount;
+        int order;
+    } cases[] = {
+        {Total::of(D("12.5")), Money::of(D("12.50")), 0},
+        {Total::of(D("12.500")), Money::of(D("12.5")), 0},
+        {Total::of(D("1.99")), Money(2), -1},
+        {Total::of(D("-0.01")), Money(), -1},
+        {Total::of(D("10000000000")), big, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.total.to_qstring().toStdString());
+        EXPECT_EQ(c.total == c.amount, c.order == 0);
+        EXPECT_EQ(c.amount == c.total, c.order == 0);
+        EXPECT_EQ(c.total < c.amount, c.order < 0);
+        EXPECT_EQ(c.amount > c.total, c.order < 0);
+        EXPECT_EQ(c.total > c.amount, c.order > 0);
+    }
+    EXPECT_EQ(Money::of(Total::of(D("9999999999.994"))), big);
 }
 
 }  // namespace

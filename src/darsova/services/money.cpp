@@ -14,6 +14,22 @@ std::optional<Money> Money::of(const std::optional<Decimal>& amount) {
     return of(*amount);
 }
 
+Money Money::of(const Total& total) {
+    return of(total.decimal());
+}
+
+Money operator+(const Money& a, const Money& b) {
+    return Money::of(a.value_ + b.value_);
+}
+
+Money operator-(const Money& a, const Money& b) {
+    return Money::of(a.value_ - b.value_);
+}
+
+Total Total::of(const Decimal& sum) {
+    return Total(sum.quantize(2, Rounding::HalfUp));
+}
+
 Money Money::read(const QString& text, ExtraDecimals extra) {
     const auto refused = [&] {
         return BusinessError(QStringLiteral("errors.invalid_amount"), {{QStringLiteral("value"), text}});
