@@ -79,7 +79,7 @@ std::optional<Decimal> parse_amount(const QString& text) {
 }
 
 Decimal money(const i18n::Value& value) {
-    if (value.is_none()) return Decimal::from_mantissa(0, 2);
+    if (value.is_none()) return ZERO_AMOUNT;
     std::optional<Decimal> amount;
     if (const auto* d = std::get_if<Decimal>(&value.variant())) {
         amount = *d;
@@ -92,7 +92,7 @@ Decimal money(const i18n::Value& value) {
         }
     } else {
         const QString text = value.text();  // digits, or the shortest round-trip form of a double
-        if (value.is_text() && text.isEmpty()) return Decimal::from_mantissa(0, 2);
+        if (value.is_text() && text.isEmpty()) return ZERO_AMOUNT;
         amount = parse_amount(text);
     }
     if (!amount) throw invalid_amount(value);

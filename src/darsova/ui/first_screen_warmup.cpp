@@ -72,8 +72,7 @@ void FirstScreenWarmup::read_part(int part) {
                     ds::read_series(s, ds::series_months(today));
                     break;
                 case 1: {
-                    const Decimal zero = Decimal::from_mantissa(0, 2);
-                    ds::read_indicators(s, year, today, zero, zero);
+                    ds::read_indicators(s, year, today, ZERO_AMOUNT, ZERO_AMOUNT);
                     break;
                 }
                 default:

@@ -28,7 +28,7 @@ TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
                  {Decimal(7), "7.00"},   {dec("-0.005"), "-0.01"}, {dec("0.004"), "0.00"},
                  {Decimal(12), "12.00"}};
     for (const auto& c : cases) EXPECT_EQ(pc::q2(c.in).to_string(), c.out) << c.in.to_string();
-    EXPECT_EQ(pc::ZERO.to_string(), "0.00");
+    EXPECT_EQ(ZERO_AMOUNT.to_string(), "0.00");
 }
 
 TEST(PayrollStatus, FollowsTheOrderOfTheTests) {

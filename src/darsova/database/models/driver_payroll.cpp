@@ -23,7 +23,7 @@ QString PeriodePaieChauffeur::statut_paiement(const Decimal& imputations, const 
 }
 
 Decimal AvanceChauffeur::solde(const Decimal& impute) const {
-    if (statut != status::VALIDE) return Decimal::from_mantissa(0, 2);
+    if (statut != status::VALIDE) return ZERO_AMOUNT;
     return (montant - impute).quantize(2);
 }
 

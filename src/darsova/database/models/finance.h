@@ -10,6 +10,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/amounts.h"
 
 namespace darsova::models {
 
@@ -47,9 +48,9 @@ struct Echeance {
     std::optional<std::int64_t> inscription_transport_id;
     QString libelle;
     Decimal montant_initial;
-    Decimal reduction = Decimal::from_mantissa(0, 2);
+    Decimal reduction = ZERO_AMOUNT;
     Decimal montant_net;
-    Decimal montant_paye = Decimal::from_mantissa(0, 2);
+    Decimal montant_paye = ZERO_AMOUNT;
     QDate date_limite;
     bool annulee = false;
     std::optional<QString> motif_annulation;

@@ -41,7 +41,7 @@ QString PeriodePaiePersonnel::statut_paiement(const Decimal& imputations, const 
 }
 
 Decimal AvancePersonnel::solde(const Decimal& impute) const {
-    if (statut != status::VALIDE) return Decimal::from_mantissa(0, 2);
+    if (statut != status::VALIDE) return ZERO_AMOUNT;
     return (montant - impute).quantize(2);
 }
 

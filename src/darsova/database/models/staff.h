@@ -12,6 +12,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/amounts.h"
 
 namespace darsova::models {
 
@@ -106,9 +107,9 @@ struct PeriodePaiePersonnel {
     QString mois;
     QString statut = status::OUVERTE;
     std::optional<Decimal> salaire_base;
-    Decimal total_primes = Decimal::from_mantissa(0, 2);
-    Decimal total_indemnites = Decimal::from_mantissa(0, 2);
-    Decimal total_retenues = Decimal::from_mantissa(0, 2);
+    Decimal total_primes = ZERO_AMOUNT;
+    Decimal total_indemnites = ZERO_AMOUNT;
+    Decimal total_retenues = ZERO_AMOUNT;
     std::optional<Decimal> net_du;
     std::optional<QDateTime> calcule_le;
     QDateTime created_at;

@@ -84,7 +84,7 @@ SnapshotCalculEnseignant SnapshotCalculEnseignant::from_json(const QString& text
     if (j.contains("tarif_horaire")) s.tarif_horaire = read_amount(j, "tarif_horaire");
     s.minutes = read_integer(j, "minutes");
     s.salaire_id = read_integer(j, "salaire_id");
-    s.salaire = read_amount(j, "salaire", Decimal::from_mantissa(0, 2));
+    s.salaire = read_amount(j, "salaire", ZERO_AMOUNT);
     if (const auto it = j.find("nature"); it != j.end() && it->is_string())
         s.nature = QString::fromStdString(it->get<std::string>());
     s.montant_mode = read_amount(j, "montant_mode");

@@ -13,6 +13,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/amounts.h"
 
 namespace darsova::models {
 
@@ -104,9 +105,9 @@ struct PeriodeRemunerationEnseignant {
     std::int64_t enseignant_id = 0;
     QString mois;
     QString statut = status::OUVERTE;
-    Decimal primes = Decimal::from_mantissa(0, 2);
-    Decimal indemnites = Decimal::from_mantissa(0, 2);
-    Decimal retenues = Decimal::from_mantissa(0, 2);
+    Decimal primes = ZERO_AMOUNT;
+    Decimal indemnites = ZERO_AMOUNT;
+    Decimal retenues = ZERO_AMOUNT;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -162,7 +163,7 @@ struct CalculRemunerationEnseignant {
     std::int64_t id = 0;
     std::int64_t periode_id = 0;
     QString mode;
-    Decimal assiette = Decimal::from_mantissa(0, 2);
+    Decimal assiette = ZERO_AMOUNT;
     std::optional<Decimal> taux_ou_tarif;  // a rate column, the hourly amount included
     std::optional<Decimal> heures;         // an amount column holding a number of hours
     Decimal montant_calcule;

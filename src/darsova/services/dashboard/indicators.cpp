@@ -41,9 +41,8 @@ std::optional<Year> school_year(db::Session& s, std::optional<Id> year_id) {
 }  // namespace
 
 PayClass pay_class(const Decimal& net_due, const Decimal& settled) {
-    const Decimal zero = Decimal::from_mantissa(0, 2);
-    if (net_due > zero && settled >= net_due) return PayClass::Paid;
-    if (settled > zero) return PayClass::Partial;
+    if (net_due > ZERO_AMOUNT && settled >= net_due) return PayClass::Paid;
+    if (settled > ZERO_AMOUNT) return PayClass::Partial;
     return PayClass::Unpaid;
 }
 
@@ -110,7 +109,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
         s.each(groups_sql, take_groups);
 
     // The month's driver pay periods with what was settled of each, in one statement.
-    Decimal payroll_drivers = Decimal::from_mantissa(0, 2);
+    Decimal payroll_drivers = ZERO_AMOUNT;
     long long paid = 0, partial = 0, unpaid = 0;
     s.each(
         "SELECT p.net_du, (SELECT COALESCE(SUM(" + cents("r.montant") +
@@ -161,7 +160,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     // What finance::total_outstanding gives, read from the narrow covering partial index
     // of the unpaid dues by year (migration 0013) rather than from the dues' rows: the first screen
     // of the day waits for it, often on a database not yet in memory.
-    Decimal outstanding = Decimal::from_mantissa(0, 2);
+    Decimal outstanding = ZERO_AMOUNT;
     long long late_count = 0;
     const std::string owed_sql =
         "SELECT COALESCE(SUM(" + cents("montant_net") + " - " + cents("montant_paye") +

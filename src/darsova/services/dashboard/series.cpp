@@ -17,10 +17,9 @@ QStringList series_months(const QDate& today) {
 
 MonthlySeries read_series(db::Session& s, const QStringList& months) {
     MonthlySeries out;
-    const Decimal zero = Decimal::from_mantissa(0, 2);
-    out.receipts.assign(months.size(), zero);
-    out.expenses.assign(months.size(), zero);
-    out.outstanding.assign(months.size(), zero);
+    out.receipts.assign(months.size(), ZERO_AMOUNT);
+    out.expenses.assign(months.size(), ZERO_AMOUNT);
+    out.outstanding.assign(months.size(), ZERO_AMOUNT);
     if (months.isEmpty()) return out;
 
     QHash<QString, qsizetype> position;

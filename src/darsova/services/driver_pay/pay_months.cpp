@@ -24,7 +24,6 @@ using models::Chauffeur;
 using models::ElementPaieChauffeur;
 using models::HistoriqueSalaireChauffeur;
 using models::PeriodePaieChauffeur;
-using pay_ledger::ZERO;
 using security::audit;
 
 namespace {
@@ -107,7 +106,7 @@ DriverPayDraft Book::draft(db::Session& s, const PeriodePaieChauffeur& period) {
         throw BusinessError(QStringLiteral("errors.no_salary_for_month"),
                             {{QStringLiteral("month"), period.mois}});
 
-    DriverPayDraft d{*salary, ledger.line_totals(s, period.id), money(salary->salaire_base), ZERO};
+    DriverPayDraft d{*salary, ledger.line_totals(s, period.id), money(salary->salaire_base), ZERO_AMOUNT};
     // No contribution rate is applied: both totals stay at zero.
     d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;
     return d;
@@ -121,8 +120,8 @@ PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePai
     period.total_primes = d.lines.primes;
     period.total_indemnites = d.lines.indemnites;
     period.total_retenues = d.lines.retenues;
-    period.cotisations_salariales = ZERO;
-    period.cotisations_patronales = ZERO;
+    period.cotisations_salariales = ZERO_AMOUNT;
+    period.cotisations_patronales = ZERO_AMOUNT;
     period.net_du = d.net;
     period.calcule_le = clock::now();
     period.snapshot_json = models::SnapshotPaieChauffeur{d.salary.id, d.base, d.salary.nature}.to_json();
@@ -135,7 +134,7 @@ PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePai
 // ---- Summary, closing and month overview ------------------------------------------------------
 
 Decimal DriverPaySummary::cout_employeur() const {
-    return base.value_or(ZERO) + primes + indemnites + cot_patronales;
+    return base.value_or(ZERO_AMOUNT) + primes + indemnites + cot_patronales;
 }
 
 DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, const Decimal& avances,

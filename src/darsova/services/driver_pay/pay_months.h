@@ -55,8 +55,8 @@ models::HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Acto
 
 // One pay month as shown, with the month's contributions.
 struct DriverPaySummary : pay_ledger::LineMonth {
-    Decimal cot_salariales = pay_ledger::ZERO;
-    Decimal cot_patronales = pay_ledger::ZERO;
+    Decimal cot_salariales = ZERO_AMOUNT;
+    Decimal cot_patronales = ZERO_AMOUNT;
 
     // What the month costs the centre: deductions are the driver's, employer contributions are not.
     Decimal cout_employeur() const;

@@ -33,8 +33,6 @@ using Id = std::int64_t;
 inline constexpr const char* PAYROLL_CATEGORIES[] = {
     expense_category::REM_ENSEIGNANTS, expense_category::SAL_CHAUFFEURS, expense_category::SAL_SECURITE,
     expense_category::SAL_NETTOYAGE, expense_category::SAL_ADMIN};
-// The starting value of the journal's sums.
-using pay_ledger::ZERO;
 // The earliest expense date: the first day the program's date fields offer.
 inline const QDate EARLIEST_DATE{1900, 1, 1};
 

@@ -179,7 +179,7 @@ std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Ou
     for (const auto& line : lines) {
         auto at = position.constFind(line.category);
         if (at == position.cend()) {
-            totals.emplace_back(line.category, ZERO);
+            totals.emplace_back(line.category, ZERO_AMOUNT);
             at = position.insert(line.category, totals.size() - 1);
         }
         totals[*at].second += line.amount;

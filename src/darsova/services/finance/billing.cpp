@@ -16,8 +16,6 @@ using models::Facture;
 
 namespace {
 
-const Decimal kZero = Decimal::from_mantissa(0, 2);
-
 // The months of the given link column that hold a due that is not cancelled.
 std::set<QString> billed_months(db::Session& s, const char* link_column, Id link_id) {
     std::set<QString> out;
@@ -124,7 +122,7 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
     common::require_month_key(mois);
     const Decimal gross = amount.decimal();
     const Decimal off = std::min(reduction.decimal(), gross);
-    if (gross <= kZero) return std::nullopt;
+    if (gross <= ZERO_AMOUNT) return std::nullopt;
     // Only the invoice's identifier is needed here, so an existing invoice is looked up for its
     // identifier alone rather than read whole (billing a year looks invoices up once per due).
     const auto existing =
@@ -140,7 +138,7 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
     due.montant_initial = gross;
     due.reduction = off;
     due.montant_net = gross - off;
-    due.montant_paye = kZero;
+    due.montant_paye = ZERO_AMOUNT;
     due.date_limite = common::due_date(mois, static_cast<int>(year.jour_echeance));
     due.inscription_groupe_id = links.inscription_groupe_id;
     due.inscription_transport_id = links.inscription_transport_id;
@@ -171,7 +169,7 @@ std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionGrou
 
 std::optional<Echeance> generate_registration_fee(db::Session& s, const models::InscriptionAnnuelle& ins) {
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
-    if (money(year.frais_inscription) <= kZero) return std::nullopt;
+    if (money(year.frais_inscription) <= ZERO_AMOUNT) return std::nullopt;
     // "+annee_id": searched through the student's few dues, never through the whole year's.
     if (s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE eleve_id = ? AND +annee_id = ? "
                             "AND categorie = 'INSCRIPTION' AND annulee = 0 LIMIT 1",
@@ -193,7 +191,7 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     links.inscription_transport_id = it.id;
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
                        due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
-                       kZero, links);
+                       ZERO_AMOUNT, links);
 }
 
 std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,
@@ -219,7 +217,7 @@ std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QS
     int cancelled = 0, kept = 0;
     for (auto& due : dues) {
         if (common::month_bounds(due.mois).first <= end) continue;
-        if (money(due.montant_paye) == kZero) {
+        if (money(due.montant_paye) == ZERO_AMOUNT) {
             due.annulee = true;
             due.motif_annulation = reason;
             db::update(s, due);

@@ -19,8 +19,6 @@ using models::InscriptionTransport;
 
 namespace {
 
-const Decimal kZero = Decimal::from_mantissa(0, 2);
-
 // The last day an ended enrolment bills: the day after which its end cancelled the unpaid months.
 // None while it runs.
 std::optional<QDate> billed_until(const InscriptionGroupe& ig) {
@@ -119,7 +117,7 @@ int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
     int cancelled = 0;
     for (const Id id : dues_after_end(s, due_ids)) {
         auto due = db::get<Echeance>(s, id);
-        if (due.annulee || money(due.montant_paye) != kZero) continue;
+        if (due.annulee || money(due.montant_paye) != ZERO_AMOUNT) continue;
         due.annulee = true;
         if (due.inscription_groupe_id) {
             const auto ig = db::get<InscriptionGroupe>(s, *due.inscription_groupe_id);

@@ -24,7 +24,6 @@ using security::audit;
 
 namespace {
 
-const Decimal kZero = Decimal::from_mantissa(0, 2);
 const QString kPayments = QStringLiteral("PAIEMENTS");
 
 // " IN (...)" over the identifiers, bound as one JSON list appended to args.
@@ -86,9 +85,9 @@ QString _receipt_number(db::Session& s, const QDate& when) {
 AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests) {
     AllocationProposal out;
     out.parts.reserve(rests.size());
-    Decimal remaining = std::max(received.decimal(), kZero);
+    Decimal remaining = std::max(received.decimal(), ZERO_AMOUNT);
     for (const Money& rest : rests) {
-        const Decimal part = std::clamp(rest.decimal(), kZero, remaining);
+        const Decimal part = std::clamp(rest.decimal(), ZERO_AMOUNT, remaining);
         out.parts.push_back(Money::of(part));
         remaining -= part;
     }
@@ -97,7 +96,7 @@ AllocationProposal propose_allocation(const Money& received, const std::vector<M
 }
 
 Decimal allocated_total(const Allocations& allocations) {
-    Decimal sum = kZero;
+    Decimal sum = ZERO_AMOUNT;
     for (const auto& [due_id, part] : allocations)
         if (part.sign() > 0) sum += part.decimal();
     return sum;
@@ -141,7 +140,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
     // and name each due once (a payment holds one allocation per due).
     std::vector<std::pair<Id, Decimal>> parts;
     std::set<Id> named;
-    Decimal allocated = kZero;
+    Decimal allocated = ZERO_AMOUNT;
     for (const auto& [due_id, value] : plan) {
         if (value.sign() <= 0) continue;
         parts.emplace_back(due_id, value.decimal());
@@ -233,7 +232,7 @@ void BalanceSum::add(const Echeance& due) {
     if (due.annulee) return;
     net_ += money(due.montant_net);
     paid_ += money(due.montant_paye);
-    if (due.date_limite < today_ && due.reste() > kZero) late_ += due.reste();
+    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += due.reste();
 }
 
 void BalanceSum::add(const Balance& other) {
@@ -282,7 +281,7 @@ Outstanding total_outstanding(db::Session& s, const std::optional<QDate>& today,
     if (by_year) sql += " AND annee_id = ?";
     auto st = s.prepare(sql);
     if (by_year) st.bind(1, db::to_sql(*annee_id));
-    Outstanding out{kZero, kZero, 0};
+    Outstanding out{ZERO_AMOUNT, ZERO_AMOUNT, 0};
     while (st.step()) {
         const Decimal rest = money(st.get<Decimal>(0)) - money(st.get<Decimal>(1));
         out.total += rest;

@@ -105,7 +105,7 @@ class BalanceSum {
 
   private:
     QDate today_;
-    Decimal net_ = Decimal::from_mantissa(0, 2), paid_ = net_, late_ = net_;
+    Decimal net_ = ZERO_AMOUNT, paid_ = net_, late_ = net_;
 };
 
 // Filters of balance; none, 0 or "" filters nothing.

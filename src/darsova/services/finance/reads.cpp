@@ -128,7 +128,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
     PaymentsJournal out;
     out.rows.reserve(payments.size());
-    Decimal valid = Decimal::from_mantissa(0, 2);
+    Decimal valid = ZERO_AMOUNT;
     for (const auto& p : payments) {
         JournalRow row;
         row.id = p.id;

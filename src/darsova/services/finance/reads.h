@@ -72,7 +72,7 @@ struct JournalRow {
 // is listed, never counted).
 struct PaymentsJournal {
     std::vector<JournalRow> rows;
-    Decimal valid_total = Decimal::from_mantissa(0, 2);  // a sum: it may pass one amount's width
+    Decimal valid_total = ZERO_AMOUNT;  // a sum: it may pass one amount's width
 };
 // The payments of the period as list_payments gives them, their students, parents, modes and
 // cashiers each read in one statement, whatever the number of payments.

@@ -93,7 +93,8 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
     const Decimal value = reduction.decimal();
     const Decimal initial = money(due.montant_initial);
-    if (value < ZERO || value > initial) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+    if (value < ZERO_AMOUNT || value > initial)
+        throw BusinessError(QStringLiteral("errors.reduction_too_high"));
     if (initial - value < money(due.montant_paye))
         throw BusinessError(QStringLiteral("errors.reduction_below_paid"),
                             {{QStringLiteral("paid"), due.montant_paye}});
@@ -111,7 +112,7 @@ void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QStrin
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    if (money(due.montant_paye) > ZERO) throw BusinessError(QStringLiteral("errors.due_has_payment"));
+    if (money(due.montant_paye) > ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.due_has_payment"));
     due.annulee = true;
     due.motif_annulation = motif;
     db::update(s, due);
@@ -325,7 +326,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
 UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
     UnpaidDues out;
     out.rows = unpaid_list(s, filter);
-    Decimal total = ZERO;
+    Decimal total = ZERO_AMOUNT;
     std::vector<Id> students;
     students.reserve(out.rows.size());
     for (const auto& row : out.rows) {
@@ -419,7 +420,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             add(report.by_mode, mode_code->second, amount);
             const QDate& paid_on = day_read.at(st, 2);
             if (day == report.by_day.end() || day->first != paid_on)
-                day = report.by_day.try_emplace(paid_on, ZERO).first;
+                day = report.by_day.try_emplace(paid_on, ZERO_AMOUNT).first;
             day->second += amount;
         },
         start, end);

@@ -23,9 +23,6 @@ namespace darsova::services::finance {
 
 using Id = std::int64_t;
 
-// The exact amount 0.00.
-inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
-
 // ---- Dues changed by hand ---------------------------------------------------------------------
 
 // A due added by hand ("EXCEPTIONNEL", or "INSCRIPTION") to an open year, under the student's
@@ -100,7 +97,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter = 
 // concern.
 struct UnpaidDues {
     std::vector<UnpaidRow> rows;
-    Decimal total = ZERO;
+    Decimal total = ZERO_AMOUNT;
     long long students = 0;
 };
 UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
@@ -111,7 +108,7 @@ UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
 struct ReceiptsReport {
     QDate start;
     QDate end;
-    Decimal total = ZERO;
+    Decimal total = ZERO_AMOUNT;
     long long count = 0;
     long long cancelled_count = 0;
     std::map<QString, Decimal> by_mode;      // by payment mode code: whole payment amounts

@@ -125,7 +125,7 @@ Decimal PayLedger<Book>::settled(db::Session& s, Id period_id) const {
 
 template <class Book>
 Decimal PayLedger<Book>::rest(db::Session& s, const Period& p) const {
-    return Book::due(s, p).value_or(pay_ledger::ZERO) - settled(s, p.id);
+    return Book::due(s, p).value_or(ZERO_AMOUNT) - settled(s, p.id);
 }
 
 template <class Book>
@@ -138,11 +138,10 @@ typename Book::Summary PayLedger<Book>::summary(db::Session& s, Id period_id) co
 
 template <class Book>
 void PayLedger<Book>::guard_recompute(db::Session& s, Id period_id, const Decimal& net) const {
-    using pay_ledger::ZERO;
-    if (!Book::negative_net && net < ZERO) throw BusinessError(QStringLiteral("errors.negative_net"));
+    if (!Book::negative_net && net < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.negative_net"));
     // What was already charged and paid for the month cannot be taken back by a lower computation.
     const Decimal covered = settled(s, period_id);
-    if (covered > ZERO && net < covered)
+    if (covered > ZERO_AMOUNT && net < covered)
         throw BusinessError(QStringLiteral("errors.recompute_below_settled"),
                             {{QStringLiteral("settled"), covered}});
 }
@@ -208,7 +207,6 @@ template <class Book>
 void PayLedger<Book>::set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Money& primes,
                                       const Money& indemnites,
                                       const Money& retenues) const requires has_lines {
-    using pay_ledger::ZERO;
     actor.require(latin(Book::manage));
     auto period = period_by_id(s, period_id);
     require_open(period);
@@ -222,7 +220,7 @@ void PayLedger<Book>::set_adjustments(db::Session& s, const Actor& actor, Id per
                       {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), retenues.decimal()}};
     // Every total is read and checked before any line changes.
     for (const auto& t : totals)
-        if (t.amount < ZERO) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+        if (t.amount < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
     Json removed = Json::array();
     for (const auto& t : totals) {
         for (const auto& e : db::select<typename Book::Element>(
@@ -231,7 +229,7 @@ void PayLedger<Book>::set_adjustments(db::Session& s, const Actor& actor, Id per
                 Json{{"id", e.id}, {"type", e.type}, {"libelle", e.libelle}, {"montant", e.montant}});
             db::remove(s, e);
         }
-        if (t.amount > ZERO) {
+        if (t.amount > ZERO_AMOUNT) {
             typename Book::Element e;
             e.periode_id = period.id;
             e.type = latin(t.kind);
@@ -453,7 +451,7 @@ void PayLedger<Book>::cancel_advance(db::Session& s, const Actor& actor, Id adva
     if (detail::blank(reason)) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto advance = detail::by_id<Advance>(s, advance_id);
     if (advance.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    if (advance_imputed(s, advance.id) > pay_ledger::ZERO)
+    if (advance_imputed(s, advance.id) > ZERO_AMOUNT)
         throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
     advance.statut = status::ANNULEE;
     db::update(s, advance);

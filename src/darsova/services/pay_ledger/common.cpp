@@ -52,11 +52,11 @@ QString payment_status(const std::optional<Decimal>& due, const Decimal& advance
 }
 
 Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid) {
-    return due.value_or(ZERO) - advances - paid;
+    return due.value_or(ZERO_AMOUNT) - advances - paid;
 }
 
 Decimal payable(const Decimal& rest) {
-    return rest.sign() > 0 ? rest : ZERO;
+    return rest.sign() > 0 ? rest : ZERO_AMOUNT;
 }
 
 void MonthTotals::add(const std::optional<Decimal>& month_due, const Decimal& advances,

@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/foundation/amounts.h"
 #include "darsova/foundation/decimal.h"
 
 namespace darsova::services::pay_ledger {
 
-// 0.00: where a pay amount starts or falls back.
-inline const Decimal ZERO = Decimal::from_mantissa(0, 2);
 // The quantum of q2.
 inline const Decimal CENT = Decimal::from_mantissa(1, 2);
 
@@ -70,8 +69,8 @@ Decimal payable(const Decimal& rest);
 // The totals line of a month's pay list: the amounts due of the computed months, and what was
 // given to them (charged advances and valid settlements together).
 struct MonthTotals {
-    Decimal due = ZERO;
-    Decimal paid = ZERO;
+    Decimal due = ZERO_AMOUNT;
+    Decimal paid = ZERO_AMOUNT;
     void add(const std::optional<Decimal>& month_due, const Decimal& advances, const Decimal& month_paid);
 };
 

@@ -109,9 +109,9 @@ MonthSums month_sums(db::Session& s, const char* period_table, const char* imput
 
 // The sums of a month's lines by kind, each line rounded to the cent before it is added.
 struct LineTotals {
-    Decimal primes = pay_ledger::ZERO;
-    Decimal indemnites = pay_ledger::ZERO;
-    Decimal retenues = pay_ledger::ZERO;
+    Decimal primes = ZERO_AMOUNT;
+    Decimal indemnites = ZERO_AMOUNT;
+    Decimal retenues = ZERO_AMOUNT;
 };
 
 // One month of a payroll whose months hold pay lines (drivers, staff), as shown and as the limits
@@ -120,13 +120,13 @@ struct LineMonth {
     Id period_id = 0;
     QString mois;
     std::optional<Decimal> base;  // none before the first computation
-    Decimal primes = pay_ledger::ZERO;
-    Decimal indemnites = pay_ledger::ZERO;
-    Decimal retenues = pay_ledger::ZERO;
-    std::optional<Decimal> net_du;       // none while not computed
-    Decimal avances = pay_ledger::ZERO;  // every imputation charged to the month
-    Decimal paye = pay_ledger::ZERO;     // the month's "VALIDE" settlements
-    QString statut;                      // the payment status, never stored
+    Decimal primes = ZERO_AMOUNT;
+    Decimal indemnites = ZERO_AMOUNT;
+    Decimal retenues = ZERO_AMOUNT;
+    std::optional<Decimal> net_du;  // none while not computed
+    Decimal avances = ZERO_AMOUNT;  // every imputation charged to the month
+    Decimal paye = ZERO_AMOUNT;     // the month's "VALIDE" settlements
+    QString statut;                 // the payment status, never stored
 
     // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
     Decimal reste() const;

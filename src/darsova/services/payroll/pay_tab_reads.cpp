@@ -79,7 +79,7 @@ std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, 
     actor.require(QLatin1String(Book::view));
     std::vector<AdvanceLine> out;
     for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
-        if (std::get<2>(row) > pay_ledger::ZERO) out.push_back(advance_line(row));
+        if (std::get<2>(row) > ZERO_AMOUNT) out.push_back(advance_line(row));
     return out;
 }
 

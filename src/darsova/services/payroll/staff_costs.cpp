@@ -11,8 +11,6 @@
 
 namespace darsova::services::payroll {
 
-using pay_ledger::ZERO;
-
 namespace {
 
 // "?, ?, ..." for n values (at least one, so that an empty list selects nothing).
@@ -56,7 +54,12 @@ Decimal StaffLine::rest() const {
     return due - advances - paid;
 }
 
-Totals::Totals() : due(ZERO), advances(ZERO), paid(ZERO), rest(ZERO), open_advances(ZERO) {}
+Totals::Totals()
+    : due(ZERO_AMOUNT),
+      advances(ZERO_AMOUNT),
+      paid(ZERO_AMOUNT),
+      rest(ZERO_AMOUNT),
+      open_advances(ZERO_AMOUNT) {}
 
 void Totals::add(const StaffLine& line) {
     due += line.due;
@@ -90,7 +93,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
                            QStringLiteral("ENSEIGNANT"),
                            p.mois,
                            sum.mode.value_or(QString()),
-                           sum.calcule.value_or(ZERO),
+                           sum.calcule.value_or(ZERO_AMOUNT),
                            sum.avances,
                            sum.paye,
                            sum.statut};
@@ -111,7 +114,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
                            QStringLiteral("CHAUFFEUR"),
                            p.mois,
                            QStringLiteral("FIXE"),
-                           sum.net_du.value_or(ZERO),
+                           sum.net_du.value_or(ZERO_AMOUNT),
                            sum.avances,
                            sum.paye,
                            sum.statut};

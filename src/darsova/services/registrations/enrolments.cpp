@@ -23,7 +23,6 @@ namespace {
 
 const QString kEnrolments = QStringLiteral("INSCRIPTIONS_GROUPES");
 const QString kGroups = QStringLiteral("GROUPES_SCOLAIRES");
-const Decimal kZero = Decimal::from_mantissa(0, 2);
 
 BusinessError capacity_error(const QString& key, const QString& group, long long max, long long count) {
     return BusinessError(
@@ -42,8 +41,8 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
     for (const auto& [gid, value] : options.reductions) {
         const Decimal reduction = value.decimal();
         // Refused here, before anything is written, rather than by the table's check later.
-        if (reduction < kZero) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
-        if (reduction > kZero) reduced = true;
+        if (reduction < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+        if (reduction > ZERO_AMOUNT) reduced = true;
     }
     if (reduced) actor.require(perm::FINANCES_REDUCTIONS);
     const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
@@ -74,7 +73,7 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
             throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
         const auto entry = options.reductions.find(gid);
-        const Decimal reduction = entry == options.reductions.end() ? kZero : entry->second.decimal();
+        const Decimal reduction = entry == options.reductions.end() ? ZERO_AMOUNT : entry->second.decimal();
         const Decimal tariff = money(group.tarif_mensuel);
         if (reduction > tariff) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
 
@@ -208,7 +207,7 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
 
     EnrollOptions options;
     options.start = day;
-    if (money(ig.reduction_mensuelle) > kZero)
+    if (money(ig.reduction_mensuelle) > ZERO_AMOUNT)
         options.reductions[new_group_id] = Money::of(ig.reduction_mensuelle);
     return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options)
         .front();

@@ -20,7 +20,7 @@ const QString kPay = perm::PAIE_PERSONNEL_VOIR;
 // What a person's record holds that only pay managers see, left out for everyone else.
 void hide_pay(models::PersonnelSalarie& p) {
     p.cin.reset();
-    p.salaire_mensuel = Decimal::from_mantissa(0, 2);
+    p.salaire_mensuel = ZERO_AMOUNT;
 }
 
 std::optional<QString> text_or_none(const db::Statement& st, int col) {

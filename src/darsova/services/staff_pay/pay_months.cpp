@@ -20,7 +20,7 @@ StaffPayDraft Book::draft(db::Session& s, const PeriodePaiePersonnel& period) {
     const auto person = db::get<PersonnelSalarie>(s, period.personnel_id);
     if (person.statut == status::ARCHIVE) throw BusinessError(QStringLiteral("errors.staff_inactive"));
     if (person.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
-    StaffPayDraft d{ledger.line_totals(s, period.id), money(person.salaire_mensuel), pay_ledger::ZERO};
+    StaffPayDraft d{ledger.line_totals(s, period.id), money(person.salaire_mensuel), ZERO_AMOUNT};
     // The salary is the record's at this moment: a later change reaches the month only through a
     // new computation.
     d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;

@@ -17,7 +17,6 @@ namespace darsova::services::teacher_pay {
 using models::CalculRemunerationEnseignant;
 using models::PeriodeRemunerationEnseignant;
 using pay_ledger::q2;
-using pay_ledger::ZERO;
 
 namespace {
 
@@ -107,11 +106,11 @@ TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant&
     auto& calc = out.calc;
     calc.periode_id = p.id;
     calc.mode = conv->mode;
-    calc.assiette = ZERO;
+    calc.assiette = ZERO_AMOUNT;
     models::SnapshotCalculEnseignant snap;
     snap.mode = conv->mode;
     snap.convention_id = conv->id;
-    Decimal mode_amount = ZERO;
+    Decimal mode_amount = ZERO_AMOUNT;
 
     if (conv->mode == pay_mode::POURCENTAGE) {
         for (const auto& line : _percentage_lines(s, p.enseignant_id, *conv, p.mois)) {
@@ -138,7 +137,7 @@ TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant&
                  p.enseignant_id, p.mois)
                 .value_or(0);
         const Decimal hours = Decimal(minutes) / Decimal(60);  // 28 significant digits, unrounded
-        const Decimal rate = common::money(conv->tarif_horaire.value_or(ZERO));
+        const Decimal rate = common::money(conv->tarif_horaire.value_or(ZERO_AMOUNT));
         calc.heures = hours.quantize(2);
         // Kept whole in the rate column even beyond its declared width (hourly rates in XOF).
         calc.taux_ou_tarif = rate;

@@ -90,7 +90,7 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
         const Decimal fee = tarif->decimal();
         // Zero leaves the district's fee; a negative fee is a mistake, not "no fee".
         if (fee.is_negative()) throw BusinessError(QStringLiteral("errors.transport_fee_negative"));
-        if (fee > Decimal::from_mantissa(0, 2)) g.tarif_mensuel = fee;
+        if (fee > ZERO_AMOUNT) g.tarif_mensuel = fee;
     }
     if (group_id)
         db::update(s, g);

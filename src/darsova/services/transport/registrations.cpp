@@ -22,7 +22,6 @@ using security::audit;
 namespace {
 
 const QString kManage = perm::TRANSPORT_GERER;
-const Decimal kZero = Decimal::from_mantissa(0, 2);
 
 // A cancelled or ended registration rides no trip any more.
 void remove_passengers(db::Session& s, Id inscription_id) {
@@ -45,7 +44,7 @@ Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const std::optiona
     if (g.tarif_mensuel) return common::money(*g.tarif_mensuel);
     if (const auto q = db::find<models::Quartier>(s, g.quartier_id); q && q->tarif_transport)
         return common::money(*q->tarif_transport);
-    return kZero;
+    return ZERO_AMOUNT;
 }
 
 InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
@@ -101,7 +100,7 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
     }
     const Decimal fee = monthly_fee(s, *group, options.custom_fee);
     if (fee.is_negative()) throw error("errors.transport_fee_negative");  // a mistake, not a missing fee
-    if (fee <= kZero) throw error("errors.transport_fee_missing", code);
+    if (fee <= ZERO_AMOUNT) throw error("errors.transport_fee_missing", code);
 
     // Every check has passed: the writes follow.
     if (!student->beneficie_transport) {

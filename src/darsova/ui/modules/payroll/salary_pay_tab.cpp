@@ -20,7 +20,6 @@ namespace {
 using components::ComboItem;
 using components::FormRow;
 using components::TableRow;
-using services::pay_ledger::ZERO;
 
 const QString DASH = QStringLiteral("\u2014");
 const QString SEP = QStringLiteral(" \u2014 ");
@@ -208,7 +207,7 @@ void SalaryPayTab::impute() {
     if (!person) return;
     struct Open {
         std::vector<ComboItem> items;
-        Decimal first_balance = ZERO;
+        Decimal first_balance = ZERO_AMOUNT;
     };
     const auto open = components::query(
         [&](db::Session& s) {
@@ -250,7 +249,7 @@ void SalaryPayTab::pay() {
         [this](db::Session& s, Id person, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto f = month_figures(s, person, month_key);
-            return f ? f->reste() : ZERO;
+            return f ? f->reste() : ZERO_AMOUNT;
         },
         // The exceptional rule's two fields are always offered; they count only beyond the rest.
         {FormRow(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false),

@@ -57,9 +57,8 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
                           {{"hours", calc.heures ? calc.heures->quantize(2).to_qstring() : QString()},
                            {"rate", components::fmt_money(calc.taux_ou_tarif)}});
     } else if (calc.mode == pay_mode::MENSUEL) {
-        detail = i18n::tr(
-            "payroll.calc_monthly",
-            {{"amount", components::fmt_money(snap.salaire.value_or(Decimal::from_mantissa(0, 2)))}});
+        detail = i18n::tr("payroll.calc_monthly",
+                          {{"amount", components::fmt_money(snap.salaire.value_or(ZERO_AMOUNT))}});
     } else {
         throw std::runtime_error("unknown pay mode in a computation: " + calc.mode.toStdString());
     }
@@ -367,7 +366,7 @@ void TeacherPayTab::pay() {
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto p = reads::find_period(s, tid, month_key);
-            return p ? tps::ledger.summary(s, p->id).reste() : services::pay_ledger::ZERO;
+            return p ? tps::ledger.summary(s, p->id).reste() : ZERO_AMOUNT;
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
