@@ -32,7 +32,7 @@ QString pdf_amount(const i18n::Value& value) {
     return written(amount_value(value)) + u' ' + services::currency::get().symbol;
 }
 
-QString pdf_amount(const Money& amount) {
+QString pdf_amount(const Total& amount) {
     return pdf_amount(amount.decimal());
 }
 

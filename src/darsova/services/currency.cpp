@@ -91,7 +91,7 @@ QString name(const QString& code) {
     return i18n::is_rtl() ? get(code).name_ar : get(code).name_fr;
 }
 
-QString format_amount(const Money& amount, const QString& code) {
+QString format_amount(const Total& amount, const QString& code) {
     return format_amount(amount.decimal(), code);
 }
 

@@ -44,7 +44,8 @@ QString written_number(const Decimal& amount, int decimals, QChar group_separato
 // The screen form: written_number with no-break spaces (a number never breaks over two lines),
 // then a space and the symbol; in Arabic the number sits between left-to-right marks.
 QString format_amount(const i18n::Value& amount, const QString& code = {});
-QString format_amount(const Money& amount, const QString& code = {});
+// An amount or a total (an amount is one as it is).
+QString format_amount(const Total& amount, const QString& code = {});
 // The same number without the symbol and without marks.
 QString format_number(const i18n::Value& amount, const QString& code = {});
 

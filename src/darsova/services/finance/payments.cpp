@@ -85,27 +85,27 @@ QString _receipt_number(db::Session& s, const QDate& when) {
 AllocationProposal propose_allocation(const Money& received, const std::vector<Money>& rests) {
     AllocationProposal out;
     out.parts.reserve(rests.size());
-    Decimal remaining = std::max(received.decimal(), ZERO_AMOUNT);
+    Money remaining = std::max(received, Money());
     for (const Money& rest : rests) {
-        const Decimal part = std::clamp(rest.decimal(), ZERO_AMOUNT, remaining);
-        out.parts.push_back(Money::of(part));
+        const Money part = std::clamp(rest, Money(), remaining);
+        out.parts.push_back(part);
         remaining -= part;
     }
-    out.excess = Money::of(remaining);
+    out.excess = remaining;
     return out;
 }
 
-Decimal allocated_total(const Allocations& allocations) {
-    Decimal sum = ZERO_AMOUNT;
+Total allocated_total(const Allocations& allocations) {
+    Total sum;
     for (const auto& [due_id, part] : allocations)
-        if (part.sign() > 0) sum += part.decimal();
+        if (part.sign() > 0) sum += part;
     return sum;
 }
 
 Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount, Id mode_id,
                         const PaymentOptions& options) {
     actor.require(perm::FINANCES_ENCAISSER);
-    const Decimal total = common::positive_money(amount);
+    common::positive_money(amount);  // refused unless above zero
     // No date given is today; a date given that no calendar has is refused, never replaced.
     const QDate day = options.pay_date ? *options.pay_date : clock::today();
     if (!day.isValid()) throw BusinessError(QStringLiteral("errors.invalid_date"));
@@ -138,24 +138,25 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
 
     // Zero and negative parts are left out; what remains must add up to the amount
     // and name each due once (a payment holds one allocation per due).
-    std::vector<std::pair<Id, Decimal>> parts;
+    // The parts are summed as a total: parts that pass one amount's width are a mismatch too.
+    std::vector<std::pair<Id, Money>> parts;
     std::set<Id> named;
-    Decimal allocated = ZERO_AMOUNT;
+    Total allocated;
     for (const auto& [due_id, value] : plan) {
         if (value.sign() <= 0) continue;
-        parts.emplace_back(due_id, value.decimal());
+        parts.emplace_back(due_id, value);
         if (!named.insert(parts.back().first).second)
             throw BusinessError(QStringLiteral("errors.allocation_duplicate"));
         allocated += parts.back().second;
     }
-    if (allocated != total) throw BusinessError(QStringLiteral("errors.allocation_mismatch"));
+    if (allocated != amount) throw BusinessError(QStringLiteral("errors.allocation_mismatch"));
 
     Paiement p;
     p.numero_recu = _receipt_number(s, day);
     p.eleve_id = options.eleve_id;
     p.parent_id = options.parent_id;
     p.date_paiement = day;
-    p.montant = total;
+    p.montant = amount.decimal();
     p.mode_paiement_id = mode_id;
     if (!reference.isEmpty()) p.reference = reference;
     p.utilisateur_id = actor.id;
@@ -178,22 +179,22 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
             throw BusinessError(QStringLiteral("errors.due_other_student"));
         if (allowed && !allowed->count(due.eleve_id))
             throw BusinessError(QStringLiteral("errors.due_other_student"));
-        if (part > due.reste())
+        if (part.decimal() > due.reste())
             throw BusinessError(
                 QStringLiteral("errors.allocation_exceeds_due"),
                 {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste()}});
-        due.montant_paye = money(due.montant_paye) + part;
+        due.montant_paye = (Money::of(due.montant_paye) + part).decimal();
         db::update_columns(s, due, {"montant_paye"});  // the dues' other indexes stay as they are
         models::AffectationPaiement a;
         a.paiement_id = p.id;
         a.echeance_id = due_id;
-        a.montant = part;
+        a.montant = part.decimal();
         db::insert(s, a);
-        audited[std::to_string(due_id)] = part;
+        audited[std::to_string(due_id)] = part.decimal();
     }
 
     audit(s, actor, QStringLiteral("PAIEMENT"), kPayments, p.id,
-          Json{{"recu", p.numero_recu}, {"montant", total}, {"affectations", audited}});
+          Json{{"recu", p.numero_recu}, {"montant", amount.decimal()}, {"affectations", audited}});
     return p;
 }
 

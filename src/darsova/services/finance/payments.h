@@ -52,7 +52,7 @@ AllocationProposal propose_allocation(const Money& received, const std::vector<M
 
 // What an allocation pays in all: the sum of its parts above 0 (the parts a payment keeps). A sum,
 // which may pass the width of one amount (a payment of it is then refused).
-Decimal allocated_total(const Allocations& allocations);
+Total allocated_total(const Allocations& allocations);
 
 // The optional arguments of record_payment. At least one of eleve_id and parent_id is required.
 struct PaymentOptions {

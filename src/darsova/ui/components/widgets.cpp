@@ -53,7 +53,7 @@ QString fmt_count(long long n) {
     return services::currency::written_number(Decimal(n), 0, QChar(0x00A0));
 }
 
-QString fmt_money(const Money& amount) {
+QString fmt_money(const Total& amount) {
     return services::currency::format_amount(amount);
 }
 

@@ -434,7 +434,7 @@ std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
     std::vector<std::pair<Id, Money>> out;
     for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
         const auto* field = spin(r);
-        if (field && field->amount().sign() > 0)
+        if (field && field->money().sign() > 0)
             out.emplace_back(dues[static_cast<std::size_t>(r)].id, field->money());
     }
     return out;
@@ -474,7 +474,7 @@ void CashTab::collect() {
         return;
     }
     // The payment is what is allocated, whatever the amount received says.
-    const Decimal amount = ps::allocated_total(alloc);
+    const Total amount = ps::allocated_total(alloc);
     const auto who = PayerRef::from(payer->currentData());
     if (!components::confirm(this, i18n::tr("finance.confirm_collect",
                                             {{QStringLiteral("amount"), components::fmt_money(amount)}})))
