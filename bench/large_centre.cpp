@@ -539,7 +539,7 @@ class Generator {
             static_cast<long long>(read([&](db::Session& s) {
                                        pay::BalanceFilter filter;
                                        filter.today = e.day;
-                                       return pay::balance(s, owing, filter).outstanding();
+                                       return pay::balance(s, owing, filter).outstanding().decimal();
                                    })
                                        .quantize(2)
                                        .mantissa());

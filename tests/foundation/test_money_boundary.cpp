@@ -142,7 +142,7 @@ std::vector<Finding> loose_amounts(const fs::path& services) {
 }
 
 // The words of the amounts that totals and balances are named with: sums the services compute and
-// hand over wider than one amount's column, so Decimal, not Money.
+// hand over wider than one amount's column, so a Total (or a Decimal), not Money.
 bool names_a_total(const std::string& name) {
     static const std::set<std::string> totals = {"paye",    "paid",   "reste", "rest",  "solde",
                                                  "balance", "excess", "total", "totals"};
@@ -196,10 +196,12 @@ std::vector<std::pair<std::string, std::string>> parameters(const std::string& c
 
 // Decimal parameters that are amounts: one named as a single amount (not a total or balance,
 // which are sums wider than a column), and any of a writer's (a function taking the Actor) but a
-// rate, since what a writer stores in an amount column must have been checked against it.
+// rate, since what a writer stores in an amount column must have been checked against it. For the
+// same reason a writer takes no Total, which no column limits.
 std::vector<Finding> decimal_amounts(const fs::path& folder) {
     static const std::regex opening(R"re(\b[A-Za-z_]\w*\s*\()re");
     static const std::regex decimal(R"re(\bDecimal\b)re");
+    static const std::regex total(R"re(\bTotal\b)re");
     static const std::regex actor(R"re(\bActor\b)re");
     std::vector<Finding> out;
     for (const auto& [file, code] : headers_below(folder)) {
@@ -210,7 +212,12 @@ std::vector<Finding> decimal_amounts(const fs::path& folder) {
             const bool writer = std::any_of(params.begin(), params.end(),
                                             [](const auto& p) { return std::regex_search(p.first, actor); });
             for (const auto& [type, name] : params) {
-                if (!std::regex_search(type, decimal) || display_only(file, name)) continue;
+                if (display_only(file, name)) continue;
+                if (writer && std::regex_search(type, total)) {
+                    out.push_back({file, type, name});
+                    continue;
+                }
+                if (!std::regex_search(type, decimal)) continue;
                 const bool single = names_an_amount(name) && !names_a_total(name);
                 if (single || (writer && !names_a_rate(name) && !names_a_total(name)))
                     out.push_back({file, type, name});
@@ -296,6 +303,10 @@ TEST(MoneyBoundary, TheDecimalCheckCatchesAmountsAndLeavesRatesAndTotals) {
         {"Decimal rest(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid);",
          {}},
         {"void record(db::Session& s, const Actor& actor, const Money& amount, Id mode_id = 0);", {}},
+        {"void settle(db::Session& s, const Actor& actor, Id due_id, const Total& paid);", {"paid"}},
+        {"Total allocated_total(const Allocations& allocations);\n"
+         "Balance balance(db::Session& s, const std::vector<Id>& ids, const Total& paid_before);",
+         {}},
         {"struct Row {\n    Decimal montant;\n};\nQString show(const Row& r) { return fmt(r.montant); }", {}},
     };
     // One folder per process: two runs of the suite side by side must not share it.

@@ -1,6 +1,6 @@
 // Widgets do no money arithmetic: totals, balances, rests and allocations come from the services,
 // and a screen only shows them and sends what the user typed. A screen that adds, subtracts,
-// multiplies, divides or negates an exact amount (Decimal or Money) computes a rule that a second
+// multiplies, divides or negates an exact amount (Decimal, Money or Total) computes a rule that a second
 // screen or document would compute again, and the two would drift.
 //
 // The check reads the code under ui/ (comments and literals left out) and looks at both sides of
@@ -63,12 +63,12 @@ qsizetype block_end(const QString& code, qsizetype at) {
     return code.size();
 }
 
-// The names a source text declares with an amount type (Decimal, Money, or an optional, vector or
-// map of them), as variables and as functions. A header's variables (a class's members) hold
+// The names a source text declares with an amount type (Decimal, Money, Total, or an optional,
+// vector or map of them), as variables and as functions. A header's variables (a class's members) hold
 // everywhere in its source file; a source file's until the end of their block.
 void add_declared(const QString& code, MoneyNames& names, bool whole_file) {
     static const QRegularExpression declared(QStringLiteral(
-        R"re((?<![\w:])(?:std::(?:optional|vector|map)\s*<\s*(?:[\w:]+\s*,\s*)?(?:Decimal|Money)\s*>|(?:Decimal|Money)\b)\s*(?:const\s+)?[&*]*\s*([A-Za-z_]\w*)\s*(\()?)re"));
+        R"re((?<![\w:])(?:std::(?:optional|vector|map)\s*<\s*(?:[\w:]+\s*,\s*)?(?:Decimal|Money|Total)\s*>|(?:Decimal|Money|Total)\b)\s*(?:const\s+)?[&*]*\s*([A-Za-z_]\w*)\s*(\()?)re"));
     static const QRegularExpression more(QStringLiteral(R"re(^\s*,\s*([A-Za-z_]\w*)\s*[=;,{])re"));
     for (auto it = declared.globalMatch(code); it.hasNext();) {
         const auto m = it.next();
@@ -119,8 +119,8 @@ struct Part {
 
 bool is_amount(const Part& p, const MoneyNames& global, const MoneyNames& local) {
     if (p.name.isEmpty() || p.number) return false;
-    if (p.name == u"Decimal" || p.name == u"Money") return true;
-    if (p.qualifier == u"Decimal" || p.qualifier == u"Money") return true;
+    if (p.name == u"Decimal" || p.name == u"Money" || p.name == u"Total") return true;
+    if (p.qualifier == u"Decimal" || p.qualifier == u"Money" || p.qualifier == u"Total") return true;
     if (p.qualifier == u"std") return false;
     if (p.call) return global.functions.count(p.name) || local.functions.count(p.name);
     if (p.member) return global.members.count(p.name) > 0;
@@ -309,6 +309,37 @@ QString root() {
     return QStringLiteral(DARSOVA_SOURCE_DIR "/src/darsova");
 }
 
+// A scratch tree of probe sources with its own ui/ folder, gone with the probe.
+class ProbeTree {
+  public:
+    explicit ProbeTree(const char* name) : root_(QDir::temp().filePath(QString::fromLatin1(name))) {
+        QDir(root_).removeRecursively();
+        QDir().mkpath(root_ + QStringLiteral("/ui"));
+    }
+    ~ProbeTree() { QDir(root_).removeRecursively(); }
+    ProbeTree(const ProbeTree&) = delete;
+    ProbeTree& operator=(const ProbeTree&) = delete;
+
+    void write(const char* name, const char* text) const {
+        QFile f(root_ + u'/' + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    QStringList faults() const {
+        return faults_under(root_ + QStringLiteral("/ui"), source_files(root_), {});
+    }
+
+  private:
+    QString root_;
+};
+
+// "line N:" of each fault.
+QStringList lines_of(const QStringList& faults) {
+    QStringList lines;
+    for (const QString& f : faults) lines << f.section(u' ', 1, 2);
+    return lines;
+}
+
 TEST(UiMoneyArithmetic, NoScreenComputesWithAmounts) {
     const auto faults = faults_under(root() + QStringLiteral("/ui"), source_files(root()), {AMOUNT_FIELD});
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
@@ -317,20 +348,14 @@ TEST(UiMoneyArithmetic, NoScreenComputesWithAmounts) {
 // The shapes screens computed amounts in are caught; showing, comparing, counting and pointers are
 // not.
 TEST(UiMoneyArithmetic, TheCheckCatchesEveryShapeOfAmountArithmetic) {
-    const QString probe = QDir::temp().filePath(QStringLiteral("darsova_ui_money_probe"));
-    QDir(probe).removeRecursively();
-    QDir().mkpath(probe + QStringLiteral("/ui"));
-    const auto write = [&](const QString& name, const char* text) {
-        QFile f(probe + u'/' + name);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    };
-    write(QStringLiteral("models.h"),
+    const ProbeTree probe("darsova_ui_money_probe");
+    const auto write = [&](const char* name, const char* text) { probe.write(name, text); };
+    write("models.h",
           "struct Due { Decimal montant_net; std::optional<Decimal> tarif; Decimal reste() const; };\n"
           "struct Series { std::vector<Decimal> receipts; };\n"
           "Decimal monthly_total(const Series& s);\n"
           "class Money { const Decimal& decimal() const; };\n");
-    write(QStringLiteral("ui/tab.cpp"),
+    write("ui/tab.cpp",
           "void f(const Due& e, const Series& s, Decimal rest, Money paid) {\n"  // 1
           "    Decimal total = Decimal::from_mantissa(0, 2), out = total;\n"     // 2
           "    total += e.montant_net;\n"                                        // 3
@@ -352,12 +377,28 @@ TEST(UiMoneyArithmetic, TheCheckCatchesEveryShapeOfAmountArithmetic) {
           "    QStringList parts = {x - 1, std::abs(y) * 2}; --count;\n"                              // 19
           "    long long total = 0; total += count;\n"  // 20: f's total, an amount, ended with f
           "}\n");
-    const auto faults = faults_under(probe + QStringLiteral("/ui"), source_files(probe), {});
-    QDir(probe).removeRecursively();
-    QStringList lines;
-    for (const QString& f : faults) lines << f.section(u' ', 1, 2);
-    EXPECT_EQ(lines, (QStringList{"line 3:", "line 4:", "line 5:", "line 7:", "line 8:", "line 9:",
-                                  "line 10:", "line 11:", "line 12:"}))
+    const auto faults = probe.faults();
+    EXPECT_EQ(lines_of(faults), (QStringList{"line 3:", "line 4:", "line 5:", "line 7:", "line 8:", "line 9:",
+                                             "line 10:", "line 11:", "line 12:"}))
+        << faults.join(u'\n').toStdString();
+}
+
+// A total or a balance is an amount too: a screen that adds to one computes what a reader owes it.
+TEST(UiMoneyArithmetic, TheCheckCatchesArithmeticOnTotals) {
+    const ProbeTree probe("darsova_ui_total_probe");
+    const auto write = [&](const char* name, const char* text) { probe.write(name, text); };
+    write("finance.h",
+          "struct Balance { Total total_net; Total total_paid; };\n"
+          "Total allocated_total(const Allocations& a);\n");
+    write("ui/desk.cpp",
+          "void f(const Balance& b, const Allocations& a, Total sum) {\n"  // 1
+          "    show(b.total_net - b.total_paid);\n"                        // 2
+          "    sum += allocated_total(a);\n"                               // 3
+          "    show(Total::of(x) + 1);\n"                                  // 4
+          "    if (b.total_net > sum) show(fmt_money(b.total_paid));\n"    // 5: compared, shown
+          "}\n");
+    const auto faults = probe.faults();
+    EXPECT_EQ(lines_of(faults), (QStringList{"line 2:", "line 3:", "line 4:"}))
         << faults.join(u'\n').toStdString();
 }
 

@@ -62,7 +62,7 @@ TEST_F(ScreenReadsTest, AFamilyHoldsEachChildsBalanceAndTheirTotal) {
     due(other, "2024-10", "999");  // not of the family
     const auto f = read([&](db::Session& s) { return sr::family(s, father); });
     ASSERT_EQ(f.children.size(), 2u);
-    Decimal sum(0);
+    Total sum;
     for (const auto& c : f.children) {
         EXPECT_EQ(c.balance.total_net, c.eleve.id == sara ? Decimal(100) : Decimal(250));
         sum += c.balance.total_net;

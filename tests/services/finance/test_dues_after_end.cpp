@@ -148,7 +148,7 @@ TEST_F(TuitionAfterEnd, PartlyPaidAfterTheEndIsListedNeverOfferedAndGoesWithTheL
     const auto open = read([&](db::Session& s) { return ps::offered_dues(s, {eleve}); });
     Decimal offered = dec("0");
     for (const auto& d : open) offered += d.reste();
-    EXPECT_EQ(offered, listed.balance->outstanding() - dec("150"));
+    EXPECT_EQ(offered, listed.balance->outstanding() - Total::of(dec("150")));
     EXPECT_EQ(business_error([&] { pay((offered + dec("150")).to_qstring(), by_student(eleve)); }).key(),
               "errors.payment_exceeds_dues");
 

@@ -389,19 +389,20 @@ TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
         f.today = today;
         return read([&](db::Session& s) { return ps::balance(s, ids, f); });
     };
+    const auto tot = [](const char* text) { return Total::of(dec(text)); };
     const struct {
         const char* what;
         std::vector<Id> ids;
         QDate today;
         ps::Balance expected;
     } cases[] = {
-        {"nobody", {}, QDate(2025, 1, 1), {dec("0"), dec("0"), dec("0")}},
-        {"child 1 on A's due date", {child1}, QDate(2024, 9, 5), {dec("500"), dec("250"), dec("0")}},
-        {"child 1 a month later", {child1}, QDate(2024, 10, 6), {dec("500"), dec("250"), dec("250")}},
+        {"nobody", {}, QDate(2025, 1, 1), {tot("0"), tot("0"), tot("0")}},
+        {"child 1 on A's due date", {child1}, QDate(2024, 9, 5), {tot("500"), tot("250"), tot("0")}},
+        {"child 1 a month later", {child1}, QDate(2024, 10, 6), {tot("500"), tot("250"), tot("250")}},
         {"family, partly paid late due",
          {child1, child2},
          QDate(2024, 9, 6),
-         {dec("700"), dec("300"), dec("150")}},
+         {tot("700"), tot("300"), tot("150")}},
     };
     for (const auto& c : cases) {
         const auto got = of(c.ids, c.today);
@@ -410,7 +411,7 @@ TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
     }
     ps::BalanceFilter fee_only;
     fee_only.categorie = QStringLiteral("INSCRIPTION");
-    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only), (ps::Balance{dec("0"), dec("0"), dec("0")}));
+    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only), (ps::Balance{tot("0"), tot("0"), tot("0")}));
     ps::BalanceFilter zero_year;
     zero_year.annee_id = 0;
     zero_year.categorie = QString();

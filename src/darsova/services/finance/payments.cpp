@@ -231,9 +231,9 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 void BalanceSum::add(const Echeance& due) {
     if (due.annulee) return;
-    net_ += money(due.montant_net);
-    paid_ += money(due.montant_paye);
-    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += due.reste();
+    net_ += Money::of(due.montant_net);
+    paid_ += Money::of(due.montant_paye);
+    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += Total::of(due.reste());
 }
 
 void BalanceSum::add(const Balance& other) {

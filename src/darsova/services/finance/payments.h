@@ -86,11 +86,11 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 // Sums over the dues that are not cancelled.
 struct Balance {
-    Decimal total_net;
-    Decimal total_paid;
-    Decimal total_late;  // what remains on the dues whose due date is before the reference date
+    Total total_net;
+    Total total_paid;
+    Total total_late;  // what remains on the dues whose due date is before the reference date
 
-    Decimal outstanding() const { return total_net - total_paid; }
+    Total outstanding() const { return total_net - total_paid; }
     bool operator==(const Balance&) const = default;
 };
 
@@ -105,7 +105,7 @@ class BalanceSum {
 
   private:
     QDate today_;
-    Decimal net_ = ZERO_AMOUNT, paid_ = net_, late_ = net_;
+    Total net_, paid_, late_;
 };
 
 // Filters of balance; none, 0 or "" filters nothing.

@@ -128,7 +128,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
 
     PaymentsJournal out;
     out.rows.reserve(payments.size());
-    Decimal valid = ZERO_AMOUNT;
+    Total valid;
     for (const auto& p : payments) {
         JournalRow row;
         row.id = p.id;
@@ -142,7 +142,7 @@ PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate
             row.cashier = u->second.nom_complet;
         row.status = p.statut;
         row.reason = p.motif_annulation.value_or(QString());
-        if (p.statut == status::VALIDE) valid += p.montant;
+        if (p.statut == status::VALIDE) valid += row.amount;
         out.rows.push_back(std::move(row));
     }
     out.valid_total = valid;

@@ -72,7 +72,7 @@ struct JournalRow {
 // is listed, never counted).
 struct PaymentsJournal {
     std::vector<JournalRow> rows;
-    Decimal valid_total = ZERO_AMOUNT;  // a sum: it may pass one amount's width
+    Total valid_total;  // a sum: it may pass one amount's width
 };
 // The payments of the period as list_payments gives them, their students, parents, modes and
 // cashiers each read in one statement, whatever the number of payments.

@@ -29,7 +29,7 @@ using components::named;
 
 struct Listing {
     std::vector<components::TableRow> rows;
-    Decimal total = ZERO_AMOUNT;
+    Total total;
 };
 
 }  // namespace
