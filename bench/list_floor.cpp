@@ -12,19 +12,35 @@ namespace darsova::bench {
 
 namespace pdf = reports::pdf_base;
 
+namespace {
+
+// A4 pages at 72 dots an inch with no margin, in the documents' cell fonts: both floors draw on it.
+struct FloorPage {
+    FloorPage(const QString& path, bool landscape) : writer(path) {
+        pdf::register_fonts();
+        font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
+        bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(72);
+        painter.begin(&writer);
+    }
+    QPdfWriter writer;
+    QPainter painter;
+    QFont font, bold;
+};
+
+}  // namespace
+
 // Lines of texts drawn top to bottom at fixed widths, one drawText per text: what any PDF of these
 // texts costs at least.
 void draw_list_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
                      bool landscape) {
-    pdf::register_fonts();
-    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
-    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter p(&writer);
+    FloorPage page(path, landscape);
+    QPdfWriter& writer = page.writer;
+    QPainter& p = page.painter;
+    const QFont &font = page.font, &bold = page.bold;
     const double width_all = pdf::mm(landscape ? 277 : 190), left = pdf::mm(10), row_h = 14;
     const double bottom = pdf::mm(landscape ? 200 : 287);
     double y = pdf::mm(10);
@@ -49,15 +65,10 @@ void draw_list_floor(const QString& path, const QString& title, const std::vecto
 
 void draw_line_floor(const QString& path, const QString& title, const std::vector<QStringList>& lines,
                      int pages, bool landscape) {
-    pdf::register_fonts();
-    const QFont font = pdf::document_font(pdf::FONT(), pdf::CELL_PT);
-    const QFont bold = pdf::document_font(pdf::FONT_BOLD(), pdf::CELL_PT);
-    QPdfWriter writer(path);
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(72);
-    QPainter p(&writer);
+    FloorPage page(path, landscape);
+    QPdfWriter& writer = page.writer;
+    QPainter& p = page.painter;
+    const QFont &font = page.font, &bold = page.bold;
     // Each text line of a row of several lines is a line of its own: the k-th line of every cell.
     std::vector<QString> texts;
     texts.reserve(lines.size() + 1);
