@@ -56,19 +56,24 @@ std::pair<Id, QString> busiest_family() {
     });
 }
 
+// The finance page reached through the window: the cash desk is its tab in front.
+std::pair<std::unique_ptr<ui::MainWindow>, CashTab*> open_cash_desk() {
+    auto w = open_main_window();
+    const QString key = QStringLiteral("finance");
+    navigate_ms(*w, key);
+    auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
+    if (!page) throw std::runtime_error("unexpected page class");
+    CashTab* tab = page->cash();
+    bring_tab_to_front(*w, page->tabs, tab);
+    return {std::move(w), tab};
+}
+
 void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     const auto [family, name] = busiest_family();
     std::size_t dues = 0;
     try {
-        // The finance page reached through the window: the cash desk is its tab in front.
-        auto w = open_main_window();
-        const QString key = QStringLiteral("finance");
-        navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
-        if (!page) throw std::runtime_error("unexpected page class");
-        CashTab* tab = page->cash();
-        bring_tab_to_front(*w, page->tabs, tab);
+        auto [w, tab] = open_cash_desk();
         act_until_painted([&] { tab->select_payer(QStringLiteral("P"), family); }, page_area(*w));
         // The last keys of the family's name, typed and erased: the family stays listed and chosen.
         const QString texts[] = {name.chopped(2), name.chopped(1), name};
@@ -110,13 +115,7 @@ void BM_CashDeskPayerTyped(benchmark::State& state) {
     const QString word = commonest_parent_start();
     double listed = 0;
     try {
-        auto w = open_main_window();
-        const QString key = QStringLiteral("finance");
-        navigate_ms(*w, key);
-        auto* page = dynamic_cast<ui::finance::FinancePage*>(w->pages.at(key));
-        if (!page) throw std::runtime_error("unexpected page class");
-        CashTab* tab = page->cash();
-        bring_tab_to_front(*w, page->tabs, tab);
+        auto [w, tab] = open_cash_desk();
         tab->r_parent->setChecked(true);
         for (auto _ : state) {
             // The field emptied untimed, no payer chosen; then the word typed letter by letter, each
