@@ -27,8 +27,8 @@
 namespace darsova::bench {
 namespace {
 
-namespace as = services::attendance;
-namespace ev = services::assessments;
+namespace att = services::attendance;
+namespace assess = services::assessments;
 
 struct Attendance {
     Id group = 0;
@@ -70,10 +70,10 @@ const Attendance& attendance() {
             while (monday.dayOfWeek() != 1) monday = monday.addDays(1);
             int week = 0;
             for (; monday <= observation_day(); monday = monday.addDays(7), ++week) {
-                const auto occ = as::get_occurrence(s, actor, out.slot, monday);
-                as::Marks marks;
+                const auto occ = att::get_occurrence(s, actor, out.slot, monday);
+                att::Marks marks;
                 int n = 0;
-                for (const auto& line : as::attendance_sheet(s, occ.id)) {
+                for (const auto& line : att::attendance_sheet(s, occ.id)) {
                     const int k = (n++ + week) % 10;
                     const QString status = k < 7    ? QStringLiteral("PRESENT")
                                            : k == 7 ? QStringLiteral("ABSENT")
@@ -81,10 +81,10 @@ const Attendance& attendance() {
                                                     : QStringLiteral("JUSTIFIE");
                     marks.push_back({line.inscription_id, {status, std::nullopt}});
                 }
-                as::save_attendance(s, actor, occ.id, marks);
+                att::save_attendance(s, actor, occ.id, marks);
                 out.held = occ.id;
             }
-            const auto lines = as::attendance_sheet(s, out.held);
+            const auto lines = att::attendance_sheet(s, out.held);
             out.students = static_cast<int>(lines.size());
             out.student = lines.front().eleve_id;
             out.save_target = out.held;
@@ -93,15 +93,15 @@ const Attendance& attendance() {
 
             const QDate eval_date = observation_day().addDays(-30);
             out.evaluation =
-                ev::save_evaluation(s, actor, out.group, QStringLiteral("Examen"), eval_date, 20, 2).id;
-            ev::Scores scores;
+                assess::save_evaluation(s, actor, out.group, QStringLiteral("Examen"), eval_date, 20, 2).id;
+            assess::Scores scores;
             int n = 0;
-            for (const auto& ig : as::enrolled_on(s, out.group, eval_date)) {
+            for (const auto& ig : att::enrolled_on(s, out.group, eval_date)) {
                 ++n;
                 scores.push_back(
                     {ig.id, n % 9 == 0 ? i18n::Value() : i18n::Value(QString::number(8 + n % 12) + ",5")});
             }
-            ev::save_scores(s, actor, out.evaluation, scores);
+            assess::save_scores(s, actor, out.evaluation, scores);
         });
         return out;
     }();
@@ -115,10 +115,10 @@ void BM_OpenRollCall(benchmark::State& state) {
     std::size_t lines = 0;
     for (auto _ : state) {
         const Id occ = db::session_scope(db::Write, [&](db::Session& s) {
-            return as::get_occurrence(s, centre().actor, data.slot, day).id;
+            return att::get_occurrence(s, centre().actor, data.slot, day).id;
         });
         lines =
-            db::session_scope(db::Read, [&](db::Session& s) { return as::attendance_sheet(s, occ).size(); });
+            db::session_scope(db::Read, [&](db::Session& s) { return att::attendance_sheet(s, occ).size(); });
     }
     state.SetLabel("one roll call opened (occurrence and its students with their marks)");
     state.counters["target_ms"] = 20;
@@ -131,11 +131,11 @@ void BM_SaveRollCall(benchmark::State& state) {
     int round = 0;
     int changed = 0;
     for (auto _ : state) {
-        as::Marks marks;
+        att::Marks marks;
         const QString status = (++round % 2) ? QStringLiteral("ABSENT") : QStringLiteral("PRESENT");
         for (const Id id : data.thirty) marks.push_back({id, {status, std::nullopt}});
         changed = db::session_scope(db::Write, [&](db::Session& s) {
-            return as::save_attendance(s, centre().actor, data.save_target, marks);
+            return att::save_attendance(s, centre().actor, data.save_target, marks);
         });
     }
     state.SetLabel("a roll call of 30 students saved, every mark changed");
@@ -146,11 +146,12 @@ void BM_SaveRollCall(benchmark::State& state) {
 
 void BM_StudentHistory(benchmark::State& state) {
     const auto& data = attendance();
-    const std::vector<QString> all(as::STATUSES.begin(), as::STATUSES.end());
+    const std::vector<QString> all(att::STATUSES.begin(), att::STATUSES.end());
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(db::Read, [&](db::Session& s) {
-            return as::search_attendance(s, year_start(), year_end(), std::nullopt, all, data.student).size();
+            return att::search_attendance(s, year_start(), year_end(), std::nullopt, all, data.student)
+                .size();
         });
     }
     state.SetLabel("a student's attendance history for the year");
@@ -163,7 +164,7 @@ void BM_GroupStats(benchmark::State& state) {
     int total = 0;
     for (auto _ : state) {
         total = db::session_scope(db::Read, [&](db::Session& s) {
-            return as::attendance_stats(s, year_start(), year_end(), data.group)[4].second;
+            return att::attendance_stats(s, year_start(), year_end(), data.group)[4].second;
         });
     }
     state.SetLabel("a group's attendance statistics for the year");
@@ -175,8 +176,9 @@ void BM_EvaluationResults(benchmark::State& state) {
     const auto& data = attendance();
     std::size_t rows = 0;
     for (auto _ : state) {
-        rows = db::session_scope(
-            db::Read, [&](db::Session& s) { return ev::evaluation_results(s, data.evaluation).rows.size(); });
+        rows = db::session_scope(db::Read, [&](db::Session& s) {
+            return assess::evaluation_results(s, data.evaluation).rows.size();
+        });
     }
     state.SetLabel("results of an evaluation (the fullest group)");
     state.counters["target_ms"] = 20;

@@ -39,9 +39,8 @@ void register_payment_benchmarks();
 
 namespace {
 
-namespace ps = services::finance;
-namespace fs = services::finance;
-namespace ss = services::students;
+namespace fin = services::finance;
+namespace stu = services::students;
 
 // ---- Start-up -----------------------------------------------------------------------------------
 
@@ -213,8 +212,8 @@ void BM_FamilyOpenDues(benchmark::State& state) {
     std::size_t i = 0, rows = 0;
     for (auto _ : state) {
         const Id parent = c.families[i++ % c.families.size()];
-        rows +=
-            read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, parent)).size(); });
+        rows += read(
+            [&](db::Session& s) { return fin::open_dues(s, fin::parent_children_ids(s, parent)).size(); });
     }
     state.counters["dues_per_family"] = static_cast<double>(rows) / static_cast<double>(state.iterations());
     declare_row(state, "open dues of a family", 0.1);
@@ -224,11 +223,11 @@ void BM_FamilyOpenDues(benchmark::State& state) {
 void BM_StudentBalance(benchmark::State& state) {
     const auto& c = centre();
     std::size_t i = 0;
-    ps::BalanceFilter filter;
+    fin::BalanceFilter filter;
     filter.today = observation_day();
     for (auto _ : state) {
         const Id student = c.student_ids[(i++ * 7) % c.student_ids.size()];
-        benchmark::DoNotOptimize(read([&](db::Session& s) { return ps::balance(s, {student}, filter); }));
+        benchmark::DoNotOptimize(read([&](db::Session& s) { return fin::balance(s, {student}, filter); }));
     }
     declare_row(state, "a student's balance", 2);
 }
@@ -236,10 +235,10 @@ void BM_StudentBalance(benchmark::State& state) {
 // ---- Reports ------------------------------------------------------------------------------------
 
 void BM_UnpaidList(benchmark::State& state) {
-    fs::UnpaidFilter filter;
+    fin::UnpaidFilter filter;
     filter.today = observation_day();
     std::size_t rows = 0;
-    for (auto _ : state) rows = read([&](db::Session& s) { return fs::unpaid_list(s, filter).size(); });
+    for (auto _ : state) rows = read([&](db::Session& s) { return fin::unpaid_list(s, filter).size(); });
     state.counters["rows"] = static_cast<double>(rows);
     declare_row(state, "unpaid list of the whole centre", 150);
 }
@@ -247,7 +246,7 @@ void BM_UnpaidList(benchmark::State& state) {
 void BM_ReceiptsStatement(benchmark::State& state) {
     long long count = 0;
     for (auto _ : state)
-        count = read([](db::Session& s) { return fs::receipts_report(s, year_start(), year_end()).count; });
+        count = read([](db::Session& s) { return fin::receipts_report(s, year_start(), year_end()).count; });
     state.counters["payments"] = static_cast<double>(count);
     declare_row(state, "receipts statement of the whole year", 150);
 }
@@ -260,13 +259,13 @@ void students_page(benchmark::State& state, const QString& text) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = read([&](db::Session& s) {
-            ss::StudentSearch search;
+            stu::StudentSearch search;
             search.text = text;
-            const auto students = ss::search_students(s, search);
+            const auto students = stu::search_students(s, search);
             std::vector<Id> ids;
             ids.reserve(students.size());
             for (const auto& e : students) ids.push_back(e.id);
-            benchmark::DoNotOptimize(ss::main_parent_cins(s, ids));
+            benchmark::DoNotOptimize(stu::main_parent_cins(s, ids));
             benchmark::DoNotOptimize(db::select<models::Quartier>(s, "ORDER BY id"));
             return students.size();
         });
@@ -321,25 +320,27 @@ void register_all() {
     register_import_read_benchmarks();
     // First calls on a cold database, beside the warm medians above.
     {
-        ps::BalanceFilter filter;
+        fin::BalanceFilter filter;
         filter.today = observation_day();
-        fs::UnpaidFilter unpaid;
+        fin::UnpaidFilter unpaid;
         unpaid.today = observation_day();
         const Id family = centre().families.front();
         const Id student = centre().student_ids.front();
         register_cold("family_open_dues", [family] {
-            read([&](db::Session& s) { return ps::open_dues(s, ps::parent_children_ids(s, family)).size(); });
+            read([&](db::Session& s) {
+                return fin::open_dues(s, fin::parent_children_ids(s, family)).size();
+            });
         });
         register_cold("student_balance", [student, filter] {
-            read([&](db::Session& s) { return ps::balance(s, {student}, filter); });
+            read([&](db::Session& s) { return fin::balance(s, {student}, filter); });
         });
         register_cold("unpaid_list",
-                      [unpaid] { read([&](db::Session& s) { return fs::unpaid_list(s, unpaid).size(); }); });
+                      [unpaid] { read([&](db::Session& s) { return fin::unpaid_list(s, unpaid).size(); }); });
         register_cold("receipts_statement", [] {
-            read([](db::Session& s) { return fs::receipts_report(s, year_start(), year_end()).count; });
+            read([](db::Session& s) { return fin::receipts_report(s, year_start(), year_end()).count; });
         });
         register_cold("students_page", [] {
-            read([](db::Session& s) { return ss::search_students(s, ss::StudentSearch{}).size(); });
+            read([](db::Session& s) { return stu::search_students(s, stu::StudentSearch{}).size(); });
         });
     }
     // Those that write, each committing on the copy, last; the billing rows empty the billing

@@ -23,7 +23,7 @@
 namespace darsova::bench {
 namespace {
 
-namespace dp = services::driver_pay;
+namespace dps = services::driver_pay;
 
 constexpr int kDrivers = 30;
 
@@ -59,28 +59,28 @@ const DriverPay& driver_pay() {
                 "NULL",
                 out.current_month);
             if (paid) {
-                out.current_period = dp::ledger.get_period(s, actor, *paid, out.current_month).id;
+                out.current_period = dps::ledger.get_period(s, actor, *paid, out.current_month).id;
                 return;
             }
             for (int n = 0; n < kDrivers; ++n) {
                 const Id driver = add_driver(s, n);
                 const QDate start = services::common::month_bounds(months.front()).first;
-                dp::set_salary(s, actor, driver, Money(2800 + 25 * n), start);
+                dps::set_salary(s, actor, driver, Money(2800 + 25 * n), start);
                 for (const QString& mois : months) {
-                    const auto period = dp::ledger.get_period(s, actor, driver, mois);
-                    dp::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
-                                           QStringLiteral("Assiduité"), Money(150));
-                    dp::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
-                                           QStringLiteral("Retard"),
-                                           Money::of(Decimal::from_mantissa(3550, 2)));
-                    dp::ledger.compute_period(s, actor, period.id);
+                    const auto period = dps::ledger.get_period(s, actor, driver, mois);
+                    dps::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
+                                            QStringLiteral("Assiduité"), Money(150));
+                    dps::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
+                                            QStringLiteral("Retard"),
+                                            Money::of(Decimal::from_mantissa(3550, 2)));
+                    dps::ledger.compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        dp::ledger.record_advance(s, actor, driver, Money(500), centre().cash_mode_id, day);
-                    dp::ledger.impute_advance(s, actor, advance.id, period.id, Money(500));
-                    dp::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
+                        dps::ledger.record_advance(s, actor, driver, Money(500), centre().cash_mode_id, day);
+                    dps::ledger.impute_advance(s, actor, advance.id, period.id, Money(500));
+                    dps::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
-                        dp::ledger.close_period(s, actor, period.id);
+                        dps::ledger.close_period(s, actor, period.id);
                     else if (n == 0)
                         out.current_period = period.id;
                 }
@@ -95,7 +95,7 @@ void BM_DriverMonthCompute(benchmark::State& state) {
     const Id period = driver_pay().current_period;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(dp::ledger.compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(dps::ledger.compute_period(s, centre().actor, period));
         });
     }
     state.SetLabel("one driver's month computed");
@@ -108,7 +108,7 @@ void BM_DriverMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(db::Write, [&](db::Session& s) {
-            return dp::ledger.month_overview(s, centre().actor, mois).size();
+            return dps::ledger.month_overview(s, centre().actor, mois).size();
         });
     }
     state.SetLabel("driver pay month overview");

@@ -54,7 +54,7 @@ namespace {
 
 namespace fr = reports::finance_reports;
 namespace pdf = reports::pdf_base;
-namespace fs = services::finance;
+namespace fin = services::finance;
 
 QTemporaryDir& out_dir() {
     static QTemporaryDir dir;
@@ -172,7 +172,7 @@ void BM_ReceiptsPdfMonthFloor(benchmark::State& state) {
     const auto lines_now = [start = start, end = end] {
         std::vector<QStringList> lines;
         const auto report =
-            db::session_scope(db::Read, [&](db::Session& s) { return fs::receipts_report(s, start, end); });
+            db::session_scope(db::Read, [&](db::Session& s) { return fin::receipts_report(s, start, end); });
         lines.push_back({i18n::tr("finance.total"), reports::pdf_base::pdf_amount(report.total)});
         lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
         lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
@@ -220,7 +220,7 @@ void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
         i18n::tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}}), {},
         [start = start, end = end](db::Session& s) {
             std::vector<QStringList> lines;
-            const auto report = fs::receipts_report(s, start, end);
+            const auto report = fin::receipts_report(s, start, end);
             lines.push_back({i18n::tr("finance.total"), reports::pdf_base::pdf_amount(report.total)});
             lines.push_back({i18n::tr("finance.payments_count"), QString::number(report.count)});
             lines.push_back({i18n::tr("finance.cancelled_count"), QString::number(report.cancelled_count)});
@@ -236,8 +236,8 @@ void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
         receipts_of_default_period);
 }
 
-fs::UnpaidFilter active_year_unpaid() {
-    fs::UnpaidFilter f;
+fin::UnpaidFilter active_year_unpaid() {
+    fin::UnpaidFilter f;
     f.annee_id = centre().year_id;
     return f;
 }
@@ -260,7 +260,7 @@ void BM_UnpaidPdfYearFloor(benchmark::State& state) {
                       "finance.category", "finance.rest", "finance.due_date"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& r : fs::unpaid_list(s, active_year_unpaid()))
+            for (const auto& r : fin::unpaid_list(s, active_year_unpaid()))
                 lines.push_back({r.eleve->code, r.eleve->nom, r.eleve->parent, r.eleve->telephone, r.mois,
                                  fr::category_text(r.categorie), reports::pdf_base::pdf_amount(r.reste),
                                  date_text(r.date_limite)});

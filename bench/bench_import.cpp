@@ -28,7 +28,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace is = services::import;
+namespace imp = services::import;
 
 constexpr int kLines = 1500;
 
@@ -152,11 +152,11 @@ const ImportFile& import_file() {
 
 void BM_ImportRead(benchmark::State& state) {
     const QString& path = import_file().path;
-    is::ImportCounts counts;
+    imp::ImportCounts counts;
     for (auto _ : state) {
         const auto rows =
-            db::session_scope(db::Read, [&](db::Session& s) { return is::read_students_file(s, path); });
-        counts = is::count_rows(rows);
+            db::session_scope(db::Read, [&](db::Session& s) { return imp::read_students_file(s, path); });
+        counts = imp::count_rows(rows);
     }
     declare_row(state, "student import: reading a 1,500-line .xlsx", 500);
     state.counters["valid"] = counts.valid;
@@ -224,14 +224,14 @@ class AddedRows {
 
 void BM_ImportCommit(benchmark::State& state) {
     const auto rows = db::session_scope(
-        db::Read, [&](db::Session& s) { return is::read_students_file(s, import_file().path); });
+        db::Read, [&](db::Session& s) { return imp::read_students_file(s, import_file().path); });
     AddedRows added;
-    is::CommitResult result;
+    imp::CommitResult result;
     for (auto _ : state) {
         added.mark();
         const auto started = std::chrono::steady_clock::now();
         result = db::session_scope(
-            db::Write, [&](db::Session& s) { return is::commit_students(s, centre().actor, rows); });
+            db::Write, [&](db::Session& s) { return imp::commit_students(s, centre().actor, rows); });
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         added.remove();
@@ -265,10 +265,10 @@ QString write_largest_text(const QString& folder) {
     const QString path = folder + QStringLiteral("/largest.csv");
     const QStringList header = largest_header();
     const int named = static_cast<int>(header.size()) - 1;
-    const qsizetype per_line = (is::MAX_TEXT_BYTES - 4096) / is::MAX_LINES;
-    const QString cell(static_cast<qsizetype>(is::MAX_CELL_CHARS / is::MAX_LINES / named) - 4, u'x');
+    const qsizetype per_line = (imp::MAX_TEXT_BYTES - 4096) / imp::MAX_LINES;
+    const QString cell(static_cast<qsizetype>(imp::MAX_CELL_CHARS / imp::MAX_LINES / named) - 4, u'x');
     QByteArray text = header.join(u';').toUtf8() + '\n';
-    for (int i = 0; i < is::MAX_LINES; ++i) {
+    for (int i = 0; i < imp::MAX_LINES; ++i) {
         QByteArray line;
         for (int c = 0; c < named; ++c) line += (QString::number(i % 1000) + cell).toUtf8() + ';';
         line += QByteArray(per_line - line.size() - 1, 'p') + '\n';
@@ -292,7 +292,7 @@ QString write_largest_workbook(const QString& folder) {
     const std::uint64_t part_limit = std::uint64_t{32} << 20;
 
     QByteArray sst = "<sst " + main + ">";
-    const QString long_text(static_cast<qsizetype>(is::MAX_CELL_CHARS / is::MAX_LINES / named) - 4, u'x');
+    const QString long_text(static_cast<qsizetype>(imp::MAX_CELL_CHARS / imp::MAX_LINES / named) - 4, u'x');
     for (const auto& h : header) sst += "<si><t>" + h.toUtf8() + "</t></si>";  // items 0..named
     sst += "<si><t>" + long_text.toUtf8() + "</t></si>";                       // item named + 1
     const QByteArray small = "<si><t>1</t></si>";
@@ -300,8 +300,8 @@ QString write_largest_workbook(const QString& folder) {
     sst += "</sst>";
 
     QByteArray sheet = "<worksheet " + main + "><sheetData>";
-    const qsizetype per_row = static_cast<qsizetype>((part_limit - 4096) / (is::MAX_LINES + 1));
-    for (int r = 0; r <= is::MAX_LINES; ++r) {
+    const qsizetype per_row = static_cast<qsizetype>((part_limit - 4096) / (imp::MAX_LINES + 1));
+    for (int r = 0; r <= imp::MAX_LINES; ++r) {
         QByteArray row = "<row>";
         for (int c = 0; c < named; ++c)
             row += "<c t=\"s\"><v>" + QByteArray::number(r == 0 ? c : named + 1) + "</v></c>";
@@ -350,7 +350,7 @@ void peak_memory(benchmark::State& state, const QString& (*file)()) {
         const long before = status_kb("VmRSS");
         {
             const auto read =
-                db::session_scope(db::Read, [&](db::Session& s) { return is::read_students_file(s, path); });
+                db::session_scope(db::Read, [&](db::Session& s) { return imp::read_students_file(s, path); });
             rows = read.size();
             peak_kb = status_kb("VmHWM") - before;
         }

@@ -26,8 +26,8 @@ namespace {
 
 namespace pdf = reports::pdf_base;
 namespace sl = reports::student_list_reports;
-namespace tl = reports::teacher_list_reports;
-namespace tt = reports::timetable_reports;
+namespace tlist = reports::teacher_list_reports;
+namespace ttr = reports::timetable_reports;
 
 QStringList texts(const std::vector<i18n::Value>& values) {
     QStringList out;
@@ -90,7 +90,7 @@ void BM_StudentsByDistrictFloor(benchmark::State& state) {
 void BM_TeachersList(benchmark::State& state) {
     list_document(
         state, "enseignants.pdf",
-        [](db::Session& s, const QString& path) { tl::teachers_list_pdf(s, path, centre().actor); },
+        [](db::Session& s, const QString& path) { tlist::teachers_list_pdf(s, path, centre().actor); },
         "teachers list PDF, journalled and committed");
 }
 
@@ -98,7 +98,7 @@ void BM_TeachersListFloor(benchmark::State& state) {
     list_floor(
         state, "enseignants_floor.pdf", i18n::tr("reports.teachers_list"), {},
         [](db::Session& s) {
-            const auto data = tl::teachers_rows(s);
+            const auto data = tlist::teachers_rows(s);
             std::vector<QStringList> lines{data.headers};
             for (const auto& r : data.rows) lines.push_back(texts(r));
             return lines;
@@ -110,7 +110,7 @@ void BM_Timetable(benchmark::State& state) {
     list_document(
         state, "edt.pdf",
         [](db::Session& s, const QString& path) {
-            tt::timetable_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}});
+            ttr::timetable_pdf(s, path, centre().actor, {centre().year_id, {}, {}, {}});
         },
         "printable timetable PDF of the active year, journalled and committed");
 }
@@ -119,7 +119,7 @@ void BM_TimetableFloor(benchmark::State& state) {
     list_floor(
         state, "edt_floor.pdf", i18n::tr("reports.timetable"), {},
         [](db::Session& s) {
-            const auto grid = tt::timetable_grid(s, {centre().year_id, {}, {}, {}});
+            const auto grid = ttr::timetable_grid(s, {centre().year_id, {}, {}, {}});
             QStringList headers{i18n::tr("timetable.title")};
             for (int d : grid.days) headers << i18n::tr("days." + QString::number(d));
             std::vector<QStringList> lines{headers};

@@ -31,7 +31,7 @@ namespace darsova::bench {
 namespace {
 
 namespace pdf = reports::pdf_base;
-namespace tl = reports::transport_list_data;
+namespace tld = reports::transport_list_data;
 namespace tlr = reports::transport_list_reports;
 
 QString day_text(const std::optional<QDate>& d) {
@@ -62,7 +62,7 @@ void BM_TransportGroupsFloor(benchmark::State& state) {
                       "groups.enrolled", "groups.capacity", "common.status"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [g, n] : tl::transport_groups_list(s))
+            for (const auto& [g, n] : tld::transport_groups_list(s))
                 lines.push_back({g.code, QString::number(g.quartier_id),
                                  QString::number(g.chauffeur_id.value_or(0)),
                                  QString::number(g.vehicule_id.value_or(0)), QString::number(n),
@@ -84,7 +84,7 @@ void BM_DriversListFloor(benchmark::State& state) {
                       "drivers.categories", "drivers.expires", "common.status"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [d, cats, expiry] : tl::drivers_list(s))
+            for (const auto& [d, cats, expiry] : tld::drivers_list(s))
                 lines.push_back({d.code, d.nom_complet(), d.cin, d.telephone,
                                  d.telephone2.value_or(QString()), cats, day_text(expiry),
                                  i18n::tr("status." + d.statut)});
@@ -105,7 +105,7 @@ void BM_ContractsStateFloor(benchmark::State& state) {
                              "common.end", "transport.days_left"}),
                [](db::Session& s) {
                    std::vector<QStringList> lines;
-                   for (const auto& [d, c, left] : tl::contracts_state(s))
+                   for (const auto& [d, c, left] : tld::contracts_state(s))
                        lines.push_back({d.nom_complet(), i18n::tr("drivers.contract_" + c.type_contrat),
                                         c.reference.value_or(QString()), day_text(c.date_debut),
                                         day_text(c.date_fin), left ? QString::number(*left) : QString()});
@@ -126,7 +126,7 @@ void BM_DriverAdvancesFloor(benchmark::State& state) {
                [](db::Session& s) {
                    std::vector<QStringList> lines;
                    Decimal total;
-                   for (const auto& [d, a, imputed, balance] : tl::driver_advances_state(s)) {
+                   for (const auto& [d, a, imputed, balance] : tld::driver_advances_state(s)) {
                        lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
                                         pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
                                         a.motif.value_or(QString())});
@@ -157,9 +157,9 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
         i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
                       "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
         [](db::Session& s) {
-            namespace st = services::statistics;
+            namespace stats = services::statistics;
             std::vector<QStringList> lines;
-            const auto a = st::annual_finance(s, centre().year_id);
+            const auto a = stats::annual_finance(s, centre().year_id);
             const auto& f = a.monthly;
             for (qsizetype i = 0; i < f.months.size(); ++i) {
                 const auto k = static_cast<std::size_t>(i);

@@ -179,7 +179,7 @@ std::pair<Id, std::vector<Id>> two_subject_groups(db::Session& s) {
 // (the annual registration, two group enrolments, their dues and invoices). The student is saved
 // in a transaction of its own before each run, untimed; the two groups are given room once.
 void BM_EnrolTwoSubjects(benchmark::State& state) {
-    namespace ss = services::students;
+    namespace stu = services::students;
     const auto [level, groups] = write([](db::Session& s) {
         auto chosen = two_subject_groups(s);
         if (chosen.second.size() == 2)
@@ -192,12 +192,12 @@ void BM_EnrolTwoSubjects(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        ss::StudentData data;
+        stu::StudentData data;
         data.nom = QStringLiteral("Banc");
         data.prenom = QStringLiteral("Essai");
         data.sexe = QStringLiteral("F");
-        const auto student =
-            write([&](db::Session& s) { return ss::save_student_with_parents(s, centre().actor, data, {}); });
+        const auto student = write(
+            [&](db::Session& s) { return stu::save_student_with_parents(s, centre().actor, data, {}); });
         const auto started = std::chrono::steady_clock::now();
         write([&, level = level, &groups = groups](db::Session& s) {
             services::registrations::EnrollOptions options;

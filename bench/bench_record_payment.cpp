@@ -35,7 +35,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace ps = services::finance;
+namespace fin = services::finance;
 
 constexpr long long kSmallCents = 2000;
 constexpr int kSeveralDues = 4;
@@ -128,11 +128,11 @@ void payments(benchmark::State& state, bool several, Body body) {
 }
 
 void record(db::Session& s, const Plan& plan) {
-    ps::PaymentOptions options;
+    fin::PaymentOptions options;
     options.parent_id = plan.parent;
     options.pay_date = observation_day();
-    ps::record_payment(s, centre().actor, Money::of(Decimal::from_mantissa(plan.cents, 2)),
-                       centre().cash_mode_id, options);
+    fin::record_payment(s, centre().actor, Money::of(Decimal::from_mantissa(plan.cents, 2)),
+                        centre().cash_mode_id, options);
 }
 
 // ---- The floor ----------------------------------------------------------------------------------

@@ -25,8 +25,8 @@
 namespace darsova::bench {
 namespace {
 
-namespace sp = services::staff_pay;
-namespace ss = services::staff;
+namespace sps = services::staff_pay;
+namespace stf = services::staff;
 
 constexpr int kStaffPerUnit = 20;
 constexpr int kDriversPerUnit = 30;
@@ -52,35 +52,35 @@ const StaffPay& staff_pay() {
             if (present > 0) {
                 out.people = static_cast<int>(present);
                 const Id first = s.scalar<long long>("SELECT MIN(id) FROM \"PERSONNEL_SALARIE\"").value_or(0);
-                out.current_period = sp::ledger.get_period(s, actor, first, out.current_month).id;
+                out.current_period = sps::ledger.get_period(s, actor, first, out.current_month).id;
                 return;
             }
             const long long drivers = s.scalar<long long>("SELECT COUNT(*) FROM \"CHAUFFEURS\"").value_or(0);
             out.people = kStaffPerUnit * std::max<long long>(1, drivers / kDriversPerUnit);
             for (int n = 0; n < out.people; ++n) {
-                ss::StaffData d;
+                stf::StaffData d;
                 d.categorie = QString::fromLatin1(models::STAFF_CATEGORIES[n % 3]);
                 d.salaire_mensuel = Money(2600 + 20 * n);
                 d.nom = QStringLiteral("Employe%1").arg(out.people - n, 3, 10, QLatin1Char('0'));
                 d.prenom = QStringLiteral("Bench");
                 d.cin = QStringLiteral("BPS%1").arg(n);
                 d.date_debut = services::common::month_bounds(months.front()).first;
-                const Id person = ss::save_staff(s, actor, d).id;
+                const Id person = stf::save_staff(s, actor, d).id;
                 for (const QString& mois : months) {
-                    const auto period = sp::ledger.get_period(s, actor, person, mois);
-                    sp::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
-                                           QStringLiteral("Assiduité"), Money(150));
-                    sp::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
-                                           QStringLiteral("Retard"),
-                                           Money::of(Decimal::from_mantissa(3550, 2)));
-                    sp::ledger.compute_period(s, actor, period.id);
+                    const auto period = sps::ledger.get_period(s, actor, person, mois);
+                    sps::ledger.add_element(s, actor, period.id, QStringLiteral("PRIME"),
+                                            QStringLiteral("Assiduité"), Money(150));
+                    sps::ledger.add_element(s, actor, period.id, QStringLiteral("RETENUE"),
+                                            QStringLiteral("Retard"),
+                                            Money::of(Decimal::from_mantissa(3550, 2)));
+                    sps::ledger.compute_period(s, actor, period.id);
                     const QDate day = services::common::month_bounds(mois).second;
                     const auto advance =
-                        sp::ledger.record_advance(s, actor, person, Money(400), centre().cash_mode_id, day);
-                    sp::ledger.impute_advance(s, actor, advance.id, period.id, Money(400));
-                    sp::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
+                        sps::ledger.record_advance(s, actor, person, Money(400), centre().cash_mode_id, day);
+                    sps::ledger.impute_advance(s, actor, advance.id, period.id, Money(400));
+                    sps::ledger.record_payment(s, actor, period.id, Money(1000), centre().cash_mode_id, day);
                     if (mois != out.current_month)
-                        sp::ledger.close_period(s, actor, period.id);
+                        sps::ledger.close_period(s, actor, period.id);
                     else if (n == 0)
                         out.current_period = period.id;
                 }
@@ -95,7 +95,7 @@ void BM_StaffMonthCompute(benchmark::State& state) {
     const Id period = staff_pay().current_period;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(sp::ledger.compute_period(s, centre().actor, period));
+            benchmark::DoNotOptimize(sps::ledger.compute_period(s, centre().actor, period));
         });
     }
     state.SetLabel("one staff month computed");
@@ -108,7 +108,7 @@ void BM_StaffMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(db::Write, [&](db::Session& s) {
-            return sp::ledger.month_overview(s, centre().actor, mois).size();
+            return sps::ledger.month_overview(s, centre().actor, mois).size();
         });
     }
     state.SetLabel("the staff month overview");

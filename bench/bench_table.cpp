@@ -32,7 +32,7 @@ namespace darsova::bench {
 
 namespace {
 
-namespace fs = services::finance;
+namespace fin = services::finance;
 using ui::components::DataTable;
 using ui::components::TableRow;
 
@@ -51,11 +51,11 @@ const UnpaidPage& unpaid_page() {
         for (const char* t : {"Code", "Élève", "Parent", "Téléphone", "Mois", "Catégorie", "Libellé", "Net",
                               "Payé", "Reste", "Échéance", "Statut"})
             p->titles << QString::fromUtf8(t);
-        fs::UnpaidFilter filter;
+        fin::UnpaidFilter filter;
         filter.today = observation_day();
         const auto unpaid = db::session_scope(db::Read, [&](db::Session& s) {
             services::settings::load_currency(s);
-            return fs::unpaid_list(s, filter);
+            return fin::unpaid_list(s, filter);
         });
         namespace cur = services::currency;
         for (const auto& u : unpaid) {

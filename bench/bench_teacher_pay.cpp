@@ -28,7 +28,7 @@
 namespace darsova::bench {
 namespace {
 
-namespace tp = services::teacher_pay;
+namespace tps = services::teacher_pay;
 
 struct TeacherPay {
     QString mois;
@@ -40,16 +40,16 @@ const TeacherPay& teacher_pay() {
         TeacherPay out;
         out.mois = services::common::month_key(observation_day());
         db::session_scope(db::Write, [&](db::Session& s) {
-            for (std::size_t mode = 0; mode < tp::MODES.size(); ++mode) {
+            for (std::size_t mode = 0; mode < tps::MODES.size(); ++mode) {
                 const auto teacher = s.scalar<long long>(
                     "SELECT c.enseignant_id FROM CONVENTIONS_REMUNERATION_ENSEIGNANTS c WHERE c.mode = ? "
                     "ORDER BY (SELECT COUNT(*) FROM GROUPES_SCOLAIRES g WHERE g.enseignant_id = "
                     "c.enseignant_id) "
                     "DESC, c.enseignant_id LIMIT 1",
-                    QString::fromLatin1(tp::MODES[mode]));
+                    QString::fromLatin1(tps::MODES[mode]));
                 if (!teacher)
                     throw std::runtime_error("the centre has no teacher pay terms: generate it again");
-                out.period[mode] = tp::ledger.get_period(s, centre().actor, *teacher, out.mois).id;
+                out.period[mode] = tps::ledger.get_period(s, centre().actor, *teacher, out.mois).id;
             }
         });
         return out;
@@ -63,8 +63,8 @@ void BM_TeacherMonthCompute(benchmark::State& state) {
     std::size_t details = 0;
     for (auto _ : state) {
         db::session_scope(db::Write, [&](db::Session& s) {
-            benchmark::DoNotOptimize(tp::ledger.compute_period(s, centre().actor, period));
-            details = tp::percentage_details(s, period).size();
+            benchmark::DoNotOptimize(tps::ledger.compute_period(s, centre().actor, period));
+            details = tps::percentage_details(s, period).size();
         });
     }
     static const std::array<const char*, 3> labels = {"one teacher's month computed by percentage",
@@ -80,7 +80,7 @@ void BM_TeacherMonthOverview(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         rows = db::session_scope(db::Write, [&](db::Session& s) {
-            return tp::ledger.month_overview(s, centre().actor, mois).size();
+            return tps::ledger.month_overview(s, centre().actor, mois).size();
         });
     }
     state.SetLabel("teacher pay month overview (every teacher with pay terms)");

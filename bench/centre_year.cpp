@@ -36,15 +36,15 @@ namespace darsova::bench {
 namespace {
 
 namespace att = services::attendance;
-namespace as = services::assessments;
-namespace tt = services::pedagogy;
-namespace tp = services::teacher_pay;
-namespace dp = services::driver_pay;
+namespace assess = services::assessments;
+namespace ped = services::pedagogy;
+namespace tps = services::teacher_pay;
+namespace dps = services::driver_pay;
 namespace ds = services::drivers;
 namespace sec = services::security;
 namespace es = services::expenses;
-namespace sp = services::staff_pay;
-namespace ss = services::staff;
+namespace sps = services::staff_pay;
+namespace stf = services::staff;
 namespace ts = services::transport;
 using Id = std::int64_t;
 
@@ -159,8 +159,8 @@ class Year {
                     const QTime start(kStartHours[static_cast<std::size_t>(combo) % kStartHours.size()], 0);
                     try {
                         write([&](db::Session& s) {
-                            tt::save_session(s, actor_, groups[g].first, groups[g].second, day, start,
-                                             start.addSecs(2 * 3600), year_start(), year_end());
+                            ped::save_session(s, actor_, groups[g].first, groups[g].second, day, start,
+                                              start.addSecs(2 * 3600), year_start(), year_end());
                         });
                         used_day = day;
                         ++made;
@@ -177,7 +177,7 @@ class Year {
     // The roll call of every slot held that day, at the end of the slot; one in a hundred is
     // cancelled (the teacher is away). A slot with no student enrolled yet is left alone.
     void roll_calls(const QDate& day) {
-        const auto held_today = read([&](db::Session& s) { return tt::sessions_on(s, day); });
+        const auto held_today = read([&](db::Session& s) { return ped::sessions_on(s, day); });
         for (const auto& slot : held_today) {
             at(day, slot.heure_fin.addSecs(-300));
             clock_.advance_secs(draw_.below(240));
@@ -208,10 +208,10 @@ class Year {
                 const QString mois = services::common::month_key(day);
                 if (day.day() < 15 || tested_[slot.groupe_id] == mois) return;
                 tested_[slot.groupe_id] = mois;
-                const auto evaluation =
-                    as::save_evaluation(s, actor_, slot.groupe_id, QStringLiteral("Contrôle de %1").arg(mois),
-                                        day, 20, 1 + static_cast<int>(tested_.size() % 2));
-                as::Scores scores;
+                const auto evaluation = assess::save_evaluation(
+                    s, actor_, slot.groupe_id, QStringLiteral("Contrôle de %1").arg(mois), day, 20,
+                    1 + static_cast<int>(tested_.size() % 2));
+                assess::Scores scores;
                 for (const auto& [enrolment, mark] : marks) {
                     if (mark.statut == QLatin1String("ABSENT") || mark.statut == QLatin1String("JUSTIFIE")) {
                         scores.emplace_back(enrolment, i18n::Value());
@@ -219,7 +219,7 @@ class Year {
                     }
                     scores.emplace_back(enrolment, Decimal::from_mantissa(600 + 50 * draw_.below(29), 2));
                 }
-                scores_ += as::save_scores(s, actor_, evaluation.id, scores);
+                scores_ += assess::save_scores(s, actor_, evaluation.id, scores);
                 ++evaluations_;
             });
         }
@@ -237,23 +237,23 @@ class Year {
         for (std::size_t t = 0; t < teachers_.size(); ++t) {
             clock_.advance_secs(60);
             write([&](db::Session& s) {
-                tp::ConventionOptions options;
+                tps::ConventionOptions options;
                 switch (t % 3) {
                     case 0:
                         options.rate = Decimal(35 + static_cast<int>(t % 4) * 5);
-                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("POURCENTAGE"),
-                                            year_start(), options);
+                        tps::save_convention(s, actor_, teachers_[t], QStringLiteral("POURCENTAGE"),
+                                             year_start(), options);
                         break;
                     case 1:
                         options.hourly = Money(80 + static_cast<int>(t % 5) * 10);
-                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("HEURE"), year_start(),
-                                            options);
+                        tps::save_convention(s, actor_, teachers_[t], QStringLiteral("HEURE"), year_start(),
+                                             options);
                         break;
                     default:
-                        tp::save_convention(s, actor_, teachers_[t], QStringLiteral("MENSUEL"), year_start(),
-                                            options);
-                        tp::set_monthly_salary(s, actor_, teachers_[t],
-                                               Money(4000 + static_cast<int>(t % 6) * 250), year_start());
+                        tps::save_convention(s, actor_, teachers_[t], QStringLiteral("MENSUEL"), year_start(),
+                                             options);
+                        tps::set_monthly_salary(s, actor_, teachers_[t],
+                                                Money(4000 + static_cast<int>(t % 6) * 250), year_start());
                 }
             });
         }
@@ -304,7 +304,7 @@ class Year {
                 d.telephone = QStringLiteral("0661%1").arg(100000 + n);
                 d.date_recrutement = QDate(2023, 9, 1);
                 const Id id = ds::save_driver(s, actor_, d).id;
-                dp::set_salary(s, actor_, id, Money(3000 + (n % 5) * 200), year_start());
+                dps::set_salary(s, actor_, id, Money(3000 + (n % 5) * 200), year_start());
                 const QString numero = QStringLiteral("PC-%1").arg(n + 1, 5, 10, QLatin1Char('0'));
                 bool drives = true;
                 switch (n % 6) {
@@ -388,7 +388,7 @@ class Year {
         for (int n = 0; n < count; ++n) {
             clock_.advance_secs(60);
             staff_.push_back(write([&](db::Session& s) {
-                ss::StaffData d;
+                stf::StaffData d;
                 d.categorie = QString::fromLatin1(n % 5 == 4 ? models::STAFF_CATEGORIES[n % 2 == 0 ? 0 : 2]
                                                              : models::STAFF_CATEGORIES[1]);
                 d.nom = QStringLiteral("NOM%1").arg(n, 4, 10, QLatin1Char('0'));
@@ -396,7 +396,7 @@ class Year {
                 d.cin = QStringLiteral("PS%1").arg(n, 6, 10, QLatin1Char('0'));
                 d.telephone = QStringLiteral("06%1").arg(n, 8, 10, QLatin1Char('0'));
                 d.salaire_mensuel = Money(3200);
-                return ss::save_staff(s, actor_, d).id;
+                return stf::save_staff(s, actor_, d).id;
             }));
         }
         say(QStringLiteral("%1 salaried staff").arg(staff_.size()));
@@ -587,65 +587,65 @@ class Year {
                 const Id teacher = teachers_[t];
                 if (t % 3 == 1) {
                     std::vector<Id> ids;
-                    for (const auto& o : tp::pending_hours(s, teacher, mois)) ids.push_back(o.id);
-                    if (!ids.empty()) tp::validate_hours(s, actor_, ids);
+                    for (const auto& o : tps::pending_hours(s, teacher, mois)) ids.push_back(o.id);
+                    if (!ids.empty()) tps::validate_hours(s, actor_, ids);
                 }
-                const auto period = tp::ledger.get_period(s, actor_, teacher, mois);
-                tp::ledger.compute_period(s, actor_, period.id);
+                const auto period = tps::ledger.get_period(s, actor_, teacher, mois);
+                tps::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (t % 5 == 0)
-                    tp::ledger.record_advance(s, actor_, teacher, Money(300), cash_, day,
-                                              QStringLiteral("Avance"), period.id);
-                const auto rest = tp::ledger.summary(s, period.id).reste();
+                    tps::ledger.record_advance(s, actor_, teacher, Money(300), cash_, day,
+                                               QStringLiteral("Avance"), period.id);
+                const auto rest = tps::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    tp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                              reference(mois, teacher));
-                tp::ledger.close_period(s, actor_, period.id);
+                    tps::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                               reference(mois, teacher));
+                tps::ledger.close_period(s, actor_, period.id);
             });
         }
         for (std::size_t n = 0; n < drivers_.size(); ++n) {
             clock_.advance_secs(90);
             write([&](db::Session& s) {
-                const auto period = dp::ledger.get_period(s, actor_, drivers_[n], mois);
-                dp::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
-                                       QStringLiteral("Assiduité"), Money(150));
+                const auto period = dps::ledger.get_period(s, actor_, drivers_[n], mois);
+                dps::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
+                                        QStringLiteral("Assiduité"), Money(150));
                 if (n % 4 == 0)
-                    dp::ledger.add_element(s, actor_, period.id, QStringLiteral("RETENUE"),
-                                           QStringLiteral("Retard"),
-                                           Money::of(Decimal::from_mantissa(3550, 2)));
-                dp::ledger.compute_period(s, actor_, period.id);
+                    dps::ledger.add_element(s, actor_, period.id, QStringLiteral("RETENUE"),
+                                            QStringLiteral("Retard"),
+                                            Money::of(Decimal::from_mantissa(3550, 2)));
+                dps::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
                     const auto advance =
-                        dp::ledger.record_advance(s, actor_, drivers_[n], Money(400), cash_, day);
-                    dp::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
+                        dps::ledger.record_advance(s, actor_, drivers_[n], Money(400), cash_, day);
+                    dps::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
-                const auto rest = dp::ledger.summary(s, period.id).reste();
+                const auto rest = dps::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    dp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                              reference(mois, drivers_[n]));
-                dp::ledger.close_period(s, actor_, period.id);
+                    dps::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                               reference(mois, drivers_[n]));
+                dps::ledger.close_period(s, actor_, period.id);
             });
         }
         for (std::size_t n = 0; n < staff_.size(); ++n) {
             clock_.advance_secs(90);
             write([&](db::Session& s) {
-                const auto period = sp::ledger.get_period(s, actor_, staff_[n], mois);
+                const auto period = sps::ledger.get_period(s, actor_, staff_[n], mois);
                 if (n % 3 == 0)
-                    sp::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
-                                           QStringLiteral("Assiduité"), Money(150));
-                sp::ledger.compute_period(s, actor_, period.id);
+                    sps::ledger.add_element(s, actor_, period.id, QStringLiteral("PRIME"),
+                                            QStringLiteral("Assiduité"), Money(150));
+                sps::ledger.compute_period(s, actor_, period.id);
                 if (!settle) return;
                 if (n % 5 == 0) {
                     const auto advance =
-                        sp::ledger.record_advance(s, actor_, staff_[n], Money(400), cash_, day);
-                    sp::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
+                        sps::ledger.record_advance(s, actor_, staff_[n], Money(400), cash_, day);
+                    sps::ledger.impute_advance(s, actor_, advance.id, period.id, Money(400));
                 }
-                const auto rest = sp::ledger.summary(s, period.id).reste();
+                const auto rest = sps::ledger.summary(s, period.id).reste();
                 if (rest > Decimal(0))
-                    sp::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
-                                              reference(mois, staff_[n]));
-                sp::ledger.close_period(s, actor_, period.id);
+                    sps::ledger.record_payment(s, actor_, period.id, Money::of(rest), transfer_, day,
+                                               reference(mois, staff_[n]));
+                sps::ledger.close_period(s, actor_, period.id);
             });
         }
     }

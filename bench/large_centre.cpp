@@ -33,9 +33,8 @@ namespace darsova::bench {
 namespace {
 
 namespace ped = services::pedagogy;
-namespace grp = services::pedagogy;
-namespace reg = services::registrations;
-namespace pay = services::finance;
+namespace rs = services::registrations;
+namespace fin = services::finance;
 namespace stu = services::students;
 namespace sec = services::security;
 using services::Actor;
@@ -308,10 +307,10 @@ class Generator {
                 for (int g = 0; g < groups_per_subject[k]; ++g) {
                     tick(QDate(2024, 8, 23));
                     const Id teacher = teachers_[k][next_teacher[k]++ % teachers_[k].size()];
-                    grp::NewGroupOptions options;
+                    ped::NewGroupOptions options;
                     options.salle_id = rooms_[groups_.size() % rooms_.size()];
                     const Id id = write([&](db::Session& s) {
-                        return grp::create_group(s, actor_, year_, levels_[l].id, subjects_[k], teacher,
+                        return ped::create_group(s, actor_, year_, levels_[l].id, subjects_[k], teacher,
                                                  GROUP_CAPACITY, options)
                             .id;
                     });
@@ -487,7 +486,7 @@ class Generator {
             std::vector<std::size_t> candidates(SUBJECTS.size());
             std::iota(candidates.begin(), candidates.end(), std::size_t{0});
             std::vector<Id> chosen;
-            reg::EnrollOptions options;
+            rs::EnrollOptions options;
             options.start = e.day;
             while (static_cast<int>(chosen.size()) < wanted && !candidates.empty()) {
                 int total = 0;
@@ -511,7 +510,7 @@ class Generator {
             if (chosen.empty()) continue;
             tick(e.day);
             const auto enrolments = write([&](db::Session& s) {
-                return reg::enroll(s, actor_, child.id, year_, level.id, chosen, options);
+                return rs::enroll(s, actor_, child.id, year_, level.id, chosen, options);
             });
             for (const auto& ig : enrolments)
                 child.monthly_cents += static_cast<long long>(
@@ -523,7 +522,7 @@ class Generator {
         const Family& f = families_[e.family];
         const Child& child = f.children[e.child];
         if (!child.id || child.monthly_cents <= 0) return;
-        pay::PaymentOptions options;
+        fin::PaymentOptions options;
         options.pay_date = e.day;
         std::vector<Id> owing;
         if (f.pays_together) {
@@ -537,9 +536,9 @@ class Generator {
         }
         const long long outstanding =
             static_cast<long long>(read([&](db::Session& s) {
-                                       pay::BalanceFilter filter;
+                                       fin::BalanceFilter filter;
                                        filter.today = e.day;
-                                       return pay::balance(s, owing, filter).outstanding().decimal();
+                                       return fin::balance(s, owing, filter).outstanding().decimal();
                                    })
                                        .quantize(2)
                                        .mantissa());
@@ -562,7 +561,7 @@ class Generator {
         // writes (the documents themselves are not drawn: fifteen thousand of them would take the
         // generator longer than everything else together).
         const Id id = write([&](db::Session& s) {
-            const Id paid = pay::record_payment(s, actor_, Money::of(cents(amount)), mode, options).id;
+            const Id paid = fin::record_payment(s, actor_, Money::of(cents(amount)), mode, options).id;
             services::security::audit(s, actor_, QStringLiteral("IMPRESSION"), QStringLiteral("PAIEMENTS"),
                                       paid, Json{{"document", "recu"}});
             return paid;
@@ -571,7 +570,7 @@ class Generator {
         if (rng_.chance(1)) {
             tick(e.day);
             write([&](db::Session& s) {
-                pay::cancel_payment(s, actor_, id, QStringLiteral("Erreur de saisie"));
+                fin::cancel_payment(s, actor_, id, QStringLiteral("Erreur de saisie"));
             });
         }
     }

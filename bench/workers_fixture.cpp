@@ -18,7 +18,7 @@ namespace darsova::bench {
 namespace {
 
 namespace ds = services::drivers;
-namespace ss = services::staff;
+namespace stf = services::staff;
 
 const QString CLEANING = QStringLiteral("SAL_NETTOYAGE");
 
@@ -58,23 +58,23 @@ void prepare_staff() {
             namespace settings = services::settings;
             settings::save_transport_choice(s, actor, true);
             std::vector<std::pair<QString, bool>> presence;
-            for (const char* code : ss::STAFF_CATEGORIES)
+            for (const char* code : stf::STAFF_CATEGORIES)
                 presence.emplace_back(QString::fromLatin1(code), true);
             settings::save_staff_presence(s, actor, presence);
             if (s.scalar<long long>("SELECT COUNT(*) FROM PERSONNEL_SALARIE").value_or(0)) return;
             const long long drivers = s.scalar<long long>("SELECT COUNT(*) FROM CHAUFFEURS").value_or(0);
             const long long people = std::max<long long>(20, drivers * 20 / 30);
             for (long long i = 0; i < people; ++i) {
-                ss::StaffData d;
+                stf::StaffData d;
                 // Most of them clean: the tab timed lists them all.
                 d.categorie =
-                    i % 5 == 4 ? QString::fromLatin1(ss::STAFF_CATEGORIES[i % 2 == 0 ? 0 : 2]) : CLEANING;
+                    i % 5 == 4 ? QString::fromLatin1(stf::STAFF_CATEGORIES[i % 2 == 0 ? 0 : 2]) : CLEANING;
                 d.nom = QStringLiteral("NOM%1").arg(i, 4, 10, QLatin1Char('0'));
                 d.prenom = QStringLiteral("Prenom");
                 d.cin = QStringLiteral("PS%1").arg(i, 6, 10, QLatin1Char('0'));
                 d.telephone = QStringLiteral("06%1").arg(i, 8, 10, QLatin1Char('0'));
                 d.salaire_mensuel = Money(3200);
-                ss::save_staff(s, actor, d);
+                stf::save_staff(s, actor, d);
             }
         });
         return true;

@@ -62,7 +62,8 @@ TEST_F(AttendanceSheetTest, IdentityOfAReplacedWednesdayOccurrence) {
     });
     const Id occ = occurrence(QDate(2024, 10, 9)).id;
     const Id substitute = teacher("Remplaçant");
-    write([&](db::Session& s) { testing::as::set_occurrence_status(s, full, occ, "REMPLACEE", substitute); });
+    write(
+        [&](db::Session& s) { testing::att::set_occurrence_status(s, full, occ, "REMPLACEE", substitute); });
     const QString text = print(occ);
     testing::expect_in_order(
         text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche, "Enseignant",

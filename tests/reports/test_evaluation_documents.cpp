@@ -15,16 +15,16 @@
 namespace darsova {
 namespace {
 
-namespace pr = reports::pedagogy_reports;
-namespace ev = services::assessments;
+namespace pedr = reports::pedagogy_reports;
+namespace assess = services::assessments;
 using testing::Id;
 const QDate kEvalDate(2024, 10, 10);
 
 TEST(PedagogyNumbers, TwoDecimalsOrADash) {
-    EXPECT_EQ(pr::score_text(Decimal::from_string("15.5")), "15.50");
-    EXPECT_EQ(pr::score_text(Decimal(1)), "1.00");
-    EXPECT_EQ(pr::score_text(Decimal::from_string("20.00")), "20.00");
-    EXPECT_EQ(pr::score_text(std::nullopt), "—");
+    EXPECT_EQ(pedr::score_text(Decimal::from_string("15.5")), "15.50");
+    EXPECT_EQ(pedr::score_text(Decimal(1)), "1.00");
+    EXPECT_EQ(pedr::score_text(Decimal::from_string("20.00")), "20.00");
+    EXPECT_EQ(pedr::score_text(std::nullopt), "—");
     EXPECT_EQ(date_text(QDate(2025, 3, 5)), "05/03/2025");
     EXPECT_EQ(date_text(std::nullopt), "");
 }
@@ -39,12 +39,12 @@ class EvaluationDocumentsTest : public testing::AttendanceTest {
     Id evaluation(Id group_id, const QString& title, const QString& max = "20", const QString& coef = "1",
                   QDate date = kEvalDate) {
         return write([&](db::Session& s) {
-                   return ev::save_evaluation(s, full, group_id, title, date, max, coef);
+                   return assess::save_evaluation(s, full, group_id, title, date, max, coef);
                })
             .id;
     }
-    void score(Id evaluation_id, const ev::Scores& values) {
-        write([&](db::Session& s) { ev::save_scores(s, full, evaluation_id, values); });
+    void score(Id evaluation_id, const assess::Scores& values) {
+        write([&](db::Session& s) { assess::save_scores(s, full, evaluation_id, values); });
     }
     // The printed lines. The font's "ffi" ligature reads back as a space.
     static QStringList lines(const QString& file) {
@@ -55,7 +55,7 @@ class EvaluationDocumentsTest : public testing::AttendanceTest {
     QStringList results(Id evaluation_id) {
         const QString file = dir_.filePath(QStringLiteral("resultats_%1.pdf").arg(++prints_));
         EXPECT_EQ(write([&](db::Session& s) {
-                      return pr::evaluation_results_pdf(s, evaluation_id, file, printer);
+                      return pedr::evaluation_results_pdf(s, evaluation_id, file, printer);
                   }),
                   file);
         last_file = file;
@@ -63,8 +63,9 @@ class EvaluationDocumentsTest : public testing::AttendanceTest {
     }
     QStringList transcript(Id eleve_id, std::optional<Id> year) {
         const QString file = dir_.filePath(QStringLiteral("releve_%1.pdf").arg(++prints_));
-        EXPECT_EQ(write([&](db::Session& s) { return pr::transcript_pdf(s, eleve_id, year, file, printer); }),
-                  file);
+        EXPECT_EQ(
+            write([&](db::Session& s) { return pedr::transcript_pdf(s, eleve_id, year, file, printer); }),
+            file);
         return lines(file);
     }
     std::vector<QString> printed(const QString& entity) {
@@ -168,21 +169,21 @@ TEST_F(EvaluationDocumentsTest, RefusalsLeaveNoFileAndNoRecord) {
     const auto clerk = actor_with({"evaluations.gerer"});
     const QString file = dir_.filePath("refused.pdf");
     EXPECT_EQ(testing::business_error([&] {
-                  write([&](db::Session& s) { pr::evaluation_results_pdf(s, e, file, clerk); });
+                  write([&](db::Session& s) { pedr::evaluation_results_pdf(s, e, file, clerk); });
               }).key(),
               "errors.permission_denied");
     EXPECT_EQ(testing::business_error([&] {
-                  write([&](db::Session& s) { pr::transcript_pdf(s, a, std::nullopt, file, clerk); });
+                  write([&](db::Session& s) { pedr::transcript_pdf(s, a, std::nullopt, file, clerk); });
               }).key(),
               "errors.permission_denied");
     EXPECT_EQ(testing::business_error([&] {
-                  write([&](db::Session& s) { pr::evaluation_results_pdf(s, 99999, file, printer); });
+                  write([&](db::Session& s) { pedr::evaluation_results_pdf(s, 99999, file, printer); });
               }).key(),
               "errors.not_found");
     EXPECT_ANY_THROW(
-        write([&](db::Session& s) { pr::transcript_pdf(s, 99999, std::nullopt, file, printer); }));
+        write([&](db::Session& s) { pedr::transcript_pdf(s, 99999, std::nullopt, file, printer); }));
     EXPECT_ANY_THROW(write([&](db::Session& s) {
-        pr::evaluation_results_pdf(s, e, dir_.filePath("no/such/dir.pdf"), printer);
+        pedr::evaluation_results_pdf(s, e, dir_.filePath("no/such/dir.pdf"), printer);
     }));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(printed("EVALUATIONS").empty());

@@ -22,9 +22,9 @@ namespace {
 
 namespace er = reports::expense_reports;
 namespace es = services::expenses;
-namespace dp = services::driver_pay;
+namespace dps = services::driver_pay;
 namespace ds = services::drivers;
-namespace tp = services::teacher_pay;
+namespace tps = services::teacher_pay;
 
 const std::set<QString> kAllRights = {"depenses.voir", "paie_enseignants.voir", "paie_chauffeurs.voir",
                                       "paie_personnel.voir"};
@@ -65,23 +65,23 @@ class ExpenseReportsTest : public StaffTest {
     Id paid_teacher(const QString& nom) {
         const Id t = teacher(nom);
         write([&](db::Session& s) {
-            tp::save_convention(s, actor, t, QStringLiteral("MENSUEL"), QDate(2025, 1, 1));
-            tp::set_monthly_salary(s, actor, t, money_of("500"), QDate(2025, 1, 1));
+            tps::save_convention(s, actor, t, QStringLiteral("MENSUEL"), QDate(2025, 1, 1));
+            tps::set_monthly_salary(s, actor, t, money_of("500"), QDate(2025, 1, 1));
         });
         return t;
     }
     Id computed_teacher_month(Id teacher_id, const QString& mois) {
         return write([&](db::Session& s) {
-            const Id p = tp::ledger.get_period(s, actor, teacher_id, mois).id;
-            tp::ledger.compute_period(s, actor, p);
+            const Id p = tps::ledger.get_period(s, actor, teacher_id, mois).id;
+            tps::ledger.compute_period(s, actor, p);
             return p;
         });
     }
     void teacher_advance(Id teacher_id, const char* amount, const QDate& day,
                          std::optional<Id> period_id = std::nullopt) {
         write([&](db::Session& s) {
-            tp::ledger.record_advance(s, actor, teacher_id, money_of(amount), mode(), day,
-                                      QStringLiteral("rentrée"), period_id);
+            tps::ledger.record_advance(s, actor, teacher_id, money_of(amount), mode(), day,
+                                       QStringLiteral("rentrée"), period_id);
         });
     }
     // A driver paid 1,000.00 a month from January 2025.
@@ -93,7 +93,7 @@ class ExpenseReportsTest : public StaffTest {
         d.telephone = QStringLiteral("0611223344");
         return write([&](db::Session& s) {
             const Id id = ds::save_driver(s, actor, d).id;
-            dp::set_salary(s, actor, id, money_of("1000"), QDate(2025, 1, 1));
+            dps::set_salary(s, actor, id, money_of("1000"), QDate(2025, 1, 1));
             return id;
         });
     }
@@ -112,7 +112,7 @@ class ExpenseReportsTest : public StaffTest {
         teacher_advance(paid_teacher("Bennani"), "500", QDate(2025, 1, 15));
         const Id d = paid_driver("Tazi");
         write([&](db::Session& s) {
-            dp::ledger.record_advance(s, actor, d, money_of("50"), mode(), QDate(2025, 1, 16));
+            dps::ledger.record_advance(s, actor, d, money_of("50"), mode(), QDate(2025, 1, 16));
         });
         advance(person("Alami", "Sara"), "70", QDate(2025, 1, 18));
     }
@@ -270,9 +270,9 @@ class StaffCostStatementTest : public ExpenseReportsTest {
         teacher_advance(t, "40", QDate(2025, 2, 4));
         const Id d = paid_driver("Tazi");
         write([&](db::Session& s) {
-            const Id p = dp::ledger.get_period(s, actor, d, "2025-02").id;
-            dp::ledger.compute_period(s, actor, p);
-            dp::ledger.record_payment(s, actor, p, money_of("200"), mode());
+            const Id p = dps::ledger.get_period(s, actor, d, "2025-02").id;
+            dps::ledger.compute_period(s, actor, p);
+            dps::ledger.record_payment(s, actor, p, money_of("200"), mode());
         });
     }
 };
@@ -345,8 +345,8 @@ TEST_F(StaffCostStatementTest, ASectionOnlyForWhoMaySeeThatPay) {
 // compute, beside those computed and paid.
 TEST_F(StaffCostStatementTest, AMonthNotComputedYetHasItsLineWithItsState) {
     write([&](db::Session& s) {
-        tp::ledger.get_period(s, actor, paid_teacher("Alami"), "2025-02");
-        dp::ledger.get_period(s, actor, paid_driver("Berrada"), "2025-02");
+        tps::ledger.get_period(s, actor, paid_teacher("Alami"), "2025-02");
+        dps::ledger.get_period(s, actor, paid_driver("Berrada"), "2025-02");
     });
     const QString file = dir_.filePath("non_calcule.pdf");
     write([&](db::Session& s) {

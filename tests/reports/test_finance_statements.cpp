@@ -20,8 +20,7 @@ namespace darsova {
 namespace {
 
 namespace fr = reports::finance_reports;
-namespace fs = services::finance;
-namespace ps = services::finance;
+namespace fin = services::finance;
 using testing::Id;
 
 QString u8(const char* s) {
@@ -41,7 +40,7 @@ class FinanceStatementTest : public testing::billing::MoneyTest {
         i18n::set_language("fr");
         MoneyTest::TearDown();
     }
-    QString unpaid(const fs::UnpaidFilter& f = {}) {
+    QString unpaid(const fin::UnpaidFilter& f = {}) {
         const QString file = dir_.filePath("impayes.pdf");
         EXPECT_EQ(write([&](db::Session& s) { return fr::unpaid_pdf(s, file, printer, f); }), file);
         return testing::pdf_text(file);
@@ -89,7 +88,7 @@ TEST_F(FinanceStatementTest, UnpaidRowsShowTheStoredMonthTheFallbackPhoneAndTheT
     o.allocations = plan_of({{trip, "50.00"}});
     pay("50.00", o);
 
-    fs::UnpaidFilter f;
+    fin::UnpaidFilter f;
     f.today = QDate(2024, 1, 1);  // the title keeps the day of printing
     const QString text = unpaid(f);
     expect_in_order(text, {u8("État des impayés — 04/03/2025")});
@@ -142,7 +141,7 @@ TEST_F(FinanceStatementTest, SectionsByModeCategorySubjectAndDay) {
     auto early = by_student(sara, QDate(2025, 1, 5));
     early.allocations = plan_of({{january, "300.00"}});
     const auto cancelled = pay("300.00", early);
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "Erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, cancelled.id, "Erreur"); });
     pay("300.00", early);
 
     const QString text = receipts(QDate(2025, 1, 1), QDate(2025, 1, 31));

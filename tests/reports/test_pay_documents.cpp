@@ -115,7 +115,7 @@ class DriverPayDocumentsTest : public Printing<driver_pay::DriverPayTest> {
     std::vector<models::JournalAudit> records() { return printed(journal("PERIODES_PAIE_CHAUFFEURS")); }
     Id pay_ref(Id period_id, const char* amount_text, const QDate& when, const QString& ref) {
         return write([&](db::Session& s) {
-            return driver_pay::dp::ledger
+            return driver_pay::dps::ledger
                 .record_payment(s, actor, period_id, money_of(QString::fromLatin1(amount_text)), mode(), when,
                                 ref)
                 .id;
@@ -134,7 +134,7 @@ TEST_F(DriverPayDocumentsTest, APayslipShowsTheFrozenBaseTheSignedLinesTheValidS
     pay_ref(p, "300", QDate(2025, 3, 28), "R-1");
     const Id cancelled = pay_ref(p, "123", QDate(2025, 3, 29), "R-2");
     write([&](db::Session& s) {
-        driver_pay::dp::ledger.cancel_payment(s, actor, cancelled, QStringLiteral("erreur"));
+        driver_pay::dps::ledger.cancel_payment(s, actor, cancelled, QStringLiteral("erreur"));
     });
 
     const QString text = pdf_text(payslip(p)).simplified();

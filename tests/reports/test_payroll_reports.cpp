@@ -25,7 +25,7 @@ using testing::Id;
 using testing::money_of;
 const QString DASH = QStringLiteral("\u2014");
 namespace pr = reports::payroll_reports;
-namespace tp = services::teacher_pay;
+namespace tps = services::teacher_pay;
 
 class PayrollReportsTest : public testing::teacher_pay::TeacherPayTest {
   protected:
@@ -101,10 +101,10 @@ TEST_F(PayrollReportsTest, AComputedStatementShowsItsModesRowsTheFrozenAdjustmen
         return s.scalar<long long>("SELECT id FROM MODES_PAIEMENT WHERE code = 'ESPECES'").value_or(0);
     });
     write([&](db::Session& s) {
-        tp::ledger.record_advance(s, actor, alami, money_of("500"), cash, QDate(2024, 10, 3),
-                                  QStringLiteral("Loyer"), monthly_month);
-        tp::ledger.record_payment(s, actor, monthly_month, money_of("1000"), cash, QDate(2024, 10, 28),
-                                  QStringLiteral("R-77"));
+        tps::ledger.record_advance(s, actor, alami, money_of("500"), cash, QDate(2024, 10, 3),
+                                   QStringLiteral("Loyer"), monthly_month);
+        tps::ledger.record_payment(s, actor, monthly_month, money_of("1000"), cash, QDate(2024, 10, 28),
+                                   QStringLiteral("R-77"));
     });
     cases.push_back(
         {"monthly",
@@ -118,7 +118,7 @@ TEST_F(PayrollReportsTest, AComputedStatementShowsItsModesRowsTheFrozenAdjustmen
          false});
 
     // Percentage: the general rate of the snapshot (12.125 kept as 12.12), a group of its own at 40.
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.rate = testing::billing::dec("12.125");
     o.group_rates = {{math_a, testing::billing::dec("40")}};
     convention(prof, "POURCENTAGE", QDate(2024, 9, 1), o);

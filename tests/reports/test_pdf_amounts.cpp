@@ -12,13 +12,13 @@ namespace darsova {
 namespace {
 
 using namespace reports::pdf_base;
-namespace currency = services::currency;
+namespace cur = services::currency;
 
 class PdfAmountsTest : public ::testing::Test {
   protected:
     void SetUp() override { testing::ensure_gui(); }
     void TearDown() override {
-        currency::set_active_code("MAD");
+        cur::set_active_code("MAD");
         i18n::set_language("fr");
     }
 };
@@ -48,7 +48,7 @@ TEST_F(PdfAmountsTest, WorkedExamples) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const auto& c : cases) {
-            currency::set_active_code(c.currency);
+            cur::set_active_code(c.currency);
             const QString got = pdf_amount(c.value);
             EXPECT_EQ(got, c.text) << lang << " " << c.value.text().toStdString();
             EXPECT_FALSE(got.contains(QChar(0xA0)));
@@ -77,9 +77,9 @@ TEST_F(PdfAmountsTest, DocumentsAndScreensWriteAnAmountAlike) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const char* code : {"MAD", "TND", "XOF"}) {
-            currency::set_active_code(code);
+            cur::set_active_code(code);
             for (const auto& a : amounts) {
-                QString screen = i18n::strip_bidi(currency::format_amount(a));
+                QString screen = i18n::strip_bidi(cur::format_amount(a));
                 screen.replace(QChar(0xA0), u' ');
                 EXPECT_EQ(pdf_amount(a), screen) << lang << " " << code << " " << a.text().toStdString();
             }

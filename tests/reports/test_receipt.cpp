@@ -25,7 +25,7 @@ namespace {
 
 namespace fr = reports::finance_reports;
 using testing::Id;
-namespace ps = services::finance;
+namespace fin = services::finance;
 using testing::expect_in_order;
 
 QString u8(const char* s) {
@@ -203,7 +203,7 @@ TEST_F(ReceiptTest, RefusedWithoutPermissionAndAMissingFolderFailsBeforeTheRecor
 TEST_F(ReceiptTest, ACancelledPaymentSaysSoInBothForms) {
     const auto p = sara_pays(std::nullopt, u8("Payé au guichet"));
     EXPECT_FALSE(html(p.id).contains(u8("ANNULÉ")));
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, p.id, u8("Chèque <refusé>")); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, p.id, u8("Chèque <refusé>")); });
 
     const QString text = print(p.id);
     expect_in_order(text, {u8("PAIEMENT ANNULÉ — Chèque <refusé>"), "Signature"});

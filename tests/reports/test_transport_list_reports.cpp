@@ -21,8 +21,8 @@
 namespace darsova {
 namespace {
 
-namespace tl = reports::transport_list_data;
-namespace tr_ = reports::transport_list_reports;
+namespace tld = reports::transport_list_data;
+namespace tlr = reports::transport_list_reports;
 using testing::expect_in_order;
 using testing::Id;
 
@@ -186,7 +186,7 @@ TEST_F(TransportListTest, GroupsLeaveOutArchivedAndCountActiveRidersOfEveryYear)
     ride(closed, annee);
     ride(cancelled_only, annee, "ANNULEE");
 
-    const auto rows = read([&](db::Session& s) { return tl::transport_groups_list(s); });
+    const auto rows = read([&](db::Session& s) { return tld::transport_groups_list(s); });
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::pair<Id, std::int64_t>> want{{open, 2}, {closed, 1}, {cancelled_only, 0}};
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -222,7 +222,7 @@ TEST_F(TransportListTest, APupilRegisteredForNextYearIsOneRider) {
     for (const QDate day : {QDate(2025, 6, 15), QDate(2025, 6, 30), QDate(2025, 7, 1), QDate(2025, 9, 15)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         const clock::FixedClock today(QDateTime(day, QTime(10, 0)));
-        const auto rows = read([&](db::Session& s) { return tl::transport_groups_list(s); });
+        const auto rows = read([&](db::Session& s) { return tld::transport_groups_list(s); });
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].riders, 1);
     }
@@ -250,7 +250,7 @@ TEST_F(TransportListTest, DriversShowTheirActiveLicence) {
     driver("Archive", "X", "ARCHIVE");
     driver("Zouhair", "Y", "SUSPENDU");
 
-    const auto rows = read([&](db::Session& s) { return tl::drivers_list(s); });
+    const auto rows = read([&](db::Session& s) { return tld::drivers_list(s); });
     ASSERT_EQ(rows.size(), cases.size() + 1);  // the suspended driver is listed, the archived one not
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(rows[i].driver.nom, cases[i].nom);
@@ -271,7 +271,7 @@ TEST_F(TransportListTest, ContractsRunningOnTheReferenceDaySoonestEndFirst) {
     const Id soon = contract(d, QDate(2024, 3, 26), QDate(2025, 3, 25));
     contract(gone, QDate(2024, 1, 1), std::nullopt);
 
-    const auto rows = read([&](db::Session& s) { return tl::contracts_state(s, day); });
+    const auto rows = read([&](db::Session& s) { return tld::contracts_state(s, day); });
     const std::vector<std::pair<Id, std::optional<std::int64_t>>> want{
         {open, std::nullopt}, {today, 0}, {soon, 10}, {later, 107}};
     ASSERT_EQ(rows.size(), want.size());
@@ -291,7 +291,7 @@ TEST_F(TransportListTest, AdvancesImputedAndLeftNewestFirst) {
     const Id whole = advance(gone, QDate(2025, 4, 1), "250.00", {"250.00"});
     advance(d, QDate(2025, 6, 1), "90.00", {}, "ANNULEE");
 
-    const auto rows = read([&](db::Session& s) { return tl::driver_advances_state(s); });
+    const auto rows = read([&](db::Session& s) { return tld::driver_advances_state(s); });
     struct Want {
         Id id;
         const char* imputed;
@@ -313,11 +313,11 @@ TEST_F(TransportListTest, AdvancesImputedAndLeftNewestFirst) {
 TEST_F(TransportListTest, EmptyListsPrintThePlaceholderRowAndTheZeroTotal) {
     const auto all = actor_with({"documents.voir", "chauffeurs.donnees_sensibles", "paie_chauffeurs.voir"});
     tgroup("T-X", district("Nord", "الشمال"), "ARCHIVE");
-    const QStringList groups = testing::pdf_lines(print(tr_::transport_groups_pdf, all, "g.pdf"));
+    const QStringList groups = testing::pdf_lines(print(tlr::transport_groups_pdf, all, "g.pdf"));
     expect_in_order(groups.join('\n'), {"Liste des groupes de transport", "Code Quartier", "Statut", DASH});
     EXPECT_FALSE(groups.join(' ').contains("T-X"));
     EXPECT_TRUE(groups.contains(DASH));  // the placeholder row: the dash alone
-    const QStringList advances = testing::pdf_lines(print(tr_::driver_advances_pdf, all, "a.pdf"));
+    const QStringList advances = testing::pdf_lines(print(tlr::driver_advances_pdf, all, "a.pdf"));
     expect_in_order(advances.join('\n'), {DASH, "Avances non imputées 0,00 DH"});
 }
 
@@ -334,19 +334,19 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     advance(d, QDate(2025, 1, 6), "200.00", {"200.00"});
     advance(d, QDate(2025, 1, 7), "400.00", {"50.00"});
 
-    const QStringList groups = testing::pdf_lines(print(tr_::transport_groups_pdf, all, "g.pdf"));
+    const QStringList groups = testing::pdf_lines(print(tlr::transport_groups_pdf, all, "g.pdf"));
     EXPECT_TRUE(groups.contains("T-01 Hay Salam Amrani Said V-7 \u2014 1234-A-5 1 18 Actif"))
         << groups.join('|').toStdString();
     EXPECT_TRUE(groups.contains(QStringLiteral("T-02 Hay Salam 0 15 Fermé")));
-    const QString drivers_file = print(tr_::drivers_list_pdf, all, "d.pdf");
+    const QString drivers_file = print(tlr::drivers_list_pdf, all, "d.pdf");
     EXPECT_TRUE(
         testing::pdf_lines(drivers_file).contains("CH-0001 Amrani Said CIN1 0600000001 B 05/03/2026 Actif"));
     const QSizeF page = testing::pdf_page_size(drivers_file);
     EXPECT_GT(page.width(), page.height());  // landscape though the table would fit upright
-    const QStringList contracts = testing::pdf_lines(print(tr_::contracts_state_pdf, all, "c.pdf"));
+    const QStringList contracts = testing::pdf_lines(print(tlr::contracts_state_pdf, all, "c.pdf"));
     EXPECT_TRUE(contracts.contains("Amrani Said CDI REF-4 01/01/2024")) << contracts.join('|').toStdString();
     // Balances 350.00, 0.00 and 150.00, newest first: 500.00 left.
-    const QStringList advances = testing::pdf_lines(print(tr_::driver_advances_pdf, all, "a.pdf"));
+    const QStringList advances = testing::pdf_lines(print(tlr::driver_advances_pdf, all, "a.pdf"));
     expect_in_order(advances.join('\n'),
                     {"Amrani Said 07/01/2025 400,00 DH 50,00 DH 350,00 DH",
                      "Amrani Said 06/01/2025 200,00 DH 200,00 DH 0,00 DH",
@@ -363,7 +363,7 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     // In Arabic the columns run from the right: the code ends the line, the capacity starts it,
     // and the amount of the total box comes before its label.
     i18n::set_language("ar");
-    const QStringList ar = testing::pdf_lines(print(tr_::transport_groups_pdf, all, "g_ar.pdf"));
+    const QStringList ar = testing::pdf_lines(print(tlr::transport_groups_pdf, all, "g_ar.pdf"));
     const QString joined = ar.join('\n');
     EXPECT_FALSE(joined.contains("Liste des groupes"));
     EXPECT_TRUE(joined.contains(QStringLiteral("\u0627")));  // Arabic letters
@@ -371,7 +371,7 @@ TEST_F(TransportListTest, DocumentsReadBackInFrenchAndArabicWithOneRecordEach) {
     ASSERT_NE(row, ar.end());
     EXPECT_TRUE(row->startsWith("18 1 V-7")) << row->toStdString();
     EXPECT_TRUE(row->endsWith("T-01")) << row->toStdString();
-    const QStringList ar_adv = testing::pdf_lines(print(tr_::driver_advances_pdf, all, "a_ar.pdf"));
+    const QStringList ar_adv = testing::pdf_lines(print(tlr::driver_advances_pdf, all, "a_ar.pdf"));
     EXPECT_TRUE(
         ar_adv.contains(QStringLiteral("Motif 7 350,00 DH 50,00 DH 400,00 DH 07/01/2025 Amrani Said")));
     const auto total =
@@ -391,10 +391,10 @@ TEST_F(TransportListTest, EachDocumentRefusedWithoutItsPermission) {
         const char* permission;
     };
     const std::vector<Case> cases{
-        {tr_::drivers_list_pdf, viewer, "CHAUFFEURS", "chauffeurs.donnees_sensibles"},
-        {tr_::contracts_state_pdf, viewer, "CHAUFFEURS", "chauffeurs.donnees_sensibles"},
-        {tr_::driver_advances_pdf, viewer, "AVANCES_CHAUFFEURS", "paie_chauffeurs.voir"},
-        {tr_::transport_groups_pdf, pay, "GROUPES_TRANSPORT", "documents.voir"},
+        {tlr::drivers_list_pdf, viewer, "CHAUFFEURS", "chauffeurs.donnees_sensibles"},
+        {tlr::contracts_state_pdf, viewer, "CHAUFFEURS", "chauffeurs.donnees_sensibles"},
+        {tlr::driver_advances_pdf, viewer, "AVANCES_CHAUFFEURS", "paie_chauffeurs.voir"},
+        {tlr::transport_groups_pdf, pay, "GROUPES_TRANSPORT", "documents.voir"},
     };
     for (const auto& c : cases) {
         const QString file = dir_.filePath("refused.pdf");
@@ -408,7 +408,7 @@ TEST_F(TransportListTest, EachDocumentRefusedWithoutItsPermission) {
         EXPECT_EQ(records(c.entity), 0) << c.permission;
     }
     // Allowed with documents.voir alone.
-    print(tr_::transport_groups_pdf, viewer, "ok.pdf");
+    print(tlr::transport_groups_pdf, viewer, "ok.pdf");
     EXPECT_EQ(records("GROUPES_TRANSPORT"), 1);
 }
 

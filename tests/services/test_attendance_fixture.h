@@ -11,7 +11,7 @@
 
 namespace darsova::testing {
 
-namespace as = services::attendance;
+namespace att = services::attendance;
 
 inline const QDate kToday(2024, 10, 16);       // a Wednesday
 inline const QDate kMonday(2024, 10, 14);      // the slot's day before today
@@ -79,14 +79,14 @@ class AttendanceTest : public StructureTest {
 
     models::SeanceRealisee occurrence(QDate day = kMonday, Id seance = 0) {
         return write(
-            [&](db::Session& s) { return as::get_occurrence(s, full, seance ? seance : slot, day); });
+            [&](db::Session& s) { return att::get_occurrence(s, full, seance ? seance : slot, day); });
     }
-    int save(Id occurrence_id, const as::Marks& marks, const services::Actor* by = nullptr) {
+    int save(Id occurrence_id, const att::Marks& marks, const services::Actor* by = nullptr) {
         return write(
-            [&](db::Session& s) { return as::save_attendance(s, by ? *by : full, occurrence_id, marks); });
+            [&](db::Session& s) { return att::save_attendance(s, by ? *by : full, occurrence_id, marks); });
     }
-    std::vector<as::SheetLine> sheet(Id occurrence_id) {
-        return read([&](db::Session& s) { return as::attendance_sheet(s, occurrence_id); });
+    std::vector<att::SheetLine> sheet(Id occurrence_id) {
+        return read([&](db::Session& s) { return att::attendance_sheet(s, occurrence_id); });
     }
     long long count_rows(const char* table) {
         return read([&](db::Session& s) {

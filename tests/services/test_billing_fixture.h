@@ -23,9 +23,7 @@
 
 namespace darsova::testing::billing {
 
-namespace bs = services::finance;
-namespace fs = services::finance;
-namespace ps = services::finance;
+namespace fin = services::finance;
 namespace rs = services::registrations;
 
 inline const std::set<QString> kMoneyPermissions = {
@@ -112,7 +110,7 @@ class MoneyTest : public StructureTest {
            const QString& libelle = "Frais") {
         return write([&](db::Session& s) {
             const auto year = db::get<models::AnneeScolaire>(s, annee);
-            return bs::add_due(s, year, eleve_id, mois, categorie, libelle, money_of(amount), Money())->id;
+            return fin::add_due(s, year, eleve_id, mois, categorie, libelle, money_of(amount), Money())->id;
         });
     }
 
@@ -123,28 +121,28 @@ class MoneyTest : public StructureTest {
     }
     // An explicit allocation as the cashier types it: (due, amount).
     using TypedPlan = std::vector<std::pair<Id, QString>>;
-    static ps::Allocations plan_of(const TypedPlan& plan) {
-        ps::Allocations out;
+    static fin::Allocations plan_of(const TypedPlan& plan) {
+        fin::Allocations out;
         for (const auto& [due_id, amount] : plan) out.emplace_back(due_id, money_of(amount));
         return out;
     }
     // The amounts are read inside the write, where a payment that cannot be made fails.
-    models::Paiement pay(const QString& amount, const ps::PaymentOptions& options,
+    models::Paiement pay(const QString& amount, const fin::PaymentOptions& options,
                          const std::optional<TypedPlan>& plan = std::nullopt) {
         return write([&](db::Session& s) {
             auto o = options;
             if (plan) o.allocations = plan_of(*plan);
-            return ps::record_payment(s, actor, money_of(amount), mode(), o);
+            return fin::record_payment(s, actor, money_of(amount), mode(), o);
         });
     }
-    static ps::PaymentOptions by_student(Id eleve_id, const QDate& day = QDate(2025, 1, 10)) {
-        ps::PaymentOptions o;
+    static fin::PaymentOptions by_student(Id eleve_id, const QDate& day = QDate(2025, 1, 10)) {
+        fin::PaymentOptions o;
         o.eleve_id = eleve_id;
         o.pay_date = day;
         return o;
     }
-    static ps::PaymentOptions by_parent(Id parent_id, const QDate& day = QDate(2025, 1, 10)) {
-        ps::PaymentOptions o;
+    static fin::PaymentOptions by_parent(Id parent_id, const QDate& day = QDate(2025, 1, 10)) {
+        fin::PaymentOptions o;
         o.parent_id = parent_id;
         o.pay_date = day;
         return o;

@@ -12,7 +12,7 @@ namespace darsova {
 namespace {
 
 namespace cur = services::currency;
-namespace st = services::settings;
+namespace settings = services::settings;
 using i18n::Value;
 
 const QString NB = QString(QChar(0x00A0));
@@ -101,34 +101,34 @@ class CurrencyLockTest : public testing::DatabaseTest {
 };
 
 TEST_F(CurrencyLockTest, FirstChoiceFreezesTheCurrency) {
-    write([](db::Session& s) { st::set_first_currency(s, "XYZ"); });
+    write([](db::Session& s) { settings::set_first_currency(s, "XYZ"); });
     read([](db::Session& s) {
         EXPECT_EQ(services::settings::get(s, "app.monnaie"), "MAD");
-        EXPECT_TRUE(st::currency_locked(s));
+        EXPECT_TRUE(settings::currency_locked(s));
     });
-    EXPECT_THROW(write([&](db::Session& s) { st::save_currency(s, admin(), "MAD"); }),
+    EXPECT_THROW(write([&](db::Session& s) { settings::save_currency(s, admin(), "MAD"); }),
                  darsova::BusinessError);
 }
 
 TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
     write([](db::Session& s) { services::settings::store_setting(s, "app.monnaie_fixee", "0"); });
     admin();  // stored now: made inside a refused write below, the user would go with its rollback
-    EXPECT_THROW(write([](db::Session& s) { st::save_currency(s, services::Actor{}, "EUR"); }),
+    EXPECT_THROW(write([](db::Session& s) { settings::save_currency(s, services::Actor{}, "EUR"); }),
                  darsova::PermissionDenied);
     try {
-        write([&](db::Session& s) { st::save_currency(s, admin(), "ABC"); });
+        write([&](db::Session& s) { settings::save_currency(s, admin(), "ABC"); });
         FAIL();
     } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.invalid_status");
     }
-    write([&](db::Session& s) { st::save_currency(s, admin(), "EUR"); });
+    write([&](db::Session& s) { settings::save_currency(s, admin(), "EUR"); });
     EXPECT_EQ(cur::active_code(), "EUR");
     read([](db::Session& s) {
         EXPECT_EQ(s.scalar<QString>("SELECT details FROM \"JOURNAL_AUDIT\" WHERE action = 'MODIFICATION'"),
                   QString(R"({"devise_avant": "MAD", "devise": "EUR"})"));
     });
     try {
-        write([&](db::Session& s) { st::save_currency(s, admin(), "EUR"); });
+        write([&](db::Session& s) { settings::save_currency(s, admin(), "EUR"); });
         FAIL();
     } catch (const darsova::BusinessError& e) {
         EXPECT_EQ(e.key(), "errors.currency_locked");
@@ -137,8 +137,8 @@ TEST_F(CurrencyLockTest, ChangeOnceWhileNothingIsRecorded) {
 
 TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
     read([](db::Session& s) {
-        EXPECT_FALSE(st::currency_locked(s));
-        EXPECT_FALSE(st::has_financial_data(s));
+        EXPECT_FALSE(settings::currency_locked(s));
+        EXPECT_FALSE(settings::has_financial_data(s));
     });
     write([](db::Session& s) {
         services::settings::store_setting(s, "app.monnaie_fixee", "0");  // only "1" freezes
@@ -154,8 +154,8 @@ TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
         db::insert(s, d);
     });
     read([](db::Session& s) {
-        EXPECT_TRUE(st::has_financial_data(s)) << "a cancelled row counts";
-        EXPECT_TRUE(st::currency_locked(s));
+        EXPECT_TRUE(settings::has_financial_data(s)) << "a cancelled row counts";
+        EXPECT_TRUE(settings::currency_locked(s));
     });
 }
 

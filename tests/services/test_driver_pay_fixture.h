@@ -16,7 +16,7 @@
 
 namespace darsova::testing::driver_pay {
 
-namespace dp = services::driver_pay;
+namespace dps = services::driver_pay;
 
 inline const std::set<QString> kDriverPayPermissions = {
     "paie_chauffeurs.voir", "paie_chauffeurs.gerer", "paie_chauffeurs.cloturer", "paie_chauffeurs.reouvrir",
@@ -54,19 +54,19 @@ class DriverPayTest : public StructureTest {
     }
     Id salary(Id driver_id, const i18n::Value& amount, const QDate& start, const QString& nature = "BRUT") {
         return write([&](db::Session& s) {
-            return dp::set_salary(s, actor, driver_id, money_of(amount), start, nature).id;
+            return dps::set_salary(s, actor, driver_id, money_of(amount), start, nature).id;
         });
     }
     Id period(Id driver_id, const QString& mois = "2025-03") {
-        return write([&](db::Session& s) { return dp::ledger.get_period(s, actor, driver_id, mois).id; });
+        return write([&](db::Session& s) { return dps::ledger.get_period(s, actor, driver_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
         return write([&](db::Session& s) {
-            return dp::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+            return dps::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
         });
     }
     models::PeriodePaieChauffeur compute(Id period_id) {
-        return write([&](db::Session& s) { return dp::ledger.compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return dps::ledger.compute_period(s, actor, period_id); });
     }
     // A driver with `base` from 1 January 2025 and the computed month "2025-03".
     Id computed_month(const char* base = "1000", Id driver_id = 0) {
@@ -76,14 +76,14 @@ class DriverPayTest : public StructureTest {
         compute(p);
         return p;
     }
-    dp::DriverPaySummary summary(Id period_id) {
-        return read([&](db::Session& s) { return dp::ledger.summary(s, period_id); });
+    dps::DriverPaySummary summary(Id period_id) {
+        return read([&](db::Session& s) { return dps::ledger.summary(s, period_id); });
     }
     void close(Id period_id) {
-        write([&](db::Session& s) { dp::ledger.close_period(s, actor, period_id); });
+        write([&](db::Session& s) { dps::ledger.close_period(s, actor, period_id); });
     }
     void reopen(Id period_id, const QString& why = "correction") {
-        write([&](db::Session& s) { dp::ledger.reopen_period(s, actor, period_id, why); });
+        write([&](db::Session& s) { dps::ledger.reopen_period(s, actor, period_id, why); });
     }
     Id mode(const char* code = "ESPECES") {
         return read([&](db::Session& s) {
@@ -92,19 +92,19 @@ class DriverPayTest : public StructureTest {
     }
     Id advance(Id driver_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return dp::ledger
+            return dps::ledger
                 .record_advance(s, actor, driver_id, money_of(amount), mode(), when, QStringLiteral("avance"))
                 .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return dp::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+            return dps::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
         });
     }
     Id pay(Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return dp::ledger
+            return dps::ledger
                 .record_payment(s, actor, period_id, money_of(amount), mode(), QDate(2025, 3, 31))
                 .id;
         });

@@ -13,7 +13,7 @@
 
 namespace darsova::testing::students {
 
-namespace is = services::import;
+namespace imp = services::import;
 
 class ImportTest : public RecordsTest {
   protected:
@@ -33,11 +33,11 @@ class ImportTest : public RecordsTest {
         return path;
     }
 
-    std::vector<is::ImportRow> preview(const QString& path, const services::Actor* by = nullptr) {
-        return read([&](db::Session& s) { return is::read_students_file(s, path, by); });
+    std::vector<imp::ImportRow> preview(const QString& path, const services::Actor* by = nullptr) {
+        return read([&](db::Session& s) { return imp::read_students_file(s, path, by); });
     }
-    is::CommitResult commit(const std::vector<is::ImportRow>& rows) {
-        return write([&](db::Session& s) { return is::commit_students(s, actor, rows); });
+    imp::CommitResult commit(const std::vector<imp::ImportRow>& rows) {
+        return write([&](db::Session& s) { return imp::commit_students(s, actor, rows); });
     }
     // The key of the whole-file refusal of reading path.
     QString refusal(const QString& path) {
@@ -45,7 +45,7 @@ class ImportTest : public RecordsTest {
     }
 
     // A line's reasons, as shown: the fixed French texts, and the keys of the translated ones.
-    static QStringList reasons(const is::ImportRow& row) {
+    static QStringList reasons(const imp::ImportRow& row) {
         QStringList out;
         for (const auto& e : row.errors) out << (e.text.isEmpty() ? e.key : e.text);
         return out;

@@ -13,8 +13,8 @@
 namespace darsova::testing {
 namespace {
 
-namespace sr = services::students::reads;
-namespace rr = services::registrations::reads;
+namespace stu_reads = services::students::reads;
+namespace rs_reads = services::registrations::reads;
 
 class ScreenReadsTest : public billing::MoneyTest {
   protected:
@@ -42,7 +42,7 @@ TEST_F(ScreenReadsTest, StudentRowsCarryTheReferenceParentsCinAndTheDistrict) {
     link(sara, main, true, true);  // the main contact wins over the earlier link
     services::students::StudentSearch all;
     all.status = std::nullopt;
-    const auto rows = read([&](db::Session& s) { return sr::student_rows(s, all); });
+    const auto rows = read([&](db::Session& s) { return stu_reads::student_rows(s, all); });
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].eleve.id, sara);  // by name
     EXPECT_EQ(rows[0].parent_cin, QStringLiteral("AB2"));
@@ -60,7 +60,7 @@ TEST_F(ScreenReadsTest, AFamilyHoldsEachChildsBalanceAndTheirTotal) {
     due(sara, "2024-10", "100");
     due(adam, "2024-10", "250");
     due(other, "2024-10", "999");  // not of the family
-    const auto f = read([&](db::Session& s) { return sr::family(s, father); });
+    const auto f = read([&](db::Session& s) { return stu_reads::family(s, father); });
     ASSERT_EQ(f.children.size(), 2u);
     Total sum;
     for (const auto& c : f.children) {
@@ -71,10 +71,10 @@ TEST_F(ScreenReadsTest, AFamilyHoldsEachChildsBalanceAndTheirTotal) {
     EXPECT_EQ(f.total.total_net, Decimal(350));
     // The same figures as the payment service's balance, paid and late parts included.
     pay("60", by_student(sara));
-    const auto after = read([&](db::Session& s) { return sr::family(s, father); });
+    const auto after = read([&](db::Session& s) { return stu_reads::family(s, father); });
     for (const auto& c : after.children)
-        EXPECT_EQ(c.balance, read([&](db::Session& s) { return billing::ps::balance(s, {c.eleve.id}); }));
-    EXPECT_EQ(after.total, read([&](db::Session& s) { return billing::ps::balance(s, {sara, adam}); }));
+        EXPECT_EQ(c.balance, read([&](db::Session& s) { return billing::fin::balance(s, {c.eleve.id}); }));
+    EXPECT_EQ(after.total, read([&](db::Session& s) { return billing::fin::balance(s, {sara, adam}); }));
     EXPECT_GT(after.total.total_late, Decimal(0));
     EXPECT_EQ(after.total.total_paid, Decimal(60));
 }
@@ -92,14 +92,15 @@ TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
         a.date_inscription = QDate(2024, 9, 25);
         db::insert(s, a);
     });
-    const auto all = read([&](db::Session& s) { return rr::registration_rows(s, annee, std::nullopt); });
+    const auto all =
+        read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, std::nullopt); });
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].eleve_id, omar);  // the latest registration first
     EXPECT_EQ(all[0].level, QStringLiteral("2AC"));
     EXPECT_TRUE(all[0].groups.isEmpty());
     EXPECT_EQ(all[1].code, read([&](db::Session& s) { return db::get<models::Eleve>(s, sara).code; }));
     EXPECT_EQ(all[1].groups, QStringList{made[0].nom_groupe_inscription});  // the cancelled one left out
-    const auto one = read([&](db::Session& s) { return rr::registration_rows(s, annee, niveau); });
+    const auto one = read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, niveau); });
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].eleve_id, sara);
 }
@@ -107,7 +108,8 @@ TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
 TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
     const Id sara = pupil();
     enrol(sara, {math_a});
-    const auto choices = read([&](db::Session& s) { return rr::subject_choices(s, sara, annee, niveau); });
+    const auto choices =
+        read([&](db::Session& s) { return rs_reads::subject_choices(s, sara, annee, niveau); });
     ASSERT_EQ(choices.size(), 2u);
     for (const auto& c : choices) {
         EXPECT_EQ(c.held, c.id == math) << c.name.toStdString();
@@ -118,14 +120,15 @@ TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {
                                                     QDate(2026, 6, 30), 5, money_of("200"))
             .id;
     });
-    const auto next = read([&](db::Session& s) { return rr::subject_choices(s, sara, other_year, niveau); });
+    const auto next =
+        read([&](db::Session& s) { return rs_reads::subject_choices(s, sara, other_year, niveau); });
     EXPECT_TRUE(std::none_of(next.begin(), next.end(), [](const auto& c) { return c.held; }));
 }
 
 TEST_F(ScreenReadsTest, TheRecapNetsEachReductionInTheOrderGiven) {
     const Id sara = pupil();
     const auto r = read([&](db::Session& s) {
-        return rr::recap(s, sara, annee, niveau, {phys_a, math_a}, {{math_a, money_of("50.50")}});
+        return rs_reads::recap(s, sara, annee, niveau, {phys_a, math_a}, {{math_a, money_of("50.50")}});
     });
     ASSERT_EQ(r.lines.size(), 2u);
     EXPECT_EQ(r.lines[0].group_id, phys_a);

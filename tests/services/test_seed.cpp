@@ -13,7 +13,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace security = services::security;
+namespace sec = services::security;
 
 class SeedTest : public DatabaseTest {
   protected:
@@ -86,7 +86,7 @@ class SeedTest : public DatabaseTest {
 
 TEST_F(SeedTest, SeedReferenceFreshDatabaseHoldsThePermissionCatalogueInOrder) {
     QStringList expected;
-    for (const auto& p : security::PERMISSIONS()) expected << p.code + u'|' + p.area;
+    for (const auto& p : sec::PERMISSIONS()) expected << p.code + u'|' + p.area;
     EXPECT_EQ(column("SELECT code || '|' || module FROM PERMISSIONS ORDER BY id"), expected);
 }
 
@@ -97,7 +97,7 @@ TEST_F(SeedTest, SeedReferenceFreshDatabaseHoldsTheFiveRolesWithTheirExactSets) 
         (QStringList{"ADMIN|Administrateur|المدير العام للنظام|11", "DIRECTION|Direction|الإدارة|11",
                      "SECRETARIAT|Secrétariat|الكتابة|11", "COMPTABILITE|Comptabilité|المحاسبة|11",
                      "PEDAGOGIE|Responsable pédagogique|المسؤول التربوي|11"}));
-    for (const auto& def : security::DEFAULT_ROLES()) {
+    for (const auto& def : sec::DEFAULT_ROLES()) {
         QStringList listed(def.permissions.begin(), def.permissions.end());
         QStringList stored = role_codes(def.code.toUtf8().constData());
         listed.sort();

@@ -19,8 +19,8 @@
 
 namespace darsova::testing::staff {
 
-namespace ss = services::staff;
-namespace sp = services::staff_pay;
+namespace stf = services::staff;
+namespace sps = services::staff_pay;
 
 inline const std::set<QString> kStaffPermissions = {"depenses.gerer",          "paie_personnel.voir",
                                                     "paie_personnel.gerer",    "paie_personnel.cloturer",
@@ -38,18 +38,18 @@ class StaffTest : public StructureTest {
         actor = actor_with(kStaffPermissions);
     }
 
-    static ss::StaffData data(const QString& nom = "Alami", const QString& prenom = "Sara",
-                              const i18n::Value& salary = "3000",
-                              const QString& categorie = "SAL_NETTOYAGE") {
-        ss::StaffData d;
+    static stf::StaffData data(const QString& nom = "Alami", const QString& prenom = "Sara",
+                               const i18n::Value& salary = "3000",
+                               const QString& categorie = "SAL_NETTOYAGE") {
+        stf::StaffData d;
         d.categorie = categorie;
         d.salaire_mensuel = optional_money_of(salary);
         d.nom = nom;
         d.prenom = prenom;
         return d;
     }
-    models::PersonnelSalarie save(const ss::StaffData& d, std::optional<Id> id = std::nullopt) {
-        return write([&](db::Session& s) { return ss::save_staff(s, actor, d, id); });
+    models::PersonnelSalarie save(const stf::StaffData& d, std::optional<Id> id = std::nullopt) {
+        return write([&](db::Session& s) { return stf::save_staff(s, actor, d, id); });
     }
     Id person(const QString& nom = "Alami", const QString& prenom = "Sara", const char* salary = "3000",
               const QString& categorie = "SAL_NETTOYAGE") {
@@ -64,15 +64,15 @@ class StaffTest : public StructureTest {
         });
     }
     Id period(Id staff_id, const QString& mois = "2025-03") {
-        return write([&](db::Session& s) { return sp::ledger.get_period(s, actor, staff_id, mois).id; });
+        return write([&](db::Session& s) { return sps::ledger.get_period(s, actor, staff_id, mois).id; });
     }
     Id element(Id period_id, const QString& kind, const i18n::Value& amount, const QString& label = "Ligne") {
         return write([&](db::Session& s) {
-            return sp::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
+            return sps::ledger.add_element(s, actor, period_id, kind, label, money_of(amount)).id;
         });
     }
     models::PeriodePaiePersonnel compute(Id period_id) {
-        return write([&](db::Session& s) { return sp::ledger.compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return sps::ledger.compute_period(s, actor, period_id); });
     }
     // A person paid `salary` and the computed month "2025-03".
     Id computed_month(const char* salary = "3000", Id staff_id = 0) {
@@ -81,11 +81,11 @@ class StaffTest : public StructureTest {
         compute(p);
         return p;
     }
-    sp::StaffPaySummary summary(Id period_id) {
-        return read([&](db::Session& s) { return sp::ledger.summary(s, period_id); });
+    sps::StaffPaySummary summary(Id period_id) {
+        return read([&](db::Session& s) { return sps::ledger.summary(s, period_id); });
     }
     void close(Id period_id) {
-        write([&](db::Session& s) { sp::ledger.close_period(s, actor, period_id); });
+        write([&](db::Session& s) { sps::ledger.close_period(s, actor, period_id); });
     }
     Id mode(const char* code = "ESPECES") {
         return read([&](db::Session& s) {
@@ -94,19 +94,19 @@ class StaffTest : public StructureTest {
     }
     Id advance(Id staff_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 5)) {
         return write([&](db::Session& s) {
-            return sp::ledger
+            return sps::ledger
                 .record_advance(s, actor, staff_id, money_of(amount), mode(), when, QStringLiteral("avance"))
                 .id;
         });
     }
     Id impute(Id advance_id, Id period_id, const i18n::Value& amount) {
         return write([&](db::Session& s) {
-            return sp::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
+            return sps::ledger.impute_advance(s, actor, advance_id, period_id, money_of(amount)).id;
         });
     }
     Id pay(Id period_id, const i18n::Value& amount, const QDate& when = QDate(2025, 3, 31)) {
         return write([&](db::Session& s) {
-            return sp::ledger.record_payment(s, actor, period_id, money_of(amount), mode(), when).id;
+            return sps::ledger.record_payment(s, actor, period_id, money_of(amount), mode(), when).id;
         });
     }
     long long count(const char* table) {

@@ -14,7 +14,7 @@
 
 namespace darsova::testing::statistics {
 
-namespace st = services::statistics;
+namespace stats = services::statistics;
 
 class StatisticsTest : public AttendanceTest {
   protected:

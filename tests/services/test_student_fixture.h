@@ -21,7 +21,7 @@
 namespace darsova::testing::students {
 
 using Id = std::int64_t;
-namespace ss = services::students;
+namespace stu = services::students;
 
 inline const std::set<QString> kRecordPermissions = {"eleves.creer", "eleves.modifier", "eleves.archiver",
                                                      "parents.creer", "parents.modifier"};
@@ -46,18 +46,18 @@ inline std::vector<std::pair<QString, QString>> param_texts(const darsova::Busin
 }
 
 // A student data map with the three fields every save needs.
-inline ss::StudentData student(const QString& nom = "Alaoui", const QString& prenom = "Sara",
-                               const QString& sexe = "F") {
-    ss::StudentData d;
+inline stu::StudentData student(const QString& nom = "Alaoui", const QString& prenom = "Sara",
+                                const QString& sexe = "F") {
+    stu::StudentData d;
     d.nom = nom;
     d.prenom = prenom;
     d.sexe = sexe;
     return d;
 }
 
-inline ss::ParentData parent(const QString& nom, const QString& prenom, const QString& telephone,
-                             const std::optional<QString>& cin = std::nullopt) {
-    ss::ParentData d;
+inline stu::ParentData parent(const QString& nom, const QString& prenom, const QString& telephone,
+                              const std::optional<QString>& cin = std::nullopt) {
+    stu::ParentData d;
     d.nom = std::optional<QString>(nom);
     d.prenom = std::optional<QString>(prenom);
     d.telephone = std::optional<QString>(telephone);
@@ -101,11 +101,11 @@ class RecordsTest : public DatabaseTest {
         return read([&](db::Session& s) { return db::get<M>(s, id); });
     }
 
-    Id create(const ss::StudentData& data) {
-        return write([&](db::Session& s) { return ss::create_student(s, actor, data).id; });
+    Id create(const stu::StudentData& data) {
+        return write([&](db::Session& s) { return stu::create_student(s, actor, data).id; });
     }
-    Id create_parent(const ss::ParentData& data) {
-        return write([&](db::Session& s) { return ss::create_parent(s, actor, data).id; });
+    Id create_parent(const stu::ParentData& data) {
+        return write([&](db::Session& s) { return stu::create_parent(s, actor, data).id; });
     }
     Id district(const QString& fr, const QString& ar, bool active = true) {
         return write([&](db::Session& s) {

@@ -19,7 +19,7 @@
 
 namespace darsova::testing::teacher_pay {
 
-namespace tp = services::teacher_pay;
+namespace tps = services::teacher_pay;
 using billing::dec;
 
 inline const std::set<QString> kPayPermissions = {"paie_enseignants.voir", "paie_enseignants.gerer",
@@ -38,23 +38,23 @@ class TeacherPayTest : public billing::MoneyTest {
     }
 
     Id period(Id teacher_id, const QString& mois) {
-        return write([&](db::Session& s) { return tp::ledger.get_period(s, actor, teacher_id, mois).id; });
+        return write([&](db::Session& s) { return tps::ledger.get_period(s, actor, teacher_id, mois).id; });
     }
     models::PeriodeRemunerationEnseignant period_row(Id period_id) {
         return row<models::PeriodeRemunerationEnseignant>(period_id);
     }
     Id convention(Id teacher_id, const QString& mode, const QDate& start,
-                  const tp::ConventionOptions& o = {}) {
+                  const tps::ConventionOptions& o = {}) {
         return write(
-            [&](db::Session& s) { return tp::save_convention(s, actor, teacher_id, mode, start, o).id; });
+            [&](db::Session& s) { return tps::save_convention(s, actor, teacher_id, mode, start, o).id; });
     }
     Id percent(Id teacher_id, const char* rate, const QDate& start = QDate(2024, 9, 1)) {
-        tp::ConventionOptions o;
+        tps::ConventionOptions o;
         o.rate = dec(rate);
         return convention(teacher_id, "POURCENTAGE", start, o);
     }
     Id hourly(Id teacher_id, const char* rate, const QDate& start = QDate(2024, 9, 1)) {
-        tp::ConventionOptions o;
+        tps::ConventionOptions o;
         o.hourly = money_of(rate);
         return convention(teacher_id, "HEURE", start, o);
     }
@@ -64,7 +64,7 @@ class TeacherPayTest : public billing::MoneyTest {
     }
     Id salary(Id teacher_id, const char* amount, const QDate& start) {
         return write([&](db::Session& s) {
-            return tp::set_monthly_salary(s, actor, teacher_id, money_of(amount), start).id;
+            return tps::set_monthly_salary(s, actor, teacher_id, money_of(amount), start).id;
         });
     }
     // A current calculation written by hand, and the month marked computed.
@@ -83,13 +83,13 @@ class TeacherPayTest : public billing::MoneyTest {
         });
     }
     std::optional<models::CalculRemunerationEnseignant> current(Id period_id) {
-        return read([&](db::Session& s) { return tp::current_calc(s, period_id); });
+        return read([&](db::Session& s) { return tps::current_calc(s, period_id); });
     }
     void adjust(Id period_id, const i18n::Value& primes, const i18n::Value& indemnites = {},
                 const i18n::Value& retenues = {}) {
         write([&](db::Session& s) {
-            tp::set_adjustments(s, actor, period_id, money_of(primes), money_of(indemnites),
-                                money_of(retenues));
+            tps::set_adjustments(s, actor, period_id, money_of(primes), money_of(indemnites),
+                                 money_of(retenues));
         });
     }
 
@@ -125,18 +125,18 @@ class TeacherPayTest : public billing::MoneyTest {
                   std::optional<Id> replacement = std::nullopt) {
         const Id slot = weekly(teacher_id, day.dayOfWeek(), minutes);
         return write([&](db::Session& s) {
-            namespace as = services::attendance;
-            const auto o = as::get_occurrence(s, actor, slot, day);
+            namespace att = services::attendance;
+            const auto o = att::get_occurrence(s, actor, slot, day);
             if (statut != QLatin1String("PREVUE"))
-                as::set_occurrence_status(s, actor, o.id, statut, replacement);
+                att::set_occurrence_status(s, actor, o.id, statut, replacement);
             return o.id;
         });
     }
     int validate(const std::vector<Id>& ids) {
-        return write([&](db::Session& s) { return tp::validate_hours(s, actor, ids); });
+        return write([&](db::Session& s) { return tps::validate_hours(s, actor, ids); });
     }
     models::CalculRemunerationEnseignant compute(Id period_id) {
-        return write([&](db::Session& s) { return tp::ledger.compute_period(s, actor, period_id); });
+        return write([&](db::Session& s) { return tps::ledger.compute_period(s, actor, period_id); });
     }
 
   private:

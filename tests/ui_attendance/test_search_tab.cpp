@@ -42,9 +42,9 @@ class SearchTabTest : public AttendanceScreenTest {
     }
     // Stores one roll call of the slot on `day`: one mark per enrolment, in order.
     void roll_call(QDate day, const std::vector<std::pair<Id, QString>>& marks) {
-        as::Marks m;
+        att::Marks m;
         for (const auto& [enrolment, status] : marks)
-            m.emplace_back(enrolment, as::Mark{status, std::nullopt});
+            m.emplace_back(enrolment, att::Mark{status, std::nullopt});
         save(occurrence(day).id, m);
     }
     // Marks written straight into the tables, for volume: `days` occurrences from `first`, each
@@ -118,9 +118,9 @@ TEST_F(SearchTabTest, MarksOfThePeriodWithCountsOverEveryMarkWhateverTheFilter) 
 TEST_F(SearchTabTest, TeacherAbsencesWithTheirFourChipsAndTheStudentFiltersHidden) {
     const Id other = teacher("zeroual");
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, QDate(2024, 10, 1),
-                                  {{prof, {true, true, QStringLiteral("Maladie")}}});
-        as::save_teacher_absences(
+        att::save_teacher_absences(s, full, QDate(2024, 10, 1),
+                                   {{prof, {true, true, QStringLiteral("Maladie")}}});
+        att::save_teacher_absences(
             s, full, QDate(2024, 10, 2),
             {{prof, {true, false, std::nullopt}}, {other, {true, false, std::nullopt}}});
     });
@@ -222,8 +222,8 @@ TEST_F(SearchTabTest, ARemarkKeepsItsValueAndUnitInOrderInArabic) {
     const Id a = enrol_named(grp, "Alami", "Aya");
     const Id b = enrol_named(grp, "Bennani", "Omar");
     save(occurrence(QDate(2024, 10, 7)).id,
-         {{a, as::Mark{QStringLiteral("RETARD"), QStringLiteral("17 min")}},
-          {b, as::Mark{QStringLiteral("ABSENT"), QStringLiteral("مريض")}}});
+         {{a, att::Mark{QStringLiteral("RETARD"), QStringLiteral("17 min")}},
+          {b, att::Mark{QStringLiteral("ABSENT"), QStringLiteral("مريض")}}});
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
     const CatalogueLanguage speaking(QStringLiteral("ar"));
@@ -247,7 +247,7 @@ TEST_F(SearchTabTest, AFailedStudentSearchKeepsWhatWasShownAFailedTeacherSearchE
     const Id a = enrol_named(grp, "Alami", "Aya");
     roll_call(QDate(2024, 10, 7), {{a, "ABSENT"}});
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, QDate(2024, 10, 7), {{prof, {true, true, std::nullopt}}});
+        att::save_teacher_absences(s, full, QDate(2024, 10, 7), {{prof, {true, true, std::nullopt}}});
     });
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);

@@ -386,7 +386,7 @@ TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLate
 TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly) {
     enrol_named(grp, "Alami", "Aya");
     const Id cancelled = occurrence(kMonday.addDays(-7)).id;
-    write([&](db::Session& s) { as::set_occurrence_status(s, full, cancelled, "ANNULEE"); });
+    write([&](db::Session& s) { att::set_occurrence_status(s, full, cancelled, "ANNULEE"); });
     const struct {
         const char* what;
         QDate day;

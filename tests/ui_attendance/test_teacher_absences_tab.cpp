@@ -95,7 +95,7 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
     std::map<Id, QString> stored(QDate day) {
         std::map<Id, QString> out;
         read([&](db::Session& s) {
-            for (const auto& [id, a] : as::teacher_absences_on(s, day))
+            for (const auto& [id, a] : att::teacher_absences_on(s, day))
                 out[id] = QString::number(a.justifiee) + '|' + a.motif.value_or(QString());
             return 0;
         });
@@ -160,7 +160,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesTickedAndEditedInTheGridAreStoredAndReadB
 
 TEST_F(TeacherAbsencesTabTest, AnUntickedRowHidesItsJustificationAndReasonAndKeepsThem) {
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, kToday, {{prof, {true, true, QStringLiteral("Jury d'examen")}}});
+        att::save_teacher_absences(s, full, kToday, {{prof, {true, true, QStringLiteral("Jury d'examen")}}});
     });
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
@@ -224,7 +224,7 @@ TEST_F(TeacherAbsencesTabTest, AClickOnABoxTicksTheRowAndOpensItsEditors) {
 
 TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnly) {
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, kMonday, {{prof, {true, true, QStringLiteral("Maladie")}}});
+        att::save_teacher_absences(s, full, kMonday, {{prof, {true, true, QStringLiteral("Maladie")}}});
     });
     const struct {
         const char* what;
@@ -261,7 +261,7 @@ TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnl
 
 TEST_F(TeacherAbsencesTabTest, AfterAFailedReadNoSaveIsOfferedAndNoneIsReportedDone) {
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, kMonday, {{prof, {true, false, std::nullopt}}});
+        att::save_teacher_absences(s, full, kMonday, {{prof, {true, false, std::nullopt}}});
     });
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
@@ -324,7 +324,7 @@ TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
 // at the right edge of its cell and of its field, where the reader's eye starts.
 TEST_F(TeacherAbsencesTabTest, InArabicTheGridReadsFromTheRightAndAReasonStartsAtTheRight) {
     write([&](db::Session& s) {
-        as::save_teacher_absences(s, full, kToday, {{prof, {true, false, QStringLiteral("Jury")}}});
+        att::save_teacher_absences(s, full, kToday, {{prof, {true, false, QStringLiteral("Jury")}}});
     });
     const struct {
         const char* lang;

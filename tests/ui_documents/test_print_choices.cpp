@@ -10,9 +10,9 @@
 namespace darsova::testing {
 namespace {
 
-namespace pc = services::documents;
+namespace printing = services::documents;
 
-QStringList texts(const pc::Entries& entries) {
+QStringList texts(const printing::Entries& entries) {
     QStringList out;
     for (const auto& e : entries) out << e.text;
     return out;
@@ -27,13 +27,13 @@ TEST_F(DocumentsPageTest, MonthsAreTheActiveYearsWithTodaysAddedLatestFirst) {
         {QDate(2024, 7, 1), year + QStringList{"2024-07"}},
     };
     for (const auto& [today, months] : cases) {
-        const auto got = read([&](db::Session& s) { return pc::months(s, today); });
+        const auto got = read([&](db::Session& s) { return printing::months(s, today); });
         EXPECT_EQ(texts(got), months) << today.toString().toStdString();
         for (const auto& e : got) EXPECT_EQ(e.data.toString(), e.text);
     }
     write([](db::Session& s) { s.exec("UPDATE ANNEES_SCOLAIRES SET statut = 'CLOTUREE'"); });
     write([](db::Session& s) { s.exec("DELETE FROM PARAMETRES WHERE cle LIKE '%annee%'"); });
-    EXPECT_EQ(texts(read([](db::Session& s) { return pc::months(s, QDate(2025, 3, 15)); })),
+    EXPECT_EQ(texts(read([](db::Session& s) { return printing::months(s, QDate(2025, 3, 15)); })),
               QStringList{"2025-03"});
 }
 
@@ -45,9 +45,9 @@ TEST_F(DocumentsPageTest, ListsKeepWhatIsNotArchivedAndActiveStudentsOnly) {
     const Id gone = pupil(QStringLiteral("Zeroual"), QStringLiteral("Ali"));
     write([&](db::Session& s) { s.exec("UPDATE ELEVES SET statut = 'ARCHIVE' WHERE id = ?", gone); });
     const auto [teachers, drivers, students, staff, staff_blank, admins] = read([](db::Session& s) {
-        return std::tuple{pc::teachers(s),         pc::drivers(s),
-                          pc::students(s),         pc::staff(s),
-                          pc::staff(s, QString()), pc::staff(s, QStringLiteral("SAL_ADMIN"))};
+        return std::tuple{printing::teachers(s),         printing::drivers(s),
+                          printing::students(s),         printing::staff(s),
+                          printing::staff(s, QString()), printing::staff(s, QStringLiteral("SAL_ADMIN"))};
     });
     EXPECT_EQ(teachers.size(), 1u);  // suspended is still offered
     EXPECT_TRUE(drivers.empty());
@@ -56,8 +56,8 @@ TEST_F(DocumentsPageTest, ListsKeepWhatIsNotArchivedAndActiveStudentsOnly) {
     EXPECT_EQ(staff.size(), 1u);
     EXPECT_EQ(staff_blank.size(), 1u);
     EXPECT_TRUE(admins.empty());
-    EXPECT_EQ(pc::staff_types().size(), 3u);
-    EXPECT_EQ(pc::due_categories().size(), 4u);
+    EXPECT_EQ(printing::staff_types().size(), 3u);
+    EXPECT_EQ(printing::due_categories().size(), 4u);
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ class StaffCostTabTest : public ExpenseScreenTest {
             d.cin = QStringLiteral("D1");
             d.telephone = QStringLiteral("06");
             db::insert(s, d);
-            namespace dp = services::driver_pay;
-            dp::set_salary(s, admin, d.id, money_of(QStringLiteral("2500")), QDate(2026, 1, 1));
-            dp::ledger.compute_period(s, admin,
-                                      dp::ledger.get_period(s, admin, d.id, QStringLiteral("2026-03")).id);
+            namespace dps = services::driver_pay;
+            dps::set_salary(s, admin, d.id, money_of(QStringLiteral("2500")), QDate(2026, 1, 1));
+            dps::ledger.compute_period(s, admin,
+                                       dps::ledger.get_period(s, admin, d.id, QStringLiteral("2026-03")).id);
         });
     }
     static QStringList populations(const OverviewTab& tab) {
@@ -86,10 +86,10 @@ TEST_F(StaffCostTabTest, MonthChoicesStartOnTheCurrentMonthAndTheRangeIgnoresThe
         EXPECT_EQ(tab.m1->currentData().toString(), QStringLiteral("2026-03"));
     }
     write([&](db::Session& s) {
-        namespace ps = services::pedagogy;
-        const auto year = ps::save_school_year(s, admin, QStringLiteral("2024-2025"), QDate(2024, 9, 1),
-                                               QDate(2025, 6, 30));
-        ps::set_active_year(s, admin, year.id);
+        namespace ped = services::pedagogy;
+        const auto year = ped::save_school_year(s, admin, QStringLiteral("2024-2025"), QDate(2024, 9, 1),
+                                                QDate(2025, 6, 30));
+        ped::set_active_year(s, admin, year.id);
     });
     OverviewTab tab(ctx);
     tab.refresh();

@@ -12,7 +12,7 @@ namespace darsova::testing {
 namespace {
 
 using ui::components::PromptKind;
-namespace fin = ui::finance;
+namespace fin_ui = ui::finance;
 
 class FinanceFieldsTest : public FinanceScreenTest {
   protected:
@@ -35,8 +35,8 @@ TEST_F(FinanceFieldsTest, AmountFieldRangeTwoDecimalsAndTheCurrency) {
         {150.5, "12.345", "12.35"},  // rounded half up to the cent
     };
     for (const auto& k : cases) {
-        std::unique_ptr<ui::components::AmountField> f(k.maximum ? fin::money_spin(*k.maximum)
-                                                                 : fin::money_spin());
+        std::unique_ptr<ui::components::AmountField> f(k.maximum ? fin_ui::money_spin(*k.maximum)
+                                                                 : fin_ui::money_spin());
         EXPECT_EQ(f->amount_text(), QStringLiteral("0.00"));
         f->set_amount(billing::dec(k.set));
         EXPECT_EQ(f->amount_text(), QString::fromLatin1(k.shown)) << k.set;
@@ -49,18 +49,18 @@ TEST_F(FinanceFieldsTest, AmountFieldRangeTwoDecimalsAndTheCurrency) {
 TEST_F(FinanceFieldsTest, DateFieldReadsLeftToRightInBothLanguages) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
-        std::unique_ptr<QDateEdit> given(fin::date_edit(QDate(2025, 3, 7)));
+        std::unique_ptr<QDateEdit> given(fin_ui::date_edit(QDate(2025, 3, 7)));
         EXPECT_EQ(given->text(), QStringLiteral("07/03/2025")) << lang;
         EXPECT_EQ(given->layoutDirection(), Qt::LeftToRight) << lang;
         EXPECT_TRUE(given->calendarPopup());
-        std::unique_ptr<QDateEdit> today(fin::date_edit(std::nullopt));
+        std::unique_ptr<QDateEdit> today(fin_ui::date_edit(std::nullopt));
         EXPECT_EQ(today->date(), QDate(2025, 1, 10)) << lang;
     }
 }
 
 TEST_F(FinanceFieldsTest, OpenFileHandsTheDesktopAFileUrlAndSaysNothing) {
     const QString path = data_->path() + QStringLiteral("/nothing here.pdf");
-    fin::open_file(path);
+    fin_ui::open_file(path);
     ASSERT_EQ(prompts.count(PromptKind::OpenUrl), 1);
     EXPECT_EQ(prompts.calls(PromptKind::OpenUrl)[0].text, QUrl::fromLocalFile(path).toString());
     EXPECT_EQ(prompts.calls().size(), 1u);

@@ -21,7 +21,7 @@ namespace {
 using i18n::tr;
 using ui::components::PromptKind;
 using ui::finance::PaymentsTab;
-namespace ps = billing::ps;
+namespace fin = services::finance;
 
 class PaymentsJournalTest : public FinanceScreenTest {
   protected:

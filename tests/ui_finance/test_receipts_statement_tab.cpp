@@ -21,7 +21,7 @@ using i18n::tr;
 using ui::components::fmt_money;
 using ui::components::PromptKind;
 using ui::finance::ReceiptsTab;
-namespace ps = billing::ps;
+namespace fin = services::finance;
 
 std::vector<QStringList> shown(const ui::components::DataTable& t) {
     return t.rows_for_export().second;
@@ -57,7 +57,7 @@ TEST_F(ReceiptsTabTest, ThePeriodsAmountsByModeCategorySubjectAndDay) {
     auto t = by_student(sara, QDate(2025, 1, 3));
     t.allocations = plan_of({{trip, "50.00"}});
     const auto cancelled = pay("50.00", t);
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "Erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, cancelled.id, "Erreur"); });
 
     auto c = viewer();
     ReceiptsTab tab(c);

@@ -183,13 +183,14 @@ class EditFrameTest : public transport::TransportTest {
 
     void answered_centre() {
         write([&](db::Session& s) {
-            namespace ss = services::settings;
+            namespace settings = services::settings;
             const auto a = actor_with(every_permission());
-            ss::save_centre_info(s, a, {{QStringLiteral("nom"), QStringLiteral("Centre Atlas")}});
-            ss::save_transport_choice(s, a, true);
+            settings::save_centre_info(s, a, {{QStringLiteral("nom"), QStringLiteral("Centre Atlas")}});
+            settings::save_transport_choice(s, a, true);
             std::vector<std::pair<QString, bool>> presence;
-            for (const auto& k : ss::STAFF_KEYS) presence.emplace_back(QString::fromLatin1(k.category), true);
-            ss::save_staff_presence(s, a, presence);
+            for (const auto& k : settings::STAFF_KEYS)
+                presence.emplace_back(QString::fromLatin1(k.category), true);
+            settings::save_staff_presence(s, a, presence);
         });
     }
 };
@@ -322,10 +323,10 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              first.refresh();
              const QString month = first.mois().value_or(QString());
              write([&](db::Session& s) {
-                 namespace tp = services::teacher_pay;
+                 namespace tps = services::teacher_pay;
                  const auto a = actor_with(every_permission());
-                 const Id p = tp::ledger.get_period(s, a, tid, month).id;
-                 tp::set_adjustments(s, a, p, Money(200), Money(0), Money(50));
+                 const Id p = tps::ledger.get_period(s, a, tid, month).id;
+                 tps::set_adjustments(s, a, p, Money(200), Money(0), Money(50));
              });
              return [&, tid] {
                  auto tab = make_shared<ui_::payroll::TeacherPayTab>(ctx);

@@ -17,7 +17,7 @@ namespace darsova::testing::groups_ui {
 
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_groups");
 
@@ -35,24 +35,25 @@ ui::components::AppContext GroupScreenTest::context(const std::set<QString>& per
 }
 
 std::int64_t GroupScreenTest::add_year(const QString& label, const QDate& start) {
-    return write(
-        [&](db::Session& s) { return ps::save_school_year(s, admin, label, start, start.addMonths(10)).id; });
+    return write([&](db::Session& s) {
+        return ped::save_school_year(s, admin, label, start, start.addMonths(10)).id;
+    });
 }
 
 std::int64_t GroupScreenTest::add_cycle(const QString& code) {
-    return write([&](db::Session& s) { return ps::save_cycle(s, admin, code, code, code).id; });
+    return write([&](db::Session& s) { return ped::save_cycle(s, admin, code, code, code).id; });
 }
 
 std::int64_t GroupScreenTest::add_level(std::int64_t cycle, const QString& code, int order) {
     return write([&](db::Session& s) {
-        return ps::save_level(s, admin, cycle, code, code + QStringLiteral(" fr"),
-                              code + QStringLiteral(" ar"), order)
+        return ped::save_level(s, admin, cycle, code, code + QStringLiteral(" fr"),
+                               code + QStringLiteral(" ar"), order)
             .id;
     });
 }
 
 std::int64_t GroupScreenTest::add_subject(const QString& fr, const QString& abbreviation) {
-    return write([&](db::Session& s) { return ps::save_subject(s, admin, fr, fr, abbreviation).id; });
+    return write([&](db::Session& s) { return ped::save_subject(s, admin, fr, fr, abbreviation).id; });
 }
 
 std::int64_t GroupScreenTest::add_pairing(std::int64_t subject, std::int64_t level, const Decimal& fee,

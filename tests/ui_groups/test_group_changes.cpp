@@ -19,8 +19,7 @@ using ui::components::ScriptedPrompts;
 using ui::groups::GroupDetailsDialog;
 using ui::groups::GroupsPage;
 using Id = std::int64_t;
-namespace gs = services::pedagogy;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class GroupChangesTest : public GroupScreenTest {
   protected:
@@ -34,25 +33,25 @@ class GroupChangesTest : public GroupScreenTest {
         second_teacher = add_teacher(QStringLiteral("Bennani"));
         room_a = add_room(QStringLiteral("Salle A"));
         room_b = add_room(QStringLiteral("Salle B"));
-        gs::NewGroupOptions options;
+        ped::NewGroupOptions options;
         options.salle_id = room_a;
         // Dearer than the usual fee range: an unrelated edit must keep it.
         options.tarif = money_of("150000.00");
         gid = write([&](db::Session& s) {
-            return gs::create_group(s, admin, year, level, subject, first_teacher, 20, options).id;
+            return ped::create_group(s, admin, year, level, subject, first_teacher, 20, options).id;
         });
     }
     Id add_teacher(const QString& nom) {
         return write([&](db::Session& s) {
-            ps::TeacherData d;
+            ped::TeacherData d;
             d.nom = nom;
             d.prenom = QStringLiteral("Sara");
             d.telephone = QStringLiteral("0600000000");
-            return ps::save_teacher(s, admin, d, {}, {}).id;
+            return ped::save_teacher(s, admin, d, {}, {}).id;
         });
     }
     Id add_room(const QString& nom) {
-        return write([&](db::Session& s) { return ps::save_room(s, admin, nom, 30).id; });
+        return write([&](db::Session& s) { return ped::save_room(s, admin, nom, 30).id; });
     }
     models::GroupeScolaire group() {
         return read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, gid); });
@@ -88,7 +87,7 @@ TEST_F(GroupChangesTest, EditingOnlyTheRoomKeepsADearFeeAndNeedsNoFeePermission)
 }
 
 TEST_F(GroupChangesTest, AnInactiveRoomStaysTheGroupsRoomUntilAnotherIsPicked) {
-    write([&](db::Session& s) { ps::save_room(s, admin, QStringLiteral("Salle A"), 30, room_a, false); });
+    write([&](db::Session& s) { ped::save_room(s, admin, QStringLiteral("Salle A"), 30, room_a, false); });
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupsPage page(ctx);

@@ -31,8 +31,7 @@ using ui::components::ScriptedPrompts;
 using ui::groups::GroupForm;
 using ui::groups::GroupsPage;
 using Id = std::int64_t;
-namespace gs = services::pedagogy;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 TEST(FillRateText, WholePercentWithHalvesToEven) {
     struct Case {
@@ -54,16 +53,16 @@ class GroupsPageTest : public GroupScreenTest {
         subject = add_subject(QStringLiteral("Mathématiques"), QStringLiteral("Math"));
         add_pairing(subject, level, Decimal::from_string("350.00"), 20);
         teacher = write([&](db::Session& s) {
-            ps::TeacherData d;
+            ped::TeacherData d;
             d.nom = QStringLiteral("Alami");
             d.prenom = QStringLiteral("Sara");
             d.telephone = QStringLiteral("0600000000");
-            return ps::save_teacher(s, admin, d, {}, {}).id;
+            return ped::save_teacher(s, admin, d, {}, {}).id;
         });
     }
     Id add_group(double capacity = 20) {
         return write([&](db::Session& s) {
-            return gs::create_group(s, admin, year, level, subject, teacher, capacity).id;
+            return ped::create_group(s, admin, year, level, subject, teacher, capacity).id;
         });
     }
     models::GroupeScolaire group(Id id) {
@@ -78,7 +77,7 @@ TEST_F(GroupsPageTest, ListShowsTheFillOfEachGroupAndTheDetailItsMembers) {
     const Id other_subject = add_subject(QStringLiteral("Physique"), QStringLiteral("PC"));
     add_pairing(other_subject, level, Decimal::from_string("300.00"), 20);
     const Id larger = write([&](db::Session& s) {
-        return gs::create_group(s, admin, year, level, other_subject, teacher, 8).id;
+        return ped::create_group(s, admin, year, level, other_subject, teacher, 8).id;
     });
     auto enrol = [&](const QString& nom, const std::vector<Id>& groups) {
         write([&](db::Session& s) {
@@ -167,7 +166,7 @@ TEST_F(GroupsPageTest, DialogKeepsADearOrLargePairingDefault) {
 }
 
 TEST_F(GroupsPageTest, DialogWithoutCandidateTeacherSaysSoAndCannotSave) {
-    write([&](db::Session& s) { ps::set_teacher_status(s, admin, teacher, QStringLiteral("SUSPENDU")); });
+    write([&](db::Session& s) { ped::set_teacher_status(s, admin, teacher, QStringLiteral("SUSPENDU")); });
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupForm form(ctx);

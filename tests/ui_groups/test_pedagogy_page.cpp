@@ -25,7 +25,7 @@ using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::pedagogy::PedagogyPage;
 using ui::pedagogy::SubjectLevelsTab;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class PedagogyPageTest : public GroupScreenTest {};
 
@@ -80,7 +80,7 @@ TEST_F(PedagogyPageTest, CloseAndReopenFollowTheStoredStatusAndAskFirst) {
     EXPECT_EQ(cell(page.years()->table, row_of(page.years()->table, year), 3), i18n::tr("status.CLOTUREE"));
 
     // The list is made stale on purpose: the stored status decides, and the question says so.
-    write([&](db::Session& s) { ps::set_year_status(s, admin, year, false); });
+    write([&](db::Session& s) { ped::set_year_status(s, admin, year, false); });
     prompts.answer_confirm(true);
     page.years()->table->select_id(year);
     page.btn_close->click();
@@ -118,13 +118,13 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
 // user edits something else.
 TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
     const auto district = write([&](db::Session& s) {
-        return ps::save_district(s, admin, QStringLiteral("Centre"), QStringLiteral("Centre"),
-                                 money_of("2500000.50"))
+        return ped::save_district(s, admin, QStringLiteral("Centre"), QStringLiteral("Centre"),
+                                  money_of("2500000.50"))
             .id;
     });
     const auto year = write([&](db::Session& s) {
-        return ps::save_school_year(s, admin, QStringLiteral("2025-2026"), QDate(2025, 9, 1),
-                                    QDate(2026, 6, 30), 5, money_of("1750000.00"))
+        return ped::save_school_year(s, admin, QStringLiteral("2025-2026"), QDate(2025, 9, 1),
+                                     QDate(2026, 6, 30), 5, money_of("1750000.00"))
             .id;
     });
     ScriptedPrompts prompts;
@@ -232,8 +232,8 @@ TEST_F(SubjectLevelsTest, SavingKeepsThePairingOfARetiredSubjectItDidNotShow) {
     add_pairing(math, level, Decimal::from_string("350.00"), 20);
     add_pairing(latin, level, Decimal::from_string("120.00"), 12);
     write([&](db::Session& s) {
-        return ps::save_subject(s, admin, QStringLiteral("Latin"), QStringLiteral("Latin"),
-                                QStringLiteral("LAT"), latin, false)
+        return ped::save_subject(s, admin, QStringLiteral("Latin"), QStringLiteral("Latin"),
+                                 QStringLiteral("LAT"), latin, false)
             .id;
     });
     ScriptedPrompts prompts;
@@ -279,7 +279,7 @@ TEST_F(SubjectLevelsTest, AFailedReadDisablesSave) {
 // A room stored above the form's usual 500 seats is shown and saved as it is.
 TEST_F(PedagogyPageTest, ARoomLargerThanTheUsualRangeIsSavedUnchanged) {
     const auto room =
-        write([&](db::Session& s) { return ps::save_room(s, admin, QStringLiteral("Amphi"), 650).id; });
+        write([&](db::Session& s) { return ped::save_room(s, admin, QStringLiteral("Amphi"), 650).id; });
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     PedagogyPage page(ctx);

@@ -26,9 +26,9 @@ ui::components::AppContext PayrollScreenTest::context(const std::set<QString>& p
 
 std::int64_t PayrollScreenTest::add_active_year(const QDate& start, const QDate& end) {
     return write([&](db::Session& s) {
-        namespace ps = services::pedagogy;
-        const auto year = ps::save_school_year(s, admin, QStringLiteral("Année test"), start, end);
-        ps::set_active_year(s, admin, year.id);
+        namespace ped = services::pedagogy;
+        const auto year = ped::save_school_year(s, admin, QStringLiteral("Année test"), start, end);
+        ped::set_active_year(s, admin, year.id);
         return year.id;
     });
 }

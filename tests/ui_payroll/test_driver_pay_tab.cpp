@@ -26,7 +26,7 @@ namespace darsova::testing {
 namespace {
 
 using namespace salary_tab;
-namespace dp = services::driver_pay;
+namespace dps = services::driver_pay;
 using ui::components::AmountField;
 using ui::components::PromptKind;
 using ui::components::QuickForm;
@@ -53,10 +53,10 @@ class DriverTabTest : public driver_pay::DriverPayTest {
     void active_year() {
         const auto a = actor_with(kStructurePermissions);
         write([&](db::Session& s) {
-            namespace ps = services::pedagogy;
-            const auto y = ps::save_school_year(s, a, QStringLiteral("2024-2025"), QDate(2024, 9, 1),
-                                                QDate(2025, 6, 30));
-            ps::set_active_year(s, a, y.id);
+            namespace ped = services::pedagogy;
+            const auto y = ped::save_school_year(s, a, QStringLiteral("2024-2025"), QDate(2024, 9, 1),
+                                                 QDate(2025, 6, 30));
+            ped::set_active_year(s, a, y.id);
         });
     }
     long long periods(Id driver_id) {
@@ -142,12 +142,12 @@ TEST_F(DriverTabTest, TheDetailShowsTheSalaryLineUntilComputedThenTheComputation
     const Id a1 = advance(tazi, "400", QDate(2025, 2, 10));
     impute(a1, p, "100");
     const Id a2 = advance(tazi, "50", QDate(2025, 3, 2));
-    write([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, a2, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, a2, QStringLiteral("erreur")); });
     const Id r = pay(p, "300");
-    write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
     write([&](db::Session& s) {
-        dp::ledger.record_payment(s, actor, p, money_of("1100"), mode(), QDate(2025, 3, 30),
-                                  QStringLiteral("R-1"), true, QStringLiteral("fin de contrat"));
+        dps::ledger.record_payment(s, actor, p, money_of("1100"), mode(), QDate(2025, 3, 30),
+                                   QStringLiteral("R-1"), true, QStringLiteral("fin de contrat"));
     });
     tab.refresh();
     EXPECT_EQ(tab.calc_info->text(), i18n::tr("payroll.driver_calc_line", {{"base", money("1000")},

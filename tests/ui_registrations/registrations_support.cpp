@@ -19,7 +19,7 @@ namespace darsova::testing {
 
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_registrations");
 
@@ -31,20 +31,20 @@ void RegistrationScreenTest::SetUp() {
     admin =
         write([](db::Session& s) { return make_actor(s, every_permission(), QStringLiteral("admin_test")); });
     write([&](db::Session& s) {
-        year =
-            ps::save_school_year(s, admin, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money()).id;
-        const Id cycle = ps::save_cycle(s, admin, "COL", "Collège", "إعدادي").id;
-        level_a = ps::save_level(s, admin, cycle, "1AC", "Première", "الأولى").id;
-        level_b = ps::save_level(s, admin, cycle, "2AC", "Deuxième", "الثانية", 1).id;
-        math = ps::save_subject(s, admin, "Mathématiques", "رياضيات", "Math").id;
-        phys = ps::save_subject(s, admin, "Physique", "فيزياء", "Phys").id;
+        year = ped::save_school_year(s, admin, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money())
+                   .id;
+        const Id cycle = ped::save_cycle(s, admin, "COL", "Collège", "إعدادي").id;
+        level_a = ped::save_level(s, admin, cycle, "1AC", "Première", "الأولى").id;
+        level_b = ped::save_level(s, admin, cycle, "2AC", "Deuxième", "الثانية", 1).id;
+        math = ped::save_subject(s, admin, "Mathématiques", "رياضيات", "Math").id;
+        phys = ped::save_subject(s, admin, "Physique", "فيزياء", "Phys").id;
         for (const Id n : {level_a, level_b})
-            ps::set_subject_levels(s, admin, n, {{math, money_of("300"), 20}, {phys, money_of("200"), 20}});
-        ps::TeacherData t;
+            ped::set_subject_levels(s, admin, n, {{math, money_of("300"), 20}, {phys, money_of("200"), 20}});
+        ped::TeacherData t;
         t.nom = QStringLiteral("Bennani");
         t.prenom = QStringLiteral("Ilan");
         t.telephone = QStringLiteral("0600000000");
-        teacher = ps::save_teacher(s, admin, t, {}, {}).id;
+        teacher = ped::save_teacher(s, admin, t, {}, {}).id;
     });
 }
 

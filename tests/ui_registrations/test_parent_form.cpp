@@ -21,19 +21,19 @@ using i18n::tr;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::parents::ParentForm;
-namespace ss = services::students;
+namespace stu = services::students;
 
 class ParentFormTest : public RegistrationScreenTest {
   protected:
     Id guardian(const QString& nom, const std::optional<QString>& cin) {
-        ss::ParentData p;
+        stu::ParentData p;
         p.nom = std::optional<QString>(nom);
         p.prenom = std::optional<QString>(QStringLiteral("Karim"));
         p.cin = cin;
         p.telephone = std::optional<QString>(QStringLiteral("0600000000"));
         p.telephone2 = std::optional<QString>(QStringLiteral("0700000000"));
         p.profession = std::optional<QString>(QStringLiteral("Médecin"));
-        return write([&](db::Session& s) { return ss::create_parent(s, admin, p).id; });
+        return write([&](db::Session& s) { return stu::create_parent(s, admin, p).id; });
     }
     models::Parent stored(Id id) {
         return read([&](db::Session& s) { return db::get<models::Parent>(s, id); });

@@ -22,21 +22,21 @@ namespace {
 using i18n::tr;
 using ui::components::ScriptedPrompts;
 using ui::parents::ParentsPage;
-namespace ss = services::students;
+namespace stu = services::students;
 
 class ParentsPageTest : public RegistrationScreenTest {
   protected:
     Id guardian(const QString& nom, const std::optional<QString>& cin, const QString& profession = {}) {
-        ss::ParentData p;
+        stu::ParentData p;
         p.nom = std::optional<QString>(nom);
         p.prenom = std::optional<QString>(QStringLiteral("Karim"));
         p.cin = cin;
         p.telephone = std::optional<QString>(QStringLiteral("0600000000"));
         if (!profession.isEmpty()) p.profession = std::optional<QString>(profession);
-        return write([&](db::Session& s) { return ss::create_parent(s, admin, p).id; });
+        return write([&](db::Session& s) { return stu::create_parent(s, admin, p).id; });
     }
     void link(Id eleve, Id parent, const QString& relation) {
-        write([&](db::Session& s) { ss::link_parent(s, admin, eleve, parent, relation, {}); });
+        write([&](db::Session& s) { stu::link_parent(s, admin, eleve, parent, relation, {}); });
     }
     static std::vector<QStringList> rows(const ui::components::DataTable* t) {
         return t->rows_for_export().second;

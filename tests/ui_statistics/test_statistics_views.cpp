@@ -12,7 +12,7 @@ namespace darsova::testing {
 namespace {
 
 namespace sv = ui::statistics;
-namespace st = services::statistics;
+namespace stats = services::statistics;
 
 // A shown text without direction marks, its no-break spaces as plain ones.
 QString plain(const QString& text) {
@@ -34,7 +34,7 @@ std::vector<QStringList> cells(const sv::View& v) {
 
 TEST(StatisticsViews, CountSharesToOneDecimalHalfToEven) {
     const struct {
-        std::vector<st::LabelCount> rows;
+        std::vector<stats::LabelCount> rows;
         std::vector<QStringList> table;
         const char* summary;
     } cases[] = {
@@ -54,11 +54,11 @@ TEST(StatisticsViews, CountSharesToOneDecimalHalfToEven) {
 
 TEST(StatisticsViews, GroupFillRoundsOnceAndCountsFullGroups) {
     const auto group = [](const char* name, long long enrolled, long long capacity) {
-        st::GroupFill g;
+        stats::GroupFill g;
         g.name = name;
         g.enrolled = enrolled;
         g.capacity = capacity;
-        g.rate = static_cast<double>(st::percent_tenths(enrolled, capacity)) / 10.0;
+        g.rate = static_cast<double>(stats::percent_tenths(enrolled, capacity)) / 10.0;
         return g;
     };
     // 217 of 260 is 83.46 %: 83 %, where rounding its one-decimal 83.5 again gives 84 %.
@@ -108,11 +108,11 @@ TEST(StatisticsViews, GenderWithoutStudentsStillTwoRows) {
 
 TEST(StatisticsViews, MonthlyBalanceMayBeNegative) {
     const auto dec = [](const char* t) { return Decimal::from_string(t); };
-    st::MonthlyFinance f{{"2024-09", "2024-10"},
-                         {dec("500.00"), dec("100.00")},
-                         {dec("200.00"), dec("300.00")},
-                         {dec("450.00"), dec("0.00")},
-                         {dec("150.00"), dec("0.00")}};
+    stats::MonthlyFinance f{{"2024-09", "2024-10"},
+                            {dec("500.00"), dec("100.00")},
+                            {dec("200.00"), dec("300.00")},
+                            {dec("450.00"), dec("0.00")},
+                            {dec("150.00"), dec("0.00")}};
     const auto v = sv::finance_view(f);
     const auto rows = cells(v);
     ASSERT_EQ(rows.size(), 2u);

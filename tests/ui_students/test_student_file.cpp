@@ -101,7 +101,7 @@ TEST_F(StudentFileTest, OneReadFillsEveryTabWithTheSameMoment) {
     EXPECT_TRUE(std::is_sorted(months.begin(), months.end()));
     bring(file, StudentFile::PAYMENTS_TAB);
     EXPECT_EQ(column(file.t_payments, 0), QStringList{paid.numero_recu});
-    const auto bal = read([&](db::Session& s) { return billing::ps::balance(s, {eleve}); });
+    const auto bal = read([&](db::Session& s) { return billing::fin::balance(s, {eleve}); });
     EXPECT_EQ(file.balance_lbl->text(),
               tr("finance.balance_line", {{"net", ui::components::fmt_money(bal.total_net)},
                                           {"paid", ui::components::fmt_money(bal.total_paid)},

@@ -25,12 +25,12 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::students::StudentForm;
-namespace ss = services::students;
+namespace stu = services::students;
 
 class StudentFormTest : public StudentScreenTest {
   protected:
-    ss::StudentData rider(std::int64_t district) {
-        ss::StudentData d;
+    stu::StudentData rider(std::int64_t district) {
+        stu::StudentData d;
         d.beneficie_transport = true;
         d.quartier_id = std::optional<std::int64_t>(district);
         return d;
@@ -149,7 +149,7 @@ TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTh
     set_transport(true);
     const auto old = add_district("Ancien");
     const auto id = add_student("Old", "District", [&] {
-        ss::StudentData d;
+        stu::StudentData d;
         d.quartier_id = std::optional<std::int64_t>(old);
         return d;
     }());
@@ -177,7 +177,7 @@ TEST_F(StudentFormTest, InactiveDistrictIsShownAsWithdrawnAndStaysStoredUnlessTh
 }
 
 TEST_F(StudentFormTest, HealthNoteUnseenByTheUserIsKept) {
-    ss::StudentData d;
+    stu::StudentData d;
     d.souffre_maladie = true;
     d.note_sante = std::optional<QString>(QStringLiteral("asthme"));
     const auto id = add_student("Sick", "Note", d);
@@ -346,7 +346,7 @@ TEST_F(StudentBirthDateTest, ABlankBirthDateIsTypedAndSavedInEitherLanguage) {
 }
 
 TEST_F(StudentBirthDateTest, ATextThatIsNoDateIsRefusedAndTheStoredDateKept) {
-    ss::StudentData born;
+    stu::StudentData born;
     born.date_naissance = std::optional<QDate>(QDate(2011, 5, 2));
     const auto id = add_student("Tazi", "Yasmine", born);
     ScriptedPrompts prompts;

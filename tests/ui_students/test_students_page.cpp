@@ -28,7 +28,7 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::students::StudentsPage;
-namespace ss = services::students;
+namespace stu = services::students;
 
 class StudentsPageTest : public StudentScreenTest {
   protected:
@@ -46,7 +46,7 @@ class StudentsPageTest : public StudentScreenTest {
 
 TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
     const auto agdal = add_district("Agdal");
-    ss::StudentData full;
+    stu::StudentData full;
     full.date_naissance = std::optional<QDate>(QDate(2012, 5, 3));
     full.telephone = std::optional<QString>(QStringLiteral("0612"));
     full.quartier_id = std::optional<std::int64_t>(agdal);
@@ -54,7 +54,7 @@ TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
     const auto zineb = add_student("Zahid", "Zineb", full);
     const auto adam = add_student("Alami", "Adam");
     add_student("Alami", "Aya");
-    write([&](db::Session& s) { ss::set_student_status(s, admin, adam, true); });
+    write([&](db::Session& s) { stu::set_student_status(s, admin, adam, true); });
     // Two parents: the main contact's CIN is shown, not the older link's.
     const auto first = add_parent("Zahid", "Ali", QStringLiteral("A1"));
     const auto main = add_parent("Zahid", "Hind", QStringLiteral("B2"));
@@ -145,7 +145,7 @@ TEST_F(StudentsPageTest, ActionsOnNoRowDoNothing) {
 // A number with blanks and a leading "+" would be reordered by an Arabic line: the cell keeps it
 // left to right, and what is exported carries no direction mark.
 TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
-    ss::StudentData data;
+    stu::StudentData data;
     data.telephone = std::optional<QString>(QStringLiteral("+212 600 112233"));
     add_student("Zahid", "Zineb", data);
     ScriptedPrompts prompts;
@@ -161,7 +161,7 @@ TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
 }
 
 TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
-    ss::StudentData older;
+    stu::StudentData older;
     older.date_naissance = std::optional<QDate>(QDate(2010, 1, 1));
     add_student("Alami", "Aya");
     add_student("Zahid", "Zineb", older);

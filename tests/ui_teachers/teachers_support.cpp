@@ -9,7 +9,7 @@ namespace darsova::testing::teachers_ui {
 
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_teachers");
 
@@ -26,25 +26,25 @@ ui::components::AppContext TeacherScreenTest::context(const std::set<QString>& p
     return {write([&](db::Session& s) { return numbered_actor(s, permissions); }), std::nullopt};
 }
 
-Id TeacherScreenTest::add_teacher(const QString& nom, const QString& prenom, ps::TeacherData extra,
+Id TeacherScreenTest::add_teacher(const QString& nom, const QString& prenom, ped::TeacherData extra,
                                   const std::vector<Id>& subjects, const std::vector<Id>& levels) {
     extra.nom = nom;
     extra.prenom = prenom;
     if (!extra.telephone) extra.telephone = QStringLiteral("0600000000");
-    return write([&](db::Session& s) { return ps::save_teacher(s, admin, extra, subjects, levels).id; });
+    return write([&](db::Session& s) { return ped::save_teacher(s, admin, extra, subjects, levels).id; });
 }
 
 Id TeacherScreenTest::add_subject(const QString& fr, const QString& abbreviation, bool active) {
     return write([&](db::Session& s) {
-        return ps::save_subject(s, admin, fr, fr, abbreviation, std::nullopt, active).id;
+        return ped::save_subject(s, admin, fr, fr, abbreviation, std::nullopt, active).id;
     });
 }
 
 Id TeacherScreenTest::add_level(const QString& code, int order, bool active) {
     return write([&](db::Session& s) {
-        const Id cycle = ps::save_cycle(s, admin, code + QStringLiteral("-C"), code, code).id;
-        return ps::save_level(s, admin, cycle, code, code + QStringLiteral(" fr"),
-                              code + QStringLiteral(" ar"), order, std::nullopt, active)
+        const Id cycle = ped::save_cycle(s, admin, code + QStringLiteral("-C"), code, code).id;
+        return ped::save_level(s, admin, cycle, code, code + QStringLiteral(" fr"),
+                               code + QStringLiteral(" ar"), order, std::nullopt, active)
             .id;
     });
 }
@@ -66,11 +66,11 @@ models::Enseignant TeacherScreenTest::teacher(Id id) {
 }
 
 std::vector<Id> TeacherScreenTest::subject_links(Id t) {
-    return read([&](db::Session& s) { return ps::teacher_subject_ids(s, t); });
+    return read([&](db::Session& s) { return ped::teacher_subject_ids(s, t); });
 }
 
 std::vector<Id> TeacherScreenTest::level_links(Id t) {
-    return read([&](db::Session& s) { return ps::teacher_level_ids(s, t); });
+    return read([&](db::Session& s) { return ped::teacher_level_ids(s, t); });
 }
 
 void TeacherScreenTest::exec(const char* sql) {

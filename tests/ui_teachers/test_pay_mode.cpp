@@ -13,7 +13,7 @@
 namespace darsova::testing::teachers_ui {
 namespace {
 
-namespace tp = services::teacher_pay;
+namespace tps = services::teacher_pay;
 using services::teacher_pay::current_pay;
 using services::teacher_pay::save_pay_mode;
 
@@ -25,14 +25,14 @@ class PayModeTest : public TeacherScreenTest {
     }
     void convention(const QString& mode, const QDate& start, const char* value = nullptr) {
         write([&](db::Session& s) {
-            tp::ConventionOptions o;
+            tps::ConventionOptions o;
             if (mode == QLatin1String("POURCENTAGE")) o.rate = Decimal::from_string(value);
             if (mode == QLatin1String("HEURE")) o.hourly = money_of(value);
-            tp::save_convention(s, admin, t, mode, start, o);
+            tps::save_convention(s, admin, t, mode, start, o);
         });
     }
     void salary(const char* amount, const QDate& start) {
-        write([&](db::Session& s) { tp::set_monthly_salary(s, admin, t, money_of(amount), start); });
+        write([&](db::Session& s) { tps::set_monthly_salary(s, admin, t, money_of(amount), start); });
     }
     std::optional<services::teacher_pay::PayInForce> pay(const QDate& day) {
         return read([&](db::Session& s) { return current_pay(s, t, day); });

@@ -20,7 +20,7 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::teachers::TeacherForm;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class TeacherFormTest : public TeacherScreenTest {
   protected:
@@ -110,7 +110,7 @@ TEST_F(TeacherFormTest, CinIsShownAndEditedOnlyWithTheSensitiveDataRight) {
     for (const Case& c :
          {Case{false, "", QStringLiteral("AB123")}, Case{false, "ZZ9", QStringLiteral("AB123")},
           Case{true, "CD456", QStringLiteral("CD456")}, Case{true, "", QString()}}) {
-        ps::TeacherData d;
+        ped::TeacherData d;
         d.cin = QStringLiteral("AB123");
         const Id id = add_teacher("Alami", "Sara", d);
         ScriptedPrompts prompts;

@@ -27,7 +27,7 @@ using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::teachers::TeacherForm;
 using ui::teachers::TeachersPage;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class TeachersPageTest : public TeacherScreenTest {
   protected:
@@ -41,7 +41,7 @@ class TeachersPageTest : public TeacherScreenTest {
     }
     Id teacher_with_phone(const QString& nom, const QString& prenom, const QString& phone,
                           const std::vector<Id>& subjects = {}) {
-        ps::TeacherData d;
+        ped::TeacherData d;
         d.telephone = phone;
         d.cin = QStringLiteral("CIN-") + prenom;
         return add_teacher(nom, prenom, d, subjects);
@@ -55,7 +55,7 @@ TEST_F(TeachersPageTest, OpensOnActiveTeachersByNameWithTheirCells) {
     const Id zahid = teacher_with_phone("ZAHID", "Omar", "0611", {math, pc});
     const Id alami = teacher_with_phone("ALAMI", "Sara", "0622");
     const Id idrissi = teacher_with_phone("IDRISSI", "Nora", "0633");
-    write([&](db::Session& s) { ps::set_teacher_status(s, admin, idrissi, QStringLiteral("CONGE")); });
+    write([&](db::Session& s) { ped::set_teacher_status(s, admin, idrissi, QStringLiteral("CONGE")); });
     // A convention starting later in the current month already counts for the month.
     add_convention(zahid, "HEURE", QDate(2025, 9, 1));
     add_convention(zahid, "MENSUEL", QDate(2026, 3, 25));
@@ -119,7 +119,7 @@ TEST_F(TeachersPageTest, SearchNarrowsTheRowsReadWithoutReadingAgain) {
 
 TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
     const Id year = write([&](db::Session& s) {
-        return ps::save_school_year(s, admin, "2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30)).id;
+        return ped::save_school_year(s, admin, "2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30)).id;
     });
     const Id level = add_level("1AC", 1);
     const Id math = add_subject("Mathématiques", "Math");
@@ -133,7 +133,7 @@ TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
     });
     const Id alami = teacher_with_phone("ALAMI", "Sara", "0622");
     const Id other = teacher_with_phone("BENNANI", "Kamal", "0700");
-    const Id room = write([&](db::Session& s) { return ps::save_room(s, admin, "Salle 1", 20).id; });
+    const Id room = write([&](db::Session& s) { return ped::save_room(s, admin, "Salle 1", 20).id; });
     Id group = 0;
     write([&](db::Session& s) {
         group = services::pedagogy::create_group(s, admin, year, level, math, alami, 12).id;

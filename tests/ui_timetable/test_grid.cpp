@@ -10,7 +10,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace tt = ui::timetable;
+namespace tt_ui = ui::timetable;
 using services::pedagogy::reads::SessionRow;
 using Id = std::int64_t;
 
@@ -27,11 +27,11 @@ TEST(TimetableGrid, RowsOfASession) {
         {QTime(22, 0), QTime(23, 0), 28, 28},
     };
     for (const auto& c : cases) {
-        const auto rows = tt::session_rows(c.start, c.end);
+        const auto rows = tt_ui::session_rows(c.start, c.end);
         EXPECT_EQ(rows.start, c.first) << c.start.toString().toStdString();
         EXPECT_EQ(rows.end, c.end_row) << c.start.toString().toStdString();
     }
-    const QStringList labels = tt::row_labels();
+    const QStringList labels = tt_ui::row_labels();
     ASSERT_EQ(labels.size(), 28);
     EXPECT_EQ(labels.front(), QStringLiteral("08:00"));
     EXPECT_EQ(labels[3], QStringLiteral("09:30"));
@@ -84,7 +84,7 @@ TEST(TimetableGrid, OverlappingSessionsShareOneBlockNeverHiddenUnderAnother) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const auto blocks = tt::layout_blocks(c.sessions);
+        const auto blocks = tt_ui::layout_blocks(c.sessions);
         ASSERT_EQ(blocks.size(), c.blocks.size());
         for (std::size_t i = 0; i < blocks.size(); ++i) {
             EXPECT_EQ(blocks[i].row, c.blocks[i].row);
@@ -96,7 +96,7 @@ TEST(TimetableGrid, OverlappingSessionsShareOneBlockNeverHiddenUnderAnother) {
 }
 
 TEST(TimetableGrid, ABlockListsEachSessionAndTakesItsFirstSessionsColour) {
-    const auto blocks = tt::layout_blocks(
+    const auto blocks = tt_ui::layout_blocks(
         {session(1, 1, QTime(14, 0), QTime(16, 0), 3), session(2, 1, QTime(15, 0), QTime(17, 0), 4)});
     ASSERT_EQ(blocks.size(), 1u);
     // One line a session in the grid, every session in full in the tool tip.
@@ -105,23 +105,23 @@ TEST(TimetableGrid, ABlockListsEachSessionAndTakesItsFirstSessionsColour) {
     EXPECT_EQ(blocks[0].tip, QStringLiteral("G1\nT1\nR1\n14:00-16:00\n\u2014\nG2\nT2\nR2\n15:00-17:00"));
     EXPECT_EQ(blocks[0].labels, (QStringList{QStringLiteral("G1 \u00B7 14:00-16:00"),
                                              QStringLiteral("G2 \u00B7 15:00-17:00")}));
-    EXPECT_EQ(tt::group_colour(blocks[0].group_id), QColor(QStringLiteral("#FADBD8")));
-    EXPECT_EQ(tt::group_colour(3), tt::group_colour(11));  // identifiers 8 apart share a colour
+    EXPECT_EQ(tt_ui::group_colour(blocks[0].group_id), QColor(QStringLiteral("#FADBD8")));
+    EXPECT_EQ(tt_ui::group_colour(3), tt_ui::group_colour(11));  // identifiers 8 apart share a colour
 }
 
 // The busy hour of a whole centre: a few lines, then how many more the tool tip lists.
 TEST(TimetableGrid, ABusyBlockListsItsFirstSessionsThenCountsTheOthers) {
     std::vector<services::pedagogy::reads::SessionRow> sessions;
-    for (int i = 1; i <= tt::BLOCK_LINES + 3; ++i)
+    for (int i = 1; i <= tt_ui::BLOCK_LINES + 3; ++i)
         sessions.push_back(session(i, 1, QTime(8, 0), QTime(10, 0), i));
-    const auto blocks = tt::layout_blocks(sessions);
+    const auto blocks = tt_ui::layout_blocks(sessions);
     ASSERT_EQ(blocks.size(), 1u);
     const QStringList lines = blocks[0].text.split(QLatin1Char('\n'));
-    ASSERT_EQ(lines.size(), tt::BLOCK_LINES + 1);
+    ASSERT_EQ(lines.size(), tt_ui::BLOCK_LINES + 1);
     EXPECT_EQ(lines.front(), QStringLiteral("G1 \u00B7 R1 \u00B7 08:00-10:00"));
     EXPECT_EQ(lines.back(), QStringLiteral("+3"));
-    EXPECT_EQ(blocks[0].ids.size(), static_cast<std::size_t>(tt::BLOCK_LINES + 3));
-    EXPECT_EQ(blocks[0].tip.count(tt::SEPARATOR), tt::BLOCK_LINES + 2);
+    EXPECT_EQ(blocks[0].ids.size(), static_cast<std::size_t>(tt_ui::BLOCK_LINES + 3));
+    EXPECT_EQ(blocks[0].tip.count(tt_ui::SEPARATOR), tt_ui::BLOCK_LINES + 2);
 }
 
 TEST(TimetableGrid, ToolTipsShowTheirTextAsTyped) {

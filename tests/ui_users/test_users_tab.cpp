@@ -17,7 +17,7 @@ namespace {
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::users::UsersTab;
-namespace security = services::security;
+namespace sec = services::security;
 
 class UsersTabTest : public UsersScreenTest {
   protected:
@@ -116,7 +116,7 @@ TEST_F(UsersTabTest, ResetsAnotherUsersPassword) {
         EXPECT_EQ(prompts.texts(PromptKind::Info),
                   c.stored ? QStringList{i18n::tr("users.password_changed")} : QStringList{});
         if (c.stored) {
-            EXPECT_TRUE(security::verify_password(QStringLiteral("nouveau-123"), stored_hash(amine)));
+            EXPECT_TRUE(sec::verify_password(QStringLiteral("nouveau-123"), stored_hash(amine)));
             EXPECT_EQ(tab.table->selected_id().toLongLong(), amine);
         }
     }
@@ -162,7 +162,7 @@ TEST_F(UsersTabTest, OwnPasswordNeedsTheCurrentOne) {
         EXPECT_EQ(prompts.count(PromptKind::Warn), 0)
             << prompts.texts(PromptKind::Warn).join(" | ").toStdString();
         EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("users.password_changed")});
-        EXPECT_TRUE(security::verify_password(QStringLiteral("nouveau-123"), stored_hash(me)));
+        EXPECT_TRUE(sec::verify_password(QStringLiteral("nouveau-123"), stored_hash(me)));
         EXPECT_EQ(stored_hash(other), theirs);
     }
     {
@@ -182,22 +182,22 @@ TEST_F(UsersTabTest, GuessingTheCurrentPasswordLocksTheAccount) {
         add_user(QStringLiteral("Sara Idrissi"), QStringLiteral("sara"), QStringLiteral("SECRETARIAT"));
     ui::components::AppContext ctx{actor_of(me), std::nullopt};
     UsersTab tab(ctx);
-    for (int i = 0; i <= security::MAX_FAILED_LOGINS; ++i) {
+    for (int i = 0; i <= sec::MAX_FAILED_LOGINS; ++i) {
         ScriptedPrompts prompts;
-        const bool last = i == security::MAX_FAILED_LOGINS;
+        const bool last = i == sec::MAX_FAILED_LOGINS;
         prompts.answer_text(last ? PASSWORD : QStringLiteral("devine-%1").arg(i))
             .answer_text(QStringLiteral("nouveau-123"))
             .answer_text(QStringLiteral("nouveau-123"));
         tab.btn_own->click();
         ui::components::wait_for_background();
         const QString expected =
-            last ? i18n::tr("errors.account_locked", {{QStringLiteral("minutes"), security::LOCK_MINUTES}})
+            last ? i18n::tr("errors.account_locked", {{QStringLiteral("minutes"), sec::LOCK_MINUTES}})
                  : i18n::tr("errors.current_password_wrong");
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{expected}) << i;
     }
-    EXPECT_FALSE(security::verify_password(QStringLiteral("nouveau-123"), read([&](db::Session& s) {
-                                               return db::get<models::Utilisateur>(s, me).mot_de_passe_hash;
-                                           })));
+    EXPECT_FALSE(sec::verify_password(QStringLiteral("nouveau-123"), read([&](db::Session& s) {
+                                          return db::get<models::Utilisateur>(s, me).mot_de_passe_hash;
+                                      })));
 }
 
 // The confirmation names the account and follows its stored state; a declined one changes nothing;

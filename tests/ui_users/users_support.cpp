@@ -7,7 +7,7 @@ namespace darsova::testing::users_ui {
 
 namespace {
 
-namespace security = services::security;
+namespace sec = services::security;
 
 [[maybe_unused]] const auto* const registered = install_offscreen_app("test_ui_users");
 
@@ -16,12 +16,12 @@ namespace security = services::security;
 void UsersScreenTest::SetUp() {
     with_curriculum_ = false;
     DatabaseTest::SetUp();
-    security::set_hash_iterations_for_tests(1000);
+    sec::set_hash_iterations_for_tests(1000);
     admin = write([](db::Session& s) { return administrator(s); });
 }
 
 void UsersScreenTest::TearDown() {
-    security::set_hash_iterations_for_tests(0);
+    sec::set_hash_iterations_for_tests(0);
     DatabaseTest::TearDown();
 }
 
@@ -31,7 +31,7 @@ ui::components::AppContext UsersScreenTest::context(const std::set<QString>& per
 
 Id UsersScreenTest::add_user(const QString& full_name, const QString& username, const QString& role_code) {
     return write([&](db::Session& s) {
-        return security::create_user(s, admin, full_name, username, PASSWORD, role_code).id;
+        return sec::create_user(s, admin, full_name, username, PASSWORD, role_code).id;
     });
 }
 
@@ -45,7 +45,7 @@ Id UsersScreenTest::role_id(const QString& code) {
 }
 
 std::set<QString> UsersScreenTest::role_codes(Id role) {
-    const auto codes = read([&](db::Session& s) { return security::role_permission_codes(s, role); });
+    const auto codes = read([&](db::Session& s) { return sec::role_permission_codes(s, role); });
     return {codes.begin(), codes.end()};
 }
 

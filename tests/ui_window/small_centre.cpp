@@ -23,8 +23,7 @@ namespace {
 
 using Id = std::int64_t;
 namespace ped = services::pedagogy;
-namespace grp = services::pedagogy;
-namespace reg = services::registrations;
+namespace rs = services::registrations;
 namespace stu = services::students;
 namespace ts = services::transport;
 
@@ -80,10 +79,10 @@ void build_small_centre(const services::Actor& admin) {
             t.telephone = QStringLiteral("0661%1").arg(100000 + static_cast<int>(k));
             const Id teacher = ped::save_teacher(s, admin, t, {subjects[k]}, levels).id;
             for (const Id level : levels) {
-                grp::NewGroupOptions options;
+                ped::NewGroupOptions options;
                 options.salle_id = rooms[groups.size() % rooms.size()];
                 groups.push_back(
-                    grp::create_group(s, admin, year, level, subjects[k], teacher, 40, options).id);
+                    ped::create_group(s, admin, year, level, subjects[k], teacher, 40, options).id);
             }
         }
     });
@@ -115,9 +114,9 @@ void build_small_centre(const services::Actor& admin) {
         parent.financial = parent.main_contact = true;
         write([&](db::Session& s) {
             const Id e = stu::save_student_with_parents(s, admin, d, {parent}).id;
-            reg::EnrollOptions o;
+            rs::EnrollOptions o;
             o.start = start;
-            reg::enroll(s, admin, e, year, levels[0], {groups[0], groups[3]}, o);
+            rs::enroll(s, admin, e, year, levels[0], {groups[0], groups[3]}, o);
             students.push_back(e);
         });
     }

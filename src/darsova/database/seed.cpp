@@ -15,13 +15,13 @@ namespace darsova::db {
 
 namespace {
 
-namespace settings = db::setting_keys;
+namespace keys = db::setting_keys;
 
 // The switch of each salaried-staff category is paired with the category codes of the staff model.
 constexpr bool staff_keys_follow_categories() {
-    if (settings::STAFF_KEYS.size() != models::STAFF_CATEGORIES.size()) return false;
+    if (keys::STAFF_KEYS.size() != models::STAFF_CATEGORIES.size()) return false;
     for (std::size_t i = 0; i < models::STAFF_CATEGORIES.size(); ++i)
-        if (std::string_view(settings::STAFF_KEYS[i].category) != models::STAFF_CATEGORIES[i]) return false;
+        if (std::string_view(keys::STAFF_KEYS[i].category) != models::STAFF_CATEGORIES[i]) return false;
     return true;
 }
 static_assert(staff_keys_follow_categories());
@@ -96,8 +96,8 @@ const DefaultSetting DEFAULT_SETTINGS[] = {
     {"referentiel_initialise", "0"},
     {"paie.cotisations_chauffeurs", "0"},
     {"alertes.seuil_absences_parents", "0"},
-    {"editeur.nom", settings::PUBLISHER_NAME},
-    {"editeur.telephone", settings::SUPPORT_PHONE},
+    {"editeur.nom", keys::PUBLISHER_NAME},
+    {"editeur.telephone", keys::SUPPORT_PHONE},
 };
 
 struct LevelRow {
@@ -270,19 +270,19 @@ void seed_reference_data(Session& s) {
 
     // Switches of features already in use are derived from the data, once: an installation that
     // already employs staff of a category or carries students keeps seeing those screens.
-    for (const auto& sk : settings::STAFF_KEYS) {
+    for (const auto& sk : keys::STAFF_KEYS) {
         if (id_by(s, "PARAMETRES", "cle", u8(sk.key))) continue;
         const bool present = id_by(s, "PERSONNEL_SALARIE", "categorie", u8(sk.category)).has_value();
         add_setting(u8(sk.key), present ? QStringLiteral("1") : QString());
     }
-    if (!id_by(s, "PARAMETRES", "cle", u8(settings::TRANSPORT_KEY))) {
+    if (!id_by(s, "PARAMETRES", "cle", u8(keys::TRANSPORT_KEY))) {
         const bool any = s.scalar<long long>("SELECT id FROM \"INSCRIPTIONS_TRANSPORT\" LIMIT 1").has_value();
-        add_setting(u8(settings::TRANSPORT_KEY), any ? QStringLiteral("1") : QString());
+        add_setting(u8(keys::TRANSPORT_KEY), any ? QStringLiteral("1") : QString());
     }
 }
 
 void seed_moroccan_curriculum(Session& s) {
-    auto guard = select_one<models::Parametre>(s, "WHERE cle = ?", u8(settings::CURRICULUM_KEY));
+    auto guard = select_one<models::Parametre>(s, "WHERE cle = ?", u8(keys::CURRICULUM_KEY));
     if (guard && guard->valeur == QStringLiteral("1")) return;
 
     std::int64_t p = 0;

@@ -23,7 +23,7 @@ namespace {
 using i18n::tr;
 using i18n::Value;
 namespace es = services::expenses;
-namespace sc = services::payroll;
+namespace prl = services::payroll;
 
 const QString DASH = QStringLiteral("\u2014");
 // Followed by a source code of the journal ("expenses.src_DEPENSE", ...).
@@ -41,7 +41,7 @@ void add_heading(pdf_base::Story& story, const QString& text) {
     story.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(text), pdf_base::styles().h2));
 }
 
-std::vector<std::pair<Value, Value>> totals_rows(const sc::Totals& t) {
+std::vector<std::pair<Value, Value>> totals_rows(const prl::Totals& t) {
     return {{tr("overview.due"), pdf_base::pdf_amount(t.due)},
             {tr("payroll.advances"), pdf_base::pdf_amount(t.advances)},
             {tr("payroll.paid"), pdf_base::pdf_amount(t.paid)},
@@ -114,12 +114,12 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
 
 QString staff_cost_pdf(db::Session& s, const std::vector<QString>& months, const QString& path,
                        const services::Actor& actor) {
-    const auto report = sc::staff_cost(s, actor, months);
+    const auto report = prl::staff_cost(s, actor, months);
     if (!report.show_teachers && !report.show_drivers) actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
 
     auto story = pdf_base::header_flowables(s, tr("reports.staff_cost", {{"period", period_text(months)}}));
-    const auto section = [&](const char* heading, const std::vector<sc::StaffLine>& lines,
-                             const sc::Totals& total) {
+    const auto section = [&](const char* heading, const std::vector<prl::StaffLine>& lines,
+                             const prl::Totals& total) {
         add_heading(story, tr(heading));
         std::vector<pdf_base::Row> rows;
         rows.reserve(lines.size());

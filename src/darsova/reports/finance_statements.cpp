@@ -17,7 +17,7 @@ namespace {
 
 using i18n::tr;
 using i18n::Value;
-namespace fs = services::finance;
+namespace fin = services::finance;
 
 const QString DASH = QStringLiteral("\u2014");
 
@@ -45,9 +45,9 @@ void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair
 }  // namespace
 
 QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& actor,
-                   const fs::UnpaidFilter& filters) {
+                   const fin::UnpaidFilter& filters) {
     actor.require(perm::FINANCES_VOIR);
-    const auto dues = fs::unpaid_dues(s, filters);
+    const auto dues = fin::unpaid_dues(s, filters);
 
     // The day of printing, whatever reference date the filters carry.
     auto flow = pdf_base::header_flowables(
@@ -77,7 +77,7 @@ QString unpaid_pdf(db::Session& s, const QString& path, const services::Actor& a
 QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const QString& path,
                      const services::Actor& actor) {
     actor.require(perm::FINANCES_VOIR);
-    const auto report = fs::receipts_report(
+    const auto report = fin::receipts_report(
         s, start, end, [](const models::Matiere& m) { return i18n::label(m.libelle_fr, m.libelle_ar); });
 
     auto flow = pdf_base::header_flowables(

@@ -16,7 +16,7 @@ namespace darsova::ui {
 
 namespace {
 
-namespace ds = services::dashboard;
+namespace dash = services::dashboard;
 
 // The dashboard's reads in parts of about the same weight, each on a thread of its own: the disk
 // serves several reads at once far faster than the same reads one after another.
@@ -69,10 +69,10 @@ void FirstScreenWarmup::read_part(int part) {
             const auto year = active_year(s);
             switch (part) {
                 case 0:
-                    ds::read_series(s, ds::series_months(today));
+                    dash::read_series(s, dash::series_months(today));
                     break;
                 case 1: {
-                    ds::read_indicators(s, year, today, ZERO_AMOUNT, ZERO_AMOUNT);
+                    dash::read_indicators(s, year, today, ZERO_AMOUNT, ZERO_AMOUNT);
                     break;
                 }
                 default:

@@ -8,7 +8,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ev = services::assessments;
+namespace assess = services::assessments;
 const QDate kEvalDate(2024, 10, 10);
 
 std::optional<QString> text(const std::optional<Decimal>& d) {
@@ -19,15 +19,15 @@ class ResultsTest : public AttendanceTest {
   protected:
     Id evaluation(Id group_id, const QString& max = "20", const QString& coef = "1", QDate date = kEvalDate) {
         return write([&](db::Session& s) {
-                   return ev::save_evaluation(s, full, group_id, "Contrôle", date, max, coef);
+                   return assess::save_evaluation(s, full, group_id, "Contrôle", date, max, coef);
                })
             .id;
     }
-    void score(Id evaluation_id, const ev::Scores& values) {
-        write([&](db::Session& s) { ev::save_scores(s, full, evaluation_id, values); });
+    void score(Id evaluation_id, const assess::Scores& values) {
+        write([&](db::Session& s) { assess::save_scores(s, full, evaluation_id, values); });
     }
     std::optional<QString> average(Id enrolment) {
-        return read([&](db::Session& s) { return text(ev::student_average(s, enrolment)); });
+        return read([&](db::Session& s) { return text(assess::student_average(s, enrolment)); });
     }
 };
 
@@ -44,13 +44,13 @@ TEST_F(ResultsTest, SheetAverageMinimumAndMaximum) {
     };
     for (const auto& c : cases) {
         const Id g = group(annee, niveau, math, prof);
-        ev::Scores values;
+        assess::Scores values;
         for (std::size_t i = 0; i < c.scores.size(); ++i)
             values.push_back({enrol_named(g, "N" + QString::number(i), "x"), c.scores[i]});
         const Id not_entered = enrol_named(g, "Zz", "never");
         const Id e = evaluation(g);
         score(e, values);
-        const auto r = read([&](db::Session& s) { return ev::evaluation_results(s, e); });
+        const auto r = read([&](db::Session& s) { return assess::evaluation_results(s, e); });
         EXPECT_EQ(r.graded, c.graded);
         EXPECT_EQ(text(r.average), c.average);
         EXPECT_EQ(text(r.minimum), c.minimum);
@@ -60,8 +60,9 @@ TEST_F(ResultsTest, SheetAverageMinimumAndMaximum) {
         EXPECT_FALSE(r.rows.back().note.has_value());
         EXPECT_EQ(r.rows.back().nom, "Zz never");
     }
-    EXPECT_EQ(business_error([&] { read([&](db::Session& s) { ev::evaluation_results(s, 99999); }); }).key(),
-              "errors.not_found");
+    EXPECT_EQ(
+        business_error([&] { read([&](db::Session& s) { assess::evaluation_results(s, 99999); }); }).key(),
+        "errors.not_found");
 }
 
 TEST_F(ResultsTest, WeightedAveragesBroughtToTwenty) {
@@ -93,7 +94,7 @@ TEST_F(ResultsTest, GroupRankingBestFirstThenNamesThenNone) {
     const Id gone = enrol_named(grp, "Annule", "X", QDate(2024, 9, 10), kEvalDate.addDays(5), "ANNULEE");
     const Id e = evaluation(grp);
     score(e, {{a, "12"}, {b, "15"}, {c, "12"}, {d, "9"}, {z, "0"}, {gone, "20"}});
-    const auto rows = read([&](db::Session& s) { return ev::group_averages(s, grp); });
+    const auto rows = read([&](db::Session& s) { return assess::group_averages(s, grp); });
     std::vector<std::pair<QString, std::optional<QString>>> got;
     for (const auto& r : rows) got.emplace_back(r.nom, text(r.note));
     EXPECT_EQ(got, (std::vector<std::pair<QString, std::optional<QString>>>{{"Bennani Sara", "15.00"},
@@ -107,7 +108,7 @@ TEST_F(ResultsTest, GroupRankingBestFirstThenNamesThenNone) {
     (void)none2;
     // The cancelled enrolment is not ranked, but its transcript keeps it.
     const auto transcript = read([&](db::Session& s) {
-        return ev::student_transcript(s, row<models::InscriptionGroupe>(gone).eleve_id);
+        return assess::student_transcript(s, row<models::InscriptionGroupe>(gone).eleve_id);
     });
     ASSERT_EQ(transcript.size(), 1u);
     EXPECT_EQ(text(transcript[0].average), "20.00");
@@ -147,7 +148,7 @@ TEST_F(ResultsTest, TranscriptByYearWithLinesInDateOrder) {
     (void)skipped;  // no row for the student: not listed
 
     const auto transcript = [&](std::optional<Id> y) {
-        return read([&](db::Session& s) { return ev::student_transcript(s, student, y); });
+        return read([&](db::Session& s) { return assess::student_transcript(s, student, y); });
     };
     const auto this_year = transcript(annee);
     ASSERT_EQ(this_year.size(), 1u);
@@ -164,20 +165,20 @@ TEST_F(ResultsTest, TranscriptByYearWithLinesInDateOrder) {
         EXPECT_EQ(all[0].enrolment.id, before);
         EXPECT_EQ(text(all[0].average), "10.00");
     }
-    EXPECT_TRUE(read([&](db::Session& s) { return ev::student_transcript(s, 99999); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return assess::student_transcript(s, 99999); }).empty());
 }
 
 TEST_F(ResultsTest, ReadsTakeTheSameQueriesWhateverTheGroupSize) {
     const auto statements = [&](int students) {
         const Id g = group(annee, niveau, math, prof);
         const Id e = evaluation(g);
-        ev::Scores values;
+        assess::Scores values;
         for (int i = 0; i < students; ++i) values.push_back({enrol_named(g, "N", QString::number(i)), "10"});
         score(e, values);
         return statements_run([&] {
             read([&](db::Session& s) {
-                ev::evaluation_results(s, e);
-                ev::group_averages(s, g);
+                assess::evaluation_results(s, e);
+                assess::group_averages(s, g);
             });
         });
     };

@@ -8,7 +8,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ev = services::assessments;
+namespace assess = services::assessments;
 using Pairs = std::vector<std::pair<QString, QString>>;
 const QDate kEvalDate(2024, 10, 10);
 
@@ -39,10 +39,10 @@ TEST(ScoreParser, ReadsTypedScoresExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.repr().toStdString());
         if (c.stored) {
-            EXPECT_EQ(ev::decimal_of(c.in).quantize(2).to_qstring(), c.stored);
+            EXPECT_EQ(assess::decimal_of(c.in).quantize(2).to_qstring(), c.stored);
         } else {
             try {
-                ev::decimal_of(c.in);
+                assess::decimal_of(c.in);
                 ADD_FAILURE() << "accepted";
             } catch (const BusinessError& e) {
                 EXPECT_EQ(e.key(), "errors.invalid_score");
@@ -58,12 +58,12 @@ class ScoresTest : public AttendanceTest {
                                const i18n::Value& coef = 1, std::optional<Id> id = std::nullopt,
                                QDate date = kEvalDate) {
         return write([&](db::Session& s) {
-            return ev::save_evaluation(s, full, group_id, title, date, max, coef, id);
+            return assess::save_evaluation(s, full, group_id, title, date, max, coef, id);
         });
     }
-    int scores(Id evaluation_id, const ev::Scores& values, const services::Actor* by = nullptr) {
+    int scores(Id evaluation_id, const assess::Scores& values, const services::Actor* by = nullptr) {
         return write(
-            [&](db::Session& s) { return ev::save_scores(s, by ? *by : full, evaluation_id, values); });
+            [&](db::Session& s) { return assess::save_scores(s, by ? *by : full, evaluation_id, values); });
     }
     std::map<Id, std::optional<QString>> stored(Id evaluation_id) {
         return read([&](db::Session& s) {
@@ -107,24 +107,24 @@ TEST_F(ScoresTest, CreateThenEditKeepsGroupAndSubject) {
 TEST_F(ScoresTest, AChangeWritesItsFieldsAndTheOthersKeepTheirStoredValues) {
     // A maximum beyond the dialog's range, which a whole-row save would bring down to the range.
     const auto created = save_ev(grp, "Contrôle 1", "1500", "2");
-    const auto change = [&](const std::function<void(ev::EvaluationChange&)>& set) {
-        ev::EvaluationChange c;
+    const auto change = [&](const std::function<void(assess::EvaluationChange&)>& set) {
+        assess::EvaluationChange c;
         set(c);
-        write([&](db::Session& s) { ev::update_evaluation(s, full, created.id, c); });
+        write([&](db::Session& s) { assess::update_evaluation(s, full, created.id, c); });
         return row<models::Evaluation>(created.id);
     };
-    auto e = change([](ev::EvaluationChange& c) { c.titre = QStringLiteral("Contrôle 1 bis"); });
+    auto e = change([](assess::EvaluationChange& c) { c.titre = QStringLiteral("Contrôle 1 bis"); });
     EXPECT_EQ(e.titre, "Contrôle 1 bis");
     EXPECT_EQ(e.note_maximale, Decimal(1500));
     EXPECT_EQ(e.coefficient, Decimal(2));
     EXPECT_EQ(e.date_evaluation, kEvalDate);
-    e = change([](ev::EvaluationChange& c) { c.coefficient = i18n::Value(QStringLiteral("3")); });
+    e = change([](assess::EvaluationChange& c) { c.coefficient = i18n::Value(QStringLiteral("3")); });
     EXPECT_EQ(e.titre, "Contrôle 1 bis");
     EXPECT_EQ(e.note_maximale, Decimal(1500));
     EXPECT_EQ(e.coefficient, Decimal(3));
     EXPECT_EQ(e.groupe_id, grp);
     EXPECT_THROW(write([&](db::Session& s) {
-                     ev::update_evaluation(s, full, created.id + 99, ev::EvaluationChange());
+                     assess::update_evaluation(s, full, created.id + 99, assess::EvaluationChange());
                  }),
                  NotFound);
 }
@@ -141,7 +141,9 @@ TEST_F(ScoresTest, EvaluationRefusalsInOrder) {
         Pairs params;
     } cases[] = {
         {"permission first",
-         [&] { write([&](db::Session& s) { ev::save_evaluation(s, clerk, 99999, "", kEvalDate, "abc"); }); },
+         [&] {
+             write([&](db::Session& s) { assess::save_evaluation(s, clerk, 99999, "", kEvalDate, "abc"); });
+         },
          "errors.permission_denied",
          {{"permission", "evaluations.gerer"}}},
         {"group",
@@ -214,7 +216,7 @@ TEST_F(ScoresTest, ScoreRefusalsInOrderLeaveNothing) {
     const Id left = enrol_named(grp, "Parti", "Ali", QDate(2024, 9, 10), kEvalDate.addDays(-1));
     const Id e = save_ev(grp, "C1").id;
     const struct {
-        ev::Scores values;
+        assess::Scores values;
         const char* key;
         Pairs params;
     } cases[] = {
@@ -251,7 +253,7 @@ TEST_F(ScoresTest, ListNewestFirstByGroupAndYear) {
     const auto ids = [&](std::optional<Id> g, std::optional<Id> y) {
         return read([&](db::Session& s) {
             std::vector<Id> out;
-            for (const auto& e : ev::list_evaluations(s, g, y)) out.push_back(e.id);
+            for (const auto& e : assess::list_evaluations(s, g, y)) out.push_back(e.id);
             return out;
         });
     };

@@ -11,7 +11,7 @@ class AttendanceHistoryTest : public AttendanceTest {
   protected:
     // Saves one roll call on the Monday `day` giving each enrolment its status.
     void take(const QDate& day, const std::vector<std::pair<Id, QString>>& marks) {
-        as::Marks m;
+        att::Marks m;
         for (const auto& [id, status] : marks) m.push_back({id, {status, std::nullopt}});
         save(occurrence(day).id, m);
     }
@@ -37,10 +37,11 @@ class AttendanceHistoryTest : public AttendanceTest {
     }
     std::vector<std::pair<QString, int>> stats(std::optional<Id> group = std::nullopt,
                                                std::optional<Id> eleve = std::nullopt) {
-        return read([&](db::Session& s) { return as::attendance_stats(s, kSlotFrom, kToday, group, eleve); });
+        return read(
+            [&](db::Session& s) { return att::attendance_stats(s, kSlotFrom, kToday, group, eleve); });
     }
-    std::vector<as::ParentAlert> alerts(int threshold) {
-        return read([&](db::Session& s) { return as::parent_alerts(s, threshold, kSlotFrom, kToday); });
+    std::vector<att::ParentAlert> alerts(int threshold) {
+        return read([&](db::Session& s) { return att::parent_alerts(s, threshold, kSlotFrom, kToday); });
     }
     int parents_ = 0;
 };
@@ -53,7 +54,7 @@ TEST(AttendanceRate, WholePercentHalfToEven) {
     } cases[] = {{1, 8, 12}, {3, 8, 38}, {1, 200, 0}, {8, 8, 100},
                  {0, 8, 0},  {0, 0, 0},  {5, 8, 62},  {2, 3, 67}};
     for (const auto& c : cases)
-        EXPECT_EQ(as::attendance_rate(c.attended, c.total), c.rate) << c.attended << "/" << c.total;
+        EXPECT_EQ(att::attendance_rate(c.attended, c.total), c.rate) << c.attended << "/" << c.total;
 }
 
 TEST_F(AttendanceHistoryTest, EmptyPeriodGivesZerosAndEmptyLists) {
@@ -61,9 +62,9 @@ TEST_F(AttendanceHistoryTest, EmptyPeriodGivesZerosAndEmptyLists) {
         stats(),
         (Stats{{"PRESENT", 0}, {"ABSENT", 0}, {"RETARD", 0}, {"JUSTIFIE", 0}, {"TOTAL", 0}, {"TAUX", 0}}));
     read([&](db::Session& s) {
-        EXPECT_TRUE(as::search_attendance(s, kSlotFrom, kToday).empty());
-        EXPECT_TRUE(as::absence_counts(s, kSlotFrom, kToday).empty());
-        EXPECT_TRUE(as::parent_alerts(s, 1, kSlotFrom, kToday).empty());
+        EXPECT_TRUE(att::search_attendance(s, kSlotFrom, kToday).empty());
+        EXPECT_TRUE(att::absence_counts(s, kSlotFrom, kToday).empty());
+        EXPECT_TRUE(att::parent_alerts(s, 1, kSlotFrom, kToday).empty());
     });
 }
 
@@ -101,7 +102,7 @@ TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
                             std::optional<Id> eleve) {
         return read([&](db::Session& s) {
             std::vector<std::pair<QDate, QString>> out;
-            for (const auto& r : as::search_attendance(s, from, to, group, statuses, eleve)) {
+            for (const auto& r : att::search_attendance(s, from, to, group, statuses, eleve)) {
                 EXPECT_EQ(r.groupe, recorded);
                 out.emplace_back(r.date, r.nom + " " + r.statut);
             }
@@ -110,8 +111,8 @@ TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
     };
     using Rows = std::vector<std::pair<QDate, QString>>;
     const QDate before = kMonday.addDays(-7);
-    const std::vector<QString> def = as::HISTORY_STATUSES;
-    const std::vector<QString> all(as::STATUSES.begin(), as::STATUSES.end());
+    const std::vector<QString> def = att::HISTORY_STATUSES;
+    const std::vector<QString> all(att::STATUSES.begin(), att::STATUSES.end());
     auto rows = search(kSlotFrom, kToday, std::nullopt, def, std::nullopt);
     ASSERT_EQ(rows.size(), 3u);  // "PRESENT" left out by default
     EXPECT_EQ(rows[0].first, kMonday);
@@ -135,8 +136,8 @@ TEST_F(AttendanceHistoryTest, ALimitKeepsTheNewestMarks) {
     const auto dates = [&](std::optional<int> limit) {
         return read([&](db::Session& s) {
             std::vector<QDate> out;
-            for (const auto& r : as::search_attendance(s, kSlotFrom, kToday, std::nullopt,
-                                                       as::HISTORY_STATUSES, std::nullopt, limit))
+            for (const auto& r : att::search_attendance(s, kSlotFrom, kToday, std::nullopt,
+                                                        att::HISTORY_STATUSES, std::nullopt, limit))
                 out.push_back(r.date);
             return out;
         });
@@ -152,7 +153,7 @@ TEST_F(AttendanceHistoryTest, AbsencesCountAbsentAndJustifiedOnly) {
     const QStringList statuses = {"ABSENT", "ABSENT", "ABSENT", "JUSTIFIE", "JUSTIFIE", "RETARD", "RETARD"};
     for (int week = 0; week < statuses.size(); ++week)
         take(kSlotFrom.addDays(7 * week), {{a, statuses[week]}});
-    const auto counts = read([&](db::Session& s) { return as::absence_counts(s, kSlotFrom, kToday); });
+    const auto counts = read([&](db::Session& s) { return att::absence_counts(s, kSlotFrom, kToday); });
     EXPECT_EQ(counts, (std::map<Id, int>{{student_of(a), 5}}));
 }
 
@@ -211,16 +212,16 @@ TEST_F(AttendanceHistoryTest, CountsAgreeWithTheListsTheyStandFor) {
     });
     read([&](db::Session& s) {
         int listed = 0;
-        for (const auto& [student, n] : as::absence_counts(s, kSlotFrom, kToday)) listed += n;
+        for (const auto& [student, n] : att::absence_counts(s, kSlotFrom, kToday)) listed += n;
         EXPECT_EQ(listed, 8);
-        EXPECT_EQ(as::absence_total(s, kSlotFrom, kToday), listed);
-        EXPECT_EQ(as::absence_total(s, kSlotFrom.addDays(7), kSlotFrom.addDays(7)), 2);
+        EXPECT_EQ(att::absence_total(s, kSlotFrom, kToday), listed);
+        EXPECT_EQ(att::absence_total(s, kSlotFrom.addDays(7), kSlotFrom.addDays(7)), 2);
         for (const int threshold : {-1, 0, 1, 3, 4, 5}) {
             SCOPED_TRACE(threshold);
-            EXPECT_EQ(as::parent_alert_count(s, threshold, kSlotFrom, kToday),
-                      static_cast<long long>(as::parent_alerts(s, threshold, kSlotFrom, kToday).size()));
+            EXPECT_EQ(att::parent_alert_count(s, threshold, kSlotFrom, kToday),
+                      static_cast<long long>(att::parent_alerts(s, threshold, kSlotFrom, kToday).size()));
         }
-        EXPECT_EQ(as::parent_alert_count(s, 3, kSlotFrom, kToday), 1);
+        EXPECT_EQ(att::parent_alert_count(s, 3, kSlotFrom, kToday), 1);
     });
 }
 
@@ -235,9 +236,9 @@ TEST_F(AttendanceHistoryTest, ReadsTakeTheSameQueriesWhateverTheNumberOfStudents
         take(kSlotFrom.addDays(7 * students), marks);
         return statements_run([&] {
             read([&](db::Session& s) {
-                as::parent_alerts(s, 1, kSlotFrom, kToday);
-                as::search_attendance(s, kSlotFrom, kToday);
-                as::attendance_stats(s, kSlotFrom, kToday);
+                att::parent_alerts(s, 1, kSlotFrom, kToday);
+                att::search_attendance(s, kSlotFrom, kToday);
+                att::attendance_stats(s, kSlotFrom, kToday);
             });
         });
     };

@@ -13,7 +13,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ar = services::attendance::reads;
+namespace att_reads = services::attendance::reads;
 
 class AttendanceReadsTest : public AttendanceTest {};
 
@@ -21,12 +21,12 @@ TEST_F(AttendanceReadsTest, AGroupsSessionsOnADayWithTheirRoomsByStartTime) {
     const Id other = group(annee, niveau, math, prof);
     const Id lab = room("Labo");
     write([&](db::Session& s) {
-        namespace ts = services::pedagogy;
-        ts::save_session(s, actor, grp, lab, 1, QTime(14, 0), QTime(15, 0), kSlotFrom, kSlotTo);
-        ts::save_session(s, actor, other, salle, 1, QTime(11, 0), QTime(12, 0), kSlotFrom, kSlotTo);
-        ts::save_session(s, actor, grp, salle, 2, QTime(8, 0), QTime(9, 0), kSlotFrom, kSlotTo);  // Tuesday
+        namespace ped = services::pedagogy;
+        ped::save_session(s, actor, grp, lab, 1, QTime(14, 0), QTime(15, 0), kSlotFrom, kSlotTo);
+        ped::save_session(s, actor, other, salle, 1, QTime(11, 0), QTime(12, 0), kSlotFrom, kSlotTo);
+        ped::save_session(s, actor, grp, salle, 2, QTime(8, 0), QTime(9, 0), kSlotFrom, kSlotTo);  // Tuesday
     });
-    const auto found = read([&](db::Session& s) { return ar::group_sessions_on(s, grp, kMonday); });
+    const auto found = read([&](db::Session& s) { return att_reads::group_sessions_on(s, grp, kMonday); });
     std::vector<QString> shown;
     for (const auto& se : found)
         shown.push_back(se.start.toString("HH:mm") + '-' + se.end.toString("HH:mm") + ' ' + se.room);
@@ -46,7 +46,7 @@ TEST_F(AttendanceReadsTest, TeachersByNameWithTheirSubjectsArchivedOnesOnlyWhenA
     const auto listed = [&](bool archived) {
         std::vector<Id> ids;
         std::map<Id, QString> shown;
-        for (const auto& t : read([&](db::Session& s) { return ar::teachers(s, archived); })) {
+        for (const auto& t : read([&](db::Session& s) { return att_reads::teachers(s, archived); })) {
             ids.push_back(t.id);
             shown[t.id] = t.name + '|' + t.subjects;
         }

@@ -11,7 +11,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<QString, QString>>;
 
-as::Mark m(const QString& status, std::optional<QString> remark = std::nullopt) {
+att::Mark m(const QString& status, std::optional<QString> remark = std::nullopt) {
     return {status, std::move(remark)};
 }
 
@@ -29,7 +29,7 @@ TEST(AttendanceMinutes, SlotLengthInWholeMinutes) {
         models::Seance se;
         se.heure_debut = c.start;
         se.heure_fin = c.end;
-        EXPECT_EQ(as::session_minutes(se), c.minutes) << c.start.toString().toStdString();
+        EXPECT_EQ(att::session_minutes(se), c.minutes) << c.start.toString().toStdString();
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(RollCallTest, SecondRequestReturnsTheStoredOccurrenceUntouched) {
 TEST_F(RollCallTest, OccurrenceRefusalsInOrder) {
     const auto no_view = actor_with({"presences.saisir"});
     auto e = business_error(
-        [&] { write([&](db::Session& s) { as::get_occurrence(s, no_view, 99999, kMonday); }); });
+        [&] { write([&](db::Session& s) { att::get_occurrence(s, no_view, 99999, kMonday); }); });
     EXPECT_EQ(param_texts(e), (Pairs{{"permission", "presences.voir"}}));
     e = business_error([&] { occurrence(kMonday, 99999); });
     EXPECT_EQ(e.key(), "errors.not_found");
@@ -98,7 +98,7 @@ TEST_F(RollCallTest, OccurrenceRefusalsInOrder) {
 TEST_F(RollCallTest, OpeningAnOccurrenceNeedsAWriteSessionEvenWhenItExists) {
     occurrence(kMonday);
     for (const QDate& day : {kMonday, kMonday.addDays(-7)})
-        EXPECT_THROW(read([&](db::Session& s) { return as::get_occurrence(s, full, slot, day); }),
+        EXPECT_THROW(read([&](db::Session& s) { return att::get_occurrence(s, full, slot, day); }),
                      std::logic_error)
             << day.toString(Qt::ISODate).toStdString();
     EXPECT_EQ(count_rows("SEANCES_REALISEES"), 1);
@@ -127,7 +127,7 @@ TEST_F(RollCallTest, EnrolmentsThatCountOnTheDay) {
     const Id other_group = group(annee, niveau, math, prof);
     enrol_named(other_group, "other group", "x");
 
-    const auto rows = read([&](db::Session& s) { return as::enrolled_on(s, grp, day); });
+    const auto rows = read([&](db::Session& s) { return att::enrolled_on(s, grp, day); });
     std::map<Id, QString> got;
     for (const auto& r : rows) got[r.id] = counted.count(r.id) ? counted[r.id] : "unexpected";
     EXPECT_EQ(got, counted);
@@ -231,7 +231,7 @@ TEST_F(RollCallTest, SaveRefusalsInOrderLeaveNothing) {
     EXPECT_TRUE(journal("SEANCES_REALISEES").empty());
 
     // Cancelled is judged before the date: a cancelled future occurrence says cancelled.
-    write([&](db::Session& s) { as::set_occurrence_status(s, full, future, "ANNULEE"); });
+    write([&](db::Session& s) { att::set_occurrence_status(s, full, future, "ANNULEE"); });
     EXPECT_EQ(business_error([&] { save(future, {}); }).key(), "errors.session_cancelled");
 }
 
@@ -254,9 +254,9 @@ TEST_F(RollCallTest, MarksAreOpenUpToTodayForTheRollCallAndTheTeacherAbsencesAli
         {"without presences.saisir", &viewer, "PREVUE", kMonday, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(as::may_take_roll_call(*c.actor, c.status, c.day), c.open) << c.name;
+        EXPECT_EQ(att::may_take_roll_call(*c.actor, c.status, c.day), c.open) << c.name;
         if (QString(c.status) != "ANNULEE") {
-            EXPECT_EQ(as::may_record_teacher_absences(*c.actor, c.day), c.open) << c.name;
+            EXPECT_EQ(att::may_record_teacher_absences(*c.actor, c.day), c.open) << c.name;
         }
     }
 }
@@ -270,7 +270,7 @@ TEST_F(RollCallTest, TodayAcceptedAndReplacedStaysReplaced) {
     });
     const Id occ = occurrence(kToday).id;
     const Id other = teacher("vorane");
-    write([&](db::Session& s) { as::set_occurrence_status(s, full, occ, "REMPLACEE", other); });
+    write([&](db::Session& s) { att::set_occurrence_status(s, full, occ, "REMPLACEE", other); });
     EXPECT_EQ(save(occ, {{a, m("PRESENT")}}), 1);
     EXPECT_EQ(row<models::SeanceRealisee>(occ).statut, "REMPLACEE");
 }
@@ -301,13 +301,13 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
     const Id lone = enrol_named(small_group, "Seul", "Un");
     const Id big_occ = occurrence().id;
     const Id small_occ = occurrence(kMonday, small_slot).id;
-    as::Marks marks;
+    att::Marks marks;
     for (const Id id : big) marks.push_back({id, m("ABSENT")});
     save(big_occ, marks);
     save(small_occ, {{lone, m("ABSENT")}});
 
     const auto statements = [&](Id occ) {
-        return statements_run([&] { read([&](db::Session& s) { as::attendance_sheet(s, occ); }); });
+        return statements_run([&] { read([&](db::Session& s) { att::attendance_sheet(s, occ); }); });
     };
     EXPECT_EQ(statements(big_occ), statements(small_occ));
 }
@@ -318,16 +318,16 @@ TEST_F(RollCallTest, OnlyOpeningAnOccurrenceWrites) {
         return statements_counted([&] { write([&](db::Session& s) { fn(s); }); }).written;
     };
     // The first view creates the occurrence (so screens open it in a write session)...
-    EXPECT_EQ(writes([&](db::Session& s) { as::get_occurrence(s, full, slot, kMonday); }), 1);
+    EXPECT_EQ(writes([&](db::Session& s) { att::get_occurrence(s, full, slot, kMonday); }), 1);
     const Id occ = occurrence().id;
     save(occ, {{a, {"ABSENT", std::nullopt}}});
     // ...while the reads write nothing, so they are safe in a read session.
-    EXPECT_EQ(writes([&](db::Session& s) { as::get_occurrence(s, full, slot, kMonday); }), 0);
-    EXPECT_EQ(writes([&](db::Session& s) { as::attendance_sheet(s, occ); }), 0);
-    EXPECT_EQ(writes([&](db::Session& s) { as::enrolled_on(s, grp, kMonday); }), 0);
-    EXPECT_EQ(writes([&](db::Session& s) { as::unresolved_past_sessions(s, std::nullopt, kToday); }), 0);
-    EXPECT_EQ(writes([&](db::Session& s) { as::teacher_absences_on(s, kMonday); }), 0);
-    EXPECT_EQ(writes([&](db::Session& s) { as::search_teacher_absences(s, kMonday, kToday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::get_occurrence(s, full, slot, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::attendance_sheet(s, occ); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::enrolled_on(s, grp, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::unresolved_past_sessions(s, std::nullopt, kToday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::teacher_absences_on(s, kMonday); }), 0);
+    EXPECT_EQ(writes([&](db::Session& s) { att::search_teacher_absences(s, kMonday, kToday); }), 0);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ class OccurrenceStatusTest : public AttendanceTest {
     models::SeanceRealisee set(Id occ, const QString& status, std::optional<Id> replacement = std::nullopt,
                                const QString& reason = QString()) {
         return write([&](db::Session& s) {
-            return as::set_occurrence_status(s, full, occ, status, replacement, reason);
+            return att::set_occurrence_status(s, full, occ, status, replacement, reason);
         });
     }
 };
@@ -71,7 +71,7 @@ TEST_F(OccurrenceStatusTest, RefusalsInOrder) {
     const auto planner = actor_with({"presences.saisir"});
 
     EXPECT_EQ(param_texts(business_error([&] {
-                  write([&](db::Session& s) { as::set_occurrence_status(s, planner, 99999, "NOPE"); });
+                  write([&](db::Session& s) { att::set_occurrence_status(s, planner, 99999, "NOPE"); });
               })),
               (std::vector<std::pair<QString, QString>>{{"permission", "emplois.gerer"}}));
     EXPECT_EQ(business_error([&] { set(99999, "NOPE"); }).key(), "errors.invalid_status");
@@ -116,14 +116,14 @@ TEST_F(OccurrenceStatusTest, UnresolvedPastSessionsCountsPlannedDaysBeforeToday)
     const Id other_year = year("2023-2024", QDate(2023, 9, 1), QDate(2024, 6, 30));
 
     const auto count = [&](std::optional<Id> y) {
-        return read([&](db::Session& s) { return as::unresolved_past_sessions(s, y, kToday); });
+        return read([&](db::Session& s) { return att::unresolved_past_sessions(s, y, kToday); });
     };
     EXPECT_EQ(count(std::nullopt), 2);
     EXPECT_EQ(count(Id{0}), 2);
     EXPECT_EQ(count(annee), 2);
     EXPECT_EQ(count(other_year), 0);
     EXPECT_EQ(
-        read([&](db::Session& s) { return as::unresolved_past_sessions(s, std::nullopt, wed.addDays(1)); }),
+        read([&](db::Session& s) { return att::unresolved_past_sessions(s, std::nullopt, wed.addDays(1)); }),
         3);
 }
 

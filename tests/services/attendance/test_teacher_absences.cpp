@@ -13,10 +13,10 @@ namespace {
 
 using Pairs = std::vector<std::pair<QString, QString>>;
 
-as::TeacherMark absent(bool justified = false, std::optional<QString> reason = std::nullopt) {
+att::TeacherMark absent(bool justified = false, std::optional<QString> reason = std::nullopt) {
     return {true, justified, std::move(reason)};
 }
-as::TeacherMark present() {
+att::TeacherMark present() {
     return {false, true, QStringLiteral("ignored")};
 }
 
@@ -27,12 +27,12 @@ class TeacherAbsenceTest : public AttendanceTest {
         other = teacher("vorane");
         taker = actor_with({"presences.saisir"});
     }
-    int save_day(const QDate& day, const as::TeacherMarks& marks, const services::Actor* by = nullptr) {
+    int save_day(const QDate& day, const att::TeacherMarks& marks, const services::Actor* by = nullptr) {
         return write(
-            [&](db::Session& s) { return as::save_teacher_absences(s, by ? *by : full, day, marks); });
+            [&](db::Session& s) { return att::save_teacher_absences(s, by ? *by : full, day, marks); });
     }
     std::map<Id, models::AbsenceEnseignant> on(const QDate& day) {
-        return read([&](db::Session& s) { return as::teacher_absences_on(s, day); });
+        return read([&](db::Session& s) { return att::teacher_absences_on(s, day); });
     }
     Id other = 0;
     services::Actor taker;
@@ -103,7 +103,7 @@ TEST_F(TeacherAbsenceTest, SearchIsInclusiveNewestFirstWithTheTeacher) {
     const auto search = [&](QDate from, QDate to, std::optional<Id> who = std::nullopt) {
         return read([&](db::Session& s) {
             std::vector<std::pair<QDate, QString>> out;
-            for (const auto& r : as::search_teacher_absences(s, from, to, who))
+            for (const auto& r : att::search_teacher_absences(s, from, to, who))
                 out.emplace_back(r.absence.date_absence, r.enseignant.nom);
             return out;
         });

@@ -7,7 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace cs = services::driver_pay;
+namespace dps = services::driver_pay;
 using models::HistoriqueParametreCotisation;
 using models::ParametreCotisation;
 
@@ -21,15 +21,15 @@ class ContributionTest : public StructureTest {
                              const QString& nature = "COTISATION", std::optional<Id> id = std::nullopt,
                              bool active = true) {
         return write([&](db::Session& s) {
-            return cs::save_contribution(s, actor, code, QStringLiteral("Sécurité sociale"), ar, nature, id,
-                                         active);
+            return dps::save_contribution(s, actor, code, QStringLiteral("Sécurité sociale"), ar, nature, id,
+                                          active);
         });
     }
     HistoriqueParametreCotisation rate(Id id, const i18n::Value& sal, const i18n::Value& pat,
                                        const QDate& start, const i18n::Value& ceiling = {}) {
         return write([&](db::Session& s) {
-            return cs::add_rate(s, actor, id, sal, pat, start, QStringLiteral(" Décret 2.25.100 "),
-                                optional_money_of(ceiling));
+            return dps::add_rate(s, actor, id, sal, pat, start, QStringLiteral(" Décret 2.25.100 "),
+                                 optional_money_of(ceiling));
         });
     }
     std::vector<HistoriqueParametreCotisation> rates(Id id) {
@@ -65,7 +65,7 @@ TEST_F(ContributionTest, SaveRefusalsComeInOrder) {
     const auto with = [&](const services::Actor& who, const QString& code, const QString& fr,
                           const QString& nature, std::optional<Id> id) {
         return refusal(
-            [&](db::Session& s) { cs::save_contribution(s, who, code, fr, std::nullopt, nature, id); });
+            [&](db::Session& s) { dps::save_contribution(s, who, code, fr, std::nullopt, nature, id); });
     };
     EXPECT_EQ(with(nobody, "", "", "x", 9999), "errors.permission_denied");
     EXPECT_EQ(with(actor, "  ", "", "x", 9999), "errors.field_required");
@@ -74,7 +74,7 @@ TEST_F(ContributionTest, SaveRefusalsComeInOrder) {
     EXPECT_EQ(with(actor, "IR", "", "IMPOT", 9999), "errors.not_found");
     EXPECT_EQ(with(actor, "IR", " ", "IMPOT", std::nullopt), "errors.field_required");
     EXPECT_NO_THROW(write([&](db::Session& s) {  // its own code
-        cs::save_contribution(s, actor, "amo", "AMO", std::nullopt, "IMPOT", c.id);
+        dps::save_contribution(s, actor, "amo", "AMO", std::nullopt, "IMPOT", c.id);
     }));
 }
 
@@ -122,7 +122,7 @@ TEST_F(ContributionTest, RateRefusalsComeInOrder) {
     const auto add = [&](const services::Actor& who, Id id, const char* sal, const char* pat,
                          const QDate& start, const QString& ref, const i18n::Value& ceiling = {}) {
         return refusal([&](db::Session& s) {
-            cs::add_rate(s, who, id, sal, pat, start, ref, optional_money_of(ceiling));
+            dps::add_rate(s, who, id, sal, pat, start, ref, optional_money_of(ceiling));
         });
     };
     EXPECT_EQ(add(nobody, 9999, "200", "1", QDate(2024, 1, 1), ""), "errors.permission_denied");
@@ -136,7 +136,7 @@ TEST_F(ContributionTest, RateRefusalsComeInOrder) {
     // The refused ceiling undid the end date moved before it.
     EXPECT_FALSE(rates(c)[0].date_fin.has_value());
     EXPECT_THROW(
-        write([&](db::Session& s) { cs::add_rate(s, actor, c, "1,5", "1", QDate(2025, 7, 1), "ref"); }),
+        write([&](db::Session& s) { dps::add_rate(s, actor, c, "1,5", "1", QDate(2025, 7, 1), "ref"); }),
         DecimalError);
 }
 
@@ -150,9 +150,9 @@ TEST_F(ContributionTest, DriverSwitchIsCreatedWhenMissingThenChangedAndAuditedEa
     write([&](db::Session& s) {
         s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'paie.cotisations_chauffeurs'");
     });
-    write([&](db::Session& s) { cs::set_driver_contributions_enabled(s, actor, false); });
+    write([&](db::Session& s) { dps::set_driver_contributions_enabled(s, actor, false); });
     EXPECT_EQ(value(), QString("0"));
-    write([&](db::Session& s) { cs::set_driver_contributions_enabled(s, actor, true); });
+    write([&](db::Session& s) { dps::set_driver_contributions_enabled(s, actor, true); });
     EXPECT_EQ(value(), QString("1"));
     const auto records = journal("PARAMETRES");
     ASSERT_EQ(records.size(), 2u);
@@ -160,7 +160,7 @@ TEST_F(ContributionTest, DriverSwitchIsCreatedWhenMissingThenChangedAndAuditedEa
     EXPECT_FALSE(records[1].entite_id.has_value());
     EXPECT_EQ(records[1].details, R"({"paie.cotisations_chauffeurs": "1"})");
     const auto nobody = actor_with({});
-    EXPECT_EQ(refusal([&](db::Session& s) { cs::set_driver_contributions_enabled(s, nobody, true); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::set_driver_contributions_enabled(s, nobody, true); }),
               "errors.permission_denied");
 }
 

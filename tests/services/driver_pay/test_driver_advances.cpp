@@ -21,21 +21,21 @@ class DriverAdvanceTest : public DriverPayTest {
         compute(april);
     }
     Decimal balance(Id advance_id) {
-        return read([&](db::Session& s) { return dp::ledger.advance_balance(s, advance_id); });
+        return read([&](db::Session& s) { return dps::ledger.advance_balance(s, advance_id); });
     }
     Decimal imputed(Id advance_id) {
-        return read([&](db::Session& s) { return dp::ledger.advance_imputed(s, advance_id); });
+        return read([&](db::Session& s) { return dps::ledger.advance_imputed(s, advance_id); });
     }
     darsova::BusinessError impute_error(Id advance_id, Id period_id, const i18n::Value& amount,
                                         const services::Actor* who = nullptr) {
         return business_error([&] {
             write([&](db::Session& s) {
-                dp::ledger.impute_advance(s, who ? *who : actor, advance_id, period_id, money_of(amount));
+                dps::ledger.impute_advance(s, who ? *who : actor, advance_id, period_id, money_of(amount));
             });
         });
     }
     void cancel(Id advance_id, const std::optional<QString>& reason = QStringLiteral("erreur")) {
-        write([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, advance_id, reason); });
+        write([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, advance_id, reason); });
     }
     Id d = 0, march = 0, april = 0;
 };
@@ -43,8 +43,8 @@ class DriverAdvanceTest : public DriverPayTest {
 TEST_F(DriverAdvanceTest, RecordedAdvanceIsValidAndAuditedOnTheDriver) {
     clock::FixedClock at(clock::wall(QDate(2025, 3, 12), QTime(10, 0)));
     const auto a = write([&](db::Session& s) {
-        return dp::ledger.record_advance(s, actor, d, money_of("1 500,505"), mode(), std::nullopt,
-                                         QStringLiteral("  "));
+        return dps::ledger.record_advance(s, actor, d, money_of("1 500,505"), mode(), std::nullopt,
+                                          QStringLiteral("  "));
     });
     const auto stored = row<AvanceChauffeur>(a.id);
     EXPECT_EQ(stored.date_avance, QDate(2025, 3, 12));
@@ -57,7 +57,7 @@ TEST_F(DriverAdvanceTest, RecordedAdvanceIsValidAndAuditedOnTheDriver) {
     EXPECT_EQ(record.action, "AVANCE");
     EXPECT_EQ(record.entite_id, QString::number(d));
     EXPECT_EQ(record.details, R"({"montant": "1500.51", "motif": "  "})");
-    write([&](db::Session& s) { dp::ledger.record_advance(s, actor, d, money_of("10"), mode()); });
+    write([&](db::Session& s) { dps::ledger.record_advance(s, actor, d, money_of("10"), mode()); });
     EXPECT_EQ(journal("CHAUFFEURS").back().details, R"({"montant": "10.00", "motif": null})");
 }
 
@@ -66,7 +66,7 @@ TEST_F(DriverAdvanceTest, RecordRefusalsComeInOrder) {
     const auto record = [&](const services::Actor& who, Id driver_id, Id mode_id, const char* amount) {
         return business_error([&] {
             write([&](db::Session& s) {
-                dp::ledger.record_advance(s, who, driver_id, money_of(amount), mode_id);
+                dps::ledger.record_advance(s, who, driver_id, money_of(amount), mode_id);
             });
         });
     };
@@ -85,7 +85,7 @@ TEST_F(DriverAdvanceTest, InactivePaymentModeIsRefusedAsAtTheCashDesk) {
     write([&](db::Session& s) { s.exec("UPDATE \"MODES_PAIEMENT\" SET actif = 0 WHERE code = 'ESPECES'"); });
     const auto e = business_error([&] {
         write([&](db::Session& s) {
-            dp::ledger.record_advance(s, actor, d, money_of("100"), mode("ESPECES"));
+            dps::ledger.record_advance(s, actor, d, money_of("100"), mode("ESPECES"));
         });
     });
     EXPECT_EQ(e.key(), "errors.payment_mode_inactive");
@@ -150,7 +150,7 @@ TEST_F(DriverAdvanceTest, CancellationOnlyWhileNothingIsChargedAndOnlyOnce) {
     const auto records = journal("CHAUFFEURS").size();
     // A second cancellation is refused instead of being journalled again.
     EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, a, QStringLiteral("encore")); }),
+        refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, a, QStringLiteral("encore")); }),
         "errors.already_cancelled");
     EXPECT_EQ(journal("CHAUFFEURS").size(), records);
     const auto cancelled = impute_error(a, march, "1");
@@ -159,18 +159,18 @@ TEST_F(DriverAdvanceTest, CancellationOnlyWhileNothingIsChargedAndOnlyOnce) {
 
     const Id b = advance(d, "300");
     impute(b, march, "0.01");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, b, QStringLiteral("x")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, b, QStringLiteral("x")); }),
               "errors.advance_already_imputed");
     EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, 9999, QStringLiteral("  ")); }),
+        refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, 9999, QStringLiteral("  ")); }),
         "errors.reason_required");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, 9999, std::nullopt); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, 9999, std::nullopt); }),
               "errors.reason_required");
     EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, actor, 9999, QStringLiteral("x")); }),
+        refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, actor, 9999, QStringLiteral("x")); }),
         "errors.not_found");
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_advance(s, clerk, b, QStringLiteral("x")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_advance(s, clerk, b, QStringLiteral("x")); }),
               "errors.permission_denied");
 }
 
@@ -181,7 +181,7 @@ TEST_F(DriverAdvanceTest, DriverAdvancesNewestFirstWithChargedAmountAndBalance) 
     impute(recent, march, "150");
     cancel(gone);
     advance(driver("Berrada"), "999");
-    const auto list = read([&](db::Session& s) { return dp::ledger.advances(s, d); });
+    const auto list = read([&](db::Session& s) { return dps::ledger.advances(s, d); });
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(std::get<0>(list[0]).id, recent);
     EXPECT_EQ(std::get<1>(list[0]), dec("150"));
@@ -190,7 +190,7 @@ TEST_F(DriverAdvanceTest, DriverAdvancesNewestFirstWithChargedAmountAndBalance) 
     EXPECT_EQ(std::get<2>(list[1]), dec("0"));
     EXPECT_EQ(std::get<0>(list[2]).id, old);
     EXPECT_EQ(std::get<2>(list[2]), dec("200"));
-    EXPECT_TRUE(read([&](db::Session& s) { return dp::ledger.advances(s, 9999); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return dps::ledger.advances(s, 9999); }).empty());
     EXPECT_EQ(imputed(9999), dec("0"));
 }
 
@@ -201,7 +201,7 @@ TEST_F(DriverAdvanceTest, ChargesSurviveClosingReopeningAndBlockRecomputingBelow
     reopen(march);
     EXPECT_EQ(summary(march).avances, dec("600"));
     element(march, "RETENUE", "400.01");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.impute_advance(s, actor, a, march, money_of("1")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.impute_advance(s, actor, a, march, money_of("1")); }),
               "errors.period_not_computed");
     EXPECT_EQ(business_error([&] { compute(march); }).key(), "errors.recompute_below_settled");
 }

@@ -8,7 +8,7 @@
 namespace darsova::testing::driver_pay {
 namespace {
 
-namespace cs = services::driver_pay;
+namespace dps = services::driver_pay;
 using models::CloturePaieChauffeur;
 using models::PeriodePaieChauffeur;
 
@@ -74,8 +74,8 @@ TEST_F(DriverPayComputationTest, RecomputingReplacesFiguresAndClearsContribution
     const Id p = computed_month("1000");
     const auto accountant = actor_with({"parametres.cotisations"});
     write([&](db::Session& s) {  // a contribution detail as a computation applying rates would leave
-        const auto c = cs::save_contribution(s, accountant, "CNSS", "CNSS", std::nullopt);
-        const auto rate = cs::add_rate(s, accountant, c.id, "4.48", "8.98", QDate(2025, 1, 1), "Décret");
+        const auto c = dps::save_contribution(s, accountant, "CNSS", "CNSS", std::nullopt);
+        const auto rate = dps::add_rate(s, accountant, c.id, "4.48", "8.98", QDate(2025, 1, 1), "Décret");
         models::CotisationChauffeur row;
         row.periode_id = p;
         row.historique_parametre_id = rate.id;
@@ -108,11 +108,11 @@ TEST_F(DriverPayComputationTest, NeverRecomputedBelowWhatIsSettled) {
     EXPECT_EQ(err.key(), "errors.recompute_below_settled");
     EXPECT_EQ(param_texts(err), (std::vector<std::pair<QString, QString>>{{"settled", "1000.00"}}));
     EXPECT_FALSE(row<PeriodePaieChauffeur>(p).net_du.has_value());
-    write([&](db::Session& s) { dp::ledger.remove_element(s, actor, e); });
+    write([&](db::Session& s) { dps::ledger.remove_element(s, actor, e); });
     element(p, "RETENUE", "1000");  // net 1000.00 equals what is settled
     EXPECT_EQ(compute(p).net_du, dec("1000"));
     // A cancelled settlement no longer counts.
-    write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
     element(p, "RETENUE", "700");
     EXPECT_EQ(compute(p).net_du, dec("300"));
 }
@@ -121,12 +121,12 @@ TEST_F(DriverPayComputationTest, RefusalsComeInOrder) {
     const Id d = driver();
     const Id p = period(d);
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.compute_period(s, clerk, 9999); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, clerk, 9999); }),
               "errors.permission_denied");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.compute_period(s, actor, 9999); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, actor, 9999); }),
               "errors.not_found");
     set_status(d, "SUSPENDU");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.compute_period(s, actor, p); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, actor, p); }),
               "errors.payroll_suspended");
     set_status(d, "ACTIF");
     const auto none = business_error([&] { compute(p); });
@@ -135,18 +135,19 @@ TEST_F(DriverPayComputationTest, RefusalsComeInOrder) {
     salary(d, "1000", QDate(2025, 3, 1));
     element(p, "PRIME", "50");
     element(p, "RETENUE", "1050.01");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.compute_period(s, actor, p); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, actor, p); }),
               "errors.negative_net");
     EXPECT_FALSE(row<PeriodePaieChauffeur>(p).net_du.has_value());
     // Leave, archive and the other statuses are computed; a closed month is refused first.
     for (const char* status : {"CONGE", "TEMPORAIRE", "ARCHIVE"}) {
         set_status(d, status);
-        write([&](db::Session& s) { dp::ledger.set_adjustments(s, actor, p, Money(0), Money(0), Money(0)); });
+        write(
+            [&](db::Session& s) { dps::ledger.set_adjustments(s, actor, p, Money(0), Money(0), Money(0)); });
         EXPECT_EQ(compute(p).net_du, dec("1000")) << status;
     }
     close(p);
     set_status(d, "SUSPENDU");
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.compute_period(s, actor, p); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, actor, p); }),
               "errors.period_closed");
 }
 
@@ -168,7 +169,7 @@ TEST_F(DriverPayComputationTest, SummaryFollowsChargesAndSettlements) {
     EXPECT_EQ(paid.paye, dec("700"));
     EXPECT_EQ(paid.statut, "PAYE");
     EXPECT_EQ(paid.reste(), dec("0"));
-    write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, r, QStringLiteral("erreur")); });
     EXPECT_EQ(summary(p).paye, dec("500"));
     EXPECT_EQ(summary(p).statut, "PARTIEL");
     close(p);
@@ -211,9 +212,10 @@ TEST_F(DriverPayComputationTest, EmployerCostAddsAllowancesButNotDeductions) {
 
 TEST_F(DriverPayComputationTest, ClosingAndReopeningLeaveTheirHistoryAndKeepTheFigures) {
     const Id p = computed_month("1000");
-    write([&](db::Session& s) { dp::ledger.close_period(s, actor, p, QStringLiteral("fin de mois")); });
+    write([&](db::Session& s) { dps::ledger.close_period(s, actor, p, QStringLiteral("fin de mois")); });
     EXPECT_EQ(row<PeriodePaieChauffeur>(p).statut, "CLOTUREE");
-    write([&](db::Session& s) { dp::ledger.reopen_period(s, actor, p, QStringLiteral("  prime oubliée ")); });
+    write(
+        [&](db::Session& s) { dps::ledger.reopen_period(s, actor, p, QStringLiteral("  prime oubliée ")); });
     const auto reopened = row<PeriodePaieChauffeur>(p);
     EXPECT_EQ(reopened.statut, "OUVERTE");
     EXPECT_EQ(reopened.net_du, dec("1000"));
@@ -239,10 +241,10 @@ TEST_F(DriverPayComputationTest, ClosingAndReopeningRefusals) {
     const Id p = period(d);
     const auto clerk = actor_with({"paie_chauffeurs.voir", "paie_chauffeurs.gerer"});
     const auto close_as = [&](const services::Actor& who, Id id) {
-        return refusal([&](db::Session& s) { dp::ledger.close_period(s, who, id); });
+        return refusal([&](db::Session& s) { dps::ledger.close_period(s, who, id); });
     };
     const auto reopen_as = [&](const services::Actor& who, Id id, std::optional<QString> why) {
-        return refusal([&](db::Session& s) { dp::ledger.reopen_period(s, who, id, why); });
+        return refusal([&](db::Session& s) { dps::ledger.reopen_period(s, who, id, why); });
     };
     EXPECT_EQ(close_as(clerk, p), "errors.permission_denied");
     EXPECT_EQ(close_as(actor, 9999), "errors.not_found");
@@ -275,7 +277,7 @@ TEST_F(DriverPayComputationTest, OverviewListsDriversBySurnameAndOpensTheMissing
     const Id early = driver("Bennis", "Adam");
     salary(early, "700", QDate(2024, 1, 1));
 
-    const auto list = write([&](db::Session& s) { return dp::ledger.month_overview(s, actor, "2025-03"); });
+    const auto list = write([&](db::Session& s) { return dps::ledger.month_overview(s, actor, "2025-03"); });
     std::vector<Id> ids;
     for (const auto& [d, sum] : list) {
         ids.push_back(d.id);
@@ -289,7 +291,7 @@ TEST_F(DriverPayComputationTest, OverviewListsDriversBySurnameAndOpensTheMissing
     // Periods: the archived and the late driver's (written above), plus three opened now.
     EXPECT_EQ(count("PERIODES_PAIE_CHAUFFEURS"), 5);
     const auto viewer_less = actor_with({"paie_chauffeurs.gerer"});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.month_overview(s, viewer_less, "2025-03"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.month_overview(s, viewer_less, "2025-03"); }),
               "errors.permission_denied");
 }
 
@@ -303,14 +305,14 @@ TEST_F(DriverPayComputationTest, OverviewFiguresAreEachMonthsOwnSummary) {
     impute(advance(a, "300"), march_a, "200");
     pay(march_a, "500");
     const Id cancelled = pay(march_b, "400");
-    write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, cancelled, QStringLiteral("erreur")); });
+    write([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, cancelled, QStringLiteral("erreur")); });
     pay(march_b, "100");
     const Id april_b =
-        write([&](db::Session& s) { return dp::ledger.get_period(s, actor, b, "2025-04").id; });
+        write([&](db::Session& s) { return dps::ledger.get_period(s, actor, b, "2025-04").id; });
     compute(april_b);
     pay(april_b, "50");
 
-    const auto list = write([&](db::Session& s) { return dp::ledger.month_overview(s, actor, "2025-03"); });
+    const auto list = write([&](db::Session& s) { return dps::ledger.month_overview(s, actor, "2025-03"); });
     ASSERT_EQ(list.size(), 2u);
     for (const auto& [d, line] : list) {
         const auto own = summary(line.period_id);

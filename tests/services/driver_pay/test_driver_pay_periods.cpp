@@ -20,7 +20,7 @@ class DriverPayPeriodTest : public DriverPayTest {
     }
     void adjust(Id period_id, const i18n::Value& p, const i18n::Value& i, const i18n::Value& r) {
         write([&](db::Session& s) {
-            dp::ledger.set_adjustments(s, actor, period_id, money_of(p), money_of(i), money_of(r));
+            dps::ledger.set_adjustments(s, actor, period_id, money_of(p), money_of(i), money_of(r));
         });
     }
 };
@@ -39,7 +39,7 @@ TEST_F(DriverPayPeriodTest, FirstUseOpensTheMonthOnceWithoutAudit) {
     EXPECT_EQ(summary(p).statut, "NON_CALCULEE");
 
     const auto viewer_less = actor_with({});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.get_period(s, viewer_less, 9999, "2025-03"); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.get_period(s, viewer_less, 9999, "2025-03"); }),
               "errors.permission_denied");
     const auto e = business_error([&] { period(9999); });
     EXPECT_EQ(e.key(), "errors.not_found");
@@ -51,12 +51,12 @@ TEST_F(DriverPayPeriodTest, ReadersThatOpenMonthsDemandAWriteSession) {
     salary(d, "1000", QDate(2025, 1, 1));
     const Id p = period(d, "2025-03");
     // Even when the month exists: a read session must fail at once, not on the first new month.
-    EXPECT_THROW(read([&](db::Session& s) { dp::ledger.get_period(s, actor, d, "2025-03"); }),
+    EXPECT_THROW(read([&](db::Session& s) { dps::ledger.get_period(s, actor, d, "2025-03"); }),
                  std::logic_error);
-    EXPECT_THROW(read([&](db::Session& s) { dp::ledger.month_overview(s, actor, "2025-04"); }),
+    EXPECT_THROW(read([&](db::Session& s) { dps::ledger.month_overview(s, actor, "2025-04"); }),
                  std::logic_error);
     EXPECT_EQ(count("PERIODES_PAIE_CHAUFFEURS"), 1);
-    EXPECT_EQ(read([&](db::Session& s) { return dp::ledger.summary(s, p).period_id; }), p);
+    EXPECT_EQ(read([&](db::Session& s) { return dps::ledger.summary(s, p).period_id; }), p);
 }
 
 TEST_F(DriverPayPeriodTest, AddedLineIsTrimmedAuditedAsReceivedAndVoidsTheComputation) {
@@ -96,7 +96,7 @@ TEST_F(DriverPayPeriodTest, AddRefusalsLeaveTheMonthUnchanged) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      dp::ledger.add_element(s, *c.who, c.period_id, c.kind, c.label, money_of(c.amount));
+                      dps::ledger.add_element(s, *c.who, c.period_id, c.kind, c.label, money_of(c.amount));
                   }),
                   c.key)
             << c.key;
@@ -108,14 +108,14 @@ TEST_F(DriverPayPeriodTest, RemovedLineIsAuditedAndDeleted) {
     const Id p = computed_month("1000");
     const Id e = element(p, "RETENUE", "20", "Retard");
     compute(p);
-    write([&](db::Session& s) { dp::ledger.remove_element(s, actor, e); });
+    write([&](db::Session& s) { dps::ledger.remove_element(s, actor, e); });
     EXPECT_TRUE(lines(p).empty());
     EXPECT_FALSE(row<PeriodePaieChauffeur>(p).net_du.has_value());
     const auto record = journal("PERIODES_PAIE_CHAUFFEURS").back();
     EXPECT_EQ(record.action, "SUPPRESSION_ELEMENT");
     EXPECT_EQ(record.details, R"({"libelle": "Retard", "montant": "20.00"})");
     const auto e2 =
-        business_error([&] { write([&](db::Session& s) { dp::ledger.remove_element(s, actor, e); }); });
+        business_error([&] { write([&](db::Session& s) { dps::ledger.remove_element(s, actor, e); }); });
     EXPECT_EQ(e2.param("entity").text(), "ELEMENTS_PAIE_CHAUFFEURS");
     EXPECT_EQ(compute(p).total_retenues, dec("0.00"));
 }
@@ -156,11 +156,11 @@ TEST_F(DriverPayPeriodTest, AdjustmentsCheckEveryTotalBeforeChangingAnything) {
     element(p, "PRIME", "100", "Assiduité");
     compute(p);
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  dp::ledger.set_adjustments(s, actor, p, money_of("500"), money_of("10"), money_of("-1"));
+                  dps::ledger.set_adjustments(s, actor, p, money_of("500"), money_of("10"), money_of("-1"));
               }),
               "errors.amount_must_be_positive");
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  dp::ledger.set_adjustments(s, actor, p, money_of("500"), money_of("x"), money_of("1"));
+                  dps::ledger.set_adjustments(s, actor, p, money_of("500"), money_of("x"), money_of("1"));
               }),
               "errors.invalid_amount");
     ASSERT_EQ(lines(p).size(), 1u);
@@ -183,9 +183,9 @@ TEST_F(DriverPayPeriodTest, ClosedMonthRefusesElementChangesUntilReopened) {
         EXPECT_EQ(err.key(), "errors.period_closed");
         EXPECT_EQ(err.param("month").text(), "2025-03");
     };
-    closed([&](db::Session& s) { dp::ledger.add_element(s, actor, p, "PRIME", "x", money_of("1")); });
-    closed([&](db::Session& s) { dp::ledger.remove_element(s, actor, e); });
-    closed([&](db::Session& s) { dp::ledger.set_adjustments(s, actor, p, Money(1), Money(0), Money(0)); });
+    closed([&](db::Session& s) { dps::ledger.add_element(s, actor, p, "PRIME", "x", money_of("1")); });
+    closed([&](db::Session& s) { dps::ledger.remove_element(s, actor, e); });
+    closed([&](db::Session& s) { dps::ledger.set_adjustments(s, actor, p, Money(1), Money(0), Money(0)); });
     reopen(p);
     EXPECT_NO_THROW(element(p, "PRIME", "5"));
 }

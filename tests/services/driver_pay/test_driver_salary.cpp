@@ -16,7 +16,7 @@ class DriverSalaryTest : public DriverPayTest {
     }
     std::optional<Decimal> for_month(const QString& mois, Id driver_id = 0) {
         return read([&](db::Session& s) -> std::optional<Decimal> {
-            const auto row = dp::salary_for_month(s, driver_id ? driver_id : d, mois);
+            const auto row = dps::salary_for_month(s, driver_id ? driver_id : d, mois);
             if (!row) return std::nullopt;
             return row->salaire_base;
         });
@@ -29,7 +29,7 @@ class DriverSalaryTest : public DriverPayTest {
     HistoriqueSalaireChauffeur current(const i18n::Value& amount, const QDate& when,
                                        const services::Actor* who = nullptr) {
         return write([&](db::Session& s) {
-            return dp::set_current_salary(s, who ? *who : actor, d, money_of(amount), when);
+            return dps::set_current_salary(s, who ? *who : actor, d, money_of(amount), when);
         });
     }
     Id d = 0;
@@ -70,7 +70,7 @@ TEST_F(DriverSalaryTest, RefusalsComeInOrderAndChangeNothing) {
     const auto before = history();
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
     const auto set = [&](const services::Actor& who, Id driver_id, const char* amount, const QDate& start) {
-        return refusal([&](db::Session& s) { dp::set_salary(s, who, driver_id, money_of(amount), start); });
+        return refusal([&](db::Session& s) { dps::set_salary(s, who, driver_id, money_of(amount), start); });
     };
     EXPECT_EQ(set(clerk, 9999, "0", QDate(2025, 1, 1)), "errors.permission_denied");
     EXPECT_EQ(set(actor, 9999, "0", QDate(2025, 1, 1)), "errors.not_found");
@@ -90,7 +90,7 @@ TEST_F(DriverSalaryTest, ClosedMonthBlocksSalariesStartingInOrBeforeIt) {
     close(june);
     for (const QDate start : {QDate(2025, 4, 1), QDate(2025, 6, 20)}) {
         const auto e = business_error(
-            [&] { write([&](db::Session& s) { dp::set_salary(s, actor, d, money_of("3200"), start); }); });
+            [&] { write([&](db::Session& s) { dps::set_salary(s, actor, d, money_of("3200"), start); }); });
         EXPECT_EQ(e.key(), "errors.salary_change_closed_period");
         EXPECT_EQ(param_texts(e), (std::vector<std::pair<QString, QString>>{{"month", "2025-06"}}));
     }
@@ -125,11 +125,11 @@ TEST_F(DriverSalaryTest, UnchangedCurrentSalaryWritesNothingAndNeedsNoPermission
     EXPECT_EQ(journal("CHAUFFEURS").size(), records);
     EXPECT_EQ(history().size(), 1u);
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  dp::set_current_salary(s, nobody, d, money_of("3100"), QDate(2025, 6, 20));
+                  dps::set_current_salary(s, nobody, d, money_of("3100"), QDate(2025, 6, 20));
               }),
               "errors.permission_denied");
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  dp::set_current_salary(s, nobody, d, money_of("0"), QDate(2025, 6, 20));
+                  dps::set_current_salary(s, nobody, d, money_of("0"), QDate(2025, 6, 20));
               }),
               "errors.amount_must_be_positive");
 }
@@ -140,7 +140,7 @@ TEST_F(DriverSalaryTest, CurrentSalaryIsRefusedWhenTheMonthIsClosed) {
     compute(june);
     close(june);
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  dp::set_current_salary(s, actor, d, money_of("3100"), QDate(2025, 6, 20));
+                  dps::set_current_salary(s, actor, d, money_of("3100"), QDate(2025, 6, 20));
               }),
               "errors.salary_change_closed_period");
 }

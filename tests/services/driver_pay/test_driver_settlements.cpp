@@ -28,9 +28,9 @@ class DriverSettlementTest : public DriverPayTest {
     }
     ReglementChauffeur settle(const PayArgs& a, const services::Actor* who = nullptr, Id period_id = 0) {
         return write([&](db::Session& s) {
-            return dp::ledger.record_payment(s, who ? *who : actor, period_id ? period_id : p,
-                                             money_of(a.amount), mode(a.mode), a.when, a.reference,
-                                             a.exceptional, a.justification);
+            return dps::ledger.record_payment(s, who ? *who : actor, period_id ? period_id : p,
+                                              money_of(a.amount), mode(a.mode), a.when, a.reference,
+                                              a.exceptional, a.justification);
         });
     }
     darsova::BusinessError settle_error(const PayArgs& a, const services::Actor* who = nullptr,
@@ -38,7 +38,7 @@ class DriverSettlementTest : public DriverPayTest {
         return business_error([&] { settle(a, who, period_id); });
     }
     void cancel(Id id, const std::optional<QString>& reason = QStringLiteral("erreur")) {
-        write([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, id, reason); });
+        write([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, id, reason); });
     }
     Id d = 0, p = 0;
 };
@@ -111,7 +111,7 @@ TEST_F(DriverSettlementTest, RefusalsComeInOrder) {
     a.mode = "VIREMENT";
     EXPECT_EQ(settle_error(a).key(), "errors.reference_required");
     const auto unknown_mode = business_error([&] {
-        write([&](db::Session& s) { dp::ledger.record_payment(s, actor, p, money_of("10"), 9999); });
+        write([&](db::Session& s) { dps::ledger.record_payment(s, actor, p, money_of("10"), 9999); });
     });
     EXPECT_EQ(unknown_mode.param("entity").text(), "MODES_PAIEMENT");
     EXPECT_EQ(count("REGLEMENTS_CHAUFFEURS"), 0);
@@ -142,7 +142,7 @@ TEST_F(DriverSettlementTest, CancellationRaisesTheRemainingAmountOnceAndWaitsFor
     const Id r = settle(a).id;
     EXPECT_EQ(summary(p).reste(), dec("600"));
     close(p);
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("x")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, r, QStringLiteral("x")); }),
               "errors.period_closed");
     reopen(p);
     cancel(r, QStringLiteral(" doublon "));
@@ -154,16 +154,16 @@ TEST_F(DriverSettlementTest, CancellationRaisesTheRemainingAmountOnceAndWaitsFor
     EXPECT_EQ(record.entite_id, QString::number(p));
     EXPECT_EQ(record.details,
               QStringLiteral(R"({"reglement_id": %1, "montant": "400.00", "motif": " doublon "})").arg(r));
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, r, QStringLiteral("x")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, r, QStringLiteral("x")); }),
               "errors.already_cancelled");
     EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, 9999, QStringLiteral(" ")); }),
+        refusal([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, 9999, QStringLiteral(" ")); }),
         "errors.reason_required");
     EXPECT_EQ(
-        refusal([&](db::Session& s) { dp::ledger.cancel_payment(s, actor, 9999, QStringLiteral("x")); }),
+        refusal([&](db::Session& s) { dps::ledger.cancel_payment(s, actor, 9999, QStringLiteral("x")); }),
         "errors.not_found");
     const auto clerk = actor_with({"paie_chauffeurs.voir"});
-    EXPECT_EQ(refusal([&](db::Session& s) { dp::ledger.cancel_payment(s, clerk, r, QStringLiteral("x")); }),
+    EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.cancel_payment(s, clerk, r, QStringLiteral("x")); }),
               "errors.permission_denied");
 }
 

@@ -10,7 +10,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::finance;
+namespace fin = services::finance;
 
 std::vector<Money> amounts(const std::vector<const char*>& texts) {
     std::vector<Money> out;
@@ -37,19 +37,19 @@ TEST(AllocationProposal, OldestDuesFirstEachUpToItsRest) {
         {"a due with nothing left takes nothing", "100", {"0", "150"}, {"0", "100"}, "0"},
     };
     for (const auto& c : cases) {
-        const auto got = ps::propose_allocation(money_of(c.received), amounts(c.rests));
+        const auto got = fin::propose_allocation(money_of(c.received), amounts(c.rests));
         EXPECT_EQ(got.parts, amounts(c.parts)) << c.name;
         EXPECT_EQ(got.excess, money_of(c.excess)) << c.name;
     }
 }
 
 TEST(AllocationProposal, TotalCountsOnlyThePartsAPaymentKeeps) {
-    const ps::Allocations allocation = {{1, money_of("250")}, {2, Money()}, {3, money_of("49,99")}};
-    EXPECT_EQ(ps::allocated_total(allocation), money_of("299,99").decimal());
-    EXPECT_EQ(ps::allocated_total({}), Money().decimal());
+    const fin::Allocations allocation = {{1, money_of("250")}, {2, Money()}, {3, money_of("49,99")}};
+    EXPECT_EQ(fin::allocated_total(allocation), money_of("299,99").decimal());
+    EXPECT_EQ(fin::allocated_total({}), Money().decimal());
     // A sum, not one amount: it may pass an amount's width (a payment of it is refused on its own).
-    const ps::Allocations wide = {{1, money_of("6000000000")}, {2, money_of("6000000000")}};
-    EXPECT_EQ(ps::allocated_total(wide), Decimal::from_string("12000000000.00"));
+    const fin::Allocations wide = {{1, money_of("6000000000")}, {2, money_of("6000000000")}};
+    EXPECT_EQ(fin::allocated_total(wide), Decimal::from_string("12000000000.00"));
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class BillingTest : public MoneyTest {
         });
     }
     std::vector<Echeance> generate(const models::InscriptionGroupe& ig) {
-        return write([&](db::Session& s) { return bs::generate_group_dues(s, ig); });
+        return write([&](db::Session& s) { return fin::generate_group_dues(s, ig); });
     }
     std::vector<QString> months(const std::vector<Echeance>& dues) {
         std::vector<QString> out;
@@ -131,7 +131,7 @@ TEST_F(BillingTest, SecondRunBillsOnlyTheMonthsWhoseDueWasCancelled) {
     EXPECT_TRUE(generate(ig).empty());
 
     const Id november = dues_of(eleve, "AND mois = '2024-11'").front().id;
-    write([&](db::Session& s) { fs::cancel_due(s, actor, november, "gratuit"); });
+    write([&](db::Session& s) { fin::cancel_due(s, actor, november, "gratuit"); });
     const auto again = generate(ig);
     ASSERT_EQ(again.size(), 1u);
     EXPECT_EQ(again[0].mois, "2024-11");
@@ -157,10 +157,10 @@ TEST_F(BillingTest, NegativeReductionIsRefusedByTheTableAndLeavesNoInvoice) {
     const auto ig = raw_enrolment(pupil(), QDate(2025, 6, 1), std::nullopt, "300", "0");
     EXPECT_THROW(write([&](db::Session& s) {
                      const auto year = db::get<models::AnneeScolaire>(s, annee);
-                     bs::DueLinks links;
+                     fin::DueLinks links;
                      links.inscription_groupe_id = ig.id;
-                     bs::add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", money_of("300"),
-                                 money_of("-1"), links);
+                     fin::add_due(s, year, ig.eleve_id, "2025-06", "SCOLARITE", "x", money_of("300"),
+                                  money_of("-1"), links);
                  }),
                  db::DatabaseError);
     EXPECT_EQ(count("FACTURES"), 0);
@@ -223,7 +223,7 @@ TEST_F(BillingTest, RegistrationFeeOncePerStudentAndYear) {
                 ia.date_inscription = registered;
                 db::insert(s, ia);
             }
-            return bs::generate_registration_fee(s, ia);
+            return fin::generate_registration_fee(s, ia);
         });
     };
     // Registered before the year began: billed in the year's first month.
@@ -235,7 +235,7 @@ TEST_F(BillingTest, RegistrationFeeOncePerStudentAndYear) {
     EXPECT_FALSE(fee_for(early, QDate(2024, 6, 15)).has_value());
 
     // Once cancelled, billed again.
-    write([&](db::Session& s) { fs::cancel_due(s, actor, fee->id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_due(s, actor, fee->id, "erreur"); });
     const auto again = fee_for(early, QDate(2024, 6, 15));
     ASSERT_TRUE(again.has_value());
     EXPECT_NE(again->id, fee->id);
@@ -243,8 +243,8 @@ TEST_F(BillingTest, RegistrationFeeOncePerStudentAndYear) {
     // A fee added by hand stops the automatic one; so does a year without a fee.
     const Id by_hand = pupil();
     write([&](db::Session& s) {
-        fs::add_exceptional_due(s, actor, by_hand, annee, "2024-11", "Inscription", money_of("150"),
-                                "INSCRIPTION");
+        fin::add_exceptional_due(s, actor, by_hand, annee, "2024-11", "Inscription", money_of("150"),
+                                 "INSCRIPTION");
     });
     EXPECT_FALSE(fee_for(by_hand, QDate(2024, 11, 2)).has_value());
     write([&](db::Session& s) { s.exec("UPDATE \"ANNEES_SCOLAIRES\" SET frais_inscription = 0"); });
@@ -271,8 +271,8 @@ TEST_F(BillingTest, TransportDuesAtTheFrozenFeeWithTheGroupCode) {
         it.date_debut = QDate(2025, 3, 3);
         it.date_fin = QDate(2025, 5, 31);
         db::insert(s, it);
-        auto first = bs::generate_transport_dues(s, it);
-        EXPECT_TRUE(bs::generate_transport_dues(s, it).empty());
+        auto first = fin::generate_transport_dues(s, it);
+        EXPECT_TRUE(fin::generate_transport_dues(s, it).empty());
         return first;
     });
     ASSERT_EQ(dues.size(), 3u);
@@ -301,8 +301,8 @@ TEST_F(BillingTest, LaterUnpaidDuesAreCancelledAndPaidOnesKept) {
                earlier_cancelled);
     });
 
-    const auto result =
-        write([&](db::Session& s) { return bs::cancel_dues_after(s, QDate(2024, 10, 15), "départ", ig.id); });
+    const auto result = write(
+        [&](db::Session& s) { return fin::cancel_dues_after(s, QDate(2024, 10, 15), "départ", ig.id); });
     EXPECT_EQ(result, std::make_pair(1, 1));
     EXPECT_FALSE(due_row(dues[0].id).annulee);  // September
     EXPECT_FALSE(due_row(dues[1].id).annulee);  // October holds the end date
@@ -312,7 +312,7 @@ TEST_F(BillingTest, LaterUnpaidDuesAreCancelledAndPaidOnesKept) {
     EXPECT_EQ(november.montant_net, dec("300"));
     EXPECT_FALSE(due_row(dues[3].id).annulee);  // December received 100.00
     // Without an enrolment nothing is looked at.
-    EXPECT_EQ(write([&](db::Session& s) { return bs::cancel_dues_after(s, QDate(2024, 1, 1), "x"); }),
+    EXPECT_EQ(write([&](db::Session& s) { return fin::cancel_dues_after(s, QDate(2024, 1, 1), "x"); }),
               std::make_pair(0, 0));
 }
 

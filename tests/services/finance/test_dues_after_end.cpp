@@ -11,8 +11,8 @@
 namespace darsova::testing {
 namespace {
 
-namespace fr = services::finance::reads;
-namespace ps = services::finance;
+namespace fin_reads = services::finance::reads;
+namespace fin = services::finance;
 namespace rs = services::registrations;
 namespace ts = services::transport;
 using billing::dec;
@@ -38,7 +38,7 @@ class TuitionAfterEnd : public billing::MoneyTest {
             [&](db::Session& s) { return rs::cancel_enrollment(s, actor, ig, "déménagement", day); });
     }
     void cancel_payment(Id payment_id) {
-        write([&](db::Session& s) { ps::cancel_payment(s, actor, payment_id, "remboursement"); });
+        write([&](db::Session& s) { fin::cancel_payment(s, actor, payment_id, "remboursement"); });
     }
     QString last_payment_audit() { return journal("PAIEMENTS").back().details.value_or(""); }
 };
@@ -111,7 +111,7 @@ TEST_F(TuitionAfterEnd, AMonthPaidAheadGoesWithItsPaymentAsTheEndWouldHaveSentIt
         } else {
             EXPECT_TRUE(last_payment_audit().endsWith(R"("motif": "remboursement"})"));
             // Still owed, and offered like any other due.
-            const auto open = read([&](db::Session& s) { return ps::offered_dues(s, {eleve}); });
+            const auto open = read([&](db::Session& s) { return fin::offered_dues(s, {eleve}); });
             EXPECT_TRUE(std::any_of(open.begin(), open.end(), [&](const auto& d) { return d.id == paid; }));
         }
     }
@@ -135,17 +135,18 @@ TEST_F(TuitionAfterEnd, PartlyPaidAfterTheEndIsListedNeverOfferedAndGoesWithTheL
     EXPECT_EQ(due_row(dec_).montant_paye, dec("150"));
 
     // The cash desk lists December with what is left on it, and proposes nothing for it.
-    const auto listed = read([&](db::Session& s) { return fr::cash_dues(s, {eleve}, QDate(2024, 10, 25)); });
+    const auto listed =
+        read([&](db::Session& s) { return fin_reads::cash_dues(s, {eleve}, QDate(2024, 10, 25)); });
     const auto december =
         std::find_if(listed.dues.begin(), listed.dues.end(), [&](const auto& r) { return r.id == dec_; });
     ASSERT_NE(december, listed.dues.end());
     EXPECT_TRUE(december->after_end);
-    const auto proposal = fr::propose_over(money_of("10000"), listed.dues);
+    const auto proposal = fin_reads::propose_over(money_of("10000"), listed.dues);
     for (std::size_t i = 0; i < listed.dues.size(); ++i)
         EXPECT_EQ(proposal.parts[i], listed.dues[i].after_end ? Money() : listed.dues[i].rest)
             << listed.dues[i].mois.toStdString();
     // Nor does the automatic allocation: what is left on December is more than it may spread.
-    const auto open = read([&](db::Session& s) { return ps::offered_dues(s, {eleve}); });
+    const auto open = read([&](db::Session& s) { return fin::offered_dues(s, {eleve}); });
     Decimal offered = dec("0");
     for (const auto& d : open) offered += d.reste();
     EXPECT_EQ(offered, listed.balance->outstanding() - Total::of(dec("150")));

@@ -14,11 +14,11 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 
 class FinanceTest : public MoneyTest {
   protected:
-    static fs::UnpaidFilter filter(std::optional<Id> annee_id, std::optional<QString> categorie = {},
-                                   std::optional<QString> mois = {}, bool late_only = false,
-                                   std::optional<std::vector<Id>> eleve_ids = {},
-                                   std::optional<QDate> today = {}) {
-        fs::UnpaidFilter f;
+    static fin::UnpaidFilter filter(std::optional<Id> annee_id, std::optional<QString> categorie = {},
+                                    std::optional<QString> mois = {}, bool late_only = false,
+                                    std::optional<std::vector<Id>> eleve_ids = {},
+                                    std::optional<QDate> today = {}) {
+        fin::UnpaidFilter f;
         f.annee_id = annee_id;
         f.categorie = categorie;
         f.mois = mois;
@@ -31,18 +31,18 @@ class FinanceTest : public MoneyTest {
                  const QString& categorie = "EXCEPTIONNEL", const QString& mois = "2024-11",
                  std::optional<Id> year_id = std::nullopt, const services::Actor* who = nullptr) {
         return write([&](db::Session& s) {
-            return fs::add_exceptional_due(s, who ? *who : actor, eleve_id, year_id.value_or(annee), mois,
-                                           libelle, money_of(amount), categorie);
+            return fin::add_exceptional_due(s, who ? *who : actor, eleve_id, year_id.value_or(annee), mois,
+                                            libelle, money_of(amount), categorie);
         });
     }
     Echeance reduce(Id due_id, const QString& reduction, const QString& reason = "fratrie",
                     const services::Actor* who = nullptr) {
         return write([&](db::Session& s) {
-            return fs::apply_due_reduction(s, who ? *who : actor, due_id, money_of(reduction), reason);
+            return fin::apply_due_reduction(s, who ? *who : actor, due_id, money_of(reduction), reason);
         });
     }
     void cancel_due(Id due_id, const QString& reason = "erreur", const services::Actor* who = nullptr) {
-        write([&](db::Session& s) { fs::cancel_due(s, who ? *who : actor, due_id, reason); });
+        write([&](db::Session& s) { fin::cancel_due(s, who ? *who : actor, due_id, reason); });
     }
     // Pays exactly this part of one due.
     models::Paiement pay_on(Id eleve_id, Id due_id, const char* amount, const QDate& day = QDate(2025, 1, 10),
@@ -50,8 +50,8 @@ class FinanceTest : public MoneyTest {
         auto o = by_student(eleve_id, day);
         o.reference = reference;
         return write([&](db::Session& s) {
-            o.allocations = ps::Allocations{{due_id, money_of(amount)}};
-            return ps::record_payment(s, actor, money_of(amount), mode(mode_code), o);
+            o.allocations = fin::Allocations{{due_id, money_of(amount)}};
+            return fin::record_payment(s, actor, money_of(amount), mode(mode_code), o);
         });
     }
 };
@@ -262,7 +262,7 @@ TEST_F(FinanceTest, ReductionAndCancellationRefusals) {
     // A due with a payment on it is cancelled only once the payment is cancelled.
     const auto p = pay_on(eleve, id, "0.01");
     EXPECT_EQ(business_error([&] { cancel_due(id); }).key(), "errors.due_has_payment");
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, p.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, p.id, "erreur"); });
     cancel_due(id, "  doublon ");
     const auto stored = due_row(id);
     EXPECT_TRUE(stored.annulee);
@@ -287,7 +287,7 @@ TEST_F(FinanceTest, FinancialGuardianOrder) {
     link(plain, only);
     const auto of = [&](Id eleve) {
         return read([&](db::Session& s) {
-            const auto p = fs::financial_parent(s, eleve);
+            const auto p = fin::financial_parent(s, eleve);
             return p ? p->id : Id(0);
         });
     };
@@ -315,22 +315,23 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     const auto s3_paid = pay_on(s3, s3_oct, "80");
     cancel_due(s3_sep);
 
-    const auto list = [&](const fs::UnpaidFilter& f) {
-        return read([&](db::Session& s) { return fs::unpaid_list(s, f); });
+    const auto list = [&](const fin::UnpaidFilter& f) {
+        return read([&](db::Session& s) { return fin::unpaid_list(s, f); });
     };
-    const auto ids = [&](const fs::UnpaidFilter& f) {
+    const auto ids = [&](const fin::UnpaidFilter& f) {
         std::vector<Id> out;
         for (const auto& r : list(f)) out.push_back(r.echeance_id);
         return out;
     };
-    fs::UnpaidFilter on_sep5;
+    fin::UnpaidFilter on_sep5;
     on_sep5.today = QDate(2024, 9, 5);
     const auto rows = list(on_sep5);
     ASSERT_EQ(rows.size(), 3u);
-    const auto amrani = std::make_shared<const fs::UnpaidStudent>(
-        fs::UnpaidStudent{"EL-000001", "Amrani Nour", "Payeur B", "0611000000"});
-    EXPECT_EQ(rows[0], (fs::UnpaidRow{s1_sep, s1, amrani, "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"),
-                                      money_of("40"), money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
+    const auto amrani = std::make_shared<const fin::UnpaidStudent>(
+        fin::UnpaidStudent{"EL-000001", "Amrani Nour", "Payeur B", "0611000000"});
+    EXPECT_EQ(rows[0],
+              (fin::UnpaidRow{s1_sep, s1, amrani, "2024-09", "EXCEPTIONNEL", "Frais", money_of("100"),
+                              money_of("40"), money_of("60"), QDate(2024, 9, 5), "PARTIEL"}));
     EXPECT_EQ(rows[1].echeance_id, s2_sep);
     EXPECT_EQ(rows[1].eleve->parent, "");
     EXPECT_EQ(rows[1].eleve->telephone, "");
@@ -347,7 +348,7 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
 
     const struct {
         const char* what;
-        fs::UnpaidFilter filter;
+        fin::UnpaidFilter filter;
         std::vector<Id> expected;
     } cases[] = {
         {"late on the due date", filter(std::nullopt, {}, {}, true, std::nullopt, QDate(2024, 9, 5)), {}},
@@ -366,7 +367,7 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     };
     for (const auto& c : cases) EXPECT_EQ(ids(c.filter), c.expected) << c.what;
 
-    fs::UnpaidFilter late;
+    fin::UnpaidFilter late;
     late.late_only = true;
     late.today = QDate(2024, 10, 6);
     for (const auto& r : list(late)) EXPECT_EQ(r.statut, "EN_RETARD");
@@ -376,7 +377,7 @@ TEST_F(FinanceTest, UnpaidListRowsFiltersAndOrder) {
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s2}))[0].eleve->telephone, "");
     EXPECT_EQ(list(filter(std::nullopt, {}, {}, false, std::vector<Id>{s3})).size(), 0u);
     // A cancelled payment puts the due it paid back on the list, in its place.
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, s3_paid.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, s3_paid.id, "erreur"); });
     EXPECT_EQ(ids(filter(annee)), (std::vector<Id>{s1_sep, s2_sep, s1_oct, s3_oct}));
 }
 
@@ -391,7 +392,7 @@ TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
     pay_on(s1, s1_sep, "40");
     const struct {
         const char* what;
-        fs::UnpaidFilter filter;
+        fin::UnpaidFilter filter;
         const char* total;
         long long students;
         std::size_t rows;
@@ -402,10 +403,10 @@ TEST_F(FinanceTest, UnpaidDuesCarryTheirTotalAndTheirStudents) {
         {"nothing listed", filter(std::nullopt, {}, {}, false, std::vector<Id>{}), "0", 0, 0},
     };
     for (const auto& c : cases) {
-        const auto got = read([&](db::Session& s) { return fs::unpaid_dues(s, c.filter); });
+        const auto got = read([&](db::Session& s) { return fin::unpaid_dues(s, c.filter); });
         EXPECT_EQ(got.total, money_of(c.total).decimal()) << c.what;
         EXPECT_EQ(got.students, c.students) << c.what;
-        EXPECT_EQ(got.rows, read([&](db::Session& s) { return fs::unpaid_list(s, c.filter); })) << c.what;
+        EXPECT_EQ(got.rows, read([&](db::Session& s) { return fin::unpaid_list(s, c.filter); })) << c.what;
         EXPECT_EQ(got.rows.size(), c.rows) << c.what;
     }
 }
@@ -460,19 +461,19 @@ TEST_F(FinanceTest, PaymentsJournalSearchAndOrder) {
     due(other, "2024-09", "500");
     const auto p1 = pay_on(etienne, d1, "100", QDate(2025, 1, 10));
     const auto p2 = pay_on(etienne, d1, "100", QDate(2025, 1, 10), "CHEQUE", QStringLiteral("CHQ-4521"));
-    ps::PaymentOptions by_family = by_parent(family_parent, QDate(2025, 1, 11));
+    fin::PaymentOptions by_family = by_parent(family_parent, QDate(2025, 1, 11));
     by_family.reference = QStringLiteral("VIR-77");
     const auto p3 = write([&](db::Session& s) {
-        return ps::record_payment(s, actor, Money(100), mode("VIREMENT"), by_family);
+        return fin::record_payment(s, actor, Money(100), mode("VIREMENT"), by_family);
     });
     const auto p4 = pay_on(etienne, d1, "100", QDate(2025, 1, 12));
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, p4.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, p4.id, "erreur"); });
 
     const auto ids = [&](const QDate& from, const QDate& to, const std::optional<QString>& status,
                          const QString& text) {
         std::vector<Id> out;
         for (const auto& p :
-             read([&](db::Session& s) { return fs::list_payments(s, from, to, status, text); }))
+             read([&](db::Session& s) { return fin::list_payments(s, from, to, status, text); }))
             out.push_back(p.id);
         return out;
     };
@@ -515,7 +516,7 @@ TEST_F(FinanceTest, PaymentsJournalTotalsTheValidPaymentsItLists) {
     const auto p1 = pay_on(student, d, "100.50", QDate(2025, 1, 10));
     const auto p2 = pay_on(student, d, "40", QDate(2025, 1, 11));
     const auto p3 = pay_on(student, d, "30", QDate(2025, 1, 12));
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, p3.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, p3.id, "erreur"); });
     const struct {
         std::optional<QString> status;
         QDate from;
@@ -558,7 +559,7 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
         o.allocations = plan_of(plan);
         if (QString(mode_code) == "CHEQUE") o.reference = QStringLiteral("CH-1");
         return write([&](db::Session& s) {
-            return ps::record_payment(s, actor, money_of(amount), mode(mode_code), o);
+            return fin::record_payment(s, actor, money_of(amount), mode(mode_code), o);
         });
     };
     pay_plan(
@@ -568,11 +569,11 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
     pay_plan("300", "ESPECES", QDate(2025, 1, 12), {{find("2024-10", "SCOLARITE", math_name), "300"}});
     const auto cancelled =
         pay_plan("100", "ESPECES", QDate(2025, 1, 11), {{find("2024-10", "SCOLARITE", phys_name), "100"}});
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, cancelled.id, "erreur"); });
 
     const QDate jan10(2025, 1, 10), jan12(2025, 1, 12);
-    const auto report = read([&](db::Session& s) { return fs::receipts_report(s, jan10, jan12); });
-    fs::ReceiptsReport expected;
+    const auto report = read([&](db::Session& s) { return fin::receipts_report(s, jan10, jan12); });
+    fin::ReceiptsReport expected;
     expected.start = jan10;
     expected.end = jan12;
     expected.total = dec("950");
@@ -595,17 +596,17 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
 
     // Subjects sharing a label share an entry.
     const auto merged = read([&](db::Session& s) {
-        return fs::receipts_report(s, jan10, jan12,
-                                   [](const models::Matiere&) { return QStringLiteral("Sciences"); });
+        return fin::receipts_report(s, jan10, jan12,
+                                    [](const models::Matiere&) { return QStringLiteral("Sciences"); });
     });
     EXPECT_EQ(merged.by_subject, (std::map<QString, Decimal>{{"Sciences", dec("700")}}));
 
     const auto only_cancelled =
-        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 11), QDate(2025, 1, 11)); });
+        read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 11), QDate(2025, 1, 11)); });
     EXPECT_EQ(only_cancelled.count, 0);
     EXPECT_EQ(only_cancelled.cancelled_count, 1);
     EXPECT_TRUE(only_cancelled.by_day.empty());
-    const auto reversed = read([&](db::Session& s) { return fs::receipts_report(s, jan12, jan10); });
+    const auto reversed = read([&](db::Session& s) { return fin::receipts_report(s, jan12, jan10); });
     EXPECT_EQ(reversed.total, dec("0"));
     EXPECT_EQ(reversed.cancelled_count, 0);
     EXPECT_TRUE(reversed.by_mode.empty() && reversed.by_category.empty() && reversed.by_subject.empty());
@@ -623,7 +624,7 @@ TEST_F(FinanceTest, ReceiptsStatementCountsEveryPartOfADuePaidInInstalments) {
     pay_on(eleve, sep, "25", QDate(2025, 1, 12));
 
     const auto report =
-        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 10), QDate(2025, 1, 11)); });
+        read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 10), QDate(2025, 1, 11)); });
     EXPECT_EQ(report.total, dec("250"));
     EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec("250")}}));
     EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec("250")}}));
@@ -649,11 +650,11 @@ TEST_F(FinanceTest, ReceiptsStatementFindsTheSubjectOfScatteredAndNeighbouringEn
         pay_on(eleve, september_fee(eleve), "10", QDate(2025, 2, 3));
 
     const auto scattered =
-        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 1), QDate(2025, 1, 31)); });
+        read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 1), QDate(2025, 1, 31)); });
     EXPECT_EQ(scattered.by_subject,
               (std::map<QString, Decimal>{{"Mathématiques", dec("100")}, {"Physique", dec("40")}}));
     const auto neighbours =
-        read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 2, 1), QDate(2025, 2, 28)); });
+        read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 2, 1), QDate(2025, 2, 28)); });
     EXPECT_EQ(neighbours.by_subject,
               (std::map<QString, Decimal>{{"Mathématiques", dec("10")}, {"Physique", dec("10")}}));
 }
@@ -676,7 +677,7 @@ TEST_F(FinanceTest, ReceiptsStatementSkipsThePaymentsAmongThePeriodsThatItDoesNo
     pay_on(pupils[0], september_fee(pupils[0]), "100", QDate(2025, 1, 10));
     pay_on(pupils[1], september_fee(pupils[1]), "7", QDate(2025, 3, 3));
     const auto cancelled = pay_on(pupils[2], september_fee(pupils[2]), "30", QDate(2025, 1, 11));
-    write([&](db::Session& s) { ps::cancel_payment(s, actor, cancelled.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, cancelled.id, "erreur"); });
     pay_on(pupils[3], september_fee(pupils[3]), "20", QDate(2025, 1, 12));
     // Then enough payments of March for the next one of January to lie far from the others.
     for (int i = 0; i < 6; ++i) pay_on(pupils[1], september_fee(pupils[1]), "1", QDate(2025, 3, 4));
@@ -688,7 +689,7 @@ TEST_F(FinanceTest, ReceiptsStatementSkipsThePaymentsAmongThePeriodsThatItDoesNo
     };
     for (const Case& c : {Case{QDate(2025, 1, 12), "120"}, Case{QDate(2025, 1, 13), "130"}}) {
         const auto report =
-            read([&](db::Session& s) { return fs::receipts_report(s, QDate(2025, 1, 10), c.end); });
+            read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 10), c.end); });
         EXPECT_EQ(report.total, dec(c.total)) << c.total;
         EXPECT_EQ(report.cancelled_count, 1) << c.total;
         EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec(c.total)}})) << c.total;

@@ -30,14 +30,14 @@ class PaymentTest : public MoneyTest {
         c = due(child2, "2024-09", "200", "SCOLARITE", "C");
     }
     Decimal paid(Id due_id) { return due_row(due_id).montant_paye; }
-    darsova::BusinessError pay_error(const QString& amount, const ps::PaymentOptions& options,
+    darsova::BusinessError pay_error(const QString& amount, const fin::PaymentOptions& options,
                                      std::optional<Id> mode_id = std::nullopt,
                                      const std::optional<TypedPlan>& plan = std::nullopt) {
         return business_error([&] {
             write([&](db::Session& s) {
                 auto o = options;
                 if (plan) o.allocations = plan_of(*plan);
-                ps::record_payment(s, actor, money_of(amount), mode_id.value_or(mode()), o);
+                fin::record_payment(s, actor, money_of(amount), mode_id.value_or(mode()), o);
             });
         });
     }
@@ -48,7 +48,7 @@ class PaymentTest : public MoneyTest {
         });
     }
     void cancel(Id payment_id, const QString& reason = "erreur de saisie") {
-        write([&](db::Session& s) { ps::cancel_payment(s, actor, payment_id, reason); });
+        write([&](db::Session& s) { fin::cancel_payment(s, actor, payment_id, reason); });
     }
     long long written() {
         return count("PAIEMENTS") + count("AFFECTATIONS_PAIEMENTS") + count("JOURNAL_AUDIT");
@@ -126,7 +126,7 @@ TEST_F(PaymentTest, ReceiptNumbersNeverRepeatAndRestartEachYear) {
 
     // Without a date the payment is dated and numbered today.
     const clock::FixedClock at(QDateTime(QDate(2026, 3, 4), QTime(10, 0)));
-    ps::PaymentOptions today;
+    fin::PaymentOptions today;
     today.eleve_id = child1;
     const auto p = pay("10", today);
     EXPECT_EQ(p.date_paiement, QDate(2026, 3, 4));
@@ -162,14 +162,14 @@ TEST_F(PaymentTest, ExplicitAllocationRefusals) {
     const Id stranger = pupil("Autre", "Eleve");
     const Id strangers_due = due(stranger, "2024-09", "100");
     const Id cancelled = due(stranger, "2024-10", "100");
-    write([&](db::Session& s) { fs::cancel_due(s, actor, cancelled, "x"); });
+    write([&](db::Session& s) { fin::cancel_due(s, actor, cancelled, "x"); });
     pay("250", by_student(child1));  // A paid in full
 
     struct Planned {
-        ps::PaymentOptions options;
+        fin::PaymentOptions options;
         TypedPlan plan;
     };
-    const auto with = [](ps::PaymentOptions o, TypedPlan plan) {
+    const auto with = [](fin::PaymentOptions o, TypedPlan plan) {
         return Planned{std::move(o), std::move(plan)};
     };
     const struct {
@@ -255,7 +255,7 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     const auto cashier_only = actor_with({"finances.voir"});
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ps::record_payment(s, cashier_only, Money(10), mode(), by_student(child1));
+                      fin::record_payment(s, cashier_only, Money(10), mode(), by_student(child1));
                   });
               }).key(),
               "errors.permission_denied");
@@ -277,7 +277,7 @@ TEST_F(PaymentTest, ModeAndPayerChecks) {
     EXPECT_EQ(row<Paiement>(p.id).remarque, "  merci ");
     blank_ref.reference = QStringLiteral(" CH-778 ");
     const auto q =
-        write([&](db::Session& s) { return ps::record_payment(s, actor, Money(10), cheque, blank_ref); });
+        write([&](db::Session& s) { return fin::record_payment(s, actor, Money(10), cheque, blank_ref); });
     EXPECT_EQ(row<Paiement>(q.id).reference, "CH-778");
 }
 
@@ -345,7 +345,7 @@ TEST_F(PaymentTest, CancellationGivesEachDueBackItsPart) {
     EXPECT_EQ(journal("PAIEMENTS").back().details,
               QStringLiteral("{\"recu\": \"RC-2025-000001\", \"montant\": \"600.00\", "
                              "\"motif\": \"  chèque sans provision \"}"));
-    const auto open = read([&](db::Session& s) { return ps::open_dues(s, {child1, child2, child1}); });
+    const auto open = read([&](db::Session& s) { return fin::open_dues(s, {child1, child2, child1}); });
     ASSERT_EQ(open.size(), 3u);
     EXPECT_EQ(open[0].id, a);
 
@@ -356,7 +356,7 @@ TEST_F(PaymentTest, CancellationGivesEachDueBackItsPart) {
               (Pairs{{"entity", "PAIEMENTS"}, {"id", "9999"}}));
     const auto clerk = actor_with({"finances.encaisser"});
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { ps::cancel_payment(s, clerk, other.id, "x"); });
+                  write([&](db::Session& s) { fin::cancel_payment(s, clerk, other.id, "x"); });
               }).key(),
               "errors.permission_denied");
 }
@@ -368,7 +368,7 @@ TEST_F(PaymentTest, OpenDuesFilters) {
     const auto ids = [&](const std::optional<QString>& categorie, const std::optional<Id>& year) {
         std::vector<Id> out;
         for (const auto& d :
-             read([&](db::Session& s) { return ps::open_dues(s, {child1}, categorie, year); }))
+             read([&](db::Session& s) { return fin::open_dues(s, {child1}, categorie, year); }))
             out.push_back(d.id);
         return out;
     };
@@ -376,25 +376,25 @@ TEST_F(PaymentTest, OpenDuesFilters) {
     EXPECT_EQ(ids(QString(), annee), (std::vector<Id>{fee, b}));
     EXPECT_EQ(ids(QStringLiteral("SCOLARITE"), std::nullopt), (std::vector<Id>{b}));
     EXPECT_TRUE(ids(std::nullopt, annee + 1).empty());
-    EXPECT_TRUE(read([&](db::Session& s) { return ps::open_dues(s, {}); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return fin::open_dues(s, {}); }).empty());
 }
 
 TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
     family();
     pay("300", by_parent(parent));  // A 250, C 50
     const Id cancelled = due(child1, "2024-11", "80");
-    write([&](db::Session& s) { fs::cancel_due(s, actor, cancelled, "x"); });
-    const auto of = [&](const std::vector<Id>& ids, const QDate& today, const ps::BalanceFilter& base = {}) {
-        ps::BalanceFilter f = base;
+    write([&](db::Session& s) { fin::cancel_due(s, actor, cancelled, "x"); });
+    const auto of = [&](const std::vector<Id>& ids, const QDate& today, const fin::BalanceFilter& base = {}) {
+        fin::BalanceFilter f = base;
         f.today = today;
-        return read([&](db::Session& s) { return ps::balance(s, ids, f); });
+        return read([&](db::Session& s) { return fin::balance(s, ids, f); });
     };
     const auto tot = [](const char* text) { return Total::of(dec(text)); };
     const struct {
         const char* what;
         std::vector<Id> ids;
         QDate today;
-        ps::Balance expected;
+        fin::Balance expected;
     } cases[] = {
         {"nobody", {}, QDate(2025, 1, 1), {tot("0"), tot("0"), tot("0")}},
         {"child 1 on A's due date", {child1}, QDate(2024, 9, 5), {tot("500"), tot("250"), tot("0")}},
@@ -409,19 +409,19 @@ TEST_F(PaymentTest, BalancesOfAStudentAndAFamily) {
         EXPECT_EQ(got, c.expected) << c.what;
         EXPECT_EQ(got.outstanding(), c.expected.total_net - c.expected.total_paid) << c.what;
     }
-    ps::BalanceFilter fee_only;
+    fin::BalanceFilter fee_only;
     fee_only.categorie = QStringLiteral("INSCRIPTION");
-    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only), (ps::Balance{tot("0"), tot("0"), tot("0")}));
-    ps::BalanceFilter zero_year;
+    EXPECT_EQ(of({child1}, QDate(2025, 1, 1), fee_only), (fin::Balance{tot("0"), tot("0"), tot("0")}));
+    fin::BalanceFilter zero_year;
     zero_year.annee_id = 0;
     zero_year.categorie = QString();
     EXPECT_EQ(of({child1}, QDate(2025, 1, 1), zero_year).total_net, dec("500"));
 
-    auto children = read([&](db::Session& s) { return ps::parent_children_ids(s, parent); });
+    auto children = read([&](db::Session& s) { return fin::parent_children_ids(s, parent); });
     std::sort(children.begin(), children.end());
     EXPECT_EQ(children, (std::vector<Id>{child1, child2}));
     const Id alone = guardian("Seul");
-    EXPECT_TRUE(read([&](db::Session& s) { return ps::parent_children_ids(s, alone); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return fin::parent_children_ids(s, alone); }).empty());
 }
 
 TEST_F(PaymentTest, CentreTotals) {
@@ -432,17 +432,17 @@ TEST_F(PaymentTest, CentreTotals) {
     const auto cancelled = pay("5", by_student(child1, QDate(2025, 1, 15)));
     cancel(cancelled.id);
     const auto totals = [&](const QDate& today, std::optional<Id> year = std::nullopt) {
-        return read([&](db::Session& s) { return ps::total_outstanding(s, today, year); });
+        return read([&](db::Session& s) { return fin::total_outstanding(s, today, year); });
     };
     // B 250 - 0.30, C 150 left.
-    EXPECT_EQ(totals(QDate(2024, 9, 5)), (ps::Outstanding{dec("399.70"), dec("0"), 0}));
-    EXPECT_EQ(totals(QDate(2024, 9, 6)), (ps::Outstanding{dec("399.70"), dec("150"), 1}));
-    EXPECT_EQ(totals(QDate(2024, 10, 6), annee), (ps::Outstanding{dec("399.70"), dec("399.70"), 2}));
+    EXPECT_EQ(totals(QDate(2024, 9, 5)), (fin::Outstanding{dec("399.70"), dec("0"), 0}));
+    EXPECT_EQ(totals(QDate(2024, 9, 6)), (fin::Outstanding{dec("399.70"), dec("150"), 1}));
+    EXPECT_EQ(totals(QDate(2024, 10, 6), annee), (fin::Outstanding{dec("399.70"), dec("399.70"), 2}));
     EXPECT_EQ(totals(QDate(2024, 10, 6), 0), totals(QDate(2024, 10, 6)));
-    EXPECT_EQ(totals(QDate(2024, 10, 6), annee + 1), (ps::Outstanding{dec("0"), dec("0"), 0}));
+    EXPECT_EQ(totals(QDate(2024, 10, 6), annee + 1), (fin::Outstanding{dec("0"), dec("0"), 0}));
 
     const auto received = [&](const QDate& from, const QDate& to) {
-        return read([&](db::Session& s) { return ps::receipts_between(s, from, to); });
+        return read([&](db::Session& s) { return fin::receipts_between(s, from, to); });
     };
     EXPECT_EQ(received(QDate(2025, 1, 10), QDate(2025, 2, 1)), dec("300.30"));
     EXPECT_EQ(received(QDate(2025, 1, 11), QDate(2025, 1, 31)), dec("0.10"));

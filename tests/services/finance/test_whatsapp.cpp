@@ -13,7 +13,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ws = services::finance;
+namespace fin = services::finance;
 
 TEST(WhatsappPhone, NumbersBecomeInternationalDigits) {
     const struct {
@@ -35,7 +35,7 @@ TEST(WhatsappPhone, NumbersBecomeInternationalDigits) {
         {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ws::international_phone(c.raw), c.expected) << c.raw.value_or("<none>").toStdString();
+        EXPECT_EQ(fin::international_phone(c.raw), c.expected) << c.raw.value_or("<none>").toStdString();
     }
 }
 
@@ -52,10 +52,10 @@ TEST(WhatsappLink, TextIsPercentEncodedFromUtf8) {
         {"échéance", "%C3%A9ch%C3%A9ance"},
         {"شكرا", "%D8%B4%D9%83%D8%B1%D8%A7"},
     };
-    for (const auto& c : cases) EXPECT_EQ(ws::link("06 12 34 56 78", c.text), base + c.encoded);
-    EXPECT_EQ(ws::link("٠٦١٢٣٤٥٦٧٨", "x"), base + "x");
-    EXPECT_EQ(ws::link("12", "Bonjour"), std::nullopt);
-    EXPECT_EQ(ws::link(std::nullopt, "Bonjour"), std::nullopt);
+    for (const auto& c : cases) EXPECT_EQ(fin::link("06 12 34 56 78", c.text), base + c.encoded);
+    EXPECT_EQ(fin::link("٠٦١٢٣٤٥٦٧٨", "x"), base + "x");
+    EXPECT_EQ(fin::link("12", "Bonjour"), std::nullopt);
+    EXPECT_EQ(fin::link(std::nullopt, "Bonjour"), std::nullopt);
 }
 
 // Small catalogues in a folder of their own, so that the texts are checked independently of the
@@ -84,21 +84,21 @@ class WhatsappTexts : public ::testing::Test {
 };
 
 TEST_F(WhatsappTexts, FieldsAreFilledInTheCurrentLanguage) {
-    EXPECT_EQ(ws::late_payment_text("Sara Alaoui", Money(450), "2024-10, 2024-11", "Centre Nour"),
+    EXPECT_EQ(fin::late_payment_text("Sara Alaoui", Money(450), "2024-10, 2024-11", "Centre Nour"),
               "Sara Alaoui doit 450,00 DH pour 2024-10, 2024-11. Centre Nour");
-    EXPECT_EQ(ws::month_start_text("Sara Alaoui", "2024-12", Money(150), "05/12/2024", "Centre Nour"),
+    EXPECT_EQ(fin::month_start_text("Sara Alaoui", "2024-12", Money(150), "05/12/2024", "Centre Nour"),
               "Sara Alaoui : 2024-12, 150,00 DH avant le 05/12/2024. Centre Nour");
-    EXPECT_EQ(ws::absence_text("Sara Alaoui", 3, "Centre Nour"), "Sara Alaoui : 3 absences. Centre Nour");
+    EXPECT_EQ(fin::absence_text("Sara Alaoui", 3, "Centre Nour"), "Sara Alaoui : 3 absences. Centre Nour");
 
     // Arabic: the count agrees with its noun, and a Latin name travels between direction marks
     // that the link encodes like any other character.
     i18n::set_language("ar");
-    const QString text = ws::absence_text("سارة", 2, "مركز النور");
+    const QString text = fin::absence_text("سارة", 2, "مركز النور");
     EXPECT_TRUE(text.startsWith(QStringLiteral("سارة ")));
     EXPECT_TRUE(text.contains(QStringLiteral("غيابان")));
-    const QString latin = ws::absence_text("Sara", 1, "مركز النور");
+    const QString latin = fin::absence_text("Sara", 1, "مركز النور");
     EXPECT_TRUE(latin.startsWith(QStringLiteral("\u202ASara\u202C")));
-    EXPECT_TRUE(ws::link("0612345678", latin)->contains(QStringLiteral("?text=%E2%80%AASara%E2%80%AC")));
+    EXPECT_TRUE(fin::link("0612345678", latin)->contains(QStringLiteral("?text=%E2%80%AASara%E2%80%AC")));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(ImportCommitTest, TheCommitNeverMeetsARefusalThePreviewDidNotShow) {
                     "I;Hiba;F;01/01/2030;;;;;;;\n"
                     "J;Yara;X;;;;;;;;\n"
                     "K;Ziad;M;;Hay;1;;;;;\n"));
-    const auto counts = is::count_rows(rows);
+    const auto counts = imp::count_rows(rows);
     EXPECT_EQ(counts.valid, 4);  // A, F, G and H
     const auto result = commit(rows);
     EXPECT_EQ(result.students, counts.valid);
@@ -116,7 +116,7 @@ TEST_F(ImportCommitTest, CommitDemandsTheRightEvenWithNothingToSave) {
     EXPECT_EQ(commit(rows).students, 0);
     const auto reader = actor_with({"parents.creer", "parents.modifier"});
     const auto e =
-        business_error([&] { write([&](db::Session& s) { is::commit_students(s, reader, rows); }); });
+        business_error([&] { write([&](db::Session& s) { imp::commit_students(s, reader, rows); }); });
     EXPECT_EQ(e.key(), "errors.permission_denied");
 }
 
@@ -148,7 +148,7 @@ TEST_F(ImportCommitTest, AMissingPermissionIsRefusedAsSuchAndKeepsNothing) {
                     "Bennani;Omar;M;CD456;Bennani;Said;0622222222\n"));
     const auto clerk = actor_with({"eleves.creer", "parents.modifier"});
     const auto e =
-        business_error([&] { write([&](db::Session& s) { is::commit_students(s, clerk, rows); }); });
+        business_error([&] { write([&](db::Session& s) { imp::commit_students(s, clerk, rows); }); });
     EXPECT_EQ(e.key(), "errors.permission_denied");
     EXPECT_EQ(param_texts(e), (std::vector<std::pair<QString, QString>>{{"permission", "parents.creer"}}));
     EXPECT_EQ(count("ELEVES"), 0);

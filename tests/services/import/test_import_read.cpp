@@ -93,7 +93,7 @@ TEST_F(ImportReadTest, EachLineCarriesTheMessagesOfItsChecksInOrder) {
     EXPECT_EQ(rows[3].data.quartier_id, agdal);
     EXPECT_EQ(rows[3].messages(), QStringList());
     EXPECT_EQ(rows[1].messages().at(0), "sexe absent ou inconnu");
-    const auto counts = is::count_rows(rows);
+    const auto counts = imp::count_rows(rows);
     EXPECT_EQ(counts.valid, 2);
     EXPECT_EQ(counts.invalid, 2);
 }
@@ -163,7 +163,7 @@ TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
                          far_right({text("Alaoui"), text("Sara"), text("F")}, 999, "x"),
                          far_right({text("Bennani"), text("Omar"), text("M")}, 999, "y")});
     const QString path = workbook(wb);
-    const auto table = is::read_table(path);
+    const auto table = imp::read_table(path);
     EXPECT_EQ(table.fields, (std::vector<QString>{"nom", "prenom", "sexe"}));
     ASSERT_EQ(table.rows.size(), 2u);
     for (const auto& row : table.rows) EXPECT_EQ(row.values.size(), 3u);
@@ -173,7 +173,7 @@ TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
     EXPECT_EQ(rows[1].data.nom, "Bennani");
 
     // A text line of a hundred thousand fields keeps its three named ones.
-    const auto wide = is::read_table(csv("nom;prenom;sexe\nAlaoui;Sara;F" + QString(100000, u';') + "\n"));
+    const auto wide = imp::read_table(csv("nom;prenom;sexe\nAlaoui;Sara;F" + QString(100000, u';') + "\n"));
     ASSERT_EQ(wide.rows.size(), 1u);
     EXPECT_EQ(wide.rows[0].values, (std::vector<QString>{"Alaoui", "Sara", "F"}));
 }
@@ -182,13 +182,14 @@ TEST_F(ImportReadTest, OnlyTheColumnsTheHeaderNamesAreKept) {
 // in its named columns; beyond, the whole file is refused in words.
 TEST_F(ImportReadTest, AFileBeyondTheLineOrCharacterCapIsRefused) {
     QString lines = QStringLiteral("nom;prenom;sexe\n");
-    for (int i = 0; i <= is::MAX_LINES; ++i) lines += QStringLiteral("A;B;F\n");
+    for (int i = 0; i <= imp::MAX_LINES; ++i) lines += QStringLiteral("A;B;F\n");
     std::vector<QStringList> sheet = {{"nom", "prenom", "sexe"}};
-    for (int i = 0; i <= is::MAX_LINES; ++i) sheet.push_back({"A", "B", "F"});
+    for (int i = 0; i <= imp::MAX_LINES; ++i) sheet.push_back({"A", "B", "F"});
     // One long shared text named by many cells: small on disk, large once read.
     const QString long_name = QString(1 << 20, u'A');
     std::vector<QStringList> shared = {{"nom", "prenom"}};
-    for (qsizetype i = 0; i <= is::MAX_CELL_CHARS / long_name.size(); ++i) shared.push_back({long_name, "B"});
+    for (qsizetype i = 0; i <= imp::MAX_CELL_CHARS / long_name.size(); ++i)
+        shared.push_back({long_name, "B"});
     for (const QString& path : {csv(lines), workbook(xlsx::texts(sheet), "lignes.xlsx"),
                                 workbook(xlsx::texts(shared), "texte.xlsx")}) {
         const auto e = business_error([&] { preview(path); });
@@ -203,7 +204,7 @@ TEST_F(ImportReadTest, AFileBeyondTheLineOrCharacterCapIsRefused) {
 TEST_F(ImportReadTest, RunningOutOfMemoryIsARefusal) {
     QString text = QStringLiteral("nom;prenom;sexe;adresse\n");
     const QString address(800, u'r');
-    for (int i = 0; i < is::MAX_LINES; ++i) text += QStringLiteral("A;B;F;") + address + u'\n';
+    for (int i = 0; i < imp::MAX_LINES; ++i) text += QStringLiteral("A;B;F;") + address + u'\n';
     const QString path = csv(text);
     text.clear();
     const auto refused_in_words = [&] {
@@ -239,15 +240,15 @@ TEST_F(ImportReadTest, AnAllocationFailingAnywhereInThePreviewIsARefusal) {
             "Alaoui;Omar;M;2013-05-01;المدينة;non;père;ab100;;;\n"
             "Bennani;Lina;X;31/02/2012;Inconnu;oui;oncle;;Bennani;;\n");
     long refused = 0;
-    std::vector<is::ImportRow> complete;
+    std::vector<imp::ImportRow> complete;
     for (long n = 1;; ++n) {
         ASSERT_LT(n, 200000) << "the preview never ran through";
-        std::optional<std::vector<is::ImportRow>> rows;
+        std::optional<std::vector<imp::ImportRow>> rows;
         QString key;
         read([&](db::Session& s) {
             fail_allocation(n);
             try {
-                rows = is::read_students_file(s, path);
+                rows = imp::read_students_file(s, path);
             } catch (const BusinessError& e) {
                 key = e.key();
             }
@@ -423,7 +424,7 @@ TEST_F(ImportReadTest, ParentsAreCheckedAsTheCommitWillMeetThem) {
 
     EXPECT_TRUE(rows[0].ok()) << reasons(rows[0]).join(" | ").toStdString();
     ASSERT_TRUE(rows[0].data.parent);
-    EXPECT_EQ(rows[0].data.parent->match, is::ParentMatch::on_file);
+    EXPECT_EQ(rows[0].data.parent->match, imp::ParentMatch::on_file);
     EXPECT_EQ(rows[0].data.parent->parent_id, on_file);
     EXPECT_EQ(rows[0].data.parent->relation, "MERE");
     EXPECT_TRUE(rows[0].data.parent->financial);
@@ -443,10 +444,10 @@ TEST_F(ImportReadTest, ParentsAreCheckedAsTheCommitWillMeetThem) {
     EXPECT_TRUE(shown.contains("Oncle")) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("mère"))) << shown.toStdString();
     EXPECT_TRUE(rows[5].ok());
-    EXPECT_EQ(rows[5].data.parent->match, is::ParentMatch::new_parent);
+    EXPECT_EQ(rows[5].data.parent->match, imp::ParentMatch::new_parent);
     EXPECT_EQ(rows[5].data.parent->relation, "TUTEUR");
     EXPECT_TRUE(rows[6].ok()) << reasons(rows[6]).join(" | ").toStdString();
-    EXPECT_EQ(rows[6].data.parent->match, is::ParentMatch::earlier_line);
+    EXPECT_EQ(rows[6].data.parent->match, imp::ParentMatch::earlier_line);
     EXPECT_EQ(rows[6].data.parent->created_by_line, 7);
 }
 

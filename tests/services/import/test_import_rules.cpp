@@ -7,7 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ir = services::import;
+namespace imp = services::import;
 
 TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
     const struct {
@@ -31,7 +31,7 @@ TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
         {"Remarques", nullptr},
     };
     for (const auto& c : cases) {
-        const auto field = ir::canon(QString::fromUtf8(c.header));
+        const auto field = imp::canon(QString::fromUtf8(c.header));
         if (c.field)
             EXPECT_EQ(field, QString::fromUtf8(c.field)) << c.header;
         else
@@ -42,10 +42,10 @@ TEST(ImportRules, HeadersAreRecognisedWhateverTheirCaseAndAccents) {
 // The headers the dialog shows staff, in either language, are the ones read; Arabic ones also
 // without their hamza.
 TEST(ImportRules, EveryShownHeaderIsRecognisedInBothLanguages) {
-    ASSERT_EQ(ir::shown_headers().size(), 14u);
-    for (const auto& h : ir::shown_headers()) {
-        EXPECT_EQ(ir::canon(QString::fromUtf8(h.fr)), QString::fromUtf8(h.field)) << h.fr;
-        EXPECT_EQ(ir::canon(QString::fromUtf8(h.ar)), QString::fromUtf8(h.field)) << h.ar;
+    ASSERT_EQ(imp::shown_headers().size(), 14u);
+    for (const auto& h : imp::shown_headers()) {
+        EXPECT_EQ(imp::canon(QString::fromUtf8(h.fr)), QString::fromUtf8(h.field)) << h.fr;
+        EXPECT_EQ(imp::canon(QString::fromUtf8(h.ar)), QString::fromUtf8(h.field)) << h.ar;
     }
     const struct {
         const char* header;
@@ -54,35 +54,35 @@ TEST(ImportRules, EveryShownHeaderIsRecognisedInBothLanguages) {
                  {"الاسم العائلي", "nom"}, {"الاسم الشخصي", "prenom"}, {"اسم ولي الامر", "prenom_parent"},
                  {"ولي الأمر", nullptr}};
     for (const auto& c : cases) {
-        const auto field = ir::canon(QString::fromUtf8(c.header));
+        const auto field = imp::canon(QString::fromUtf8(c.header));
         if (c.field)
             EXPECT_EQ(field, QString::fromUtf8(c.field)) << c.header;
         else
             EXPECT_FALSE(field) << c.header;
     }
     EXPECT_TRUE(
-        ir::shown_header_list("ar").startsWith(QStringLiteral("النسب، الاسم، الجنس، تاريخ الازدياد")));
+        imp::shown_header_list("ar").startsWith(QStringLiteral("النسب، الاسم، الجنس، تاريخ الازدياد")));
     EXPECT_TRUE(
-        ir::shown_header_list("fr").startsWith(QStringLiteral("nom, prénom, sexe, date de naissance")));
+        imp::shown_header_list("fr").startsWith(QStringLiteral("nom, prénom, sexe, date de naissance")));
 }
 
 TEST(ImportRules, Normalisation) {
-    EXPECT_EQ(ir::norm(QStringLiteral("  Prénom ")), "prenom");
-    EXPECT_EQ(ir::norm(QStringLiteral("أب")), ir::norm(QStringLiteral("اب")));
-    EXPECT_EQ(ir::norm(QStringLiteral("ﬁn ＡＢ")), "fin ab");  // ligature and full-width letters
-    EXPECT_EQ(ir::norm(QStringLiteral("Hay  Salam")), "hay  salam");
+    EXPECT_EQ(imp::norm(QStringLiteral("  Prénom ")), "prenom");
+    EXPECT_EQ(imp::norm(QStringLiteral("أب")), imp::norm(QStringLiteral("اب")));
+    EXPECT_EQ(imp::norm(QStringLiteral("ﬁn ＡＢ")), "fin ab");  // ligature and full-width letters
+    EXPECT_EQ(imp::norm(QStringLiteral("Hay  Salam")), "hay  salam");
 }
 
 TEST(ImportRules, BirthDates) {
     const QDate may3(2010, 5, 3);
     for (const char* value : {"3/5/2010", "03/05/2010", "2010-05-03", "03-05-2010", "03.05.2010",
                               " 03/05/2010 ", "2010-05-03 00:00:00", "03/05/2010 10:30"})
-        EXPECT_EQ(ir::parse_date(QString::fromUtf8(value)), may3) << value;
-    EXPECT_EQ(ir::parse_date(QString()), std::nullopt);
-    EXPECT_EQ(ir::parse_date(QStringLiteral("   ")), std::nullopt);
+        EXPECT_EQ(imp::parse_date(QString::fromUtf8(value)), may3) << value;
+    EXPECT_EQ(imp::parse_date(QString()), std::nullopt);
+    EXPECT_EQ(imp::parse_date(QStringLiteral("   ")), std::nullopt);
     for (const char* value :
          {"03/05/10", "31/02/2010", "2010/05/03", "40301", "3/5/2010 10:30", "00/05/2010"})
-        EXPECT_THROW(ir::parse_date(QString::fromUtf8(value)), std::invalid_argument) << value;
+        EXPECT_THROW(imp::parse_date(QString::fromUtf8(value)), std::invalid_argument) << value;
 }
 
 // Digits beyond the Basic Multilingual Plane (mathematical bold, two UTF-16 units each) are read
@@ -102,23 +102,23 @@ TEST(ImportRules, BirthDateDigitsAreReadByCodePoint) {
     for (const auto& c : cases) {
         const QString value = QString::fromUtf8(c.value);
         if (c.date.isValid()) {
-            EXPECT_EQ(ir::parse_date(value), c.date) << c.value;
+            EXPECT_EQ(imp::parse_date(value), c.date) << c.value;
         } else {
-            EXPECT_THROW(ir::parse_date(value), std::invalid_argument) << c.value;
+            EXPECT_THROW(imp::parse_date(value), std::invalid_argument) << c.value;
         }
     }
 }
 
 TEST(ImportRules, SexAndTransport) {
     for (const char* v : {"F", "Féminin", "fille", "female", "أنثى", "انثى"})
-        EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "F") << v;
+        EXPECT_EQ(imp::sex_code(QString::fromUtf8(v)), "F") << v;
     for (const char* v : {"M", "Masculin", "Garçon", "male", "ذكر"})
-        EXPECT_EQ(ir::sex_code(QString::fromUtf8(v)), "M") << v;
-    for (const char* v : {"H", "Homme", ""}) EXPECT_FALSE(ir::sex_code(QString::fromUtf8(v))) << v;
+        EXPECT_EQ(imp::sex_code(QString::fromUtf8(v)), "M") << v;
+    for (const char* v : {"H", "Homme", ""}) EXPECT_FALSE(imp::sex_code(QString::fromUtf8(v))) << v;
     for (const char* v : {"Oui", "OUI", "o", "1", "yes", "نعم"})
-        EXPECT_TRUE(ir::asks_transport(QString::fromUtf8(v))) << v;
+        EXPECT_TRUE(imp::asks_transport(QString::fromUtf8(v))) << v;
     for (const char* v : {"non", "x", "", "True"})
-        EXPECT_FALSE(ir::asks_transport(QString::fromUtf8(v))) << v;
+        EXPECT_FALSE(imp::asks_transport(QString::fromUtf8(v))) << v;
 }
 
 TEST(ImportRules, OnlyKnownRelationWordsAreAccepted) {
@@ -132,13 +132,13 @@ TEST(ImportRules, OnlyKnownRelationWordsAreAccepted) {
         {"Maman", nullptr}, {"Oncle", nullptr},
     };
     for (const auto& c : cases) {
-        const auto code = ir::relation_code(QString::fromUtf8(c.value));
+        const auto code = imp::relation_code(QString::fromUtf8(c.value));
         if (c.code)
             EXPECT_EQ(code, QString::fromUtf8(c.code)) << c.value;
         else
             EXPECT_FALSE(code) << c.value;
     }
-    const QString accepted = ir::accepted_relations();
+    const QString accepted = imp::accepted_relations();
     for (const char* word : {"père", "mère", "tuteur", "أم"})
         EXPECT_TRUE(accepted.contains(QString::fromUtf8(word)));
 }

@@ -14,7 +14,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace pc = services::pay_ledger;
+namespace ledger = services::pay_ledger;
 
 Decimal dec(const char* text) {
     return Decimal::from_string(text);
@@ -27,7 +27,7 @@ TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
     } cases[] = {{dec("2.345"), "2.35"}, {dec("-2.345"), "-2.35"}, {dec("2.3449"), "2.34"},
                  {Decimal(7), "7.00"},   {dec("-0.005"), "-0.01"}, {dec("0.004"), "0.00"},
                  {Decimal(12), "12.00"}};
-    for (const auto& c : cases) EXPECT_EQ(pc::q2(c.in).to_string(), c.out) << c.in.to_string();
+    for (const auto& c : cases) EXPECT_EQ(ledger::q2(c.in).to_string(), c.out) << c.in.to_string();
     EXPECT_EQ(ZERO_AMOUNT.to_string(), "0.00");
 }
 
@@ -46,7 +46,7 @@ TEST(PayrollStatus, FollowsTheOrderOfTheTests) {
         {dec("0.00"), "10", "0", false, "PARTIEL"},   {dec("-5.00"), "0", "0", false, "NON_PAYE"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(pc::payment_status(c.due, dec(c.advances), dec(c.paid), c.closed), c.status)
+        EXPECT_EQ(ledger::payment_status(c.due, dec(c.advances), dec(c.paid), c.closed), c.status)
             << (c.due ? c.due->to_string() : "none") << " " << c.advances << " " << c.paid;
 }
 
@@ -62,20 +62,20 @@ TEST(PayrollRemaining, IsTheDueLessWhatWasGivenAndASettlementProposesNoLessThanZ
         {none, "10.00", "0.00", "-10.00", "0.00"},            // not computed: nothing is due yet
     };
     for (const auto& c : cases) {
-        const Decimal rest = pc::remaining(c.due, dec(c.advances), dec(c.paid));
+        const Decimal rest = ledger::remaining(c.due, dec(c.advances), dec(c.paid));
         EXPECT_EQ(rest.to_string(), c.rest) << c.advances << " " << c.paid;
-        EXPECT_EQ(pc::payable(rest).to_string(), c.proposed) << c.rest;
+        EXPECT_EQ(ledger::payable(rest).to_string(), c.proposed) << c.rest;
     }
 }
 
 TEST(PayrollTotals, CountTheDueOfComputedMonthsAndEverythingGiven) {
-    pc::MonthTotals totals;
+    ledger::MonthTotals totals;
     totals.add(dec("1000.00"), dec("100.00"), dec("400.00"));
     totals.add(std::nullopt, dec("50.00"), dec("0.00"));  // not computed: given, nothing due
     totals.add(dec("0.00"), dec("0.00"), dec("25.50"));
     EXPECT_EQ(totals.due.to_string(), "1000.00");
     EXPECT_EQ(totals.paid.to_string(), "575.50");
-    EXPECT_EQ(pc::MonthTotals{}.due.to_string(), "0.00");
+    EXPECT_EQ(ledger::MonthTotals{}.due.to_string(), "0.00");
 }
 
 class PayrollReadersTest : public DatabaseTest {
@@ -116,8 +116,8 @@ class PayrollReadersTest : public DatabaseTest {
             return h.id;
         });
     }
-    std::vector<pc::ContributionRate> rates(const QString& mois) {
-        return read([&](db::Session& s) { return pc::contribution_rates(s, mois); });
+    std::vector<ledger::ContributionRate> rates(const QString& mois) {
+        return read([&](db::Session& s) { return ledger::contribution_rates(s, mois); });
     }
     void SetUp() override {
         DatabaseTest::SetUp();
@@ -127,7 +127,9 @@ class PayrollReadersTest : public DatabaseTest {
 };
 
 TEST_F(PayrollReadersTest, FlagIsOnOnlyForTheExactTextOne) {
-    const auto flag = [&] { return read([&](db::Session& s) { return pc::param_flag(s, "test.flag"); }); };
+    const auto flag = [&] {
+        return read([&](db::Session& s) { return ledger::param_flag(s, "test.flag"); });
+    };
     EXPECT_FALSE(flag());
     const struct {
         std::optional<QString> value;

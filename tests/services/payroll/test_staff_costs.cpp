@@ -10,8 +10,8 @@
 namespace darsova::testing::staff {
 namespace {
 
-namespace sc = services::payroll;
-namespace dp = services::driver_pay;
+namespace prl = services::payroll;
+namespace dps = services::driver_pay;
 
 class StaffCostTest : public StaffTest {
   protected:
@@ -75,19 +75,19 @@ class StaffCostTest : public StaffTest {
             c.cin = nom;
             c.telephone = QStringLiteral("06");
             db::insert(s, c);
-            dp::set_salary(s, actor, c.id, money_of("1000"), QDate(2025, 1, 1));
+            dps::set_salary(s, actor, c.id, money_of("1000"), QDate(2025, 1, 1));
             return c.id;
         });
     }
     Id driver_month(Id driver_id, const QString& mois, bool computed) {
         return write([&](db::Session& s) {
-            const Id p = dp::ledger.get_period(s, actor, driver_id, mois).id;
-            if (computed) dp::ledger.compute_period(s, actor, p);
+            const Id p = dps::ledger.get_period(s, actor, driver_id, mois).id;
+            if (computed) dps::ledger.compute_period(s, actor, p);
             return p;
         });
     }
-    sc::StaffCostReport view(const services::Actor& who, const std::vector<QString>& months) {
-        return read([&](db::Session& s) { return sc::staff_cost(s, who, months); });
+    prl::StaffCostReport view(const services::Actor& who, const std::vector<QString>& months) {
+        return read([&](db::Session& s) { return prl::staff_cost(s, who, months); });
     }
 };
 
@@ -110,10 +110,10 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
     const Id march = driver_month(d, "2025-03", true);
     driver_month(driver("Brahim"), "2025-03", false);  // opened only: listed, owing 0
     write([&](db::Session& s) {
-        const Id a = dp::ledger.record_advance(s, actor, d, money_of("300"), mode()).id;
-        dp::ledger.impute_advance(s, actor, a, march, money_of("120"));
-        dp::ledger.record_advance(s, actor, d, money_of("50"), mode());
-        dp::ledger.record_payment(s, actor, march, money_of("200"), mode());
+        const Id a = dps::ledger.record_advance(s, actor, d, money_of("300"), mode()).id;
+        dps::ledger.impute_advance(s, actor, a, march, money_of("120"));
+        dps::ledger.record_advance(s, actor, d, money_of("50"), mode());
+        dps::ledger.record_payment(s, actor, march, money_of("200"), mode());
     });
 
     const auto r = view(actor, {"2025-01", "2025-02", "2025-03"});

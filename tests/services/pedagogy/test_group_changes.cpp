@@ -8,8 +8,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
+namespace ped = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class GroupChangesTest : public StructureTest {
@@ -23,14 +22,14 @@ class GroupChangesTest : public StructureTest {
         prof = teacher("kéltis");
         g = group(annee, niveau, math, prof, 20);
     }
-    gs::GroupCapacity info() {
+    ped::GroupCapacity info() {
         return read(
-            [&](db::Session& s) { return gs::capacity_info(s, db::get<models::GroupeScolaire>(s, g)); });
+            [&](db::Session& s) { return ped::capacity_info(s, db::get<models::GroupeScolaire>(s, g)); });
     }
     void details(const services::Actor& who, std::optional<Id> salle, const i18n::Value& tarif,
                  std::optional<QString> remarks) {
         write([&](db::Session& s) {
-            gs::update_group_details(s, who, g, salle, optional_money_of(tarif), remarks);
+            ped::update_group_details(s, who, g, salle, optional_money_of(tarif), remarks);
         });
     }
     Id annee = 0, niveau = 0, math = 0, prof = 0, g = 0;
@@ -41,7 +40,7 @@ TEST_F(GroupChangesTest, CapacityNeverBelowActiveEnrolments) {
     for (int i = 0; i < 3; ++i) enrol(g, "ANNULEE");
     EXPECT_EQ(info().enrolled, 18);
     const auto set = [&](double capacity) {
-        write([&](db::Session& s) { gs::update_capacity(s, actor, g, capacity); });
+        write([&](db::Session& s) { ped::update_capacity(s, actor, g, capacity); });
     };
     const struct {
         double capacity;
@@ -58,24 +57,25 @@ TEST_F(GroupChangesTest, CapacityNeverBelowActiveEnrolments) {
         EXPECT_EQ(param_texts(e), c.params);
     }
     set(18.9);
-    EXPECT_EQ(info(), (gs::GroupCapacity{g, info().name, 18, 18, "COMPLET"}));
+    EXPECT_EQ(info(), (ped::GroupCapacity{g, info().name, 18, 18, "COMPLET"}));
     const auto rows = journal("GROUPES_SCOLAIRES");
     EXPECT_EQ(rows.back().action, "CAPACITE");
     EXPECT_EQ(rows.back().details, QString(R"({"avant": 20, "apres": 18})"));
 
     // Closed and archived groups can change capacity too; "groupes.capacite" is the code demanded.
-    write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "ARCHIVE"); });
+    write([&](db::Session& s) { ped::set_admin_status(s, actor, g, "ARCHIVE"); });
     set(30);
     EXPECT_EQ(
         business_error([&] {
-            write([&](db::Session& s) { gs::update_capacity(s, actor_with({"groupes.gerer"}), g, 40); });
+            write([&](db::Session& s) { ped::update_capacity(s, actor_with({"groupes.gerer"}), g, 40); });
         })
             .param("permission")
             .text(),
         "groupes.capacite");
-    EXPECT_EQ(
-        business_error([&] { write([&](db::Session& s) { gs::update_capacity(s, actor, 999, 40); }); }).key(),
-        "errors.not_found");
+    EXPECT_EQ(business_error([&] {
+                  write([&](db::Session& s) { ped::update_capacity(s, actor, 999, 40); });
+              }).key(),
+              "errors.not_found");
 }
 
 TEST_F(GroupChangesTest, DetailsWithAndWithoutAFeeChange) {
@@ -133,13 +133,13 @@ TEST_F(GroupChangesTest, FeeChangeLeavesExistingRegistrations) {
 TEST_F(GroupChangesTest, AdministrativeStatus) {
     const Id ig = enrol(g);
     const auto set = [&](const QString& status, const QString& reason = {}) {
-        write([&](db::Session& s) { gs::set_admin_status(s, actor, g, status, reason); });
+        write([&](db::Session& s) { ped::set_admin_status(s, actor, g, status, reason); });
     };
     for (const QString bad : {"SUSPENDU", "ferme", ""})
         EXPECT_EQ(business_error([&] { set(bad); }).key(), "errors.invalid_status");
     // The status is tested before the group is looked up.
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { gs::set_admin_status(s, actor, 999, "X"); });
+                  write([&](db::Session& s) { ped::set_admin_status(s, actor, 999, "X"); });
               }).key(),
               "errors.invalid_status");
 
@@ -157,9 +157,9 @@ TEST_F(GroupChangesTest, AdministrativeStatus) {
     EXPECT_EQ(rows[2].details, QString(R"({"avant": "FERME", "apres": "FERME", "motif": ""})"));
 
     // A closed year archives its groups; reopening gives them back their status.
-    write([&](db::Session& s) { ps::set_year_status(s, actor, annee, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, annee, true); });
     EXPECT_EQ(info().status, "ARCHIVE");
-    write([&](db::Session& s) { ps::set_year_status(s, actor, annee, false); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, annee, false); });
     EXPECT_EQ(info().status, "OUVERT");
 }
 
@@ -167,27 +167,27 @@ TEST_F(GroupChangesTest, AdministrativeStatus) {
 TEST_F(GroupChangesTest, TheCloseButtonFlipsOnTheStoredStatus) {
     const auto stored = [&] { return row<models::GroupeScolaire>(g).statut_admin; };
     const auto toggle = [&](const QString& reason) {
-        write([&](db::Session& s) { gs::toggle_closed(s, actor, g, reason); });
+        write([&](db::Session& s) { ped::toggle_closed(s, actor, g, reason); });
         return stored();
     };
     EXPECT_EQ(toggle("vacances"), "FERME");
     EXPECT_EQ(toggle(""), "ACTIF");
-    write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "ARCHIVE"); });
+    write([&](db::Session& s) { ped::set_admin_status(s, actor, g, "ARCHIVE"); });
     EXPECT_EQ(toggle(""), "FERME");
     const auto rows = journal("GROUPES_SCOLAIRES");
     ASSERT_GE(rows.size(), 4u);
     EXPECT_EQ(rows[1].details, QString(R"({"avant": "ACTIF", "apres": "FERME", "motif": "vacances"})"));
     const auto viewer = actor_with({"groupes.voir"});
     EXPECT_EQ(
-        business_error([&] { write([&](db::Session& s) { gs::toggle_closed(s, viewer, g, ""); }); }).key(),
+        business_error([&] { write([&](db::Session& s) { ped::toggle_closed(s, viewer, g, ""); }); }).key(),
         "errors.permission_denied");
     EXPECT_EQ(stored(), "FERME");
 }
 
 TEST_F(GroupChangesTest, CancelledEnrolmentsDoNotCount) {
-    write([&](db::Session& s) { gs::update_capacity(s, actor, g, 1); });
+    write([&](db::Session& s) { ped::update_capacity(s, actor, g, 1); });
     enrol(g, "ANNULEE");
-    EXPECT_EQ(info(), (gs::GroupCapacity{g, info().name, 1, 0, "OUVERT"}));
+    EXPECT_EQ(info(), (ped::GroupCapacity{g, info().name, 1, 0, "OUVERT"}));
     enrol(g);
     EXPECT_EQ(info().status, "COMPLET");
     EXPECT_FALSE(info().selectable());
@@ -204,16 +204,16 @@ TEST_F(GroupChangesTest, ListsAndMembers) {
     const Id other_year =
         group(year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30)), l2, math, teacher("b"));
     write([&](db::Session& s) {
-        gs::set_admin_status(s, actor, math_groups[1], "ARCHIVE");  // B
-        gs::set_admin_status(s, actor, math_groups[2], "FERME");    // C
+        ped::set_admin_status(s, actor, math_groups[1], "ARCHIVE");  // B
+        ped::set_admin_status(s, actor, math_groups[2], "FERME");    // C
     });
-    const auto letters = [&](const gs::GroupFilter& f) {
+    const auto letters = [&](const ped::GroupFilter& f) {
         std::vector<QString> out;
-        for (const auto& row : read([&](db::Session& s) { return gs::list_groups(s, f); }))
+        for (const auto& row : read([&](db::Session& s) { return ped::list_groups(s, f); }))
             out.push_back(row.lettre);
         return out;
     };
-    gs::GroupFilter f;
+    ped::GroupFilter f;
     f.annee_id = annee;
     f.niveau_id = niveau;
     f.matiere_id = math;
@@ -227,13 +227,13 @@ TEST_F(GroupChangesTest, ListsAndMembers) {
               (std::vector<QString>{"A", "AA", "AB", "B", "C"}));
 
     // No filter (or filters of 0): every non-archived group of every year.
-    gs::GroupFilter zero;
+    ped::GroupFilter zero;
     zero.annee_id = 0;
     zero.enseignant_id = 0;
-    EXPECT_EQ(read([&](db::Session& s) { return gs::list_groups(s, zero); }).size(), 28u + 1u);
-    gs::GroupFilter by_teacher;
+    EXPECT_EQ(read([&](db::Session& s) { return ped::list_groups(s, zero); }).size(), 28u + 1u);
+    ped::GroupFilter by_teacher;
     by_teacher.enseignant_id = row<models::GroupeScolaire>(other_year).enseignant_id;
-    const auto theirs = read([&](db::Session& s) { return gs::list_groups(s, by_teacher); });
+    const auto theirs = read([&](db::Session& s) { return ped::list_groups(s, by_teacher); });
     ASSERT_EQ(theirs.size(), 1u);
     EXPECT_EQ(theirs[0].id, other_year);
     (void)p1;
@@ -242,14 +242,14 @@ TEST_F(GroupChangesTest, ListsAndMembers) {
     const Id cancelled = enrol(g, "ANNULEE");
     const auto ids = [&](bool active_only) {
         std::vector<Id> out;
-        for (const auto& r : read([&](db::Session& s) { return gs::group_members(s, g, active_only); }))
+        for (const auto& r : read([&](db::Session& s) { return ped::group_members(s, g, active_only); }))
             out.push_back(r.id);
         std::sort(out.begin(), out.end());
         return out;
     };
     EXPECT_EQ(ids(true), (std::vector<Id>{active}));
     EXPECT_EQ(ids(false), (std::vector<Id>{active, cancelled}));
-    EXPECT_TRUE(read([](db::Session& s) { return gs::group_members(s, 999); }).empty());
+    EXPECT_TRUE(read([](db::Session& s) { return ped::group_members(s, 999); }).empty());
 }
 
 }  // namespace

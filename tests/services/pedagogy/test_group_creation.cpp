@@ -8,8 +8,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
+namespace ped = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 TEST(GroupStatusTest, ComputedInOrderOfPrecedence) {
@@ -29,7 +28,7 @@ TEST(GroupStatusTest, ComputedInOrderOfPrecedence) {
         models::GroupeScolaire g;
         g.statut_admin = c.admin;
         g.capacite_maximale = c.capacity;
-        EXPECT_EQ(gs::compute_status(g, c.year, c.enrolled), c.status) << c.admin.toStdString();
+        EXPECT_EQ(ped::compute_status(g, c.year, c.enrolled), c.status) << c.admin.toStdString();
     }
 }
 
@@ -47,7 +46,7 @@ TEST(GroupStatusTest, CapacityRecordFigures) {
         {0, 0, "ARCHIVE", 0, 0.0, false},
     };
     for (const auto& c : cases) {
-        const gs::GroupCapacity info{1, "G", c.capacity, c.enrolled, c.status};
+        const ped::GroupCapacity info{1, "G", c.capacity, c.enrolled, c.status};
         EXPECT_EQ(info.available(), c.available);
         EXPECT_DOUBLE_EQ(info.fill_rate(), c.fill_rate) << c.capacity << "/" << c.enrolled;
         EXPECT_EQ(info.selectable(), c.selectable);
@@ -64,16 +63,16 @@ class GroupCreationTest : public StructureTest {
         pair(niveau, {math}, "150");
         prof = teacher("kéltis");
     }
-    models::GroupeScolaire create(double capacity = 20, const gs::NewGroupOptions& options = {},
+    models::GroupeScolaire create(double capacity = 20, const ped::NewGroupOptions& options = {},
                                   std::optional<Id> subject_id = std::nullopt,
                                   std::optional<Id> year_id = std::nullopt) {
         return write([&](db::Session& s) {
-            return gs::create_group(s, actor, year_id.value_or(annee), niveau, subject_id.value_or(math),
-                                    prof, capacity, options);
+            return ped::create_group(s, actor, year_id.value_or(annee), niveau, subject_id.value_or(math),
+                                     prof, capacity, options);
         });
     }
-    gs::NewGroupOptions named(const QString& nom) {
-        gs::NewGroupOptions o;
+    ped::NewGroupOptions named(const QString& nom) {
+        ped::NewGroupOptions o;
         o.nom = nom;
         return o;
     }
@@ -103,14 +102,14 @@ TEST_F(GroupCreationTest, FirstGroupNameCodeAndHistory) {
     EXPECT_EQ(rows[0].details,
               QStringLiteral(
                   "{\"nom\": \"Groupe A \u2013 1AC \u2013 Mathématiques \u2013 KÉLTIS\", \"capacite\": 24}"));
-    const auto info = read([&](db::Session& s) { return gs::capacity_info(s, g); });
-    EXPECT_EQ(info, (gs::GroupCapacity{g.id, g.nom_affiche, 24, 0, "OUVERT"}));
+    const auto info = read([&](db::Session& s) { return ped::capacity_info(s, g); });
+    EXPECT_EQ(info, (ped::GroupCapacity{g.id, g.nom_affiche, 24, 0, "OUVERT"}));
 }
 
 TEST_F(GroupCreationTest, LettersSkipEveryTakenOneArchivedIncluded) {
     const Id a = create().id;
     EXPECT_EQ(create().lettre, "B");
-    write([&](db::Session& s) { gs::set_admin_status(s, actor, a, "ARCHIVE"); });
+    write([&](db::Session& s) { ped::set_admin_status(s, actor, a, "ARCHIVE"); });
     const auto c = create();
     EXPECT_EQ(c.lettre, "C");
     EXPECT_EQ(c.code, "GR-000003");
@@ -176,12 +175,12 @@ TEST_F(GroupCreationTest, Fees) {
         {Decimal::from_mantissa(99999, 3), "100.00"},
     };
     for (const auto& c : cases) {
-        gs::NewGroupOptions o;
+        ped::NewGroupOptions o;
         o.tarif = optional_money_of(c.tarif);
         EXPECT_EQ(create(20, o).tarif_mensuel.to_qstring(), c.stored);
     }
     EXPECT_EQ(business_error([&] {
-                  gs::NewGroupOptions bad;
+                  ped::NewGroupOptions bad;
                   bad.tarif = optional_money_of(QString("abc"));
                   create(20, bad);
               }).key(),
@@ -193,7 +192,7 @@ TEST_F(GroupCreationTest, RefusalsInOrder) {
     const Id phys = subject("Physique", "Phys");
     const Id suspended = teacher("vorane", "SUSPENDU");
     const Id on_leave = teacher("conge", "CONGE");
-    write([&](db::Session& s) { ps::set_year_status(s, actor, closed_year, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, closed_year, true); });
     const struct {
         Id annee_id, matiere_id, enseignant_id;
         double capacity;
@@ -212,7 +211,7 @@ TEST_F(GroupCreationTest, RefusalsInOrder) {
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                gs::create_group(s, actor, c.annee_id, niveau, c.matiere_id, c.enseignant_id, c.capacity);
+                ped::create_group(s, actor, c.annee_id, niveau, c.matiere_id, c.enseignant_id, c.capacity);
             });
         });
         EXPECT_EQ(e.key(), c.key);
@@ -223,7 +222,7 @@ TEST_F(GroupCreationTest, RefusalsInOrder) {
     EXPECT_EQ(business_error([&] { create(); }).key(), "errors.subject_not_in_level");
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      gs::create_group(s, actor_with({"groupes.capacite"}), annee, niveau, phys, prof, 5);
+                      ped::create_group(s, actor_with({"groupes.capacite"}), annee, niveau, phys, prof, 5);
                   });
               })
                   .param("permission")

@@ -11,23 +11,21 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
-namespace gr = services::pedagogy::reads;
-namespace pr = services::pedagogy::reads;
+namespace ped = services::pedagogy;
+namespace ped_reads = services::pedagogy::reads;
 
 class GroupReadsTest : public StructureTest {
   protected:
     Id teacher_with(const QString& nom, const std::vector<Id>& subjects, const std::vector<Id>& levels) {
         return write([&](db::Session& s) {
-            ps::TeacherData data;
+            ped::TeacherData data;
             data.nom = nom;
             data.prenom = QStringLiteral("Ilan");
             data.telephone = QStringLiteral("0600000000");
-            return ps::save_teacher(s, actor, data, subjects, levels).id;
+            return ped::save_teacher(s, actor, data, subjects, levels).id;
         });
     }
-    std::vector<Id> ids(const std::vector<gr::Choice>& choices) {
+    std::vector<Id> ids(const std::vector<ped_reads::Choice>& choices) {
         std::vector<Id> out;
         for (const auto& c : choices) out.push_back(c.id);
         return out;
@@ -54,7 +52,8 @@ TEST_F(GroupReadsTest, TeacherCandidatesFollowWhatEachTeacherDeclares) {
         {std::nullopt, std::nullopt, {any}},
     };
     for (const auto& c : cases) {
-        const auto got = read([&](db::Session& s) { return gr::teacher_candidates(s, c.level, c.subject); });
+        const auto got =
+            read([&](db::Session& s) { return ped_reads::teacher_candidates(s, c.level, c.subject); });
         EXPECT_EQ(ids(got), c.expected);
     }
 }
@@ -65,7 +64,7 @@ TEST_F(GroupReadsTest, ReplacementTeachersHaveDistinctLabels) {
     const Id current = teacher("Alami");
     const Id first = teacher("Bennani"), second = teacher("Bennani"), other = teacher("Chraibi");
     const Id g = group(y, l, m, current);
-    const auto got = read([&](db::Session& s) { return gr::replacement_teachers(s, g); });
+    const auto got = read([&](db::Session& s) { return ped_reads::replacement_teachers(s, g); });
     ASSERT_EQ(got.size(), 3u);
     const auto code = [&](Id id) {
         return read([&](db::Session& s) { return db::get<models::Enseignant>(s, id).code; });
@@ -87,18 +86,18 @@ TEST_F(GroupReadsTest, GroupRowsCountActiveMembersAndFilterByComputedStatus) {
     enrol(small);
     enrol(large);
     enrol(large, QStringLiteral("ANNULEE"));
-    const auto all = read([&](db::Session& s) { return gr::group_rows(s, {}); });
+    const auto all = read([&](db::Session& s) { return ped_reads::group_rows(s, {}); });
     ASSERT_EQ(all.size(), 2u);
     for (const auto& r : all) {
         EXPECT_EQ(r.enrolled, r.id == small ? 2 : 1);
-        EXPECT_EQ(r.status, r.id == small ? gs::COMPLET : gs::OUVERT);
+        EXPECT_EQ(r.status, r.id == small ? ped::COMPLET : ped::OUVERT);
         EXPECT_EQ(r.level, QStringLiteral("1AC"));
     }
-    const auto full = read([&](db::Session& s) { return gr::group_rows(s, {}, gs::COMPLET); });
+    const auto full = read([&](db::Session& s) { return ped_reads::group_rows(s, {}, ped::COMPLET); });
     ASSERT_EQ(full.size(), 1u);
     EXPECT_EQ(full[0].id, small);
 
-    const auto detail = read([&](db::Session& s) { return gr::group_detail(s, small); });
+    const auto detail = read([&](db::Session& s) { return ped_reads::group_detail(s, small); });
     EXPECT_EQ(detail.members.size(), 2u);
     EXPECT_EQ(detail.capacity.enrolled, 2);
     ASSERT_EQ(detail.history.size(), 1u);
@@ -110,14 +109,14 @@ TEST_F(GroupReadsTest, ALevelSavedFromTheGridKeepsThePairingsItDidNotShow) {
     const Id l = level(), m = subject(), p = subject("Physique", "PC"), latin = subject("Latin", "LAT");
     pair(l, {m, p, latin});
     write([&](db::Session& s) {
-        return ps::save_subject(s, actor, "Latin", "لاتينية", "LAT", latin, false).id;
+        return ped::save_subject(s, actor, "Latin", "لاتينية", "LAT", latin, false).id;
     });
-    const auto grid = read([&](db::Session& s) { return pr::level_grid(s, l); });
+    const auto grid = read([&](db::Session& s) { return ped_reads::level_grid(s, l); });
     ASSERT_EQ(grid.size(), 2u);
     std::set<Id> shown;
     for (const auto& r : grid) shown.insert(r.subject_id);
     write([&](db::Session& s) {
-        ps::set_shown_subject_levels(s, actor, l, shown, {{m, money_of("150"), 20}});
+        ped::set_shown_subject_levels(s, actor, l, shown, {{m, money_of("150"), 20}});
         return 0;
     });
     read([&](db::Session& s) {

@@ -7,9 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
-namespace ts = services::pedagogy;
+namespace ped = services::pedagogy;
 using History = models::HistoriqueAffectationEnseignant;
 
 const QDate kCreated(2024, 9, 10);
@@ -30,7 +28,7 @@ class GroupTeacherChangeTest : public StructureTest {
         r2 = room("Salle 2");
     }
     models::GroupeScolaire change(Id teacher_id, std::optional<QDate> effective) {
-        return write([&](db::Session& s) { return gs::change_teacher(s, actor, g, teacher_id, effective); });
+        return write([&](db::Session& s) { return ped::change_teacher(s, actor, g, teacher_id, effective); });
     }
     std::vector<History> history() {
         return read(
@@ -38,7 +36,7 @@ class GroupTeacherChangeTest : public StructureTest {
     }
     Id slot(Id group_id, Id room_id, int day, QTime start, QTime end, QDate from, QDate to) {
         return write([&](db::Session& s) {
-            return ts::save_session(s, actor, group_id, room_id, day, start, end, from, to).id;
+            return ped::save_session(s, actor, group_id, room_id, day, start, end, from, to).id;
         });
     }
     Id annee = 0, niveau = 0, math = 0, first = 0, second = 0, g = 0, r1 = 0, r2 = 0;
@@ -95,7 +93,7 @@ TEST_F(GroupTeacherChangeTest, PeriodNeverEndsBeforeItStarts) {
             const size_t records = journal("GROUPES_SCOLAIRES").size();
             EXPECT_EQ(
                 business_error([&] {
-                    write([&](db::Session& s) { gs::change_teacher(s, actor, fresh, second, c.effective); });
+                    write([&](db::Session& s) { ped::change_teacher(s, actor, fresh, second, c.effective); });
                 }).key(),
                 c.refusal);
             const auto h = stored();
@@ -105,7 +103,7 @@ TEST_F(GroupTeacherChangeTest, PeriodNeverEndsBeforeItStarts) {
             EXPECT_EQ(journal("GROUPES_SCOLAIRES").size(), records);
             continue;
         }
-        write([&](db::Session& s) { gs::change_teacher(s, actor, fresh, second, c.effective); });
+        write([&](db::Session& s) { ped::change_teacher(s, actor, fresh, second, c.effective); });
         const auto h = stored();
         ASSERT_EQ(h.size(), 2u);
         EXPECT_EQ(h[0].date_debut, kCreated);
@@ -129,7 +127,7 @@ TEST_F(GroupTeacherChangeTest, SameTeacherChangesNothing) {
     EXPECT_EQ(history().size(), 1u);
     EXPECT_EQ(journal("GROUPES_SCOLAIRES").size(), before);
     // A current teacher on leave is refused like any other.
-    write([&](db::Session& s) { ps::set_teacher_status(s, actor, first, "CONGE"); });
+    write([&](db::Session& s) { ped::set_teacher_status(s, actor, first, "CONGE"); });
     EXPECT_EQ(business_error([&] { change(first, QDate(2025, 1, 1)); }).key(), "errors.teacher_not_active");
 }
 
@@ -158,12 +156,12 @@ TEST_F(GroupTeacherChangeTest, Refusals) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(business_error([&] {
-                      write([&](db::Session& s) { gs::change_teacher(s, actor, c.group_id, c.teacher_id); });
+                      write([&](db::Session& s) { ped::change_teacher(s, actor, c.group_id, c.teacher_id); });
                   }).key(),
                   c.key);
     EXPECT_EQ(
         business_error([&] {
-            write([&](db::Session& s) { gs::change_teacher(s, actor_with({"emplois.gerer"}), g, second); });
+            write([&](db::Session& s) { ped::change_teacher(s, actor_with({"emplois.gerer"}), g, second); });
         })
             .param("permission")
             .text(),
@@ -196,7 +194,7 @@ TEST_F(GroupTeacherChangeTest, SlotsFollowTheNewTeacher) {
     const Id later = slot(g, r1, 3, QTime(10, 0), QTime(12, 0), QDate(2025, 2, 5), QDate(2025, 6, 30));
     slot(other, r2, 3, QTime(8, 0), QTime(10, 0), QDate(2024, 9, 2), QDate(2025, 6, 30));
     const Id inactive = slot(g, r1, 5, QTime(8, 0), QTime(10, 0), QDate(2024, 9, 2), QDate(2025, 6, 30));
-    write([&](db::Session& s) { ts::deactivate_session(s, actor, inactive); });
+    write([&](db::Session& s) { ped::deactivate_session(s, actor, inactive); });
 
     change(second, QDate(2024, 11, 1));
     EXPECT_EQ(row<models::Seance>(mine).enseignant_id, second);

@@ -6,21 +6,21 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class PedagogyReferenceTest : public StructureTest {};
 
 TEST_F(PedagogyReferenceTest, SubjectAbbreviationIsStoredCleanedAndUnique) {
     const auto svt =
-        write([&](db::Session& s) { return ps::save_subject(s, actor, " SVT ", " علوم ", " S.V.T "); });
+        write([&](db::Session& s) { return ped::save_subject(s, actor, " SVT ", " علوم ", " S.V.T "); });
     EXPECT_EQ(svt.abreviation, "SVT");
     EXPECT_EQ(svt.libelle_fr, "SVT");
     EXPECT_EQ(svt.libelle_ar, "علوم");
     // Math and MATH are two abbreviations.
-    write([&](db::Session& s) { ps::save_subject(s, actor, "Mathématiques", "رياضيات", "Math"); });
+    write([&](db::Session& s) { ped::save_subject(s, actor, "Mathématiques", "رياضيات", "Math"); });
     EXPECT_NO_THROW(
-        write([&](db::Session& s) { ps::save_subject(s, actor, "Maths bis", "رياضيات", "MATH"); }));
+        write([&](db::Session& s) { ped::save_subject(s, actor, "Maths bis", "رياضيات", "MATH"); }));
 
     const struct {
         QString fr, ar, abbreviation;
@@ -35,7 +35,7 @@ TEST_F(PedagogyReferenceTest, SubjectAbbreviationIsStoredCleanedAndUnique) {
     };
     for (const auto& c : refused) {
         const auto e = business_error(
-            [&] { write([&](db::Session& s) { ps::save_subject(s, actor, c.fr, c.ar, c.abbreviation); }); });
+            [&] { write([&](db::Session& s) { ped::save_subject(s, actor, c.fr, c.ar, c.abbreviation); }); });
         EXPECT_EQ(e.key(), c.key) << c.abbreviation.toStdString();
         EXPECT_EQ(param_texts(e), c.params);
     }
@@ -46,7 +46,7 @@ TEST_F(PedagogyReferenceTest, AbbreviationChangeOfAUsedSubjectIsRecorded) {
     const Id math = subject("Mathématiques", "Math");
     const Id phys = subject("Physique", "Phys");
     // Phys is used by nobody: changing it writes only the save.
-    write([&](db::Session& s) { ps::save_subject(s, actor, "Physique", "فيزياء", "PC", phys); });
+    write([&](db::Session& s) { ped::save_subject(s, actor, "Physique", "فيزياء", "PC", phys); });
     // Math is used by one archived group of a closed year.
     const Id annee = year();
     const Id niveau = level();
@@ -54,13 +54,14 @@ TEST_F(PedagogyReferenceTest, AbbreviationChangeOfAUsedSubjectIsRecorded) {
     const Id g = group(annee, niveau, math, teacher());
     write([&](db::Session& s) {
         services::pedagogy::set_admin_status(s, actor, g, "ARCHIVE");
-        ps::set_year_status(s, actor, annee, true);
+        ped::set_year_status(s, actor, annee, true);
     });
     const size_t before = journal("MATIERES").size();
     write([&](db::Session& s) {
-        ps::save_subject(s, actor, "Mathématiques", "رياضيات", "Math", math);
+        ped::save_subject(s, actor, "Mathématiques", "رياضيات", "Math", math);
     });  // unchanged
-    write([&](db::Session& s) { ps::save_subject(s, actor, "Mathématiques", "رياضيات", " M.A.T.H ", math); });
+    write(
+        [&](db::Session& s) { ped::save_subject(s, actor, "Mathématiques", "رياضيات", " M.A.T.H ", math); });
     const auto rows = journal("MATIERES");
     ASSERT_EQ(rows.size(), before + 3);
     EXPECT_EQ(rows[before].action, "SAUVEGARDE");
@@ -78,8 +79,8 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsReplaceTheWholeList) {
     const Id math = subject("Mathématiques", "Math");
     const Id phys = subject("Physique", "Phys");
     const Id arabe = subject("Arabe", "Ar");
-    const auto set = [&](std::vector<ps::SubjectLevelEntry> entries) {
-        write([&](db::Session& s) { ps::set_subject_levels(s, actor, niveau, entries); });
+    const auto set = [&](std::vector<ped::SubjectLevelEntry> entries) {
+        write([&](db::Session& s) { ped::set_subject_levels(s, actor, niveau, entries); });
     };
     const auto pairing = [&](Id subject_id) {
         return read([&](db::Session& s) {
@@ -116,8 +117,8 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsReplaceTheWholeList) {
               QStringLiteral(R"({"matieres": [%1, %2, %3]})").arg(math).arg(phys).arg(arabe));
 
     // Offered subjects: active pairings of active subjects, by French label.
-    write([&](db::Session& s) { ps::save_subject(s, actor, "Physique", "فيزياء", "Phys", phys, false); });
-    const auto offered = read([&](db::Session& s) { return ps::subjects_for_level(s, niveau); });
+    write([&](db::Session& s) { ped::save_subject(s, actor, "Physique", "فيزياء", "Phys", phys, false); });
+    const auto offered = read([&](db::Session& s) { return ped::subjects_for_level(s, niveau); });
     ASSERT_EQ(offered.size(), 2u);
     EXPECT_EQ(offered[0].matiere.libelle_fr, "Arabe");
     EXPECT_EQ(offered[1].matiere.libelle_fr, "Mathématiques");
@@ -125,7 +126,7 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsReplaceTheWholeList) {
 
     // An empty list deactivates everything.
     set({});
-    EXPECT_TRUE(read([&](db::Session& s) { return ps::subjects_for_level(s, niveau); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return ped::subjects_for_level(s, niveau); }).empty());
     EXPECT_EQ(journal("NIVEAUX").back().details, QString(R"({"matieres": []})"));
 }
 
@@ -146,8 +147,8 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsRefusalRollsBackTheWholeList) {
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                ps::set_subject_levels(s, actor, niveau,
-                                       {{math, Money(100), 20}, {phys, money_of(c.fee), c.capacity}});
+                ped::set_subject_levels(s, actor, niveau,
+                                        {{math, Money(100), 20}, {phys, money_of(c.fee), c.capacity}});
             });
         });
         EXPECT_EQ(e.key(), c.key);
@@ -158,7 +159,7 @@ TEST_F(PedagogyReferenceTest, SubjectLevelsRefusalRollsBackTheWholeList) {
 }
 
 TEST_F(PedagogyReferenceTest, Rooms) {
-    const auto room = write([&](db::Session& s) { return ps::save_room(s, actor, "  Salle A ", 12.9); });
+    const auto room = write([&](db::Session& s) { return ped::save_room(s, actor, "  Salle A ", 12.9); });
     EXPECT_EQ(room.nom, "Salle A");
     EXPECT_EQ(room.capacite, 12);
     const struct {
@@ -174,16 +175,16 @@ TEST_F(PedagogyReferenceTest, Rooms) {
     };
     for (const auto& c : refused) {
         const auto e = business_error(
-            [&] { write([&](db::Session& s) { ps::save_room(s, actor, c.name, c.capacity); }); });
+            [&] { write([&](db::Session& s) { ped::save_room(s, actor, c.name, c.capacity); }); });
         EXPECT_EQ(e.key(), c.key);
         EXPECT_EQ(param_texts(e), c.params);
     }
-    write([&](db::Session& s) { ps::save_room(s, actor, "Salle A", 15, room.id, false); });
+    write([&](db::Session& s) { ped::save_room(s, actor, "Salle A", 15, room.id, false); });
     EXPECT_FALSE(row<models::Salle>(room.id).actif);
     EXPECT_EQ(journal("SALLES").back().details, QString(R"({"nom": "Salle A"})"));
     // Rooms need "pedagogie.gerer", districts "parametres.gerer".
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { ps::save_room(s, actor_with({"parametres.gerer"}), "X", 1); });
+                  write([&](db::Session& s) { ped::save_room(s, actor_with({"parametres.gerer"}), "X", 1); });
               })
                   .param("permission")
                   .text(),
@@ -192,23 +193,23 @@ TEST_F(PedagogyReferenceTest, Rooms) {
 
 TEST_F(PedagogyReferenceTest, ARoomOrDistrictChangeKeepsTheFieldsItLeavesOut) {
     // A capacity beyond the tab's field, which a whole-row save brought down to the field's range.
-    const auto room = write([&](db::Session& s) { return ps::save_room(s, actor, "Amphi", 600); });
+    const auto room = write([&](db::Session& s) { return ped::save_room(s, actor, "Amphi", 600); });
     write([&](db::Session& s) {
-        ps::RoomChange c;
+        ped::RoomChange c;
         c.nom = QStringLiteral("Amphi 1");
-        ps::update_room(s, actor, room.id, c);
+        ped::update_room(s, actor, room.id, c);
     });
     EXPECT_EQ(row<models::Salle>(room.id).nom, "Amphi 1");
     EXPECT_EQ(row<models::Salle>(room.id).capacite, 600);
     EXPECT_TRUE(row<models::Salle>(room.id).actif);
 
     const auto d = write([&](db::Session& s) {
-        return ps::save_district(s, actor, "Hay Salam", QStringLiteral("حي السلام"), Money(150));
+        return ped::save_district(s, actor, "Hay Salam", QStringLiteral("حي السلام"), Money(150));
     });
     write([&](db::Session& s) {
-        ps::DistrictChange c;
+        ped::DistrictChange c;
         c.active = false;
-        ps::update_district(s, actor, d.id, c);
+        ped::update_district(s, actor, d.id, c);
     });
     auto q = row<models::Quartier>(d.id);
     EXPECT_FALSE(q.actif);
@@ -218,14 +219,14 @@ TEST_F(PedagogyReferenceTest, ARoomOrDistrictChangeKeepsTheFieldsItLeavesOut) {
     EXPECT_EQ(q.tarif_transport->to_qstring(), "150.00");
     // A fee given as none clears it.
     write([&](db::Session& s) {
-        ps::DistrictChange c;
+        ped::DistrictChange c;
         c.tarif = std::optional<Money>();
-        ps::update_district(s, actor, d.id, c);
+        ped::update_district(s, actor, d.id, c);
     });
     q = row<models::Quartier>(d.id);
     EXPECT_FALSE(q.tarif_transport.has_value());
     EXPECT_FALSE(q.actif);
-    EXPECT_THROW(write([&](db::Session& s) { ps::update_room(s, actor, room.id + 99, ps::RoomChange()); }),
+    EXPECT_THROW(write([&](db::Session& s) { ped::update_room(s, actor, room.id + 99, ped::RoomChange()); }),
                  std::runtime_error);
 }
 
@@ -233,7 +234,7 @@ TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
     const auto save = [&](const i18n::Value& fee, std::optional<Id> id = std::nullopt,
                           std::optional<QString> ar = QStringLiteral(" حي ")) {
         return write([&](db::Session& s) {
-            return ps::save_district(s, actor, " Hay Salam ", ar, optional_money_of(fee), id);
+            return ped::save_district(s, actor, " Hay Salam ", ar, optional_money_of(fee), id);
         });
     };
     const auto d = save(150);
@@ -268,7 +269,7 @@ TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
 
     // An empty Arabic name takes the French one.
     const auto other = write(
-        [&](db::Session& s) { return ps::save_district(s, actor, "Centre", QStringLiteral("  "), {}); });
+        [&](db::Session& s) { return ped::save_district(s, actor, "Centre", QStringLiteral("  "), {}); });
     EXPECT_EQ(other.nom_ar, "Centre");
     const struct {
         QString name;
@@ -280,13 +281,13 @@ TEST_F(PedagogyReferenceTest, DistrictsAndTheirTransportFee) {
     for (const auto& c : refused)
         EXPECT_EQ(business_error([&] {
                       write([&](db::Session& s) {
-                          ps::save_district(s, actor, c.name, std::nullopt, optional_money_of(c.fee));
+                          ped::save_district(s, actor, c.name, std::nullopt, optional_money_of(c.fee));
                       });
                   }).key(),
                   c.key);
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ps::save_district(s, actor_with({"pedagogie.gerer"}), "Sud", std::nullopt, {});
+                      ped::save_district(s, actor_with({"pedagogie.gerer"}), "Sud", std::nullopt, {});
                   });
               })
                   .param("permission")

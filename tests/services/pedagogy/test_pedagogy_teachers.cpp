@@ -7,25 +7,24 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class PedagogyTeachersTest : public StructureTest {
   protected:
-    ps::TeacherData data(const QString& nom = "kéltis", std::optional<QString> statut = std::nullopt) {
-        ps::TeacherData d;
+    ped::TeacherData data(const QString& nom = "kéltis", std::optional<QString> statut = std::nullopt) {
+        ped::TeacherData d;
         d.nom = nom;
         d.prenom = QStringLiteral("Ilan");
         d.telephone = QStringLiteral(" 0600 ");
         d.statut = statut;
         return d;
     }
-    models::Enseignant save(const ps::TeacherData& d, std::optional<Id> id = std::nullopt,
+    models::Enseignant save(const ped::TeacherData& d, std::optional<Id> id = std::nullopt,
                             const std::vector<Id>& subjects = {}, const std::vector<Id>& levels = {}) {
-        return write([&](db::Session& s) { return ps::save_teacher(s, actor, d, subjects, levels, id); });
+        return write([&](db::Session& s) { return ped::save_teacher(s, actor, d, subjects, levels, id); });
     }
     void set_status(Id id, const QString& status) {
-        write([&](db::Session& s) { ps::set_teacher_status(s, actor, id, status); });
+        write([&](db::Session& s) { ped::set_teacher_status(s, actor, id, status); });
     }
 };
 
@@ -68,7 +67,7 @@ TEST_F(PedagogyTeachersTest, RefusalsInOrder) {
         {QString("x"), QString("y"), QString("1"), QString("RETRAITE"), "errors.invalid_status", ""},
     };
     for (const auto& c : cases) {
-        ps::TeacherData d;
+        ped::TeacherData d;
         d.nom = c.nom;
         d.prenom = c.prenom;
         d.telephone = c.telephone;
@@ -81,7 +80,7 @@ TEST_F(PedagogyTeachersTest, RefusalsInOrder) {
     EXPECT_EQ(save(data()).code, "EN-0001");
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ps::save_teacher(s, actor_with({"groupes.gerer"}), data(), {}, {});
+                      ped::save_teacher(s, actor_with({"groupes.gerer"}), data(), {}, {});
                   });
               })
                   .param("permission")
@@ -105,14 +104,14 @@ TEST_F(PedagogyTeachersTest, StatusRules) {
     const Id math = subject();
     pair(niveau, {math});
     const Id g = group(annee, niveau, math, t);
-    write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "FERME"); });
-    EXPECT_EQ(read([&](db::Session& s) { return ps::teacher_active_groups(s, t); }), 1);
+    write([&](db::Session& s) { ped::set_admin_status(s, actor, g, "FERME"); });
+    EXPECT_EQ(read([&](db::Session& s) { return ped::teacher_active_groups(s, t); }), 1);
     EXPECT_EQ(business_error([&] { save(data("kéltis", QStringLiteral("ARCHIVE")), t); }).key(),
               "errors.teacher_has_active_groups");
     EXPECT_EQ(business_error([&] { set_status(t, "ARCHIVE"); }).key(), "errors.teacher_has_active_groups");
     set_status(t, "SUSPENDU");  // accepted whatever the groups
 
-    write([&](db::Session& s) { gs::set_admin_status(s, actor, g, "ARCHIVE"); });
+    write([&](db::Session& s) { ped::set_admin_status(s, actor, g, "ARCHIVE"); });
     const size_t before = journal("ENSEIGNANTS").size();
     save(data("kéltis", QStringLiteral("ARCHIVE")), t);
     const auto rows = journal("ENSEIGNANTS");
@@ -150,7 +149,7 @@ TEST_F(PedagogyTeachersTest, SubjectAndLevelLinksAreReplaced) {
     const Id t = save(data(), std::nullopt, {math, phys, math, 999}, {l1}).id;
     const auto links = [&] {
         return read([&](db::Session& s) {
-            return std::make_pair(ps::teacher_subject_ids(s, t), ps::teacher_level_ids(s, t));
+            return std::make_pair(ped::teacher_subject_ids(s, t), ped::teacher_level_ids(s, t));
         });
     };
     EXPECT_EQ(links().first, (std::vector<Id>{math, phys}));  // repeats count once, unknown ids dropped
@@ -169,13 +168,13 @@ TEST_F(PedagogyTeachersTest, FamilyNameChangeRenamesAutomaticNamesOnly) {
     const Id open = group(annee, niveau, math, t);
     const Id closed = group(annee, niveau, math, t);
     const Id archived = group(annee, niveau, math, t);
-    gs::NewGroupOptions custom;
+    ped::NewGroupOptions custom;
     custom.nom = QStringLiteral("Les matheux");
     const Id named = group(annee, niveau, math, t, 20, custom);
     const Id ig = enrol(open);
     write([&](db::Session& s) {
-        gs::set_admin_status(s, actor, closed, "FERME");
-        gs::set_admin_status(s, actor, archived, "ARCHIVE");
+        ped::set_admin_status(s, actor, closed, "FERME");
+        ped::set_admin_status(s, actor, archived, "ARCHIVE");
     });
     const auto name = [&](Id g) { return row<models::GroupeScolaire>(g).nom_affiche; };
     const QString old_a = name(open);

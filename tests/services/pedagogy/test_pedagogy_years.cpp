@@ -8,7 +8,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 class PedagogyYearsTest : public StructureTest {};
@@ -34,14 +34,14 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearRefusalsInOrder) {
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                ps::save_school_year(s, actor, c.label, sep, c.end, c.due_day, money_of(c.fee));
+                ped::save_school_year(s, actor, c.label, sep, c.end, c.due_day, money_of(c.fee));
             });
         });
         EXPECT_EQ(e.key(), c.key) << c.label.toStdString();
         EXPECT_EQ(param_texts(e), c.params);
     }
     const auto e = business_error([&] {
-        write([&](db::Session& s) { ps::save_school_year(s, actor_with({}), "2024-2025", sep, sep); });
+        write([&](db::Session& s) { ped::save_school_year(s, actor_with({}), "2024-2025", sep, sep); });
     });
     EXPECT_EQ(param_texts(e), (Pairs{{"permission", "pedagogie.gerer"}}));
 }
@@ -56,8 +56,8 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearStoresAndAudits) {
     for (const auto& c : cases) {
         const QString label = QStringLiteral(" Y%1 ").arg(++n);
         const auto y = write([&](db::Session& s) {
-            return ps::save_school_year(s, actor, label, QDate(2024, 9, 1), QDate(2024, 9, 2), c.due_day,
-                                        money_of(c.fee));
+            return ped::save_school_year(s, actor, label, QDate(2024, 9, 1), QDate(2024, 9, 2), c.due_day,
+                                         money_of(c.fee));
         });
         const auto stored = row<models::AnneeScolaire>(y.id);
         EXPECT_EQ(stored.libelle, label.trimmed());
@@ -68,7 +68,7 @@ TEST_F(PedagogyYearsTest, SaveSchoolYearStoresAndAudits) {
     // An edit keeping its own label is no duplicate.
     const Id id = year("2030-2031");
     write([&](db::Session& s) {
-        ps::save_school_year(s, actor, "2030-2031", QDate(2030, 9, 1), QDate(2031, 7, 1), 10, Money(), id);
+        ped::save_school_year(s, actor, "2030-2031", QDate(2030, 9, 1), QDate(2031, 7, 1), 10, Money(), id);
     });
     const auto rows = journal("ANNEES_SCOLAIRES");
     ASSERT_EQ(rows.size(), 5u);
@@ -83,15 +83,16 @@ TEST_F(PedagogyYearsTest, ClosedYearRefusesEditsUntilReopened) {
     const Id id = year();
     const auto edit = [&] {
         write([&](db::Session& s) {
-            ps::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money(),
-                                 id);
+            ped::save_school_year(s, actor, "2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30), 5, Money(),
+                                  id);
         });
     };
-    write([&](db::Session& s) { ps::set_year_status(s, actor, id, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, id, true); });
     EXPECT_EQ(business_error(edit).key(), "errors.year_closed");
-    write(
-        [&](db::Session& s) { ps::set_year_status(s, actor, id, true); });  // closing again is recorded again
-    write([&](db::Session& s) { ps::set_year_status(s, actor, id, false); });
+    write([&](db::Session& s) {
+        ped::set_year_status(s, actor, id, true);
+    });  // closing again is recorded again
+    write([&](db::Session& s) { ped::set_year_status(s, actor, id, false); });
     EXPECT_NO_THROW(edit());
     EXPECT_EQ(actions("ANNEES_SCOLAIRES"),
               (std::vector<QString>{"CREATION", "CLOTURE", "CLOTURE", "REOUVERTURE", "MODIFICATION"}));
@@ -99,12 +100,12 @@ TEST_F(PedagogyYearsTest, ClosedYearRefusesEditsUntilReopened) {
 }
 
 TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
-    const auto active = [&] { return read([](db::Session& s) { return ps::active_year(s); }); };
+    const auto active = [&] { return read([](db::Session& s) { return ped::active_year(s); }); };
     EXPECT_FALSE(active().has_value());
     const Id y24 = year("2024-2025", QDate(2024, 9, 1), QDate(2025, 6, 30));
     const Id y25 = year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30));
     const Id y26 = year("2026-2027", QDate(2026, 9, 1), QDate(2027, 6, 30));
-    write([&](db::Session& s) { ps::set_year_status(s, actor, y26, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, y26, true); });
     ASSERT_TRUE(active());
     EXPECT_EQ(active()->id, y25);
 
@@ -113,9 +114,9 @@ TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
     EXPECT_EQ(active()->id, y25);
 
     // A chosen year is returned whatever its status.
-    write([&](db::Session& s) { ps::set_active_year(s, actor, y26); });
+    write([&](db::Session& s) { ped::set_active_year(s, actor, y26); });
     EXPECT_EQ(active()->id, y26);
-    write([&](db::Session& s) { ps::set_active_year(s, actor, y24); });
+    write([&](db::Session& s) { ped::set_active_year(s, actor, y24); });
     EXPECT_EQ(active()->id, y24);
     EXPECT_EQ(actions("PARAMETRES"), (std::vector<QString>{"ANNEE_ACTIVE", "ANNEE_ACTIVE"}));
     EXPECT_EQ(journal("PARAMETRES")[1].entite_id, QString::number(y24));
@@ -123,10 +124,10 @@ TEST_F(PedagogyYearsTest, ActiveYearFallsBackToTheLatestOpenYear) {
 
 TEST_F(PedagogyYearsTest, SetActiveYearCreatesTheMissingSetting) {
     write([](db::Session& s) { s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'app.annee_active_id'"); });
-    write([&](db::Session& s) { ps::set_active_year(s, actor, 42); });
+    write([&](db::Session& s) { ped::set_active_year(s, actor, 42); });
     EXPECT_EQ(read([](db::Session& s) { return services::settings::get(s, "app.annee_active_id"); }), "42");
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { ps::set_active_year(s, actor_with({"pedagogie.gerer"}), 1); });
+                  write([&](db::Session& s) { ped::set_active_year(s, actor_with({"pedagogie.gerer"}), 1); });
               })
                   .param("permission")
                   .text(),
@@ -135,11 +136,11 @@ TEST_F(PedagogyYearsTest, SetActiveYearCreatesTheMissingSetting) {
 
 TEST_F(PedagogyYearsTest, CyclesAndLevelsKeepUniqueUpperCaseCodes) {
     const auto cycle =
-        write([&](db::Session& s) { return ps::save_cycle(s, actor, "  prim ", " Primaire ", "ابتدائي"); });
+        write([&](db::Session& s) { return ped::save_cycle(s, actor, "  prim ", " Primaire ", "ابتدائي"); });
     EXPECT_EQ(cycle.code, "PRIM");
     EXPECT_EQ(cycle.libelle_fr, "Primaire");
     const auto other =
-        write([&](db::Session& s) { return ps::save_cycle(s, actor, "COL", "Collège", "إعدادي", 2); });
+        write([&](db::Session& s) { return ped::save_cycle(s, actor, "COL", "Collège", "إعدادي", 2); });
 
     const struct {
         QString code, fr, ar;
@@ -153,22 +154,22 @@ TEST_F(PedagogyYearsTest, CyclesAndLevelsKeepUniqueUpperCaseCodes) {
     };
     for (const auto& c : refused) {
         const auto e = business_error(
-            [&] { write([&](db::Session& s) { ps::save_cycle(s, actor, c.code, c.fr, c.ar); }); });
+            [&] { write([&](db::Session& s) { ped::save_cycle(s, actor, c.code, c.fr, c.ar); }); });
         EXPECT_EQ(e.key(), c.key);
         EXPECT_EQ(param_texts(e), c.params);
     }
 
     const auto cp =
-        write([&](db::Session& s) { return ps::save_level(s, actor, cycle.id, "cp", "CP", "أول"); });
+        write([&](db::Session& s) { return ped::save_level(s, actor, cycle.id, "cp", "CP", "أول"); });
     EXPECT_EQ(cp.code, "CP");
     // Level codes are unique over all cycles.
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { ps::save_level(s, actor, other.id, "CP", "CP", "أول"); });
+                  write([&](db::Session& s) { ped::save_level(s, actor, other.id, "CP", "CP", "أول"); });
               }).key(),
               "errors.duplicate");
     // Saving again with its own code, deactivated, succeeds.
     write(
-        [&](db::Session& s) { ps::save_level(s, actor, cycle.id, "CP", "CP bis", "أول", 3, cp.id, false); });
+        [&](db::Session& s) { ped::save_level(s, actor, cycle.id, "CP", "CP bis", "أول", 3, cp.id, false); });
     const auto stored = row<models::Niveau>(cp.id);
     EXPECT_EQ(stored.libelle_fr, "CP bis");
     EXPECT_EQ(stored.ordre, 3);
@@ -180,11 +181,11 @@ TEST_F(PedagogyYearsTest, CyclesAndLevelsKeepUniqueUpperCaseCodes) {
 TEST_F(PedagogyYearsTest, UniqueAndNotFoundChecks) {
     const Id id = year("2024-2025");
     write([&](db::Session& s) {
-        EXPECT_NO_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id));
-        EXPECT_NO_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2026", std::nullopt));
-        EXPECT_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", std::nullopt),
+        EXPECT_NO_THROW(ped::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id));
+        EXPECT_NO_THROW(ped::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2026", std::nullopt));
+        EXPECT_THROW(ped::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", std::nullopt),
                      darsova::BusinessError);
-        EXPECT_THROW(ps::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
+        EXPECT_THROW(ped::require_unique<models::AnneeScolaire>(s, "libelle", "2024-2025", id + 1),
                      darsova::BusinessError);
     });
     const auto e = business_error(
@@ -204,7 +205,7 @@ class PedagogyAnnualTest : public StructureTest {
     }
     models::InscriptionAnnuelle reg(Id niveau_id, std::optional<QDate> date = std::nullopt) {
         return write([&](db::Session& s) {
-            return ps::register_annual(s, actor, eleve, annee, niveau_id, date, QStringLiteral("note"));
+            return ped::register_annual(s, actor, eleve, annee, niveau_id, date, QStringLiteral("note"));
         });
     }
     Id annee = 0, l1 = 0, l2 = 0, eleve = 0;
@@ -237,20 +238,20 @@ TEST_F(PedagogyAnnualTest, RegisterOncePerYear) {
 
 TEST_F(PedagogyAnnualTest, RegisterRefusesMissingOrClosedYear) {
     auto e = business_error(
-        [&] { write([&](db::Session& s) { ps::register_annual(s, actor, eleve, 999, l1); }); });
+        [&] { write([&](db::Session& s) { ped::register_annual(s, actor, eleve, 999, l1); }); });
     EXPECT_EQ(e.key(), "errors.not_found");
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "ANNEES_SCOLAIRES"}, {"id", "999"}}));
-    write([&](db::Session& s) { ps::set_year_status(s, actor, annee, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, annee, true); });
     EXPECT_EQ(business_error([&] { reg(l1); }).key(), "errors.year_closed");
     e = business_error(
-        [&] { write([&](db::Session& s) { ps::register_annual(s, actor_with({}), eleve, annee, l1); }); });
+        [&] { write([&](db::Session& s) { ped::register_annual(s, actor_with({}), eleve, annee, l1); }); });
     EXPECT_EQ(e.param("permission").text(), "inscriptions.creer");
 }
 
 TEST_F(PedagogyAnnualTest, ChangeLevelOnlyInAnOpenYearWithoutActiveGroups) {
     const auto ia = reg(l1);
     const auto change = [&](Id niveau_id) {
-        write([&](db::Session& s) { ps::change_annual_level(s, actor, ia.id, niveau_id); });
+        write([&](db::Session& s) { ped::change_annual_level(s, actor, ia.id, niveau_id); });
     };
     // A group registration hanging on it, active then cancelled.
     const Id math = subject();
@@ -280,7 +281,7 @@ TEST_F(PedagogyAnnualTest, ChangeLevelOnlyInAnOpenYearWithoutActiveGroups) {
     EXPECT_EQ(rows[1].details, QStringLiteral(R"({"avant": %1, "apres": %2})").arg(l1).arg(l2));
     EXPECT_EQ(rows[2].details, QStringLiteral(R"({"avant": %1, "apres": %1})").arg(l2));
 
-    write([&](db::Session& s) { ps::set_year_status(s, actor, annee, true); });
+    write([&](db::Session& s) { ped::set_year_status(s, actor, annee, true); });
     EXPECT_EQ(business_error([&] { change(l1); }).key(), "errors.historic_level_locked");
 }
 

@@ -7,20 +7,20 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class TeacherEditTest : public StructureTest {
   protected:
     models::Enseignant stored(Id id) {
-        return read([&](db::Session& s) { return ps::get_teacher(s, id); });
+        return read([&](db::Session& s) { return ped::get_teacher(s, id); });
     }
-    models::Enseignant save(const ps::TeacherEdit& e, std::optional<Id> id = std::nullopt) {
-        return write([&](db::Session& s) { return ps::save_teacher_edit(s, actor, e, id); });
+    models::Enseignant save(const ped::TeacherEdit& e, std::optional<Id> id = std::nullopt) {
+        return write([&](db::Session& s) { return ped::save_teacher_edit(s, actor, e, id); });
     }
 };
 
 TEST_F(TeacherEditTest, LeftOutFieldsKeepTheirStoredValues) {
-    ps::TeacherEdit first;
+    ped::TeacherEdit first;
     first.nom = QStringLiteral("Alami");
     first.prenom = QStringLiteral("Sara");
     first.telephone = QStringLiteral("0611");
@@ -31,7 +31,7 @@ TEST_F(TeacherEditTest, LeftOutFieldsKeepTheirStoredValues) {
     EXPECT_EQ(stored(t).statut, QStringLiteral("ACTIF"));
 
     // Only the phone and an emptied address sent: the rest stays as stored.
-    ps::TeacherEdit edit;
+    ped::TeacherEdit edit;
     edit.telephone = QStringLiteral("0622");
     edit.adresse = std::optional<QString>();
     save(edit, t);
@@ -49,7 +49,7 @@ TEST_F(TeacherEditTest, StoredLinksTheFormDidNotOfferSurvive) {
     const Id phys = subject("Physique", "Phys");
     const Id old = subject("Latin", "Lat");
     const Id l1 = level("1AC");
-    ps::TeacherEdit first;
+    ped::TeacherEdit first;
     first.nom = QStringLiteral("Alami");
     first.prenom = QStringLiteral("Sara");
     first.telephone = QStringLiteral("0611");
@@ -58,20 +58,20 @@ TEST_F(TeacherEditTest, StoredLinksTheFormDidNotOfferSurvive) {
     const Id t = save(first).id;
 
     // The form offered math and physics only: math unticked, physics ticked, Latin never seen.
-    ps::TeacherEdit edit;
+    ped::TeacherEdit edit;
     edit.subject_ids = {phys};
     edit.offered_subjects = {math, phys};
     edit.offered_levels = {l1};
     save(edit, t);
     const auto links = read([&](db::Session& s) {
-        return std::make_pair(ps::teacher_subject_ids(s, t), ps::teacher_level_ids(s, t));
+        return std::make_pair(ped::teacher_subject_ids(s, t), ped::teacher_level_ids(s, t));
     });
     EXPECT_EQ(links.first, (std::vector<Id>{phys, old}));
     EXPECT_TRUE(links.second.empty());  // offered and unticked
 }
 
 TEST_F(TeacherEditTest, ANewTeacherNeedsItsRequiredFieldsSent) {
-    ps::TeacherEdit edit;
+    ped::TeacherEdit edit;
     edit.nom = QStringLiteral("Alami");
     edit.telephone = QStringLiteral("0611");
     const auto e = business_error([&] { save(edit); });

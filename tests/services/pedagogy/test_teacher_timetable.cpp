@@ -7,12 +7,12 @@
 namespace darsova::testing::teacher_pay {
 namespace {
 
-namespace gs = services::pedagogy;
+namespace ped = services::pedagogy;
 
 class TeacherTimetableTest : public TeacherPayTest {
   protected:
-    gs::TeacherTimetable of(Id teacher_id) {
-        return read([&](db::Session& s) { return gs::teacher_timetable(s, teacher_id, annee); });
+    ped::TeacherTimetable of(Id teacher_id) {
+        return read([&](db::Session& s) { return ped::teacher_timetable(s, teacher_id, annee); });
     }
     // A weekly slot of the teacher on math_a, in a room of its own.
     void slot(Id teacher_id, int weekday, const QString& room_name) {

@@ -7,9 +7,7 @@
 namespace darsova::testing {
 namespace {
 
-namespace ps = services::pedagogy;
-namespace gs = services::pedagogy;
-namespace ts = services::pedagogy;
+namespace ped = services::pedagogy;
 using Pairs = std::vector<std::pair<QString, QString>>;
 
 const QDate kFrom(2024, 9, 2);  // a Monday
@@ -34,7 +32,7 @@ class TimetableTest : public StructureTest {
     models::Seance save(Id group_id, Id room_id, int day, QTime start, QTime end, QDate from = kFrom,
                         QDate to = kTo, std::optional<Id> session_id = std::nullopt) {
         return write([&](db::Session& s) {
-            return ts::save_session(s, actor, group_id, room_id, day, start, end, from, to, session_id);
+            return ped::save_session(s, actor, group_id, room_id, day, start, end, from, to, session_id);
         });
     }
     Id annee = 0, niveau = 0, math = 0, prof = 0, other_prof = 0, g1 = 0, g2 = 0, g3 = 0, r1 = 0, r2 = 0;
@@ -45,8 +43,8 @@ QTime t(int h, int m) {
 }
 
 // A Wednesday 15:00-17:00 proposal over the whole year.
-ts::ConflictCheck proposal(Id group_id, Id teacher_id, Id room_id) {
-    ts::ConflictCheck check;
+ped::ConflictCheck proposal(Id group_id, Id teacher_id, Id room_id) {
+    ped::ConflictCheck check;
     check.group_id = group_id;
     check.teacher_id = teacher_id;
     check.room_id = room_id;
@@ -58,10 +56,10 @@ ts::ConflictCheck proposal(Id group_id, Id teacher_id, Id room_id) {
     return check;
 }
 
-ts::SessionFilter filter(std::optional<Id> teacher_id, std::optional<Id> group_id = std::nullopt,
-                         std::optional<Id> room_id = std::nullopt,
-                         std::optional<Id> annee_id = std::nullopt) {
-    ts::SessionFilter f;
+ped::SessionFilter filter(std::optional<Id> teacher_id, std::optional<Id> group_id = std::nullopt,
+                          std::optional<Id> room_id = std::nullopt,
+                          std::optional<Id> annee_id = std::nullopt) {
+    ped::SessionFilter f;
     f.teacher_id = teacher_id;
     f.group_id = group_id;
     f.room_id = room_id;
@@ -84,7 +82,7 @@ TEST_F(TimetableTest, TeacherClashesByTimeAndReportsTheExistingSlot) {
         {2, t(8, 0), t(10, 0), ""},  // another weekday
     };
     for (const auto& c : cases) {
-        ts::ConflictCheck check;
+        ped::ConflictCheck check;
         check.group_id = g3;
         check.teacher_id = prof;
         check.room_id = r2;
@@ -94,10 +92,11 @@ TEST_F(TimetableTest, TeacherClashesByTimeAndReportsTheExistingSlot) {
         check.valid_from = kFrom;
         check.valid_to = kTo;
         if (c.key.isEmpty()) {
-            EXPECT_NO_THROW(write([&](db::Session& s) { ts::check_conflicts(s, check); }));
+            EXPECT_NO_THROW(write([&](db::Session& s) { ped::check_conflicts(s, check); }));
             continue;
         }
-        const auto e = business_error([&] { write([&](db::Session& s) { ts::check_conflicts(s, check); }); });
+        const auto e =
+            business_error([&] { write([&](db::Session& s) { ped::check_conflicts(s, check); }); });
         EXPECT_EQ(e.key(), c.key);
         EXPECT_EQ(param_texts(e), (Pairs{{"group", g1_name}, {"start", "08:00"}, {"end", "10:00"}}));
     }
@@ -120,10 +119,10 @@ TEST_F(TimetableTest, ClashOrderTeacherThenRoomThenGroup) {
     for (const auto& c : cases) {
         const auto check = proposal(c.group_id, c.teacher_id, c.room_id);
         if (c.key.isEmpty()) {
-            EXPECT_NO_THROW(write([&](db::Session& s) { ts::check_conflicts(s, check); }));
+            EXPECT_NO_THROW(write([&](db::Session& s) { ped::check_conflicts(s, check); }));
         } else {
             EXPECT_EQ(
-                business_error([&] { write([&](db::Session& s) { ts::check_conflicts(s, check); }); }).key(),
+                business_error([&] { write([&](db::Session& s) { ped::check_conflicts(s, check); }); }).key(),
                 c.key);
         }
     }
@@ -131,13 +130,13 @@ TEST_F(TimetableTest, ClashOrderTeacherThenRoomThenGroup) {
     // With the switches off, only the order of times and dates is checked.
     auto off = proposal(g1, prof, r1);
     off.check_group = off.check_room = off.check_teacher = false;
-    EXPECT_NO_THROW(write([&](db::Session& s) { ts::check_conflicts(s, off); }));
+    EXPECT_NO_THROW(write([&](db::Session& s) { ped::check_conflicts(s, off); }));
     off.end = off.start;
-    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ts::check_conflicts(s, off); }); }).key(),
+    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ped::check_conflicts(s, off); }); }).key(),
               "errors.time_order");
     off.end = t(17, 0);
     off.valid_to = kFrom.addDays(-1);
-    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ts::check_conflicts(s, off); }); }).key(),
+    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ped::check_conflicts(s, off); }); }).key(),
               "errors.dates_order");
 }
 
@@ -152,7 +151,7 @@ TEST_F(TimetableTest, ValidityPeriodsSharingOneDayClash) {
 }
 
 TEST_F(TimetableTest, SaveRefusalsInOrder) {
-    write([&](db::Session& s) { ps::save_room(s, actor, "Salle 2", 30, r2, false); });
+    write([&](db::Session& s) { ped::save_room(s, actor, "Salle 2", 30, r2, false); });
     const struct {
         Id group_id, room_id;
         int day;
@@ -206,8 +205,8 @@ TEST_F(TimetableTest, SaveRefusalsInOrder) {
     }
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ts::save_session(s, actor_with({"groupes.gerer"}), g1, r1, 1, t(8, 0), t(9, 0), kFrom,
-                                       kTo);
+                      ped::save_session(s, actor_with({"groupes.gerer"}), g1, r1, 1, t(8, 0), t(9, 0), kFrom,
+                                        kTo);
                   });
               })
                   .param("permission")
@@ -231,7 +230,7 @@ TEST_F(TimetableTest, SaveEditDeactivateAndReactivate) {
                   .arg(row<models::GroupeScolaire>(g1).nom_affiche));
 
     const auto deactivate = [&](Id id) {
-        write([&](db::Session& s) { ts::deactivate_session(s, actor, id); });
+        write([&](db::Session& s) { ped::deactivate_session(s, actor, id); });
     };
     deactivate(slot.id);
     deactivate(slot.id);
@@ -240,8 +239,9 @@ TEST_F(TimetableTest, SaveEditDeactivateAndReactivate) {
     EXPECT_EQ(business_error([&] { deactivate(999); }).key(), "errors.not_found");
     // An inactive slot neither clashes nor is listed nor held.
     EXPECT_NO_THROW(save(g3, r1, 2, t(8, 30), t(10, 0)));
-    EXPECT_TRUE(read([&](db::Session& s) { return ts::list_sessions(s, filter(std::nullopt, g1)); }).empty());
-    EXPECT_TRUE(read([&](db::Session& s) { return ts::sessions_on(s, QDate(2024, 9, 3)); }).size() == 1u);
+    EXPECT_TRUE(
+        read([&](db::Session& s) { return ped::list_sessions(s, filter(std::nullopt, g1)); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return ped::sessions_on(s, QDate(2024, 9, 3)); }).size() == 1u);
     // Saving it again reactivates it after the clash checks: now it clashes with g3's slot.
     EXPECT_EQ(business_error([&] { save(g1, r1, 2, t(8, 30), t(10, 0), kFrom, kTo, slot.id); }).key(),
               "errors.conflict_teacher");
@@ -251,13 +251,13 @@ TEST_F(TimetableTest, SaveEditDeactivateAndReactivate) {
 
 TEST_F(TimetableTest, SlotInAnInactiveRoom) {
     const auto slot = save(g1, r1, 1, t(8, 0), t(9, 0));
-    write([&](db::Session& s) { ps::save_room(s, actor, "Salle 1", 30, r1, false); });
-    EXPECT_EQ(read([&](db::Session& s) { return ts::list_sessions(s); }).size(), 1u);
-    EXPECT_EQ(read([&](db::Session& s) { return ts::sessions_on(s, kFrom); }).size(), 1u);
+    write([&](db::Session& s) { ped::save_room(s, actor, "Salle 1", 30, r1, false); });
+    EXPECT_EQ(read([&](db::Session& s) { return ped::list_sessions(s); }).size(), 1u);
+    EXPECT_EQ(read([&](db::Session& s) { return ped::sessions_on(s, kFrom); }).size(), 1u);
     EXPECT_EQ(business_error([&] { save(g1, r1, 1, t(8, 0), t(9, 0), kFrom, kTo, slot.id); }).key(),
               "errors.room_inactive");
     EXPECT_NO_THROW(save(g1, r2, 1, t(8, 0), t(9, 0), kFrom, kTo, slot.id));
-    EXPECT_NO_THROW(write([&](db::Session& s) { ts::deactivate_session(s, actor, slot.id); }));
+    EXPECT_NO_THROW(write([&](db::Session& s) { ped::deactivate_session(s, actor, slot.id); }));
 }
 
 TEST_F(TimetableTest, SessionsOnADate) {
@@ -267,7 +267,7 @@ TEST_F(TimetableTest, SessionsOnADate) {
     save(g3, r2, 2, t(8, 0), t(9, 0), first, last);
     const auto ids = [&](const QDate& d) {
         std::vector<Id> out;
-        for (const auto& se : read([&](db::Session& s) { return ts::sessions_on(s, d); }))
+        for (const auto& se : read([&](db::Session& s) { return ped::sessions_on(s, d); }))
             out.push_back(se.id);
         return out;
     };
@@ -285,17 +285,17 @@ TEST_F(TimetableTest, ListFilters) {
     const Id later_year = year("2025-2026", QDate(2025, 9, 1), QDate(2026, 6, 30));
     const Id g4 = group(later_year, niveau, math, other_prof);
     const Id d = save(g4, r1, 1, t(8, 0), t(9, 0), QDate(2025, 9, 1), QDate(2026, 6, 30)).id;
-    const auto ids = [&](const ts::SessionFilter& f) {
+    const auto ids = [&](const ped::SessionFilter& f) {
         std::vector<Id> out;
-        for (const auto& se : read([&](db::Session& s) { return ts::list_sessions(s, f); }))
+        for (const auto& se : read([&](db::Session& s) { return ped::list_sessions(s, f); }))
             out.push_back(se.id);
         return out;
     };
     const struct {
-        ts::SessionFilter filter;
+        ped::SessionFilter filter;
         std::vector<Id> expected;
     } cases[] = {
-        {ts::SessionFilter(), {b, d, c, a}},
+        {ped::SessionFilter(), {b, d, c, a}},
         {filter(0, 0, 0, 0), {b, d, c, a}},
         {filter(prof), {c, a}},
         {filter(std::nullopt, g2), {b}},

@@ -386,7 +386,7 @@ TEST_F(RegistrationTest, TransferBillsTheMonthOfTheTransferOnce) {
         const auto old = enrol(eleve, {math_a}, QDate(2024, 9, 1), {{math_a, "50"}}).front();
         if (c.old_month_cancelled_before) {
             const Id november = dues_of(eleve, "AND mois = '2024-11'").front().id;
-            write([&](db::Session& s) { fs::cancel_due(s, actor, november, "offert"); });
+            write([&](db::Session& s) { fin::cancel_due(s, actor, november, "offert"); });
         }
         const auto moved = transfer(old.id, math_b, c.when);
 

@@ -18,9 +18,9 @@
 namespace darsova {
 namespace {
 
-namespace reads = services::security::reads;
-using reads::AuditFilter;
-using reads::Id;
+namespace sec_reads = services::security::reads;
+using sec_reads::AuditFilter;
+using sec_reads::Id;
 
 // The text comparison the search has always made in SQL: the column's LIKE, and the folded
 // column's instr() for a text holding non-ASCII characters.
@@ -73,11 +73,11 @@ class AuditReadsTest : public testing::DatabaseTest {
         });
     }
 
-    reads::AuditResult found(const AuditFilter& f) {
-        return read([&](db::Session& s) { return reads::audit_rows(s, viewer, f); });
+    sec_reads::AuditResult found(const AuditFilter& f) {
+        return read([&](db::Session& s) { return sec_reads::audit_rows(s, viewer, f); });
     }
 
-    static std::vector<Id> ids(const reads::AuditResult& r) {
+    static std::vector<Id> ids(const sec_reads::AuditResult& r) {
         std::vector<Id> out;
         for (const auto& row : r.rows) out.push_back(row.id);
         return out;
@@ -286,8 +286,8 @@ TEST_F(AuditReadsTest, ReadingTheJournalDemandsItsPermission) {
     f.from = QDate(2024, 9, 1);
     f.to = QDate(2024, 9, 30);
     const std::function<void(db::Session&)> readers[] = {
-        [&](db::Session& s) { reads::audit_rows(s, other, f); },
-        [&](db::Session& s) { reads::audit_choices(s, other); },
+        [&](db::Session& s) { sec_reads::audit_rows(s, other, f); },
+        [&](db::Session& s) { sec_reads::audit_choices(s, other); },
     };
     for (const auto& reader : readers) {
         try {
@@ -298,7 +298,7 @@ TEST_F(AuditReadsTest, ReadingTheJournalDemandsItsPermission) {
         }
     }
     EXPECT_EQ(found(f).rows.size(), 1u);
-    EXPECT_EQ(read([&](db::Session& s) { return reads::audit_choices(s, viewer); }).entities,
+    EXPECT_EQ(read([&](db::Session& s) { return sec_reads::audit_choices(s, viewer); }).entities,
               std::vector<QString>{QStringLiteral("ELEVES")});
 }
 

@@ -10,19 +10,19 @@ namespace darsova::testing {
 namespace {
 
 using services::Actor;
-namespace security = services::security;
+namespace sec = services::security;
 
 class Escalation : public AccessTest {
   protected:
     void SetUp() override {
         AccessTest::SetUp();
         write([&](db::Session& s) {
-            security::save_role(s, admin, QStringLiteral("GESTION"), QStringLiteral("Gestion"),
-                                QStringLiteral("تسيير"),
-                                {QStringLiteral("dashboard.voir"), QStringLiteral("eleves.voir"),
-                                 QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")});
-            security::save_role(s, admin, QStringLiteral("ACCUEIL"), QStringLiteral("Accueil"),
-                                QStringLiteral("استقبال"), {QStringLiteral("eleves.voir")});
+            sec::save_role(s, admin, QStringLiteral("GESTION"), QStringLiteral("Gestion"),
+                           QStringLiteral("تسيير"),
+                           {QStringLiteral("dashboard.voir"), QStringLiteral("eleves.voir"),
+                            QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")});
+            sec::save_role(s, admin, QStringLiteral("ACCUEIL"), QStringLiteral("Accueil"),
+                           QStringLiteral("استقبال"), {QStringLiteral("eleves.voir")});
         });
         manager = actor_of(make_user(QStringLiteral("gestion"), QStringLiteral("GESTION")));
         second_admin = make_user(QStringLiteral("admin2"), QStringLiteral("ADMIN"));
@@ -53,7 +53,7 @@ class Escalation : public AccessTest {
 
 std::vector<QString> all_codes() {
     std::vector<QString> out;
-    for (const auto& p : security::PERMISSIONS()) out.push_back(p.code);
+    for (const auto& p : sec::PERMISSIONS()) out.push_back(p.code);
     return out;
 }
 
@@ -67,57 +67,54 @@ TEST_F(Escalation, AUserManagerCannotGiveWhatItDoesNotHold) {
     const Case cases[] = {
         {"create an administrator account",
          [&](db::Session& s) {
-             security::create_user(s, manager, QStringLiteral("Faux admin"), QStringLiteral("faux"), pw,
-                                   QStringLiteral("ADMIN"));
+             sec::create_user(s, manager, QStringLiteral("Faux admin"), QStringLiteral("faux"), pw,
+                              QStringLiteral("ADMIN"));
          },
          "ADMIN"},
         {"give a role all the codes",
          [&](db::Session& s) {
-             security::save_role(s, manager, QStringLiteral("TOUT"), QStringLiteral("Tout"),
-                                 QStringLiteral("كل"), all_codes());
+             sec::save_role(s, manager, QStringLiteral("TOUT"), QStringLiteral("Tout"), QStringLiteral("كل"),
+                            all_codes());
          },
          "eleves.creer"},
         {"move one's own account into the administrators",
          [&](db::Session& s) {
-             security::update_user(s, manager, manager.id, QStringLiteral("Gestion"),
-                                   QStringLiteral("ADMIN"));
+             sec::update_user(s, manager, manager.id, QStringLiteral("Gestion"), QStringLiteral("ADMIN"));
          },
          "ADMIN"},
         {"reset the administrator's password",
-         [&](db::Session& s) { security::change_password(s, manager, admin.id, pw); }, "ADMIN"},
+         [&](db::Session& s) { sec::change_password(s, manager, admin.id, pw); }, "ADMIN"},
         {"create an account of a stronger role",
          [&](db::Session& s) {
-             security::create_user(s, manager, QStringLiteral("Dir"), QStringLiteral("dir2"), pw,
-                                   QStringLiteral("DIRECTION"));
+             sec::create_user(s, manager, QStringLiteral("Dir"), QStringLiteral("dir2"), pw,
+                              QStringLiteral("DIRECTION"));
          },
          "eleves.creer"},
         {"add a code to one's own role",
          [&](db::Session& s) {
-             security::save_role(s, manager, {}, QStringLiteral("Gestion"), QStringLiteral("تسيير"),
-                                 {QStringLiteral("utilisateurs.gerer"), QStringLiteral("finances.voir")},
-                                 role_id("GESTION"));
+             sec::save_role(s, manager, {}, QStringLiteral("Gestion"), QStringLiteral("تسيير"),
+                            {QStringLiteral("utilisateurs.gerer"), QStringLiteral("finances.voir")},
+                            role_id("GESTION"));
          },
          "finances.voir"},
         {"move an account to a stronger role",
          [&](db::Session& s) {
-             security::update_user(s, manager, reception, QStringLiteral("Accueil"),
-                                   QStringLiteral("COMPTABILITE"));
+             sec::update_user(s, manager, reception, QStringLiteral("Accueil"),
+                              QStringLiteral("COMPTABILITE"));
          },
          "parents.voir"},
         {"reset the password of a stronger account",
-         [&](db::Session& s) { security::change_password(s, manager, direction, pw); }, "eleves.creer"},
+         [&](db::Session& s) { sec::change_password(s, manager, direction, pw); }, "eleves.creer"},
         {"disable an administrator",
-         [&](db::Session& s) { security::set_user_active(s, manager, second_admin, false); }, "ADMIN"},
+         [&](db::Session& s) { sec::set_user_active(s, manager, second_admin, false); }, "ADMIN"},
         {"rename an administrator",
          [&](db::Session& s) {
-             security::update_user(s, manager, second_admin, QStringLiteral("Autre"),
-                                   QStringLiteral("ADMIN"));
+             sec::update_user(s, manager, second_admin, QStringLiteral("Autre"), QStringLiteral("ADMIN"));
          },
          "ADMIN"},
         {"demote an administrator",
          [&](db::Session& s) {
-             security::update_user(s, manager, second_admin, QStringLiteral("Admin 2"),
-                                   QStringLiteral("ACCUEIL"));
+             sec::update_user(s, manager, second_admin, QStringLiteral("Admin 2"), QStringLiteral("ACCUEIL"));
          },
          "ADMIN"},
     };
@@ -139,54 +136,52 @@ TEST_F(Escalation, WhatTheActorHoldsItMayStillGive) {
     const Case cases[] = {
         {"create an account of a weaker role",
          [&](db::Session& s) {
-             security::create_user(s, manager, QStringLiteral("Nour"), QStringLiteral("nour"), pw,
-                                   QStringLiteral("ACCUEIL"));
+             sec::create_user(s, manager, QStringLiteral("Nour"), QStringLiteral("nour"), pw,
+                              QStringLiteral("ACCUEIL"));
          }},
         {"create a role from held codes",
          [&](db::Session& s) {
-             security::save_role(s, manager, QStringLiteral("LECTURE"), QStringLiteral("Lecture"),
-                                 QStringLiteral("قراءة"),
-                                 {QStringLiteral("eleves.voir"), QStringLiteral("utilisateurs.voir")});
+             sec::save_role(s, manager, QStringLiteral("LECTURE"), QStringLiteral("Lecture"),
+                            QStringLiteral("قراءة"),
+                            {QStringLiteral("eleves.voir"), QStringLiteral("utilisateurs.voir")});
          }},
         {"rename a stronger role, keeping its codes",
          [&](db::Session& s) {
-             security::save_role(
-                 s, manager, {}, QStringLiteral("Direction générale"), QStringLiteral("الإدارة"),
-                 security::role_permission_codes(s, role_id("DIRECTION")), role_id("DIRECTION"));
+             sec::save_role(s, manager, {}, QStringLiteral("Direction générale"), QStringLiteral("الإدارة"),
+                            sec::role_permission_codes(s, role_id("DIRECTION")), role_id("DIRECTION"));
          }},
         {"take a code away from a stronger role",
          [&](db::Session& s) {
-             auto codes = security::role_permission_codes(s, role_id("DIRECTION"));
+             auto codes = sec::role_permission_codes(s, role_id("DIRECTION"));
              codes.pop_back();
-             security::save_role(s, manager, {}, QStringLiteral("Direction"), QStringLiteral("الإدارة"),
-                                 codes, role_id("DIRECTION"));
+             sec::save_role(s, manager, {}, QStringLiteral("Direction"), QStringLiteral("الإدارة"), codes,
+                            role_id("DIRECTION"));
          }},
         {"reset a weaker account's password",
-         [&](db::Session& s) { security::change_password(s, manager, reception, pw); }},
+         [&](db::Session& s) { sec::change_password(s, manager, reception, pw); }},
         {"move an account to the manager's own role",
          [&](db::Session& s) {
-             security::update_user(s, manager, reception, QStringLiteral("Accueil"),
-                                   QStringLiteral("GESTION"));
+             sec::update_user(s, manager, reception, QStringLiteral("Accueil"), QStringLiteral("GESTION"));
          }},
         {"disable a weaker account",
-         [&](db::Session& s) { security::set_user_active(s, manager, reception, false); }},
+         [&](db::Session& s) { sec::set_user_active(s, manager, reception, false); }},
         {"an administrator creates an administrator",
          [&](db::Session& s) {
-             security::create_user(s, admin, QStringLiteral("Admin 3"), QStringLiteral("admin3"), pw,
-                                   QStringLiteral("ADMIN"));
+             sec::create_user(s, admin, QStringLiteral("Admin 3"), QStringLiteral("admin3"), pw,
+                              QStringLiteral("ADMIN"));
          }},
         {"an administrator resets another administrator's password",
-         [&](db::Session& s) { security::change_password(s, admin, second_admin, pw); }},
+         [&](db::Session& s) { sec::change_password(s, admin, second_admin, pw); }},
         {"an administrator moves an account into the administrators",
          [&](db::Session& s) {
-             security::update_user(s, admin, manager.id, QStringLiteral("Gestion"), QStringLiteral("ADMIN"));
+             sec::update_user(s, admin, manager.id, QStringLiteral("Gestion"), QStringLiteral("ADMIN"));
          }},
         {"an administrator disables another administrator",
-         [&](db::Session& s) { security::set_user_active(s, admin, second_admin, false); }},
+         [&](db::Session& s) { sec::set_user_active(s, admin, second_admin, false); }},
     };
     for (const auto& c : cases) EXPECT_NO_THROW(write(c.step)) << c.name;
     EXPECT_EQ(actor_of(manager.id).role_code, "ADMIN");
-    EXPECT_TRUE(security::verify_password(pw, user(second_admin).mot_de_passe_hash));
+    EXPECT_TRUE(sec::verify_password(pw, user(second_admin).mot_de_passe_hash));
 }
 
 }  // namespace

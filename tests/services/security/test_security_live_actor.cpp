@@ -13,7 +13,7 @@ namespace darsova::testing {
 namespace {
 
 using services::Actor;
-namespace security = services::security;
+namespace sec = services::security;
 
 class LiveActor : public AccessTest {
   protected:
@@ -26,9 +26,8 @@ class LiveActor : public AccessTest {
     void sign_in_a_manager(const QString& name) {
         const QString role_code = QStringLiteral("GESTION_") + name.toUpper();
         role_id = write([&](db::Session& s) {
-            return security::save_role(
-                       s, admin, role_code, QStringLiteral("Gestion"), QStringLiteral("إدارة"),
-                       {QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")})
+            return sec::save_role(s, admin, role_code, QStringLiteral("Gestion"), QStringLiteral("إدارة"),
+                                  {QStringLiteral("utilisateurs.voir"), QStringLiteral("utilisateurs.gerer")})
                 .id;
         });
         user_id = make_user(name, role_code);
@@ -39,8 +38,7 @@ class LiveActor : public AccessTest {
     QString write_as_manager(const QString& code) {
         try {
             write([&](db::Session& s) {
-                security::save_role(s, manager, code, QStringLiteral("Temporaire"), QStringLiteral("مؤقت"),
-                                    {});
+                sec::save_role(s, manager, code, QStringLiteral("Temporaire"), QStringLiteral("مؤقت"), {});
             });
             return {};
         } catch (const BusinessError& e) {
@@ -62,7 +60,7 @@ TEST_F(LiveActor, AWriteTakesTheAccountAndItsRoleAsTheyAreNow) {
     const Case cases[] = {
         {"unchanged", [] {}, ""},
         {"account disabled",
-         [&] { write([&](db::Session& s) { security::set_user_active(s, admin, user_id, false); }); },
+         [&] { write([&](db::Session& s) { sec::set_user_active(s, admin, user_id, false); }); },
          "errors.session_ended"},
         {"role disabled",
          [&] { write([&](db::Session& s) { s.exec("UPDATE ROLES SET actif = 0 WHERE id = ?", role_id); }); },
@@ -70,16 +68,16 @@ TEST_F(LiveActor, AWriteTakesTheAccountAndItsRoleAsTheyAreNow) {
         {"code withdrawn from the role",
          [&] {
              write([&](db::Session& s) {
-                 security::save_role(s, admin, {}, QStringLiteral("Gestion"), QStringLiteral("إدارة"),
-                                     {QStringLiteral("utilisateurs.voir")}, role_id);
+                 sec::save_role(s, admin, {}, QStringLiteral("Gestion"), QStringLiteral("إدارة"),
+                                {QStringLiteral("utilisateurs.voir")}, role_id);
              });
          },
          "errors.permission_denied"},
         {"moved to a role without the code",
          [&] {
              write([&](db::Session& s) {
-                 security::update_user(s, admin, user_id, QStringLiteral("Gestionnaire"),
-                                       QStringLiteral("SECRETARIAT"));
+                 sec::update_user(s, admin, user_id, QStringLiteral("Gestionnaire"),
+                                  QStringLiteral("SECRETARIAT"));
              });
          },
          "errors.permission_denied"},
@@ -110,8 +108,8 @@ TEST_F(LiveActor, ACodeGainedSinceTheSignInIsNotGrantedYet) {
     narrow.permissions.erase(QStringLiteral("utilisateurs.gerer"));
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      security::save_role(s, narrow, QStringLiteral("TEMP"), QStringLiteral("T"),
-                                          QStringLiteral("T"), {});
+                      sec::save_role(s, narrow, QStringLiteral("TEMP"), QStringLiteral("T"),
+                                     QStringLiteral("T"), {});
                   });
               }).key(),
               "errors.permission_denied");
@@ -126,8 +124,8 @@ TEST_F(LiveActor, AnAdministratorMovedOutOfTheRoleNoLongerActsAsOne) {
         [&](db::Session& s) { s.exec("UPDATE UTILISATEURS SET role_id = ? WHERE id = ?", role_id, other); });
     const auto e = business_error([&] {
         write([&](db::Session& s) {
-            security::create_user(s, omar, QStringLiteral("Nouvel Admin"), QStringLiteral("nouvel"),
-                                  QStringLiteral("password-123"), QStringLiteral("ADMIN"));
+            sec::create_user(s, omar, QStringLiteral("Nouvel Admin"), QStringLiteral("nouvel"),
+                             QStringLiteral("password-123"), QStringLiteral("ADMIN"));
         });
     });
     EXPECT_EQ(e.key(), "errors.permission_denied");
@@ -138,13 +136,13 @@ TEST_F(LiveActor, AnAdministratorMovedOutOfTheRoleNoLongerActsAsOne) {
 // One's own password and the display language need no permission, but a disabled account's
 // session changes neither.
 TEST_F(LiveActor, WritesThatNeedNoPermissionAreRefusedToADisabledAccount) {
-    write([&](db::Session& s) { security::set_user_active(s, admin, user_id, false); });
+    write([&](db::Session& s) { sec::set_user_active(s, admin, user_id, false); });
     EXPECT_EQ(business_error([&] {
-                  security::change_own_password(manager, QStringLiteral("password-123"),
-                                                QStringLiteral("nouveau-mot-1"));
+                  sec::change_own_password(manager, QStringLiteral("password-123"),
+                                           QStringLiteral("nouveau-mot-1"));
               }).key(),
               "errors.session_ended");
-    EXPECT_FALSE(security::verify_password(QStringLiteral("nouveau-mot-1"), user(user_id).mot_de_passe_hash));
+    EXPECT_FALSE(sec::verify_password(QStringLiteral("nouveau-mot-1"), user(user_id).mot_de_passe_hash));
     EXPECT_TRUE(journal(QStringLiteral("MOT_DE_PASSE")).empty());
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
@@ -165,7 +163,7 @@ TEST_F(LiveActor, TheCheckIsOneReadInsideTheWrite) {
     });
     EXPECT_EQ(counted.run, 1);
     EXPECT_EQ(counted.written, 0);
-    write([&](db::Session& s) { security::set_user_active(s, admin, user_id, false); });
+    write([&](db::Session& s) { sec::set_user_active(s, admin, user_id, false); });
     EXPECT_NO_THROW(read([&](db::Session&) { manager.require(QStringLiteral("utilisateurs.gerer")); }));
     EXPECT_NO_THROW(manager.require(QStringLiteral("utilisateurs.gerer")));  // no session open
 }

@@ -9,7 +9,7 @@ namespace {
 
 using darsova::BusinessError;
 using services::Actor;
-namespace security = services::security;
+namespace sec = services::security;
 
 class RoleAdmin : public AccessTest {
   protected:
@@ -24,14 +24,13 @@ class RoleAdmin : public AccessTest {
         });
     }
     std::vector<QString> held(std::int64_t id) {
-        return read([&](db::Session& s) { return security::role_permission_codes(s, id); });
+        return read([&](db::Session& s) { return sec::role_permission_codes(s, id); });
     }
     QString save(const QString& code, const std::vector<QString>& perms,
                  std::optional<std::int64_t> id = {}) {
         try {
             write([&](db::Session& s) {
-                security::save_role(s, admin, code, QStringLiteral("Libellé"), QStringLiteral("تسمية"), perms,
-                                    id);
+                sec::save_role(s, admin, code, QStringLiteral("Libellé"), QStringLiteral("تسمية"), perms, id);
             });
             return {};
         } catch (const BusinessError& e) {
@@ -42,9 +41,9 @@ class RoleAdmin : public AccessTest {
 
 TEST_F(RoleAdmin, CreatesARoleWithExactlyTheGivenPermissions) {
     const auto role = write([&](db::Session& s) {
-        return security::save_role(s, admin, QStringLiteral("CAISSE"), QStringLiteral("Caisse"),
-                                   QStringLiteral("الصندوق"),
-                                   codes({"finances.encaisser", "dashboard.voir", "finances.encaisser"}));
+        return sec::save_role(s, admin, QStringLiteral("CAISSE"), QStringLiteral("Caisse"),
+                              QStringLiteral("الصندوق"),
+                              codes({"finances.encaisser", "dashboard.voir", "finances.encaisser"}));
     });
     EXPECT_EQ(role.code, "CAISSE");
     EXPECT_FALSE(role.systeme);
@@ -61,8 +60,8 @@ TEST_F(RoleAdmin, CreatesARoleWithExactlyTheGivenPermissions) {
 TEST_F(RoleAdmin, UnknownCodesAreListedSortedAndNothingIsCreated) {
     try {
         write([&](db::Session& s) {
-            security::save_role(s, admin, QStringLiteral("NEW"), QStringLiteral("N"), QStringLiteral("N"),
-                                codes({"zz.faux", "eleves.voir", "aa.faux", "zz.faux"}));
+            sec::save_role(s, admin, QStringLiteral("NEW"), QStringLiteral("N"), QStringLiteral("N"),
+                           codes({"zz.faux", "eleves.voir", "aa.faux", "zz.faux"}));
         });
         FAIL();
     } catch (const BusinessError& e) {
@@ -88,15 +87,15 @@ TEST_F(RoleAdmin, EditingReplacesPermissionsAndKeepsTheCode) {
 TEST_F(RoleAdmin, RefusalsOfSaveRole) {
     write([](db::Session& s) { s.exec("UPDATE ROLES SET actif = 0 WHERE code = 'PEDAGOGIE'"); });
     std::vector<QString> all_codes;
-    for (const auto& p : security::PERMISSIONS()) all_codes.push_back(p.code);
+    for (const auto& p : sec::PERMISSIONS()) all_codes.push_back(p.code);
     EXPECT_EQ(save(QStringLiteral("ADMIN"), all_codes, role_id("ADMIN")), "errors.admin_role_locked");
     EXPECT_EQ(save(QStringLiteral("PEDAGOGIE"), {}), "errors.duplicate");
     EXPECT_EQ(save(QStringLiteral("X"), {}, 999), "errors.not_found");
     EXPECT_EQ(save(QStringLiteral("X"), {}, 0), "");  // 0 means a new role
     const auto denied = business_error([&] {
         write([&](db::Session& s) {
-            security::save_role(s, admin_with({QStringLiteral("utilisateurs.voir")}), QStringLiteral("Y"),
-                                QStringLiteral("Y"), QStringLiteral("Y"), {});
+            sec::save_role(s, admin_with({QStringLiteral("utilisateurs.voir")}), QStringLiteral("Y"),
+                           QStringLiteral("Y"), QStringLiteral("Y"), {});
         });
     });
     EXPECT_EQ(denied.param("permission").text(), "utilisateurs.gerer");
@@ -118,8 +117,8 @@ TEST_F(RoleAdmin, BlankCodeOrLabelsAreRefusedAndNothingIsStored) {
     for (const auto& c : cases) {
         try {
             write([&](db::Session& s) {
-                security::save_role(s, admin, QString::fromUtf8(c.code), QString::fromUtf8(c.fr),
-                                    QString::fromUtf8(c.ar), codes({"eleves.voir"}));
+                sec::save_role(s, admin, QString::fromUtf8(c.code), QString::fromUtf8(c.fr),
+                               QString::fromUtf8(c.ar), codes({"eleves.voir"}));
             });
             ADD_FAILURE() << "accepted " << c.field;
         } catch (const BusinessError& e) {
@@ -137,15 +136,15 @@ TEST_F(RoleAdmin, BlankCodeOrLabelsAreRefusedAndNothingIsStored) {
 // duplicates; an edited role keeps its stored code.
 TEST_F(RoleAdmin, ANewRolesCodeIsStoredNormalised) {
     const auto role = write([&](db::Session& s) {
-        return security::save_role(s, admin, QStringLiteral(" resp péd-2 "), QStringLiteral("Responsable"),
-                                   QStringLiteral("مسؤول"), {});
+        return sec::save_role(s, admin, QStringLiteral(" resp péd-2 "), QStringLiteral("Responsable"),
+                              QStringLiteral("مسؤول"), {});
     });
     EXPECT_EQ(role.code, QStringLiteral("RESPPÉD2"));
     EXPECT_EQ(count("ROLES", "WHERE code = 'RESPPÉD2'"), 1);
     const auto dup = business_error([&] {
         write([&](db::Session& s) {
-            security::save_role(s, admin, QStringLiteral("pedagogie"), QStringLiteral("P"),
-                                QStringLiteral("P"), {});
+            sec::save_role(s, admin, QStringLiteral("pedagogie"), QStringLiteral("P"), QStringLiteral("P"),
+                           {});
         });
     });
     EXPECT_EQ(dup.key(), "errors.duplicate");
@@ -158,14 +157,14 @@ TEST_F(RoleAdmin, DisablingARoleWaitsUntilNoActiveUserHoldsIt) {
     const auto id = make_user(QStringLiteral("sara"), QStringLiteral("SECRETARIAT"));
     const auto set_active = [&](std::int64_t role, bool active) -> QString {
         try {
-            write([&](db::Session& s) { security::set_role_active(s, admin, role, active); });
+            write([&](db::Session& s) { sec::set_role_active(s, admin, role, active); });
             return {};
         } catch (const BusinessError& e) {
             return e.key();
         }
     };
     EXPECT_EQ(set_active(secr, false), "errors.role_in_use");
-    write([&](db::Session& s) { security::set_user_active(s, admin, id, false); });
+    write([&](db::Session& s) { sec::set_user_active(s, admin, id, false); });
     EXPECT_EQ(set_active(secr, false), "");
     EXPECT_EQ(set_active(secr, true), "");
     EXPECT_EQ(set_active(role_id("ADMIN"), true), "errors.admin_role_locked");
@@ -178,11 +177,11 @@ TEST_F(RoleAdmin, DisablingARoleWaitsUntilNoActiveUserHoldsIt) {
 
 TEST_F(RoleAdmin, ARoleWithoutPermissionsSignsInButCanNothing) {
     const auto role = write([&](db::Session& s) {
-        return security::save_role(s, admin, QStringLiteral("VIDE"), QStringLiteral("Vide"),
-                                   QStringLiteral("فارغ"), {});
+        return sec::save_role(s, admin, QStringLiteral("VIDE"), QStringLiteral("Vide"),
+                              QStringLiteral("فارغ"), {});
     });
     make_user(QStringLiteral("vide"), QStringLiteral("VIDE"), QStringLiteral("mot-de-passe"));
-    const Actor a = security::authenticate(QStringLiteral("vide"), QStringLiteral("mot-de-passe"));
+    const Actor a = sec::authenticate(QStringLiteral("vide"), QStringLiteral("mot-de-passe"));
     EXPECT_TRUE(a.permissions.empty());
     EXPECT_EQ(a.role_code, "VIDE");
     const auto e = business_error([&] { a.require(QStringLiteral("dashboard.voir")); });

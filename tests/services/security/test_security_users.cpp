@@ -10,7 +10,7 @@ namespace {
 
 using darsova::BusinessError;
 using services::Actor;
-namespace security = services::security;
+namespace sec = services::security;
 
 class UserAdmin : public AccessTest {};
 
@@ -18,18 +18,18 @@ class UserAdmin : public AccessTest {};
 class FirstUser : public DatabaseTest {
   protected:
     void SetUp() override {
-        security::set_hash_iterations_for_tests(TEST_HASH_ITERATIONS);
+        sec::set_hash_iterations_for_tests(TEST_HASH_ITERATIONS);
         DatabaseTest::SetUp();
     }
     void TearDown() override {
         DatabaseTest::TearDown();
-        security::set_hash_iterations_for_tests(0);
+        sec::set_hash_iterations_for_tests(0);
     }
     QString create(const QString& name, const QString& role) {
         try {
             write([&](db::Session& s) {
-                security::create_user(s, nullptr, QStringLiteral("Premier"), name,
-                                      QStringLiteral("password-1"), role);
+                sec::create_user(s, nullptr, QStringLiteral("Premier"), name, QStringLiteral("password-1"),
+                                 role);
             });
             return {};
         } catch (const BusinessError& e) {
@@ -66,22 +66,22 @@ TEST_F(UserAdmin, CreationChecksInTheirOrder) {
     for (const auto& c : cases) {
         const auto e = business_error([&] {
             write([&](db::Session& s) {
-                security::create_user(s, admin, c.full_name, c.username, c.password, c.role);
+                sec::create_user(s, admin, c.full_name, c.username, c.password, c.role);
             });
         });
         EXPECT_EQ(e.key(), c.error) << c.username.toStdString();
     }
     const auto taken = business_error([&] {
         write([&](db::Session& s) {
-            security::create_user(s, admin, QStringLiteral("X"), QStringLiteral("\tadmin "),
-                                  QStringLiteral("password-1"), QStringLiteral("ADMIN"));
+            sec::create_user(s, admin, QStringLiteral("X"), QStringLiteral("\tadmin "),
+                             QStringLiteral("password-1"), QStringLiteral("ADMIN"));
         });
     });
     EXPECT_EQ(taken.param("username").text(), "admin");
     const auto denied = business_error([&] {
         write([&](db::Session& s) {
-            security::create_user(s, admin_with({}), QStringLiteral("X"), QStringLiteral("x1"),
-                                  QStringLiteral("password-1"), QStringLiteral("ADMIN"));
+            sec::create_user(s, admin_with({}), QStringLiteral("X"), QStringLiteral("x1"),
+                             QStringLiteral("password-1"), QStringLiteral("ADMIN"));
         });
     });
     EXPECT_EQ(denied.key(), "errors.permission_denied");
@@ -112,7 +112,7 @@ TEST_F(UserAdmin, ChangingOnesOwnPasswordAsksForTheCurrentOne) {
     ASSERT_FALSE(fatima.can("utilisateurs.gerer"));
     const auto change = [&](const QString& current, const QString& next) -> QString {
         try {
-            security::change_own_password(fatima, current, next);
+            sec::change_own_password(fatima, current, next);
             return {};
         } catch (const BusinessError& e) {
             return e.key();
@@ -120,8 +120,7 @@ TEST_F(UserAdmin, ChangingOnesOwnPasswordAsksForTheCurrentOne) {
     };
     // The way that skips the current password is closed for one's own account.
     const auto own = business_error([&] {
-        write(
-            [&](db::Session& s) { security::change_password(s, fatima, id, QStringLiteral("nouveau-mdp")); });
+        write([&](db::Session& s) { sec::change_password(s, fatima, id, QStringLiteral("nouveau-mdp")); });
     });
     EXPECT_EQ(own.key(), "errors.current_password_wrong");
 
@@ -140,7 +139,7 @@ TEST_F(UserAdmin, ChangingOnesOwnPasswordAsksForTheCurrentOne) {
     EXPECT_TRUE(journal(QStringLiteral("MOT_DE_PASSE")).empty());
 
     EXPECT_EQ(change(QStringLiteral("ancien-mdp"), QStringLiteral("nouveau-mdp")), "");
-    EXPECT_TRUE(security::verify_password(QStringLiteral("nouveau-mdp"), user(id).mot_de_passe_hash));
+    EXPECT_TRUE(sec::verify_password(QStringLiteral("nouveau-mdp"), user(id).mot_de_passe_hash));
     EXPECT_EQ(user(id).tentatives_echec, 1);  // a change of password leaves the counter alone
     const auto rows = journal(QStringLiteral("MOT_DE_PASSE"));
     ASSERT_EQ(rows.size(), 1u);
@@ -158,14 +157,13 @@ TEST_F(UserAdmin, WrongCurrentPasswordsLockTheAccount) {
     const Actor fatima = actor_of(id);
     const auto change = [&](const QString& current) {
         return business_error(
-            [&] { security::change_own_password(fatima, current, QStringLiteral("nouveau-mdp")); });
+            [&] { sec::change_own_password(fatima, current, QStringLiteral("nouveau-mdp")); });
     };
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(change(QStringLiteral("faux-1")).key(), "errors.current_password_wrong");
     // Sign-in failures and password-change failures add up.
     for (int i = 0; i < 2; ++i)
-        EXPECT_THROW(security::authenticate(QStringLiteral("fatima"), QStringLiteral("faux-2")),
-                     BusinessError);
+        EXPECT_THROW(sec::authenticate(QStringLiteral("fatima"), QStringLiteral("faux-2")), BusinessError);
     EXPECT_EQ(change(QStringLiteral("faux-3")).key(), "errors.current_password_wrong");  // the fifth
     EXPECT_EQ(*user(id).bloque_jusqua, clock::now().addSecs(15 * 60));
 
@@ -173,10 +171,10 @@ TEST_F(UserAdmin, WrongCurrentPasswordsLockTheAccount) {
     EXPECT_EQ(locked.key(), "errors.account_locked");
     EXPECT_EQ(locked.param("minutes").text(), "15");
     EXPECT_EQ(business_error([] {
-                  security::authenticate(QStringLiteral("fatima"), QStringLiteral("ancien-mdp"));
+                  sec::authenticate(QStringLiteral("fatima"), QStringLiteral("ancien-mdp"));
               }).key(),
               "errors.account_locked");
-    EXPECT_TRUE(security::verify_password(QStringLiteral("ancien-mdp"), user(id).mot_de_passe_hash));
+    EXPECT_TRUE(sec::verify_password(QStringLiteral("ancien-mdp"), user(id).mot_de_passe_hash));
     EXPECT_EQ(journal(QStringLiteral("CONNEXION_BLOQUEE")).size(), 2u);
     EXPECT_EQ(journal(QStringLiteral("CONNEXION_ECHEC")).size(), 5u);
 }
@@ -188,8 +186,8 @@ TEST_F(UserAdmin, OwnPasswordChangeHashesWithoutHoldingTheWriteLock) {
         make_user(QStringLiteral("fatima"), QStringLiteral("SECRETARIAT"), QStringLiteral("ancien-mdp"));
     const Actor fatima = actor_of(id);
     std::vector<bool> lock_free;
-    security::set_key_derivation_observer_for_tests([&](int) { lock_free.push_back(write_lock_free()); });
-    security::change_own_password(fatima, QStringLiteral("ancien-mdp"), QStringLiteral("nouveau-mdp"));
+    sec::set_key_derivation_observer_for_tests([&](int) { lock_free.push_back(write_lock_free()); });
+    sec::change_own_password(fatima, QStringLiteral("ancien-mdp"), QStringLiteral("nouveau-mdp"));
     EXPECT_EQ(lock_free, (std::vector<bool>{true, true}));
 }
 
@@ -199,19 +197,16 @@ TEST_F(UserAdmin, ResettingAnotherUsersPasswordNeedsThePermissionNotTheOldPasswo
     write([&](db::Session& s) { s.exec("UPDATE UTILISATEURS SET tentatives_echec = 3 WHERE id = ?", id); });
     const Actor direction = actor_of(make_user(QStringLiteral("other"), QStringLiteral("DIRECTION")));
     const auto denied = business_error([&] {
-        write([&](db::Session& s) {
-            security::change_password(s, direction, id, QStringLiteral("nouveau-mdp"));
-        });
+        write([&](db::Session& s) { sec::change_password(s, direction, id, QStringLiteral("nouveau-mdp")); });
     });
     EXPECT_EQ(denied.key(), "errors.permission_denied");
 
-    write([&](db::Session& s) { security::change_password(s, admin, id, QStringLiteral("nouveau-mdp")); });
-    EXPECT_TRUE(security::verify_password(QStringLiteral("nouveau-mdp"), user(id).mot_de_passe_hash));
+    write([&](db::Session& s) { sec::change_password(s, admin, id, QStringLiteral("nouveau-mdp")); });
+    EXPECT_TRUE(sec::verify_password(QStringLiteral("nouveau-mdp"), user(id).mot_de_passe_hash));
     EXPECT_EQ(user(id).tentatives_echec, 3);  // the counter and the lock are left alone
 
     const auto missing = business_error([&] {
-        write(
-            [&](db::Session& s) { security::change_password(s, admin, 999, QStringLiteral("nouveau-mdp")); });
+        write([&](db::Session& s) { sec::change_password(s, admin, 999, QStringLiteral("nouveau-mdp")); });
     });
     EXPECT_EQ(missing.key(), "errors.not_found");
     EXPECT_EQ(missing.param("entity").text(), "UTILISATEURS");
@@ -223,7 +218,7 @@ TEST_F(UserAdmin, TheLastActiveAdministratorIsProtected) {
     const Actor admin2 = actor_of(second);
     const auto set_active = [&](const Actor& who, std::int64_t id, bool active) -> QString {
         try {
-            write([&](db::Session& s) { security::set_user_active(s, who, id, active); });
+            write([&](db::Session& s) { sec::set_user_active(s, who, id, active); });
             return {};
         } catch (const BusinessError& e) {
             return e.key();
@@ -251,8 +246,8 @@ TEST_F(UserAdmin, TheLastActiveAdministratorIsProtected) {
 TEST_F(UserAdmin, UpdateChangesNameAndRoleButNeverTheLogin) {
     const auto id = make_user(QStringLiteral("nadia"), QStringLiteral("SECRETARIAT"));
     const auto u = write([&](db::Session& s) {
-        return security::update_user(s, admin, id, QStringLiteral("  Nadia Alami "),
-                                     QStringLiteral("COMPTABILITE"));
+        return sec::update_user(s, admin, id, QStringLiteral("  Nadia Alami "),
+                                QStringLiteral("COMPTABILITE"));
     });
     EXPECT_EQ(u.nom_complet, "Nadia Alami");
     EXPECT_EQ(user(id).nom_utilisateur, "nadia");
@@ -273,9 +268,8 @@ TEST_F(UserAdmin, UpdateChangesNameAndRoleButNeverTheLogin) {
         {admin.id, "Admin", "DIRECTION", "errors.last_admin"},
     };
     for (const auto& c : cases) {
-        const auto e = business_error([&] {
-            write([&](db::Session& s) { security::update_user(s, admin, c.id, c.full_name, c.role); });
-        });
+        const auto e = business_error(
+            [&] { write([&](db::Session& s) { sec::update_user(s, admin, c.id, c.full_name, c.role); }); });
         EXPECT_EQ(e.key(), c.error);
     }
 }
@@ -285,7 +279,7 @@ TEST_F(UserAdmin, InactiveRolesCanBeGivenAtCreationButNotByUpdate) {
     const auto id = make_user(QStringLiteral("prof"), QStringLiteral("PEDAGOGIE"));
     const auto e = business_error([&] {
         write([&](db::Session& s) {
-            security::update_user(s, admin, id, QStringLiteral("Prof"), QStringLiteral("PEDAGOGIE"));
+            sec::update_user(s, admin, id, QStringLiteral("Prof"), QStringLiteral("PEDAGOGIE"));
         });
     });
     EXPECT_EQ(e.key(), "errors.role_unknown");
@@ -296,15 +290,13 @@ TEST_F(UserAdmin, AChangeWritesWhatItNamesAndKeepsTheStoredRoleEvenAnInactiveOne
     const auto id = make_user(QStringLiteral("prof"), QStringLiteral("PEDAGOGIE"));
     // The name alone: the role, no longer offered, stays (a whole-row save was refused).
     write([&](db::Session& s) {
-        security::change_user(s, admin, id,
-                              security::UserChange{QStringLiteral(" Karim Fassi "), std::nullopt});
+        sec::change_user(s, admin, id, sec::UserChange{QStringLiteral(" Karim Fassi "), std::nullopt});
     });
     EXPECT_EQ(user(id).nom_complet, "Karim Fassi");
     EXPECT_EQ(actor_of(id).role_code, "PEDAGOGIE");
     // The role alone: the name stays.
     write([&](db::Session& s) {
-        security::change_user(s, admin, id,
-                              security::UserChange{std::nullopt, QStringLiteral("COMPTABILITE")});
+        sec::change_user(s, admin, id, sec::UserChange{std::nullopt, QStringLiteral("COMPTABILITE")});
     });
     EXPECT_EQ(user(id).nom_complet, "Karim Fassi");
     EXPECT_EQ(actor_of(id).role_code, "COMPTABILITE");
@@ -314,11 +306,11 @@ TEST_F(UserAdmin, AChangeWritesWhatItNamesAndKeepsTheStoredRoleEvenAnInactiveOne
 
 TEST_F(UserAdmin, AnInactiveAdministratorMayLeaveTheRoleWhileAnotherIsActive) {
     const auto second = make_user(QStringLiteral("admin2"), QStringLiteral("ADMIN"));
-    write([&](db::Session& s) { security::set_user_active(s, admin, second, false); });
-    EXPECT_EQ(read([](db::Session& s) { return security::active_admins(s); }),
+    write([&](db::Session& s) { sec::set_user_active(s, admin, second, false); });
+    EXPECT_EQ(read([](db::Session& s) { return sec::active_admins(s); }),
               std::vector<std::int64_t>{admin.id});
     EXPECT_NO_THROW(write([&](db::Session& s) {
-        security::update_user(s, admin, second, QStringLiteral("Ex admin"), QStringLiteral("DIRECTION"));
+        sec::update_user(s, admin, second, QStringLiteral("Ex admin"), QStringLiteral("DIRECTION"));
     }));
 }
 

@@ -25,7 +25,7 @@ class StaffDocumentsTest : public StaffTest {
         p = person();
     }
     models::DocumentPersonnel add(const QString& kind, const QString& path) {
-        return write([&](db::Session& s) { return ss::add_document(s, actor, p, kind, path); });
+        return write([&](db::Session& s) { return stf::add_document(s, actor, p, kind, path); });
     }
     clock::FixedClock clock_{QDateTime(QDate(2026, 3, 5), QTime(10, 0))};
     Id p = 0;
@@ -50,7 +50,7 @@ TEST_F(StaffDocumentsTest, CopiesAreCheckedNamedAndListedNewestFirst) {
     for (const auto& c : cases) {
         const QString path = source(c.file, c.bytes);
         if (!*c.stored_as) {
-            EXPECT_EQ(refusal([&](db::Session& s) { ss::add_document(s, actor, p, c.kind, path); }).key(),
+            EXPECT_EQ(refusal([&](db::Session& s) { stf::add_document(s, actor, p, c.kind, path); }).key(),
                       "errors.file_type");
             continue;
         }
@@ -67,7 +67,7 @@ TEST_F(StaffDocumentsTest, CopiesAreCheckedNamedAndListedNewestFirst) {
     QStringList entries = folder_entries(p);
     entries.sort();
     EXPECT_EQ(entries, kept);  // nothing else, not even a temporary file
-    const auto listed = read([&](db::Session& s) { return ss::list_documents(s, p); });
+    const auto listed = read([&](db::Session& s) { return stf::list_documents(s, p); });
     ASSERT_EQ(listed.size(), 5u);
     EXPECT_EQ(QFileInfo(listed.front().chemin).fileName(), "doc_20260305_scan.pdf");
     EXPECT_EQ(journal("PERSONNEL").at(2).details, R"({"type": " بطاقة التعريف "})");
@@ -75,7 +75,7 @@ TEST_F(StaffDocumentsTest, CopiesAreCheckedNamedAndListedNewestFirst) {
     // Another person's folder is their own.
     const Id other = person("Bennani", "Ali");
     const auto theirs =
-        write([&](db::Session& s) { return ss::add_document(s, actor, other, "Contrat de travail", pdf); });
+        write([&](db::Session& s) { return stf::add_document(s, actor, other, "Contrat de travail", pdf); });
     EXPECT_EQ(QFileInfo(theirs.chemin).fileName(), "Contratdetravail_20260305_contrat.pdf");
 }
 
@@ -84,21 +84,21 @@ TEST_F(StaffDocumentsTest, RefusalsLeaveNothingBehind) {
     const QString pdf = source("contrat.pdf", kPdf);
     const auto viewer = actor_with({"depenses.gerer", "paie_personnel.voir"});
     EXPECT_EQ(business_error(
-                  [&] { write([&](db::Session& s) { ss::add_document(s, viewer, p, "Contrat", pdf); }); })
+                  [&] { write([&](db::Session& s) { stf::add_document(s, viewer, p, "Contrat", pdf); }); })
                   .param("permission")
                   .text(),
               "paie_personnel.gerer");
-    EXPECT_EQ(refusal([&](db::Session& s) { ss::add_document(s, actor, 9999, "  ", missing); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { stf::add_document(s, actor, 9999, "  ", missing); }).key(),
               "errors.not_found");
-    const auto blank = refusal([&](db::Session& s) { ss::add_document(s, actor, p, "  ", missing); });
+    const auto blank = refusal([&](db::Session& s) { stf::add_document(s, actor, p, "  ", missing); });
     EXPECT_EQ(blank.param("field").text(), "type");
-    const auto absent = refusal([&](db::Session& s) { ss::add_document(s, actor, p, "Contrat", missing); });
+    const auto absent = refusal([&](db::Session& s) { stf::add_document(s, actor, p, "Contrat", missing); });
     EXPECT_EQ(absent.key(), "errors.file_missing");
     EXPECT_EQ(absent.param("path").text(), missing);
     EXPECT_FALSE(QFileInfo::exists(staff_folder(p)));
     // A rolled-back attachment takes its copy with it.
     EXPECT_THROW(write([&](db::Session& s) {
-                     ss::add_document(s, actor, p, "Contrat", pdf);
+                     stf::add_document(s, actor, p, "Contrat", pdf);
                      throw std::runtime_error("later failure");
                  }),
                  std::runtime_error);
@@ -120,7 +120,7 @@ TEST_F(StaffDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
     };
 
     write([&](db::Session& s) {
-        const QString waiting = ss::_store_file(s, p, pdf, "contrat");  // staged, not committed yet
+        const QString waiting = stf::_store_file(s, p, pdf, "contrat");  // staged, not committed yet
         EXPECT_EQ(recover(), 2);
         EXPECT_FALSE(QFileInfo::exists(waiting));
         return waiting;

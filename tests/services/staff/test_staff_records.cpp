@@ -20,7 +20,7 @@ TEST_F(StaffTest, CodesFollowTheHighestNumberAndNeverFillGaps) {
     const auto moved = save(data("C", "c", "3000", "SAL_ADMIN"));
     EXPECT_EQ(moved.code, "PS-000011");
     // Moving a person to another category keeps the code.
-    ss::StaffData d;
+    stf::StaffData d;
     d.categorie = QStringLiteral("SAL_SECURITE");
     const auto again = save(d, moved.id);
     EXPECT_EQ(again.code, "PS-000011");
@@ -35,7 +35,7 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
         return d;
     }());
     // Each case's form is filled inside the write, where a salary typed wrong is refused.
-    using Change = std::function<void(ss::StaffData&)>;
+    using Change = std::function<void(stf::StaffData&)>;
     struct Case {
         const char* what;
         Change data;
@@ -46,7 +46,7 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
     auto with = [](Change change) { return change; };
     const Case cases[] = {
         {"category outside the list, salary bad too",
-         with([](ss::StaffData& d) {
+         with([](stf::StaffData& d) {
              d.categorie = "SAL_CHAUFFEUR";
              d.salaire_mensuel = optional_money_of("-1");
          }),
@@ -54,12 +54,12 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
          "errors.invalid_status",
          {}},
         {"no category on creation",
-         with([](ss::StaffData& d) { d.categorie.reset(); }),
+         with([](stf::StaffData& d) { d.categorie.reset(); }),
          std::nullopt,
          "errors.invalid_status",
          {}},
         {"unreadable salary before a blank name",
-         with([](ss::StaffData& d) {
+         with([](stf::StaffData& d) {
              d.salaire_mensuel = optional_money_of("abc");
              d.nom = " ";
          }),
@@ -67,17 +67,17 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
          "errors.invalid_amount",
          {{"value", "abc"}}},
         {"zero salary",
-         with([](ss::StaffData& d) { d.salaire_mensuel = optional_money_of("0"); }),
+         with([](stf::StaffData& d) { d.salaire_mensuel = optional_money_of("0"); }),
          std::nullopt,
          "errors.amount_must_be_positive",
          {}},
         {"no salary on creation",
-         with([](ss::StaffData& d) { d.salaire_mensuel.reset(); }),
+         with([](stf::StaffData& d) { d.salaire_mensuel.reset(); }),
          std::nullopt,
          "errors.amount_must_be_positive",
          {}},
         {"blank name before blank first name",
-         with([](ss::StaffData& d) {
+         with([](stf::StaffData& d) {
              d.nom = "  ";
              d.prenom = "";
          }),
@@ -85,28 +85,28 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
          "errors.field_required",
          {{"field", "nom"}}},
         {"blank first name",
-         with([](ss::StaffData& d) { d.prenom = "  "; }),
+         with([](stf::StaffData& d) { d.prenom = "  "; }),
          std::nullopt,
          "errors.field_required",
          {{"field", "prenom"}}},
         // The fault: a birth date in the future was stored, where drivers and students refuse it.
         {"birth date after today, before an unknown record",
-         with([](ss::StaffData& d) { d.date_naissance = clock::today().addDays(1); }),
+         with([](stf::StaffData& d) { d.date_naissance = clock::today().addDays(1); }),
          Id(9999),
          "errors.birthdate_future",
          {}},
         {"unknown record before a taken CIN",
-         with([](ss::StaffData& d) { d.cin = "zx900"; }),
+         with([](stf::StaffData& d) { d.cin = "zx900"; }),
          Id(9999),
          "errors.not_found",
          {{"entity", "PERSONNEL_SALARIE"}, {"id", "9999"}}},
         {"CIN of another record, letter case aside",
-         with([](ss::StaffData& d) { d.cin = " zx900 "; }),
+         with([](stf::StaffData& d) { d.cin = " zx900 "; }),
          existing,
          "errors.duplicate",
          {{"value", "ZX900"}}},
         {"status outside the list",
-         with([](ss::StaffData& d) { d.statut = "actif"; }),
+         with([](stf::StaffData& d) { d.statut = "actif"; }),
          std::nullopt,
          "errors.invalid_status",
          {}},
@@ -116,22 +116,23 @@ TEST_F(StaffTest, SaveRefusesInTheOrderOfItsChecks) {
         const auto e = refusal([&](db::Session& s) {
             auto d = data();
             c.data(d);
-            ss::save_staff(s, actor, d, c.id);
+            stf::save_staff(s, actor, d, c.id);
         });
         EXPECT_EQ(e.key(), c.key) << c.what;
         EXPECT_EQ(param_texts(e), c.params) << c.what;
     }
     EXPECT_EQ(count("PERSONNEL_SALARIE"), before);
     const auto clerk = actor_with({"paie_personnel.gerer"});
-    EXPECT_EQ(business_error([&] { write([&](db::Session& s) { ss::save_staff(s, clerk, data()); }); }).key(),
-              "errors.permission_denied");
+    EXPECT_EQ(
+        business_error([&] { write([&](db::Session& s) { stf::save_staff(s, clerk, data()); }); }).key(),
+        "errors.permission_denied");
     // Today is a birth date like any past one; a change to a later one is refused like a creation.
     auto born_today = data("Tazi", "Omar");
     born_today.date_naissance = clock::today();
     const Id tazi = save(born_today).id;
-    ss::StaffData later;
+    stf::StaffData later;
     later.date_naissance = clock::today().addDays(400);
-    EXPECT_EQ(refusal([&](db::Session& s) { ss::save_staff(s, actor, later, tazi); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { stf::save_staff(s, actor, later, tazi); }).key(),
               "errors.birthdate_future");
     EXPECT_EQ(stored(tazi).date_naissance, clock::today());
 }
@@ -146,7 +147,7 @@ TEST_F(StaffTest, IdentityNumberIsStoredUpperCaseAndComparedSo) {
     for (const char* typed : {"AB123", "ab123", " Ab123"}) {
         auto other = data("Berrada", "Hind");
         other.cin = QString::fromLatin1(typed);
-        const auto e = refusal([&](db::Session& s) { ss::save_staff(s, actor, other); });
+        const auto e = refusal([&](db::Session& s) { stf::save_staff(s, actor, other); });
         EXPECT_EQ(e.key(), "errors.duplicate") << typed;
         EXPECT_EQ(e.param("value").text(), "AB123") << typed;
     }
@@ -156,7 +157,7 @@ TEST_F(StaffTest, IdentityNumberIsStoredUpperCaseAndComparedSo) {
     });
     auto late = data("Chraibi", "Ilyas");
     late.cin = QStringLiteral("CD77");
-    EXPECT_EQ(refusal([&](db::Session& s) { ss::save_staff(s, actor, late); }).key(), "errors.duplicate");
+    EXPECT_EQ(refusal([&](db::Session& s) { stf::save_staff(s, actor, late); }).key(), "errors.duplicate");
     // Any number of people without a number.
     auto blank = data("Douiri", "Aya");
     blank.cin = QStringLiteral("   ");
@@ -178,7 +179,7 @@ TEST_F(StaffTest, CreationFillsDefaultsAndAnUpdateKeepsWhatWasNotSent) {
     EXPECT_EQ(created.telephone, "0611");
     EXPECT_FALSE(created.adresse.has_value());
 
-    ss::StaffData change;
+    stf::StaffData change;
     change.observations = QStringLiteral("");   // cleared
     change.statut = QStringLiteral("ARCHIVE");  // archived
     save(change, created.id);
@@ -191,7 +192,7 @@ TEST_F(StaffTest, CreationFillsDefaultsAndAnUpdateKeepsWhatWasNotSent) {
     EXPECT_EQ(after.statut, "ARCHIVE");
     EXPECT_FALSE(after.actif);
 
-    ss::StaffData raise;
+    stf::StaffData raise;
     raise.salaire_mensuel = optional_money_of("2800");
     raise.date_debut = QDate(2026, 3, 1);
     save(raise, created.id);
@@ -215,18 +216,18 @@ TEST_F(StaffTest, CreationFillsDefaultsAndAnUpdateKeepsWhatWasNotSent) {
 TEST_F(StaffTest, StatusChangesAreJournalledAndArchivingHidesFromTheDefaultList) {
     const Id p = person("Alami", "Sara");
     person("Bennani", "Ali");
-    write([&](db::Session& s) { ss::set_staff_status(s, actor, p, "CONGE", "maternité"); });
-    write([&](db::Session& s) { ss::set_staff_active(s, actor, p, false); });
+    write([&](db::Session& s) { stf::set_staff_status(s, actor, p, "CONGE", "maternité"); });
+    write([&](db::Session& s) { stf::set_staff_active(s, actor, p, false); });
     const auto listed = [&](bool actif_only) {
         QStringList names;
         for (const auto& r :
-             read([&](db::Session& s) { return ss::list_staff(s, "SAL_NETTOYAGE", actif_only); }))
+             read([&](db::Session& s) { return stf::list_staff(s, "SAL_NETTOYAGE", actif_only); }))
             names << r.nom;
         return names;
     };
     EXPECT_EQ(listed(true), QStringList{"Bennani"});
     EXPECT_EQ(listed(false), (QStringList{"Alami", "Bennani"}));
-    write([&](db::Session& s) { ss::set_staff_active(s, actor, p, true); });
+    write([&](db::Session& s) { stf::set_staff_active(s, actor, p, true); });
     EXPECT_EQ(stored(p).statut, "ACTIF");
     EXPECT_TRUE(stored(p).actif);
     const auto records = journal("PERSONNEL_SALARIE");
@@ -235,9 +236,9 @@ TEST_F(StaffTest, StatusChangesAreJournalledAndArchivingHidesFromTheDefaultList)
     EXPECT_EQ(records[3].details, R"({"avant": "CONGE", "apres": "ARCHIVE", "motif": ""})");
     EXPECT_EQ(records[4].details, R"({"avant": "ARCHIVE", "apres": "ACTIF", "motif": ""})");
     // The status is checked before the record is looked for.
-    EXPECT_EQ(refusal([&](db::Session& s) { ss::set_staff_status(s, actor, 9999, "PARTI"); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { stf::set_staff_status(s, actor, 9999, "PARTI"); }).key(),
               "errors.invalid_status");
-    EXPECT_EQ(refusal([&](db::Session& s) { ss::set_staff_status(s, actor, 9999, "ACTIF"); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { stf::set_staff_status(s, actor, 9999, "ACTIF"); }).key(),
               "errors.not_found");
 }
 
@@ -253,7 +254,7 @@ TEST_F(StaffTest, SearchFiltersByCategoryStatusAndFoldedText) {
                            const std::optional<QString>& status) {
         QStringList names;
         for (const auto& r :
-             read([&](db::Session& s) { return ss::search_staff(s, who, "SAL_NETTOYAGE", text, status); }))
+             read([&](db::Session& s) { return stf::search_staff(s, who, "SAL_NETTOYAGE", text, status); }))
             names << r.nom;
         return names;
     };

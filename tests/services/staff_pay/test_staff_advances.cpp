@@ -14,14 +14,14 @@ TEST_F(StaffTest, AnAdvanceChargedInPartsAndItsLimits) {
     const Id april = period(staff_id, "2025-04");
     compute(april);
     const Id a = write([&](db::Session& s) {
-        return sp::ledger.record_advance(s, actor, staff_id, money_of("1000"), mode()).id;
+        return sps::ledger.record_advance(s, actor, staff_id, money_of("1000"), mode()).id;
     });
     EXPECT_EQ(row<models::AvancePersonnel>(a).date_avance, QDate(2025, 5, 2));
     EXPECT_EQ(journal("PERSONNEL_SALARIE").back().details, R"({"montant": "1000.00", "motif": null})");
 
     const auto charging = [&](Id period_id, const char* amount) {
         return refusal(
-            [&](db::Session& s) { sp::ledger.impute_advance(s, actor, a, period_id, money_of(amount)); });
+            [&](db::Session& s) { sps::ledger.impute_advance(s, actor, a, period_id, money_of(amount)); });
     };
     // Above the rest (800) but within the balance; above both reports the balance first.
     auto e = charging(march, "800.01");
@@ -33,8 +33,8 @@ TEST_F(StaffTest, AnAdvanceChargedInPartsAndItsLimits) {
 
     impute(a, march, "600");
     impute(a, april, "400");
-    EXPECT_EQ(read([&](db::Session& s) { return sp::ledger.advance_imputed(s, a); }), dec("1000.00"));
-    EXPECT_EQ(read([&](db::Session& s) { return sp::ledger.advance_balance(s, a); }), dec("0.00"));
+    EXPECT_EQ(read([&](db::Session& s) { return sps::ledger.advance_imputed(s, a); }), dec("1000.00"));
+    EXPECT_EQ(read([&](db::Session& s) { return sps::ledger.advance_balance(s, a); }), dec("0.00"));
     e = charging(march, "0.01");
     EXPECT_EQ(e.key(), "errors.imputation_exceeds_advance");
     EXPECT_EQ(e.param("balance").text(), "0.00");
@@ -71,12 +71,12 @@ TEST_F(StaffTest, ImputationRefusalsComeInTheirOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      sp::ledger.impute_advance(s, actor, c.advance, c.period, money_of(c.amount));
+                      sps::ledger.impute_advance(s, actor, c.advance, c.period, money_of(c.amount));
                   }).key(),
                   c.refusal);
     compute(own_uncomputed);
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.impute_advance(s, actor, a, own_uncomputed, money_of("0.004"));
+                  sps::ledger.impute_advance(s, actor, a, own_uncomputed, money_of("0.004"));
               }).key(),
               "errors.amount_must_be_positive");
     // An advance not "VALIDE" has nothing left to charge.
@@ -84,7 +84,7 @@ TEST_F(StaffTest, ImputationRefusalsComeInTheirOrder) {
         s.exec("UPDATE \"AVANCES_PERSONNEL\" SET statut = 'ANNULEE' WHERE id = ?", a);
     });
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.impute_advance(s, actor, a, own_uncomputed, money_of("1"));
+                  sps::ledger.impute_advance(s, actor, a, own_uncomputed, money_of("1"));
               }).key(),
               "errors.imputation_exceeds_advance");
     EXPECT_EQ(count("IMPUTATIONS_AVANCES_PERSONNEL"), 0);
@@ -93,22 +93,23 @@ TEST_F(StaffTest, ImputationRefusalsComeInTheirOrder) {
 TEST_F(StaffTest, RecordingAnAdvanceLooksUpBeforeReadingTheAmount) {
     const Id staff_id = person();
     set_status(staff_id, "SUSPENDU");  // an advance may be paid all the same
-    EXPECT_EQ(param_texts(refusal(
-                  [&](db::Session& s) { sp::ledger.record_advance(s, actor, 9999, money_of("0"), mode()); })),
+    EXPECT_EQ(param_texts(refusal([&](db::Session& s) {
+                  sps::ledger.record_advance(s, actor, 9999, money_of("0"), mode());
+              })),
               (std::vector<std::pair<QString, QString>>{{"entity", "PERSONNEL_SALARIE"}, {"id", "9999"}}));
     EXPECT_EQ(
-        refusal([&](db::Session& s) { sp::ledger.record_advance(s, actor, staff_id, money_of("0"), 9999); })
+        refusal([&](db::Session& s) { sps::ledger.record_advance(s, actor, staff_id, money_of("0"), 9999); })
             .param("entity")
             .text(),
         "MODES_PAIEMENT");
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.record_advance(s, actor, staff_id, money_of("0"), mode());
+                  sps::ledger.record_advance(s, actor, staff_id, money_of("0"), mode());
               }).key(),
               "errors.amount_must_be_positive");
     const auto viewer = actor_with({"paie_personnel.voir"});
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      sp::ledger.record_advance(s, viewer, staff_id, money_of("10"), mode());
+                      sps::ledger.record_advance(s, viewer, staff_id, money_of("10"), mode());
                   });
               }).key(),
               "errors.permission_denied");
@@ -118,12 +119,12 @@ TEST_F(StaffTest, RecordingAnAdvanceLooksUpBeforeReadingTheAmount) {
     const Id same_day = advance(staff_id, "20", QDate(2025, 2, 10));
     std::vector<std::tuple<Id, Decimal, Decimal>> seen;
     for (const auto& [a, imputed, balance] :
-         read([&](db::Session& s) { return sp::ledger.advances(s, staff_id); }))
+         read([&](db::Session& s) { return sps::ledger.advances(s, staff_id); }))
         seen.emplace_back(a.id, imputed, balance);
     EXPECT_EQ(seen, (std::vector<std::tuple<Id, Decimal, Decimal>>{{same_day, dec("0.00"), dec("20.00")},
                                                                    {newer, dec("0.00"), dec("50.00")},
                                                                    {older, dec("0.00"), dec("100.00")}}));
-    EXPECT_TRUE(read([&](db::Session& s) { return sp::ledger.advances(s, 9999); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return sps::ledger.advances(s, 9999); }).empty());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(StaffTest, ComputationFreezesSalaryTotalsAndNet) {
         const Id p = period(staff_id);
         for (const auto& [kind, amount] : c.lines) element(p, kind, amount);
         if (*c.refusal) {
-            EXPECT_EQ(refusal([&](db::Session& s) { sp::ledger.compute_period(s, actor, p); }).key(),
+            EXPECT_EQ(refusal([&](db::Session& s) { sps::ledger.compute_period(s, actor, p); }).key(),
                       c.refusal);
             EXPECT_FALSE(row<PeriodePaiePersonnel>(p).net_du.has_value());
             continue;
@@ -63,7 +63,7 @@ TEST_F(StaffTest, ComputationFreezesSalaryTotalsAndNet) {
 TEST_F(StaffTest, ComputationTakesTheSalaryOfTheRecordAtThatMoment) {
     const Id staff_id = person("Alami", "Sara", "3000");
     const Id p = computed_month("3000", staff_id);
-    ss::StaffData raise;
+    stf::StaffData raise;
     raise.salaire_mensuel = optional_money_of("3200");
     save(raise, staff_id);
     EXPECT_EQ(row<PeriodePaiePersonnel>(p).net_du, dec("3000.00"));  // frozen until recomputed
@@ -84,7 +84,7 @@ TEST_F(StaffTest, ThePersonsStatusDecidesWhetherTheMonthIsComputed) {
         const Id p = period(staff_id);  // opened whatever the status
         set_status(staff_id, c.status);
         if (*c.refusal)
-            EXPECT_EQ(refusal([&](db::Session& s) { sp::ledger.compute_period(s, actor, p); }).key(),
+            EXPECT_EQ(refusal([&](db::Session& s) { sps::ledger.compute_period(s, actor, p); }).key(),
                       c.refusal)
                 << c.status;
         else
@@ -103,17 +103,17 @@ TEST_F(StaffTest, MonthIsOpenedOnceSilentlyAndOnlyInAWriteSession) {
     EXPECT_FALSE(p.net_du.has_value());
     EXPECT_TRUE(journal("PERIODES_PAIE_PERSONNEL").empty());
 
-    const auto e = refusal([&](db::Session& s) { sp::ledger.get_period(s, actor, 9999, "2025-04"); });
+    const auto e = refusal([&](db::Session& s) { sps::ledger.get_period(s, actor, 9999, "2025-04"); });
     EXPECT_EQ(param_texts(e),
               (std::vector<std::pair<QString, QString>>{{"entity", "PERSONNEL_SALARIE"}, {"id", "9999"}}));
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::ledger.get_period(s, actor, staff_id, "2025-13"); }).key(),
+    EXPECT_EQ(refusal([&](db::Session& s) { sps::ledger.get_period(s, actor, staff_id, "2025-13"); }).key(),
               "errors.invalid_month");
     EXPECT_THROW(
-        read([&](db::Session& s) { return sp::ledger.get_period(s, actor, staff_id, "2025-05").id; }),
+        read([&](db::Session& s) { return sps::ledger.get_period(s, actor, staff_id, "2025-05").id; }),
         std::logic_error);
     EXPECT_EQ(count("PERIODES_PAIE_PERSONNEL"), 1);
     const auto cashier = actor_with({"paie_personnel.gerer"});
-    EXPECT_EQ(refusal([&](db::Session& s) { sp::ledger.get_period(s, cashier, staff_id, "2025-05"); })
+    EXPECT_EQ(refusal([&](db::Session& s) { sps::ledger.get_period(s, cashier, staff_id, "2025-05"); })
                   .param("permission")
                   .text(),
               "paie_personnel.voir");
@@ -126,10 +126,10 @@ TEST_F(StaffTest, ClosedMonthRefusesEveryChangeBeforeAnyOtherCheck) {
     set_status(staff_id, "ARCHIVE");
     const std::function<void(db::Session&)> changes[] = {
         [&](db::Session& s) {
-            sp::ledger.add_element(s, actor, p, "bonus", QStringLiteral(" "), money_of("0"));
+            sps::ledger.add_element(s, actor, p, "bonus", QStringLiteral(" "), money_of("0"));
         },
-        [&](db::Session& s) { sp::ledger.set_adjustments(s, actor, p, money_of("-1")); },
-        [&](db::Session& s) { sp::ledger.compute_period(s, actor, p); },
+        [&](db::Session& s) { sps::ledger.set_adjustments(s, actor, p, money_of("-1")); },
+        [&](db::Session& s) { sps::ledger.compute_period(s, actor, p); },
     };
     for (const auto& change : changes) {
         const auto e = refusal(change);
@@ -155,12 +155,12 @@ TEST_F(StaffTest, LineChecksAndTheirEffectOnAComputedMonth) {
                    {"PRIME", "Prime", "dix", "errors.invalid_amount"}};
     for (const auto& c : refused)
         EXPECT_EQ(refusal([&](db::Session& s) {
-                      sp::ledger.add_element(s, actor, p, c.kind, QString(c.label), money_of(c.amount));
+                      sps::ledger.add_element(s, actor, p, c.kind, QString(c.label), money_of(c.amount));
                   }).key(),
                   c.refusal)
             << c.kind << c.amount;
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.add_element(s, actor, 9999, "PRIME", QString("x"), money_of("1"));
+                  sps::ledger.add_element(s, actor, 9999, "PRIME", QString("x"), money_of("1"));
               }).key(),
               "errors.not_found");
 
@@ -190,13 +190,13 @@ TEST_F(StaffTest, AdjustmentsReplaceEachKindByOneTotalLine) {
     };
     // A negative total is refused before any line goes.
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.set_adjustments(s, actor, p, money_of("10"), money_of("-1"), money_of("5"));
+                  sps::ledger.set_adjustments(s, actor, p, money_of("10"), money_of("-1"), money_of("5"));
               }).key(),
               "errors.amount_must_be_positive");
     EXPECT_EQ(lines().size(), 2u);
 
     write([&](db::Session& s) {
-        sp::ledger.set_adjustments(s, actor, p, money_of("100.005"), money_of("50"), Money());
+        sps::ledger.set_adjustments(s, actor, p, money_of("100.005"), money_of("50"), Money());
     });
     EXPECT_EQ(lines(), (std::vector<std::tuple<QString, QString, Decimal>>{
                            {"PRIME", "إجمالي المنح", dec("100.01")},
@@ -207,7 +207,7 @@ TEST_F(StaffTest, AdjustmentsReplaceEachKindByOneTotalLine) {
         << details.toStdString();
     EXPECT_TRUE(details.contains("Retard"));  // the journal keeps the lines replaced
 
-    write([&](db::Session& s) { sp::ledger.set_adjustments(s, actor, p); });
+    write([&](db::Session& s) { sps::ledger.set_adjustments(s, actor, p); });
     EXPECT_TRUE(lines().empty());
     EXPECT_EQ(compute(p).net_du, dec("3000.00"));
 }
@@ -227,10 +227,10 @@ TEST_F(StaffTest, RecomputationMayNotFallBelowWhatIsAlreadyCovered) {
     write([&](db::Session& s) {
         s.exec("UPDATE \"ELEMENTS_PAIE_PERSONNEL\" SET montant = 1000.01 WHERE id = ?", deduction);
     });
-    const auto e = refusal([&](db::Session& s) { sp::ledger.compute_period(s, actor, p); });
+    const auto e = refusal([&](db::Session& s) { sps::ledger.compute_period(s, actor, p); });
     EXPECT_EQ(e.key(), "errors.recompute_below_settled");
     EXPECT_EQ(e.param("settled").text(), "1000.00");
-    EXPECT_EQ(read([&](db::Session& s) { return sp::ledger.settled(s, p); }), dec("1000.00"));
+    EXPECT_EQ(read([&](db::Session& s) { return sps::ledger.settled(s, p); }), dec("1000.00"));
 }
 
 }  // namespace

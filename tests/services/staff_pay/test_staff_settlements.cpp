@@ -47,8 +47,8 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
     for (const auto& c : cases) {
         if (*c.refusal) {
             const auto e = refusal([&](db::Session& s) {
-                sp::ledger.record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt,
-                                          std::nullopt, c.exceptional, c.justification);
+                sps::ledger.record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt,
+                                           std::nullopt, c.exceptional, c.justification);
             });
             EXPECT_EQ(e.key(), c.refusal) << c.what;
             if (QLatin1String(c.refusal) == QLatin1String("errors.payment_exceeds_rest")) {
@@ -57,8 +57,8 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
             continue;
         }
         const auto r = write([&](db::Session& s) {
-            return sp::ledger.record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt,
-                                             std::nullopt, c.exceptional, c.justification);
+            return sps::ledger.record_payment(s, *c.who, p, money_of(c.amount), mode(), std::nullopt,
+                                              std::nullopt, c.exceptional, c.justification);
         });
         EXPECT_EQ(r.exceptionnel, c.stored_exceptional) << c.what;
         EXPECT_EQ(r.justification, c.justification) << c.what;
@@ -75,8 +75,8 @@ TEST_F(StaffSettlementTest, AmountsBeyondTheRestNeedTheExceptionalPath) {
 TEST_F(StaffSettlementTest, ModeAndReferenceAreCheckedAfterTheAmount) {
     const auto pay_with = [&](const char* code, const std::optional<QString>& reference) {
         return refusal([&](db::Session& s) {
-                   sp::ledger.record_payment(s, actor, p, money_of("10"), mode(code), std::nullopt,
-                                             reference);
+                   sps::ledger.record_payment(s, actor, p, money_of("10"), mode(code), std::nullopt,
+                                              reference);
                })
             .key();
     };
@@ -85,12 +85,12 @@ TEST_F(StaffSettlementTest, ModeAndReferenceAreCheckedAfterTheAmount) {
     write([&](db::Session& s) { s.exec("UPDATE \"MODES_PAIEMENT\" SET actif = 0 WHERE code = 'VIREMENT'"); });
     EXPECT_EQ(pay_with("VIREMENT", QString("V1")), "errors.payment_mode_inactive");
     const auto e =
-        refusal([&](db::Session& s) { sp::ledger.record_payment(s, actor, p, money_of("10"), 9999); });
+        refusal([&](db::Session& s) { sps::ledger.record_payment(s, actor, p, money_of("10"), 9999); });
     EXPECT_EQ(param_texts(e),
               (std::vector<std::pair<QString, QString>>{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
     const auto r = write([&](db::Session& s) {
-        return sp::ledger.record_payment(s, actor, p, money_of("10"), mode("CHEQUE"), QDate(2025, 4, 2),
-                                         QString("  CH-12 "));
+        return sps::ledger.record_payment(s, actor, p, money_of("10"), mode("CHEQUE"), QDate(2025, 4, 2),
+                                          QString("  CH-12 "));
     });
     EXPECT_EQ(row<ReglementPersonnel>(r.id).reference, "CH-12");
     EXPECT_EQ(row<ReglementPersonnel>(r.id).date_reglement, QDate(2025, 4, 2));
@@ -102,25 +102,25 @@ TEST_F(StaffTest, SettlementRefusalsComeInTheirOrder) {
     set_status(staff_id, "SUSPENDU");
     // Not computed is said before suspended; a closed month before both.
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.record_payment(s, actor, open, money_of("0"), 9999);
+                  sps::ledger.record_payment(s, actor, open, money_of("0"), 9999);
               }).key(),
               "errors.period_not_computed");
     set_status(staff_id, "ACTIF");
     compute(open);
     set_status(staff_id, "SUSPENDU");
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.record_payment(s, actor, open, money_of("0"), 9999);
+                  sps::ledger.record_payment(s, actor, open, money_of("0"), 9999);
               }).key(),
               "errors.payroll_suspended");
     set_status(staff_id, "ARCHIVE");  // settled though archived, as it was computed before
     EXPECT_NO_THROW(pay(open, "100"));
     close(open);
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.record_payment(s, actor, open, money_of("0"), 9999);
+                  sps::ledger.record_payment(s, actor, open, money_of("0"), 9999);
               }).key(),
               "errors.period_closed");
     EXPECT_EQ(
-        refusal([&](db::Session& s) { sp::ledger.record_payment(s, actor, 9999, money_of("10"), mode()); })
+        refusal([&](db::Session& s) { sps::ledger.record_payment(s, actor, 9999, money_of("10"), mode()); })
             .param("entity")
             .text(),
         "PERIODES_PAIE_PERSONNEL");
@@ -149,7 +149,7 @@ TEST_F(StaffTest, StatusOfAMonthFollowsItsFigures) {
     EXPECT_EQ(summary(p).statut, "CLOTUREE");
 
     // A month computed to nothing is unpaid, and any settlement on it is exceptional.
-    ss::StaffData none;
+    stf::StaffData none;
     none.salaire_mensuel = optional_money_of("100");
     save(none, staff_id);
     const Id zero = period(staff_id, "2025-04");
@@ -157,7 +157,7 @@ TEST_F(StaffTest, StatusOfAMonthFollowsItsFigures) {
     compute(zero);
     EXPECT_EQ(summary(zero).statut, "NON_PAYE");
     EXPECT_EQ(refusal([&](db::Session& s) {
-                  sp::ledger.record_payment(s, actor, zero, money_of("1"), mode());
+                  sps::ledger.record_payment(s, actor, zero, money_of("1"), mode());
               }).key(),
               "errors.payment_exceeds_rest");
 }
@@ -165,10 +165,10 @@ TEST_F(StaffTest, StatusOfAMonthFollowsItsFigures) {
 TEST_F(StaffSettlementTest, ClosingAndReopeningKeepTheFiguresAndTheirHistory) {
     const Id fresh = period(staff_id, "2025-04");
     const auto closing = [&](Id id) {
-        return refusal([&](db::Session& s) { sp::ledger.close_period(s, actor, id); }).key();
+        return refusal([&](db::Session& s) { sps::ledger.close_period(s, actor, id); }).key();
     };
     const auto reopening = [&](Id id, const std::optional<QString>& why) {
-        return refusal([&](db::Session& s) { sp::ledger.reopen_period(s, actor, id, why); }).key();
+        return refusal([&](db::Session& s) { sps::ledger.reopen_period(s, actor, id, why); }).key();
     };
     EXPECT_EQ(closing(fresh), "errors.period_not_computed");
     EXPECT_EQ(reopening(p, QString("erreur")), "errors.period_not_closed");
@@ -178,12 +178,12 @@ TEST_F(StaffSettlementTest, ClosingAndReopeningKeepTheFiguresAndTheirHistory) {
     EXPECT_EQ(reopening(9999, QString("erreur")), "errors.not_found");
     const auto closer = actor_with({"paie_personnel.gerer"});
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { sp::ledger.reopen_period(s, closer, p, QString("x")); });
+                  write([&](db::Session& s) { sps::ledger.reopen_period(s, closer, p, QString("x")); });
               })
                   .param("permission")
                   .text(),
               "paie_personnel.reouvrir");
-    write([&](db::Session& s) { sp::ledger.reopen_period(s, actor, p, QString("  oubli d'une prime ")); });
+    write([&](db::Session& s) { sps::ledger.reopen_period(s, actor, p, QString("  oubli d'une prime ")); });
     const auto sum = summary(p);
     EXPECT_EQ(sum.net_du, dec("3000.00"));
     EXPECT_EQ(sum.statut, "PARTIEL");
@@ -208,7 +208,7 @@ TEST_F(StaffTest, MonthOverviewOpensTheMissingMonthsOfEveryoneNotArchived) {
     const Id p = computed_month("2000", cleaner);
     pay(p, "500");
     const auto overview =
-        write([&](db::Session& s) { return sp::ledger.month_overview(s, actor, "2025-03"); });
+        write([&](db::Session& s) { return sps::ledger.month_overview(s, actor, "2025-03"); });
     std::vector<std::tuple<Id, QString, QString>> seen;
     for (const auto& [person, sum] : overview) seen.emplace_back(person.id, sum.mois, sum.statut);
     EXPECT_EQ(seen, (std::vector<std::tuple<Id, QString, QString>>{{admin, "2025-03", "NON_CALCULEE"},
@@ -216,7 +216,7 @@ TEST_F(StaffTest, MonthOverviewOpensTheMissingMonthsOfEveryoneNotArchived) {
                                                                    {guard, "2025-03", "NON_CALCULEE"}}));
     EXPECT_EQ(overview[1].second.reste(), dec("1500.00"));
     EXPECT_EQ(count("PERIODES_PAIE_PERSONNEL"), 3);
-    EXPECT_THROW(read([&](db::Session& s) { return sp::ledger.month_overview(s, actor, "2025-04").size(); }),
+    EXPECT_THROW(read([&](db::Session& s) { return sps::ledger.month_overview(s, actor, "2025-04").size(); }),
                  std::logic_error);
 }
 
@@ -230,10 +230,10 @@ TEST_F(StaffTest, APersonsSettlementsComeNewestFirst) {
     const Id c = pay(march, "100", QDate(2025, 4, 1));
     pay(computed_month("3000", person("Autre", "Personne")), "50");
     std::vector<Id> ids;
-    for (const auto& r : read([&](db::Session& s) { return sp::ledger.valid_payments(s, staff_id); }))
+    for (const auto& r : read([&](db::Session& s) { return sps::ledger.valid_payments(s, staff_id); }))
         ids.push_back(r.id);
     EXPECT_EQ(ids, (std::vector<Id>{b, c, a}));
-    EXPECT_TRUE(read([&](db::Session& s) { return sp::ledger.valid_payments(s, 9999); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return sps::ledger.valid_payments(s, 9999); }).empty());
 }
 
 }  // namespace

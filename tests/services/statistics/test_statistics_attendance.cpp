@@ -13,8 +13,8 @@ class AttendanceByGroupTest : public StatisticsTest {
         for (int i = 0; i < n; ++i)
             mark(held_id, enrol_named(group_id, "Nom", QString::number(++seq_)), statut);
     }
-    std::vector<st::GroupAttendance> by_group(const QDate& start, const QDate& end) {
-        return read([&](db::Session& s) { return st::attendance_by_group(s, start, end); });
+    std::vector<stats::GroupAttendance> by_group(const QDate& start, const QDate& end) {
+        return read([&](db::Session& s) { return stats::attendance_by_group(s, start, end); });
     }
     int seq_ = 0;
 };

@@ -40,8 +40,8 @@ class FinanceStatisticsTest : public StatisticsTest {
         });
         return to;
     }
-    st::MonthlyFinance monthly(Id year_id) {
-        return read([&](db::Session& s) { return st::monthly_finance(s, year_id); });
+    stats::MonthlyFinance monthly(Id year_id) {
+        return read([&](db::Session& s) { return stats::monthly_finance(s, year_id); });
     }
 };
 
@@ -92,19 +92,19 @@ TEST_F(FinanceStatisticsTest, ReceiptsOutflowsBilledAndOutstandingByMonth) {
 
 // The views show the year's totals and each month's balance as the series give them.
 TEST(MonthlyFinanceTotals, YearTotalsAndMonthlyBalances) {
-    const st::MonthlyFinance f{{"2024-09", "2024-10", "2024-11"},
-                               {d("300.50"), d("100.00"), d("0.00")},
-                               {d("80.25"), d("400.00"), d("0.00")},
-                               {d("450.00"), d("0.00"), d("0.00")},
-                               {d("200.00"), d("0.00"), d("0.00")}};
+    const stats::MonthlyFinance f{{"2024-09", "2024-10", "2024-11"},
+                                  {d("300.50"), d("100.00"), d("0.00")},
+                                  {d("80.25"), d("400.00"), d("0.00")},
+                                  {d("450.00"), d("0.00"), d("0.00")},
+                                  {d("200.00"), d("0.00"), d("0.00")}};
     EXPECT_EQ(f.total_receipts(), d("400.50"));
     EXPECT_EQ(f.total_outflows(), d("480.25"));
     EXPECT_EQ(f.total_balance(), d("-79.75"));
     EXPECT_EQ(texts({f.balance(0), f.balance(1), f.balance(2), f.balance(3)}),
               (QStringList{"220.25", "-300.00", "0.00", "0.00"}));
-    EXPECT_EQ(st::MonthlyFinance{}.total_balance().to_qstring(), QStringLiteral("0.00"));
-    EXPECT_EQ(st::receipts_total({{"SCOLARITE", d("1500")}, {"TRANSPORT", d("120.40")}}), d("1620.40"));
-    EXPECT_EQ(st::receipts_total({}).to_qstring(), QStringLiteral("0.00"));
+    EXPECT_EQ(stats::MonthlyFinance{}.total_balance().to_qstring(), QStringLiteral("0.00"));
+    EXPECT_EQ(stats::receipts_total({{"SCOLARITE", d("1500")}, {"TRANSPORT", d("120.40")}}), d("1620.40"));
+    EXPECT_EQ(stats::receipts_total({}).to_qstring(), QStringLiteral("0.00"));
 }
 
 TEST_F(FinanceStatisticsTest, ReceiptsByCategoryByPaymentDateWithinTheYear) {
@@ -118,12 +118,12 @@ TEST_F(FinanceStatisticsTest, ReceiptsByCategoryByPaymentDateWithinTheYear) {
     allocate(cancelled_due, due(annee, "2024-11", "60", "0", "SCOLARITE", true), "60");
     allocate(payment(QDate(2024, 12, 1), "75", "ANNULE"), due(annee, "2024-12", "75"), "75");
     allocate(payment(QDate(2025, 7, 1), "90"), due(annee, "2025-06", "90", "0", "EXCEPTIONNEL"), "90");
-    const auto got = read([&](db::Session& s) { return st::receipts_by_category(s, annee); });
+    const auto got = read([&](db::Session& s) { return stats::receipts_by_category(s, annee); });
     EXPECT_EQ(got,
               (std::map<QString, Decimal>{
                   {"SCOLARITE", d("360.00")}, {"INSCRIPTION", d("200.00")}, {"TRANSPORT", d("120.40")}}));
     const Id empty_year = year("2030-2031", QDate(2030, 9, 1), QDate(2031, 6, 30));
-    EXPECT_TRUE(read([&](db::Session& s) { return st::receipts_by_category(s, empty_year); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stats::receipts_by_category(s, empty_year); }).empty());
 }
 
 // Amounts whose hundredfold is no whole binary number (0.29 * 100 = 28.999...) still count to the cent.
@@ -160,14 +160,15 @@ TEST_F(FinanceStatisticsTest, AnnualFiguresAreThoseOfTheSeparateReads) {
     expense(QDate(2025, 3, 3), "999", "ANNULE");
     expense(QDate(2025, 6, 30), "7");  // after the end, same month
 
-    const auto got = read([&](db::Session& s) { return st::annual_finance(s, y); });
+    const auto got = read([&](db::Session& s) { return stats::annual_finance(s, y); });
     const auto apart = monthly(y);
     EXPECT_EQ(got.monthly.months, apart.months);
     EXPECT_EQ(texts(got.monthly.receipts), texts(apart.receipts));
     EXPECT_EQ(texts(got.monthly.outflows), texts(apart.outflows));
     EXPECT_EQ(texts(got.monthly.billed), texts(apart.billed));
     EXPECT_EQ(texts(got.monthly.outstanding), texts(apart.outstanding));
-    EXPECT_EQ(got.receipts_by_category, read([&](db::Session& s) { return st::receipts_by_category(s, y); }));
+    EXPECT_EQ(got.receipts_by_category,
+              read([&](db::Session& s) { return stats::receipts_by_category(s, y); }));
     EXPECT_EQ(got.outflows_by_category,
               read([&](db::Session& s) { return services::expenses::outflows_by_category(s, start, end); }));
 
@@ -196,14 +197,14 @@ TEST_F(FinanceStatisticsTest, ReceiptsByCategoryWhateverTheIdentifiers) {
     const Id far_payment = renumber("PAIEMENTS", payment(QDate(2024, 10, 3), "64.50"), 7'000'000'000);
     allocate(far_payment, near_due, "40");
     allocate(far_payment, far_due, "24.50");
-    EXPECT_EQ(read([&](db::Session& s) { return st::receipts_by_category(s, annee); }),
+    EXPECT_EQ(read([&](db::Session& s) { return stats::receipts_by_category(s, annee); }),
               (std::map<QString, Decimal>{{"SCOLARITE", d("100.00")}, {"INSCRIPTION", d("40.00")}}));
 }
 
 TEST_F(FinanceStatisticsTest, AMissingYearIsNoBusinessRefusal) {
-    for (const auto& call : {+[](db::Session& s) { st::monthly_finance(s, 4242); },
-                             +[](db::Session& s) { st::receipts_by_category(s, 4242); },
-                             +[](db::Session& s) { st::annual_finance(s, 4242); }}) {
+    for (const auto& call : {+[](db::Session& s) { stats::monthly_finance(s, 4242); },
+                             +[](db::Session& s) { stats::receipts_by_category(s, 4242); },
+                             +[](db::Session& s) { stats::annual_finance(s, 4242); }}) {
         try {
             read([&](db::Session& s) {
                 call(s);
@@ -221,7 +222,7 @@ TEST_F(FinanceStatisticsTest, OneStatementPerSeriesNotPerMonth) {
     const Id short_year = year("court", QDate(2031, 9, 1), QDate(2031, 10, 31));
     const auto count = [&](Id y) {
         return statements_run(
-            [&] { read([&](db::Session& s) { return st::monthly_finance(s, y).months.size(); }); });
+            [&] { read([&](db::Session& s) { return stats::monthly_finance(s, y).months.size(); }); });
     };
     EXPECT_EQ(count(short_year), count(annee));  // 2 months against 10
 }

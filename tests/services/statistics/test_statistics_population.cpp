@@ -9,7 +9,7 @@
 namespace darsova::testing::statistics {
 namespace {
 
-std::vector<std::pair<QString, long long>> pairs(const std::vector<st::LabelCount>& rows) {
+std::vector<std::pair<QString, long long>> pairs(const std::vector<stats::LabelCount>& rows) {
     std::vector<std::pair<QString, long long>> out;
     for (const auto& r : rows) out.emplace_back(r.label, r.count);
     return out;
@@ -37,8 +37,8 @@ TEST(StatisticsRounding, OnceAndHalfToEven) {
         {1999, 2000, 1000, 100},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(st::percent_tenths(c.part, c.whole), c.tenths) << c.part << "/" << c.whole;
-        EXPECT_EQ(st::percent_whole(c.part, c.whole), c.whole_percent) << c.part << "/" << c.whole;
+        EXPECT_EQ(stats::percent_tenths(c.part, c.whole), c.tenths) << c.part << "/" << c.whole;
+        EXPECT_EQ(stats::percent_whole(c.part, c.whole), c.whole_percent) << c.part << "/" << c.whole;
     }
 }
 
@@ -49,7 +49,7 @@ TEST(StatisticsGroupFill, FullMeansEveryPlaceTaken) {
         bool full;
     } cases[] = {{16, 16, true}, {17, 16, true}, {15, 16, false}, {1999, 2000, false}, {0, 1, false}};
     for (const auto& c : cases) {
-        st::GroupFill g;
+        stats::GroupFill g;
         g.enrolled = c.enrolled;
         g.capacity = c.capacity;
         EXPECT_EQ(g.full(), c.full) << c.enrolled << "/" << c.capacity;
@@ -73,9 +73,9 @@ TEST_F(PopulationTest, RegistrationsByLevelInLevelOrderWithoutZeros) {
     registration(other_year, empty);
     registration(annee, niveau);
     registration(annee, niveau);
-    const auto rows = read([&](db::Session& s) { return st::enrolment_by_level(s, annee); });
+    const auto rows = read([&](db::Session& s) { return stats::enrolment_by_level(s, annee); });
     EXPECT_EQ(pairs(rows), (Pairs{{"TC", 1}, {"1AC", 2}, {"2BAC", 3}}));
-    EXPECT_TRUE(read([&](db::Session& s) { return st::enrolment_by_level(s, 999); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stats::enrolment_by_level(s, 999); }).empty());
 }
 
 TEST_F(PopulationTest, EnrolmentsBySubjectMostFirstInTheYearOnly) {
@@ -91,7 +91,7 @@ TEST_F(PopulationTest, EnrolmentsBySubjectMostFirstInTheYearOnly) {
     enrol(g_fr2);
     enrol(g_fr2, "ANNULEE");
     enrol(g_pc_old);
-    const auto rows = read([&](db::Session& s) { return st::enrolment_by_subject(s, annee); });
+    const auto rows = read([&](db::Session& s) { return stats::enrolment_by_subject(s, annee); });
     EXPECT_EQ(pairs(rows), (Pairs{{"Français", 2}, {"Mathématiques", 1}}));
 }
 
@@ -107,21 +107,21 @@ TEST_F(PopulationTest, TransportByDistrictLabelsMergedAndSortedStably) {
     transport(t);
     transport(gone, "ANNULEE");
     transport(a1, "ACTIVE", true);  // an authorised second registration counts again
-    EXPECT_EQ(pairs(read([&](db::Session& s) { return st::enrolment_by_district(s); })),
+    EXPECT_EQ(pairs(read([&](db::Session& s) { return stats::enrolment_by_district(s); })),
               (Pairs{{"Anfa", 3}, {"Maarif", 1}, {"—", 1}, {"Anfa bis", 1}}));
     // In Arabic both Anfa districts read "أنفا" and count as one; Maarif has no Arabic name.
     i18n::set_language("ar");
-    const auto ar = pairs(read([&](db::Session& s) { return st::enrolment_by_district(s); }));
+    const auto ar = pairs(read([&](db::Session& s) { return stats::enrolment_by_district(s); }));
     i18n::set_language("fr");
     EXPECT_EQ(ar, (Pairs{{"أنفا", 4}, {"Maarif", 1}, {"—", 1}}));
 }
 
 TEST_F(PopulationTest, GenderCountsActiveStudentsOnly) {
-    EXPECT_TRUE(read([&](db::Session& s) { return st::gender_split(s); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stats::gender_split(s); }).empty());
     pupil("M");
     pupil("M");
     pupil("F", "ARCHIVE");
-    const auto boys_only = read([&](db::Session& s) { return st::gender_split(s); });
+    const auto boys_only = read([&](db::Session& s) { return stats::gender_split(s); });
     EXPECT_EQ(boys_only, (std::map<QString, long long>{{"M", 2}}));
 }
 
@@ -145,7 +145,7 @@ TEST_F(PopulationTest, GroupFillOfTheYearHighestFirst) {
         s.exec("UPDATE \"GROUPES_SCOLAIRES\" SET statut_admin = 'FERME' WHERE id = ?", closed);
         s.exec("UPDATE \"GROUPES_SCOLAIRES\" SET statut_admin = 'ARCHIVE' WHERE id = ?", archived);
     });
-    const auto rows = read([&](db::Session& s) { return st::group_fill(s, annee); });
+    const auto rows = read([&](db::Session& s) { return stats::group_fill(s, annee); });
     std::vector<std::tuple<Id, long long, double>> got;
     for (const auto& r : rows) got.emplace_back(r.group_id, r.enrolled, r.rate);
     EXPECT_EQ(got, (std::vector<std::tuple<Id, long long, double>>{{over, 17, 106.2},
@@ -163,7 +163,7 @@ TEST_F(PopulationTest, TransportUsageCountsThoseWithoutDirectly) {
     transport(archived);
     transport(archived2);
     transport(b, "ANNULEE");
-    const auto u = read([&](db::Session& s) { return st::transport_usage(s); });
+    const auto u = read([&](db::Session& s) { return stats::transport_usage(s); });
     EXPECT_EQ(u.transported, 3);        // a once, and both archived students
     EXPECT_EQ(u.active, 2);             // a and b
     EXPECT_EQ(u.without_transport, 1);  // b; n - t would say -1
@@ -173,12 +173,12 @@ TEST_F(PopulationTest, EachFigureIsAFixedNumberOfStatements) {
     const auto count = [&] {
         return statements_run([&] {
             read([&](db::Session& s) {
-                st::enrolment_by_level(s, annee);
-                st::enrolment_by_subject(s, annee);
-                st::enrolment_by_district(s);
-                st::gender_split(s);
-                st::group_fill(s, annee);
-                st::transport_usage(s);
+                stats::enrolment_by_level(s, annee);
+                stats::enrolment_by_subject(s, annee);
+                stats::enrolment_by_district(s);
+                stats::gender_split(s);
+                stats::group_fill(s, annee);
+                stats::transport_usage(s);
                 return 0;
             });
         });

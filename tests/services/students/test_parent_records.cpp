@@ -13,9 +13,9 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 
 class ParentRecordsTest : public RecordsTest {
   protected:
-    Id link(Id eleve, Id parent_id, const QString& relation, const ss::LinkFlags& flags = {}) {
+    Id link(Id eleve, Id parent_id, const QString& relation, const stu::LinkFlags& flags = {}) {
         return write(
-            [&](db::Session& s) { return ss::link_parent(s, actor, eleve, parent_id, relation, flags).id; });
+            [&](db::Session& s) { return stu::link_parent(s, actor, eleve, parent_id, relation, flags).id; });
     }
     std::vector<models::EleveParent> links_of(Id eleve) {
         return read([&](db::Session& s) {
@@ -40,7 +40,7 @@ TEST_F(ParentRecordsTest, CinIsStoredNormalisedAndFoundAsTyped) {
     } lookups[] = {
         {" ab12345", true}, {"AB 12 345", true}, {"ab1234", false}, {"", false}, {std::nullopt, false}};
     for (const auto& c : lookups) {
-        const auto p = read([&](db::Session& s) { return ss::find_parent_by_cin(s, c.typed); });
+        const auto p = read([&](db::Session& s) { return stu::find_parent_by_cin(s, c.typed); });
         EXPECT_EQ(p.has_value(), c.found) << c.typed.value_or("<none>").toStdString();
         if (p) {
             EXPECT_EQ(p->id, id);
@@ -57,11 +57,11 @@ TEST_F(ParentRecordsTest, ACinBelongsToOneParentOnly) {
     EXPECT_EQ(param_texts(e), (Pairs{{"cin", "X1"}}));
     // Its own CIN is no conflict; another's is.
     EXPECT_NO_THROW(write([&](db::Session& s) {
-        ss::update_parent(s, actor, holder, parent("Chraibi", "Omar", "0633333333", "x1"));
+        stu::update_parent(s, actor, holder, parent("Chraibi", "Omar", "0633333333", "x1"));
     }));
     EXPECT_EQ(business_error([&] {
                   write([&](db::Session& s) {
-                      ss::update_parent(s, actor, first, parent("Alaoui", "Karim", "0611111111", "X1"));
+                      stu::update_parent(s, actor, first, parent("Alaoui", "Karim", "0611111111", "X1"));
                   });
               }).key(),
               "errors.parent_cin_exists");
@@ -71,7 +71,7 @@ TEST_F(ParentRecordsTest, ACinBelongsToOneParentOnly) {
 TEST_F(ParentRecordsTest, ValidationRefusesInItsOrder) {
     const struct {
         const char* name;
-        ss::ParentData data;
+        stu::ParentData data;
         QString field;
     } cases[] = {
         {"telephone of spaces", parent("Alaoui", "Karim", "   "), "telephone"},
@@ -92,7 +92,7 @@ TEST_F(ParentRecordsTest, ValidationRefusesInItsOrder) {
         EXPECT_EQ(param_texts(e), (Pairs{{"field", c.field}}));
     }
     const auto missing = business_error([&] {
-        write([&](db::Session& s) { ss::update_parent(s, actor, 42, parent("A", "B", "0611111111")); });
+        write([&](db::Session& s) { stu::update_parent(s, actor, 42, parent("A", "B", "0611111111")); });
     });
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "PARENTS"}, {"id", "42"}}));
 }
@@ -104,7 +104,7 @@ TEST_F(ParentRecordsTest, UpdateChangesOnlyTheGivenFields) {
     full.informations = std::optional<QString>(QStringLiteral("Appeler le soir"));
     const Id id = create_parent(full);
 
-    write([&](db::Session& s) { ss::update_parent(s, actor, id, parent("Alaoui", "Karim", "0622222222")); });
+    write([&](db::Session& s) { stu::update_parent(s, actor, id, parent("Alaoui", "Karim", "0622222222")); });
     auto stored = row<models::Parent>(id);
     EXPECT_EQ(stored.telephone, QString("0622222222"));
     EXPECT_EQ(stored.cin, QString("AB1"));
@@ -114,7 +114,7 @@ TEST_F(ParentRecordsTest, UpdateChangesOnlyTheGivenFields) {
 
     auto clearing = parent("Alaoui", "Karim", "0622222222");
     clearing.email = std::optional<QString>(QStringLiteral(" "));
-    write([&](db::Session& s) { ss::update_parent(s, actor, id, clearing); });
+    write([&](db::Session& s) { stu::update_parent(s, actor, id, clearing); });
     stored = row<models::Parent>(id);
     EXPECT_EQ(stored.email, std::nullopt);
     EXPECT_EQ(stored.profession, QString("Médecin"));
@@ -180,10 +180,10 @@ TEST_F(ParentRecordsTest, UnlinkRemovesOnlyAnExistingLink) {
     const Id eleve = create(student());
     const Id p = create_parent(parent("Alaoui", "Karim", "0611111111"));
     const size_t before = journal("ELEVES").size();
-    write([&](db::Session& s) { ss::unlink_parent(s, actor, eleve, p); });
+    write([&](db::Session& s) { stu::unlink_parent(s, actor, eleve, p); });
     EXPECT_EQ(journal("ELEVES").size(), before);
     link(eleve, p, "PERE", {.main_contact = true});
-    write([&](db::Session& s) { ss::unlink_parent(s, actor, eleve, p); });
+    write([&](db::Session& s) { stu::unlink_parent(s, actor, eleve, p); });
     EXPECT_EQ(count("ELEVES_PARENTS"), 0);
     EXPECT_EQ(count("PARENTS"), 1);
     EXPECT_EQ(journal("ELEVES").back().action, "RETRAIT_PARENT");
@@ -218,23 +218,23 @@ TEST_F(ParentRecordsTest, ReferenceParentFollowsOneOrderInBothReaders) {
             link(eleve, parents.back(), "AUTRE",
                  {.financial = c.links[i].financial, .main_contact = c.links[i].main_contact});
         }
-        const auto ref = read([&](db::Session& s) { return ss::main_parent(s, eleve); });
+        const auto ref = read([&](db::Session& s) { return stu::main_parent(s, eleve); });
         ASSERT_TRUE(ref);
         EXPECT_EQ(ref->id, parents[c.expected]);
         students.push_back(eleve);
         expected_cins.push_back(ref->cin.value_or(QString()));
     }
     const Id alone = create(student("Seul", "Sans parent"));
-    EXPECT_EQ(read([&](db::Session& s) { return ss::main_parent(s, alone); }), std::nullopt);
+    EXPECT_EQ(read([&](db::Session& s) { return stu::main_parent(s, alone); }), std::nullopt);
 
     auto listed = students;
     listed.push_back(alone);
-    const auto cins = read([&](db::Session& s) { return ss::main_parent_cins(s, listed); });
+    const auto cins = read([&](db::Session& s) { return stu::main_parent_cins(s, listed); });
     std::map<Id, QString> expected;
     for (size_t i = 0; i < students.size(); ++i) expected[students[i]] = expected_cins[i];
     EXPECT_EQ(cins, expected);  // "" for a parent without CIN; the student without links is absent
     EXPECT_EQ(expected[students[1]], "");
-    EXPECT_TRUE(read([&](db::Session& s) { return ss::main_parent_cins(s, {}); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stu::main_parent_cins(s, {}); }).empty());
 }
 
 TEST_F(ParentRecordsTest, ChildrenAreCountedAndListedPerParent) {
@@ -247,18 +247,18 @@ TEST_F(ParentRecordsTest, ChildrenAreCountedAndListedPerParent) {
     link(b, father, "PERE", {.financial = true});
     link(a, mother, "MERE");
     const auto counts = read([&](db::Session& s) {
-        return ss::children_counts(s, {father, mother, lonely});
+        return stu::children_counts(s, {father, mother, lonely});
     });
     EXPECT_EQ(counts, (std::map<Id, int>{{father, 2}, {mother, 1}}));
-    EXPECT_TRUE(read([&](db::Session& s) { return ss::children_counts(s, {}); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stu::children_counts(s, {}); }).empty());
 
-    const auto children = read([&](db::Session& s) { return ss::children_of(s, father); });
+    const auto children = read([&](db::Session& s) { return stu::children_of(s, father); });
     ASSERT_EQ(children.size(), 2u);
     for (const auto& c : children) {
         EXPECT_EQ(c.link.eleve_id, c.eleve.id);
         EXPECT_EQ(c.link.responsable_financier, c.eleve.id == b);
     }
-    EXPECT_TRUE(read([&](db::Session& s) { return ss::children_of(s, lonely); }).empty());
+    EXPECT_TRUE(read([&](db::Session& s) { return stu::children_of(s, lonely); }).empty());
 }
 
 TEST_F(ParentRecordsTest, SearchListsActiveParentsLetterCaseAside) {
@@ -281,19 +281,19 @@ TEST_F(ParentRecordsTest, SearchListsActiveParentsLetterCaseAside) {
         {"zz", {z}},          {"33 44", {e}},         {"ancien", {}},
     };
     for (const auto& c : cases) {
-        const auto found = read([&](db::Session& s) { return ss::search_parents(s, c.text); });
+        const auto found = read([&](db::Session& s) { return stu::search_parents(s, c.text); });
         std::vector<Id> ids;
         for (const auto& p : found) ids.push_back(p.id);
         EXPECT_EQ(ids, c.expected) << c.text.toStdString();
     }
-    EXPECT_EQ(read([&](db::Session& s) { return ss::search_parents(s, "", 1); }).size(), 1u);
+    EXPECT_EQ(read([&](db::Session& s) { return stu::search_parents(s, "", 1); }).size(), 1u);
     // Found by CIN even when inactive.
     write([&](db::Session& s) {
         auto p = db::get<models::Parent>(s, z);
         p.actif = false;
         db::update(s, p);
     });
-    EXPECT_TRUE(read([&](db::Session& s) { return ss::find_parent_by_cin(s, QStringLiteral("zz9")); }));
+    EXPECT_TRUE(read([&](db::Session& s) { return stu::find_parent_by_cin(s, QStringLiteral("zz9")); }));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 namespace darsova::testing::students {
 namespace {
 
-namespace sr = services::students::reads;
+namespace stu_reads = services::students::reads;
 
 class PayerSearchTest : public RecordsTest {};
 
@@ -39,7 +39,8 @@ TEST_F(PayerSearchTest, EveryWordTypedIsFoundInTheFamilyOrTheGivenName) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        const auto found = read([&](db::Session& s) { return sr::payer_choices(s, c.kind, c.text, 50); });
+        const auto found =
+            read([&](db::Session& s) { return stu_reads::payer_choices(s, c.kind, c.text, 50); });
         Ids ids;
         for (const auto& p : found) ids.push_back(p.id);
         EXPECT_EQ(ids, c.expected);

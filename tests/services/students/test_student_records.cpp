@@ -32,8 +32,8 @@ TEST_F(StudentRecordsTest, CreationDrawsConsecutiveCodesAndCleansTheFields) {
     second.beneficie_transport = false;
 
     const auto [a, b] = write([&](db::Session& s) {
-        auto one = ss::create_student(s, actor, first);
-        return std::pair(one, ss::create_student(s, actor, second));
+        auto one = stu::create_student(s, actor, first);
+        return std::pair(one, stu::create_student(s, actor, second));
     });
     EXPECT_EQ(a.code, "EL-000001");
     EXPECT_EQ(b.code, "EL-000002");
@@ -58,7 +58,7 @@ TEST_F(StudentRecordsTest, CreationDrawsConsecutiveCodesAndCleansTheFields) {
 TEST_F(StudentRecordsTest, ValidationRefusesInItsOrder) {
     const struct {
         const char* name;
-        std::function<void(ss::StudentData&)> change;
+        std::function<void(stu::StudentData&)> change;
         QString key;
         Pairs params;
     } cases[] = {
@@ -116,11 +116,11 @@ TEST_F(StudentRecordsTest, UpdateLogsEachChangedFieldAndHidesTheHealthNote) {
     change.prenom = QStringLiteral("Salma");
     change.note_sante = std::optional<QString>(QStringLiteral("allergie aux arachides"));
     change.date_naissance = std::optional<QDate>(QDate(2014, 5, 2));
-    write([&](db::Session& s) { ss::update_student(s, actor, id, change); });
+    write([&](db::Session& s) { stu::update_student(s, actor, id, change); });
     // Nothing changed: a record without details.
-    write([&](db::Session& s) { ss::update_student(s, actor, id, change); });
+    write([&](db::Session& s) { stu::update_student(s, actor, id, change); });
     // An update that does not carry the condition clears the note.
-    write([&](db::Session& s) { ss::update_student(s, actor, id, student("Alaoui", "Salma")); });
+    write([&](db::Session& s) { stu::update_student(s, actor, id, student("Alaoui", "Salma")); });
 
     const auto records = journal("ELEVES");
     ASSERT_EQ(records.size(), 4u);
@@ -139,7 +139,7 @@ TEST_F(StudentRecordsTest, UpdateLogsEachChangedFieldAndHidesTheHealthNote) {
     EXPECT_EQ(stored.code, "EL-000001");
 
     const auto missing =
-        business_error([&] { write([&](db::Session& s) { ss::update_student(s, actor, 999, data); }); });
+        business_error([&] { write([&](db::Session& s) { stu::update_student(s, actor, 999, data); }); });
     EXPECT_EQ(missing.key(), "errors.not_found");
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "ELEVES"}, {"id", "999"}}));
 }
@@ -160,14 +160,14 @@ TEST_F(StudentRecordsTest, DistrictTypedByNameIsFoundOrCreated) {
     };
     for (const auto& c : found) {
         SCOPED_TRACE(c.typed.toStdString());
-        EXPECT_EQ(write([&](db::Session& s) { return ss::district_from_name(s, actor, c.typed); }),
+        EXPECT_EQ(write([&](db::Session& s) { return stu::district_from_name(s, actor, c.typed); }),
                   c.expected);
     }
     EXPECT_TRUE(journal("QUARTIERS").empty());
 
     const auto inactive = business_error([&] {
         write(
-            [&](db::Session& s) { ss::district_from_name(s, actor, QStringLiteral(" vieux   quartier ")); });
+            [&](db::Session& s) { stu::district_from_name(s, actor, QStringLiteral(" vieux   quartier ")); });
     });
     EXPECT_EQ(inactive.key(), "errors.district_inactive");
     EXPECT_EQ(param_texts(inactive), (Pairs{{"name", "vieux quartier"}}));
@@ -193,7 +193,7 @@ TEST_F(StudentRecordsTest, DistrictTypedByNameIsFoundOrCreated) {
     auto clear = student();
     clear.quartier_id = std::optional<Id>(salam);
     clear.quartier_nom = std::optional<QString>(QStringLiteral(""));
-    write([&](db::Session& s) { ss::update_student(s, actor, id, clear); });
+    write([&](db::Session& s) { stu::update_student(s, actor, id, clear); });
     EXPECT_EQ(row<models::Eleve>(id).quartier_id, std::nullopt);
 }
 
@@ -223,11 +223,11 @@ TEST_F(StudentRecordsTest, ADistrictCreatedByARefusedSaveIsRolledBack) {
 TEST_F(StudentRecordsTest, ArchivingIsLoggedEveryTime) {
     const Id id = create(student());
     write([&](db::Session& s) {
-        ss::set_student_status(s, actor, id, true);
-        ss::set_student_status(s, actor, id, true, "départ");
+        stu::set_student_status(s, actor, id, true);
+        stu::set_student_status(s, actor, id, true, "départ");
     });
     EXPECT_EQ(row<models::Eleve>(id).statut, "ARCHIVE");
-    write([&](db::Session& s) { ss::set_student_status(s, actor, id, false, "retour"); });
+    write([&](db::Session& s) { stu::set_student_status(s, actor, id, false, "retour"); });
     EXPECT_EQ(row<models::Eleve>(id).statut, "ACTIF");
     const auto records = journal("ELEVES");
     ASSERT_EQ(records.size(), 4u);
@@ -247,7 +247,7 @@ TEST_F(StudentRecordsTest, TheArchiveButtonSaysWhatItDoes) {
     ASSERT_TRUE(active.has_value());
     EXPECT_TRUE(active->archive);
     EXPECT_EQ(active->name, row<models::Eleve>(id).nom_complet());
-    write([&](db::Session& s) { ss::set_student_status(s, actor, id, true); });
+    write([&](db::Session& s) { stu::set_student_status(s, actor, id, true); });
     EXPECT_FALSE(toggle(id)->archive);
     EXPECT_FALSE(toggle(999999).has_value());
 }
@@ -283,17 +283,17 @@ TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {
         due.montant_initial = due.montant_net = Decimal(50);
         due.date_limite = QDate(2024, 10, 5);
         db::insert(s, due);
-        ss::link_parent(s, actor, fresh, guardian, "PERE");
+        stu::link_parent(s, actor, fresh, guardian, "PERE");
     });
 
     for (const Id id : {registered, billed}) {
-        EXPECT_TRUE(read([&](db::Session& s) { return ss::has_history(s, id); }));
+        EXPECT_TRUE(read([&](db::Session& s) { return stu::has_history(s, id); }));
         EXPECT_EQ(
-            business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, id); }); }).key(),
+            business_error([&] { write([&](db::Session& s) { stu::delete_student(s, actor, id); }); }).key(),
             "errors.student_has_history");
     }
-    EXPECT_FALSE(read([&](db::Session& s) { return ss::has_history(s, fresh); }));
-    write([&](db::Session& s) { ss::delete_student(s, actor, fresh); });
+    EXPECT_FALSE(read([&](db::Session& s) { return stu::has_history(s, fresh); }));
+    write([&](db::Session& s) { stu::delete_student(s, actor, fresh); });
     EXPECT_EQ(count("ELEVES"), 2);
     EXPECT_EQ(count("ELEVES_PARENTS"), 0);
     EXPECT_EQ(count("PARENTS"), 1);
@@ -301,7 +301,7 @@ TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {
     EXPECT_EQ(journal("ELEVES").back().details, QString(R"({"code": "EL-000003"})"));
 
     const auto missing =
-        business_error([&] { write([&](db::Session& s) { ss::delete_student(s, actor, fresh); }); });
+        business_error([&] { write([&](db::Session& s) { stu::delete_student(s, actor, fresh); }); });
     EXPECT_EQ(param_texts(missing), (Pairs{{"entity", "ELEVES"}, {"id", QString::number(fresh)}}));
 }
 
@@ -312,10 +312,10 @@ TEST_F(StudentRecordsTest, WritersDemandTheirPermission) {
         const char* permission;
         std::function<void(db::Session&)> call;
     } cases[] = {
-        {"eleves.creer", [&](db::Session& s) { ss::create_student(s, nobody, student()); }},
-        {"eleves.modifier", [&](db::Session& s) { ss::update_student(s, nobody, id, student()); }},
-        {"eleves.archiver", [&](db::Session& s) { ss::set_student_status(s, nobody, id, true); }},
-        {"eleves.archiver", [&](db::Session& s) { ss::delete_student(s, nobody, id); }},
+        {"eleves.creer", [&](db::Session& s) { stu::create_student(s, nobody, student()); }},
+        {"eleves.modifier", [&](db::Session& s) { stu::update_student(s, nobody, id, student()); }},
+        {"eleves.archiver", [&](db::Session& s) { stu::set_student_status(s, nobody, id, true); }},
+        {"eleves.archiver", [&](db::Session& s) { stu::delete_student(s, nobody, id); }},
     };
     for (const auto& c : cases) {
         const auto e = business_error([&] { write(c.call); });
@@ -335,14 +335,14 @@ TEST_F(StudentRecordsTest, SearchMatchesLetterCaseAsideBeyondAscii) {
     const Id e4 = create(student("Alaoui", "Amine", "M"));
     const Id archived = create(student("Zeroual", "Ali", "M"));
     write([&](db::Session& s) {
-        ss::set_student_status(s, actor, archived, true);
-        const auto p = ss::create_parent(s, actor, parent("Alaoui", "Karim", "0661 99 88 77", "bk 445566"));
-        ss::link_parent(s, actor, e3, p.id, "PERE");
+        stu::set_student_status(s, actor, archived, true);
+        const auto p = stu::create_parent(s, actor, parent("Alaoui", "Karim", "0661 99 88 77", "bk 445566"));
+        stu::link_parent(s, actor, e3, p.id, "PERE");
     });
 
     using Ids = std::vector<Id>;
     const struct {
-        ss::StudentSearch search;
+        stu::StudentSearch search;
         Ids expected;
     } cases[] = {
         {{.text = "élodie"}, {e1}},
@@ -364,7 +364,7 @@ TEST_F(StudentRecordsTest, SearchMatchesLetterCaseAsideBeyondAscii) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.search.text.toStdString());
-        const auto found = read([&](db::Session& s) { return ss::search_students(s, c.search); });
+        const auto found = read([&](db::Session& s) { return stu::search_students(s, c.search); });
         Ids ids;
         for (const auto& e : found) ids.push_back(e.id);
         EXPECT_EQ(ids, c.expected);
@@ -380,13 +380,13 @@ TEST_F(StudentRecordsTest, TheListingReadsWhatTheRecordHoldsInTheSearchsOrder) {
     create(full);
     create(student("Alaoui", "Omar", "M"));  // no birth date, telephone or district
     const Id archived = create(student("Zeroual", "Ali", "M"));
-    write([&](db::Session& s) { ss::set_student_status(s, actor, archived, true); });
+    write([&](db::Session& s) { stu::set_student_status(s, actor, archived, true); });
 
-    for (const auto& search : {ss::StudentSearch{.status = std::nullopt}, ss::StudentSearch{.text = "ben"},
-                               ss::StudentSearch{.status = std::nullopt, .limit = 2}}) {
+    for (const auto& search : {stu::StudentSearch{.status = std::nullopt}, stu::StudentSearch{.text = "ben"},
+                               stu::StudentSearch{.status = std::nullopt, .limit = 2}}) {
         SCOPED_TRACE(search.text.toStdString());
-        const auto records = read([&](db::Session& s) { return ss::search_students(s, search); });
-        const auto listed = read([&](db::Session& s) { return ss::list_students(s, search); });
+        const auto records = read([&](db::Session& s) { return stu::search_students(s, search); });
+        const auto listed = read([&](db::Session& s) { return stu::list_students(s, search); });
         ASSERT_EQ(listed.size(), records.size());
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const auto& l = listed[i];
@@ -402,7 +402,7 @@ TEST_F(StudentRecordsTest, TheListingReadsWhatTheRecordHoldsInTheSearchsOrder) {
             EXPECT_EQ(l.statut, e.statut);
         }
     }
-    const auto all = read([&](db::Session& s) { return ss::list_students(s, {.status = std::nullopt}); });
+    const auto all = read([&](db::Session& s) { return stu::list_students(s, {.status = std::nullopt}); });
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[1].date_naissance, QDate(2014, 2, 28));
     EXPECT_EQ(all[1].quartier_id, quartier);
@@ -415,13 +415,14 @@ TEST_F(StudentRecordsTest, HistoryListsTheStudentsRecordsNewestFirst) {
     const Id other = create(student("Bennani", "Omar", "M"));
     const Id p = create_parent(parent("Alaoui", "Karim", "0612345678"));
     clock_.advance_secs(60);
-    write([&](db::Session& s) { ss::link_parent(s, actor, id, p, "PERE"); });
-    write([&](db::Session& s) { ss::set_student_status(s, actor, id, true); });  // same time: higher id first
-    const auto history = read([&](db::Session& s) { return ss::student_history(s, id); });
+    write([&](db::Session& s) { stu::link_parent(s, actor, id, p, "PERE"); });
+    write(
+        [&](db::Session& s) { stu::set_student_status(s, actor, id, true); });  // same time: higher id first
+    const auto history = read([&](db::Session& s) { return stu::student_history(s, id); });
     std::vector<QString> actions;
     for (const auto& r : history) actions.push_back(r.action);
     EXPECT_EQ(actions, (std::vector<QString>{"ARCHIVAGE", "LIEN_PARENT", "CREATION"}));
-    EXPECT_EQ(read([&](db::Session& s) { return ss::student_history(s, other); }).size(), 1u);
+    EXPECT_EQ(read([&](db::Session& s) { return stu::student_history(s, other); }).size(), 1u);
 }
 
 }  // namespace

@@ -11,13 +11,13 @@ using Trail = std::vector<std::pair<QString, QString>>;
 
 class StudentSaveTest : public RecordsTest {
   protected:
-    models::Eleve save(const ss::StudentData& data, const std::vector<ss::ParentRow>& rows,
+    models::Eleve save(const stu::StudentData& data, const std::vector<stu::ParentRow>& rows,
                        std::optional<Id> eleve_id = std::nullopt) {
         return write(
-            [&](db::Session& s) { return ss::save_student_with_parents(s, actor, data, rows, eleve_id); });
+            [&](db::Session& s) { return stu::save_student_with_parents(s, actor, data, rows, eleve_id); });
     }
-    static ss::ParentRow guardian(const std::optional<QString>& cin, const QString& relation = "PERE") {
-        ss::ParentRow row;
+    static stu::ParentRow guardian(const std::optional<QString>& cin, const QString& relation = "PERE") {
+        stu::ParentRow row;
         row.parent = parent("Alaoui", "Karim", "0612345678", cin);
         row.relation = relation;
         row.financial = true;
@@ -58,7 +58,7 @@ TEST_F(StudentSaveTest, StudentAndGuardianAreSavedTogether) {
 TEST_F(StudentSaveTest, AGuardianWithoutCinStopsTheWholeSave) {
     const auto e = business_error([&] { save(student(), {guardian(std::nullopt)}); });
     EXPECT_EQ(e.key(), "errors.parent_cin_required");
-    ss::ParentRow phone_only;
+    stu::ParentRow phone_only;
     phone_only.parent.telephone = std::optional<QString>(QStringLiteral("0612345678"));
     phone_only.parent.cin = std::optional<QString>(QStringLiteral("  "));
     EXPECT_EQ(business_error([&] { save(student(), {phone_only}); }).key(), "errors.parent_cin_required");
@@ -68,11 +68,11 @@ TEST_F(StudentSaveTest, AGuardianWithoutCinStopsTheWholeSave) {
 }
 
 TEST_F(StudentSaveTest, BlankRowsLeaveNoTrace) {
-    ss::ParentRow flags_only;
+    stu::ParentRow flags_only;
     flags_only.relation = QStringLiteral("MERE");
     flags_only.financial = true;
     flags_only.main_contact = true;
-    ss::ParentRow spaces;
+    stu::ParentRow spaces;
     spaces.parent.nom = std::optional<QString>(QStringLiteral(" "));
     spaces.parent.prenom = std::optional<QString>(QStringLiteral("Nadia"));  // not looked at
     const auto e = save(student(), {flags_only, spaces});
@@ -95,9 +95,9 @@ TEST_F(StudentSaveTest, SavingAgainKeepsWhatTheParentsScreenSet) {
         auto extra = parent("Alaoui", "Karim", "0612345678");
         extra.email = std::optional<QString>(QStringLiteral("k@exemple.ma"));
         extra.informations = std::optional<QString>(QStringLiteral("Appeler le soir"));
-        ss::update_parent(s, actor, p, extra);
-        ss::link_parent(s, actor, e.id, p, "PERE",
-                        {.financial = true, .pickup = false, .info = "Oncle autorisé"});
+        stu::update_parent(s, actor, p, extra);
+        stu::link_parent(s, actor, e.id, p, "PERE",
+                         {.financial = true, .pickup = false, .info = "Oncle autorisé"});
     });
     auto again = guardian("AB1", "TUTEUR");
     again.parent_id = p;
@@ -165,7 +165,7 @@ TEST_F(StudentSaveTest, TheLastMainContactWinsAndEarlierLinksStay) {
     EXPECT_TRUE(links[1].responsable_financier);
     EXPECT_TRUE(links[2].contact_principal);
     EXPECT_EQ(links[2].type_relation, "AUTRE");
-    EXPECT_EQ(read([&](db::Session& s) { return ss::main_parent(s, e.id); })->cin, QString("C1"));
+    EXPECT_EQ(read([&](db::Session& s) { return stu::main_parent(s, e.id); })->cin, QString("C1"));
 
     // A relation outside the list stops the save.
     const auto odd =

@@ -16,7 +16,7 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 class TeacherPayComputationTest : public TeacherPayTest {
   protected:
     std::vector<models::DetailPourcentageEnseignant> details(Id period_id) {
-        return read([&](db::Session& s) { return tp::percentage_details(s, period_id); });
+        return read([&](db::Session& s) { return tps::percentage_details(s, period_id); });
     }
     // The group's assignment history replaced by these (teacher, start, end) rows.
     void assignments(Id group_id, const std::vector<std::tuple<Id, QDate, std::optional<QDate>>>& rows) {
@@ -91,7 +91,7 @@ TEST_F(TeacherPayComputationTest, SharesAreRoundedDueByDue) {
 }
 
 TEST_F(TeacherPayComputationTest, GroupRateAppliesToItsGroupOnly) {
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.rate = dec("12.125");
     o.group_rates = {{math_a, dec("40")}};
     const Id conv = convention(prof, "POURCENTAGE", QDate(2024, 9, 1), o);
@@ -114,11 +114,12 @@ TEST_F(TeacherPayComputationTest, TheTeacherOfTheFirstDayTakesTheWholeMonth) {
     tuition(e, "2024-10", "300");
     tuition(e, "2024-11", "300");
     const auto teacher_on = [&](const QDate& day) {
-        return read([&](db::Session& s) { return tp::teacher_of_group_on(s, math_a, day); });
+        return read([&](db::Session& s) { return tps::teacher_of_group_on(s, math_a, day); });
     };
     EXPECT_EQ(teacher_on(QDate(2024, 10, 15)), prof);
     EXPECT_EQ(teacher_on(QDate(2024, 10, 16)), other);
-    EXPECT_FALSE(read([&](db::Session& s) { return tp::teacher_of_group_on(s, 99999, QDate(2024, 10, 1)); }));
+    EXPECT_FALSE(
+        read([&](db::Session& s) { return tps::teacher_of_group_on(s, 99999, QDate(2024, 10, 1)); }));
     EXPECT_EQ(compute(period(prof, "2024-10")).montant_calcule.to_string(), "150.00");
     EXPECT_EQ(compute(period(other, "2024-10")).montant_calcule.to_string(), "0.00");
     EXPECT_EQ(compute(period(prof, "2024-11")).montant_calcule.to_string(), "0.00");
@@ -282,7 +283,8 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     compute(p);
     const Id cash = mode();
     write([&](db::Session& s) {
-        tp::ledger.record_advance(s, actor, prof, money_of(QString("500")), cash, QDate(2024, 10, 10), {}, p);
+        tps::ledger.record_advance(s, actor, prof, money_of(QString("500")), cash, QDate(2024, 10, 10), {},
+                                   p);
     });
     settle(p, "4000");
     salary(prof, "4370", QDate(2024, 10, 15));
@@ -292,7 +294,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     EXPECT_FALSE(current(p).has_value());
     adjust(p, "130");
     EXPECT_EQ(compute(p).montant_calcule.to_string(), "4500.00");
-    const auto done = read([&](db::Session& s) { return tp::ledger.summary(s, p); });
+    const auto done = read([&](db::Session& s) { return tps::ledger.summary(s, p); });
     EXPECT_EQ(done.reste().to_string(), "0.00");
     EXPECT_EQ(done.statut, "PAYE");
 
@@ -300,7 +302,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
     const Id q = period(prof, "2024-11");
     compute(q);
     write([&](db::Session& s) {
-        tp::ledger.record_advance(s, actor, prof, money_of(QString("200")), cash, QDate(2024, 11, 2), {}, q);
+        tps::ledger.record_advance(s, actor, prof, money_of(QString("200")), cash, QDate(2024, 11, 2), {}, q);
     });
     salary(prof, "150", QDate(2024, 11, 20));
     e = business_error([&] { compute(q); });
@@ -310,7 +312,7 @@ TEST_F(TeacherPayComputationTest, ImputedAdvancesCountInWhatWasSettled) {
 TEST_F(TeacherPayComputationTest, ComputingNeedsThePermission) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { tp::ledger.compute_period(s, viewer, 1); });
+                  write([&](db::Session& s) { tps::ledger.compute_period(s, viewer, 1); });
               }).key(),
               "errors.permission_denied");
     EXPECT_TRUE(details(424242).empty());
@@ -320,7 +322,7 @@ TEST_F(TeacherPayComputationTest, ComputingNeedsThePermission) {
 // the new teacher, who is paid for them; the former teacher keeps the sessions held before the
 // change and those dated before it, and a replaced session stays the replacement's.
 TEST_F(TeacherPayComputationTest, SessionsOpenedAheadOfATeacherChangeGoToTheNewTeacher) {
-    namespace as = services::attendance;
+    namespace att = services::attendance;
     const Id other = teacher("Chraibi"), stand_in = teacher("Tazi");
     hourly(prof, "80");
     hourly(other, "60");
@@ -329,8 +331,8 @@ TEST_F(TeacherPayComputationTest, SessionsOpenedAheadOfATeacherChangeGoToTheNewT
     const Id pupil_enrolment = enrolment(math_a);
     const auto hold = [&](Id occurrence_id) {
         write([&](db::Session& s) {
-            as::save_attendance(s, actor, occurrence_id,
-                                {{pupil_enrolment, {QStringLiteral("PRESENT"), {}}}});
+            att::save_attendance(s, actor, occurrence_id,
+                                 {{pupil_enrolment, {QStringLiteral("PRESENT"), {}}}});
         });
     };
 

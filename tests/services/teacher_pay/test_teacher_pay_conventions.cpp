@@ -14,10 +14,10 @@ using Pairs = std::vector<std::pair<QString, QString>>;
 class TeacherPayConventionTest : public TeacherPayTest {
   protected:
     std::optional<models::ConventionRemunerationEnseignant> for_month(const QString& mois) {
-        return read([&](db::Session& s) { return tp::convention_for_month(s, prof, mois); });
+        return read([&](db::Session& s) { return tps::convention_for_month(s, prof, mois); });
     }
     std::optional<models::HistoriqueSalaireEnseignant> salary_in(const QString& mois) {
-        return read([&](db::Session& s) { return tp::salary_for_month(s, prof, mois); });
+        return read([&](db::Session& s) { return tps::salary_for_month(s, prof, mois); });
     }
     models::ConventionRemunerationEnseignant conv(Id id) {
         return row<models::ConventionRemunerationEnseignant>(id);
@@ -28,7 +28,7 @@ class TeacherPayConventionTest : public TeacherPayTest {
             s.exec("UPDATE PERIODES_REMUNERATION_ENSEIGNANTS SET statut = 'CLOTUREE' WHERE id = ?", p);
         });
     }
-    QString refusal(const QString& mode, const QDate& start, const tp::ConventionOptions& o = {}) {
+    QString refusal(const QString& mode, const QDate& start, const tps::ConventionOptions& o = {}) {
         return business_error([&] { convention(prof, mode, start, o); }).key();
     }
 };
@@ -42,7 +42,7 @@ TEST_F(TeacherPayConventionTest, PercentageMustBeAboveZeroAndAtMostHundred) {
                  {QString("33,25"), "33.2500"}, {QString("beaucoup"), nullptr}};
     int day = 1;
     for (const auto& c : cases) {
-        tp::ConventionOptions o;
+        tps::ConventionOptions o;
         o.rate = c.rate;
         const QDate start(2024, 9, day++);
         if (!c.stored) {
@@ -58,7 +58,7 @@ TEST_F(TeacherPayConventionTest, HourlyRateIsRoundedToTheCentAndMustStayPositive
     EXPECT_EQ(c.tarif_horaire->to_string(), "12.35");
     EXPECT_FALSE(c.taux_pourcentage.has_value());
     EXPECT_EQ(c.assiette, "GROUPES");
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.hourly = money_of("0.004");
     EXPECT_EQ(refusal("HEURE", QDate(2024, 10, 1), o), "errors.amount_must_be_positive");
     EXPECT_EQ(refusal("FORFAIT", QDate(2024, 10, 1), o), "errors.invalid_pay_mode");
@@ -70,7 +70,7 @@ TEST_F(TeacherPayConventionTest, LargeHourlyRatesAreKept) {
 }
 
 TEST_F(TeacherPayConventionTest, MonthlyModeStoresNoRateButAuditsWhatItReceived) {
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.rate = dec("30");
     o.hourly = money_of("50");
     const auto c = conv(convention(prof, "MENSUEL", QDate(2024, 9, 1), o));
@@ -87,11 +87,11 @@ TEST_F(TeacherPayConventionTest, MonthlyModeStoresNoRateButAuditsWhatItReceived)
 }
 
 TEST_F(TeacherPayConventionTest, AuditOfAPercentageWithGroupRates) {
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.rate = dec("50");
     o.group_rates = {{math_a, dec("40")}, {phys_a, QString("45.5")}};
     const Id id = convention(prof, "POURCENTAGE", QDate(2024, 9, 1), o);
-    const auto rates = read([&](db::Session& s) { return tp::group_rates_of(s, id); });
+    const auto rates = read([&](db::Session& s) { return tps::group_rates_of(s, id); });
     ASSERT_EQ(rates.size(), 2u);
     EXPECT_EQ(rates[1].taux_pourcentage.to_string(), "45.5000");
     EXPECT_EQ(
@@ -167,7 +167,7 @@ TEST_F(TeacherPayConventionTest, ARefusedGroupRateLeavesNothingBehind) {
     const Id first = percent(prof, "50", QDate(2024, 9, 1));
     const auto conventions = count("CONVENTIONS_REMUNERATION_ENSEIGNANTS");
     const auto records = count("JOURNAL_AUDIT");
-    tp::ConventionOptions o;
+    tps::ConventionOptions o;
     o.rate = dec("40");
     o.group_rates = {{math_a, dec("30")}, {phys_a, dec("0")}};
     EXPECT_EQ(refusal("POURCENTAGE", QDate(2025, 1, 1), o), "errors.rate_range");
@@ -179,11 +179,12 @@ TEST_F(TeacherPayConventionTest, ARefusedGroupRateLeavesNothingBehind) {
 
 TEST_F(TeacherPayConventionTest, WritersNeedThePermissionAndAKnownTeacher) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
-    EXPECT_EQ(
-        business_error([&] {
-            write([&](db::Session& s) { tp::save_convention(s, viewer, 999, "FORFAIT", QDate(2024, 9, 1)); });
-        }).key(),
-        "errors.permission_denied");
+    EXPECT_EQ(business_error([&] {
+                  write([&](db::Session& s) {
+                      tps::save_convention(s, viewer, 999, "FORFAIT", QDate(2024, 9, 1));
+                  });
+              }).key(),
+              "errors.permission_denied");
     const auto e = business_error([&] { salary(999, "100", QDate(2024, 9, 1)); });
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "ENSEIGNANTS"}, {"id", "999"}}));
 }

@@ -15,7 +15,7 @@ class TeacherPayHoursTest : public TeacherPayTest {
   protected:
     std::vector<Id> pending(Id teacher_id, const QString& mois) {
         std::vector<Id> ids;
-        for (const auto& o : read([&](db::Session& s) { return tp::pending_hours(s, teacher_id, mois); }))
+        for (const auto& o : read([&](db::Session& s) { return tps::pending_hours(s, teacher_id, mois); }))
             ids.push_back(o.id);
         return ids;
     }
@@ -34,7 +34,7 @@ class TeacherPayHoursTest : public TeacherPayTest {
 TEST_F(TeacherPayHoursTest, EmptyListStillNeedsThePermissionAndIsAudited) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
     EXPECT_EQ(
-        business_error([&] { write([&](db::Session& s) { tp::validate_hours(s, viewer, {}); }); }).key(),
+        business_error([&] { write([&](db::Session& s) { tps::validate_hours(s, viewer, {}); }); }).key(),
         "errors.permission_denied");
     EXPECT_EQ(validate({}), 0);
     const auto records = journal("SEANCES_REALISEES");

@@ -46,7 +46,7 @@ TEST_F(TeacherPayPeriodTest, UnknownTeacherIsNotFoundAndNothingIsCreated) {
 TEST_F(TeacherPayPeriodTest, OpeningAMonthNeedsAWriteSessionEvenWhenItExists) {
     period(prof, "2024-10");
     for (const char* mois : {"2024-10", "2024-11"})
-        EXPECT_THROW(read([&](db::Session& s) { return tp::ledger.get_period(s, actor, prof, mois); }),
+        EXPECT_THROW(read([&](db::Session& s) { return tps::ledger.get_period(s, actor, prof, mois); }),
                      std::logic_error)
             << mois;
     EXPECT_EQ(count("PERIODES_REMUNERATION_ENSEIGNANTS"), 1);
@@ -62,13 +62,13 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingAMonthRefusesAnInvalidOne) {
     } entries[] = {
         {"get_period", [&](const QString& m) { period(prof, m); }},
         {"month_overview",
-         [&](const QString& m) { write([&](db::Session& s) { tp::ledger.month_overview(s, actor, m); }); }},
+         [&](const QString& m) { write([&](db::Session& s) { tps::ledger.month_overview(s, actor, m); }); }},
         {"pending_hours",
-         [&](const QString& m) { read([&](db::Session& s) { tp::pending_hours(s, prof, m); }); }},
+         [&](const QString& m) { read([&](db::Session& s) { tps::pending_hours(s, prof, m); }); }},
         {"convention_for_month",
-         [&](const QString& m) { read([&](db::Session& s) { tp::convention_for_month(s, prof, m); }); }},
+         [&](const QString& m) { read([&](db::Session& s) { tps::convention_for_month(s, prof, m); }); }},
         {"salary_for_month",
-         [&](const QString& m) { read([&](db::Session& s) { tp::salary_for_month(s, prof, m); }); }},
+         [&](const QString& m) { read([&](db::Session& s) { tps::salary_for_month(s, prof, m); }); }},
     };
     for (const auto& entry : entries)
         for (const char* bad : {"2025-13", "2025-00", "2025-1", "", "abc"}) {
@@ -99,13 +99,13 @@ TEST_F(TeacherPayPeriodTest, EveryEntryTakingADateRefusesAnInvalidOne) {
         {"record_advance",
          [&](const QDate& d) {
              write([&](db::Session& s) {
-                 tp::ledger.record_advance(s, actor, prof, money_of(QString("100")), cash, d);
+                 tps::ledger.record_advance(s, actor, prof, money_of(QString("100")), cash, d);
              });
          }},
         {"record_payment",
          [&](const QDate& d) {
              write([&](db::Session& s) {
-                 tp::ledger.record_payment(s, actor, p, money_of(QString("100")), cash, d);
+                 tps::ledger.record_payment(s, actor, p, money_of(QString("100")), cash, d);
              });
          }},
     };
@@ -167,11 +167,11 @@ TEST_F(TeacherPayPeriodTest, PermissionsComeFirst) {
     const auto viewer = actor_with({"paie_enseignants.voir"});
     const auto nobody = actor_with({});
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { tp::set_adjustments(s, viewer, 424242, Money(1)); });
+                  write([&](db::Session& s) { tps::set_adjustments(s, viewer, 424242, Money(1)); });
               }).key(),
               "errors.permission_denied");
     EXPECT_EQ(business_error([&] {
-                  write([&](db::Session& s) { tp::ledger.get_period(s, nobody, 424242, "2024-10"); });
+                  write([&](db::Session& s) { tps::ledger.get_period(s, nobody, 424242, "2024-10"); });
               }).key(),
               "errors.permission_denied");
     const auto e = business_error([&] { adjust(424242, 1); });

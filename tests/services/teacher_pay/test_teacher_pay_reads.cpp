@@ -9,12 +9,12 @@
 namespace darsova::testing::teacher_pay {
 namespace {
 
-namespace reads = services::teacher_pay::reads;
+namespace tps_reads = services::teacher_pay::reads;
 
 class TeacherPayReadsTest : public TeacherPayTest {
   protected:
-    reads::MonthDetail detail(const QString& mois) {
-        return read([&](db::Session& s) { return reads::month_detail(s, prof, mois); });
+    tps_reads::MonthDetail detail(const QString& mois) {
+        return read([&](db::Session& s) { return tps_reads::month_detail(s, prof, mois); });
     }
     long long periods() {
         return read([](db::Session& s) {
@@ -27,14 +27,14 @@ TEST_F(TeacherPayReadsTest, AMonthNotOpenedShowsItsConventionAndAdvancesAndOpens
     monthly(prof, "3000");
     const Id charged_to = period(prof, "2024-10");
     const Id advance = write([&](db::Session& s) {
-        return tp::ledger
+        return tps::ledger
             .record_advance(s, actor, prof, money_of("200"), mode("ESPECES"), QDate(2024, 10, 10), "loyer",
                             charged_to)
             .id;
     });
     write([&](db::Session& s) {
-        tp::ledger.record_advance(s, actor, prof, money_of("50"), mode("ESPECES"), QDate(2024, 10, 12), "",
-                                  std::nullopt);
+        tps::ledger.record_advance(s, actor, prof, money_of("50"), mode("ESPECES"), QDate(2024, 10, 12), "",
+                                   std::nullopt);
     });
     const long long before = periods();
     const auto d = detail("2024-11");
@@ -72,8 +72,8 @@ TEST_F(TeacherPayReadsTest, PercentageLinesAndSettlementsCarryTheNamesTheyShow) 
                   }));
     }
     write([&](db::Session& s) {
-        tp::ledger.record_payment(s, actor, p, money_of(d0.calc->montant_calcule), mode("ESPECES"),
-                                  QDate(2025, 3, 28), "R1");
+        tps::ledger.record_payment(s, actor, p, money_of(d0.calc->montant_calcule), mode("ESPECES"),
+                                   QDate(2025, 3, 28), "R1");
     });
     const auto d = detail("2025-03");
     ASSERT_EQ(d.settlements.size(), 1u);

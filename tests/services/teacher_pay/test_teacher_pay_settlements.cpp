@@ -19,13 +19,13 @@ class TeacherPaySettlementTest : public TeacherPayTest {
         compute(p);
         return p;
     }
-    tp::TeacherPaySummary sum(Id period_id) {
-        return read([&](db::Session& s) { return tp::ledger.summary(s, period_id); });
+    tps::TeacherPaySummary sum(Id period_id) {
+        return read([&](db::Session& s) { return tps::ledger.summary(s, period_id); });
     }
     Id pay(Id period_id, const i18n::Value& amount, const char* mode_code = "ESPECES",
            const QString& ref = {}) {
         return write([&](db::Session& s) {
-            return tp::ledger
+            return tps::ledger
                 .record_payment(s, actor, period_id, money_of(amount), mode(mode_code), QDate(2024, 11, 5),
                                 ref)
                 .id;
@@ -34,23 +34,23 @@ class TeacherPaySettlementTest : public TeacherPayTest {
     Id advance(Id teacher_id, const i18n::Value& amount, std::optional<Id> period_id = std::nullopt,
                const char* mode_code = "ESPECES") {
         return write([&](db::Session& s) {
-            return tp::ledger
+            return tps::ledger
                 .record_advance(s, actor, teacher_id, money_of(amount), mode(mode_code), QDate(2024, 10, 10),
                                 "loyer", period_id)
                 .id;
         });
     }
     void impute(Id advance_id, Id period_id) {
-        write([&](db::Session& s) { tp::ledger.impute_advance(s, actor, advance_id, period_id); });
+        write([&](db::Session& s) { tps::ledger.impute_advance(s, actor, advance_id, period_id); });
     }
     void cancel(Id payment_id, const QString& reason) {
-        write([&](db::Session& s) { tp::ledger.cancel_payment(s, actor, payment_id, reason); });
+        write([&](db::Session& s) { tps::ledger.cancel_payment(s, actor, payment_id, reason); });
     }
     void close(Id period_id, const QString& justification = {}) {
-        write([&](db::Session& s) { tp::ledger.close_period(s, actor, period_id, justification); });
+        write([&](db::Session& s) { tps::ledger.close_period(s, actor, period_id, justification); });
     }
     void reopen(Id period_id, const QString& justification) {
-        write([&](db::Session& s) { tp::ledger.reopen_period(s, actor, period_id, justification); });
+        write([&](db::Session& s) { tps::ledger.reopen_period(s, actor, period_id, justification); });
     }
     std::vector<models::ClotureRemunerationEnseignant> closings(Id period_id) {
         return read([&](db::Session& s) {
@@ -147,7 +147,7 @@ TEST_F(TeacherPaySettlementTest, InactivePaymentModeIsRefused) {
               "errors.payment_mode_inactive");
     EXPECT_EQ(count("REGLEMENTS_ENSEIGNANTS") + count("AVANCES_ENSEIGNANTS"), 0);
     const auto e = business_error([&] {
-        write([&](db::Session& s) { tp::ledger.record_advance(s, actor, prof, money_of("100"), 9999); });
+        write([&](db::Session& s) { tps::ledger.record_advance(s, actor, prof, money_of("100"), 9999); });
     });
     EXPECT_EQ(param_texts(e), (Pairs{{"entity", "MODES_PAIEMENT"}, {"id", "9999"}}));
 }
@@ -219,7 +219,7 @@ TEST_F(TeacherPaySettlementTest, ClosingAndReopening) {
               R"({"mois": "2024-10", "motif": "  erreur de salaire "})");
     const auto clerk = actor_with({"paie_enseignants.gerer"});
     EXPECT_EQ(
-        business_error([&] { write([&](db::Session& s) { tp::ledger.close_period(s, clerk, p); }); }).key(),
+        business_error([&] { write([&](db::Session& s) { tps::ledger.close_period(s, clerk, p); }); }).key(),
         "errors.permission_denied");
 }
 
@@ -259,7 +259,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     const Id p = computed_month(prof, "1000");
 
     const auto overview = [&] {
-        return write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
+        return write([&](db::Session& s) { return tps::ledger.month_overview(s, actor, "2024-10"); });
     };
     const auto rows = overview();
     std::vector<Id> ids;
@@ -277,7 +277,7 @@ TEST_F(TeacherPaySettlementTest, MonthOverviewListsTheTeachersToPay) {
     EXPECT_TRUE(journal("PERIODES_REMUNERATION_ENSEIGNANTS").size() == 1u);  // the computation only
 
     // The overview opens months: a read session is refused at once.
-    EXPECT_THROW(read([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); }),
+    EXPECT_THROW(read([&](db::Session& s) { return tps::ledger.month_overview(s, actor, "2024-10"); }),
                  std::logic_error);
 }
 
@@ -295,7 +295,7 @@ TEST_F(TeacherPaySettlementTest, OverviewFiguresAreEachMonthsOwnSummary) {
     pay(by_hand, "33.33");
     const Id open_only = period(teacher("Daoudi"), "2024-10");
 
-    const auto rows = write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
+    const auto rows = write([&](db::Session& s) { return tps::ledger.month_overview(s, actor, "2024-10"); });
     ASSERT_EQ(rows.size(), 3u);
     for (const auto& [t, line] : rows) {
         const auto own = sum(line.period_id);
@@ -340,7 +340,7 @@ TEST_F(TeacherPaySettlementTest, OverviewListsAConventionCoveringOneDayOfTheMont
             });
         if (c.listed) expected.push_back(t);
     }
-    const auto rows = write([&](db::Session& s) { return tp::ledger.month_overview(s, actor, "2024-10"); });
+    const auto rows = write([&](db::Session& s) { return tps::ledger.month_overview(s, actor, "2024-10"); });
     std::vector<Id> ids;
     for (const auto& [t, line] : rows) ids.push_back(t.id);
     EXPECT_EQ(ids, expected);

@@ -8,7 +8,7 @@
 namespace darsova::testing::transport {
 namespace {
 
-namespace fs = services::finance;
+namespace fin = services::finance;
 
 class TransportRebilling : public TransportTest {
   protected:
@@ -60,10 +60,10 @@ class TransportRebilling : public TransportTest {
     std::string paid_on(Id due_id) { return row<models::Echeance>(due_id).montant_paye.to_string(); }
     models::Paiement pay(const std::vector<std::pair<Id, const char*>>& parts) {
         return write([&](db::Session& s) {
-            fs::PaymentOptions o;
+            fin::PaymentOptions o;
             o.eleve_id = e;
             o.pay_date = QDate(2024, 10, 5);
-            fs::Allocations a;
+            fin::Allocations a;
             Decimal total = Decimal::from_mantissa(0, 2);
             for (const auto& [due, amount] : parts) {
                 a.emplace_back(due, money_of(amount));
@@ -71,7 +71,7 @@ class TransportRebilling : public TransportTest {
             }
             o.allocations = a;
             const Id mode = *s.scalar<long long>("SELECT id FROM \"MODES_PAIEMENT\" WHERE code = 'ESPECES'");
-            return fs::record_payment(s, cashier, Money::of(total), mode, o);
+            return fin::record_payment(s, cashier, Money::of(total), mode, o);
         });
     }
     void cancel(Id registration, const QDate& end) {
@@ -119,7 +119,8 @@ TEST_F(TransportRebilling, TakenAgainInTheMonthBillsItOnce) {
             EXPECT_EQ(paid_on(due), money_of(amount).decimal().to_string());
         for (const auto& [mois, amount] : c.paid)
             EXPECT_EQ(paid_on(due_of(second.id, mois)), money_of(amount).decimal().to_string()) << mois;
-        EXPECT_EQ(read([&](db::Session& s) { return fs::balance(s, {e}).total_net.to_string(); }), "3500.00");
+        EXPECT_EQ(read([&](db::Session& s) { return fin::balance(s, {e}).total_net.to_string(); }),
+                  "3500.00");
     }
 }
 
@@ -136,10 +137,11 @@ TEST_F(TransportRebilling, CancellationsAfterATakeOverKeepEachMonthOnce) {
     EXPECT_EQ(due_of(second.id, "2024-11"), november);
 
     // The payment cancelled: the months it paid are owed again, once, by the running registration.
-    write([&](db::Session& s) { fs::cancel_payment(s, cashier, payment.id, "erreur"); });
+    write([&](db::Session& s) { fin::cancel_payment(s, cashier, payment.id, "erreur"); });
     EXPECT_EQ(live({first.id, second.id}), months({{"09", 1}, {"10", 2}}));
     EXPECT_EQ(paid_on(november), "0.00");
-    EXPECT_EQ(read([&](db::Session& s) { return fs::balance(s, {e}).outstanding().to_string(); }), "3500.00");
+    EXPECT_EQ(read([&](db::Session& s) { return fin::balance(s, {e}).outstanding().to_string(); }),
+              "3500.00");
 
     // November paid again, then the registration cancelled in October: November is kept; taken
     // again in November, the third registration takes November over.
@@ -152,7 +154,7 @@ TEST_F(TransportRebilling, CancellationsAfterATakeOverKeepEachMonthOnce) {
     EXPECT_EQ(paid_on(november), "350.00");
     cancel(third.id, QDate(2024, 11, 20));
     EXPECT_EQ(live({first.id, second.id, third.id}), (std::vector<std::string>{"09:1", "10:2", "11:3"}));
-    EXPECT_EQ(read([&](db::Session& s) { return fs::balance(s, {e}).total_net.to_string(); }), "1050.00");
+    EXPECT_EQ(read([&](db::Session& s) { return fin::balance(s, {e}).total_net.to_string(); }), "1050.00");
 }
 
 }  // namespace

@@ -12,14 +12,14 @@ namespace darsova::services::assessments {
 
 namespace {
 
-namespace q = attendance::detail;
+namespace att_detail = services::attendance::detail;
 
 // The score rows of the listed enrolments with their evaluations, by evaluation date (same date:
 // stored order), grouped by enrolment. One query.
 std::map<std::int64_t, std::vector<TranscriptLine>> lines_of(db::Session& s,
                                                              const std::vector<std::int64_t>& ids) {
     static const std::string sql = "SELECT n.inscription_groupe_id, n.note, " +
-                                   q::qualified_columns<models::Evaluation>("ev") +
+                                   att_detail::qualified_columns<models::Evaluation>("ev") +
                                    " FROM \"NOTES\" n JOIN \"EVALUATIONS\" ev ON ev.id = n.evaluation_id "
                                    "WHERE n.inscription_groupe_id IN (SELECT value FROM json_each(?)) "
                                    "ORDER BY ev.date_evaluation, n.id";
@@ -54,7 +54,7 @@ EvaluationResults evaluation_results(db::Session& s, std::int64_t evaluation_id)
 
     EvaluationResults out{*ev, {}, std::nullopt, std::nullopt, std::nullopt, 0};
     std::vector<Decimal> vals;
-    for (const auto& row : q::enrolments_on(s, ev->groupe_id, ev->date_evaluation)) {
+    for (const auto& row : att_detail::enrolments_on(s, ev->groupe_id, ev->date_evaluation)) {
         std::optional<Decimal> note;
         if (const auto it = notes.find(row.enrolment.id); it != notes.end()) note = it->second;
         out.rows.push_back({row.enrolment.id, row.code, row.nom_complet(), note});

@@ -21,7 +21,7 @@
 
 namespace darsova::services::import {
 
-namespace ss = students;
+namespace stu = services::students;
 using namespace import;
 
 namespace {
@@ -59,8 +59,8 @@ class Values {
 
 // The student as the student service takes it: the same conversion for the preview's check and
 // for the commit.
-ss::StudentData student_data(const ImportData& d) {
-    ss::StudentData out;
+stu::StudentData student_data(const ImportData& d) {
+    stu::StudentData out;
     out.nom = d.nom;
     out.prenom = d.prenom;
     if (d.sexe) out.sexe = *d.sexe;
@@ -73,8 +73,8 @@ ss::StudentData student_data(const ImportData& d) {
     return out;
 }
 
-ss::ParentRow parent_row(const ImportParent& p) {
-    ss::ParentRow out;
+stu::ParentRow parent_row(const ImportParent& p) {
+    stu::ParentRow out;
     out.parent.nom = std::optional<QString>(p.nom);
     out.parent.prenom = std::optional<QString>(p.prenom);
     out.parent.cin = std::optional<QString>(p.cin);
@@ -119,7 +119,7 @@ void check_parent(ImportRow& row, const Values& v, Context& ctx) {
     p.relation = code.value_or(relation::PERE);
 
     if (!p.cin.isEmpty()) {
-        const QString key = ss::normalize_cin(p.cin);
+        const QString key = stu::normalize_cin(p.cin);
         const i18n::Params cin_param = {{QStringLiteral("cin"), p.cin}};
         if (const auto it = ctx.on_file.find(key); it != ctx.on_file.end()) {
             p.match = ParentMatch::on_file;
@@ -161,7 +161,7 @@ void check_lengths(const ImportData& d) {
         models::Parent p;
         p.nom = d.parent->nom;
         p.prenom = d.parent->prenom;
-        p.cin = ss::normalize_cin(d.parent->cin);
+        p.cin = stu::normalize_cin(d.parent->cin);
         p.telephone = d.parent->telephone;
         db::check_lengths(p);
     }
@@ -171,9 +171,9 @@ void check_lengths(const ImportData& d) {
 // service that the checks above do not restate still shows on its line.
 void check_with_service(ImportRow& row) {
     try {
-        ss::validate_student(student_data(row.data));
+        stu::validate_student(student_data(row.data));
         if (row.data.parent && row.data.parent->match == ParentMatch::new_parent)
-            ss::validate_parent(parent_row(*row.data.parent).parent);
+            stu::validate_parent(parent_row(*row.data.parent).parent);
         check_lengths(row.data);
     } catch (const BusinessError& e) {
         row.errors.push_back(keyed(e.key(), e.params()));
@@ -238,7 +238,7 @@ ImportRow check_row(int line, const Values& v, Context& ctx) {
     if (row.ok()) check_with_service(row);
     // Only an accepted line is saved, so only it creates the parent that later lines find.
     if (row.ok() && d.parent && d.parent->match == ParentMatch::new_parent)
-        ctx.created_by.emplace(ss::normalize_cin(d.parent->cin), line);
+        ctx.created_by.emplace(stu::normalize_cin(d.parent->cin), line);
     return row;
 }
 
@@ -449,7 +449,7 @@ std::vector<ImportRow> _check_table(db::Session& s, const Table& table, const Ac
     Context ctx;
     ctx.actor = actor;
     ctx.districts = district_index(s);
-    ctx.on_file = ss::parents_by_cins(s, cins);
+    ctx.on_file = stu::parents_by_cins(s, cins);
 
     std::vector<ImportRow> out;
     out.reserve(table.rows.size());
@@ -480,10 +480,11 @@ CommitResult commit_students(db::Session& s, const Actor& actor, const std::vect
     CommitResult result;
     for (const auto& row : rows) {
         if (!row.ok()) continue;
-        std::vector<ss::ParentRow> parent_rows;
+        std::vector<stu::ParentRow> parent_rows;
         if (row.data.parent) parent_rows.push_back(parent_row(*row.data.parent));
         try {
-            const auto student = ss::save_student_with_parents(s, actor, student_data(row.data), parent_rows);
+            const auto student =
+                stu::save_student_with_parents(s, actor, student_data(row.data), parent_rows);
             result.student_ids.push_back(student.id);
         } catch (const PermissionDenied&) {
             throw;  // the missing right, named as everywhere else, not a fault of the line

@@ -14,8 +14,8 @@ namespace darsova::services::payroll::reads {
 
 namespace {
 
-namespace dp = driver_pay;
-namespace sp = staff_pay;
+namespace dps = services::driver_pay;
+namespace sps = services::staff_pay;
 
 // The figures of a summary, its payroll's own extras left out.
 PayFigures figures_of(const PayFigures& s) {
@@ -83,16 +83,16 @@ std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, 
     return out;
 }
 
-template std::optional<PayFigures> month_figures<dp::Book>(db::Session&, const Actor&, Id, const QString&);
-template std::optional<PayFigures> month_figures<sp::Book>(db::Session&, const Actor&, Id, const QString&);
-template std::vector<AdvanceLine> advances_to_charge<dp::Book>(db::Session&, const Actor&, Id);
-template std::vector<AdvanceLine> advances_to_charge<sp::Book>(db::Session&, const Actor&, Id);
+template std::optional<PayFigures> month_figures<dps::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::optional<PayFigures> month_figures<sps::Book>(db::Session&, const Actor&, Id, const QString&);
+template std::vector<AdvanceLine> advances_to_charge<dps::Book>(db::Session&, const Actor&, Id);
+template std::vector<AdvanceLine> advances_to_charge<sps::Book>(db::Session&, const Actor&, Id);
 
-PayFigures figures(const dp::DriverPaySummary& s) {
+PayFigures figures(const dps::DriverPaySummary& s) {
     return figures_of(s);
 }
 
-PayFigures figures(const sp::StaffPaySummary& s) {
+PayFigures figures(const sps::StaffPaySummary& s) {
     return figures_of(s);
 }
 
@@ -100,14 +100,14 @@ PayFigures figures(const sp::StaffPaySummary& s) {
 
 MonthLines driver_lines(db::Session& s, const Actor& actor, const QString& mois) {
     MonthLines out;
-    for (const auto& [driver, sum] : dp::ledger.month_overview(s, actor, mois))
+    for (const auto& [driver, sum] : dps::ledger.month_overview(s, actor, mois))
         out.add({driver.id, driver.nom_complet(), figures_of(sum)});
     return out;
 }
 
 PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QString& mois) {
-    PayMonth out = month_of<dp::Book>(s, actor, driver_id, mois);
-    if (const auto salary = dp::salary_for_month(s, driver_id, mois)) {
+    PayMonth out = month_of<dps::Book>(s, actor, driver_id, mois);
+    if (const auto salary = dps::salary_for_month(s, driver_id, mois)) {
         out.salary = salary->salaire_base;
         out.since = salary->date_debut;
     }
@@ -118,7 +118,7 @@ PayMonth driver_month(db::Session& s, const Actor& actor, Id driver_id, const QS
 
 MonthLines staff_lines(db::Session& s, const Actor& actor, const QString& categorie, const QString& mois) {
     MonthLines out;
-    for (const auto& [person, sum] : sp::ledger.month_overview(s, actor, mois))
+    for (const auto& [person, sum] : sps::ledger.month_overview(s, actor, mois))
         if (person.categorie == categorie) out.add({person.id, person.nom_complet(), figures_of(sum)});
     return out;
 }
@@ -130,8 +130,8 @@ void MonthLines::add(PayLine line) {
 }
 
 PayMonth staff_month(db::Session& s, const Actor& actor, Id staff_id, const QString& mois) {
-    PayMonth out = month_of<sp::Book>(s, actor, staff_id, mois);
-    out.salary = sp::ledger.person_by_id(s, staff_id).salaire_mensuel;
+    PayMonth out = month_of<sps::Book>(s, actor, staff_id, mois);
+    out.salary = sps::ledger.person_by_id(s, staff_id).salaire_mensuel;
     return out;
 }
 

@@ -12,7 +12,7 @@ namespace darsova::services::pedagogy::reads {
 
 namespace {
 
-namespace gs = pedagogy;
+namespace ped = services::pedagogy;
 
 // Names by identifier of every row of a small table, read in one statement.
 template <class Model, class Fn>
@@ -121,12 +121,12 @@ QString preview_name(db::Session& s, Id annee_id, Id niveau_id, Id matiere_id, I
     const auto level = db::get<models::Niveau>(s, niveau_id);
     const auto subject = db::get<models::Matiere>(s, matiere_id);
     const auto teacher = db::get<models::Enseignant>(s, enseignant_id);
-    return naming::group_display_name(naming::next_free_letter(used), level.code, gs::label_fr(subject),
+    return naming::group_display_name(naming::next_free_letter(used), level.code, ped::label_fr(subject),
                                       teacher.nom);
 }
 
-std::vector<GroupRow> group_rows(db::Session& s, const gs::GroupFilter& filter, const QString& status) {
-    const auto groups = gs::list_groups(s, filter);
+std::vector<GroupRow> group_rows(db::Session& s, const ped::GroupFilter& filter, const QString& status) {
+    const auto groups = ped::list_groups(s, filter);
     std::map<Id, long long> enrolled;
     s.each("SELECT groupe_id, COUNT(*) FROM INSCRIPTIONS_GROUPES WHERE statut = 'ACTIVE' GROUP BY groupe_id",
            [&](const db::Statement& st) { enrolled[st.get<long long>(0)] = st.get<long long>(1); });
@@ -142,7 +142,7 @@ std::vector<GroupRow> group_rows(db::Session& s, const gs::GroupFilter& filter, 
     for (const auto& g : groups) {
         const auto it = enrolled.find(g.id);
         const long long count = it == enrolled.end() ? 0 : it->second;
-        const QString computed = gs::compute_status(g, name_in(year_status, g.annee_id), count);
+        const QString computed = ped::compute_status(g, name_in(year_status, g.annee_id), count);
         if (!status.isEmpty() && computed != status) continue;
         out.push_back({g.id, g.nom_affiche, g.code, name_in(levels, g.niveau_id),
                        name_in(subjects, g.matiere_id), name_in(teachers, g.enseignant_id),
@@ -155,8 +155,8 @@ std::vector<GroupRow> group_rows(db::Session& s, const gs::GroupFilter& filter, 
 GroupDetail group_detail(db::Session& s, Id group_id) {
     GroupDetail d;
     d.group = db::get<models::GroupeScolaire>(s, group_id);
-    d.capacity = gs::capacity_info(s, d.group);
-    const auto members = gs::group_members(s, group_id);
+    d.capacity = ped::capacity_info(s, d.group);
+    const auto members = ped::group_members(s, group_id);
     std::vector<Id> student_ids;
     for (const auto& m : members) student_ids.push_back(m.eleve_id);
     const auto students = db::select_by_ids<models::Eleve>(s, student_ids);

@@ -12,7 +12,7 @@ namespace darsova::services::statistics {
 
 namespace {
 
-namespace att = attendance;
+namespace att = services::attendance;
 
 int status_index(const QString& status) {
     const auto it = std::find(att::STATUSES.begin(), att::STATUSES.end(), status);

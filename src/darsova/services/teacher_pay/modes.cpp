@@ -13,41 +13,41 @@
 
 namespace darsova::services::teacher_pay {
 
-namespace tp = teacher_pay;
+namespace tps = services::teacher_pay;
 
 std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id, const std::optional<QDate>& day) {
     const QString mois = common::month_key(day.value_or(clock::today()));
-    const auto conv = tp::convention_for_month(s, teacher_id, mois);
+    const auto conv = tps::convention_for_month(s, teacher_id, mois);
     if (!conv) return std::nullopt;
     if (conv->mode == pay_mode::POURCENTAGE)
         return PayInForce{conv->mode, conv->taux_pourcentage.value_or(Decimal(0)), conv->date_debut};
     if (conv->mode == pay_mode::HEURE)
         return PayInForce{conv->mode, conv->tarif_horaire.value_or(Decimal(0)), conv->date_debut};
     // Monthly: the salary governing the month, shown with the convention's own start.
-    const auto salary = tp::salary_for_month(s, teacher_id, mois);
+    const auto salary = tps::salary_for_month(s, teacher_id, mois);
     return PayInForce{conv->mode, salary ? salary->salaire_mensuel : Decimal(0), conv->date_debut};
 }
 
 void save_pay_rate(db::Session& s, const Actor& actor, Id teacher_id, const Decimal& rate,
                    const QDate& start) {
-    tp::ConventionOptions options;
+    tps::ConventionOptions options;
     options.rate = rate;
-    tp::save_convention(s, actor, teacher_id, pay_mode::POURCENTAGE, start, options);
+    tps::save_convention(s, actor, teacher_id, pay_mode::POURCENTAGE, start, options);
 }
 
 void save_pay_mode(db::Session& s, const Actor& actor, Id teacher_id, const QString& mode,
                    const Money& amount, const QDate& start) {
     if (mode == pay_mode::POURCENTAGE) return save_pay_rate(s, actor, teacher_id, amount.decimal(), start);
     if (mode == pay_mode::HEURE) {
-        tp::ConventionOptions options;
+        tps::ConventionOptions options;
         options.hourly = amount;
-        tp::save_convention(s, actor, teacher_id, mode, start, options);
+        tps::save_convention(s, actor, teacher_id, mode, start, options);
         return;
     }
-    const auto conv = tp::convention_for_month(s, teacher_id, common::month_key(start));
+    const auto conv = tps::convention_for_month(s, teacher_id, common::month_key(start));
     if (!conv || conv->mode != pay_mode::MENSUEL || conv->date_debut > start)
-        tp::save_convention(s, actor, teacher_id, mode, start);
-    tp::set_monthly_salary(s, actor, teacher_id, amount, start);
+        tps::save_convention(s, actor, teacher_id, mode, start);
+    tps::set_monthly_salary(s, actor, teacher_id, amount, start);
 }
 
 std::map<Id, QString> pay_modes_in_force(db::Session& s, const QDate& day) {
@@ -79,7 +79,7 @@ bool add_group_rates(db::Session& s, const Actor& actor, Id teacher_id, const QD
         db::insert(s, row);
         details[std::to_string(group_id)] = rate.to_string();
     }
-    tp::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, pay_mode::POURCENTAGE);
+    tps::invalidate_stale(s, teacher_id, common::month_key(start), std::nullopt, pay_mode::POURCENTAGE);
     security::audit(s, actor, QStringLiteral("TAUX_GROUPES"), QStringLiteral("ENSEIGNANTS"), teacher_id,
                     details);
     return true;

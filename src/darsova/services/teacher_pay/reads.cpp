@@ -11,7 +11,7 @@
 
 namespace darsova::services::teacher_pay::reads {
 
-namespace tps = teacher_pay;
+namespace tps = services::teacher_pay;
 
 MonthList month_list(db::Session& s, const Actor& actor, const QString& mois) {
     MonthList out;

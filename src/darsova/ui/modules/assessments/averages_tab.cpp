@@ -24,7 +24,7 @@ namespace {
 using components::guarded;
 using components::named;
 using Id = std::int64_t;
-namespace ar = services::assessments::reads;
+namespace assess_reads = services::assessments::reads;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ AveragesTab::AveragesTab(components::AppContext& context, QWidget* parent) : QWi
 void AveragesTab::refresh() {
     const auto lists = components::query([&](db::Session& s) {
         components::BusyCursor busy;
-        return std::pair{ar::group_choices(s, ctx.year_id), ar::transcript_students(s)};
+        return std::pair{assess_reads::group_choices(s, ctx.year_id), assess_reads::transcript_students(s)};
     });
     components::fill_combo(group, lists ? choice_items(lists->first) : std::vector<components::ComboItem>{});
     components::fill_combo(student,

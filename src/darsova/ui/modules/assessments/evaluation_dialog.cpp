@@ -18,7 +18,7 @@ namespace darsova::ui::assessments {
 namespace {
 
 using Id = std::int64_t;
-namespace ar = services::assessments::reads;
+namespace assess_reads = services::assessments::reads;
 
 // A spin box over [low, high], widened to reach the stored value so that showing it never changes it.
 QDoubleSpinBox* value_box(double low, double high, double step, double value, const char* name) {
@@ -50,9 +50,9 @@ EvaluationDialog::EvaluationDialog(components::AppContext& ctx_, std::optional<I
 
     const bool editing = evaluation_id.has_value();
     // An edit that could not read its evaluation has nothing to save over: the failure is shown.
-    const auto read =
-        components::query([&](db::Session& s) { return ar::evaluation_form(s, evaluation_id, ctx.year_id); },
-                          editing ? static_cast<QWidget*>(this) : nullptr);
+    const auto read = components::query(
+        [&](db::Session& s) { return assess_reads::evaluation_form(s, evaluation_id, ctx.year_id); },
+        editing ? static_cast<QWidget*>(this) : nullptr);
     const models::Evaluation* ev = read && read->evaluation ? &*read->evaluation : nullptr;
 
     std::vector<components::ComboItem> items;
@@ -92,27 +92,27 @@ void EvaluationDialog::save() {
     const QVariant chosen = group->currentData();
     const Id group_id = stored_group_ ? *stored_group_ : (chosen.isValid() ? chosen.toLongLong() : 0);
     const QDate d = day->date();
-    namespace sa = services::assessments;
+    namespace assess = services::assessments;
     // Refused or failed: already shown, everything stays as typed.
     if (evaluation_id) {
         // An edit sends what the user changed: a stored maximum or coefficient finer than the
         // fields show stays as stored.
-        sa::EvaluationChange change;
+        assess::EvaluationChange change;
         change.titre = state.given(title, title->text());
         change.date = state.given(day, d);
         change.note_max = state.given(max, i18n::Value(two_decimals(max->value())));
         change.coefficient = state.given(coef, i18n::Value(two_decimals(coef->value())));
         const Id id = *evaluation_id;
         state.commit(
-            this, [&](db::Session& s) { return sa::update_evaluation(s, ctx.actor, id, change).id; },
+            this, [&](db::Session& s) { return assess::update_evaluation(s, ctx.actor, id, change).id; },
             evaluation_id);
         return;
     }
     state.commit(
         this,
         [&](db::Session& s) {
-            return sa::save_evaluation(s, ctx.actor, group_id, title->text(), d, two_decimals(max->value()),
-                                       two_decimals(coef->value()))
+            return assess::save_evaluation(s, ctx.actor, group_id, title->text(), d,
+                                           two_decimals(max->value()), two_decimals(coef->value()))
                 .id;
         },
         evaluation_id);

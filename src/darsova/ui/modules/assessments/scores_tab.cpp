@@ -28,10 +28,11 @@ namespace {
 using components::guarded;
 using components::named;
 using Id = std::int64_t;
-namespace ar = services::assessments::reads;
-namespace as = services::assessments;
+namespace assess_reads = services::assessments::reads;
+namespace assess = services::assessments;
 
-std::vector<components::TableRow> evaluation_table_rows(const std::vector<ar::EvaluationRow>& rows) {
+std::vector<components::TableRow> evaluation_table_rows(
+    const std::vector<assess_reads::EvaluationRow>& rows) {
     std::vector<components::TableRow> out;
     out.reserve(rows.size());
     for (const auto& r : rows)
@@ -143,7 +144,8 @@ QWidget* ScoresTab::editor(int row) const {
 }
 
 void ScoresTab::refresh() {
-    const auto groups = components::query([&](db::Session& s) { return ar::group_choices(s, ctx.year_id); });
+    const auto groups =
+        components::query([&](db::Session& s) { return assess_reads::group_choices(s, ctx.year_id); });
     // A failed read leaves the all-groups entry alone: the list then shows every group's evaluations.
     components::fill_combo(group, groups ? choice_items(*groups) : std::vector<components::ComboItem>{},
                            i18n::tr("attendance.all_groups"));
@@ -154,7 +156,7 @@ void ScoresTab::load_evaluations() {
     const auto chosen = id_of(group->currentData());
     const auto rows = components::query([&](db::Session& s) {
         components::BusyCursor busy;
-        return ar::evaluation_rows(s, chosen, ctx.year_id);
+        return assess_reads::evaluation_rows(s, chosen, ctx.year_id);
     });
     // The rows' own selection change is not followed: the scores are read once, below.
     refilling_ = true;
@@ -178,7 +180,7 @@ void ScoresTab::load_scores() {
         return;
     }
     const auto results =
-        components::query([&](db::Session& s) { return as::evaluation_results(s, *id); }, this);
+        components::query([&](db::Session& s) { return assess::evaluation_results(s, *id); }, this);
     if (!results) {
         // Shown already; nothing stays on screen that a save could send under this evaluation.
         _clear_scores();
@@ -217,12 +219,12 @@ void ScoresTab::_place_editor() {
 void ScoresTab::save() {
     if (!shown_evaluation || !btn_save->isEnabled()) return;
     const Id evaluation = *shown_evaluation;
-    as::Scores scores;
+    assess::Scores scores;
     scores.reserve(model->rows().size());
     for (const auto& r : model->rows())
         scores.emplace_back(r.inscription_id, r.note ? i18n::Value(fmt(r.note)) : i18n::Value());
     const auto changed = components::run_service(
-        this, [&](db::Session& s) { return as::save_scores(s, ctx.actor, evaluation, scores); },
+        this, [&](db::Session& s) { return assess::save_scores(s, ctx.actor, evaluation, scores); },
         QStringLiteral("assessments.saved"));
     if (changed && *changed > 0) ctx.changed(this);
 }

@@ -30,8 +30,8 @@ using components::named;
 using components::remark_cell;
 using components::TableRow;
 using Id = std::int64_t;
-namespace as = services::attendance;
-namespace ar = services::attendance::reads;
+namespace att = services::attendance;
+namespace att_reads = services::attendance::reads;
 
 constexpr int LIST_WIDTH = 220;  // the group and teacher lists' least width
 
@@ -80,12 +80,12 @@ using TeacherResult = SearchTab::TeacherResult;
 // The readers also run off the window's thread: no widget, no cursor.
 StudentResult read_students(db::Session& s, const StudentQuery& q, int max_rows) {
     StudentResult out;
-    for (const auto& [key, n] : as::attendance_stats(s, q.start, q.end, q.group_id)) out.stats[key] = n;
+    for (const auto& [key, n] : att::attendance_stats(s, q.start, q.end, q.group_id)) out.stats[key] = n;
     for (const QString& code : q.marks) out.matching += out.stats[code];
     // The newest marks first, at most max_rows of them: the statistics count the rest.
-    const auto found = as::search_attendance(s, q.start, q.end, q.group_id, q.marks, std::nullopt, max_rows);
+    const auto found = att::search_attendance(s, q.start, q.end, q.group_id, q.marks, std::nullopt, max_rows);
     std::map<QString, QString> labels;
-    for (const QString& code : as::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
+    for (const QString& code : att::STATUSES) labels.emplace(code, i18n::tr("attendance." + code));
     out.rows.reserve(found.size());
     for (const auto& r : found) {
         const auto label = labels.find(r.statut);
@@ -100,9 +100,9 @@ StudentResult read_students(db::Session& s, const StudentQuery& q, int max_rows)
 TeacherResult read_teachers(db::Session& s, const QDate& start, const QDate& end,
                             std::optional<Id> teacher_id) {
     const QString yes = i18n::tr("attendance.justified"), no = i18n::tr("attendance.unjustified");
-    const auto subjects = ar::subjects_by_teacher(s);
+    const auto subjects = att_reads::subjects_by_teacher(s);
     TeacherResult out;
-    for (const auto& [a, t] : as::search_teacher_absences(s, start, end, teacher_id)) {
+    for (const auto& [a, t] : att::search_teacher_absences(s, start, end, teacher_id)) {
         const auto sub = subjects.find(t.id);
         out.rows.emplace_back(a.id,
                               std::vector<i18n::Value>{
@@ -153,7 +153,7 @@ SearchTab::SearchTab(components::AppContext& context, QWidget* parent) : QWidget
     }
     status = named(new QComboBox(filters), "search_status");
     std::vector<components::ComboItem> statuses{{i18n::tr("attendance.absences_all"), QStringLiteral("ABS")}};
-    for (const QString& code : as::STATUSES) statuses.push_back({i18n::tr("attendance." + code), code});
+    for (const QString& code : att::STATUSES) statuses.push_back({i18n::tr("attendance." + code), code});
     statuses.push_back({i18n::tr("common.all"), QStringLiteral("ALL")});
     components::fill_combo(status, statuses);
     btn_search = components::primary_button(i18n::tr("common.search"));
@@ -232,7 +232,7 @@ void SearchTab::refresh() {
             Read r;
             for (const auto& g : services::pedagogy::reads::groups(s, ctx.year_id))
                 r.groups.push_back({g.name, QVariant::fromValue<qlonglong>(g.id)});
-            for (const auto& t : ar::teachers(s, true))
+            for (const auto& t : att_reads::teachers(s, true))
                 r.teachers.push_back({t.name, QVariant::fromValue<qlonglong>(t.id)});
             if (students) {
                 sq.group_id = kept(sq.group_id, r.groups);
@@ -270,7 +270,7 @@ SearchTab::StudentQuery SearchTab::student_query() const {
     if (wanted == QLatin1String("ABS"))
         q.marks = {status::ABSENT, status::RETARD, status::JUSTIFIE};
     else if (wanted == QLatin1String("ALL"))
-        q.marks.assign(as::STATUSES.begin(), as::STATUSES.end());
+        q.marks.assign(att::STATUSES.begin(), att::STATUSES.end());
     else
         q.marks = {wanted};
     return q;

@@ -32,8 +32,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace as = services::attendance;
-namespace ar = services::attendance::reads;
+namespace att = services::attendance;
+namespace att_reads = services::attendance::reads;
 
 const QString DASH = QStringLiteral("—");
 constexpr int GROUP_WIDTH = 260;  // the group list's least width
@@ -247,7 +247,7 @@ void StudentAbsencesTab::load_sessions() {
     if (group_id) {
         const auto read = components::query([&](db::Session& s) {
             std::vector<components::ComboItem> out;
-            for (const auto& se : ar::group_sessions_on(s, *group_id, date))
+            for (const auto& se : att_reads::group_sessions_on(s, *group_id, date))
                 out.push_back({components::fmt_time_range(se.start, se.end) + SEPARATOR + se.room,
                                QVariant::fromValue<qlonglong>(se.id)});
             return out;
@@ -267,7 +267,7 @@ void StudentAbsencesTab::open_session() {
     const QDate date = day->date();
     // A write: the occurrence is created planned the first time it is opened, whatever the date.
     const auto opened = components::run_service(
-        this, [&](db::Session& s) { return as::get_occurrence(s, ctx.actor, *seance_id, date).id; });
+        this, [&](db::Session& s) { return att::get_occurrence(s, ctx.actor, *seance_id, date).id; });
     if (!opened) return _clear(i18n::tr("attendance.students_hint"));
     occurrence_id = *opened;
     load_sheet();
@@ -279,7 +279,7 @@ void StudentAbsencesTab::load_sheet() {
     const auto sheet = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return ar::roll_call(s, occ);
+            return att_reads::roll_call(s, occ);
         },
         this);
     // The table may still hold another occurrence's rows: never leave them under this one.
@@ -300,7 +300,7 @@ void StudentAbsencesTab::load_sheet() {
                                              {QStringLiteral("n"), static_cast<long long>(lines.size())}})));
     // Greyed without the right says so; greyed for a cancelled or future session, the header does.
     const bool may_mark = ctx.actor.can(perm::PRESENCES_SAISIR);
-    const bool editable = as::may_take_roll_call(ctx.actor, sheet->statut, sheet->date);
+    const bool editable = att::may_take_roll_call(ctx.actor, sheet->statut, sheet->date);
     for (QPushButton* b : {btn_save, btn_none}) {
         b->setToolTip(QString());
         if (may_mark)
@@ -406,7 +406,7 @@ void StudentAbsencesTab::save() {
     if (!occurrence_id) return;
     // The rows shown are the lines read for this occurrence (a failed read empties both).
     if (table->rowCount() != static_cast<int>(lines.size())) return;
-    as::Marks marks;
+    att::Marks marks;
     marks.reserve(lines.size());
     for (int r = 0; r < static_cast<int>(lines.size()); ++r) {
         const bool absent = _ticked(r, COL_ABSENT);
@@ -417,11 +417,11 @@ void StudentAbsencesTab::save() {
             statut = status::RETARD;
         const auto* remark = table->item(r, COL_REMARK);
         marks.emplace_back(lines[static_cast<std::size_t>(r)].inscription_id,
-                           as::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});
+                           att::Mark{statut, remark ? std::optional<QString>(remark->text()) : std::nullopt});
     }
     const Id occ = *occurrence_id;
     const auto changed = components::run_service(
-        this, [&](db::Session& s) { return as::save_attendance(s, ctx.actor, occ, marks); },
+        this, [&](db::Session& s) { return att::save_attendance(s, ctx.actor, occ, marks); },
         QStringLiteral("attendance.saved"));
     if (changed && *changed > 0) ctx.changed(this);
 }

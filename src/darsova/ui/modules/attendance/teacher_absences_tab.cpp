@@ -26,7 +26,7 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace as = services::attendance;
+namespace att = services::attendance;
 using Row = TeacherAbsenceModel::Row;
 
 }  // namespace
@@ -171,10 +171,10 @@ void TeacherAbsencesTab::_update_counts() {
 void TeacherAbsencesTab::save() {
     if (!read_ok_ || !editable) return;
     const QDate d = day->date();
-    as::TeacherMarks marks;
+    att::TeacherMarks marks;
     marks.reserve(model->rows().size());
     for (const Row& r : model->rows()) {
-        as::TeacherMark mark;
+        att::TeacherMark mark;
         if (r.absent) {
             mark.absent = true;
             mark.justified = r.justified;
@@ -185,7 +185,7 @@ void TeacherAbsencesTab::save() {
         marks.emplace_back(r.id, mark);
     }
     const auto changed = components::run_service(
-        this, [&](db::Session& s) { return as::save_teacher_absences(s, ctx.actor, d, marks); },
+        this, [&](db::Session& s) { return att::save_teacher_absences(s, ctx.actor, d, marks); },
         QStringLiteral("attendance.teachers_saved"));
     if (changed && *changed != 0) ctx.changed(this);
 }

@@ -22,7 +22,7 @@
 
 namespace darsova::ui::dashboard {
 
-namespace ds = services::dashboard;
+namespace dash = services::dashboard;
 namespace settings = services::settings;
 
 namespace {
@@ -168,9 +168,9 @@ void DashboardPage::refresh() {
         this, {.label = i18n::tr("dashboard.reading"), .reload = true},
         [year, today] {
             return components::read_off_thread([&](db::Session& s) {
-                Reading r{ds::load_dashboard(s, year, today), settings::get(s, QStringLiteral("editeur.nom")),
-                          settings::get(s, QStringLiteral("editeur.telephone")),
-                          settings::transport_enabled(s)};
+                Reading r{
+                    dash::load_dashboard(s, year, today), settings::get(s, QStringLiteral("editeur.nom")),
+                    settings::get(s, QStringLiteral("editeur.telephone")), settings::transport_enabled(s)};
                 r.unanswered = !settings::transport_choice(s);
                 for (const auto& [category, answer] : settings::staff_presence(s))
                     if (!answer) r.unanswered = true;
@@ -181,7 +181,7 @@ void DashboardPage::refresh() {
 }
 
 void DashboardPage::show_reading(const Reading& read) {
-    const ds::DashboardData& data = read.data;
+    const dash::DashboardData& data = read.data;
     header->set_info(data.centre_name, data.year_label);
     editor_name->setText(read.publisher);
     editor_phone->setText(read.publisher_phone);

@@ -9,7 +9,7 @@ namespace darsova::ui::documents {
 
 namespace {
 
-namespace pc = services::documents;
+namespace printing = services::documents;
 
 struct NamedLoader {
     const char* name;
@@ -18,21 +18,21 @@ struct NamedLoader {
 
 const std::vector<NamedLoader>& loaders() {
     static const std::vector<NamedLoader> table{
-        {"year", pc::years},
-        {"level", pc::levels},
-        {"subject", pc::subjects},
-        {"group", pc::groups},
-        {"district", pc::districts},
-        {"teacher", pc::teachers},
-        {"room", pc::rooms},
-        {"student", pc::students},
-        {"driver", pc::drivers},
-        {"staff", [](db::Session& s) { return pc::staff(s); }},
-        {"staff_type", [](db::Session&) { return pc::staff_types(); }},
-        {"tgroup", pc::tgroups},
-        {"trip", pc::trips},
-        {"month", [](db::Session& s) { return pc::months(s, clock::today()); }},
-        {"category", [](db::Session&) { return pc::due_categories(); }},
+        {"year", printing::years},
+        {"level", printing::levels},
+        {"subject", printing::subjects},
+        {"group", printing::groups},
+        {"district", printing::districts},
+        {"teacher", printing::teachers},
+        {"room", printing::rooms},
+        {"student", printing::students},
+        {"driver", printing::drivers},
+        {"staff", [](db::Session& s) { return printing::staff(s); }},
+        {"staff_type", [](db::Session&) { return printing::staff_types(); }},
+        {"tgroup", printing::tgroups},
+        {"trip", printing::trips},
+        {"month", [](db::Session& s) { return printing::months(s, clock::today()); }},
+        {"category", [](db::Session&) { return printing::due_categories(); }},
     };
     return table;
 }

@@ -20,7 +20,7 @@ using components::rows_of;
 using components::TableRow;
 using Id = std::int64_t;
 using services::Actor;
-namespace reads = services::drivers::reads;
+namespace ds_reads = services::drivers::reads;
 namespace ds = services::drivers;
 
 std::optional<Id> selected(const DataTable* table) {
@@ -38,7 +38,7 @@ i18n::Value date_cell(const std::optional<QDate>& d) {
 }
 
 FileRows permits(db::Session& s, const Actor& actor, Id id) {
-    return rows_of(reads::file_permits(s, actor, id), [](const auto& r) {
+    return rows_of(ds_reads::file_permits(s, actor, id), [](const auto& r) {
         const auto& p = r.permit;
         return TableRow(
             p.id, {p.numero, r.categories.isEmpty() ? i18n::Value() : i18n::Value(r.categories),
@@ -48,7 +48,7 @@ FileRows permits(db::Session& s, const Actor& actor, Id id) {
 }
 
 FileRows contracts(db::Session& s, const Actor& actor, Id id) {
-    return rows_of(reads::file_contracts(s, actor, id), [](const auto& c) {
+    return rows_of(ds_reads::file_contracts(s, actor, id), [](const auto& c) {
         return TableRow(
             c.id, {contract_kind_text(c.type_contrat), text_value(c.reference), date_cell(c.date_signature),
                    date_cell(c.date_debut), date_cell(c.date_fin),
@@ -57,14 +57,14 @@ FileRows contracts(db::Session& s, const Actor& actor, Id id) {
 }
 
 FileRows documents(db::Session& s, const Actor& actor, Id id) {
-    return rows_of(reads::file_documents(s, actor, id), [](const auto& d) {
+    return rows_of(ds_reads::file_documents(s, actor, id), [](const auto& d) {
         return TableRow(d.id, {d.type_document, text_value(d.description),
                                d.created_at.isValid() ? date_cell(d.created_at.date()) : i18n::Value()});
     });
 }
 
 FileRows history(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_history(s, id), [](const auto& h) {
+    return rows_of(ds_reads::file_history(s, id), [](const auto& h) {
         return TableRow(
             h.id, {date_cell(h.date_effet),
                    h.ancien_statut ? i18n::Value(components::status_text(*h.ancien_statut)) : i18n::Value(),
@@ -135,7 +135,7 @@ void DriverFile::section_built(int section) {
 
 bool DriverFile::read_head() {
     const Id id = driver_id;
-    const auto d = components::query([id](db::Session& s) { return reads::file_head(s, id); }, this);
+    const auto d = components::query([id](db::Session& s) { return ds_reads::file_head(s, id); }, this);
     if (!d) return false;
     show_head(d->code, d->nom_complet(), components::file_heading(d->nom_complet(), d->code, d->statut));
     return true;
@@ -162,7 +162,7 @@ void DriverFile::edit_permit() {
 }
 
 void DriverFile::open_permit_scan() {
-    open_selected(t_permits, reads::permit_scans);
+    open_selected(t_permits, ds_reads::permit_scans);
 }
 
 void DriverFile::new_contract() {
@@ -181,7 +181,7 @@ void DriverFile::new_amendment() {
 }
 
 void DriverFile::open_contract_scan() {
-    open_selected(t_contracts, reads::contract_scan);
+    open_selected(t_contracts, ds_reads::contract_scan);
 }
 
 void DriverFile::add_doc() {
@@ -194,7 +194,7 @@ void DriverFile::add_doc() {
 }
 
 void DriverFile::open_doc() {
-    open_selected(t_docs, reads::document_file);
+    open_selected(t_docs, ds_reads::document_file);
 }
 
 }  // namespace darsova::ui::drivers

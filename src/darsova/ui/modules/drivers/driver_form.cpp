@@ -19,10 +19,10 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace ds = services::drivers;
-namespace reads = services::drivers::reads;
+namespace ds_reads = services::drivers::reads;
 
 struct Loaded {
-    std::optional<reads::DriverRecord> record;
+    std::optional<ds_reads::DriverRecord> record;
     std::vector<services::Choice> districts;
 };
 
@@ -40,12 +40,12 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
     const auto loaded = components::query(
         [&](db::Session& s) {
             Loaded out;
-            if (wanted) out.record = reads::driver_record(s, *wanted, with_pay);
-            out.districts = reads::active_districts(s);
+            if (wanted) out.record = ds_reads::driver_record(s, *wanted, with_pay);
+            out.districts = ds_reads::active_districts(s);
             return out;
         },
         this);
-    const reads::DriverRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const ds_reads::DriverRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
     const models::Chauffeur* d = rec ? &rec->driver : nullptr;
 
     auto* layout = new QVBoxLayout(this);

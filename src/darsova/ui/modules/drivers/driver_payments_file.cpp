@@ -11,7 +11,7 @@ namespace darsova::ui::drivers {
 namespace {
 
 using components::TableRow;
-namespace reads = services::drivers::reads;
+namespace ds_reads = services::drivers::reads;
 
 }  // namespace
 
@@ -40,7 +40,7 @@ bool DriverPaymentsFile::read_head() {
     };
     const auto read = components::query(
         [&](db::Session& s) {
-            const auto file = reads::pay_file(s, ctx.actor, id);
+            const auto file = ds_reads::pay_file(s, ctx.actor, id);
             Shown out;
             out.header =
                 components::file_heading(file.driver.nom_complet(), file.driver.code, file.driver.statut);

@@ -16,7 +16,7 @@ namespace darsova::ui::drivers {
 
 namespace {
 
-namespace reads = services::drivers::reads;
+namespace ds_reads = services::drivers::reads;
 
 QStringList list_headers(bool sensitive) {
     QStringList out = i18n::tr_all({"students.code", "parents.name"});
@@ -70,7 +70,7 @@ DriversTab::DriversTab(components::AppContext& context, QWidget* parent)
 
 std::vector<components::SearchedRow> DriversTab::read_rows(db::Session& s,
                                                            const std::optional<QString>& wanted) {
-    const auto rows = reads::driver_rows(s, wanted, sensitive);
+    const auto rows = ds_reads::driver_rows(s, wanted, sensitive);
     components::CellTexts texts;  // each status text once, not once per row
     std::vector<components::SearchedRow> out;
     out.reserve(rows.size());
@@ -85,7 +85,7 @@ std::vector<components::SearchedRow> DriversTab::read_rows(db::Session& s,
         cells.push_back(optional_text(r.categories));
         cells.push_back(optional_text(components::fmt_date(r.expires)));
         cells.emplace_back(texts.text(r.statut, components::status_text));
-        out.push_back({components::TableRow(r.id, std::move(cells)), reads::search_text(r, sensitive)});
+        out.push_back({components::TableRow(r.id, std::move(cells)), ds_reads::search_text(r, sensitive)});
     }
     return out;
 }

@@ -17,7 +17,7 @@ namespace {
 
 using components::named;
 namespace ds = services::drivers;
-namespace reads = services::drivers::reads;
+namespace ds_reads = services::drivers::reads;
 
 std::optional<QString> trimmed_or_none(const QString& text) {
     const QString t = text.trimmed();
@@ -36,7 +36,7 @@ PermitDialog::PermitDialog(components::AppContext& context, std::int64_t driver,
     setWindowTitle(i18n::tr("drivers.permit"));
     components::fit_dialog(this, 480);
     const auto read = components::query(
-        [&](db::Session& s) { return reads::permit_form(s, driver_id, permit_id); }, this, true);
+        [&](db::Session& s) { return ds_reads::permit_form(s, driver_id, permit_id); }, this, true);
     const auto& p = read->permit;
 
     auto* layout = new QVBoxLayout(this);

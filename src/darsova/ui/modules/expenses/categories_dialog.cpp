@@ -17,7 +17,7 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace reads = services::expenses::reads;
+namespace es_reads = services::expenses::reads;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void CategoriesDialog::refresh() {
     const auto rows = components::query([](db::Session& s) {
         std::vector<components::TableRow> out;
         const QString yes = i18n::tr("common.yes"), no = i18n::tr("common.no");
-        for (const auto& c : reads::categories_by_code(s))
+        for (const auto& c : es_reads::categories_by_code(s))
             out.emplace_back(c.id, std::vector<i18n::Value>{c.code, c.libelle_fr, c.libelle_ar,
                                                             c.systeme ? yes : QString(), c.actif ? yes : no});
         return out;
@@ -73,7 +73,7 @@ std::optional<models::CategorieDepense> CategoriesDialog::selected() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return std::nullopt;
     // Shown when it fails: a click that does nothing would say nothing at all.
-    return components::query([&](db::Session& s) { return reads::category(s, id.toLongLong()); }, this);
+    return components::query([&](db::Session& s) { return es_reads::category(s, id.toLongLong()); }, this);
 }
 
 void CategoriesDialog::new_category() {

@@ -21,17 +21,17 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::expenses::reads;
+namespace es_reads = services::expenses::reads;
 
 struct Loaded {
-    std::optional<reads::ExpenseRecord> record;
+    std::optional<es_reads::ExpenseRecord> record;
     std::vector<services::Choice> categories;
     std::vector<services::Choice> modes;
     std::optional<Id> preset;  // the category of the code asked for, when one has it
 };
 
 std::optional<models::CategorieDepense> category_with_code(db::Session& s, const QString& code) {
-    for (auto& c : reads::categories_by_code(s))
+    for (auto& c : es_reads::categories_by_code(s))
         if (c.code == code) return std::move(c);
     return std::nullopt;
 }
@@ -70,14 +70,14 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     // disabled (a locked category that could not be looked up must not be saved as another).
     const auto loaded = state.read(this, [&](db::Session& s) {
         Loaded out;
-        if (wanted) out.record = reads::expense_record(s, *wanted);
-        out.categories = reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
+        if (wanted) out.record = es_reads::expense_record(s, *wanted);
+        out.categories = es_reads::category_choices(s, /*manual_only=*/true, /*active_only=*/true);
         out.modes = services::finance::reads::active_modes(s);
         if (category_code)
             if (const auto c = category_with_code(s, *category_code)) out.preset = c->id;
         return out;
     });
-    const reads::ExpenseRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const es_reads::ExpenseRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
     // Nothing trustworthy to write back: the expense is gone.
     if (expense_id && loaded && !rec) state.read_failed();
     const models::Depense* d = rec ? &rec->expense : nullptr;

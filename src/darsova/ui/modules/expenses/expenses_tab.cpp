@@ -27,13 +27,13 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace reads = services::expenses::reads;
+namespace es_reads = services::expenses::reads;
 
 const QLatin1String EXPENSE_SOURCE("DEPENSE");
 
 std::vector<components::ComboItem> category_items(db::Session& s) {
     std::vector<components::ComboItem> items;
-    for (const auto& c : reads::category_choices(s, false, false))
+    for (const auto& c : es_reads::category_choices(s, false, false))
         items.push_back({c.label, QVariant::fromValue<qlonglong>(c.id)});
     return items;
 }
@@ -139,30 +139,30 @@ namespace {
 // What one reload reads: the filter's categories, then the journal of the period.
 struct JournalRead {
     std::vector<components::ComboItem> categories;
-    std::optional<reads::Id> chosen;  // the category asked for, when it is still listed
-    reads::Journal journal;
+    std::optional<es_reads::Id> chosen;  // the category asked for, when it is still listed
+    es_reads::Journal journal;
 };
 
-JournalRead read_journal(db::Session& s, const services::Actor& actor, reads::JournalFilter filter,
-                         std::optional<reads::Id> wanted) {
+JournalRead read_journal(db::Session& s, const services::Actor& actor, es_reads::JournalFilter filter,
+                         std::optional<es_reads::Id> wanted) {
     JournalRead r;
     r.categories = category_items(s);
     for (const auto& item : r.categories)
         if (wanted && item.data.toLongLong() == *wanted) r.chosen = wanted;
     filter.category_id = r.chosen;
-    r.journal = reads::journal(s, actor, filter);
+    r.journal = es_reads::journal(s, actor, filter);
     return r;
 }
 
 }  // namespace
 
 void ExpensesTab::refresh() {
-    reads::JournalFilter filter;
+    es_reads::JournalFilter filter;
     filter.start = d1->date();
     filter.end = d2->date();
     filter.with_payroll = with_payroll->isChecked();
     filter.text = text->text();
-    std::optional<reads::Id> wanted;
+    std::optional<es_reads::Id> wanted;
     if (const QVariant chosen = cat->currentData(); chosen.isValid()) wanted = chosen.toLongLong();
     // A year's journal of a large centre takes longer to read than the window may wait: read off its
     // thread, the filter's items in the same read as the rows (the choice kept by identifier). A
@@ -183,7 +183,7 @@ void ExpensesTab::refresh() {
         });
 }
 
-void ExpensesTab::show_journal(const reads::Journal& journal) {
+void ExpensesTab::show_journal(const es_reads::Journal& journal) {
     // A year's journal holds tens of thousands of lines: their texts are written straight into the
     // table's cells, the dates, amounts and sources' names made once per distinct value.
     components::CellTexts texts;

@@ -23,7 +23,7 @@ namespace darsova::ui::expenses {
 namespace {
 
 using components::named;
-namespace cost = services::payroll;
+namespace prl = services::payroll;
 
 struct CardKey {
     const char* key;
@@ -32,7 +32,7 @@ struct CardKey {
 const CardKey CARDS[] = {
     {"teachers", "overview.teachers"}, {"drivers", "overview.drivers"}, {"combined", "overview.combined"}};
 
-QString card_text(const cost::Totals& t, bool shown) {
+QString card_text(const prl::Totals& t, bool shown) {
     if (!shown) return i18n::tr("errors.permission_denied", {{"permission", QStringLiteral("paie")}});
     const auto line = [](const char* key, const Decimal& v, bool bold) {
         const QString amount = components::fmt_money(v).toHtmlEscaped();
@@ -45,7 +45,7 @@ QString card_text(const cost::Totals& t, bool shown) {
            QStringLiteral("<br>") + line("overview.open_advances", t.open_advances, false);
 }
 
-std::vector<i18n::Value> line_cells(const cost::StaffLine& l) {
+std::vector<i18n::Value> line_cells(const prl::StaffLine& l) {
     const QString detail = l.population == QLatin1String("ENSEIGNANT") && !l.detail.isEmpty()
                                ? i18n::tr(QStringLiteral("payroll.mode_%1").arg(l.detail))
                                : i18n::tr("overview.fixed_salary");
@@ -121,7 +121,7 @@ void OverviewTab::refresh() {
     const QVariant keep1 = m1->count() ? m1->currentData() : start;
     const QVariant keep2 = m2->count() ? m2->currentData() : start;
     struct Loaded {
-        cost::StaffCostReport report;
+        prl::StaffCostReport report;
         bool transport = false;
     };
     // The month choices in the same read as the view: the first visit reads what a refresh reads.
@@ -132,7 +132,7 @@ void OverviewTab::refresh() {
             components::fill_combo(m1, items, std::nullopt, keep1);
             components::fill_combo(m2, items, std::nullopt, keep2);
             Loaded out;
-            out.report = cost::staff_cost(s, ctx.actor, months());
+            out.report = prl::staff_cost(s, ctx.actor, months());
             out.transport = services::settings::transport_enabled(s);
             return out;
         },

@@ -33,10 +33,9 @@ namespace darsova::ui::finance {
 namespace {
 
 using components::named;
-namespace fs = services::finance;
-namespace ps = services::finance;
-namespace fr = services::finance::reads;
-namespace sr = services::students::reads;
+namespace fin = services::finance;
+namespace fin_reads = services::finance::reads;
+namespace stu_reads = services::students::reads;
 
 // Payers listed for one search; the search runs at every keystroke.
 constexpr int kPayerLimit = 200;
@@ -220,8 +219,8 @@ QWidget* CashTab::build_payment_card() {
 void CashTab::_search() {
     const PayerQuery wanted = payer_query();
     const auto items = components::query(
-        [&](db::Session& s) { return sr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
-    fill_payers(items.value_or(std::vector<fr::Choice>{}), /*keep_unlisted=*/false);
+        [&](db::Session& s) { return stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
+    fill_payers(items.value_or(std::vector<fin_reads::Choice>{}), /*keep_unlisted=*/false);
     payer_changed();  // the refill signals no change of index
 }
 
@@ -239,7 +238,7 @@ CashTab::PayerQuery CashTab::payer_query() const {
     return {r_student->isChecked() ? QStringLiteral("E") : QStringLiteral("P"), search->text()};
 }
 
-void CashTab::fill_payers(const std::vector<fr::Choice>& choices, bool keep_unlisted) {
+void CashTab::fill_payers(const std::vector<fin_reads::Choice>& choices, bool keep_unlisted) {
     const QString kind = payer_query().kind;
     const QVariant current = payer->currentData();
     const QString current_text = payer->currentText();
@@ -265,7 +264,8 @@ void CashTab::select_payer(const QString& kind, Id pid) {
     int index = payer->findData(wanted.data());
     if (index < 0) {
         // Outside the list (beyond the first payers, or not active): listed at the end.
-        const auto text = components::query([&](db::Session& s) { return sr::payer_text(s, kind, pid); });
+        const auto text =
+            components::query([&](db::Session& s) { return stu_reads::payer_text(s, kind, pid); });
         // A payer that cannot be read is not offered: no payer stays chosen, with no dues.
         if (!text || !*text) {
             payer->setCurrentIndex(0);
@@ -283,15 +283,16 @@ void CashTab::refresh() {
     const auto who = PayerRef::from(payer->currentData());
     const QDate today = clock::today();  // once for the whole load
     struct Read {
-        std::vector<fr::Choice> modes, payers;
-        fr::CashDues dues;
+        std::vector<fin_reads::Choice> modes, payers;
+        fin_reads::CashDues dues;
     };
     auto read = components::query(
         [&](db::Session& s) {
             Read r;
-            r.modes = fr::active_modes(s);
-            r.payers = sr::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
-            if (who) r.dues = fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
+            r.modes = fin_reads::active_modes(s);
+            r.payers = stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
+            if (who)
+                r.dues = fin_reads::cash_dues(s, fin_reads::payer_students(s, who->kind, who->id), today);
             return r;
         },
         this);
@@ -303,7 +304,7 @@ void CashTab::refresh() {
     }
     // A failed read empties the dues: an allocation must never stand against rows not read again.
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(read->dues) : fr::CashDues{});
+    show_dues(read ? std::move(read->dues) : fin_reads::CashDues{});
 }
 
 void CashTab::load_dues() {
@@ -311,15 +312,15 @@ void CashTab::load_dues() {
     const QDate today = clock::today();  // once for the whole load
     auto read = components::query(
         [&](db::Session& s) {
-            if (!who) return fr::CashDues{};
-            return fr::cash_dues(s, fr::payer_students(s, who->kind, who->id), today);
+            if (!who) return fin_reads::CashDues{};
+            return fin_reads::cash_dues(s, fin_reads::payer_students(s, who->kind, who->id), today);
         },
         this);
     shown_payer_ = read && who ? who->data() : QVariant();
-    show_dues(read ? std::move(*read) : fr::CashDues{});
+    show_dues(read ? std::move(*read) : fin_reads::CashDues{});
 }
 
-void CashTab::show_dues(fr::CashDues got) {
+void CashTab::show_dues(fin_reads::CashDues got) {
     dues = std::move(got.dues);
 
     {
@@ -441,7 +442,7 @@ std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
 }
 
 void CashTab::_update_total() {
-    total->setText(components::fmt_money(ps::allocated_total(allocations())));
+    total->setText(components::fmt_money(fin::allocated_total(allocations())));
 }
 
 void CashTab::select_all() {
@@ -456,7 +457,7 @@ void CashTab::clear_allocation() {
 }
 
 void CashTab::auto_allocate() {
-    const auto proposal = fr::propose_over(received->money(), dues);
+    const auto proposal = fin_reads::propose_over(received->money(), dues);
     for (int r = 0; r < static_cast<int>(dues.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
         if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);
@@ -474,13 +475,13 @@ void CashTab::collect() {
         return;
     }
     // The payment is what is allocated, whatever the amount received says.
-    const Total amount = ps::allocated_total(alloc);
+    const Total amount = fin::allocated_total(alloc);
     const auto who = PayerRef::from(payer->currentData());
     if (!components::confirm(this, i18n::tr("finance.confirm_collect",
                                             {{QStringLiteral("amount"), components::fmt_money(amount)}})))
         return;
 
-    ps::PaymentOptions options;
+    fin::PaymentOptions options;
     options.pay_date = pay_date->date();
     options.allocations = alloc;
     if (who && who->kind == u"E") options.eleve_id = who->id;
@@ -492,7 +493,7 @@ void CashTab::collect() {
     const Id mode_id = mode->currentData().isValid() ? mode->currentData().toLongLong() : 0;
 
     const auto paid = components::run_service(this, [&](db::Session& s) {
-        return ps::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id;
+        return fin::record_payment(s, ctx.actor, Money::of(amount), mode_id, options).id;
     });
     if (!paid) return;  // refused or failed, and said: the form stays as it was
 
@@ -507,11 +508,12 @@ void CashTab::collect() {
         if (preview.ready) preview.exec();
         return;
     }
-    const auto number = components::query([&](db::Session& s) { return fr::receipt_number(s, *paid); });
+    const auto number =
+        components::query([&](db::Session& s) { return fin_reads::receipt_number(s, *paid); });
     components::prompts().info(this, i18n::tr("finance.collected", {{QStringLiteral("receipt"), number}}));
 }
 
-std::optional<fr::DueRow> CashTab::_selected_due() {
+std::optional<fin_reads::DueRow> CashTab::_selected_due() {
     const int r = table->currentRow();
     if (r < 0 || r >= static_cast<int>(dues.size())) {
         components::prompts().info(this, i18n::tr("finance.select_due"));
@@ -534,7 +536,7 @@ void CashTab::due_reduction() {
     if (!reason) return;
     const Money reduction = values->amount(QStringLiteral("reduction"));
     if (components::run_service(
-            this, [&](db::Session& s) { fs::apply_due_reduction(s, ctx.actor, e->id, reduction, *reason); }))
+            this, [&](db::Session& s) { fin::apply_due_reduction(s, ctx.actor, e->id, reduction, *reason); }))
         ctx.changed(this);
 }
 
@@ -548,7 +550,7 @@ void CashTab::cancel_due() {
             this, i18n::tr("finance.confirm_cancel_due",
                            {{QStringLiteral("label"), e->libelle}, {QStringLiteral("month"), e->mois}})))
         return;
-    if (components::run_service(this, [&](db::Session& s) { fs::cancel_due(s, ctx.actor, e->id, *reason); }))
+    if (components::run_service(this, [&](db::Session& s) { fin::cancel_due(s, ctx.actor, e->id, *reason); }))
         ctx.changed(this);
 }
 

@@ -19,10 +19,10 @@ namespace darsova::ui::finance {
 namespace {
 
 using components::named;
-namespace fs = services::finance;
+namespace fin = services::finance;
 
 struct Statement {
-    fs::ReceiptsReport report;
+    fin::ReceiptsReport report;
     std::map<QString, QString> mode_labels;  // code -> label, every mode, active or not
 };
 
@@ -83,7 +83,7 @@ void ReceiptsTab::refresh() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             Statement out;
-            out.report = fs::receipts_report(s, start, end, [](const models::Matiere& m) {
+            out.report = fin::receipts_report(s, start, end, [](const models::Matiere& m) {
                 return i18n::label(m.libelle_fr, m.libelle_ar);
             });
             out.mode_labels = reports::finance_reports::receipt_mode_labels(s);

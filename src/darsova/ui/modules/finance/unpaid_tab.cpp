@@ -27,9 +27,8 @@ namespace {
 
 using components::named;
 using i18n::Value;
-namespace fs = services::finance;
-namespace wa = services::finance;
-namespace fr = services::finance::reads;
+namespace fin = services::finance;
+namespace fin_reads = services::finance::reads;
 
 std::optional<QString> text_data(const QComboBox* combo) {
     const QVariant v = combo->currentData();
@@ -113,8 +112,8 @@ UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidge
     layout->addWidget(actions);
 }
 
-fs::UnpaidFilter UnpaidTab::filters() const {
-    fs::UnpaidFilter f;
+fin::UnpaidFilter UnpaidTab::filters() const {
+    fin::UnpaidFilter f;
     if (const QVariant y = year->currentData(); y.isValid()) f.annee_id = y.toLongLong();
     f.categorie = text_data(cat);
     f.mois = text_data(month);
@@ -126,32 +125,32 @@ namespace {
 
 // What one reload reads: the years, the months of the year shown and its dues.
 struct UnpaidRead {
-    std::vector<fr::Choice> years;
+    std::vector<fin_reads::Choice> years;
     std::vector<QString> months;
-    std::optional<fr::Id> year_id;
-    fs::UnpaidDues dues;
+    std::optional<fin_reads::Id> year_id;
+    fin::UnpaidDues dues;
 };
 
 // `wanted`: the year shown, or the active one the first time; kept when it is still there, else
 // the newest.
-UnpaidRead read_unpaid(db::Session& s, std::optional<fr::Id> wanted, fs::UnpaidFilter f) {
+UnpaidRead read_unpaid(db::Session& s, std::optional<fin_reads::Id> wanted, fin::UnpaidFilter f) {
     UnpaidRead r;
     r.years = services::pedagogy::reads::year_choices(s);
     for (const auto& y : r.years)
         if (wanted && y.id == *wanted) r.year_id = y.id;
     if (!r.year_id && !r.years.empty()) r.year_id = r.years.front().id;
-    if (r.year_id) r.months = fr::year_months(s, *r.year_id);
+    if (r.year_id) r.months = fin_reads::year_months(s, *r.year_id);
     f.annee_id = r.year_id;
     // A month of another year filters nothing out of this one: left out.
     if (f.mois && std::find(r.months.begin(), r.months.end(), *f.mois) == r.months.end()) f.mois.reset();
-    r.dues = fs::unpaid_dues(s, f);
+    r.dues = fin::unpaid_dues(s, f);
     return r;
 }
 
 }  // namespace
 
 void UnpaidTab::refresh() {
-    std::optional<fr::Id> wanted;
+    std::optional<fin_reads::Id> wanted;
     if (const QVariant y = year->currentData(); y.isValid())
         wanted = y.toLongLong();
     else if (ctx.year_id)
@@ -175,7 +174,7 @@ void UnpaidTab::refresh() {
         });
 }
 
-void UnpaidTab::show_rows(const fs::UnpaidDues& dues) {
+void UnpaidTab::show_rows(const fin::UnpaidDues& dues) {
     // The whole year's dues of a large centre pass through here: their texts are written straight
     // into the table's cells (most of them shared by many rows), with no value made per cell.
     const auto& rows = dues.rows;
@@ -185,7 +184,7 @@ void UnpaidTab::show_rows(const fs::UnpaidDues& dues) {
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return components::due_status_text(code); };
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
-        const fs::UnpaidRow& r = rows[i];
+        const fin::UnpaidRow& r = rows[i];
         _eleves.emplace_back(r.echeance_id, r.eleve_id);
         id = QVariant::fromValue<qlonglong>(r.echeance_id);
         cell[0] = r.eleve->code;
@@ -235,7 +234,7 @@ void UnpaidTab::whatsapp(const QString& kind) {
     f.eleve_ids = std::vector<std::int64_t>{*student};
     const auto found = components::query(
         [&](db::Session& s) -> std::optional<DueMessage> {
-            for (const auto& r : fs::unpaid_list(s, f))
+            for (const auto& r : fin::unpaid_list(s, f))
                 if (r.echeance_id == rid)
                     return DueMessage{r.eleve->nom, r.eleve->telephone, r.mois, r.reste,
                                       components::fmt_date(r.date_limite)};
@@ -253,9 +252,9 @@ void UnpaidTab::whatsapp(const QString& kind) {
     if (!found || !*found) return;  // paid, cancelled or filtered out since the list was read
     const DueMessage& m = **found;
     const QString text = kind == QLatin1String("reminder")
-                             ? wa::month_start_text(m.name, m.mois, m.amount, m.due, centre)
-                             : wa::late_payment_text(m.name, m.amount, m.mois, centre);
-    const auto url = wa::link(m.phone, text);  // on the messaging service's own https address
+                             ? fin::month_start_text(m.name, m.mois, m.amount, m.due, centre)
+                             : fin::late_payment_text(m.name, m.amount, m.mois, centre);
+    const auto url = fin::link(m.phone, text);  // on the messaging service's own https address
     if (!url) {
         components::prompts().warn(this, i18n::tr("whatsapp.no_phone"));
         return;

@@ -10,7 +10,7 @@
 
 namespace darsova::ui::groups {
 
-namespace gs = services::pedagogy;
+namespace ped = services::pedagogy;
 
 GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const models::GroupeScolaire& group,
                                        const std::vector<components::ComboItem>& rooms, QWidget* parent)
@@ -43,7 +43,7 @@ GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const model
 }
 
 void GroupDetailsDialog::save() {
-    gs::GroupDetailsChange change;
+    ped::GroupDetailsChange change;
     const QVariant picked = room->currentData();
     change.salle_id = state_.given(
         room, picked.isValid() ? std::optional<std::int64_t>(picked.toLongLong()) : std::nullopt);
@@ -51,7 +51,7 @@ void GroupDetailsDialog::save() {
     const QString text = remarks->text().trimmed();
     change.remarks = state_.given(remarks, text.isEmpty() ? std::nullopt : std::optional<QString>(text));
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::update_group_details(s, ctx.actor, group_id_, change); });
+        this, [&](db::Session& s) { ped::update_group_details(s, ctx.actor, group_id_, change); });
     if (!done) return;  // refused and shown: the dialog keeps what the user typed
     accept();
 }

@@ -20,8 +20,8 @@ namespace darsova::ui::groups {
 namespace {
 
 using Id = std::int64_t;
-namespace gs = services::pedagogy;
-namespace gr = services::pedagogy::reads;
+namespace ped = services::pedagogy;
+namespace ped_reads = services::pedagogy::reads;
 
 constexpr int CAPACITY_LIMIT = 500;
 const QString NO_NAME = QStringLiteral("\u2014");
@@ -34,7 +34,7 @@ std::optional<Id> id_of(const QComboBox* combo) {
 
 using components::id_data;
 
-std::vector<components::ComboItem> none_if_failed(const std::optional<std::vector<gr::Choice>>& read) {
+std::vector<components::ComboItem> none_if_failed(const std::optional<std::vector<ped_reads::Choice>>& read) {
     return read ? combo_items(*read) : std::vector<components::ComboItem>{};
 }
 
@@ -82,12 +82,12 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
     btn_ok = state.save_bar(this, layout, [this] { save(); });
 
     struct Lists {
-        std::vector<gr::Choice> years, levels, rooms;
+        std::vector<ped_reads::Choice> years, levels, rooms;
     };
     const auto lists = components::query(
         [](db::Session& s) {
-            return Lists{services::pedagogy::reads::year_choices(s), gr::active_levels(s),
-                         gr::active_rooms(s)};
+            return Lists{services::pedagogy::reads::year_choices(s), ped_reads::active_levels(s),
+                         ped_reads::active_rooms(s)};
         },
         this);
     if (!lists) return;
@@ -111,7 +111,7 @@ GroupForm::GroupForm(components::AppContext& ctx_, QWidget* parent) : QDialog(pa
 void GroupForm::level_changed() {
     const auto level_id = id_of(level);
     components::fill_combo(subject, none_if_failed(components::query([&](db::Session& s) {
-                               return gr::subjects_for_level(s, level_id);
+                               return ped_reads::subjects_for_level(s, level_id);
                            })));
     subject_changed();
 }
@@ -120,13 +120,13 @@ void GroupForm::subject_changed() {
     const auto level_id = id_of(level);
     const auto subject_id = id_of(subject);
     struct Read {
-        std::optional<gr::PairingDefaults> pairing;
-        std::vector<gr::Choice> teachers;
+        std::optional<ped_reads::PairingDefaults> pairing;
+        std::vector<ped_reads::Choice> teachers;
     };
     const auto read = components::query([&](db::Session& s) {
         Read r;
-        if (level_id && subject_id) r.pairing = gr::pairing_defaults(s, *level_id, *subject_id);
-        r.teachers = gr::teacher_candidates(s, level_id, subject_id);
+        if (level_id && subject_id) r.pairing = ped_reads::pairing_defaults(s, *level_id, *subject_id);
+        r.teachers = ped_reads::teacher_candidates(s, level_id, subject_id);
         return r;
     });
     components::fill_combo(teacher,
@@ -162,7 +162,7 @@ void GroupForm::update_name() {
     using Preview = std::variant<QString, BusinessError>;
     const auto preview = components::query([&](db::Session& s) -> Preview {
         try {
-            return gr::preview_name(s, *year_id, *level_id, *subject_id, *teacher_id);
+            return ped_reads::preview_name(s, *year_id, *level_id, *subject_id, *teacher_id);
         } catch (const BusinessError& e) {
             return e;
         }
@@ -181,7 +181,7 @@ void GroupForm::save() {
     const auto year_id = id_of(year), level_id = id_of(level), subject_id = id_of(subject),
                teacher_id = id_of(teacher);
     if (!year_id || !level_id || !subject_id || !teacher_id) return;
-    gs::NewGroupOptions options;
+    ped::NewGroupOptions options;
     options.salle_id = id_of(room);
     options.tarif = fee->money();
     const QString typed = remarks->text().trimmed();
@@ -191,7 +191,8 @@ void GroupForm::save() {
     state.commit(
         this,
         [&](db::Session& s) {
-            return gs::create_group(s, ctx.actor, *year_id, *level_id, *subject_id, *teacher_id, cap, options)
+            return ped::create_group(s, ctx.actor, *year_id, *level_id, *subject_id, *teacher_id, cap,
+                                     options)
                 .id;
         },
         group_id);

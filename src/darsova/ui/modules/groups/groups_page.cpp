@@ -29,8 +29,8 @@ namespace darsova::ui::groups {
 namespace {
 
 using Id = std::int64_t;
-namespace gs = services::pedagogy;
-namespace gr = services::pedagogy::reads;
+namespace ped = services::pedagogy;
+namespace ped_reads = services::pedagogy::reads;
 
 const char* const COLUMNS[] = {"groups.name",      "groups.code",     "registrations.level",
                                "groups.subject",   "groups.teacher",  "pedagogy.room",
@@ -171,17 +171,17 @@ void GroupsPage::refresh() {
                                                  : QVariant();
     const auto level_id = id_of(level->currentData());
     struct Read {
-        std::vector<gr::Choice> years, levels, subjects;
+        std::vector<ped_reads::Choice> years, levels, subjects;
         std::vector<components::TableRow> rows;
     };
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r{services::pedagogy::reads::year_choices(s),
-                   gr::active_levels(s),
-                   gr::subjects_for_level(s, level_id),
+                   ped_reads::active_levels(s),
+                   ped_reads::subjects_for_level(s, level_id),
                    {}};
-            gs::GroupFilter filter;
+            ped::GroupFilter filter;
             // The year the combo will show: the one kept when still listed, else the newest.
             for (const auto& y : r.years)
                 if (year_keep.isValid() && y.id == year_keep.toLongLong()) filter.annee_id = y.id;
@@ -191,8 +191,8 @@ void GroupsPage::refresh() {
             const auto subject_id = id_of(subject->currentData());
             for (const auto& m : r.subjects)
                 if (subject_id && m.id == *subject_id) filter.matiere_id = m.id;
-            filter.include_archived = want == gs::ARCHIVE;
-            for (const auto& g : gr::group_rows(s, filter, want))
+            filter.include_archived = want == ped::ARCHIVE;
+            for (const auto& g : ped_reads::group_rows(s, filter, want))
                 r.rows.emplace_back(
                     g.id, std::vector<i18n::Value>{
                               g.name, g.code, g.level, g.subject, g.teacher, g.room, g.capacity, g.enrolled,
@@ -210,7 +210,7 @@ void GroupsPage::refresh() {
     load_detail();
 }
 
-void GroupsPage::show_fill(const std::optional<gs::GroupCapacity>& cap) {
+void GroupsPage::show_fill(const std::optional<ped::GroupCapacity>& cap) {
     if (!cap) {
         // No group: an empty bar without figures.
         fill->setRange(0, 1);
@@ -237,12 +237,12 @@ void GroupsPage::load_detail() {
     }
     struct Detail {
         QString name;
-        gs::GroupCapacity capacity;
+        ped::GroupCapacity capacity;
         std::vector<components::TableRow> members, history;
     };
     const auto detail = components::query(
         [&](db::Session& s) {
-            const auto d = gr::group_detail(s, *gid);
+            const auto d = ped_reads::group_detail(s, *gid);
             Detail out{d.group.nom_affiche, d.capacity, {}, {}};
             for (const auto& m : d.members)
                 out.members.emplace_back(
@@ -260,7 +260,7 @@ void GroupsPage::load_detail() {
     history->set_rows(detail->history);
     const auto& cap = detail->capacity;
     show_fill(cap);
-    const bool full = cap.status == gs::COMPLET;
+    const bool full = cap.status == ped::COMPLET;
     info->setText(i18n::tr(full ? "groups.full_message" : "groups.detail_line",
                            {{QStringLiteral("name"), detail->name},
                             {QStringLiteral("enrolled"), cap.enrolled},
@@ -288,7 +288,7 @@ void GroupsPage::new_group() {
 void GroupsPage::change_capacity() {
     const auto gid = selected();
     if (!gid) return;
-    const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
+    const auto group = components::query([&](db::Session& s) { return ped_reads::find_group(s, *gid); });
     if (!group || !*group) return;
     // A stored capacity beyond the usual limit stays reachable: it is offered as it is.
     const long long stored = (*group)->capacite_maximale;
@@ -299,7 +299,7 @@ void GroupsPage::change_capacity() {
         static_cast<int>(std::clamp<long long>(stored, 1, maximum)), 1, maximum);
     if (!value) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::update_capacity(s, ctx.actor, *gid, *value); });
+        this, [&](db::Session& s) { ped::update_capacity(s, ctx.actor, *gid, *value); });
     if (done) ctx.changed(this);
 }
 
@@ -307,7 +307,7 @@ void GroupsPage::change_teacher() {
     const auto gid = selected();
     if (!gid) return;
     const auto candidates =
-        components::query([&](db::Session& s) { return gr::replacement_teachers(s, *gid); });
+        components::query([&](db::Session& s) { return ped_reads::replacement_teachers(s, *gid); });
     if (!candidates || candidates->empty()) return;
     // Chosen by position in the list, so by identifier; namesakes also carry their code, so that
     // the user can tell them apart.
@@ -319,7 +319,7 @@ void GroupsPage::change_teacher() {
     if (!components::confirm(this, i18n::tr("groups.confirm_teacher"))) return;
     const Id teacher_id = (*candidates)[static_cast<std::size_t>(*index)].id;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::change_teacher(s, ctx.actor, *gid, teacher_id); });
+        this, [&](db::Session& s) { ped::change_teacher(s, ctx.actor, *gid, teacher_id); });
     if (done) ctx.changed(this);
 }
 
@@ -328,11 +328,11 @@ void GroupsPage::edit_details() {
     if (!gid) return;
     struct Read {
         std::optional<models::GroupeScolaire> group;
-        std::vector<gr::Choice> rooms;
+        std::vector<ped_reads::Choice> rooms;
     };
     const auto read = components::query(
         [&](db::Session& s) {
-            return Read{gr::find_group(s, *gid), gr::active_rooms(s)};
+            return Read{ped_reads::find_group(s, *gid), ped_reads::active_rooms(s)};
         },
         this);
     if (!read || !read->group) return;
@@ -345,13 +345,13 @@ void GroupsPage::toggle_close() {
     const auto gid = selected();
     if (!gid) return;
     // A group gone meanwhile asks for no reason; the service reads the stored status again.
-    const auto group = components::query([&](db::Session& s) { return gr::find_group(s, *gid); });
+    const auto group = components::query([&](db::Session& s) { return ped_reads::find_group(s, *gid); });
     if (!group || !*group) return;
     const auto reason =
         components::prompts().get_text(this, i18n::tr("groups.toggle_close"), i18n::tr("common.reason"));
     if (!reason) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::toggle_closed(s, ctx.actor, *gid, *reason); });
+        this, [&](db::Session& s) { ped::toggle_closed(s, ctx.actor, *gid, *reason); });
     if (done) ctx.changed(this);
 }
 
@@ -360,7 +360,7 @@ void GroupsPage::archive() {
     if (!gid) return;
     if (!components::confirm(this, i18n::tr("groups.confirm_archive"))) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { gs::set_admin_status(s, ctx.actor, *gid, gs::ARCHIVE); });
+        this, [&](db::Session& s) { ped::set_admin_status(s, ctx.actor, *gid, ped::ARCHIVE); });
     if (done) ctx.changed(this);
 }
 

@@ -19,10 +19,10 @@ namespace darsova::ui::parents {
 namespace {
 
 using Id = std::int64_t;
-namespace reads = services::students::reads;
-namespace pay = services::finance;
+namespace stu_reads = services::students::reads;
+namespace fin = services::finance;
 
-std::vector<i18n::Value> figures(const pay::Balance& b) {
+std::vector<i18n::Value> figures(const fin::Balance& b) {
     return {components::fmt_money(b.total_net), components::fmt_money(b.total_paid),
             components::fmt_money(b.outstanding()), components::fmt_money(b.total_late)};
 }
@@ -135,7 +135,7 @@ void ParentsPage::refresh() {
     const auto rows = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto found = reads::parent_rows(s, text);
+            const auto found = stu_reads::parent_rows(s, text);
             std::vector<components::TableRow> out;
             out.reserve(found.size());
             for (const auto& r : found) {
@@ -167,7 +167,7 @@ void ParentsPage::load_children() {
     };
     const auto got = components::query(
         [&](db::Session& s) {
-            auto family = reads::family(s, pid);
+            auto family = stu_reads::family(s, pid);
             Detail d{std::move(family.parent), {}};
             for (const auto& c : family.children) {
                 std::vector<i18n::Value> cells{c.eleve.code, c.eleve.nom_complet(),

@@ -35,7 +35,7 @@ using components::FormRow;
 using components::TableRow;
 using Id = std::int64_t;
 namespace tps = services::teacher_pay;
-namespace reads = services::teacher_pay::reads;
+namespace tps_reads = services::teacher_pay::reads;
 namespace m = models;
 
 const QString DASH = QStringLiteral("\u2014");
@@ -153,7 +153,7 @@ void TeacherPayTab::sync_actions() {
     }
     const Id tid = id.toLongLong();
     const auto hourly =
-        components::query([&](db::Session& s) { return reads::hourly_in(s, tid, *chosen); }, this);
+        components::query([&](db::Session& s) { return tps_reads::hourly_in(s, tid, *chosen); }, this);
     validate_hours_btn->setVisible(hourly == true);
 }
 
@@ -176,7 +176,7 @@ void TeacherPayTab::month_state() {
 
 void TeacherPayTab::load_detail() {
     show_detail([](db::Session& s, Id tid, const QString& month_key) {
-        const auto month = reads::month_detail(s, tid, month_key);
+        const auto month = tps_reads::month_detail(s, tid, month_key);
         PayTab::DetailRows d;
         d.tables.resize(3);
         d.line = calc_text(month.convention, month.calc);
@@ -227,7 +227,7 @@ void TeacherPayTab::validate_hours() {
     const auto pending = components::query(
         [&](db::Session& s) {
             std::vector<ComboItem> out;
-            for (const auto& [o, group] : reads::pending_hours(s, *tid, month_key))
+            for (const auto& [o, group] : tps_reads::pending_hours(s, *tid, month_key))
                 out.push_back({components::fmt_date(o.date_seance) + SEP + group + SEP +
                                    components::minutes_text(o.duree_minutes) + QStringLiteral(" (") +
                                    i18n::tr(QStringLiteral("attendance.occ_%1").arg(o.statut)) +
@@ -282,7 +282,8 @@ void TeacherPayTab::adjustments() {
         *this,
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet shows the totals it will open with.
-            const auto p = reads::find_period(s, tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
+            const auto p =
+                tps_reads::find_period(s, tid, month_key).value_or(m::PeriodeRemunerationEnseignant{});
             return pay_actions::Totals{p.primes, p.indemnites, p.retenues};
         },
         [this](db::Session& s, Id tid, const Money& primes, const Money& indemn, const Money& retenues) {
@@ -306,7 +307,7 @@ void TeacherPayTab::impute() {
     const auto open = components::query(
         [&](db::Session& s) {
             std::vector<ComboItem> out;
-            for (const auto& a : reads::open_advances(s, *tid)) {
+            for (const auto& a : tps_reads::open_advances(s, *tid)) {
                 QString text = components::fmt_date(a.date_avance) + SEP + components::fmt_money(a.montant);
                 if (a.motif && !a.motif->isEmpty())
                     text += QStringLiteral(" (") + *a.motif + QLatin1Char(')');
@@ -365,7 +366,7 @@ void TeacherPayTab::pay() {
         *this,
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
-            const auto p = reads::find_period(s, tid, month_key);
+            const auto p = tps_reads::find_period(s, tid, month_key);
             return p ? tps::ledger.summary(s, p->id).reste() : ZERO_AMOUNT;
         },
         {},
@@ -411,7 +412,7 @@ void TeacherPayTab::convention() {
     // Logged only: without the list the hint names no group and no per-group rate is offered.
     const auto groups = components::query([&](db::Session& s) {
                             std::vector<ComboItem> out;
-                            for (const auto& g : reads::active_groups(s, *tid))
+                            for (const auto& g : tps_reads::active_groups(s, *tid))
                                 out.push_back({g.nom_affiche, QVariant::fromValue<qlonglong>(g.id)});
                             return out;
                         }).value_or(std::vector<ComboItem>{});

@@ -22,8 +22,8 @@ using components::Field;
 using components::FieldValues;
 using components::TableRow;
 using Id = std::int64_t;
-namespace ps = services::pedagogy;
-namespace pr = services::pedagogy::reads;
+namespace ped = services::pedagogy;
+namespace ped_reads = services::pedagogy::reads;
 
 std::optional<Id> selected(components::RefTab* tab) {
     const QVariant id = tab->table->selected_id();
@@ -85,7 +85,7 @@ PedagogyPage::PedagogyPage(components::AppContext& ctx_, QWidget* parent) : QWid
 components::RefTab* PedagogyPage::build_years_tab(bool can_edit, QWidget* parent) {
     auto rows = [](db::Session& s) {
         std::vector<TableRow> out;
-        for (const auto& [y, is_active] : pr::year_rows(s)) {
+        for (const auto& [y, is_active] : ped_reads::year_rows(s)) {
             out.emplace_back(
                 y.id, std::vector<i18n::Value>{
                           y.libelle, components::fmt_date(y.date_debut), components::fmt_date(y.date_fin),
@@ -96,7 +96,7 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit, QWidget* parent
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto y = pr::school_year(s, id);
+        const auto y = ped_reads::school_year(s, id);
         return QVariantMap{{"libelle", y.libelle},
                            {"start", y.date_debut},
                            {"end", y.date_fin},
@@ -105,9 +105,9 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit, QWidget* parent
     };
     const services::Actor actor = ctx.actor;
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
-        return ps::save_school_year(s, actor, d[QStringLiteral("libelle")].toString(),
-                                    d[QStringLiteral("start")].toDate(), d[QStringLiteral("end")].toDate(),
-                                    d[QStringLiteral("due")].toInt(), d.amount(QStringLiteral("fee")), id)
+        return ped::save_school_year(s, actor, d[QStringLiteral("libelle")].toString(),
+                                     d[QStringLiteral("start")].toDate(), d[QStringLiteral("end")].toDate(),
+                                     d[QStringLiteral("due")].toInt(), d.amount(QStringLiteral("fee")), id)
             .id;
     };
     const QStringList columns =
@@ -166,7 +166,7 @@ void PedagogyPage::set_active() {
     const auto id = selected(years());
     if (!id) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { ps::set_active_year(s, ctx.actor, *id); },
+        this, [&](db::Session& s) { ped::set_active_year(s, ctx.actor, *id); },
         QStringLiteral("pedagogy.active_year_set"));
     if (!done) return;
     ctx.year_id = *id;
@@ -177,7 +177,7 @@ void PedagogyPage::toggle_year() {
     const auto id = selected(years());
     if (!id) return;
     // The stored status decides, not the list's cell, which may be out of date.
-    const auto year = components::query([&](db::Session& s) { return pr::find_school_year(s, *id); });
+    const auto year = components::query([&](db::Session& s) { return ped_reads::find_school_year(s, *id); });
     if (!year || !*year) return;
     const bool closing = (*year)->statut == status::OUVERTE;
     const QString question =
@@ -185,7 +185,7 @@ void PedagogyPage::toggle_year() {
                  {{QStringLiteral("year"), (*year)->libelle}});
     if (!components::confirm(this, question)) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { ps::set_year_status(s, ctx.actor, *id, closing); });
+        this, [&](db::Session& s) { ped::set_year_status(s, ctx.actor, *id, closing); });
     if (done) ctx.changed(years());
 }
 

@@ -22,8 +22,8 @@ namespace darsova::ui::pedagogy {
 namespace {
 
 using Id = std::int64_t;
-namespace ps = services::pedagogy;
-namespace pr = services::pedagogy::reads;
+namespace ped = services::pedagogy;
+namespace ped_reads = services::pedagogy::reads;
 
 constexpr int DEFAULT_CAPACITY = 20;
 constexpr int CAPACITY_LIMIT = 500;
@@ -84,15 +84,15 @@ void SubjectLevelsTab::load() {
     if (!chosen.isValid()) return;
     const Id level_id = chosen.toLongLong();
     const auto read =
-        components::query([level_id](db::Session& s) { return pr::level_grid(s, level_id); }, this);
+        components::query([level_id](db::Session& s) { return ped_reads::level_grid(s, level_id); }, this);
     if (!read) {
         btn_save->setEnabled(false);
         return;
     }
-    const std::vector<pr::GridRow>& rows = *read;
+    const std::vector<ped_reads::GridRow>& rows = *read;
     table->setRowCount(static_cast<int>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
-        const pr::GridRow& r = rows[static_cast<std::size_t>(i)];
+        const ped_reads::GridRow& r = rows[static_cast<std::size_t>(i)];
         auto* subject = new QTableWidgetItem(r.label);
         subject->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         subject->setCheckState(r.pairing && r.pairing->actif ? Qt::Checked : Qt::Unchecked);
@@ -132,7 +132,7 @@ void SubjectLevelsTab::save() {
     const QVariant chosen = level->currentData();
     if (!chosen.isValid()) return;
     const Id level_id = chosen.toLongLong();
-    std::vector<ps::SubjectLevelEntry> entries;
+    std::vector<ped::SubjectLevelEntry> entries;
     // The subjects shown; the pairings of the others (retired subjects) are kept as they are.
     std::set<Id> shown;
     for (int i = 0; i < table->rowCount(); ++i) {
@@ -140,14 +140,14 @@ void SubjectLevelsTab::save() {
         if (!subject) continue;
         shown.insert(subject->data(Qt::UserRole).toLongLong());
         if (subject->checkState() != Qt::Checked) continue;
-        ps::SubjectLevelEntry entry;
+        ped::SubjectLevelEntry entry;
         entry.matiere_id = subject->data(Qt::UserRole).toLongLong();
         entry.fee = static_cast<components::AmountField*>(table->cellWidget(i, 2))->money();
         entry.capacity = static_cast<QSpinBox*>(table->cellWidget(i, 3))->value();
         entries.push_back(std::move(entry));
     }
     const auto done = components::run_service(
-        this, [&](db::Session& s) { ps::set_shown_subject_levels(s, ctx.actor, level_id, shown, entries); },
+        this, [&](db::Session& s) { ped::set_shown_subject_levels(s, ctx.actor, level_id, shown, entries); },
         QStringLiteral("common.saved"));
     if (done) ctx.changed(this);
 }

@@ -21,7 +21,7 @@ namespace {
 
 using Id = std::int64_t;
 
-namespace reads = services::registrations::reads;
+namespace rs_reads = services::registrations::reads;
 
 const char* const COLUMNS[] = {"students.code",       "students.last_name", "students.first_name",
                                "registrations.level", "common.date",        "wizard.groups_col",
@@ -96,7 +96,7 @@ void RegistrationsPage::refresh() {
             Read r;
             for (const auto& y : services::pedagogy::reads::year_choices(s))
                 r.years.push_back({y.label, id_data(y.id)});
-            for (const auto& n : reads::levels(s)) r.levels.push_back({n.code, id_data(n.id)});
+            for (const auto& n : rs_reads::levels(s)) r.levels.push_back({n.code, id_data(n.id)});
             // The year that the combo will show once refilled.
             std::optional<Id> annee;
             for (const auto& y : r.years)
@@ -105,7 +105,7 @@ void RegistrationsPage::refresh() {
             if (!annee) return r;
             // Two queries whatever the number of registrations: the registrations with their
             // students and levels, then the year's active enrolments.
-            auto found = reads::registration_rows(
+            auto found = rs_reads::registration_rows(
                 s, *annee, nid.isValid() ? std::optional<Id>(nid.toLongLong()) : std::nullopt);
             components::CellTexts cells;
             std::vector<components::TableRow> out;

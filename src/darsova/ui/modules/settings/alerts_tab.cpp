@@ -26,7 +26,7 @@ namespace {
 
 using components::guarded;
 using components::named;
-namespace ar = services::settings::reads;
+namespace settings_reads = services::settings::reads;
 
 constexpr int kThresholdMax = 500;
 constexpr int kSpinWidth = 90;
@@ -113,7 +113,7 @@ void AlertsTab::load_parent_alerts() {
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            return ar::parent_alerts(s, ctx.actor, ctx.year_id);
+            return settings_reads::parent_alerts(s, ctx.actor, ctx.year_id);
         },
         this);
     if (!read) return;  // shown by query; what stood there stays
@@ -137,7 +137,7 @@ void AlertsTab::load_parent_alerts() {
 }
 
 void AlertsTab::load_delays() {
-    const auto read = components::query([](db::Session& s) { return ar::delay_rows(s); });
+    const auto read = components::query([](db::Session& s) { return settings_reads::delay_rows(s); });
     std::vector<components::TableRow> rows;
     if (read)
         for (const auto& r : *read)
@@ -174,8 +174,8 @@ void AlertsTab::whatsapp_absence() {
         components::query(
             [](db::Session& s) { return services::settings::get(s, QStringLiteral("centre.nom")); }, this)
             .value_or(QString());
-    namespace wa = services::finance;
-    const auto url = wa::link(phone, wa::absence_text(name, count, centre));
+    namespace fin = services::finance;
+    const auto url = fin::link(phone, fin::absence_text(name, count, centre));
     if (!url) {
         components::prompts().warn(this, i18n::tr("whatsapp.no_phone"));
         return;
@@ -193,7 +193,7 @@ void AlertsTab::edit() {
     const QVariant rid = table->selected_id();
     if (!rid.isValid()) return;
     const QString code = rid.toString();
-    const auto row = components::query([&](db::Session& s) { return ar::delay_row(s, code); });
+    const auto row = components::query([&](db::Session& s) { return settings_reads::delay_row(s, code); });
     if (!row || !*row) {
         // Gone since the list was read, or unreadable: the list shows what stands now.
         load_delays();

@@ -20,8 +20,8 @@ namespace darsova::ui::settings {
 
 namespace {
 
-namespace ss = services::settings;
-namespace sr = services::settings::reads;
+namespace settings = services::settings;
+namespace settings_reads = services::settings::reads;
 
 constexpr int LOGO_BOX = 180;
 constexpr int LOGO_IMAGE = 170;
@@ -37,10 +37,10 @@ constexpr Identity IDENTITY[] = {
     {"ville", "settings.city", false},     {"telephone", "students.phone", false},
     {"email", "parents.email", false},     {"responsable", "settings.manager", false},
 };
-static_assert(std::size(IDENTITY) == ss::CENTRE_KEYS.size());
+static_assert(std::size(IDENTITY) == settings::CENTRE_KEYS.size());
 
 const char* const STAFF_LABELS[] = {"settings.has_security", "settings.has_cleaning", "settings.has_admin"};
-static_assert(std::size(STAFF_LABELS) == ss::STAFF_KEYS.size());
+static_assert(std::size(STAFF_LABELS) == settings::STAFF_KEYS.size());
 
 // Both buttons cleared for an unanswered question: only a non-exclusive group lets them be.
 void show_answer(const CentreTab::YesNo& q, const std::optional<bool>& answer) {
@@ -111,8 +111,8 @@ QWidget* CentreTab::build_identity() {
         return q;
     };
     transport = add_question({}, QStringLiteral("transport"), "settings.transport_question");
-    for (std::size_t i = 0; i < ss::STAFF_KEYS.size(); ++i) {
-        const QString code = QString::fromLatin1(ss::STAFF_KEYS[i].category);
+    for (std::size_t i = 0; i < settings::STAFF_KEYS.size(); ++i) {
+        const QString code = QString::fromLatin1(settings::STAFF_KEYS[i].category);
         staff_radios.push_back(add_question(code, code.toLower(), STAFF_LABELS[i]));
     }
     paper = components::named(new QComboBox(card), "paper");
@@ -181,7 +181,7 @@ void CentreTab::refresh() {
     // Save stays off until a read succeeds: a form that failed to load must not overwrite.
     btn_save->setEnabled(false);
     const auto read = state_.read(
-        nullptr, [](db::Session& s) { return sr::centre_settings(s); }, /*required=*/true);
+        nullptr, [](db::Session& s) { return settings_reads::centre_settings(s); }, /*required=*/true);
     if (!read) return;
     for (const auto& id : IDENTITY) {
         const auto it = read->info.find(QString::fromLatin1(id.field));
@@ -249,10 +249,10 @@ void CentreTab::save() {
     const auto saved = components::run_service(
         this,
         [&](db::Session& s) {
-            if (data) ss::save_centre_info(s, ctx.actor, *data);
-            if (enabled) ss::save_transport_choice(s, ctx.actor, *enabled);
-            if (presence) ss::save_staff_presence(s, ctx.actor, *presence);
-            if (paper_changed) ss::save_paper_format(s, ctx.actor, code);
+            if (data) settings::save_centre_info(s, ctx.actor, *data);
+            if (enabled) settings::save_transport_choice(s, ctx.actor, *enabled);
+            if (presence) settings::save_staff_presence(s, ctx.actor, *presence);
+            if (paper_changed) settings::save_paper_format(s, ctx.actor, code);
         },
         QStringLiteral("common.saved"));
     if (!saved) return;
@@ -294,7 +294,7 @@ void CentreTab::remove_logo() {
 void CentreTab::change_language() {
     const QString code = lang->currentData().toString();
     const auto stored =
-        components::run_service(this, [&](db::Session& s) { ss::set_language(s, ctx.actor, code); });
+        components::run_service(this, [&](db::Session& s) { settings::set_language(s, ctx.actor, code); });
     // Where nothing follows the language (no main window), it applies at the next start.
     if (stored) ctx.setting_changed(components::Setting::Language);
 }

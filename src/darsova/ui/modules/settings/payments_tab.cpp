@@ -15,8 +15,8 @@ namespace darsova::ui::settings {
 
 namespace {
 
-namespace ss = services::settings;
-namespace sr = services::settings::reads;
+namespace settings = services::settings;
+namespace settings_reads = services::settings::reads;
 using components::Field;
 using components::FieldValues;
 using components::TableRow;
@@ -41,14 +41,14 @@ components::RefTab* modes_editor(components::AppContext& ctx, bool can_edit, QWi
         std::vector<TableRow> out;
         const QString yes = i18n::tr("common.yes");
         const QString no = i18n::tr("common.no");
-        for (const auto& m : sr::payment_modes(s))
+        for (const auto& m : settings_reads::payment_modes(s))
             out.emplace_back(
                 m.id, std::vector<i18n::Value>{m.code, m.libelle_fr, m.libelle_ar,
                                                m.exige_reference ? yes : QString(), m.actif ? yes : no});
         return out;
     };
     auto item = [](db::Session& s, Id id) {
-        const auto m = sr::payment_mode(s, id);
+        const auto m = settings_reads::payment_mode(s, id);
         return QVariantMap{{QStringLiteral("code"), m.code},
                            {QStringLiteral("fr"), m.libelle_fr},
                            {QStringLiteral("ar"), m.libelle_ar},
@@ -57,9 +57,9 @@ components::RefTab* modes_editor(components::AppContext& ctx, bool can_edit, QWi
     };
     auto save = [actor](db::Session& s, std::optional<Id> id, const FieldValues& d) -> std::optional<Id> {
         const auto text = [&](const char* key) { return d.value(QString::fromLatin1(key)).toString(); };
-        return ss::save_payment_mode(s, actor, text("code"), text("fr"), text("ar"),
-                                     d.value(QStringLiteral("ref")).toBool(),
-                                     d.value(QStringLiteral("actif")).toBool(), id)
+        return settings::save_payment_mode(s, actor, text("code"), text("fr"), text("ar"),
+                                           d.value(QStringLiteral("ref")).toBool(),
+                                           d.value(QStringLiteral("actif")).toBool(), id)
             .id;
     };
     return new components::RefTab(ctx, columns, std::move(fields), rows, item, save, can_edit, {}, parent);
@@ -90,7 +90,7 @@ PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWi
 
 void PaymentsTab::refresh() {
     const auto stored = components::query([](db::Session& s) {
-        return ss::get(s, QString::fromLatin1(ss::RECEIPT_PREFIX_KEY), DEFAULT_PREFIX);
+        return settings::get(s, QString::fromLatin1(settings::RECEIPT_PREFIX_KEY), DEFAULT_PREFIX);
     });
     // Unreadable: the default, which is what the receipts would carry on a fresh centre.
     const QString shown = stored ? *stored : DEFAULT_PREFIX;
@@ -106,7 +106,7 @@ void PaymentsTab::save_prefix() {
     if (prefix_state_.unchanged()) return;  // nothing changed: nothing to write
     const QString typed = prefix->text();
     const auto saved = components::run_service(
-        this, [&](db::Session& s) { ss::save_numbering(s, ctx.actor, typed); },
+        this, [&](db::Session& s) { settings::save_numbering(s, ctx.actor, typed); },
         QStringLiteral("common.saved"));
     if (saved) ctx.changed(this);
 }

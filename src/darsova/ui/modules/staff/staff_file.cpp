@@ -16,20 +16,20 @@ using components::rows_of;
 using components::TableRow;
 using Id = std::int64_t;
 using services::Actor;
-namespace reads = services::staff::reads;
+namespace stf_reads = services::staff::reads;
 
 FileRows payments(db::Session& s, const Actor& actor, Id id) {
-    return rows_of(reads::file_settlements(s, actor, id),
+    return rows_of(stf_reads::file_settlements(s, actor, id),
                    [](const auto& r) { return TableRow(r.id, components::settlement_cells(r)); });
 }
 
 FileRows advances(db::Session& s, const Actor& actor, Id id) {
-    return rows_of(reads::file_advances(s, actor, id),
+    return rows_of(stf_reads::file_advances(s, actor, id),
                    [](const auto& a) { return TableRow(a.id, components::advance_cells(a)); });
 }
 
 FileRows documents(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_documents(s, id), [](const auto& d) {
+    return rows_of(stf_reads::file_documents(s, id), [](const auto& d) {
         return TableRow(d.id, {d.type, components::text_cell(d.description), components::fmt_date(d.date)});
     });
 }
@@ -37,14 +37,15 @@ FileRows documents(db::Session& s, const Actor&, Id id) {
 }  // namespace
 
 bool StaffFile::may_open(const services::Actor& actor) {
-    return reads::sees_pay(actor) || actor.can(perm::DEPENSES_GERER) || actor.can(perm::PAIE_PERSONNEL_GERER);
+    return stf_reads::sees_pay(actor) || actor.can(perm::DEPENSES_GERER) ||
+           actor.can(perm::PAIE_PERSONNEL_GERER);
 }
 
 // The settlements and advances are staff pay figures.
 StaffFile::StaffFile(components::AppContext& context, Id staff, QWidget* parent)
     : PersonFile(context, staff, "StaffFile", false, parent),
       staff_id(staff),
-      sees_pay(reads::sees_pay(ctx.actor)) {
+      sees_pay(stf_reads::sees_pay(ctx.actor)) {
     add_sections({
         {"payroll.tab_payments",
          "t_pay",
@@ -82,7 +83,7 @@ void StaffFile::section_built(int section) {
 bool StaffFile::read_head() {
     const Id id = staff_id;
     const auto p =
-        components::query([&](db::Session& s) { return reads::file_head(s, ctx.actor, id); }, this);
+        components::query([&](db::Session& s) { return stf_reads::file_head(s, ctx.actor, id); }, this);
     if (!p) return false;
     show_head(p->code, p->nom_complet(), components::file_heading(p->nom_complet(), p->code, p->statut));
     return true;
@@ -102,7 +103,8 @@ void StaffFile::open_doc() {
     const QVariant selected = t_docs->selected_id();
     if (!selected.isValid()) return;
     const Id staff = staff_id, doc = selected.toLongLong();
-    const auto path = components::query([&](db::Session& s) { return reads::document_file(s, staff, doc); });
+    const auto path =
+        components::query([&](db::Session& s) { return stf_reads::document_file(s, staff, doc); });
     if (path) components::open_attachments(this, {*path});
 }
 

@@ -19,11 +19,11 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ss = services::staff;
-namespace reads = services::staff::reads;
+namespace stf = services::staff;
+namespace stf_reads = services::staff::reads;
 
 struct Loaded {
-    std::optional<reads::StaffRecord> record;
+    std::optional<stf_reads::StaffRecord> record;
     std::vector<services::Choice> districts;
 };
 
@@ -35,19 +35,19 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     setWindowTitle(i18n::tr(staff_id ? "staff.edit" : "staff.new"));
     components::fit_dialog(this, 540);
     // Typing the CIN and the salary of a new person discloses nothing stored: only an edit hides them.
-    sees_pay = !staff_id || reads::sees_pay(ctx.actor);
+    sees_pay = !staff_id || stf_reads::sees_pay(ctx.actor);
 
     const std::optional<Id> wanted = staff_id;
     // One read for the person and the list; a failure is shown, and Save then stays disabled.
     const auto loaded = components::query(
         [&](db::Session& s) {
             Loaded out;
-            if (wanted) out.record = reads::staff_record(s, ctx.actor, *wanted);
+            if (wanted) out.record = stf_reads::staff_record(s, ctx.actor, *wanted);
             out.districts = services::drivers::reads::active_districts(s);
             return out;
         },
         this);
-    const reads::StaffRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
+    const stf_reads::StaffRecord* rec = loaded && loaded->record ? &*loaded->record : nullptr;
     const models::PersonnelSalarie* p = rec ? &rec->staff : nullptr;
     if (rec) sees_pay = rec->with_pay;
 
@@ -92,7 +92,7 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
         w->setVisible(sees_pay);
 
     const auto closing =
-        components::add_person_closing(this, form, components::status_items(ss::STAFF_STATUSES),
+        components::add_person_closing(this, form, components::status_items(stf::STAFF_STATUSES),
                                        p ? p->statut : QString::fromLatin1(status::ACTIF),
                                        p ? opt(p->photo) : QString(), p ? opt(p->observations) : QString());
     status = closing.status;
@@ -107,12 +107,12 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     state.not_required({f.at(QStringLiteral("cin")), f.at(QStringLiteral("telephone"))});
 }
 
-ss::StaffData StaffForm::input() const {
+stf::StaffData StaffForm::input() const {
     const auto text = [this](const char* name) {
         const QLineEdit* field = f.at(QString::fromLatin1(name));
         return state.given(field, field->text());
     };
-    ss::StaffData d;
+    stf::StaffData d;
     d.categorie = categorie;
     d.nom = text("nom");
     d.prenom = text("prenom");
@@ -137,11 +137,11 @@ ss::StaffData StaffForm::input() const {
 
 void StaffForm::save() {
     if (!save_button->isEnabled()) return;
-    const ss::StaffData sent = input();
+    const stf::StaffData sent = input();
     const std::optional<Id> id = staff_id;
     // Refused or failed: already shown, everything stays as typed.
     state.commit(
-        this, [&](db::Session& s) { return ss::save_staff(s, ctx.actor, sent, id).id; }, staff_id);
+        this, [&](db::Session& s) { return stf::save_staff(s, ctx.actor, sent, id).id; }, staff_id);
 }
 
 }  // namespace darsova::ui::staff

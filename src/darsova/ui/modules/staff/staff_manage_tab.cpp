@@ -16,7 +16,7 @@ namespace darsova::ui::staff {
 namespace {
 
 using Id = std::int64_t;
-namespace reads = services::staff::reads;
+namespace stf_reads = services::staff::reads;
 
 QStringList list_headers(bool sees_pay) {
     QStringList out = i18n::tr_all({"students.code", "staff.name"});
@@ -37,7 +37,7 @@ components::ListFrame frame(const services::Actor& actor) {
             components::status_items(services::staff::STAFF_STATUSES),
             "staff.new",
             may(actor, perm::DEPENSES_GERER),
-            list_headers(reads::sees_pay(actor))};
+            list_headers(stf_reads::sees_pay(actor))};
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
     : PersonList(context, frame(context.actor), parent),
       categorie(code),
       can_manage(may(ctx.actor, perm::DEPENSES_GERER)),
-      sees_pay(reads::sees_pay(ctx.actor)) {
+      sees_pay(stf_reads::sees_pay(ctx.actor)) {
     const auto slot = [this](void (StaffManageTab::*fn)()) { return [this, fn] { (this->*fn)(); }; };
     btn_file = add_action(i18n::tr("staff.open_file"), "staff_file", StaffFile::may_open(ctx.actor),
                           slot(&StaffManageTab::open_file));
@@ -61,7 +61,7 @@ StaffManageTab::StaffManageTab(components::AppContext& context, const QString& c
 
 std::vector<components::SearchedRow> StaffManageTab::read_rows(db::Session& s,
                                                                const std::optional<QString>& wanted) {
-    const auto rows = reads::staff_rows(s, ctx.actor, categorie, wanted);
+    const auto rows = stf_reads::staff_rows(s, ctx.actor, categorie, wanted);
     components::CellTexts texts;  // each status text once, not once per row
     std::vector<components::SearchedRow> out;
     out.reserve(rows.size());
@@ -74,7 +74,7 @@ std::vector<components::SearchedRow> StaffManageTab::read_rows(db::Session& s,
         cells.push_back(components::phone_cell(r.telephone));
         if (sees_pay) cells.emplace_back(r.salaire ? components::fmt_money(*r.salaire) : QString());
         cells.emplace_back(texts.text(r.statut, components::status_text));
-        out.push_back({components::TableRow(r.id, std::move(cells)), reads::search_text(r)});
+        out.push_back({components::TableRow(r.id, std::move(cells)), stf_reads::search_text(r)});
     }
     return out;
 }

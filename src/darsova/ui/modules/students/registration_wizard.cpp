@@ -33,13 +33,13 @@ namespace {
 
 using Id = RegistrationWizard::Id;
 namespace rs = services::registrations;
-namespace reads = services::registrations::reads;
+namespace rs_reads = services::registrations::reads;
 
 constexpr int STEPS = 5;
 
 using components::id_data;
 
-QString schedule_text(const std::vector<reads::WeeklySession>& sessions, const QStringList& days) {
+QString schedule_text(const std::vector<rs_reads::WeeklySession>& sessions, const QStringList& days) {
     QStringList parts;
     for (const auto& se : sessions) {
         const QString day = se.day >= 1 && se.day <= 7 ? days[se.day - 1] : QString();
@@ -333,9 +333,9 @@ void RegistrationWizard::fill_year_page() {
             Read r;
             for (const auto& y : services::pedagogy::reads::year_choices(s, true))
                 r.years.push_back({y.label, id_data(y.id)});
-            for (const auto& n : reads::levels(s, true))
+            for (const auto& n : rs_reads::levels(s, true))
                 r.levels.push_back({n.code + QStringLiteral(" \u2014 ") + n.label, id_data(n.id)});
-            r.name = reads::student_name(s, *eleve_id);
+            r.name = rs_reads::student_name(s, *eleve_id);
             return r;
         },
         this, true);
@@ -360,7 +360,7 @@ void RegistrationWizard::year_changed() {
     // enrolment alone.
     const auto got = components::query([&](db::Session& s) {
         Read r;
-        r.held = reads::held_level(s, *eleve_id, *y);
+        r.held = rs_reads::held_level(s, *eleve_id, *y);
         if (const auto found = services::pedagogy::reads::find_school_year(s, *y))
             r.span = std::make_pair(found->date_debut, found->date_fin);
         return r;
@@ -436,7 +436,7 @@ void RegistrationWizard::fill_subjects() {
     const auto entries = components::query(
         [&](db::Session& s) {
             std::vector<Entry> out;
-            for (const auto& c : reads::subject_choices(s, *eleve_id, y, n))
+            for (const auto& c : rs_reads::subject_choices(s, *eleve_id, y, n))
                 out.push_back({c.id,
                                c.name + QStringLiteral(" \u2014 ") + components::fmt_money(c.fee) +
                                    QStringLiteral(" / ") + month,
@@ -511,21 +511,21 @@ void RegistrationWizard::fill_groups() {
     // One read for every subject chosen. Required: the step cannot be shown without it.
     const auto offers = components::query(
         [&](db::Session& s) {
-            std::vector<reads::SubjectOffer> out;
-            for (const Id mid : selected_subjects) out.push_back(reads::subject_offer(s, y, n, mid));
+            std::vector<rs_reads::SubjectOffer> out;
+            for (const Id mid : selected_subjects) out.push_back(rs_reads::subject_offer(s, y, n, mid));
             return out;
         },
         this, true);
 
     for (std::size_t k = 0; k < selected_subjects.size(); ++k) {
         const Id mid = selected_subjects[k];
-        const reads::SubjectOffer& block = (*offers)[k];
+        const rs_reads::SubjectOffer& block = (*offers)[k];
         // A choice that this list no longer offers as open (another level or year chosen since,
         // or a group that filled up or closed) is dropped: the user sees no row selected, so the
         // wizard must not send it behind the user's back.
         if (const auto held = choice.find(mid); held != choice.end()) {
             const bool offered =
-                std::any_of(block.groups.begin(), block.groups.end(), [&](const reads::GroupOffer& r) {
+                std::any_of(block.groups.begin(), block.groups.end(), [&](const rs_reads::GroupOffer& r) {
                     return r.id == held->second && r.status == status::OUVERT;
                 });
             if (!offered) choice.erase(held);
@@ -552,7 +552,7 @@ void RegistrationWizard::fill_groups() {
         components::pick_rows_grid(table);
         const auto chosen = choice.find(mid);
         for (int r = 0; r < int(block.groups.size()); ++r) {
-            const reads::GroupOffer& g = block.groups[size_t(r)];
+            const rs_reads::GroupOffer& g = block.groups[size_t(r)];
             const bool open = g.status == status::OUVERT;
             const QString status_text =
                 open ? i18n::tr("wizard.places_left", {{QStringLiteral("n"), g.available}})
@@ -641,7 +641,7 @@ void RegistrationWizard::fill_recap() {
     std::vector<Id> groups;
     for (const Id mid : selected_subjects) groups.push_back(choice.at(mid));
     const auto got = components::query(
-        [&](db::Session& s) { return reads::recap(s, *eleve_id, y, n, groups, reductions); }, this, true);
+        [&](db::Session& s) { return rs_reads::recap(s, *eleve_id, y, n, groups, reductions); }, this, true);
     std::vector<components::TableRow> rows;
     for (const auto& line : got->lines)
         rows.emplace_back(

@@ -27,7 +27,7 @@ using components::status_text;
 using components::TableRow;
 using services::Actor;
 using Id = std::int64_t;
-namespace reads = services::students::reads;
+namespace stu_reads = services::students::reads;
 
 namespace {
 
@@ -44,34 +44,34 @@ QTableWidgetItem* read_only_item(const QString& text) {
 }
 
 FileRows parents(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_parents(s, id), [](const auto& p) {
+    return rows_of(stu_reads::file_parents(s, id), [](const auto& p) {
         return TableRow(p.parent_id, {p.name, i18n::tr(QStringLiteral("relation.") + p.relation), p.phone,
                                       yes_if(p.financial), yes_if(p.main_contact), yes_if(p.pickup)});
     });
 }
 
 FileRows annual(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_annual(s, id), [](const auto& a) {
+    return rows_of(stu_reads::file_annual(s, id), [](const auto& a) {
         return TableRow(a.id, {a.year, a.level, fmt_date(a.date), status_text(a.status)});
     });
 }
 
 FileRows groups(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_groups(s, id), [](const auto& g) {
+    return rows_of(stu_reads::file_groups(s, id), [](const auto& g) {
         return TableRow(g.id, {g.group, g.subject, fmt_date(g.start), fmt_date(g.end), fmt_money(g.fee),
                                status_text(g.status)});
     });
 }
 
 FileRows presence(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_presence(s, id), [](const auto& p) {
+    return rows_of(stu_reads::file_presence(s, id), [](const auto& p) {
         return TableRow(p.id,
                         {fmt_date(p.date), p.group, i18n::tr(QStringLiteral("attendance.") + p.status)});
     });
 }
 
 FileRows transport(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_transport(s, id), [](const auto& t) {
+    return rows_of(stu_reads::file_transport(s, id), [](const auto& t) {
         return TableRow(
             t.id, {t.group, fmt_date(t.start), fmt_date(t.end), fmt_money(t.fee), status_text(t.status)});
     });
@@ -79,7 +79,7 @@ FileRows transport(db::Session& s, const Actor&, Id id) {
 
 // The dues, and the balance above them.
 FileRows billing(db::Session& s, const Actor&, Id id) {
-    const auto read = reads::file_billing(s, id);
+    const auto read = stu_reads::file_billing(s, id);
     auto out = rows_of(read.dues, [](const auto& d) {
         return TableRow(
             d.id, {d.mois, reports::finance_reports::category_text(d.categorie), d.libelle, fmt_money(d.net),
@@ -95,7 +95,7 @@ FileRows billing(db::Session& s, const Actor&, Id id) {
 }
 
 FileRows payments(db::Session& s, const Actor&, Id id) {
-    return rows_of(reads::file_payments(s, id), [](const auto& p) {
+    return rows_of(stu_reads::file_payments(s, id), [](const auto& p) {
         return TableRow(
             p.id, {p.numero_recu, fmt_date(p.date_paiement), fmt_money(p.montant), status_text(p.statut)});
     });
@@ -185,7 +185,7 @@ void StudentFile::section_built(int section) {
 
 bool StudentFile::read_head() {
     const Id id = eleve_id;
-    const auto head = components::query([id](db::Session& s) { return reads::file_head(s, id); }, this);
+    const auto head = components::query([id](db::Session& s) { return stu_reads::file_head(s, id); }, this);
     if (!head) return false;
     const models::Eleve& e = head->eleve;
     student_name = e.nom_complet();

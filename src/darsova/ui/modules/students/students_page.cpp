@@ -27,8 +27,8 @@ namespace {
 using components::named;
 
 using Id = std::int64_t;
-namespace ss = services::students;
-namespace reads = services::students::reads;
+namespace stu = services::students;
+namespace stu_reads = services::students::reads;
 
 const char* const COLUMNS[] = {
     "students.code", "students.parent_cin_col", "students.last_name", "students.first_name",
@@ -123,7 +123,7 @@ QWidget* StudentsPage::build_actions() {
 }
 
 void StudentsPage::refresh() {
-    ss::StudentSearch filter;
+    stu::StudentSearch filter;
     filter.text = search->text();
     filter.status = status->currentData().isValid() ? std::optional<QString>(status->currentData().toString())
                                                     : std::nullopt;
@@ -139,9 +139,9 @@ void StudentsPage::refresh() {
             components::BusyCursor busy;
             Read r;
             // Every district, active or not, since archived students may live in one.
-            for (const auto& d : reads::districts(s))
+            for (const auto& d : stu_reads::districts(s))
                 r.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-            const auto found = reads::student_rows(s, filter);
+            const auto found = stu_reads::student_rows(s, filter);
             // The fixed texts once, not once per row.
             const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
             components::CellTexts statuses;
@@ -217,7 +217,7 @@ void StudentsPage::toggle_archive() {
     if (!id) return;
     // Required: a student that cannot be read is reported once, and nothing is asked or changed.
     const auto found =
-        components::query([&](db::Session& s) { return reads::archive_toggle(s, *id); }, this, true);
+        components::query([&](db::Session& s) { return stu_reads::archive_toggle(s, *id); }, this, true);
     if (!*found) {
         ctx.changed(this);  // gone meanwhile: the list shows it
         return;
@@ -228,7 +228,7 @@ void StudentsPage::toggle_archive() {
             this, i18n::tr(archive ? "students.confirm_archive" : "students.confirm_reactivate", name)))
         return;
     if (components::run_service(this,
-                                [&](db::Session& s) { ss::set_student_status(s, ctx.actor, *id, archive); }))
+                                [&](db::Session& s) { stu::set_student_status(s, ctx.actor, *id, archive); }))
         ctx.changed(this);
 }
 

@@ -26,8 +26,8 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace ps = services::pedagogy;
-namespace pm = services::teacher_pay;
+namespace ped = services::pedagogy;
+namespace tps = services::teacher_pay;
 
 const QDate NO_START_DATE(1950, 1, 1);  // shown blank: the teacher has no start date
 const char* const PAY_MODES[] = {pay_mode::POURCENTAGE, pay_mode::MENSUEL, pay_mode::HEURE};
@@ -122,7 +122,7 @@ QWidget* TeacherForm::build_form() {
     date_debut->setDate(components::qdate());
 
     status = named(new QComboBox, "statut");
-    const auto statuses = components::status_items(ps::TEACHER_STATUSES);
+    const auto statuses = components::status_items(ped::TEACHER_STATUSES);
     components::fill_combo(status, statuses, std::nullopt, status::ACTIF);
 
     dispo = named(new QPlainTextEdit, "disponibilites");
@@ -180,11 +180,11 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
     const auto choices = components::query(
         [](db::Session& s) {
             Choices out;
-            for (const auto& m : ps::active_subjects(s))
+            for (const auto& m : ped::active_subjects(s))
                 out.subjects.emplace_back(
                     i18n::label(m.libelle_fr, m.libelle_ar) + QStringLiteral(" (") + m.abreviation + ')',
                     m.id);
-            for (const auto& n : ps::active_levels(s))
+            for (const auto& n : ped::active_levels(s))
                 out.levels.emplace_back(
                     n.code + QStringLiteral(" — ") + i18n::label(n.libelle_fr, n.libelle_ar), n.id);
             return out;
@@ -211,8 +211,8 @@ QWidget* TeacherForm::build_lists(const std::optional<Record>& record) {
 
 TeacherForm::Record TeacherForm::load(db::Session& s) const {
     // NotFound when the teacher is gone: a failed read, so Save stays disabled.
-    Record out{ps::get_teacher(s, *teacher_id), ps::teacher_subject_ids(s, *teacher_id),
-               ps::teacher_level_ids(s, *teacher_id), pm::current_pay(s, *teacher_id)};
+    Record out{ped::get_teacher(s, *teacher_id), ped::teacher_subject_ids(s, *teacher_id),
+               ped::teacher_level_ids(s, *teacher_id), tps::current_pay(s, *teacher_id)};
     return out;
 }
 
@@ -272,7 +272,7 @@ services::pedagogy::TeacherEdit TeacherForm::edit() const {
     const auto given = [this](const QWidget* field, const QString& value) {
         return state.given(field, Text(value));
     };
-    ps::TeacherEdit d;
+    ped::TeacherEdit d;
     d.nom = state.given(f.at("nom"), text("nom"));
     d.prenom = state.given(f.at("prenom"), text("prenom"));
     if (sees_cin_) d.cin = given(f.at("cin"), text("cin"));
@@ -306,17 +306,17 @@ void TeacherForm::save() {
         return;
     }
     const QDate start = pay_start->date();
-    const ps::TeacherEdit sent = edit();
+    const ped::TeacherEdit sent = edit();
     // Refused or failed: already shown, everything stays as typed.
     state.commit(
         this,
         [&](db::Session& s) {
-            const Id saved_id = ps::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
+            const Id saved_id = ped::save_teacher_edit(s, ctx.actor, sent, teacher_id).id;
             // In the same transaction: a refused pay change leaves the teacher as it was too.
             if (pay_changed && mode == pay_mode::POURCENTAGE)
-                pm::save_pay_rate(s, ctx.actor, saved_id, rate, start);
+                tps::save_pay_rate(s, ctx.actor, saved_id, rate, start);
             else if (pay_changed)
-                pm::save_pay_mode(s, ctx.actor, saved_id, mode, amount, start);
+                tps::save_pay_mode(s, ctx.actor, saved_id, mode, amount, start);
             return saved_id;
         },
         teacher_id);

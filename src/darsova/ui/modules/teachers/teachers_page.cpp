@@ -25,8 +25,7 @@ namespace {
 
 using components::named;
 using Id = std::int64_t;
-namespace gs = services::pedagogy;
-namespace ps = services::pedagogy;
+namespace ped = services::pedagogy;
 
 QStringList list_headers(bool with_cin) {
     QStringList out =
@@ -141,7 +140,7 @@ void TeachersPage::refresh() {
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto teachers = ps::list_teachers(
+            const auto teachers = ped::list_teachers(
                 s, wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt);
             const auto modes = services::teacher_pay::pay_modes_in_force(s, clock::today());
 
@@ -205,7 +204,7 @@ void TeachersPage::load_detail() {
     const auto read = components::query(
         [&](db::Session& s) {
             Detail out;
-            const auto timetable = gs::teacher_timetable(s, id, ctx.year_id);
+            const auto timetable = ped::teacher_timetable(s, id, ctx.year_id);
             for (const auto& g : timetable.groups)
                 out.groups.emplace_back(g.group.id,
                                         std::vector<i18n::Value>{

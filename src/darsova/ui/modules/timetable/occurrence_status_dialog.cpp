@@ -17,7 +17,7 @@ namespace darsova::ui::timetable {
 
 namespace {
 
-namespace as = services::attendance;
+namespace att = services::attendance;
 
 const QString kReplaced = status::REMPLACEE;
 const QString kCancelled = status::ANNULEE;
@@ -72,8 +72,8 @@ void OccurrenceStatusDialog::save() {
     const auto done = components::run_service(
         this,
         [&](db::Session& s) {
-            const auto occurrence = as::get_occurrence(s, ctx.actor, session_id, date);
-            as::set_occurrence_status(s, ctx.actor, occurrence.id, code, teacher, why);
+            const auto occurrence = att::get_occurrence(s, ctx.actor, session_id, date);
+            att::set_occurrence_status(s, ctx.actor, occurrence.id, code, teacher, why);
         },
         QStringLiteral("common.saved"));
     if (!done) return;

@@ -17,7 +17,7 @@ namespace darsova::ui::timetable {
 namespace {
 
 using Id = std::int64_t;
-namespace tr_ = services::pedagogy::reads;
+namespace ped_reads = services::pedagogy::reads;
 
 using components::id_data;
 
@@ -28,8 +28,8 @@ std::optional<Id> id_of(const QComboBox* combo) {
 }
 
 // The combo's entries, the stored choice the list does not offer first, so that it stays shown.
-void fill_choices(QComboBox* combo, const std::vector<tr_::Choice>& offered,
-                  const std::optional<tr_::Choice>& stored, const QVariant& keep) {
+void fill_choices(QComboBox* combo, const std::vector<ped_reads::Choice>& offered,
+                  const std::optional<ped_reads::Choice>& stored, const QVariant& keep) {
     std::vector<components::ComboItem> items;
     if (stored)
         items.push_back({components::not_offered_text(i18n::ltr(stored->label)), id_data(stored->id)});
@@ -56,7 +56,7 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
     start = components::ltr_date(components::named(new QTimeEdit, "heure_debut"), QStringLiteral("HH:mm"));
     end = components::ltr_date(components::named(new QTimeEdit, "heure_fin"), QStringLiteral("HH:mm"));
     const auto read =
-        state.read(this, [&](db::Session& s) { return tr_::session_form(s, session_id, ctx.year_id); });
+        state.read(this, [&](db::Session& s) { return ped_reads::session_form(s, session_id, ctx.year_id); });
     const auto* se = read && read->session ? &*read->session : nullptr;
     const QDate today = components::qdate();
     d_from = components::named(components::popup_date(se     ? se->date_debut
@@ -94,10 +94,10 @@ SessionForm::SessionForm(components::AppContext& ctx_, std::optional<Id> session
 }
 
 void SessionForm::save() {
-    namespace ts = services::pedagogy;
+    namespace ped = services::pedagogy;
     const QTime from(start->time().hour(), start->time().minute());
     const QTime to(end->time().hour(), end->time().minute());
-    ts::SessionChanges c;
+    ped::SessionChanges c;
     c.group_id = state.given(group, id_of(group).value_or(0));
     c.room_id = state.given(room, id_of(room).value_or(0));
     c.day = state.given(day, day->currentData().toInt());
@@ -110,9 +110,9 @@ void SessionForm::save() {
     state.commit(
         this,
         [&](db::Session& s) {
-            if (target) return ts::update_session(s, ctx.actor, *target, c).id;
-            return ts::save_session(s, ctx.actor, *c.group_id, *c.room_id, *c.day, *c.start, *c.end,
-                                    *c.valid_from, *c.valid_to)
+            if (target) return ped::update_session(s, ctx.actor, *target, c).id;
+            return ped::save_session(s, ctx.actor, *c.group_id, *c.room_id, *c.day, *c.start, *c.end,
+                                     *c.valid_from, *c.valid_to)
                 .id;
         },
         saved_id);

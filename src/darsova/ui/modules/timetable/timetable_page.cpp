@@ -21,7 +21,7 @@ namespace darsova::ui::timetable {
 namespace {
 
 using Id = std::int64_t;
-namespace tr_ = services::pedagogy::reads;
+namespace ped_reads = services::pedagogy::reads;
 
 const QString kManage = perm::EMPLOIS_GERER;
 const QString kAll = QStringLiteral("all");
@@ -137,12 +137,12 @@ std::optional<services::pedagogy::SessionFilter> TimetablePage::filter_for(const
 
 void TimetablePage::refresh() {
     const auto filter = filter_for(view_kind->currentData().toString(), target->currentData());
-    std::vector<tr_::SessionRow> sessions;
+    std::vector<ped_reads::SessionRow> sessions;
     if (filter) {
         auto read = components::query(
             [&](db::Session& s) {
                 components::BusyCursor busy;
-                return tr_::session_rows(s, *filter);
+                return ped_reads::session_rows(s, *filter);
             },
             this);
         if (read) sessions = std::move(*read);
@@ -154,24 +154,25 @@ void TimetablePage::kind_changed() {
     const QString kind = view_kind->currentData().toString();
     const QVariant kept = target->currentData();
     struct Read {
-        std::vector<tr_::Choice> targets;
-        std::vector<tr_::SessionRow> sessions;
+        std::vector<ped_reads::Choice> targets;
+        std::vector<ped_reads::SessionRow> sessions;
     };
     // The choices and the sessions of the one fill_combo will select, in one read session.
     const auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
             Read r;
-            if (kind == kTeacher) r.targets = tr_::active_teachers(s);
-            if (kind == kGroup) r.targets = tr_::group_choices(s, ctx.year_id);
-            if (kind == kRoom) r.targets = tr_::every_room(s);
+            if (kind == kTeacher) r.targets = ped_reads::active_teachers(s);
+            if (kind == kGroup) r.targets = ped_reads::group_choices(s, ctx.year_id);
+            if (kind == kRoom) r.targets = ped_reads::every_room(s);
             QVariant chosen;
             if (!r.targets.empty()) {
                 chosen = QVariant::fromValue(static_cast<qlonglong>(r.targets.front().id));
                 for (const auto& t : r.targets)
                     if (kept.isValid() && t.id == kept.toLongLong()) chosen = kept;
             }
-            if (const auto filter = filter_for(kind, chosen)) r.sessions = tr_::session_rows(s, *filter);
+            if (const auto filter = filter_for(kind, chosen))
+                r.sessions = ped_reads::session_rows(s, *filter);
             return r;
         },
         this);
@@ -179,10 +180,10 @@ void TimetablePage::kind_changed() {
                            read ? groups::combo_items(read->targets) : std::vector<components::ComboItem>{},
                            std::nullopt, kept);
     target->setEnabled(kind != kAll);
-    show_sessions(read ? read->sessions : std::vector<tr_::SessionRow>{});
+    show_sessions(read ? read->sessions : std::vector<ped_reads::SessionRow>{});
 }
 
-void TimetablePage::show_sessions(const std::vector<tr_::SessionRow>& sessions) {
+void TimetablePage::show_sessions(const std::vector<ped_reads::SessionRow>& sessions) {
     blocks_ = layout_blocks(sessions);
     grid->setUpdatesEnabled(false);
     fill_grid(grid, blocks_);

@@ -19,7 +19,7 @@ namespace {
 using components::ComboItem;
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 namespace ts = services::transport;
 
 // The list after its entry for none; the stored choice, when the list no longer offers it, first.
@@ -40,7 +40,7 @@ AssignDialog::AssignDialog(components::AppContext& context, std::int64_t id, QWi
     : QDialog(parent), ctx(context), group_id(id) {
     setWindowTitle(i18n::tr("transport.assign_driver"));
     components::fit_dialog(this, 420);
-    const auto loaded = components::query([&](db::Session& s) { return reads::assign_form(s, id); }, this);
+    const auto loaded = components::query([&](db::Session& s) { return ts_reads::assign_form(s, id); }, this);
     ready_ = loaded.has_value();
 
     auto* layout = new QVBoxLayout(this);

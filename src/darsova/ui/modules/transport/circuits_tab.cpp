@@ -28,7 +28,7 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace ts = services::transport;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 
 // A whole number in decimal digits of any script, blanks around it allowed.
 std::optional<int> whole_number(const QString& piece) {
@@ -188,7 +188,7 @@ void CircuitsTab::refresh() {
         row += b->sizeHint().width() + 6;  // the bar's spacing
     }
     bar->parentWidget()->setMinimumWidth(row);
-    const auto groups = components::query([](db::Session& s) { return reads::open_groups(s); });
+    const auto groups = components::query([](db::Session& s) { return ts_reads::open_groups(s); });
     components::fill_combo(
         group, groups ? assessments::choice_items(*groups) : std::vector<components::ComboItem>{});
     load_circuits();
@@ -198,7 +198,8 @@ void CircuitsTab::load_circuits() {
     const QVariant g = group->currentData();
     std::optional<std::vector<services::Choice>> listed;
     if (g.isValid())
-        listed = components::query([&](db::Session& s) { return reads::active_circuits(s, g.toLongLong()); });
+        listed =
+            components::query([&](db::Session& s) { return ts_reads::active_circuits(s, g.toLongLong()); });
     components::fill_combo(
         circuit, listed ? assessments::choice_items(*listed) : std::vector<components::ComboItem>{});
     load_circuit();
@@ -212,7 +213,7 @@ void CircuitsTab::load_circuit() {
         const auto view = components::query(
             [&](db::Session& s) {
                 components::BusyCursor busy;
-                return reads::circuit_view(s, c.toLongLong());
+                return ts_reads::circuit_view(s, c.toLongLong());
             },
             this);
         if (view) {
@@ -238,7 +239,7 @@ void CircuitsTab::load_passengers() {
     std::vector<components::TableRow> rows;
     if (trip.isValid()) {
         const auto read = components::query(
-            [&](db::Session& s) { return reads::trip_passenger_lines(s, trip.toLongLong()); });
+            [&](db::Session& s) { return ts_reads::trip_passenger_lines(s, trip.toLongLong()); });
         if (read)
             for (const auto& p : *read)
                 rows.push_back(
@@ -327,7 +328,7 @@ void CircuitsTab::add_passenger() {
     const QVariant g = group->currentData();
     if (!g.isValid()) return;
     const auto listed =
-        components::query([&](db::Session& s) { return reads::group_registrations(s, g.toLongLong()); });
+        components::query([&](db::Session& s) { return ts_reads::group_registrations(s, g.toLongLong()); });
     if (!listed || listed->empty()) return;
     QStringList texts;
     for (const auto& r : *listed) texts << r.label;

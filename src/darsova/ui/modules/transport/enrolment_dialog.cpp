@@ -23,7 +23,7 @@ namespace {
 using components::ComboItem;
 using components::named;
 using Id = std::int64_t;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 namespace ts = services::transport;
 
 const QString kDash = QStringLiteral(" \u2014 ");
@@ -134,7 +134,7 @@ void EnrollDialog::fill_groups() {
         return;
     }
     const auto read =
-        components::query([&](db::Session& s) { return reads::proposals(s, *eleve); }, nullptr, true);
+        components::query([&](db::Session& s) { return ts_reads::proposals(s, *eleve); }, nullptr, true);
     const QString other = QStringLiteral("  (") + i18n::tr("transport.other_district") + QLatin1Char(')');
     std::vector<ComboItem> items;
     for (const auto& p : read->groups)

@@ -23,7 +23,7 @@ namespace darsova::ui::transport::group_actions {
 namespace {
 
 namespace ts = services::transport;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 using Id = std::int64_t;
 
 std::optional<Id> selected_group(GroupsTab& tab) {
@@ -37,7 +37,7 @@ constexpr std::size_t kNamesShown = 12;
 // The question names whom it registers, one per line, so that a student who should not be taken
 // is seen before anything is written. In Arabic a line opening on a Latin name would otherwise be
 // laid out left to right, apart from the question.
-QString confirm_enroll_text(const reads::BulkEnrolment& pending, bool rtl) {
+QString confirm_enroll_text(const ts_reads::BulkEnrolment& pending, bool rtl) {
     const QString lead = rtl ? QStringLiteral("\u200F") : QString();
     const std::size_t total = pending.students.size();
     QStringList names;
@@ -91,7 +91,7 @@ void enroll_all(GroupsTab& tab) {
     }
     const auto year = tab.ctx.year_id;
     const auto pending =
-        components::query([&](db::Session& s) { return reads::bulk_enrolment(s, *id, *year); });
+        components::query([&](db::Session& s) { return ts_reads::bulk_enrolment(s, *id, *year); });
     if (!pending) return;
     if (pending->students.empty()) {
         components::prompts().info(&tab, i18n::tr("transport.none_to_enroll"));
@@ -117,7 +117,7 @@ void unenroll(GroupsTab& tab) {
     // The service ends the registration today: the same day decides which dues stay.
     const QDate today = clock::today();
     const auto preview = components::query(
-        [&](db::Session& s) { return reads::unenrol_preview(s, registration, today); }, &tab);
+        [&](db::Session& s) { return ts_reads::unenrol_preview(s, registration, today); }, &tab);
     if (!preview) return;
     const i18n::Params named{{QStringLiteral("student"), preview->student},
                              {QStringLiteral("group"), preview->group}};

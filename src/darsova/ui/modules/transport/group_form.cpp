@@ -18,7 +18,7 @@ namespace darsova::ui::transport {
 namespace {
 
 using components::named;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 namespace ts = services::transport;
 
 constexpr int kNewCapacity = 15;
@@ -32,7 +32,8 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
     components::fit_dialog(this, 460);
     const auto wanted = group_id;
     // One read for the group and the districts; a failure is shown and Save stays disabled.
-    const auto loaded = components::query([&](db::Session& s) { return reads::group_form(s, wanted); }, this);
+    const auto loaded =
+        components::query([&](db::Session& s) { return ts_reads::group_form(s, wanted); }, this);
     const models::GroupeTransport* g = loaded && loaded->group ? &*loaded->group : nullptr;
 
     auto* layout = new QVBoxLayout(this);

@@ -23,7 +23,7 @@ namespace {
 
 using components::named;
 namespace ts = services::transport;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 
 // The lines of the search's result in sight at once, at the most.
 constexpr qsizetype FOUND_LINES = 3;
@@ -233,7 +233,7 @@ void GroupsTab::find_student() {
         [&](db::Session& s) {
             components::BusyCursor busy;
             std::vector<FoundLine> out;
-            for (const auto& r : reads::find_students(s, ctx.actor, text, 10, ctx.year_id)) {
+            for (const auto& r : ts_reads::find_students(s, ctx.actor, text, 10, ctx.year_id)) {
                 const QString name = r.eleve.nom_complet();
                 if (!r.group_id) {
                     out.push_back(

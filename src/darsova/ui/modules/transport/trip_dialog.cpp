@@ -21,14 +21,15 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace ts = services::transport;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 
 }  // namespace
 
 TripDialog::TripDialog(components::AppContext& context, std::int64_t circuit, QWidget* parent)
     : QDialog(parent), ctx(context), circuit_id(circuit) {
     setWindowTitle(i18n::tr("circuits.new_trip"));
-    const auto read = components::query([&](db::Session& s) { return reads::trip_form(s, circuit); }, this);
+    const auto read =
+        components::query([&](db::Session& s) { return ts_reads::trip_form(s, circuit); }, this);
     loaded_ = read.has_value();
 
     auto* layout = new QVBoxLayout(this);

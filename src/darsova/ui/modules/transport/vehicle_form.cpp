@@ -18,7 +18,7 @@ namespace {
 using components::named;
 using Id = std::int64_t;
 namespace ts = services::transport;
-namespace reads = services::transport::reads;
+namespace ts_reads = services::transport::reads;
 
 constexpr int DEFAULT_SEATS = 8;
 
@@ -31,7 +31,7 @@ VehicleForm::VehicleForm(components::AppContext& context, std::optional<std::int
 
     const std::optional<Id> wanted = vehicle_id;
     // One read for the vehicle and the categories; a failure is shown, and Save then stays disabled.
-    const auto loaded = state.read(this, [&](db::Session& s) { return reads::vehicle_form(s, wanted); });
+    const auto loaded = state.read(this, [&](db::Session& s) { return ts_reads::vehicle_form(s, wanted); });
     const models::Vehicule* v = loaded && loaded->vehicle ? &*loaded->vehicle : nullptr;
     // Nothing trustworthy to write back: the vehicle is gone.
     if (vehicle_id && loaded && !v) state.read_failed();

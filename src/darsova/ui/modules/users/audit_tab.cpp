@@ -23,7 +23,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::security::reads;
+namespace sec_reads = services::security::reads;
 
 std::vector<components::ComboItem> items_of(const std::vector<QString>& values) {
     std::vector<components::ComboItem> out;
@@ -48,8 +48,8 @@ std::optional<QString> chosen(const QComboBox* combo) {
     return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
 }
 
-AuditRead read_journal(db::Session& s, const services::Actor& actor, const reads::AuditFilter& filter) {
-    return {reads::audit_choices(s, actor), reads::audit_rows(s, actor, filter)};
+AuditRead read_journal(db::Session& s, const services::Actor& actor, const sec_reads::AuditFilter& filter) {
+    return {sec_reads::audit_choices(s, actor), sec_reads::audit_rows(s, actor, filter)};
 }
 
 }  // namespace
@@ -110,8 +110,8 @@ AuditTab::AuditTab(components::AppContext& context, QWidget* parent) : QWidget(p
             [this] { show_detail(); });
 }
 
-reads::AuditFilter AuditTab::filter() const {
-    reads::AuditFilter f;
+sec_reads::AuditFilter AuditTab::filter() const {
+    sec_reads::AuditFilter f;
     f.from = d1->date();
     f.to = d2->date();
     f.user = chosen(user);
@@ -121,7 +121,7 @@ reads::AuditFilter AuditTab::filter() const {
 }
 
 void AuditTab::refresh() {
-    const reads::AuditFilter f = filter();
+    const sec_reads::AuditFilter f = filter();
     auto read = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
@@ -134,7 +134,7 @@ void AuditTab::refresh() {
 void AuditTab::search() {
     // A search over a long period reads every record of it: off the window's thread. What stood
     // there goes first, so that a failed search leaves no records of another filter in view.
-    const reads::AuditFilter f = filter();
+    const sec_reads::AuditFilter f = filter();
     show_read(std::nullopt);
     components::run_in_background(
         this, {i18n::tr("audit.searching"), false},

@@ -17,7 +17,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::security::reads;
+namespace sec_reads = services::security::reads;
 
 // A required text left blank: refused before the service is called, naming the field.
 void require_text(const QString& text, const char* label_key) {
@@ -32,10 +32,10 @@ RoleDialog::RoleDialog(components::AppContext& context, std::optional<std::int64
     : QDialog(parent), ctx(context), role_id(role) {
     setWindowTitle(i18n::tr("users.role"));
     components::fit_dialog(this, 640, 600);  // wide enough for the longest label with its code
-    std::optional<reads::RoleRecord> record;
+    std::optional<sec_reads::RoleRecord> record;
     if (role_id) {
         // A role that could not be read leaves Save disabled: a blank form never replaces it.
-        if (auto read = state.read(this, [&](db::Session& s) { return reads::role_record(s, *role_id); }))
+        if (auto read = state.read(this, [&](db::Session& s) { return sec_reads::role_record(s, *role_id); }))
             record = std::move(*read);
     }
 

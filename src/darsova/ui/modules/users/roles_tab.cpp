@@ -15,7 +15,7 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::security::reads;
+namespace sec_reads = services::security::reads;
 
 const QString ADMIN = QStringLiteral("ADMIN");
 
@@ -56,7 +56,7 @@ void RolesTab::refresh() {
     const auto read = components::query(
         [](db::Session& s) {
             components::BusyCursor busy;
-            return reads::role_rows(s);
+            return sec_reads::role_rows(s);
         },
         this);
     std::vector<components::TableRow> rows;
@@ -82,7 +82,7 @@ void RolesTab::edit() {
     // The double-click reaches here whatever the buttons' state.
     if (!ctx.actor.can(perm::UTILISATEURS_GERER)) return;
     const std::int64_t role = id.toLongLong();
-    const auto record = components::query([&](db::Session& s) { return reads::role_record(s, role); });
+    const auto record = components::query([&](db::Session& s) { return sec_reads::role_record(s, role); });
     if (record && *record && (*record)->code == ADMIN) {
         components::prompts().info(this, i18n::tr("errors.admin_role_locked"));
         return;
@@ -95,7 +95,8 @@ void RolesTab::toggle() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
     const std::int64_t role = id.toLongLong();
-    const auto record = components::query([&](db::Session& s) { return reads::role_record(s, role); }, this);
+    const auto record =
+        components::query([&](db::Session& s) { return sec_reads::role_record(s, role); }, this);
     if (!record) return;
     if (!*record) {
         ctx.changed(this);  // gone meanwhile

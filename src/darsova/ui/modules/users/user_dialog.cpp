@@ -13,8 +13,8 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::security::reads;
-namespace security = services::security;
+namespace sec_reads = services::security::reads;
+namespace sec = services::security;
 
 QLineEdit* password_field(const char* name) {
     auto* f = named(new QLineEdit, name);
@@ -23,13 +23,13 @@ QLineEdit* password_field(const char* name) {
 }
 
 struct Opening {
-    std::optional<reads::UserRecord> user;
-    std::vector<reads::RoleChoice> roles;
+    std::optional<sec_reads::UserRecord> user;
+    std::vector<sec_reads::RoleChoice> roles;
 };
 
 }  // namespace
 
-std::vector<components::ComboItem> roles_items(const std::vector<reads::RoleChoice>& roles) {
+std::vector<components::ComboItem> roles_items(const std::vector<sec_reads::RoleChoice>& roles) {
     std::vector<components::ComboItem> out;
     out.reserve(roles.size());
     for (const auto& r : roles) out.push_back({i18n::label(r.libelle_fr, r.libelle_ar), r.code});
@@ -45,11 +45,11 @@ UserDialog::UserDialog(components::AppContext& context, std::optional<std::int64
     // is stored.
     bool read_ok = true;
     if (user_id) {
-        if (auto u = state.read(this, [&](db::Session& s) { return reads::user_record(s, *user_id); }))
+        if (auto u = state.read(this, [&](db::Session& s) { return sec_reads::user_record(s, *user_id); }))
             read.user = std::move(*u);
         read_ok = state.readable();
     }
-    if (auto r = state.read(this, [](db::Session& s) { return reads::role_choices(s); }))
+    if (auto r = state.read(this, [](db::Session& s) { return sec_reads::role_choices(s); }))
         read.roles = std::move(*r);
     if (!read_ok) state.read_failed();
 
@@ -88,14 +88,14 @@ void UserDialog::save() {
         const QString login = username->text();
         const QString password = pw1->text();
         saved = components::run_service(this, [&](db::Session& s) {
-            return security::create_user(s, ctx.actor, full, login, password, code).id;
+            return sec::create_user(s, ctx.actor, full, login, password, code).id;
         });
     } else {
         // What the user changed: a stored role the list no longer offers stays the account's.
         const std::int64_t id = *user_id;
-        const security::UserChange change{state.given(name, full), state.given(role, code)};
+        const sec::UserChange change{state.given(name, full), state.given(role, code)};
         saved = components::run_service(
-            this, [&](db::Session& s) { return security::change_user(s, ctx.actor, id, change).id; });
+            this, [&](db::Session& s) { return sec::change_user(s, ctx.actor, id, change).id; });
     }
     if (!saved) return;
     user_id = *saved;

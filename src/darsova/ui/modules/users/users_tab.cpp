@@ -16,8 +16,8 @@ namespace darsova::ui::users {
 namespace {
 
 using components::named;
-namespace reads = services::security::reads;
-namespace security = services::security;
+namespace sec_reads = services::security::reads;
+namespace sec = services::security;
 
 QPushButton* button(QPushButton* b, const char* name, bool enabled) {
     components::allow(named(b, name), enabled);  // under a right
@@ -67,7 +67,7 @@ UsersTab::UsersTab(components::AppContext& context, QWidget* parent) : QWidget(p
 void UsersTab::refresh() {
     const auto read = components::query([](db::Session& s) {
         components::BusyCursor busy;
-        return reads::user_rows(s);
+        return sec_reads::user_rows(s);
     });
     std::vector<components::TableRow> rows;
     if (read) {
@@ -116,7 +116,7 @@ void UsersTab::reset() {
     if (!password || password->isEmpty()) return;
     const std::int64_t user = id.toLongLong();
     const auto done = components::run_service(
-        this, [&](db::Session& s) { security::change_password(s, ctx.actor, user, *password); },
+        this, [&](db::Session& s) { sec::change_password(s, ctx.actor, user, *password); },
         QStringLiteral("users.password_changed"));
     if (done) ctx.changed(this);
 }
@@ -129,8 +129,8 @@ void UsersTab::change_own() {
     if (!current || current->isEmpty()) return;
     const auto password = ask_password(title);
     if (!password || password->isEmpty()) return;
-    const auto state = components::query(
-        [this](db::Session& s) { return security::read_credentials(s, ctx.actor.id); }, this);
+    const auto state =
+        components::query([this](db::Session& s) { return sec::read_credentials(s, ctx.actor.id); }, this);
     if (!state) return;
     // Checking the current password and hashing the new one are the slow part: off the window's
     // thread, with no transaction open. What they found is recorded on the window's thread.
@@ -138,14 +138,14 @@ void UsersTab::change_own() {
         this, {i18n::tr("users.checking_password"), false},
         [st = *state, current = *current, password = *password] {
             OwnCheck c;
-            c.current_ok = security::check_password(st, current);
-            if (c.current_ok.value_or(false)) c.new_hash = security::hash_password(password);
+            c.current_ok = sec::check_password(st, current);
+            if (c.current_ok.value_or(false)) c.new_hash = sec::hash_password(password);
             return c;
         },
         [this, st = *state](const OwnCheck& c) {
             components::guarded(this, [&] {
                 const auto out = components::run_service(this, [&](db::Session& s) {
-                    return security::record_own_password_change(s, ctx.actor, st, c.current_ok, c.new_hash);
+                    return sec::record_own_password_change(s, ctx.actor, st, c.current_ok, c.new_hash);
                 });
                 if (!out) return;
                 // The failure is committed (counted towards the lock) before it is said.
@@ -165,7 +165,8 @@ void UsersTab::toggle() {
     const QVariant id = table->selected_id();
     if (!id.isValid()) return;
     const std::int64_t user = id.toLongLong();
-    const auto record = components::query([&](db::Session& s) { return reads::user_record(s, user); }, this);
+    const auto record =
+        components::query([&](db::Session& s) { return sec_reads::user_record(s, user); }, this);
     if (!record) return;
     if (!*record) {
         ctx.changed(this);  // gone meanwhile
@@ -176,7 +177,7 @@ void UsersTab::toggle() {
                                   {{QStringLiteral("name"), (*record)->nom_complet}});
     if (!components::confirm(this, text)) return;
     const auto done = components::run_service(
-        this, [&](db::Session& s) { security::set_user_active(s, ctx.actor, user, !active); });
+        this, [&](db::Session& s) { sec::set_user_active(s, ctx.actor, user, !active); });
     if (done) ctx.changed(this);
 }
 
