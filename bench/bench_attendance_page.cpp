@@ -24,6 +24,7 @@
 #include "darsova/ui/modules/attendance/attendance_page.h"
 #include "darsova/ui/modules/attendance/search_tab.h"
 #include "darsova/ui/modules/attendance/student_absences_tab.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -73,7 +74,7 @@ void BM_RollCallOpen(benchmark::State& state) {
                 page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
-        students = tab->table->rowCount();
+        students = named_widget<QTableWidget>(*tab, "attendance_table")->rowCount();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "darsova/ui/components/service_runner.h"
+#include "darsova/ui/modules/attendance/stat_chip.h"
 #include "services/test_attendance_fixture.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 
@@ -26,5 +28,10 @@ class AttendanceScreenTest : public AttendanceTest {
         write([&](db::Session& s) { s.exec(std::string("ALTER TABLE GONE RENAME TO \"") + table + "\""); });
     }
 };
+
+// A tab's counter chip, by its caption's key: the chips carry the theme's name ("Card"), their
+// caption tells them apart as it does for the user. A caption no chip shows, or two chips show,
+// fails the test (MissingChild).
+ui::attendance::StatChip* chip(const QWidget& tab, const char* caption_key);
 
 }  // namespace darsova::testing

@@ -59,19 +59,21 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     AttendancePage page(ctx);
     page.refresh();
     auto* roll = page.students;
-    roll->day->setDate(kMonday);
-    roll->group->setCurrentIndex(roll->group->findData(QVariant::fromValue<qlonglong>(grp)));
-    roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
+    child<QDateEdit>(*roll, "day_date")->setDate(kMonday);
+    auto* group = child<QComboBox>(*roll, "attendance_group");
+    group->setCurrentIndex(group->findData(QVariant::fromValue<qlonglong>(grp)));
+    auto* marks = child<QTableWidget>(*roll, "attendance_table");
+    marks->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
 
     const Id newcomer = teacher("yassir");
     EXPECT_TRUE(page.teachers()->teacher_ids.empty());  // not read until it comes to the front
     page.tabs->setCurrentIndex(1);
     EXPECT_EQ(page.teachers()->teacher_ids, (std::vector<Id>{prof, newcomer}));
     // The roll call was not read meanwhile: its tick is still there.
-    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
+    EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
 
     page.tabs->setCurrentWidget(roll);  // back: read again, the unsaved tick is gone
-    EXPECT_EQ(roll->table->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Unchecked);
     EXPECT_EQ(count_rows("PRESENCES"), 0);
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -90,7 +92,7 @@ TEST_F(AttendancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRi
     page.refresh();
     page.tabs->setCurrentIndex(1);
     settle();
-    const QTableView* table = page.teachers()->table;
+    const QTableView* table = child<QTableView>(*page.teachers(), "teacher_absences_table");
     ASSERT_TRUE(table->verticalScrollBar()->isVisible());
     const QWidget* bar = ui::components::make_vcontainer(table);
     ASSERT_NE(bar, nullptr);

@@ -33,33 +33,42 @@ using Tab = StudentAbsencesTab;
 
 class StudentAbsencesTabTest : public AttendanceScreenTest {
   protected:
+    // The tab's widgets, by object name (its chips by caption).
+    static QComboBox* group_list(const Tab& tab) { return child<QComboBox>(tab, "attendance_group"); }
+    static QComboBox* session_list(const Tab& tab) { return child<QComboBox>(tab, "attendance_session"); }
+    static QDateEdit* day_field(const Tab& tab) { return child<QDateEdit>(tab, "day_date"); }
+    static QLabel* header_of(const Tab& tab) { return child<QLabel>(tab, "Info"); }
+    static QTableWidget* table_of(const Tab& tab) { return child<QTableWidget>(tab, "attendance_table"); }
+    static QPushButton* button(const Tab& tab, const char* name) { return child<QPushButton>(tab, name); }
     // Chooses the fixture's group and a day; the tab opens the day's first session.
     static void open(Tab& tab, Id group_id, QDate day) {
-        tab.day->setDate(day);
-        tab.group->setCurrentIndex(tab.group->findData(QVariant::fromValue<qlonglong>(group_id)));
+        day_field(tab)->setDate(day);
+        group_list(tab)->setCurrentIndex(group_list(tab)->findData(QVariant::fromValue<qlonglong>(group_id)));
     }
     static bool ticked(const Tab& tab, int row, int column) {
-        return tab.table->item(row, column)->checkState() == Qt::Checked;
+        return table_of(tab)->item(row, column)->checkState() == Qt::Checked;
     }
     static bool enabled(const Tab& tab, int row, int column) {
-        return tab.table->item(row, column)->flags().testFlag(Qt::ItemIsEnabled);
+        return table_of(tab)->item(row, column)->flags().testFlag(Qt::ItemIsEnabled);
     }
     // The user's click on a tick box.
     static void click(Tab& tab, int row, int column) {
-        auto* item = tab.table->item(row, column);
+        auto* item = table_of(tab)->item(row, column);
         ASSERT_TRUE(item->flags().testFlag(Qt::ItemIsEnabled));
         item->setCheckState(ticked(tab, row, column) ? Qt::Unchecked : Qt::Checked);
     }
     // What a remark cell shows, and whether it can be typed into.
-    static QString remark(const Tab& tab, int row) { return tab.table->item(row, Tab::COL_REMARK)->text(); }
+    static QString remark(const Tab& tab, int row) {
+        return table_of(tab)->item(row, Tab::COL_REMARK)->text();
+    }
     static bool remark_open(const Tab& tab, int row) {
-        return tab.table->item(row, Tab::COL_REMARK)->flags() == (Qt::ItemIsEnabled | Qt::ItemIsEditable);
+        return table_of(tab)->item(row, Tab::COL_REMARK)->flags() == (Qt::ItemIsEnabled | Qt::ItemIsEditable);
     }
     // The user's click on a remark cell: its field opens there, the only one of the table.
     static QLineEdit* edit_remark(Tab& tab, int row) {
-        tab.table->setCurrentCell(row, Tab::COL_REMARK);
+        table_of(tab)->setCurrentCell(row, Tab::COL_REMARK);
         return qobject_cast<QLineEdit*>(
-            tab.table->indexWidget(tab.table->model()->index(row, Tab::COL_REMARK)));
+            table_of(tab)->indexWidget(table_of(tab)->model()->index(row, Tab::COL_REMARK)));
     }
     // Typed key by key into a field.
     static void type(QWidget* field, const QString& text) {
@@ -69,8 +78,9 @@ class StudentAbsencesTabTest : public AttendanceScreenTest {
         }
     }
     static QStringList counters(const Tab& tab) {
-        return {tab.chip_total->value->text(), tab.chip_present->value->text(), tab.chip_late->value->text(),
-                tab.chip_absent->value->text()};
+        return {chip(tab, "attendance.chip_students")->value->text(),
+                chip(tab, "attendance.PRESENT")->value->text(), chip(tab, "attendance.RETARD")->value->text(),
+                chip(tab, "attendance.absent_col")->value->text()};
     }
     // Stored marks of an occurrence, by student name: "status|remark".
     std::map<QString, QString> stored(Id occurrence_id) {
@@ -91,20 +101,21 @@ TEST_F(StudentAbsencesTabTest, TheGroupListIsFoundByTypingAnyPartOfAName) {
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
     tab.refresh();
-    ASSERT_TRUE(tab.group->isEditable());
-    const QString name = tab.group->itemText(tab.group->findData(QVariant::fromValue<qlonglong>(other)));
+    ASSERT_TRUE(group_list(tab)->isEditable());
+    const QString name =
+        group_list(tab)->itemText(group_list(tab)->findData(QVariant::fromValue<qlonglong>(other)));
     ASSERT_TRUE(name.contains(QStringLiteral("Physique")));
 
-    auto* completer = tab.group->completer();
+    auto* completer = group_list(tab)->completer();
     completer->setCompletionPrefix(QStringLiteral("hysiq"));
     EXPECT_EQ(completer->completionCount(), 1);
     EXPECT_EQ(completer->currentCompletion(), name);
 
-    tab.group->lineEdit()->setText(name);
+    group_list(tab)->lineEdit()->setText(name);
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(tab.group->lineEdit(), &enter);
-    EXPECT_EQ(tab.group->currentData().toLongLong(), other);
-    EXPECT_EQ(tab.group->count(), 3);  // nothing typed is added to the list
+    QApplication::sendEvent(group_list(tab)->lineEdit(), &enter);
+    EXPECT_EQ(group_list(tab)->currentData().toLongLong(), other);
+    EXPECT_EQ(group_list(tab)->count(), 3);  // nothing typed is added to the list
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -113,17 +124,18 @@ TEST_F(StudentAbsencesTabTest, StartsWithNothingChosenAndAGroupWithoutSessionTha
     auto ctx = context(kAttendancePermissions);
     Tab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(header_of(tab)->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_EQ(table_of(tab)->rowCount(), 0);
     EXPECT_EQ(counters(tab), QStringList(4, QStringLiteral("—")));
-    EXPECT_FALSE(tab.session->isEnabled());
-    for (auto* b : {tab.btn_none, tab.btn_print, tab.btn_save}) EXPECT_FALSE(b->isEnabled());
-    EXPECT_EQ(tab.group->itemText(0), i18n::tr("attendance.choose_group"));
+    EXPECT_FALSE(session_list(tab)->isEnabled());
+    for (auto* b : {button(tab, "attendance_clear"), button(tab, "attendance_print"), button(tab, "Primary")})
+        EXPECT_FALSE(b->isEnabled());
+    EXPECT_EQ(group_list(tab)->itemText(0), i18n::tr("attendance.choose_group"));
 
     open(tab, grp, kToday);  // a Wednesday: the group meets on Mondays
-    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.no_group_session"));
-    EXPECT_FALSE(tab.session->isEnabled());
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(header_of(tab)->text(), i18n::tr("attendance.no_group_session"));
+    EXPECT_FALSE(session_list(tab)->isEnabled());
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
     EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -140,12 +152,12 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     tab.show();  // a cell opens its field when the user reaches it on screen
     open(tab, grp, kMonday);
     ASSERT_TRUE(tab.occurrence_id);
-    ASSERT_EQ(tab.table->rowCount(), 4);
-    EXPECT_TRUE(tab.session->itemText(0).contains(QStringLiteral("09:00-10:30")));
-    EXPECT_TRUE(tab.header->text().contains(QStringLiteral("14/10/2024")));
+    ASSERT_EQ(table_of(tab)->rowCount(), 4);
+    EXPECT_TRUE(session_list(tab)->itemText(0).contains(QStringLiteral("09:00-10:30")));
+    EXPECT_TRUE(header_of(tab)->text().contains(QStringLiteral("14/10/2024")));
     EXPECT_EQ(counters(tab), (QStringList{"4", "4", "0", "0"}));
     // Remarks are cells, not fields: the grid holds no widget per student.
-    EXPECT_TRUE(tab.table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 
     click(tab, 0, Tab::COL_ABSENT);
     click(tab, 1, Tab::COL_ABSENT);
@@ -157,7 +169,7 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     EXPECT_EQ(remark(tab, 2), QStringLiteral("  bus en retard  "));  // in the cell while still typed
     EXPECT_EQ(counters(tab), (QStringList{"4", "1", "1", "2"}));
     const Announcements said(ctx);
-    tab.btn_save->click();  // the field is still open: what it shows is sent
+    button(tab, "Primary")->click();  // the field is still open: what it shows is sent
     EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});  // for the frame to read it again
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
@@ -174,11 +186,11 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
         QStringLiteral("REALISEE"));
 
     // Saving again unchanged says so and reads nothing again: the cells are those shown before.
-    tab.table->item(0, Tab::COL_REMARK)->setData(Qt::UserRole, QStringLiteral("shown before"));
-    tab.btn_save->click();
+    table_of(tab)->item(0, Tab::COL_REMARK)->setData(Qt::UserRole, QStringLiteral("shown before"));
+    button(tab, "Primary")->click();
     EXPECT_EQ(said.sources().size(), 1u);
     EXPECT_EQ(prompts.count(PromptKind::Info), 2);
-    EXPECT_EQ(tab.table->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
+    EXPECT_EQ(table_of(tab)->item(0, Tab::COL_REMARK)->data(Qt::UserRole).toString(),
               QStringLiteral("shown before"));
 }
 
@@ -196,22 +208,22 @@ TEST_F(StudentAbsencesTabTest, TheKeyboardMovesDownTheListAndTicksTheCurrentStud
                         key == Qt::Key_Space ? QStringLiteral(" ") : QString());
         QApplication::sendEvent(w, &event);
     };
-    press(tab.table, Qt::Key_Down);
-    press(tab.table, Qt::Key_Space);
+    press(table_of(tab), Qt::Key_Down);
+    press(table_of(tab), Qt::Key_Space);
     EXPECT_FALSE(ticked(tab, 0, Tab::COL_ABSENT));
     EXPECT_TRUE(ticked(tab, 1, Tab::COL_ABSENT));
-    EXPECT_EQ(tab.chip_absent->value->text(), QStringLiteral("1"));
+    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("1"));
     // Enter after a remark keeps it and goes back to the list on the next student.
     QLineEdit* field = edit_remark(tab, 0);
     ASSERT_NE(field, nullptr);
     type(field, QStringLiteral("malade"));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(field, &enter);
-    EXPECT_EQ(tab.table->currentRow(), 1);
-    EXPECT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
+    EXPECT_EQ(table_of(tab)->currentRow(), 1);
+    EXPECT_EQ(table_of(tab)->currentColumn(), Tab::COL_ABSENT);
     EXPECT_EQ(remark(tab, 0), QStringLiteral("malade"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(tab.table->viewport()->findChildren<QLineEdit*>().isEmpty());  // the field is gone
+    EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QLineEdit*>().isEmpty());  // the field is gone
 }
 
 // The tick box as the grid paints it: what differs from the cell's own background inside the cell,
@@ -276,13 +288,13 @@ TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirectio
         tab.refresh();
         tab.show();
         open(tab, grp, c.day);
-        ASSERT_EQ(tab.table->rowCount(), 4);
+        ASSERT_EQ(table_of(tab)->rowCount(), 4);
         settle();
-        QWidget* grid = tab.table->viewport();
+        QWidget* grid = table_of(tab)->viewport();
         // Anywhere on the box: near its start, its middle and its end ticks and unticks it, then
         // the middle ticks it for good.
         const auto click_box = [&](int row, int column) {
-            const QRect box = drawn_box(tab.table, row, column);
+            const QRect box = drawn_box(table_of(tab), row, column);
             for (const QPoint at : {QPoint(box.left() + 2, box.center().y()), box.center(),
                                     QPoint(box.right() - 2, box.center().y())}) {
                 const bool before = ticked(tab, row, column);
@@ -305,29 +317,29 @@ TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirectio
         // The keyboard goes on from the box last clicked: down to the third student's absent cell,
         // the space bar; then down and along the line (towards the lines' end, whatever the
         // direction) to the fourth's late cell. The second student's lateness stays.
-        EXPECT_EQ(tab.table->currentRow(), 1);
-        EXPECT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
-        QTest::keyClick(tab.table, Qt::Key_Down);
-        ASSERT_EQ(tab.table->currentRow(), 2);
-        const Qt::Key back = tab.table->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
-        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_ABSENT; ++i)
-            QTest::keyClick(tab.table, back);
-        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_ABSENT);
-        QTest::keyClick(tab.table, Qt::Key_Space);
+        EXPECT_EQ(table_of(tab)->currentRow(), 1);
+        EXPECT_EQ(table_of(tab)->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(table_of(tab), Qt::Key_Down);
+        ASSERT_EQ(table_of(tab)->currentRow(), 2);
+        const Qt::Key back = table_of(tab)->isRightToLeft() ? Qt::Key_Right : Qt::Key_Left;
+        for (int i = 0; i < 3 && table_of(tab)->currentColumn() != Tab::COL_ABSENT; ++i)
+            QTest::keyClick(table_of(tab), back);
+        ASSERT_EQ(table_of(tab)->currentColumn(), Tab::COL_ABSENT);
+        QTest::keyClick(table_of(tab), Qt::Key_Space);
         EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
         EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
-        QTest::keyClick(tab.table, Qt::Key_Down);
-        const Qt::Key along = tab.table->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
-        for (int i = 0; i < 3 && tab.table->currentColumn() != Tab::COL_LATE; ++i)
-            QTest::keyClick(tab.table, along);
-        ASSERT_EQ(tab.table->currentColumn(), Tab::COL_LATE);
-        QTest::keyClick(tab.table, Qt::Key_Space);
+        QTest::keyClick(table_of(tab), Qt::Key_Down);
+        const Qt::Key along = table_of(tab)->isRightToLeft() ? Qt::Key_Left : Qt::Key_Right;
+        for (int i = 0; i < 3 && table_of(tab)->currentColumn() != Tab::COL_LATE; ++i)
+            QTest::keyClick(table_of(tab), along);
+        ASSERT_EQ(table_of(tab)->currentColumn(), Tab::COL_LATE);
+        QTest::keyClick(table_of(tab), Qt::Key_Space);
         EXPECT_TRUE(ticked(tab, 3, Tab::COL_LATE));
 
         // What the grid shows is what is stored, and shown again after the save.
         std::map<QString, QString> shown;
         for (int r = 0; r < 4; ++r) {
-            const QString name = tab.table->item(r, 1)->text();
+            const QString name = table_of(tab)->item(r, 1)->text();
             shown[name] = ticked(tab, r, Tab::COL_ABSENT)
                               ? (ticked(tab, r, Tab::COL_JUSTIFIED) ? "JUSTIFIE|" : "ABSENT|")
                               : (ticked(tab, r, Tab::COL_LATE) ? "RETARD|" : "PRESENT|");
@@ -337,7 +349,7 @@ TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirectio
                                                   {"Chraibi Sara", "ABSENT|"},
                                                   {"Daoudi Yassine", "RETARD|"}};
         EXPECT_EQ(shown, expected);
-        tab.btn_save->click();
+        button(tab, "Primary")->click();
         ASSERT_TRUE(tab.occurrence_id);
         EXPECT_EQ(stored(*tab.occurrence_id), expected);
         EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
@@ -371,7 +383,7 @@ TEST_F(StudentAbsencesTabTest, TicksAreCoupledAndClearingTheAbsencesKeepsTheLate
     EXPECT_TRUE(enabled(tab, 2, Tab::COL_LATE));
     click(tab, 2, Tab::COL_LATE);
 
-    tab.btn_none->click();
+    button(tab, "attendance_clear")->click();
     for (int r : {0, 1}) {
         EXPECT_FALSE(ticked(tab, r, Tab::COL_ABSENT));
         EXPECT_FALSE(ticked(tab, r, Tab::COL_JUSTIFIED));
@@ -404,10 +416,10 @@ TEST_F(StudentAbsencesTabTest, CancelledFutureOrNotPermittedRollCallsAreReadOnly
         tab.refresh();
         tab.show();
         open(tab, grp, c.day);
-        ASSERT_EQ(tab.table->rowCount(), 1) << c.what;
-        EXPECT_EQ(tab.header->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
-        EXPECT_FALSE(tab.btn_save->isEnabled()) << c.what;
-        EXPECT_FALSE(tab.btn_none->isEnabled()) << c.what;
+        ASSERT_EQ(table_of(tab)->rowCount(), 1) << c.what;
+        EXPECT_EQ(header_of(tab)->text() == i18n::tr("attendance.session_cancelled"), c.cancelled) << c.what;
+        EXPECT_FALSE(button(tab, "Primary")->isEnabled()) << c.what;
+        EXPECT_FALSE(button(tab, "attendance_clear")->isEnabled()) << c.what;
         for (int col : {Tab::COL_ABSENT, Tab::COL_JUSTIFIED, Tab::COL_LATE})
             EXPECT_FALSE(enabled(tab, 0, col)) << c.what;
         EXPECT_FALSE(remark_open(tab, 0)) << c.what;
@@ -430,10 +442,10 @@ TEST_F(StudentAbsencesTabTest, ARefusedOccurrenceIsSaidOnceAndLeavesTheSessionCh
     tab.refresh();
     open(tab, grp, kMonday);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
-    EXPECT_EQ(tab.header->text(), i18n::tr("attendance.students_hint"));
-    EXPECT_TRUE(tab.session->isEnabled());
-    EXPECT_EQ(tab.session->count(), 1);
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(header_of(tab)->text(), i18n::tr("attendance.students_hint"));
+    EXPECT_TRUE(session_list(tab)->isEnabled());
+    EXPECT_EQ(session_list(tab)->count(), 1);
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
     EXPECT_EQ(count_rows("SEANCES_REALISEES"), 0);
 }
 
@@ -448,16 +460,16 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
     click(tab, 0, Tab::COL_ABSENT);  // ticked for 14 October, not saved
 
     hide_table("PRESENCES");
-    tab.day->setDate(kMonday.addDays(-7));  // another occurrence, whose roll call cannot be read
+    day_field(tab)->setDate(kMonday.addDays(-7));  // another occurrence, whose roll call cannot be read
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(table_of(tab)->rowCount(), 0);
     EXPECT_FALSE(tab.occurrence_id);
-    EXPECT_FALSE(tab.btn_save->isEnabled());
-    EXPECT_EQ(tab.chip_total->value->text(), QStringLiteral("—"));
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
+    EXPECT_EQ(chip(tab, "attendance.chip_students")->value->text(), QStringLiteral("—"));
     restore_table("PRESENCES");
 
     tab.save();  // even when reached without the button
-    tab.btn_save->click();
+    button(tab, "Primary")->click();
     EXPECT_EQ(count_rows("PRESENCES"), 0);
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
     EXPECT_EQ(
@@ -475,16 +487,16 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
     Tab tab(ctx);
     tab.refresh();
     open(tab, grp, kNextMonday);  // a future roll call is read-only but prints
-    EXPECT_TRUE(tab.btn_print->isEnabled());
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_TRUE(button(tab, "attendance_print")->isEnabled());
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
     open(tab, grp, kMonday);
     prompts.answer_file(std::nullopt);
-    tab.btn_print->click();                 // cancelled: nothing written or opened
-    ui::components::wait_for_background();  // the document is built off the window's thread
+    button(tab, "attendance_print")->click();  // cancelled: nothing written or opened
+    ui::components::wait_for_background();     // the document is built off the window's thread
     QTemporaryDir dir;
     const QString path = dir.filePath("feuille.pdf");
     prompts.answer_file(path);
-    tab.btn_print->click();
+    button(tab, "attendance_print")->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 2);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -496,8 +508,8 @@ TEST_F(StudentAbsencesTabTest, PrintingWritesTheStoredSheetAndOpensItOnlyWithThe
     Tab other(without);
     other.refresh();
     open(other, grp, kMonday);
-    EXPECT_FALSE(other.btn_print->isEnabled());
-    EXPECT_TRUE(other.btn_save->isEnabled());
+    EXPECT_FALSE(button(other, "attendance_print")->isEnabled());
+    EXPECT_TRUE(button(other, "Primary")->isEnabled());
 }
 
 }  // namespace

@@ -29,6 +29,10 @@ using Tab = TeacherAbsencesTab;
 
 class TeacherAbsencesTabTest : public AttendanceScreenTest {
   protected:
+    // The tab's widgets, by object name (its chips by caption).
+    static QDateEdit* day_field(const Tab& tab) { return child<QDateEdit>(tab, "day_date"); }
+    static QTableView* table_of(const Tab& tab) { return child<QTableView>(tab, "teacher_absences_table"); }
+    static QPushButton* button(const Tab& tab, const char* name) { return child<QPushButton>(tab, name); }
     void SetUp() override {
         AttendanceScreenTest::SetUp();
         other = teacher("zeroual");  // listed after "kéltis"
@@ -58,26 +62,26 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
     }
     // The user's tick or untick: the row's box made current, then the space bar.
     static void tick(Tab& tab, int row) {
-        tab.table->setCurrentIndex(tab.model->index(row, Tab::COL_ABSENT));
+        table_of(tab)->setCurrentIndex(tab.model->index(row, Tab::COL_ABSENT));
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        QApplication::sendEvent(tab.table, &space);
+        QApplication::sendEvent(table_of(tab), &space);
     }
     // The user's click on a row's tick box, where the style draws it.
     static void click_box(Tab& tab, int row) {
         const QModelIndex index = tab.model->index(row, Tab::COL_ABSENT);
         QStyleOptionViewItem option;
-        option.initFrom(tab.table);
-        option.rect = tab.table->visualRect(index);
-        option.widget = tab.table;
+        option.initFrom(table_of(tab));
+        option.rect = table_of(tab)->visualRect(index);
+        option.widget = table_of(tab);
         // Where the grid draws the box.
-        const QPoint at = static_cast<ui::attendance::TickDelegate*>(tab.table->itemDelegate())
+        const QPoint at = static_cast<ui::attendance::TickDelegate*>(table_of(tab)->itemDelegate())
                               ->tick_rect(option, index)
                               .center();
         for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, tab.table->viewport()->mapToGlobal(at), Qt::LeftButton,
+            QMouseEvent event(type, at, table_of(tab)->viewport()->mapToGlobal(at), Qt::LeftButton,
                               type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                               Qt::NoModifier);
-            QApplication::sendEvent(tab.table->viewport(), &event);
+            QApplication::sendEvent(table_of(tab)->viewport(), &event);
         }
     }
     // Typed key by key into a field.
@@ -88,8 +92,9 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
         }
     }
     static QStringList chips(const Tab& tab) {
-        return {tab.chip_absent->value->text(), tab.chip_justified->value->text(),
-                tab.chip_unjustified->value->text()};
+        return {chip(tab, "attendance.absent_col")->value->text(),
+                chip(tab, "attendance.justified")->value->text(),
+                chip(tab, "attendance.unjustified")->value->text()};
     }
     // Stored absences of the day: teacher -> "justified|reason".
     std::map<Id, QString> stored(QDate day) {
@@ -136,7 +141,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesTickedAndEditedInTheGridAreStoredAndReadB
     ASSERT_NE(tab.editor(1, Tab::COL_REASON), nullptr);
     type(tab.editor(1, Tab::COL_REASON)->lineEdit(), QStringLiteral("Convocation au tribunal"));
     EXPECT_EQ(chips(tab), (QStringList{"2", "1", "1"}));
-    tab.btn_save->click();  // the editors are still open: what they show is sent
+    button(tab, "Primary")->click();  // the editors are still open: what they show is sent
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.teachers_saved")});
     EXPECT_EQ(stored(kToday), (std::map<Id, QString>{{prof, "1|" + i18n::tr("attendance.reason_illness")},
@@ -146,14 +151,14 @@ TEST_F(TeacherAbsencesTabTest, AbsencesTickedAndEditedInTheGridAreStoredAndReadB
     EXPECT_TRUE(ticked(tab, 0) && ticked(tab, 1));
     EXPECT_EQ(text(tab, 0, Tab::COL_JUSTIFIED), i18n::tr("attendance.justified"));
     EXPECT_EQ(text(tab, 1, Tab::COL_REASON), QStringLiteral("Convocation au tribunal"));
-    tab.table->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
+    table_of(tab)->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
     ASSERT_NE(tab.editor(0, Tab::COL_JUSTIFIED), nullptr);
     EXPECT_EQ(tab.editor(0, Tab::COL_JUSTIFIED)->currentData().toBool(), true);
     EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->currentText(), i18n::tr("attendance.reason_illness"));
 
     // Unticking removes the absence at the next save; the other one stays.
     tick(tab, row_of(tab, other));
-    tab.btn_save->click();
+    button(tab, "Primary")->click();
     EXPECT_EQ(stored(kToday), (std::map<Id, QString>{{prof, "1|" + i18n::tr("attendance.reason_illness")}}));
     EXPECT_TRUE(prompts.calls(PromptKind::Warn).empty());
 }
@@ -190,11 +195,11 @@ TEST_F(TeacherAbsencesTabTest, AnUntickedRowHidesItsJustificationAndReasonAndKee
     // Changed, unticked and saved: the absence goes; ticked again, the changed values come back.
     tab.editor(0, Tab::COL_JUSTIFIED)->setCurrentIndex(0);
     tick(tab, 0);
-    tab.btn_save->click();
+    button(tab, "Primary")->click();
     EXPECT_TRUE(stored(kToday).empty());
     tick(tab, 0);
     EXPECT_EQ(text(tab, 0, Tab::COL_JUSTIFIED), i18n::tr("attendance.unjustified"));
-    tab.btn_save->click();
+    button(tab, "Primary")->click();
     EXPECT_EQ(stored(kToday), (std::map<Id, QString>{{prof, "0|"}}));  // the saved removal was read back
 }
 
@@ -208,7 +213,7 @@ TEST_F(TeacherAbsencesTabTest, AClickOnABoxTicksTheRowAndOpensItsEditors) {
     tab.show();
     click_box(tab, 1);
     EXPECT_TRUE(ticked(tab, 1));
-    EXPECT_EQ(tab.table->currentIndex().row(), 1);
+    EXPECT_EQ(table_of(tab)->currentIndex().row(), 1);
     ASSERT_NE(tab.editor(1, Tab::COL_JUSTIFIED), nullptr);
     EXPECT_TRUE(tab.editor(1, Tab::COL_JUSTIFIED)->isVisible());
     EXPECT_EQ(chips(tab), (QStringList{"1", "0", "1"}));
@@ -241,9 +246,9 @@ TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnl
         Tab tab(ctx);
         tab.refresh();
         tab.show();
-        tab.day->setDate(c.day);
+        day_field(tab)->setDate(c.day);
         EXPECT_FALSE(tab.editable) << c.what;
-        EXPECT_FALSE(tab.btn_save->isEnabled()) << c.what;
+        EXPECT_FALSE(button(tab, "Primary")->isEnabled()) << c.what;
         ASSERT_EQ(tab.model->rowCount(), 2) << c.what;
         for (int r = 0; r < tab.model->rowCount(); ++r) {
             EXPECT_FALSE(can_tick(tab, r)) << c.what;
@@ -269,21 +274,21 @@ TEST_F(TeacherAbsencesTabTest, AfterAFailedReadNoSaveIsOfferedAndNoneIsReportedD
     tab.refresh();
     const long long journal_before = count_rows("JOURNAL_AUDIT");
     hide_table("ENSEIGNANTS_MATIERES");
-    tab.day->setDate(kMonday);
+    day_field(tab)->setDate(kMonday);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     restore_table("ENSEIGNANTS_MATIERES");
     EXPECT_EQ(tab.model->rowCount(), 0);
     EXPECT_TRUE(tab.teacher_ids.empty());
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
 
     tab.save();
-    tab.btn_save->click();
+    button(tab, "Primary")->click();
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
     EXPECT_EQ(count_rows("JOURNAL_AUDIT"), journal_before);
     EXPECT_EQ(stored(kMonday).count(prof), 1u);
 
     tab.refresh();  // a read that succeeds offers the save again
-    EXPECT_TRUE(tab.btn_save->isEnabled());
+    EXPECT_TRUE(button(tab, "Primary")->isEnabled());
 }
 
 // A centre runs hundreds of teachers: the grid holds the same widgets for two rows as for two
@@ -291,7 +296,7 @@ TEST_F(TeacherAbsencesTabTest, AfterAFailedReadNoSaveIsOfferedAndNoneIsReportedD
 TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
     ScriptedPrompts prompts;
     auto ctx = context(kAttendancePermissions);
-    const auto widgets_of = [&](const Tab& tab) { return tab.table->findChildren<QWidget*>().size(); };
+    const auto widgets_of = [&](const Tab& tab) { return table_of(tab)->findChildren<QWidget*>().size(); };
     Tab few(ctx);
     few.refresh();
     few.show();
@@ -303,21 +308,21 @@ TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
     tab.show();
     ASSERT_EQ(tab.model->rowCount(), 202);
     EXPECT_EQ(widgets_of(tab), base);
-    EXPECT_TRUE(tab.table->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 
     for (int r = 0; r < 150; ++r) tick(tab, r);
     EXPECT_EQ(tab.model->absent_count(), 150);
-    EXPECT_EQ(tab.chip_absent->value->text(), QStringLiteral("150"));
+    EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("150"));
     // The editors of the rows left are deleted once control returns to an event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // The two editors of the current row, no more.
-    const auto editors = tab.table->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
+    const auto editors = table_of(tab)->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly);
     EXPECT_EQ(editors.size(), 2);
     EXPECT_NE(tab.editor(149, Tab::COL_JUSTIFIED), nullptr);
     EXPECT_NE(tab.editor(149, Tab::COL_REASON), nullptr);
-    tab.table->setCurrentIndex(tab.model->index(160, Tab::COL_ABSENT));  // a row not ticked
+    table_of(tab)->setCurrentIndex(tab.model->index(160, Tab::COL_ABSENT));  // a row not ticked
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(tab.table->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
 
 // In Arabic the grid reads from the right, and a reason, in whatever script it was typed, starts
@@ -339,9 +344,9 @@ TEST_F(TeacherAbsencesTabTest, InArabicTheGridReadsFromTheRightAndAReasonStartsA
         tab.resize(900, 500);
         tab.refresh();
         tab.show();
-        EXPECT_EQ(tab.table->layoutDirection(), c.direction) << c.lang;
+        EXPECT_EQ(table_of(tab)->layoutDirection(), c.direction) << c.lang;
         // The code column stands where reading starts.
-        const auto* header = tab.table->horizontalHeader();
+        const auto* header = table_of(tab)->horizontalHeader();
         EXPECT_EQ(header->sectionViewportPosition(0) < header->sectionViewportPosition(Tab::COL_REASON),
                   c.direction == Qt::LeftToRight)
             << c.lang;
@@ -349,7 +354,7 @@ TEST_F(TeacherAbsencesTabTest, InArabicTheGridReadsFromTheRightAndAReasonStartsA
         EXPECT_EQ(Qt::Alignment(tab.model->index(0, Tab::COL_REASON).data(Qt::TextAlignmentRole).toInt()),
                   wanted)
             << c.lang;
-        tab.table->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
+        table_of(tab)->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
         ASSERT_NE(tab.editor(0, Tab::COL_REASON), nullptr) << c.lang;
         EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->lineEdit()->alignment(), wanted) << c.lang;
         EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->currentText(), QStringLiteral("Jury")) << c.lang;

@@ -17,10 +17,12 @@
 #include "darsova/ui/modules/expenses/expenses_tab.h"
 #include "expenses_support.h"
 #include "support/actors.h"
+#include "support/screens/named_child.h"
 
 namespace darsova::testing::expenses_ui {
 namespace {
 
+using ui::components::DataTable;
 using ui::components::PromptKind;
 using ui::components::QuickForm;
 using ui::components::ScriptedPrompts;
@@ -28,17 +30,22 @@ using ui::expenses::CategoriesDialog;
 
 class CategoriesDialogTest : public ExpenseScreenTest {
   protected:
+    // The dialog's widgets, by object name.
+    static DataTable* table_of(const CategoriesDialog& d) { return child<DataTable>(d, "categories_table"); }
+    static QPushButton* button(const CategoriesDialog& d, const char* name) {
+        return child<QPushButton>(d, name);
+    }
     static QStringList column(const CategoriesDialog& d, int c) {
         QStringList out;
-        for (int r = 0; r < d.table->model->rowCount(); ++r) out << *d.table->model->text(r, c);
+        for (int r = 0; r < table_of(d)->model->rowCount(); ++r) out << *table_of(d)->model->text(r, c);
         return out;
     }
     // The row's cells as shown.
     static QStringList row_of(const CategoriesDialog& d, Id id) {
-        for (int r = 0; r < d.table->model->rowCount(); ++r)
-            if (d.table->model->id(r).toLongLong() == id) {
+        for (int r = 0; r < table_of(d)->model->rowCount(); ++r)
+            if (table_of(d)->model->id(r).toLongLong() == id) {
                 QStringList out;
-                for (int c = 0; c < 5; ++c) out << *d.table->model->text(r, c);
+                for (int c = 0; c < 5; ++c) out << *table_of(d)->model->text(r, c);
                 return out;
             }
         return {};
@@ -69,9 +76,11 @@ TEST_F(CategoriesDialogTest, ListsEveryCategoryInCodeOrderReadOnlyWithoutTheRigh
     EXPECT_EQ(row_of(dialog, category(QStringLiteral("CARBURANT"))),
               QStringList({"CARBURANT", "Carburant", "الوقود", QString(), no}));
     EXPECT_EQ(row_of(dialog, category(QStringLiteral("SAL_CHAUFFEURS"))).mid(3), QStringList({yes, yes}));
-    EXPECT_EQ(dialog.table->search, nullptr);
-    for (auto* b : {dialog.btn_new, dialog.btn_edit, dialog.btn_toggle}) EXPECT_FALSE(b->isEnabled());
-    dialog.btn_close->click();
+    EXPECT_EQ(table_of(dialog)->search, nullptr);
+    for (auto* b : {button(dialog, "categories_new"), button(dialog, "categories_edit"),
+                    button(dialog, "categories_toggle")})
+        EXPECT_FALSE(b->isEnabled());
+    button(dialog, "categories_close")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
@@ -89,14 +98,14 @@ TEST_F(CategoriesDialogTest, ANewCategoryIsStoredWithItsCodeInNormalForm) {
         static_cast<QLineEdit*>(f.widget("fr"))->setText(QStringLiteral("Eau du jardin"));
         return true;
     });
-    dialog.btn_new->click();
+    button(dialog, "categories_new")->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     const auto c = category_row(QStringLiteral("EAUÉLEC2"));
     EXPECT_TRUE(c.actif);
     EXPECT_FALSE(c.systeme);
     EXPECT_EQ(c.libelle_ar, QStringLiteral("Eau du jardin"));  // an empty Arabic label takes the French one
     EXPECT_EQ(row_of(dialog, c.id).first(), QStringLiteral("EAUÉLEC2"));
-    EXPECT_EQ(dialog.table->selected_id().toLongLong(), c.id);
+    EXPECT_EQ(table_of(dialog)->selected_id().toLongLong(), c.id);
     const auto forms = prompts.calls(PromptKind::QuickForm);
     ASSERT_EQ(forms.size(), 1u);
     EXPECT_EQ(forms[0].title, i18n::tr("expenses.categories"));
@@ -143,10 +152,10 @@ TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
         std::optional<models::CategorieDepense> stored;
         if (!c.selected.isEmpty()) {
             stored = category_row(c.selected);
-            dialog.table->select_id(stored->id);
+            table_of(dialog)->select_id(stored->id);
         }
         answer_typed(prompts, c.typed);
-        (stored ? dialog.btn_edit : dialog.btn_new)->click();
+        (stored ? button(dialog, "categories_edit") : button(dialog, "categories_new"))->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{c.refusal});
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES")), before);
         if (stored) {
@@ -154,11 +163,11 @@ TEST_F(CategoriesDialogTest, RefusalsOfTheServiceAreShownAndChangeNothing) {
         }
     }
     // A system category keeping its code changes its labels.
-    dialog.table->select_id(category(QStringLiteral("SAL_ADMIN")));
+    table_of(dialog)->select_id(category(QStringLiteral("SAL_ADMIN")));
     prompts.reset();
     answer_typed(prompts,
                  {QStringLiteral("SAL_ADMIN"), QStringLiteral("Administration"), QStringLiteral("الإدارة")});
-    dialog.btn_edit->click();
+    button(dialog, "categories_edit")->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(category_row(QStringLiteral("SAL_ADMIN")).libelle_fr, QStringLiteral("Administration"));
 }
@@ -181,21 +190,21 @@ TEST_F(CategoriesDialogTest, TogglingSwitchesOrdinaryCategoriesAndRefusesLockedO
     for (const Case& c : cases) {
         prompts.reset();
         const Id id = category(c.code);
-        dialog.table->select_id(id);
-        dialog.btn_toggle->click();
+        table_of(dialog)->select_id(id);
+        button(dialog, "categories_toggle")->click();
         EXPECT_EQ(prompts.texts(PromptKind::Warn),
                   c.refusal.isEmpty() ? QStringList() : QStringList{c.refusal});
         EXPECT_EQ(category_row(c.code).actif, c.active_after) << c.code.toStdString();
         EXPECT_EQ(row_of(dialog, id)[4], i18n::tr(c.active_after ? "common.yes" : "common.no"));
-        EXPECT_EQ(dialog.table->selected_id().toLongLong(), id);
+        EXPECT_EQ(table_of(dialog)->selected_id().toLongLong(), id);
     }
     // Editing an inactive category keeps it inactive.
     exec(QStringLiteral("UPDATE CATEGORIES_DEPENSES SET actif = 0 WHERE code = 'TRANSPORT'"));
     dialog.refresh();
-    dialog.table->select_id(category(QStringLiteral("TRANSPORT")));
+    table_of(dialog)->select_id(category(QStringLiteral("TRANSPORT")));
     answer_typed(prompts,
                  {QStringLiteral("TRANSPORT"), QStringLiteral("Déplacements"), QStringLiteral("التنقل")});
-    dialog.btn_edit->click();
+    button(dialog, "categories_edit")->click();
     EXPECT_EQ(category_row(QStringLiteral("TRANSPORT")).libelle_fr, QStringLiteral("Déplacements"));
     EXPECT_FALSE(category_row(QStringLiteral("TRANSPORT")).actif);
 }
@@ -209,13 +218,13 @@ TEST_F(CategoriesDialogTest, ACancelledPromptOrNoRowSavesNothing) {
         static_cast<QLineEdit*>(f.widget("code"))->setText(QStringLiteral("NOUVEAU"));
         return false;  // typed, then cancelled
     });
-    dialog.btn_new->click();
+    button(dialog, "categories_new")->click();
     prompts.answer_form_cancel();
-    dialog.btn_new->click();
-    dialog.table->view->clearSelection();
-    dialog.table->view->setCurrentIndex({});
-    dialog.btn_edit->click();
-    dialog.btn_toggle->click();
+    button(dialog, "categories_new")->click();
+    table_of(dialog)->view->clearSelection();
+    table_of(dialog)->view->setCurrentIndex({});
+    button(dialog, "categories_edit")->click();
+    button(dialog, "categories_toggle")->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM JOURNAL_AUDIT")), audits);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM CATEGORIES_DEPENSES WHERE code = 'NOUVEAU'")), 0);
     EXPECT_EQ(prompts.count(PromptKind::QuickForm), 2);
@@ -234,10 +243,10 @@ TEST_F(CategoriesDialogTest, TheTabsFilterShowsTheChangesOnceTheDialogCloses) {
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<CategoriesDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->table->select_id(rent);
+        table_of(*dialog)->select_id(rent);
         answer_typed(prompts, {QStringLiteral("LOYER"), QStringLiteral("Loyer du local"),
                                QStringLiteral("كراء المحل")});
-        dialog->btn_edit->click();
+        button(*dialog, "categories_edit")->click();
         dialog->reject();  // closed by its window: the tab reloads all the same
     });
     tab.btn_categories->click();

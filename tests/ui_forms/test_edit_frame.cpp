@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <functional>
 #include <map>
 #include <memory>
@@ -49,6 +50,7 @@
 #include "darsova/ui/modules/users/user_dialog.h"
 #include "services/test_transport_fixture.h"
 #include "support/actors.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
 
 namespace darsova::testing::edit_frame {
@@ -297,8 +299,9 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
              return [&] {
                  auto tab = make_shared<ui_::settings::CentreTab>(ctx);
                  tab->refresh();
-                 EXPECT_TRUE(tab->btn_save->isEnabled());
-                 tab->btn_save->click();
+                 auto* save = child<QPushButton>(*tab, "Primary");
+                 EXPECT_TRUE(save->isEnabled());
+                 save->click();
                  return std::shared_ptr<QWidget>(tab);
              };
          }},
@@ -342,9 +345,10 @@ TEST_F(EditFrameTest, EveryEditScreenSavedUnchangedChangesNoRowAndWritesNoAudit)
          [&]() -> OpenAndSave {
              return [&] {
                  auto dialog = make_shared<ui_::expenses::CategoriesDialog>(ctx);
-                 dialog->table->select_id(dialog->table->model->id(0));
+                 auto* table = child<ui_::components::DataTable>(*dialog, "categories_table");
+                 table->select_id(table->model->id(0));
                  prompts.answer_form_defaults();
-                 dialog->btn_edit->click();
+                 child<QPushButton>(*dialog, "categories_edit")->click();
                  EXPECT_EQ(prompts.count(ui_::components::PromptKind::QuickForm), 1);
                  return std::shared_ptr<QWidget>(dialog);
              };
@@ -529,9 +533,12 @@ TEST_F(EditFrameTest, EveryRequiredFieldLackingInTheStoredRecordRefusesTheWholeS
                          return [&] {
                              auto tab = make_shared<u::settings::CentreTab>(ctx);
                              tab->refresh();
-                             tab->transport.no->setChecked(true);
-                             for (auto& q : tab->staff_radios) q.no->setChecked(true);
-                             tab->btn_save->click();
+                             child<QRadioButton>(*tab, "transport_no")->setChecked(true);
+                             for (const auto& k : services::settings::STAFF_KEYS)
+                                 child<QRadioButton>(
+                                     *tab, QString::fromLatin1(k.category).toLower() + QStringLiteral("_no"))
+                                     ->setChecked(true);
+                             child<QPushButton>(*tab, "Primary")->click();
                              EXPECT_EQ(prompts.count(u::components::PromptKind::Info), 0);  // no "Enregistré"
                              return std::shared_ptr<QWidget>(tab);
                          };

@@ -16,6 +16,7 @@
 #include "groups_support.h"
 #include "support/actors.h"
 #include "support/money_text.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing::groups_ui {
@@ -36,6 +37,17 @@ QString cell(ui::components::DataTable* table, int row, int column) {
 int row_of(ui::components::DataTable* table, qlonglong id) {
     table->select_id(id);
     return table->view->currentIndex().row();
+}
+
+// The subject levels tab's widgets, by object name.
+QComboBox* levels_combo(const SubjectLevelsTab& tab) {
+    return child<QComboBox>(tab, "subject_levels_level");
+}
+QTableWidget* levels_grid(const SubjectLevelsTab& tab) {
+    return child<QTableWidget>(tab, "subject_levels_table");
+}
+QPushButton* save_button(const SubjectLevelsTab& tab) {
+    return child<QPushButton>(tab, "Primary");
 }
 
 TEST_F(PedagogyPageTest, ActiveYearMovesTheStarAndTheContext) {
@@ -98,7 +110,7 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     a.refresh();
     EXPECT_FALSE(a.years()->btn_save->isEnabled());
     EXPECT_FALSE(a.rooms()->btn_new->isEnabled());
-    EXPECT_FALSE(a.subject_levels()->btn_save->isEnabled());
+    EXPECT_FALSE(save_button(*a.subject_levels())->isEnabled());
     EXPECT_TRUE(a.districts()->btn_save->isEnabled());
     EXPECT_TRUE(a.btn_active->isEnabled());
     EXPECT_TRUE(a.btn_close->isEnabled());
@@ -107,7 +119,7 @@ TEST_F(PedagogyPageTest, PermissionsDisableButtonsAndNeverHideThem) {
     PedagogyPage b(pedagogy_only);
     b.refresh();
     EXPECT_TRUE(b.cycles()->btn_save->isEnabled());
-    EXPECT_TRUE(b.subject_levels()->btn_save->isEnabled());
+    EXPECT_TRUE(save_button(*b.subject_levels())->isEnabled());
     EXPECT_FALSE(b.districts()->btn_save->isEnabled());
     EXPECT_FALSE(b.btn_active->isEnabled());
     EXPECT_FALSE(b.btn_close->isEnabled());
@@ -154,8 +166,8 @@ TEST_F(PedagogyPageTest, DearAmountsSurviveAnUnrelatedEdit) {
 class SubjectLevelsTest : public GroupScreenTest {
   protected:
     int row_of_subject(SubjectLevelsTab& tab, std::int64_t subject) {
-        for (int i = 0; i < tab.table->rowCount(); ++i)
-            if (tab.table->item(i, 0)->data(Qt::UserRole).toLongLong() == subject) return i;
+        for (int i = 0; i < levels_grid(tab)->rowCount(); ++i)
+            if (levels_grid(tab)->item(i, 0)->data(Qt::UserRole).toLongLong() == subject) return i;
         return -1;
     }
 };
@@ -175,19 +187,19 @@ TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredV
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     SubjectLevelsTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(tab.table->rowCount(), 3);
+    ASSERT_EQ(levels_grid(tab)->rowCount(), 3);
     const int m = row_of_subject(tab, math), p = row_of_subject(tab, phys), v = row_of_subject(tab, svt);
-    EXPECT_EQ(tab.table->item(m, 0)->checkState(), Qt::Checked);
-    EXPECT_EQ(tab.table->item(v, 0)->checkState(), Qt::Unchecked);
-    auto* phys_fee = static_cast<ui::components::AmountField*>(tab.table->cellWidget(p, 2));
+    EXPECT_EQ(levels_grid(tab)->item(m, 0)->checkState(), Qt::Checked);
+    EXPECT_EQ(levels_grid(tab)->item(v, 0)->checkState(), Qt::Unchecked);
+    auto* phys_fee = static_cast<ui::components::AmountField*>(levels_grid(tab)->cellWidget(p, 2));
     EXPECT_EQ(phys_fee->amount(), Decimal::from_string("150000.00"));
-    EXPECT_EQ(static_cast<QSpinBox*>(tab.table->cellWidget(p, 3))->value(), 600);
-    EXPECT_EQ(static_cast<ui::components::AmountField*>(tab.table->cellWidget(v, 2))->amount(),
+    EXPECT_EQ(static_cast<QSpinBox*>(levels_grid(tab)->cellWidget(p, 3))->value(), 600);
+    EXPECT_EQ(static_cast<ui::components::AmountField*>(levels_grid(tab)->cellWidget(v, 2))->amount(),
               Decimal::from_string("200.00"));
 
-    tab.table->item(m, 0)->setCheckState(Qt::Unchecked);
+    levels_grid(tab)->item(m, 0)->setCheckState(Qt::Unchecked);
     const Announcements said(ctx);
-    tab.btn_save->click();
+    save_button(tab)->click();
     // Announced, for the frame to read the grid again.
     EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});
 
@@ -210,7 +222,7 @@ TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredV
         return 0;
     });
     // The grid is read again after the save.
-    EXPECT_EQ(tab.table->item(row_of_subject(tab, math), 0)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(levels_grid(tab)->item(row_of_subject(tab, math), 0)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(SubjectLevelsTest, NoActiveLevelLeavesAnEmptyGridAndSaveDoesNothing) {
@@ -218,9 +230,9 @@ TEST_F(SubjectLevelsTest, NoActiveLevelLeavesAnEmptyGridAndSaveDoesNothing) {
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     SubjectLevelsTab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(tab.level->count(), 0);
-    EXPECT_EQ(tab.table->rowCount(), 0);
-    tab.btn_save->click();
+    EXPECT_EQ(levels_combo(tab)->count(), 0);
+    EXPECT_EQ(levels_grid(tab)->rowCount(), 0);
+    save_button(tab)->click();
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -241,7 +253,7 @@ TEST_F(SubjectLevelsTest, SavingKeepsThePairingOfARetiredSubjectItDidNotShow) {
     SubjectLevelsTab tab(ctx);
     tab.refresh();
     ASSERT_EQ(row_of_subject(tab, latin), -1);
-    tab.btn_save->click();
+    save_button(tab)->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("common.saved")});
     read([&](db::Session& s) {
         const auto kept = db::select_one<models::MatiereNiveau>(s, "WHERE matiere_id = ?", latin);
@@ -262,18 +274,18 @@ TEST_F(SubjectLevelsTest, AFailedReadDisablesSave) {
     auto ctx = context({QStringLiteral("pedagogie.gerer")});
     SubjectLevelsTab tab(ctx);
     tab.refresh();
-    ASSERT_TRUE(tab.btn_save->isEnabled());
+    ASSERT_TRUE(save_button(tab)->isEnabled());
     write([](db::Session& s) { s.exec("ALTER TABLE MATIERES_NIVEAUX RENAME TO GONE"); });
     tab.load();
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO MATIERES_NIVEAUX"); });
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(tab.table->rowCount(), 0);
-    EXPECT_FALSE(tab.btn_save->isEnabled());
-    tab.btn_save->click();
+    EXPECT_EQ(levels_grid(tab)->rowCount(), 0);
+    EXPECT_FALSE(save_button(tab)->isEnabled());
+    save_button(tab)->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM MATIERES_NIVEAUX WHERE actif = 1")), 1);
     // A good read gives Save back.
     tab.load();
-    EXPECT_TRUE(tab.btn_save->isEnabled());
+    EXPECT_TRUE(save_button(tab)->isEnabled());
 }
 
 // A room stored above the form's usual 500 seats is shown and saved as it is.

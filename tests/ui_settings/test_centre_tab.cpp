@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "darsova/config.h"
+#include "darsova/database/setting_keys.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/centre_logo.h"
 #include "darsova/reports/pdf_page.h"
@@ -24,6 +25,7 @@
 #include "darsova/ui/modules/workers/workers_page.h"
 #include "settings_support.h"
 #include "support/actors.h"
+#include "support/screens/named_child.h"
 
 namespace darsova::testing::settings_ui {
 namespace {
@@ -33,8 +35,40 @@ using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::settings::CentreTab;
 
+// A yes-or-no question's two buttons.
+struct Answer {
+    QRadioButton* yes = nullptr;
+    QRadioButton* no = nullptr;
+};
+
 class CentreTabTest : public SettingsScreenTest {
   protected:
+    // The tab's widgets, by object name: the identity fields and the paper format after their field,
+    // a question's buttons "<question>_yes" and "<question>_no".
+    static QLineEdit* field(const CentreTab& tab, const char* name) { return child<QLineEdit>(tab, name); }
+    static QComboBox* combo(const CentreTab& tab, const char* name) { return child<QComboBox>(tab, name); }
+    static QPushButton* button(const CentreTab& tab, const char* name) {
+        return child<QPushButton>(tab, name);
+    }
+    static Answer question(const CentreTab& tab, const QString& name) {
+        return {child<QRadioButton>(tab, name + QStringLiteral("_yes")),
+                child<QRadioButton>(tab, name + QStringLiteral("_no"))};
+    }
+    static Answer transport(const CentreTab& tab) { return question(tab, QStringLiteral("transport")); }
+    // One question per salaried-staff category, in their order, each named after its category.
+    static std::vector<Answer> staff(const CentreTab& tab) {
+        std::vector<Answer> out;
+        for (const auto& k : db::setting_keys::STAFF_KEYS)
+            out.push_back(question(tab, QString::fromLatin1(k.category).toLower()));
+        return out;
+    }
+    // Identity field name -> its line edit, in form order.
+    static std::vector<std::pair<QString, QLineEdit*>> identity(const CentreTab& tab) {
+        std::vector<std::pair<QString, QLineEdit*>> out;
+        for (const char* name : db::setting_keys::CENTRE_KEYS)
+            out.emplace_back(QString::fromLatin1(name), field(tab, name));
+        return out;
+    }
     // The documents follow the stored format, as the program's start-up has them do.
     void SetUp() override {
         SettingsScreenTest::SetUp();
@@ -50,9 +84,9 @@ class CentreTabTest : public SettingsScreenTest {
     }
     // Every question answered, the name given: a form that saves.
     static void fill(CentreTab& tab) {
-        tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Nour"));
-        tab.transport.yes->setChecked(true);
-        for (auto& q : tab.staff_radios) q.no->setChecked(true);
+        field(tab, "nom")->setText(QStringLiteral("Centre Nour"));
+        transport(tab).yes->setChecked(true);
+        for (auto& q : staff(tab)) q.no->setChecked(true);
     }
     long long audits(const char* action) {
         return read([&](db::Session& s) {
@@ -78,17 +112,17 @@ TEST_F(CentreTabTest, AFreshCentreMustAnswerTransportThenStaffBeforeAnythingIsSt
     auto ctx = context(every_permission());
     CentreTab tab(ctx);
     tab.refresh();
-    for (const auto& [field, edit] : tab.f) EXPECT_EQ(edit->text(), QString()) << field.toStdString();
-    for (const auto* b : {tab.transport.yes, tab.transport.no}) EXPECT_FALSE(b->isChecked());
-    for (const auto& q : tab.staff_radios) EXPECT_FALSE(q.yes->isChecked() || q.no->isChecked());
-    EXPECT_EQ(tab.paper->currentData().toString(), QStringLiteral("A4"));
-    EXPECT_EQ(tab.lang->currentData().toString(), QStringLiteral("fr"));
-    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+    for (const auto& [field, edit] : identity(tab)) EXPECT_EQ(edit->text(), QString()) << field.toStdString();
+    for (const auto* b : {transport(tab).yes, transport(tab).no}) EXPECT_FALSE(b->isChecked());
+    for (const auto& q : staff(tab)) EXPECT_FALSE(q.yes->isChecked() || q.no->isChecked());
+    EXPECT_EQ(combo(tab, "paper")->currentData().toString(), QStringLiteral("A4"));
+    EXPECT_EQ(combo(tab, "lang")->currentData().toString(), QStringLiteral("fr"));
+    EXPECT_EQ(child<QLabel>(tab, "logo")->text(), tr("settings.no_logo"));
 
-    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Nour"));
+    field(tab, "nom")->setText(QStringLiteral("Centre Nour"));
     tab.save();
-    tab.transport.no->setChecked(true);
-    tab.staff_radios[0].yes->setChecked(true);
+    transport(tab).no->setChecked(true);
+    staff(tab)[0].yes->setChecked(true);
     tab.save();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               (QStringList{tr("settings.transport_required"), tr("settings.staff_required")}));
@@ -103,11 +137,11 @@ TEST_F(CentreTabTest, SaveStoresEverythingTrimmedInOneWriteAndShowsWhatWasStored
     CentreTab tab(ctx);
     tab.refresh();
     fill(tab);
-    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("  Centre Nour  "));
-    tab.f.at(QStringLiteral("email"))->setText(QStringLiteral(" contact@nour.ma "));
-    tab.f.at(QStringLiteral("ville"))->setText(QStringLiteral("Fès "));
-    tab.staff_radios[1].yes->setChecked(true);  // cleaning staff
-    tab.paper->setCurrentIndex(tab.paper->findData(QStringLiteral("A5")));
+    field(tab, "nom")->setText(QStringLiteral("  Centre Nour  "));
+    field(tab, "email")->setText(QStringLiteral(" contact@nour.ma "));
+    field(tab, "ville")->setText(QStringLiteral("Fès "));
+    staff(tab)[1].yes->setChecked(true);  // cleaning staff
+    combo(tab, "paper")->setCurrentIndex(combo(tab, "paper")->findData(QStringLiteral("A5")));
     tab.save();
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("common.saved")});
@@ -117,9 +151,9 @@ TEST_F(CentreTabTest, SaveStoresEverythingTrimmedInOneWriteAndShowsWhatWasStored
     EXPECT_EQ(setting(QStringLiteral("centre.has_security")), QStringLiteral("0"));
     EXPECT_EQ(setting(QStringLiteral("centre.has_cleaning")), QStringLiteral("1"));
     EXPECT_EQ(setting(QStringLiteral("impression.format")), QStringLiteral("A5"));
-    EXPECT_EQ(reports::pdf_base::paper_code(), QStringLiteral("A5"));                   // the next document
-    EXPECT_EQ(tab.f.at(QStringLiteral("nom"))->text(), QStringLiteral("Centre Nour"));  // reloaded
-    EXPECT_EQ(tab.f.at(QStringLiteral("ville"))->text(), QStringLiteral("Fès"));
+    EXPECT_EQ(reports::pdf_base::paper_code(), QStringLiteral("A5"));     // the next document
+    EXPECT_EQ(field(tab, "nom")->text(), QStringLiteral("Centre Nour"));  // reloaded
+    EXPECT_EQ(field(tab, "ville")->text(), QStringLiteral("Fès"));
     EXPECT_EQ(audits("PARAMETRES"), 1);
 
     // Saved again unchanged: nothing is written, not even the identity's record.
@@ -139,7 +173,7 @@ TEST_F(CentreTabTest, ANewNameWritesTheIdentityAlone) {
     tab.save();
     const long long transport = audits("PARAMETRES_TRANSPORT"), staff = audits("PARAMETRES_PERSONNEL"),
                     paper = audits("PARAMETRES");
-    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("Centre Atlas"));
+    field(tab, "nom")->setText(QStringLiteral("Centre Atlas"));
     tab.save();
     EXPECT_EQ(setting(QStringLiteral("centre.nom")), QStringLiteral("Centre Atlas"));
     EXPECT_EQ(audits("PARAMETRES_CENTRE"), 2);
@@ -168,23 +202,23 @@ TEST_F(CentreTabTest, ARefusedSaveStoresNothingAndKeepsWhatWasTyped) {
         CentreTab tab(ctx);
         tab.refresh();
         fill(tab);
-        tab.f.at(QStringLiteral("nom"))->setText(QString::fromUtf8(c.nom));
-        tab.f.at(QStringLiteral("email"))->setText(QString::fromUtf8(c.email));
-        tab.paper->setCurrentIndex(tab.paper->findData(QStringLiteral("A5")));
+        field(tab, "nom")->setText(QString::fromUtf8(c.nom));
+        field(tab, "email")->setText(QString::fromUtf8(c.email));
+        combo(tab, "paper")->setCurrentIndex(combo(tab, "paper")->findData(QStringLiteral("A5")));
         tab.save();
         ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
         EXPECT_EQ(prompts.count(PromptKind::Info), 0);
         EXPECT_EQ(setting(QStringLiteral("centre.transport")), QString());
         EXPECT_NE(setting(QStringLiteral("impression.format")), QStringLiteral("A5"));
         EXPECT_EQ(reports::pdf_base::paper_code(), QStringLiteral("A4"));
-        EXPECT_EQ(tab.f.at(QStringLiteral("email"))->text(), QString::fromUtf8(c.email));
-        EXPECT_TRUE(tab.transport.yes->isChecked());
+        EXPECT_EQ(field(tab, "email")->text(), QString::fromUtf8(c.email));
+        EXPECT_TRUE(transport(tab).yes->isChecked());
     }
     ScriptedPrompts prompts;
     CentreTab tab(ctx);
     tab.refresh();
     fill(tab);
-    tab.f.at(QStringLiteral("email"))->setText(QStringLiteral("x@y.z"));  // the shortest accepted
+    field(tab, "email")->setText(QStringLiteral("x@y.z"));  // the shortest accepted
     tab.save();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
 }
@@ -199,10 +233,10 @@ TEST_F(CentreTabTest, StoredOddValuesShowAsTheirMeaning) {
     auto ctx = context(every_permission());
     CentreTab tab(ctx);
     tab.refresh();
-    EXPECT_TRUE(tab.transport.no->isChecked());
-    EXPECT_FALSE(tab.transport.yes->isChecked());
-    EXPECT_TRUE(tab.staff_radios[2].yes->isChecked());
-    EXPECT_EQ(tab.paper->currentData().toString(), QStringLiteral("A4"));
+    EXPECT_TRUE(transport(tab).no->isChecked());
+    EXPECT_FALSE(transport(tab).yes->isChecked());
+    EXPECT_TRUE(staff(tab)[2].yes->isChecked());
+    EXPECT_EQ(combo(tab, "paper")->currentData().toString(), QStringLiteral("A4"));
 }
 
 // "parametres.voir" alone: every value shown, nothing of the centre can be changed, the language
@@ -215,21 +249,22 @@ TEST_F(CentreTabTest, AViewerSeesEveryControlAndMayOnlyChangeTheLanguage) {
                            : viewer();
         CentreTab tab(ctx);
         tab.refresh();
-        std::vector<QWidget*> guarded{tab.paper,           tab.btn_save,      tab.btn_choose_logo,
-                                      tab.btn_remove_logo, tab.transport.yes, tab.transport.no};
-        for (const auto& [field, edit] : tab.f) guarded.push_back(edit);
-        for (const auto& q : tab.staff_radios) guarded.insert(guarded.end(), {q.yes, q.no});
+        std::vector<QWidget*> guarded{combo(tab, "paper"),        button(tab, "Primary"),
+                                      button(tab, "logo_choose"), button(tab, "logo_remove"),
+                                      transport(tab).yes,         transport(tab).no};
+        for (const auto& [field, edit] : identity(tab)) guarded.push_back(edit);
+        for (const auto& q : staff(tab)) guarded.insert(guarded.end(), {q.yes, q.no});
         ASSERT_EQ(guarded.size(), 6u + 6u + 6u);
         for (auto* w : guarded) {
             EXPECT_EQ(w->isEnabled(), manager) << w->objectName().toStdString();
             EXPECT_FALSE(w->isHidden()) << w->objectName().toStdString();
         }
-        EXPECT_TRUE(tab.lang->isEnabled());
-        EXPECT_TRUE(tab.btn_language->isEnabled());
+        EXPECT_TRUE(combo(tab, "lang")->isEnabled());
+        EXPECT_TRUE(button(tab, "lang_apply")->isEnabled());
         // Outside the main window the choice is stored for the next start, by anyone.
         const QString code = manager ? QStringLiteral("fr") : QStringLiteral("ar");
-        tab.lang->setCurrentIndex(tab.lang->findData(code));
-        tab.btn_language->click();
+        combo(tab, "lang")->setCurrentIndex(combo(tab, "lang")->findData(code));
+        button(tab, "lang_apply")->click();
         EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
         EXPECT_EQ(setting(QStringLiteral("app.langue")), code);
     }
@@ -240,15 +275,15 @@ TEST_F(CentreTabTest, AFailedReadKeepsWhatWasShownAndDisablesSave) {
     auto ctx = context(every_permission());
     CentreTab tab(ctx);
     tab.refresh();
-    tab.f.at(QStringLiteral("nom"))->setText(QStringLiteral("typed"));
+    field(tab, "nom")->setText(QStringLiteral("typed"));
     exec("ALTER TABLE PARAMETRES RENAME TO PARAMETRES_X");
     EXPECT_THROW(tab.refresh(), ui::components::QueryFailed);
     exec("ALTER TABLE PARAMETRES_X RENAME TO PARAMETRES");
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
-    EXPECT_EQ(tab.f.at(QStringLiteral("nom"))->text(), QStringLiteral("typed"));
-    EXPECT_FALSE(tab.btn_save->isEnabled());
+    EXPECT_EQ(field(tab, "nom")->text(), QStringLiteral("typed"));
+    EXPECT_FALSE(button(tab, "Primary")->isEnabled());
     tab.refresh();
-    EXPECT_TRUE(tab.btn_save->isEnabled());
+    EXPECT_TRUE(button(tab, "Primary")->isEnabled());
 }
 
 TEST_F(CentreTabTest, TheLogoIsKeptAsAPngInTheAttachmentsAndShownWithinItsBox) {
@@ -287,7 +322,7 @@ TEST_F(CentreTabTest, TheLogoIsKeptAsAPngInTheAttachmentsAndShownWithinItsBox) {
     }
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList(2, tr("errors.logo_format")));
     EXPECT_EQ(setting(QStringLiteral("centre.logo")), QString());
-    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+    EXPECT_EQ(child<QLabel>(tab, "logo")->text(), tr("settings.no_logo"));
 
     prompts.answer_file(picture(QStringLiteral("wide.png"), "PNG"));
     tab.choose_logo();
@@ -295,13 +330,14 @@ TEST_F(CentreTabTest, TheLogoIsKeptAsAPngInTheAttachmentsAndShownWithinItsBox) {
     EXPECT_EQ(setting(QStringLiteral("centre.logo")), QStringLiteral("centre/logo.png"));
     const QString stored = QDir(config::data_dir()).filePath(QStringLiteral("attachments/centre/logo.png"));
     EXPECT_EQ(QImage(stored, "PNG").size(), QSize(40, 20));
-    ASSERT_FALSE(tab.logo->pixmap().isNull());
-    EXPECT_EQ(tab.logo->pixmap().size(), QSize(170, 85));  // within 170 x 170, proportions kept
+    ASSERT_FALSE(child<QLabel>(tab, "logo")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>(tab, "logo")->pixmap().size(),
+              QSize(170, 85));  // within 170 x 170, proportions kept
 
     tab.remove_logo();
     EXPECT_EQ(setting(QStringLiteral("centre.logo")), QString());
-    EXPECT_TRUE(tab.logo->pixmap().isNull());
-    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+    EXPECT_TRUE(child<QLabel>(tab, "logo")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>(tab, "logo")->text(), tr("settings.no_logo"));
     EXPECT_TRUE(QFile::exists(stored));  // the file stays; only the setting names a logo
     EXPECT_EQ(audits("LOGO"), 2);
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);  // no success message for the logo
@@ -317,8 +353,8 @@ TEST_F(CentreTabTest, ALogoOutsideTheAttachmentsIsNotShown) {
     auto ctx = context(every_permission());
     CentreTab tab(ctx);
     tab.refresh();
-    EXPECT_TRUE(tab.logo->pixmap().isNull());
-    EXPECT_EQ(tab.logo->text(), tr("settings.no_logo"));
+    EXPECT_TRUE(child<QLabel>(tab, "logo")->pixmap().isNull());
+    EXPECT_EQ(child<QLabel>(tab, "logo")->text(), tr("settings.no_logo"));
 }
 
 // Inside the main window: the answers switch the navigation and the built pages' tabs at once, and
@@ -343,20 +379,20 @@ TEST_F(CentreTabTest, SavingAndChangingLanguageReachTheMainWindow) {
     };
 
     fill(*tab);
-    tab->staff_radios[1].yes->setChecked(true);
+    staff(*tab)[1].yes->setChecked(true);
     tab->save();
     EXPECT_FALSE(nav_hidden("transport"));
     EXPECT_TRUE(cleaning_shown());
-    tab->transport.no->setChecked(true);
-    tab->staff_radios[1].no->setChecked(true);
+    transport(*tab).no->setChecked(true);
+    staff(*tab)[1].no->setChecked(true);
     tab->save();
     EXPECT_TRUE(nav_hidden("transport"));
     EXPECT_FALSE(cleaning_shown());
 
     int restarts = 0;
     QObject::connect(&window, &ui::MainWindow::restart_requested, [&] { ++restarts; });
-    tab->lang->setCurrentIndex(tab->lang->findData(QStringLiteral("ar")));
-    tab->btn_language->click();
+    combo(*tab, "lang")->setCurrentIndex(combo(*tab, "lang")->findData(QStringLiteral("ar")));
+    button(*tab, "lang_apply")->click();
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(window.reopen_page.value_or(QString()), QStringLiteral("settings"));
     EXPECT_EQ(window.restart_reason, ui::RestartReason::LanguageChanged);

@@ -12,6 +12,7 @@
 #include "darsova/ui/modules/transport/trip_dialog.h"
 #include "fleet_support.h"
 #include "support/actors.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing::fleet_ui {
@@ -22,6 +23,14 @@ using ui::transport::parse_passage_time;
 
 class CircuitsTabTest : public FleetScreenTest {
   protected:
+    // The tab's widgets, by object name.
+    static QComboBox* combo(const CircuitsTab& tab, const char* name) { return child<QComboBox>(tab, name); }
+    static ui::components::DataTable* table(const CircuitsTab& tab, const char* name) {
+        return child<ui::components::DataTable>(tab, name);
+    }
+    static QPushButton* button(const CircuitsTab& tab, const char* name) {
+        return child<QPushButton>(tab, name);
+    }
     Id named_circuit(Id group_id, const QString& name) {
         return write([&](db::Session& s) { return ts::save_circuit(s, actor, group_id, name).id; });
     }
@@ -71,11 +80,11 @@ TEST_F(CircuitsTabTest, WithoutAnOpenGroupEverythingIsEmptyAndCreatingDoesNothin
     auto ctx = context(every_permission());
     CircuitsTab tab(ctx);
     tab.refresh();
-    EXPECT_EQ(tab.group->count(), 0);
-    EXPECT_EQ(tab.circuit->count(), 0);
-    tab.btn_new_circuit->click();
-    tab.btn_add_point->click();
-    tab.btn_new_trip->click();
+    EXPECT_EQ(combo(tab, "circuits_group")->count(), 0);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->count(), 0);
+    button(tab, "circuits_new")->click();
+    button(tab, "circuits_add_point")->click();
+    button(tab, "circuits_new_trip")->click();
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -88,30 +97,32 @@ TEST_F(CircuitsTabTest, GroupsListTheirCircuitsAndANewCircuitComesLastAndCurrent
     auto ctx = context(every_permission());
     CircuitsTab tab(ctx);
     tab.refresh();
-    ASSERT_EQ(tab.group->count(), 2);
-    EXPECT_EQ(tab.group->itemText(0),
+    ASSERT_EQ(combo(tab, "circuits_group")->count(), 2);
+    EXPECT_EQ(combo(tab, "circuits_group")->itemText(0),
               row<models::GroupeTransport>(a).code + QStringLiteral(" \u2014 Hay Al Amal"));
-    EXPECT_EQ(tab.circuit->count(), 2);
-    EXPECT_EQ(tab.circuit->currentData().toLongLong(), nord);
-    EXPECT_EQ(tab.circuit->itemText(1), QStringLiteral("<b>Sud</b>"));
-    tab.group->setCurrentIndex(tab.group->findData(QVariant::fromValue(b)));
-    EXPECT_EQ(tab.circuit->count(), 0);
-    tab.group->setCurrentIndex(tab.group->findData(QVariant::fromValue(a)));
-    EXPECT_EQ(tab.circuit->currentData().toLongLong(), nord);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->count(), 2);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->currentData().toLongLong(), nord);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->itemText(1), QStringLiteral("<b>Sud</b>"));
+    combo(tab, "circuits_group")
+        ->setCurrentIndex(combo(tab, "circuits_group")->findData(QVariant::fromValue(b)));
+    EXPECT_EQ(combo(tab, "circuits_circuit")->count(), 0);
+    combo(tab, "circuits_group")
+        ->setCurrentIndex(combo(tab, "circuits_group")->findData(QVariant::fromValue(a)));
+    EXPECT_EQ(combo(tab, "circuits_circuit")->currentData().toLongLong(), nord);
 
     prompts.answer_text(QStringLiteral("   "));
-    tab.btn_new_circuit->click();
+    button(tab, "circuits_new")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{i18n::tr("errors.field_required", {{"field", "nom"}})});
-    EXPECT_EQ(tab.circuit->count(), 2);
-    EXPECT_EQ(tab.circuit->currentData().toLongLong(), nord);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->count(), 2);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->currentData().toLongLong(), nord);
 
     prompts.answer_text(QStringLiteral(" Est "));
-    tab.btn_new_circuit->click();
-    ASSERT_EQ(tab.circuit->count(), 3);
-    EXPECT_EQ(tab.circuit->currentIndex(), 2);
-    EXPECT_EQ(tab.circuit->currentText(), QStringLiteral("Est"));
-    EXPECT_TRUE(tab.points->rows_for_export().second.empty());
+    button(tab, "circuits_new")->click();
+    ASSERT_EQ(combo(tab, "circuits_circuit")->count(), 3);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->currentIndex(), 2);
+    EXPECT_EQ(combo(tab, "circuits_circuit")->currentText(), QStringLiteral("Est"));
+    EXPECT_TRUE(table(tab, "circuits_points")->rows_for_export().second.empty());
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
 }
 
@@ -125,7 +136,7 @@ TEST_F(CircuitsTabTest, PointsAreAddedLastMovedWithTheirNeighbourAndRemovedWitho
     const Announcements said(ctx);
     const auto add = [&](const QString& name, const QString& time) {
         prompts.answer_text(name).answer_text(time);
-        tab.btn_add_point->click();
+        button(tab, "circuits_add_point")->click();
     };
     add(QStringLiteral("Mosquée"), QStringLiteral("7:5"));
     add(QStringLiteral("École"), QString());
@@ -137,7 +148,7 @@ TEST_F(CircuitsTabTest, PointsAreAddedLastMovedWithTheirNeighbourAndRemovedWitho
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), i18n::tr("errors.field_required", {{"field", "nom"}}));
     // Each point stored is announced, for the frame to read the circuit again; a refusal is not.
     EXPECT_EQ(said.sources(), (std::vector<const QWidget*>{&tab, &tab, &tab}));
-    auto rows = tab.points->rows_for_export().second;
+    auto rows = table(tab, "circuits_points")->rows_for_export().second;
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0], (QStringList{"1", "Mosquée", "07:05"}));
     EXPECT_EQ(rows[1], (QStringList{"2", "École", ""}));
@@ -146,24 +157,25 @@ TEST_F(CircuitsTabTest, PointsAreAddedLastMovedWithTheirNeighbourAndRemovedWitho
     const Id ecole = *read([&](db::Session& s) {
         return s.scalar<long long>("SELECT id FROM \"POINTS_RAMASSAGE\" WHERE nom = 'École'");
     });
-    tab.points->select_id(ecole);
-    tab.btn_up->click();
-    rows = tab.points->rows_for_export().second;
+    table(tab, "circuits_points")->select_id(ecole);
+    button(tab, "circuits_up")->click();
+    rows = table(tab, "circuits_points")->rows_for_export().second;
     EXPECT_EQ(column(rows, 1), (QStringList{"École", "Mosquée", "Souk"}));
     EXPECT_EQ(column(rows, 0), (QStringList{"1", "2", "3"}));
-    EXPECT_EQ(tab.points->selected_id().toLongLong(), ecole);
-    tab.btn_up->click();  // already first: nothing changes, nothing is said
-    EXPECT_EQ(column(tab.points->rows_for_export().second, 1), (QStringList{"École", "Mosquée", "Souk"}));
-    EXPECT_EQ(tab.points->selected_id().toLongLong(), ecole);
+    EXPECT_EQ(table(tab, "circuits_points")->selected_id().toLongLong(), ecole);
+    button(tab, "circuits_up")->click();  // already first: nothing changes, nothing is said
+    EXPECT_EQ(column(table(tab, "circuits_points")->rows_for_export().second, 1),
+              (QStringList{"École", "Mosquée", "Souk"}));
+    EXPECT_EQ(table(tab, "circuits_points")->selected_id().toLongLong(), ecole);
     const int warnings = prompts.count(PromptKind::Warn);
 
-    tab.btn_down->click();
+    button(tab, "circuits_down")->click();
     prompts.answer_confirm(false);
-    tab.btn_remove_point->click();
-    EXPECT_EQ(tab.points->rows_for_export().second.size(), 3u);
+    button(tab, "circuits_remove_point")->click();
+    EXPECT_EQ(table(tab, "circuits_points")->rows_for_export().second.size(), 3u);
     prompts.answer_confirm(true);
-    tab.btn_remove_point->click();  // "École", now in the middle
-    rows = tab.points->rows_for_export().second;
+    button(tab, "circuits_remove_point")->click();  // "École", now in the middle
+    rows = table(tab, "circuits_points")->rows_for_export().second;
     EXPECT_EQ(column(rows, 1), (QStringList{"Mosquée", "Souk"}));
     EXPECT_EQ(column(rows, 0), (QStringList{"1", "3"}));
     EXPECT_EQ(prompts.count(PromptKind::Warn), warnings);
@@ -184,37 +196,38 @@ TEST_F(CircuitsTabTest, TripsShowTheirOccupancyAndPassengersAreAddedAndRemovedOn
     auto ctx = context(every_permission());
     CircuitsTab tab(ctx);
     tab.refresh();
-    auto trips = tab.trips->rows_for_export().second;
+    auto trips = table(tab, "circuits_trips")->rows_for_export().second;
     ASSERT_EQ(trips.size(), 1u);
     EXPECT_EQ(trips[0], (QStringList{i18n::tr("circuits.RETOUR"), "13:45",
                                      i18n::tr("days_short.1") + " " + i18n::tr("days_short.3") + " " +
                                          i18n::tr("days_short.5"),
                                      "Tazi Omar", row<models::Vehicule>(v).code, "0/19"}));
 
-    tab.btn_add_passenger->click();
+    button(tab, "circuits_add_passenger")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("circuits.select_trip")});
-    tab.trips->select_id(trip);
+    table(tab, "circuits_trips")->select_id(trip);
     const auto second = row<models::Eleve>(row<models::InscriptionTransport>(regs[1]).eleve_id);
     const QString label =
         second.code + QStringLiteral(" \u2014 ") + second.nom + QLatin1Char(' ') + second.prenom;
     prompts.answer_item(label);
-    tab.btn_add_passenger->click();
-    EXPECT_EQ(tab.trips->selected_id().toLongLong(), trip);
-    EXPECT_EQ(tab.trips->rows_for_export().second[0].last(), QStringLiteral("1/19"));
-    auto riders = tab.passengers->rows_for_export().second;
+    button(tab, "circuits_add_passenger")->click();
+    EXPECT_EQ(table(tab, "circuits_trips")->selected_id().toLongLong(), trip);
+    EXPECT_EQ(table(tab, "circuits_trips")->rows_for_export().second[0].last(), QStringLiteral("1/19"));
+    auto riders = table(tab, "circuits_passengers")->rows_for_export().second;
     ASSERT_EQ(riders.size(), 1u);
     EXPECT_EQ(riders[0], (QStringList{second.code, second.nom + " " + second.prenom, "Point 1"}));
 
     prompts.answer_item(label);
-    tab.btn_add_passenger->click();
+    button(tab, "circuits_add_passenger")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.passenger_duplicate")});
 
-    tab.btn_remove_passenger->click();  // no passenger selected: nothing
-    EXPECT_EQ(tab.passengers->rows_for_export().second.size(), 1u);
-    tab.passengers->select_id(tab.passengers->model->index(0, 0).data(ui::components::ID_ROLE));
-    tab.btn_remove_passenger->click();
-    EXPECT_TRUE(tab.passengers->rows_for_export().second.empty());
-    EXPECT_EQ(tab.trips->selected_id().toLongLong(), trip);
+    button(tab, "circuits_remove_passenger")->click();  // no passenger selected: nothing
+    EXPECT_EQ(table(tab, "circuits_passengers")->rows_for_export().second.size(), 1u);
+    table(tab, "circuits_passengers")
+        ->select_id(table(tab, "circuits_passengers")->model->index(0, 0).data(ui::components::ID_ROLE));
+    button(tab, "circuits_remove_passenger")->click();
+    EXPECT_TRUE(table(tab, "circuits_passengers")->rows_for_export().second.empty());
+    EXPECT_EQ(table(tab, "circuits_trips")->selected_id().toLongLong(), trip);
     EXPECT_EQ(count_where("PASSAGERS_TRAJETS", "1"), 0);
 }
 
@@ -227,17 +240,17 @@ TEST_F(CircuitsTabTest, ANewTripFromTheTabIsListedAndItsRoadSheetPrintsUnderAFor
     auto ctx = context(every_permission());
     CircuitsTab tab(ctx);
     tab.refresh();
-    tab.btn_roadmap->click();
+    button(tab, "circuits_roadmap")->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("circuits.select_trip")});
 
     when_modal([](QWidget* w) { static_cast<ui::transport::TripDialog*>(w)->save_button->click(); });
-    tab.btn_new_trip->click();
-    ASSERT_EQ(tab.trips->rows_for_export().second.size(), 1u);
-    ASSERT_TRUE(tab.trips->selected_id().isValid());
+    button(tab, "circuits_new_trip")->click();
+    ASSERT_EQ(table(tab, "circuits_trips")->rows_for_export().second.size(), 1u);
+    ASSERT_TRUE(table(tab, "circuits_trips")->selected_id().isValid());
 
     const QString typed = data_->path() + QStringLiteral("/feuille");
     prompts.answer_file(typed);
-    tab.btn_roadmap->click();
+    button(tab, "circuits_roadmap")->click();
     ui::components::wait_for_background();
     const auto asked = prompts.calls(PromptKind::SaveFile);
     ASSERT_EQ(asked.size(), 1u);
@@ -260,10 +273,12 @@ TEST_F(CircuitsTabTest, ButtonsFollowTheRightsOfTheActor) {
         auto ctx = context(every_permission_but(c.left_out));
         CircuitsTab tab(ctx);
         for (QPushButton* b :
-             {tab.btn_new_circuit, tab.btn_add_point, tab.btn_up, tab.btn_down, tab.btn_remove_point,
-              tab.btn_new_trip, tab.btn_add_passenger, tab.btn_remove_passenger})
+             {button(tab, "circuits_new"), button(tab, "circuits_add_point"), button(tab, "circuits_up"),
+              button(tab, "circuits_down"), button(tab, "circuits_remove_point"),
+              button(tab, "circuits_new_trip"), button(tab, "circuits_add_passenger"),
+              button(tab, "circuits_remove_passenger")})
             EXPECT_EQ(b->isEnabled(), c.manage) << b->objectName().toStdString();
-        EXPECT_EQ(tab.btn_roadmap->isEnabled(), c.print);
+        EXPECT_EQ(button(tab, "circuits_roadmap")->isEnabled(), c.print);
     }
 }
 

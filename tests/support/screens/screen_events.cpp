@@ -6,6 +6,7 @@
 
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/service_runner.h"
+#include "support/screens/named_child.h"
 
 namespace darsova::testing {
 
@@ -25,7 +26,13 @@ void when_modal(std::function<void(QWidget*)> act) {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             timer->stop();
             timer->deleteLater();
-            act(modal);
+            // An exception must not cross the event loop (Qt aborts): a widget the test could not
+            // find fails the test, and the dialog is closed so that the test runs to its end.
+            try {
+                act(modal);
+            } catch (const MissingChild&) {  // recorded as a failure already
+                modal->close();
+            }
         }
     });
     timer->start();

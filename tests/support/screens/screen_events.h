@@ -24,7 +24,8 @@ class Announcements {
     QMetaObject::Connection connection_;
 };
 
-// Runs `act` on the modal dialog as soon as it is open (from the event loop).
+// Runs `act` on the modal dialog as soon as it is open (from the event loop). A widget `act` does not
+// find (MissingChild) fails the test and closes the dialog.
 void when_modal(std::function<void(QWidget*)> act);
 
 // Processes pending events, deferred calls included, a few times over.

@@ -51,20 +51,21 @@ class StudentAbsencesTab : public QWidget, public Page {
     components::AppContext& ctx;
     std::optional<std::int64_t> occurrence_id;
     std::vector<services::attendance::SheetLine> lines;
-    QComboBox* group = nullptr;
-    QDateEdit* day = nullptr;
-    QComboBox* session = nullptr;
-    QLabel* header = nullptr;
-    StatChip* chip_total = nullptr;
+
+  private:
+    QComboBox* group = nullptr;      // "attendance_group"
+    QDateEdit* day = nullptr;        // "day_date", the day navigator's
+    QComboBox* session = nullptr;    // "attendance_session"
+    QLabel* header = nullptr;        // "Info", the theme's name
+    StatChip* chip_total = nullptr;  // the chips are the theme's "Card"s, told apart by caption
     StatChip* chip_present = nullptr;
     StatChip* chip_absent = nullptr;
     StatChip* chip_late = nullptr;
-    QTableWidget* table = nullptr;
-    QPushButton* btn_none = nullptr;
-    QPushButton* btn_print = nullptr;
-    QPushButton* btn_save = nullptr;
+    QTableWidget* table = nullptr;     // "attendance_table"
+    QPushButton* btn_none = nullptr;   // "attendance_clear"
+    QPushButton* btn_print = nullptr;  // "attendance_print"
+    QPushButton* btn_save = nullptr;   // "Primary", the theme's name
 
-  private:
     void _clear(const QString& message);
     void _item_changed(QTableWidgetItem* item);
     int _absent_rows() const;

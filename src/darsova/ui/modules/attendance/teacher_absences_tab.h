@@ -40,16 +40,17 @@ class TeacherAbsencesTab : public QWidget, public Page {
 
     components::AppContext& ctx;
     std::vector<std::int64_t> teacher_ids;  // the listed teachers, in row order
-    QDateEdit* day = nullptr;
-    StatChip* chip_absent = nullptr;
-    StatChip* chip_justified = nullptr;
-    StatChip* chip_unjustified = nullptr;
     TeacherAbsenceModel* model = nullptr;
-    QTableView* table = nullptr;
-    QPushButton* btn_save = nullptr;
     bool editable = false;
 
   private:
+    QDateEdit* day = nullptr;         // "day_date", the day navigator's
+    StatChip* chip_absent = nullptr;  // the chips are the theme's "Card"s, told apart by caption
+    StatChip* chip_justified = nullptr;
+    StatChip* chip_unjustified = nullptr;
+    QTableView* table = nullptr;      // "teacher_absences_table"
+    QPushButton* btn_save = nullptr;  // "Primary", the theme's name
+
     // A tick or an editor changed a row: the editors follow, the chips count again.
     void _marks_changed(const QModelIndex& from, const QModelIndex& to);
     // Opens the editors on the current row when it is being marked, and closes those of the row left.

@@ -22,13 +22,6 @@ class CategoriesDialog : public QDialog, public Page {
   public:
     explicit CategoriesDialog(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
-    components::DataTable* table = nullptr;  // row identifier: the category's id
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_toggle = nullptr;
-    QPushButton* btn_close = nullptr;
-
     // Rereads every category; a failed read is logged and empties the list.
     void refresh() override;
 
@@ -38,6 +31,13 @@ class CategoriesDialog : public QDialog, public Page {
     void toggle();
 
   private:
+    components::AppContext& ctx;
+    components::DataTable* table = nullptr;  // "categories_table"; row identifier: the category's id
+    QPushButton* btn_new = nullptr;          // "categories_new"
+    QPushButton* btn_edit = nullptr;         // "categories_edit"
+    QPushButton* btn_toggle = nullptr;       // "categories_toggle"
+    QPushButton* btn_close = nullptr;        // "categories_close"
+
     // The quick form of the code and the two labels, then the save: a new category without `c`,
     // else that one, its active state kept, and nothing written when its form is confirmed
     // unchanged.

@@ -26,10 +26,11 @@ class SubjectLevelsTab : public QWidget, public Page {
     // Stores the ticked rows as the level's offer (the Save button).
     void save();
 
+  private:
     components::AppContext& ctx;
-    QComboBox* level = nullptr;
-    QTableWidget* table = nullptr;
-    QPushButton* btn_save = nullptr;
+    QComboBox* level = nullptr;       // "subject_levels_level"
+    QTableWidget* table = nullptr;    // "subject_levels_table"
+    QPushButton* btn_save = nullptr;  // "Primary", the theme's name
 };
 
 }  // namespace darsova::ui::pedagogy

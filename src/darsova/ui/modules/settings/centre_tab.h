@@ -32,23 +32,11 @@ class CentreTab : public QWidget, public Page {
     void refresh() override;
 
     struct YesNo {
-        QString category;  // the staff category code; empty for the transport question
-        QRadioButton* yes = nullptr;
-        QRadioButton* no = nullptr;
+        QString category;             // the staff category code; empty for the transport question
+        QRadioButton* yes = nullptr;  // "<question>_yes": "transport_yes", or the category code in
+        QRadioButton* no = nullptr;   // lower case ("sal_securite_no")
         QButtonGroup* group = nullptr;
     };
-
-    components::AppContext& ctx;
-    std::map<QString, QLineEdit*> f;  // identity field name -> its line edit
-    YesNo transport;
-    std::vector<YesNo> staff_radios;  // in the order of the staff categories
-    QComboBox* paper = nullptr;       // data: "A4" or "A5"
-    QPushButton* btn_save = nullptr;
-    QLabel* logo = nullptr;
-    QPushButton* btn_choose_logo = nullptr;
-    QPushButton* btn_remove_logo = nullptr;
-    QComboBox* lang = nullptr;  // data: the language code
-    QPushButton* btn_language = nullptr;
 
   public slots:
     void save();
@@ -64,6 +52,19 @@ class CentreTab : public QWidget, public Page {
     void show_logo(const QString& stored);
     bool changed(const YesNo& q) const;
 
+    components::AppContext& ctx;
+    // Each widget is named after the field it edits ("nom", "paper", "logo", "lang"), the logo's and
+    // the language's buttons "logo_choose", "logo_remove" and "lang_apply", Save "Primary".
+    std::map<QString, QLineEdit*> f;  // identity field name -> its line edit
+    YesNo transport;
+    std::vector<YesNo> staff_radios;  // in the order of the staff categories
+    QComboBox* paper = nullptr;       // data: "A4" or "A5"
+    QPushButton* btn_save = nullptr;
+    QLabel* logo = nullptr;
+    QPushButton* btn_choose_logo = nullptr;
+    QPushButton* btn_remove_logo = nullptr;
+    QComboBox* lang = nullptr;  // data: the language code
+    QPushButton* btn_language = nullptr;
     bool can_manage_ = false;
     QWidget* identity_ = nullptr;
     components::FormState state_;

@@ -38,7 +38,23 @@ class CircuitsTab : public QWidget, public Page {
     void load_circuit();
     void load_passengers();
 
+  public slots:
+    void new_circuit();
+    void add_point();
+    // -1 towards the start of the circuit, +1 towards its end; the point stays selected.
+    void move(int direction);
+    void remove_point();
+    void new_trip();
+    void add_passenger();
+    void remove_passenger();
+    void print_roadmap();
+
+  private:
+    QPushButton* button(const char* key, const char* name, bool enabled, void (CircuitsTab::*fn)());
+
     components::AppContext& ctx;
+    // Each widget is named "circuits_" and its member without "btn_" ("circuits_new" for the new
+    // circuit's button).
     QComboBox* group = nullptr;
     QComboBox* circuit = nullptr;
     components::DataTable* points = nullptr;
@@ -53,20 +69,6 @@ class CircuitsTab : public QWidget, public Page {
     QPushButton* btn_roadmap = nullptr;
     QPushButton* btn_add_passenger = nullptr;
     QPushButton* btn_remove_passenger = nullptr;
-
-  public slots:
-    void new_circuit();
-    void add_point();
-    // -1 towards the start of the circuit, +1 towards its end; the point stays selected.
-    void move(int direction);
-    void remove_point();
-    void new_trip();
-    void add_passenger();
-    void remove_passenger();
-    void print_roadmap();
-
-  private:
-    QPushButton* button(const char* key, const char* name, bool enabled, void (CircuitsTab::*fn)());
 };
 
 }  // namespace darsova::ui::transport
