@@ -37,6 +37,9 @@ inline constexpr const char* EDITOR_NAME_KEY = "editeur.nom";
 inline constexpr const char* EDITOR_PHONE_KEY = "editeur.telephone";
 // Internal marker: "1" once the proposed curriculum has been created.
 inline constexpr const char* CURRICULUM_KEY = "referentiel_initialise";
+// Internal marker: "1" once the dues an earlier version left owed after a student's end have been
+// looked for (a database restored from before then has none, and is looked through again).
+inline constexpr const char* DUES_AFTER_END_KEY = "echeances_apres_fin_verifiees";
 
 // ---- The publisher's own information --------------------------------------------------------------
 // Name and support telephone of whoever publishes this software, seeded into every database and

@@ -17,6 +17,7 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/reports/pdf_page.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
@@ -53,14 +54,16 @@ void set_app_user_model_id() {
 }
 
 // The second start-up transaction, run again after a restore: display currency, support
-// telephone, paper format, and the transport registrations that a later year's took over at a
-// year's end passed since (the trip lists are read as stored).
+// telephone, paper format, the transport registrations that a later year's took over at a year's
+// end passed since (the trip lists are read as stored), and the months after a student's end that
+// an earlier version left owed once their payment was cancelled.
 void load_process_settings() {
     db::session_scope(db::Write, [](db::Session& s) {
         services::settings::load_currency(s);
         services::settings::migrate_support_phone(s);
         reports::pdf_base::follow_paper_setting(s);
         services::transport::end_taken_over(s, nullptr);
+        services::finance::repair_unpaid_after_end(s);
     });
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/services/finance/ended_dues.h"
 #include "darsova/services/finance/reads.h"
 #include "test_billing_fixture.h"
 #include "test_transport_fixture.h"
@@ -190,6 +191,57 @@ TEST_F(TuitionAfterEnd, AMonthATransferSkippedIsBilledToTheNewEnrolmentOnceItsPa
     EXPECT_EQ(live.front().montant_paye, dec("0"));
 }
 
+// A database written by an earlier version: a refund there left the month paid ahead owed after
+// the student's end. The repair run at start-up cancels that one, with the end's reason and an
+// audit record of the program's own, and leaves the month still paid and the month of the end
+// owed; run again, it finds nothing.
+TEST_F(TuitionAfterEnd, AMonthAnEarlierVersionLeftOwedAfterItsRefundIsCancelledOnce) {
+    const clock::FixedClock at(QDateTime(QDate(2024, 10, 1), QTime(9, 0)));
+    const Id eleve = pupil();
+    const Id ig = enrol(eleve, {math_a}, QDate(2024, 9, 1)).front().id;
+    const Id oct = due_of(eleve, "2024-10"), nov = due_of(eleve, "2024-11"), dec_ = due_of(eleve, "2024-12");
+    const Id refunded = pay("300", by_student(eleve), TypedPlan{{nov, "300"}}).id;
+    const Id kept = pay("300", by_student(eleve), TypedPlan{{dec_, "300"}}).id;
+    end(ig, QDate(2024, 10, 20));
+    // What the earlier version's cancellation did: the payment gone, the due left as it was.
+    const auto refund_the_old_way = [&](Id due_id, Id payment_id) {
+        write([&](db::Session& s) {
+            auto due = db::get<models::Echeance>(s, due_id);
+            due.montant_paye = ZERO_AMOUNT;
+            db::update_columns(s, due, {"montant_paye"});
+            auto p = db::get<models::Paiement>(s, payment_id);
+            p.statut = QStringLiteral("ANNULE");
+            db::update_columns(s, p, {"statut"});
+        });
+    };
+    refund_the_old_way(nov, refunded);
+    ASSERT_FALSE(due_row(nov).annulee);
+    const auto audited = journal("ECHEANCES").size();
+
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 1);
+    EXPECT_TRUE(due_row(nov).annulee);
+    EXPECT_EQ(due_row(nov).motif_annulation.value_or(""), "déménagement");
+    EXPECT_FALSE(due_row(dec_).annulee);
+    EXPECT_FALSE(due_row(oct).annulee);
+    const auto after = journal("ECHEANCES");
+    ASSERT_EQ(after.size(), audited + 1);
+    EXPECT_EQ(after.back().action, "ANNULATION_ECHEANCE");
+    EXPECT_EQ(after.back().entite_id.value_or(""), QString::number(nov));
+    EXPECT_FALSE(after.back().utilisateur_id.has_value());
+
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 0);
+    EXPECT_EQ(journal("ECHEANCES").size(), audited + 1);
+
+    // Done once per database: a restored copy from before the repair is looked through again.
+    refund_the_old_way(dec_, kept);
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 0);
+    write([&](db::Session& s) {
+        s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'echeances_apres_fin_verifiees'");
+    });
+    EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 1);
+    EXPECT_TRUE(due_row(dec_).annulee);
+}
+
 // A family: the child who left had two months paid ahead, refunded; the next ordinary payment of
 // the parent lands on the sibling's own dues, never on the months after the child's end.
 TEST_F(TuitionAfterEnd, ASiblingsOrdinaryPaymentLandsOnTheSiblingsOwnDues) {
@@ -286,6 +338,30 @@ TEST_F(TransportAfterEnd, AMonthPaidAheadGoesWithItsPaymentAndIsBilledOnceToTheN
     const auto november = transport_dues(eleve, "2024-11", true);
     ASSERT_EQ(november.size(), 1u);
     EXPECT_EQ(november.front().inscription_transport_id, again.id);
+}
+
+// The same repair for transport: a refunded month after the registration's end that an earlier
+// version left owed goes with the registration's reason.
+TEST_F(TransportAfterEnd, AMonthAnEarlierVersionLeftOwedAfterItsRefundIsCancelled) {
+    const Id eleve = pupil(district_a);
+    const auto it = enroll(eleve, group_id);
+    const Id nov = transport_dues(eleve, "2024-11", true).front().id;
+    const Id ahead = pay(eleve, "350", services::finance::Allocations{{nov, money_of("350")}});
+    write([&](db::Session& s) {
+        return ts::cancel_transport(s, actor, it.id, "déménagement", QDate(2024, 10, 20));
+    });
+    write([&](db::Session& s) {
+        auto due = db::get<models::Echeance>(s, nov);
+        due.montant_paye = ZERO_AMOUNT;
+        db::update_columns(s, due, {"montant_paye"});
+        auto p = db::get<models::Paiement>(s, ahead);
+        p.statut = QStringLiteral("ANNULE");
+        db::update_columns(s, p, {"statut"});
+    });
+    EXPECT_EQ(write([&](db::Session& s) { return services::finance::repair_unpaid_after_end(s); }), 1);
+    EXPECT_TRUE(row<models::Echeance>(nov).annulee);
+    EXPECT_EQ(row<models::Echeance>(nov).motif_annulation.value_or(""), "déménagement");
+    EXPECT_TRUE(read([&](db::Session& s) { return services::finance::open_dues(s, {eleve}); }).size() == 2);
 }
 
 }  // namespace

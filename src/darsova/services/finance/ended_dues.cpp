@@ -5,10 +5,13 @@
 #include <optional>
 
 #include "darsova/database/models.h"
+#include "darsova/database/setting_keys.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/security/audit_journal.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::services::finance {
 
@@ -132,6 +135,43 @@ int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
         }
         ++cancelled;
     }
+    return cancelled;
+}
+
+int repair_unpaid_after_end(db::Session& s) {
+    const QString marker = QString::fromLatin1(db::setting_keys::DUES_AFTER_END_KEY);
+    if (settings::get(s, marker) == QLatin1String("1")) return 0;
+    // Candidates only, read from the ended enrolments (few) rather than from every due:
+    // cancel_unpaid_after_end judges each by its enrolment's own rule (one that never began, the
+    // month of the end).
+    std::vector<Id> candidates;
+    const auto collect = [&](const db::Statement& st) { candidates.push_back(st.column_int64(0)); };
+    s.each(
+        "SELECT e.id FROM \"INSCRIPTIONS_GROUPES\" r CROSS JOIN \"ECHEANCES\" e ON e.inscription_groupe_id = "
+        "r.id "
+        "WHERE r.statut <> 'ACTIVE' AND r.date_fin IS NOT NULL AND e.annulee = 0 "
+        "AND e.mois >= substr(r.date_fin, 1, 7)",
+        collect);
+    s.each(
+        "SELECT e.id FROM \"INSCRIPTIONS_TRANSPORT\" r CROSS JOIN \"ECHEANCES\" e ON "
+        "e.inscription_transport_id = r.id "
+        "WHERE r.statut <> 'ACTIVE' AND r.date_fin IS NOT NULL AND e.annulee = 0 "
+        "AND e.mois > substr(r.date_fin, 1, 7)",
+        collect);
+    int cancelled = 0;
+    if (!candidates.empty()) {
+        const auto before = db::select_by_ids<Echeance>(s, candidates);
+        cancelled = cancel_unpaid_after_end(s, candidates);
+        for (const auto& [id, due] : db::select_by_ids<Echeance>(s, candidates)) {
+            if (!due.annulee || before.at(id).annulee) continue;
+            security::audit(s, nullptr, QStringLiteral("ANNULATION_ECHEANCE"), QStringLiteral("ECHEANCES"),
+                            id,
+                            Json{{"motif", due.motif_annulation.value_or(QString())},
+                                 {"eleve_id", due.eleve_id},
+                                 {"montant", due.montant_net}});
+        }
+    }
+    settings::store_setting(s, marker, QStringLiteral("1"));
     return cancelled;
 }
 

@@ -26,4 +26,12 @@ std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids);
 // have been had the end cancelled the due. The number of dues cancelled.
 int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids);
 
+// Dues of a month after their end left owed with nothing paid on them: the end never leaves one
+// so, but a payment cancelled by an earlier version of the program did, and such a due showed as
+// owed by a student who had left. Each goes as cancel_unpaid_after_end sends it, audited as a due's
+// cancellation by the program itself. Run at start-up and after a restore, once per database (a
+// marker in the settings says it was done); finds nothing on a database where this never
+// happened. The number of dues cancelled.
+int repair_unpaid_after_end(db::Session& s);
+
 }  // namespace darsova::services::finance
