@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/findings.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,11 +145,7 @@ std::vector<std::string> stale_names(const std::string& guide, const Code& code)
     return out;
 }
 
-std::string lines(const std::vector<std::string>& v) {
-    std::string text;
-    for (const auto& x : v) text += x + "\n";
-    return text;
-}
+using darsova::testing::one_per_line;
 
 }  // namespace
 
@@ -158,7 +156,7 @@ TEST(GuideNames, EveryNameTheGuidesQuoteExists) {
     for (const char* guide : {"docs/pages.md", "docs/layout.md"}) {
         ASSERT_TRUE(fs::exists(root / guide)) << guide;
         const auto stale = stale_names(read_all(root / guide), code);
-        EXPECT_TRUE(stale.empty()) << guide << ":\n" << lines(stale);
+        EXPECT_TRUE(stale.empty()) << guide << ":\n" << one_per_line(stale);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/findings.h"
 #include "support/planted_tree.h"
 
 namespace fs = std::filesystem;
@@ -103,11 +104,7 @@ std::vector<std::string> include_cycles(const ModuleGraph& g) {
     return out;
 }
 
-std::string lines(const std::vector<std::string>& v) {
-    std::string text;
-    for (const auto& x : v) text += x + "\n";
-    return text;
-}
+using darsova::testing::one_per_line;
 
 const fs::path& services_dir() {
     static const fs::path dir = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova" / "services";
@@ -119,12 +116,12 @@ const fs::path& services_dir() {
 TEST(ModuleCycles, NoTwoServiceModulesIncludeEachOther) {
     ASSERT_TRUE(fs::is_directory(services_dir()));
     const auto cycles = include_cycles(module_graph(services_dir()));
-    EXPECT_TRUE(cycles.empty()) << lines(cycles);
+    EXPECT_TRUE(cycles.empty()) << one_per_line(cycles);
 }
 
 TEST(ModuleCycles, TheSharedRootIncludesNoModule) {
     const auto up = module_graph(services_dir()).root_reaching_up;
-    EXPECT_TRUE(up.empty()) << lines(up);
+    EXPECT_TRUE(up.empty()) << one_per_line(up);
 }
 
 TEST(ModuleCycles, TheScanFindsLoopsOfAnyLengthAndARootReachingUp) {
@@ -164,7 +161,7 @@ TEST(ModuleCycles, TheScanFindsTheLoopPlantedInAModuleFolder) {
     {
         PlantedTree clean("cycles_clean");
         const auto g = module_graph(clean.sources() / "services");
-        EXPECT_TRUE(include_cycles(g).empty()) << lines(include_cycles(g));
+        EXPECT_TRUE(include_cycles(g).empty()) << one_per_line(include_cycles(g));
         EXPECT_TRUE(g.root_reaching_up.empty());
         EXPECT_TRUE(g.edges.at("finance").count("students"));
     }

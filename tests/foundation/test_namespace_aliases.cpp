@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/findings.h"
 #include "support/planted_tree.h"
 
 namespace fs = std::filesystem;
@@ -70,11 +71,7 @@ std::vector<std::string> ambiguous(
     return out;
 }
 
-std::string lines(const std::vector<std::string>& v) {
-    std::string text;
-    for (const auto& x : v) text += x + "\n";
-    return text;
-}
+using darsova::testing::one_per_line;
 
 }  // namespace
 
@@ -82,12 +79,12 @@ TEST(NamespaceAliases, EachAliasMeansOneNamespace) {
     const auto found = aliases_under(DARSOVA_SOURCE_DIR);
     ASSERT_TRUE(found.by_name.count("ped")) << "the scan found none of the known aliases";
     const auto names = ambiguous(found.by_name);
-    EXPECT_TRUE(names.empty()) << lines(names);
+    EXPECT_TRUE(names.empty()) << one_per_line(names);
 }
 
 TEST(NamespaceAliases, EachNamespaceHasOneAlias) {
     const auto targets = ambiguous(aliases_under(DARSOVA_SOURCE_DIR).by_target);
-    EXPECT_TRUE(targets.empty()) << lines(targets);
+    EXPECT_TRUE(targets.empty()) << one_per_line(targets);
 }
 
 // Over a clean tree the scan reports nothing; an alias planted deep in a module folder with a
