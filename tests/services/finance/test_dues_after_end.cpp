@@ -18,6 +18,17 @@ namespace rs = services::registrations;
 namespace ts = services::transport;
 using billing::dec;
 
+// What an earlier version's cancellation of a payment did: the payment gone, its due left owed as
+// it was, whatever its month.
+void refund_the_old_way(db::Session& s, Id due_id, Id payment_id) {
+    auto due = db::get<models::Echeance>(s, due_id);
+    due.montant_paye = ZERO_AMOUNT;
+    db::update_columns(s, due, {"montant_paye"});
+    auto p = db::get<models::Paiement>(s, payment_id);
+    p.statut = QStringLiteral("ANNULE");
+    db::update_columns(s, p, {"statut"});
+}
+
 class TuitionAfterEnd : public billing::MoneyTest {
   protected:
     // The student's tuition dues of the month, oldest first; the live ones only when asked.
@@ -203,18 +214,7 @@ TEST_F(TuitionAfterEnd, AMonthAnEarlierVersionLeftOwedAfterItsRefundIsCancelledO
     const Id refunded = pay("300", by_student(eleve), TypedPlan{{nov, "300"}}).id;
     const Id kept = pay("300", by_student(eleve), TypedPlan{{dec_, "300"}}).id;
     end(ig, QDate(2024, 10, 20));
-    // What the earlier version's cancellation did: the payment gone, the due left as it was.
-    const auto refund_the_old_way = [&](Id due_id, Id payment_id) {
-        write([&](db::Session& s) {
-            auto due = db::get<models::Echeance>(s, due_id);
-            due.montant_paye = ZERO_AMOUNT;
-            db::update_columns(s, due, {"montant_paye"});
-            auto p = db::get<models::Paiement>(s, payment_id);
-            p.statut = QStringLiteral("ANNULE");
-            db::update_columns(s, p, {"statut"});
-        });
-    };
-    refund_the_old_way(nov, refunded);
+    write([&](db::Session& s) { refund_the_old_way(s, nov, refunded); });
     ASSERT_FALSE(due_row(nov).annulee);
     const auto audited = journal("ECHEANCES").size();
 
@@ -233,7 +233,7 @@ TEST_F(TuitionAfterEnd, AMonthAnEarlierVersionLeftOwedAfterItsRefundIsCancelledO
     EXPECT_EQ(journal("ECHEANCES").size(), audited + 1);
 
     // Done once per database: a restored copy from before the repair is looked through again.
-    refund_the_old_way(dec_, kept);
+    write([&](db::Session& s) { refund_the_old_way(s, dec_, kept); });
     EXPECT_EQ(write([&](db::Session& s) { return fin::repair_unpaid_after_end(s); }), 0);
     write([&](db::Session& s) {
         s.exec("DELETE FROM \"PARAMETRES\" WHERE cle = 'echeances_apres_fin_verifiees'");
@@ -350,14 +350,7 @@ TEST_F(TransportAfterEnd, AMonthAnEarlierVersionLeftOwedAfterItsRefundIsCancelle
     write([&](db::Session& s) {
         return ts::cancel_transport(s, actor, it.id, "déménagement", QDate(2024, 10, 20));
     });
-    write([&](db::Session& s) {
-        auto due = db::get<models::Echeance>(s, nov);
-        due.montant_paye = ZERO_AMOUNT;
-        db::update_columns(s, due, {"montant_paye"});
-        auto p = db::get<models::Paiement>(s, ahead);
-        p.statut = QStringLiteral("ANNULE");
-        db::update_columns(s, p, {"statut"});
-    });
+    write([&](db::Session& s) { refund_the_old_way(s, nov, ahead); });
     EXPECT_EQ(write([&](db::Session& s) { return services::finance::repair_unpaid_after_end(s); }), 1);
     EXPECT_TRUE(row<models::Echeance>(nov).annulee);
     EXPECT_EQ(row<models::Echeance>(nov).motif_annulation.value_or(""), "déménagement");
