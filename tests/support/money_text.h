@@ -20,6 +20,11 @@ inline Money money_of(const char* text) {
     return Money::read(QString::fromUtf8(text));
 }
 
+// A total or a balance as written ("399.70"), exact and with no column's limit.
+inline Total total_of(const char* text) {
+    return Total::of(Decimal::from_string(text));
+}
+
 // Whole units (and 0 read as zero, not as a null text).
 inline Money money_of(int whole) {
     return Money(whole);

@@ -29,7 +29,7 @@ pdf_base::Row placeholder(std::size_t columns) {
 
 // A section: its heading, then (label, amount) rows, largest amount first; equal amounts keep the
 // order the report gives them.
-void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair<QString, Decimal>> entries,
+void add_section(pdf_base::Story& flow, const char* title, std::vector<std::pair<QString, Total>> entries,
                  bool sort_by_amount = true) {
     flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr(title)), pdf_base::styles().h2));
     if (sort_by_amount)
@@ -88,7 +88,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
                             {tr("finance.cancelled_count"), QString::number(report.cancelled_count)}}));
 
     const auto mode_labels = receipt_mode_labels(s);
-    std::vector<std::pair<QString, Decimal>> by_mode, by_category, by_subject, by_day;
+    std::vector<std::pair<QString, Total>> by_mode, by_category, by_subject, by_day;
     for (const auto& [code, amount] : report.by_mode) {
         const auto it = mode_labels.find(code);
         by_mode.emplace_back(it == mode_labels.end() ? code : it->second, amount);

@@ -6,6 +6,9 @@
 namespace darsova {
 
 Money Money::of(const Decimal& amount) {
+    // An amount read from its column is already to the cent and within it: taken as it is, since
+    // a report makes one of every stored amount it reads.
+    if (amount.scale() == 2 && amount.abs() <= services::common::MAX_AMOUNT) return Money(amount);
     return Money(services::common::money(amount));
 }
 

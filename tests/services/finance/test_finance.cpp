@@ -576,17 +576,17 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
     fin::ReceiptsReport expected;
     expected.start = jan10;
     expected.end = jan12;
-    expected.total = dec("950");
+    expected.total = total_of("950");
     expected.count = 3;
     expected.cancelled_count = 1;
-    expected.by_mode = {{"ESPECES", dec("700")}, {"CHEQUE", dec("250")}};
+    expected.by_mode = {{"ESPECES", total_of("700")}, {"CHEQUE", total_of("250")}};
     expected.by_category = {
-        {"SCOLARITE", dec("700")}, {"INSCRIPTION", dec("200")}, {"EXCEPTIONNEL", dec("50")}};
-    expected.by_subject = {{"Mathématiques", dec("600")}, {"Physique", dec("100")}};
-    expected.by_day = {{jan10, dec("650")}, {jan12, dec("300")}};
+        {"SCOLARITE", total_of("700")}, {"INSCRIPTION", total_of("200")}, {"EXCEPTIONNEL", total_of("50")}};
+    expected.by_subject = {{"Mathématiques", total_of("600")}, {"Physique", total_of("100")}};
+    expected.by_day = {{jan10, total_of("650")}, {jan12, total_of("300")}};
     EXPECT_EQ(report, expected);
     const auto sum = [](const auto& map) {
-        Decimal total(0);
+        Total total;
         for (const auto& [key, amount] : map) total += amount;
         return total;
     };
@@ -599,7 +599,7 @@ TEST_F(FinanceTest, ReceiptsStatementAddsUpByModeCategorySubjectAndDay) {
         return fin::receipts_report(s, jan10, jan12,
                                     [](const models::Matiere&) { return QStringLiteral("Sciences"); });
     });
-    EXPECT_EQ(merged.by_subject, (std::map<QString, Decimal>{{"Sciences", dec("700")}}));
+    EXPECT_EQ(merged.by_subject, (std::map<QString, Total>{{"Sciences", total_of("700")}}));
 
     const auto only_cancelled =
         read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 11), QDate(2025, 1, 11)); });
@@ -626,8 +626,8 @@ TEST_F(FinanceTest, ReceiptsStatementCountsEveryPartOfADuePaidInInstalments) {
     const auto report =
         read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 10), QDate(2025, 1, 11)); });
     EXPECT_EQ(report.total, dec("250"));
-    EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec("250")}}));
-    EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec("250")}}));
+    EXPECT_EQ(report.by_category, (std::map<QString, Total>{{"SCOLARITE", total_of("250")}}));
+    EXPECT_EQ(report.by_subject, (std::map<QString, Total>{{"Mathématiques", total_of("250")}}));
 }
 
 // Enrolments far apart (most pupils in between paid nothing) are looked up one by one, those close
@@ -652,11 +652,11 @@ TEST_F(FinanceTest, ReceiptsStatementFindsTheSubjectOfScatteredAndNeighbouringEn
     const auto scattered =
         read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 1), QDate(2025, 1, 31)); });
     EXPECT_EQ(scattered.by_subject,
-              (std::map<QString, Decimal>{{"Mathématiques", dec("100")}, {"Physique", dec("40")}}));
+              (std::map<QString, Total>{{"Mathématiques", total_of("100")}, {"Physique", total_of("40")}}));
     const auto neighbours =
         read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 2, 1), QDate(2025, 2, 28)); });
     EXPECT_EQ(neighbours.by_subject,
-              (std::map<QString, Decimal>{{"Mathématiques", dec("10")}, {"Physique", dec("10")}}));
+              (std::map<QString, Total>{{"Mathématiques", total_of("10")}, {"Physique", total_of("10")}}));
 }
 
 // The period's valid payments are walked as a range of identifiers when they fill most of it, and
@@ -692,8 +692,9 @@ TEST_F(FinanceTest, ReceiptsStatementSkipsThePaymentsAmongThePeriodsThatItDoesNo
             read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 1, 10), c.end); });
         EXPECT_EQ(report.total, dec(c.total)) << c.total;
         EXPECT_EQ(report.cancelled_count, 1) << c.total;
-        EXPECT_EQ(report.by_category, (std::map<QString, Decimal>{{"SCOLARITE", dec(c.total)}})) << c.total;
-        EXPECT_EQ(report.by_subject, (std::map<QString, Decimal>{{"Mathématiques", dec(c.total)}}))
+        EXPECT_EQ(report.by_category, (std::map<QString, Total>{{"SCOLARITE", total_of(c.total)}}))
+            << c.total;
+        EXPECT_EQ(report.by_subject, (std::map<QString, Total>{{"Mathématiques", total_of(c.total)}}))
             << c.total;
     }
 }

@@ -435,11 +435,12 @@ TEST_F(PaymentTest, CentreTotals) {
         return read([&](db::Session& s) { return fin::total_outstanding(s, today, year); });
     };
     // B 250 - 0.30, C 150 left.
-    EXPECT_EQ(totals(QDate(2024, 9, 5)), (fin::Outstanding{dec("399.70"), dec("0"), 0}));
-    EXPECT_EQ(totals(QDate(2024, 9, 6)), (fin::Outstanding{dec("399.70"), dec("150"), 1}));
-    EXPECT_EQ(totals(QDate(2024, 10, 6), annee), (fin::Outstanding{dec("399.70"), dec("399.70"), 2}));
+    EXPECT_EQ(totals(QDate(2024, 9, 5)), (fin::Outstanding{total_of("399.70"), total_of("0"), 0}));
+    EXPECT_EQ(totals(QDate(2024, 9, 6)), (fin::Outstanding{total_of("399.70"), total_of("150"), 1}));
+    EXPECT_EQ(totals(QDate(2024, 10, 6), annee),
+              (fin::Outstanding{total_of("399.70"), total_of("399.70"), 2}));
     EXPECT_EQ(totals(QDate(2024, 10, 6), 0), totals(QDate(2024, 10, 6)));
-    EXPECT_EQ(totals(QDate(2024, 10, 6), annee + 1), (fin::Outstanding{dec("0"), dec("0"), 0}));
+    EXPECT_EQ(totals(QDate(2024, 10, 6), annee + 1), (fin::Outstanding{total_of("0"), total_of("0"), 0}));
 
     const auto received = [&](const QDate& from, const QDate& to) {
         return read([&](db::Session& s) { return fin::receipts_between(s, from, to); });

@@ -78,6 +78,16 @@ TEST(PayrollTotals, CountTheDueOfComputedMonthsAndEverythingGiven) {
     EXPECT_EQ(ledger::MonthTotals{}.due.to_string(), "0.00");
 }
 
+// A month's list of people each owed the widest amount a column holds: its totals pass that width
+// exactly, where one amount would be refused.
+TEST(PayrollTotals, PassTheWidthOfOneAmountExactly) {
+    const Decimal widest = dec("9999999999.99");
+    ledger::MonthTotals totals;
+    for (int person = 0; person < 3; ++person) totals.add(widest, dec("0.01"), widest);
+    EXPECT_EQ(totals.due.to_string(), "29999999999.97");
+    EXPECT_EQ(totals.paid.to_string(), "30000000000.00");
+}
+
 class PayrollReadersTest : public DatabaseTest {
   protected:
     void setting(const QString& key, const std::optional<QString>& value) {

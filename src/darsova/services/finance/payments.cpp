@@ -282,9 +282,9 @@ Outstanding total_outstanding(db::Session& s, const std::optional<QDate>& today,
     if (by_year) sql += " AND annee_id = ?";
     auto st = s.prepare(sql);
     if (by_year) st.bind(1, db::to_sql(*annee_id));
-    Outstanding out{ZERO_AMOUNT, ZERO_AMOUNT, 0};
+    Outstanding out;
     while (st.step()) {
-        const Decimal rest = money(st.get<Decimal>(0)) - money(st.get<Decimal>(1));
+        const Total rest = Total(Money::of(st.get<Decimal>(0))) - Money::of(st.get<Decimal>(1));
         out.total += rest;
         if (st.get<QDate>(2) < day) {
             out.late += rest;
@@ -294,14 +294,14 @@ Outstanding total_outstanding(db::Session& s, const std::optional<QDate>& today,
     return out;
 }
 
-Decimal receipts_between(db::Session& s, const QDate& start, const QDate& end) {
+Total receipts_between(db::Session& s, const QDate& start, const QDate& end) {
     // Summed in whole cents, so that no binary fraction of the stored amounts reaches the total.
     const long long cents = s.scalar<long long>(
                                  "SELECT SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" "
                                  "WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ?",
                                  start, end)
                                 .value_or(0);
-    return Decimal::from_mantissa(cents, 2);  // a total, not an amount bound by a column's width
+    return Total::of(Decimal::from_mantissa(cents, 2));  // a total, not an amount bound by a column's width
 }
 
 }  // namespace darsova::services::finance

@@ -122,8 +122,8 @@ std::vector<Id> parent_children_ids(db::Session& s, Id parent_id);
 
 // The centre's unpaid total, the late part of it and the number of late dues.
 struct Outstanding {
-    Decimal total;
-    Decimal late;
+    Total total;
+    Total late;
     long long late_count = 0;
 
     bool operator==(const Outstanding&) const = default;
@@ -132,6 +132,6 @@ Outstanding total_outstanding(db::Session& s, const std::optional<QDate>& today 
                               const std::optional<Id>& annee_id = std::nullopt);
 
 // The sum of the "VALIDE" payments dated from start to end, both included.
-Decimal receipts_between(db::Session& s, const QDate& start, const QDate& end);
+Total receipts_between(db::Session& s, const QDate& start, const QDate& end);
 
 }  // namespace darsova::services::finance

@@ -326,15 +326,13 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
 UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
     UnpaidDues out;
     out.rows = unpaid_list(s, filter);
-    Decimal total = ZERO_AMOUNT;
     std::vector<Id> students;
     students.reserve(out.rows.size());
     for (const auto& row : out.rows) {
-        total += row.reste.decimal();
+        out.total += row.reste;
         students.push_back(row.eleve_id);
     }
     db::sort_unique(students);
-    out.total = total;
     out.students = static_cast<long long>(students.size());
     return out;
 }
@@ -379,19 +377,16 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     report.start = start;
     report.end = end;
     db::TextPool texts;  // mode codes and categories: a few values over thousands of rows
-    const auto add = [](auto& map, const auto& key, const Decimal& amount) {
+    const auto add = [](auto& map, const auto& key, const Total& amount) {
         auto it = map.find(key);
         if (it == map.end())
             map.emplace(key, amount);
         else
             it->second += amount;
     };
-    // Amounts are read as the mapper reads a money column (to the cent), then through money(),
-    // which only an amount beyond the column's width needs.
-    const auto amount_at = [](const db::Statement& st, int col) {
-        const Decimal amount = db::money_at(st, col);
-        return amount.abs() <= common::MAX_AMOUNT ? amount : money(amount);
-    };
+    // Amounts are read as the mapper reads a money column (to the cent), each one stored amount,
+    // refused beyond the column's width; their sums are totals.
+    const auto amount_at = [](const db::Statement& st, int col) { return Money::of(db::money_at(st, col)); };
 
     // The modes are a handful of rows: read once rather than looked up for every payment.
     std::unordered_map<Id, QString> mode_codes;
@@ -415,12 +410,12 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
                 throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
             valid_payments.push_back(st.column_int64(0));
             ++report.count;
-            const Decimal amount = amount_at(st, 1);
+            const Money amount = amount_at(st, 1);
             report.total += amount;
             add(report.by_mode, mode_code->second, amount);
             const QDate& paid_on = day_read.at(st, 2);
             if (day == report.by_day.end() || day->first != paid_on)
-                day = report.by_day.try_emplace(paid_on, ZERO_AMOUNT).first;
+                day = report.by_day.try_emplace(paid_on).first;
             day->second += amount;
         },
         start, end);
@@ -436,7 +431,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // groups are read in identifier order (neighbouring rows, rather than one look-up in the whole
     // table per allocation); the narrow indexes named here hold the few columns read. Sums are
     // exact, so the order in which the parts are added changes no total.
-    std::vector<std::pair<Id, Decimal>> by_due;
+    std::vector<std::pair<Id, Total>> by_due;
     // A period's payments are mostly consecutive identifiers: when they fill at least half of
     // their range, the allocations of the whole range are walked once in payment order and those
     // of the payments not counted (cancelled, or dated outside the period) are passed over.
@@ -475,7 +470,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
 
     // The dues come back in the order asked (identifier order): each is most often the next one
     // of the list, and is searched for where it is not.
-    std::unordered_map<Id, Decimal> by_enrolment;
+    std::unordered_map<Id, Total> by_enrolment;
     std::size_t found = 0;
     auto due = by_due.begin();
     s.each(
@@ -506,7 +501,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     enrolment_ids.reserve(by_enrolment.size());
     for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
     std::sort(enrolment_ids.begin(), enrolment_ids.end());
-    std::unordered_map<Id, Decimal> by_group;
+    std::unordered_map<Id, Total> by_group;
     const auto take_enrolment = [&](const db::Statement& st) {
         // Each enrolment's sum is taken once; what is left was not found.
         auto part = by_enrolment.extract(st.column_int64(0));
@@ -534,7 +529,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     group_ids.reserve(by_group.size());
     for (const auto& [id, amount] : by_group) group_ids.push_back(id);
     std::sort(group_ids.begin(), group_ids.end());
-    std::unordered_map<Id, Decimal> by_subject_id;
+    std::unordered_map<Id, Total> by_subject_id;
     s.each(
         "SELECT g.id, g.matiere_id FROM json_each(?) j CROSS JOIN \"GROUPES_SCOLAIRES\" g ON g.id = j.value",
         [&](const db::Statement& st) {

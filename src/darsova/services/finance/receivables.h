@@ -97,7 +97,7 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter = 
 // concern.
 struct UnpaidDues {
     std::vector<UnpaidRow> rows;
-    Decimal total = ZERO_AMOUNT;
+    Total total;
     long long students = 0;
 };
 UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
@@ -108,13 +108,13 @@ UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter = {});
 struct ReceiptsReport {
     QDate start;
     QDate end;
-    Decimal total = ZERO_AMOUNT;
+    Total total;
     long long count = 0;
     long long cancelled_count = 0;
-    std::map<QString, Decimal> by_mode;      // by payment mode code: whole payment amounts
-    std::map<QString, Decimal> by_category;  // by due category: allocated amounts
-    std::map<QString, Decimal> by_subject;   // by subject label: amounts allocated to group dues
-    std::map<QDate, Decimal> by_day;         // by payment date: whole payment amounts
+    std::map<QString, Total> by_mode;      // by payment mode code: whole payment amounts
+    std::map<QString, Total> by_category;  // by due category: allocated amounts
+    std::map<QString, Total> by_subject;   // by subject label: amounts allocated to group dues
+    std::map<QDate, Total> by_day;         // by payment date: whole payment amounts
 
     bool operator==(const ReceiptsReport&) const = default;
 };

@@ -61,8 +61,8 @@ Decimal payable(const Decimal& rest) {
 
 void MonthTotals::add(const std::optional<Decimal>& month_due, const Decimal& advances,
                       const Decimal& month_paid) {
-    if (month_due) due += *month_due;
-    paid += month_paid + advances;
+    if (month_due) due += Total::of(*month_due);
+    paid += Total::of(month_paid + advances);
 }
 
 }  // namespace darsova::services::pay_ledger

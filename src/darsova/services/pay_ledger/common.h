@@ -13,6 +13,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/foundation/amounts.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/money.h"
 
 namespace darsova::services::pay_ledger {
 
@@ -69,8 +70,8 @@ Decimal payable(const Decimal& rest);
 // The totals line of a month's pay list: the amounts due of the computed months, and what was
 // given to them (charged advances and valid settlements together).
 struct MonthTotals {
-    Decimal due = ZERO_AMOUNT;
-    Decimal paid = ZERO_AMOUNT;
+    Total due;
+    Total paid;
     void add(const std::optional<Decimal>& month_due, const Decimal& advances, const Decimal& month_paid);
 };
 
