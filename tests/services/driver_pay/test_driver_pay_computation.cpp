@@ -323,7 +323,7 @@ TEST_F(DriverPayComputationTest, OverviewFiguresAreEachMonthsOwnSummary) {
     }
     EXPECT_EQ(list[0].second.avances, Decimal::from_mantissa(20000, 2));
     EXPECT_EQ(list[0].second.paye, Decimal::from_mantissa(50000, 2));
-    EXPECT_EQ(list[1].second.avances, Decimal::from_mantissa(0, 2));
+    EXPECT_EQ(list[1].second.avances, ZERO_AMOUNT);
     EXPECT_EQ(list[1].second.paye, Decimal::from_mantissa(10000, 2));
 }
 

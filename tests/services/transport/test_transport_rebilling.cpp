@@ -64,7 +64,7 @@ class TransportRebilling : public TransportTest {
             o.eleve_id = e;
             o.pay_date = QDate(2024, 10, 5);
             fin::Allocations a;
-            Decimal total = Decimal::from_mantissa(0, 2);
+            Decimal total = ZERO_AMOUNT;
             for (const auto& [due, amount] : parts) {
                 a.emplace_back(due, money_of(amount));
                 total = total + money_of(amount).decimal();

@@ -20,7 +20,7 @@ bool is_zero(const i18n::Value& v) {
             if constexpr (std::is_same_v<T, long long> || std::is_same_v<T, double>)
                 return x == 0;
             else if constexpr (std::is_same_v<T, Decimal>)
-                return x == Decimal::from_mantissa(0, 0);
+                return x.is_zero();
             else
                 return std::is_same_v<T, std::monostate>;
         },
