@@ -175,7 +175,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
             state.SkipWithError("the family has no open due left");
             break;
         }
-        tab.spin(0)->set_amount(Decimal(1));
+        tab.spin(0)->set_amount(Money(1));
         prompts.answer_confirm(true);
         // The preview is closed as soon as it has been painted; the time until then is the
         // collection's.

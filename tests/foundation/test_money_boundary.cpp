@@ -1,7 +1,8 @@
 // Amounts cross the service boundary as Money: no service or report header takes an amount as a
 // loose value (i18n::Value), a floating-point number or a text, no writer takes one as a bare
-// Decimal, and typed text becomes Money only in the amount field and the file importers. Every
-// header of every module folder is read, as the tree is.
+// Decimal, typed text becomes Money only in the amount field and the file importers, and the amount
+// field itself takes and gives amounts (its bounds too) only as Money. Every header of every module
+// folder is read, as the tree is.
 //
 // An amount is recognised by its name: a parameter, a member or a type alias whose name holds one
 // of the words the program names amounts with (montant, tarif, fee, primes, salaire, reduction,
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "support/findings.h"
 #include "support/planted_tree.h"
 
 namespace fs = std::filesystem;
@@ -266,7 +268,56 @@ std::vector<std::string> unexpected_readers_of_text(const fs::path& root) {
     return unexpected;
 }
 
+// What the amount field's header says a screen may hand it or get from it that is a number but not
+// Money: a double, a float or a bare Decimal anywhere but its private part, as "line: text". The
+// field takes and gives amounts, its bounds included, as services take them: a bound made from a
+// double, or an amount shown from a Decimal, is a second way in that skips Money's checks.
+std::vector<std::string> field_numbers(const fs::path& header) {
+    std::string code = code_only(read_all(header));
+    // The private part runs from "private:" to the end of the class.
+    for (auto at = code.find("private:"); at != std::string::npos; at = code.find("private:", at)) {
+        const auto end = code.find("\n};", at);
+        code.replace(at, (end == std::string::npos ? code.size() : end) - at, "");
+    }
+    static const std::regex number(R"re(\b(double|float|Decimal)\b)re");
+    std::vector<std::string> out;
+    std::istringstream lines(code);
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, number)) out.push_back(trimmed(line));
+    return out;
+}
+
 }  // namespace
+
+TEST(MoneyBoundary, TheAmountFieldTakesAndGivesOnlyMoney) {
+    const fs::path header = sources() / "ui" / "components" / "amount_field.h";
+    ASSERT_TRUE(fs::is_regular_file(header));
+    const auto found = field_numbers(header);
+    EXPECT_TRUE(found.empty()) << darsova::testing::one_per_line(found);
+}
+
+// The shapes the field took numbers in are reported, its private arithmetic and Money are not.
+TEST(MoneyBoundary, TheFieldCheckFindsTheNumbersPlantedInItsHeader) {
+    darsova::testing::PlantedTree tree("money_field");
+    const std::string rel = "ui/components/amount_field.h";
+    tree.plant(rel,
+               "// A double in a comment is no parameter.\n"
+               "class AmountField : public QLineEdit {\n"
+               "  public:\n"
+               "    Money money() const;\n"
+               "    void set_amount(const Money& amount);\n"
+               "    void setRange(double minimum, double maximum);\n"
+               "    Decimal amount() const;\n"
+               "  private:\n"
+               "    Money bounded(const Decimal& amount) const;\n"
+               "    double width_ = 0;\n"
+               "};\n"
+               "AmountField* money_spin(float maximum = 1'000'000);\n");
+    EXPECT_EQ(
+        field_numbers(tree.sources() / rel),
+        (std::vector<std::string>{"void setRange(double minimum, double maximum);", "Decimal amount() const;",
+                                  "AmountField* money_spin(float maximum = 1'000'000);"}));
+}
 
 TEST(MoneyBoundary, NoServiceHeaderTakesAnAmountAsALooseValueADoubleOrAText) {
     const fs::path services = sources() / "services";

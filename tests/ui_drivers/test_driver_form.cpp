@@ -46,7 +46,7 @@ TEST_F(DriverFormTest, NewDriverSavedSuspendedWithASalaryInOneWrite) {
     form.f["cin"]->setText("ab123");
     form.f["telephone"]->setText("0611");
     form.status->setCurrentIndex(form.status->findData(QStringLiteral("SUSPENDU")));
-    form.salary->set_amount(Decimal::from_string("3500"));
+    form.salary->set_amount(Money::of(Decimal::from_string("3500")));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
     ASSERT_TRUE(form.driver_id);
@@ -77,7 +77,7 @@ TEST_F(DriverFormTest, RefusedSalaryLeavesNoDriverAndKeepsTheFormOpen) {
     form.f["prenom"]->setText("Said");
     form.f["cin"]->setText("AB123");
     form.f["telephone"]->setText("0611");
-    form.salary->set_amount(Decimal::from_string("3000"));
+    form.salary->set_amount(Money::of(Decimal::from_string("3000")));
     form.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
@@ -102,9 +102,9 @@ TEST_F(DriverFormTest, SalaryIsSentOnlyWhenChanged) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         DriverForm form(ctx, id);
-        EXPECT_EQ(form.salary->amount(), Decimal::from_string("3000"));  // the one valid this month
+        EXPECT_EQ(form.salary->money(), Money::of(Decimal::from_string("3000")));  // the one valid this month
         form.f["telephone"]->setText("0699");
-        if (c.typed) form.salary->set_amount(Decimal::from_string(c.typed->toStdString()));
+        if (c.typed) form.salary->set_amount(Money::of(Decimal::from_string(c.typed->toStdString())));
         form.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)
             << prompts.texts(PromptKind::Warn).join(' ').toStdString();
@@ -131,8 +131,9 @@ TEST_F(DriverFormTest, PayFiguresHiddenAndLeftOutWithoutThePayRight) {
     DriverForm form(ctx, id);
     EXPECT_TRUE(form.salary->isHidden());
     EXPECT_TRUE(form.salary_label->isHidden());
-    EXPECT_EQ(form.salary->amount(), Decimal(0));           // never read
-    form.salary->set_amount(Decimal::from_string("5000"));  // what a hidden field holds is not sent
+    EXPECT_EQ(form.salary->money(), Money::of(Decimal(0)));  // never read
+    form.salary->set_amount(
+        Money::of(Decimal::from_string("5000")));  // what a hidden field holds is not sent
     form.f["prenom"]->setText("Saida");
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();

@@ -49,7 +49,7 @@ TEST_F(ExpenseFormTest, ANewExpenseOffersOnlyActiveCategoriesThatTakeExpensesAnd
     ExpenseForm form(ctx);
     EXPECT_EQ(form.windowTitle(), i18n::tr("expenses.new"));
     EXPECT_EQ(form.day->date(), QDate(2026, 3, 15));
-    EXPECT_EQ(form.amount->amount(), Decimal::from_string("0"));
+    EXPECT_EQ(form.amount->money(), Money::of(Decimal::from_string("0")));
     EXPECT_EQ(form.cat->currentIndex(), 0);
     EXPECT_EQ(form.mode->currentText(), i18n::tr("common.none"));
     QStringList offered;
@@ -63,7 +63,7 @@ TEST_F(ExpenseFormTest, ANewExpenseOffersOnlyActiveCategoriesThatTakeExpensesAnd
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.amount_must_be_positive")});
     EXPECT_NE(form.result(), QDialog::Accepted);
 
-    form.amount->set_amount(Decimal::from_string("1250.5"));
+    form.amount->set_amount(Money::of(Decimal::from_string("1250.5")));
     EXPECT_EQ(form.input().montant.to_qstring(), QStringLiteral("1250.50"));
     pick(form.cat, category(QStringLiteral("LOYER")));
     pick(form.mode, mode(QStringLiteral("CHEQUE")));
@@ -141,7 +141,7 @@ TEST_F(ExpenseFormTest, AnAmountBeyondTheFieldsRangeIsKept) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ExpenseForm form(ctx, id);
-    EXPECT_EQ(form.amount->amount(), Decimal::from_string("2500000.40"));
+    EXPECT_EQ(form.amount->money(), Money::of(Decimal::from_string("2500000.40")));
     form.description->setPlainText(QStringLiteral("Loyer annuel"));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
@@ -156,7 +156,7 @@ TEST_F(ExpenseFormTest, AReceiptIsCopiedOnceIntoTheAttachments) {
     Id id = 0;
     {
         ExpenseForm form(ctx);
-        form.amount->set_amount(Decimal::from_string("90"));
+        form.amount->set_amount(Money::of(Decimal::from_string("90")));
         prompts.answer_file(std::nullopt);  // a cancelled chooser keeps the field
         form.findChild<QPushButton*>(QStringLiteral("justificatif_browse"))->click();
         EXPECT_TRUE(form.receipt->text().isEmpty());
@@ -181,7 +181,7 @@ TEST_F(ExpenseFormTest, AReceiptIsCopiedOnceIntoTheAttachments) {
 
     ExpenseForm again(ctx, id);
     EXPECT_EQ(again.receipt->text(), stored);
-    again.amount->set_amount(Decimal::from_string("95"));
+    again.amount->set_amount(Money::of(Decimal::from_string("95")));
     again.save_button->click();
     ASSERT_EQ(again.result(), QDialog::Accepted);
     EXPECT_EQ(expense(id).justificatif, std::optional<QString>(stored));
@@ -205,7 +205,7 @@ TEST_F(ExpenseFormTest, AfterAFailedReadSaveStaysDisabledAndNothingIsWritten) {
         exec(QStringLiteral("ALTER TABLE GONE RENAME TO %1").arg(QLatin1String(c.table)));
         EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
         EXPECT_FALSE(form.save_button->isEnabled());
-        form.amount->set_amount(Decimal::from_string("1"));
+        form.amount->set_amount(Money::of(Decimal::from_string("1")));
         form.save();  // even when reached by another road
         EXPECT_NE(form.result(), QDialog::Accepted);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM DEPENSES")), 1);
@@ -244,7 +244,7 @@ TEST_F(ExpenseFormTest, ACategoryCodePresetsTheCategoryLocksItAndAsksForTheEmplo
         EXPECT_EQ(label_of(form.beneficiary),
                   i18n::tr(c.code ? "expenses.employee" : "expenses.beneficiary"));
         EXPECT_TRUE(form.save_button->isEnabled());
-        form.amount->set_amount(Decimal::from_string("120"));
+        form.amount->set_amount(Money::of(Decimal::from_string("120")));
         form.beneficiary->setText(QStringLiteral("Tazi Nadia"));
         form.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted)

@@ -327,7 +327,7 @@ TEST_F(ExpensesTabTest, ANewExpenseSavedFromTheFormIsListedAtOnce) {
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<ui::expenses::ExpenseForm*>(w);
         ASSERT_NE(form, nullptr);
-        form->amount->set_amount(Decimal::from_string("45"));
+        form->amount->set_amount(Money::of(Decimal::from_string("45")));
         form->description->setPlainText(QStringLiteral("Ramettes"));
         form->save_button->click();
     });

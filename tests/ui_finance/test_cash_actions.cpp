@@ -57,7 +57,7 @@ TEST_F(CashActionsTest, TheAmountReceivedGoesToTheOldestDuesAndTheExcessIsSaid) 
         tab.select_payer("E", sara);
         tick(tab, 2, true);  // a tick beyond the amount received does not survive
         prompts.reset();
-        tab.received->set_amount(billing::dec(k.received));
+        tab.received->set_amount(Money::of(billing::dec(k.received)));
         tab.btn_auto->click();
         EXPECT_EQ(amounts(tab), k.amounts) << k.received;
         EXPECT_EQ(ticks(tab), k.ticked) << k.received;
@@ -71,7 +71,7 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    tab.received->set_amount(billing::dec("500"));
+    tab.received->set_amount(Money::of(billing::dec("500")));
     tab.btn_auto->click();
     EXPECT_EQ(tab.total->text(), money("280"));
     tab.print_after->setChecked(false);  // the receipt number is said instead of previewed
@@ -120,8 +120,8 @@ TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTh
     EXPECT_EQ(tab.table->item(0, 7)->text(), money("60"));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false}));
-    EXPECT_DOUBLE_EQ(tab.spin(0)->maximum(), 60.0);
-    EXPECT_DOUBLE_EQ(tab.spin(1)->maximum(), 80.0);
+    EXPECT_EQ(tab.spin(0)->maximum(), Money(60));
+    EXPECT_EQ(tab.spin(1)->maximum(), Money(80));
     EXPECT_EQ(tab.total->text(), money("0"));
 
     // The fields still drive their ticks and the total, within their new bounds.
@@ -154,7 +154,7 @@ TEST_F(CashActionsTest, NothingAllocatedRecordsNothing) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    tab.received->set_amount(billing::dec("100"));  // received but not allocated
+    tab.received->set_amount(Money::of(billing::dec("100")));  // received but not allocated
     tab.btn_pay->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("finance.nothing_allocated")});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);

@@ -86,7 +86,7 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
         tr("finance.balance_line",
            {{"net", money("530")}, {"paid", money("80")}, {"rest", money("450")}, {"late", money("150")}}));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00", "0.00"}));
-    EXPECT_EQ(tab.spin(1)->maximum(), 50.0);
+    EXPECT_EQ(tab.spin(1)->maximum(), Money(50));
 }
 
 TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {

@@ -24,23 +24,24 @@ class FinanceFieldsTest : public FinanceScreenTest {
 
 TEST_F(FinanceFieldsTest, AmountFieldRangeTwoDecimalsAndTheCurrency) {
     struct Case {
-        std::optional<double> maximum;
+        std::optional<const char*> maximum;
         const char* set;
         const char* shown;
     } cases[] = {
         {std::nullopt, "1000000", "1000000.00"},
         {std::nullopt, "1000000.01", "1000000.00"},
-        {150.5, "150.5", "150.50"},
-        {150.5, "151", "150.50"},
-        {150.5, "12.345", "12.35"},  // rounded half up to the cent
+        {"150.5", "150.5", "150.50"},
+        {"150.5", "151", "150.50"},
+        {"150.5", "12.345", "12.35"},  // rounded half up to the cent
     };
     for (const auto& k : cases) {
-        std::unique_ptr<ui::components::AmountField> f(k.maximum ? fin_ui::money_spin(*k.maximum)
-                                                                 : fin_ui::money_spin());
+        std::unique_ptr<ui::components::AmountField> f(
+            k.maximum ? fin_ui::money_spin(Money::read(QString::fromLatin1(*k.maximum)))
+                      : fin_ui::money_spin());
         EXPECT_EQ(f->amount_text(), QStringLiteral("0.00"));
-        f->set_amount(billing::dec(k.set));
+        f->set_amount(Money::of(billing::dec(k.set)));
         EXPECT_EQ(f->amount_text(), QString::fromLatin1(k.shown)) << k.set;
-        EXPECT_EQ(f->minimum(), 0.0);
+        EXPECT_EQ(f->minimum(), Money());
         EXPECT_EQ(f->decimals(), 2);
         EXPECT_EQ(f->suffix(), QStringLiteral(" DH"));
     }

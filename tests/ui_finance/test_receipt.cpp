@@ -63,7 +63,7 @@ class ReceiptTest : public FinanceScreenTest {
     // 500.00 received over 100 / 100 / 80, then collected with a yes.
     void collect_500(CashTab& tab) {
         tab.select_payer("E", sara);
-        tab.received->set_amount(billing::dec("500"));
+        tab.received->set_amount(Money::of(billing::dec("500")));
         tab.btn_auto->click();
         prompts.answer_confirm(true);
         tab.btn_pay->click();

@@ -70,7 +70,7 @@ TEST_F(GroupChangesTest, EditingOnlyTheRoomKeepsADearFeeAndNeedsNoFeePermission)
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->fee->amount(), Decimal::from_string("150000.00"));
+        EXPECT_EQ(dialog->fee->money(), Money::of(Decimal::from_string("150000.00")));
         dialog->room->setCurrentIndex(
             dialog->room->findData(QVariant::fromValue(static_cast<qlonglong>(room_b))));
         emit dialog->room->activated(dialog->room->currentIndex());
@@ -150,11 +150,11 @@ TEST_F(GroupChangesTest, ARefusedDetailsSaveKeepsTheDialogAndTheTyping) {
     when_modal([&](QWidget* w) {
         auto* dialog = qobject_cast<GroupDetailsDialog*>(w);
         ASSERT_NE(dialog, nullptr);
-        dialog->fee->set_amount(Decimal::from_string("400.00"));
+        dialog->fee->set_amount(Money::of(Decimal::from_string("400.00")));
         dialog->remarks->setText(QStringLiteral("Tableau neuf"));
         dialog->save_button->click();
         still_open = dialog->isVisible();
-        kept = dialog->fee->amount();
+        kept = dialog->fee->money().decimal();
         remarks = dialog->remarks->text();
         dialog->reject();
     });

@@ -157,7 +157,7 @@ TEST_F(GroupsPageTest, DialogKeepsADearOrLargePairingDefault) {
     auto ctx = context({QStringLiteral("groupes.gerer")});
     GroupForm form(ctx);
     EXPECT_EQ(form.capacity->value(), 650);
-    EXPECT_EQ(form.fee->amount(), Decimal::from_string("150000.00"));
+    EXPECT_EQ(form.fee->money(), Money::of(Decimal::from_string("150000.00")));
     form.btn_ok->click();
     ASSERT_TRUE(form.group_id.has_value());
     const auto g = group(*form.group_id);

@@ -192,10 +192,10 @@ TEST_F(SubjectLevelsTest, SavingALevelDeactivatesUntickedPairingsAndKeepsStoredV
     EXPECT_EQ(levels_grid(tab)->item(m, 0)->checkState(), Qt::Checked);
     EXPECT_EQ(levels_grid(tab)->item(v, 0)->checkState(), Qt::Unchecked);
     auto* phys_fee = static_cast<ui::components::AmountField*>(levels_grid(tab)->cellWidget(p, 2));
-    EXPECT_EQ(phys_fee->amount(), Decimal::from_string("150000.00"));
+    EXPECT_EQ(phys_fee->money(), Money::of(Decimal::from_string("150000.00")));
     EXPECT_EQ(static_cast<QSpinBox*>(levels_grid(tab)->cellWidget(p, 3))->value(), 600);
-    EXPECT_EQ(static_cast<ui::components::AmountField*>(levels_grid(tab)->cellWidget(v, 2))->amount(),
-              Decimal::from_string("200.00"));
+    EXPECT_EQ(static_cast<ui::components::AmountField*>(levels_grid(tab)->cellWidget(v, 2))->money(),
+              Money::of(Decimal::from_string("200.00")));
 
     levels_grid(tab)->item(m, 0)->setCheckState(Qt::Unchecked);
     const Announcements said(ctx);

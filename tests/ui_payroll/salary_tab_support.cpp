@@ -36,7 +36,7 @@ std::function<bool(ui::components::QuickForm&)> fill(
     return [a, t, checks](ui::components::QuickForm& f) {
         for (const auto& [k, v] : a)
             static_cast<ui::components::AmountField*>(f.widget(k))
-                ->set_amount(Decimal::from_string(v.toStdString()));
+                ->set_amount(Money::of(Decimal::from_string(v.toStdString())));
         for (const auto& k : checks) static_cast<QCheckBox*>(f.widget(k))->setChecked(true);
         for (const auto& [k, v] : t) static_cast<QLineEdit*>(f.widget(k))->setText(v);
         return true;

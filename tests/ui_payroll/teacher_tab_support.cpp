@@ -23,7 +23,7 @@ std::function<bool(ui::components::QuickForm&)> TeacherTabTest::with_amount(cons
                                                                             const char* amount) {
     return [key, amount](ui::components::QuickForm& f) {
         static_cast<ui::components::AmountField*>(f.widget(QString::fromLatin1(key)))
-            ->set_amount(Decimal::from_string(amount));
+            ->set_amount(Money::of(Decimal::from_string(amount)));
         return true;
     };
 }

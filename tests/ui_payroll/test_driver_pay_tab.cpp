@@ -271,8 +271,9 @@ TEST_F(DriverTabTest, TheFormsReadTheMonthWithoutOpeningItAndOnlyTheWriteOpensIt
     QStringList proposed;
     prompts.answer_form([&](QuickForm& f) {
         for (const char* k : {"primes", "indemn", "retenues"})
-            proposed << static_cast<AmountField*>(f.widget(QString::fromLatin1(k)))->amount().to_qstring();
-        static_cast<AmountField*>(f.widget(QStringLiteral("primes")))->set_amount(Decimal::from_string("80"));
+            proposed << static_cast<AmountField*>(f.widget(QString::fromLatin1(k)))->money().to_qstring();
+        static_cast<AmountField*>(f.widget(QStringLiteral("primes")))
+            ->set_amount(Money::of(Decimal::from_string("80")));
         return true;
     });
     tab.button("payroll.adjustments")->click();
@@ -320,7 +321,7 @@ TEST_F(DriverTabTest, TheImputationFormOffersTheOpenAdvancesNewestFirstWithTheNe
     prompts.answer_form([&](QuickForm& f) {
         auto* combo = static_cast<QComboBox*>(f.widget(QStringLiteral("adv")));
         for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
-        amount = static_cast<AmountField*>(f.widget(QStringLiteral("amount")))->amount().to_qstring();
+        amount = static_cast<AmountField*>(f.widget(QStringLiteral("amount")))->money().to_qstring();
         combo->setCurrentIndex(combo->findData(QVariant::fromValue<qlonglong>(older)));
         return true;
     });

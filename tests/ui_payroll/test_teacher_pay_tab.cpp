@@ -151,14 +151,14 @@ TEST_F(TeacherTabTest, AdvancesAreListedWhateverTheMonthAndAFailedReadEmptiesThe
     // One charged to this month at once, one left open without reason.
     prompts.answer_form([](ui::components::QuickForm& f) {
         static_cast<ui::components::AmountField*>(f.widget("amount"))
-            ->set_amount(Decimal::from_string("500"));
+            ->set_amount(Money::of(Decimal::from_string("500")));
         static_cast<QLineEdit*>(f.widget("reason"))->setText(QStringLiteral("Loyer"));
         return true;
     });
     tab.button("payroll.advance")->click();
     prompts.answer_form([](ui::components::QuickForm& f) {
         static_cast<ui::components::AmountField*>(f.widget("amount"))
-            ->set_amount(Decimal::from_string("200"));
+            ->set_amount(Money::of(Decimal::from_string("200")));
         static_cast<QCheckBox*>(f.widget("impute"))->setChecked(false);
         return true;
     });

@@ -153,7 +153,7 @@ TEST_F(TeacherTermsTest, APercentageConventionThenOneRatePerActiveGroup) {
                   QStringLiteral("POURCENTAGE"));
         EXPECT_EQ(static_cast<QDateEdit*>(f.widget("start"))->date(), QDate(2025, 3, 1));
         hint = static_cast<QLabel*>(f.widget("info"))->text();
-        static_cast<AmountField*>(f.widget("rate"))->set_amount(Decimal::from_string("12.5"));
+        static_cast<AmountField*>(f.widget("rate"))->set_amount(Money::of(Decimal::from_string("12.5")));
         return true;
     });
     prompts.answer_confirm(true);
@@ -231,7 +231,7 @@ TEST_F(TeacherTermsTest, ARefusedConventionAsksNothingMoreAndAMonthlySalaryIsGro
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);
 
     prompts.answer_form([](QuickForm& f) {
-        static_cast<AmountField*>(f.widget("amount"))->set_amount(Decimal::from_string("1500"));
+        static_cast<AmountField*>(f.widget("amount"))->set_amount(Money::of(Decimal::from_string("1500")));
         static_cast<QDateEdit*>(f.widget("start"))->setDate(QDate(2025, 4, 1));
         return true;
     });

@@ -66,7 +66,7 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     EXPECT_NE(form.result(), QDialog::Accepted);
     prompts.reset();
     form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
-    form.pay_value->set_amount(Decimal::from_string("12.5"));
+    form.pay_value->set_amount(Money::of(Decimal::from_string("12.5")));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     ASSERT_TRUE(form.teacher_id);
@@ -235,13 +235,13 @@ TEST_F(TeacherFormTest, ValueRowFollowsTheModeAndThePercentageIsCappedAt100) {
         form.pay_mode->setCurrentIndex(mode ? form.pay_mode->findData(QString::fromLatin1(mode)) : 0);
     };
     choose("MENSUEL");
-    form.pay_value->set_amount(Decimal(4500));
+    form.pay_value->set_amount(Money::of(Decimal(4500)));
     EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_MENSUEL"));
     choose("POURCENTAGE");
-    EXPECT_EQ(form.pay_value->amount(), Decimal(100));
+    EXPECT_EQ(form.pay_value->money(), Money::of(Decimal(100)));
     EXPECT_EQ(form.pay_value_label->text(), i18n::tr("teachers.pay_value_POURCENTAGE"));
     choose("HEURE");
-    EXPECT_EQ(form.pay_value->maximum(), 1'000'000);
+    EXPECT_EQ(form.pay_value->maximum(), Money(1'000'000));
     EXPECT_FALSE(form.pay_value->isHidden());
     choose(nullptr);
     EXPECT_TRUE(form.pay_value->isHidden());
@@ -255,12 +255,12 @@ TEST_F(TeacherFormTest, WithoutThePayRightThePayIsShownButNeverWritten) {
     auto ctx = manager();
     TeacherForm form(ctx, t);
     EXPECT_EQ(form.pay_mode->currentData().toString(), QStringLiteral("HEURE"));
-    EXPECT_EQ(form.pay_value->amount(), Decimal(80));
+    EXPECT_EQ(form.pay_value->money(), Money::of(Decimal(80)));
     EXPECT_EQ(form.pay_start->date(), QDate(2025, 9, 1));
     for (QWidget* w : std::initializer_list<QWidget*>{form.pay_mode, form.pay_value, form.pay_start})
         EXPECT_FALSE(w->isEnabled());
     EXPECT_EQ(form.pay_mode->toolTip(), i18n::tr("teachers.pay_no_permission"));
-    form.pay_value->set_amount(Decimal(95));  // even changed by a program, never written
+    form.pay_value->set_amount(Money::of(Decimal(95)));  // even changed by a program, never written
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(read([](db::Session& s) {
@@ -295,9 +295,9 @@ TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
     {
         TeacherForm form(ctx, t);
         form.pay_start->setDate(QDate(2026, 1, 1));
-        form.pay_value->set_amount(Decimal(90));
+        form.pay_value->set_amount(Money::of(Decimal(90)));
         EXPECT_EQ(form.pay_start->date(), QDate(2026, 3, 10));  // a change proposes today
-        form.pay_value->set_amount(Decimal(80));
+        form.pay_value->set_amount(Money::of(Decimal(80)));
         form.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
     }
@@ -305,7 +305,7 @@ TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
     {
         TeacherForm form(ctx, t);
         form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("MENSUEL")));
-        form.pay_value->set_amount(Decimal(4200));
+        form.pay_value->set_amount(Money::of(Decimal(4200)));
         form.pay_start->setDate(QDate(2026, 3, 1));
         form.save_button->click();
         ASSERT_EQ(form.result(), QDialog::Accepted);
@@ -326,7 +326,7 @@ TEST_F(TeacherFormTest, RefusedPayChangeLeavesTheTeacherUnchangedAndTheDialogOpe
     TeacherForm form(ctx, t);
     form.f["nom"]->setText("Berrada");
     form.pay_mode->setCurrentIndex(form.pay_mode->findData(QStringLiteral("POURCENTAGE")));
-    form.pay_value->set_amount(Decimal(0));
+    form.pay_value->set_amount(Money::of(Decimal(0)));
     form.save_button->click();
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{i18n::tr("errors.rate_range")});

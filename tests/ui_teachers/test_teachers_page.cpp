@@ -177,7 +177,7 @@ TEST_F(TeachersPageTest, NewTeacherSavedInTheFormIsSelected) {
         form->f["prenom"]->setText("Omar");
         form->f["telephone"]->setText("0655");
         form->pay_mode->setCurrentIndex(form->pay_mode->findData(QStringLiteral("HEURE")));
-        form->pay_value->set_amount(Decimal(80));
+        form->pay_value->set_amount(Money::of(Decimal(80)));
         form->save_button->click();
         if (form->result() != QDialog::Accepted) form->reject();  // never left open
     });

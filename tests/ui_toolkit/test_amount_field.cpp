@@ -73,7 +73,7 @@ TEST_F(ToolkitAmountField, ReadsWhatIsTypedInEitherLanguage) {
             AmountField field;
             const QString typed = QString::fromUtf16(c.typed);
             type(field, typed);
-            EXPECT_EQ(field.amount(), D(c.amount)) << lang << " " << typed.toStdString();
+            EXPECT_EQ(field.money(), Money::of(D(c.amount))) << lang << " " << typed.toStdString();
             EXPECT_EQ(field.amount_text(), QString::fromLatin1(c.amount))
                 << lang << " " << typed.toStdString();
         }
@@ -82,12 +82,12 @@ TEST_F(ToolkitAmountField, ReadsWhatIsTypedInEitherLanguage) {
 
 TEST_F(ToolkitAmountField, ShowsTheAmountTheWayTheProgramWritesIt) {
     AmountField field;
-    field.set_amount(D("1500.5"));
+    field.set_amount(Money::of(D("1500.5")));
     EXPECT_EQ(field.text(), QStringLiteral("1\u00a0500,50 DH"));
     EXPECT_EQ(field.amount_text(), QStringLiteral("1500.50"));
     i18n::set_language("ar");
     AmountField arabic;
-    arabic.set_amount(D("1500.5"));
+    arabic.set_amount(Money::of(D("1500.5")));
     EXPECT_EQ(arabic.text(), QStringLiteral("1\u00a0500,50 DH"));
     EXPECT_EQ(arabic.layoutDirection(), Qt::LeftToRight);
 }
@@ -100,14 +100,14 @@ TEST_F(ToolkitAmountField, TheDisplayedAmountReadsBack) {
             const QString shown = services::currency::format_amount(D(a));
             AmountField field;
             paste(field, shown);
-            EXPECT_EQ(field.amount(), D(a)) << lang << " " << shown.toStdString();
+            EXPECT_EQ(field.money(), Money::of(D(a))) << lang << " " << shown.toStdString();
         }
     }
 }
 
 TEST_F(ToolkitAmountField, KeystrokesThatLeaveTheRangeOrTheSyntaxAreRefused) {
     AmountField field;
-    field.setRange(0, 10'000'000);
+    field.setRange(Money(), Money(10'000'000));
     struct Case {
         const char* typed;
         const char* amount;
@@ -130,7 +130,7 @@ TEST_F(ToolkitAmountField, KeystrokesThatLeaveTheRangeOrTheSyntaxAreRefused) {
 TEST_F(ToolkitAmountField, APastedExponentIsNoAmount) {
     for (const char* pasted : {"1e9", "1e3", "1E3", "2,5e2"}) {
         AmountField field;
-        field.set_amount(D("12"));
+        field.set_amount(Money::of(D("12")));
         paste(field, QString::fromLatin1(pasted));
         EXPECT_EQ(field.amount_text(), QStringLiteral("12.00")) << pasted;
     }
@@ -138,7 +138,7 @@ TEST_F(ToolkitAmountField, APastedExponentIsNoAmount) {
 
 TEST_F(ToolkitAmountField, AnIncompleteTextKeepsTheLastAmount) {
     AmountField field;
-    field.set_amount(D("80"));
+    field.set_amount(Money::of(D("80")));
     field.selectAll();
     QKeyEvent comma(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(","));
     QApplication::sendEvent(&field, &comma);  // "," alone reads as no amount yet
@@ -193,9 +193,9 @@ TEST_F(ToolkitAmountField, TypedTextBecomesMoneyAndEachChangeIsSaidOnce) {
     EXPECT_EQ(field.text(), QStringLiteral("1\u00a0500,50 DH"));  // written back once finished
     const int typed = changes;
     EXPECT_GE(typed, 1);
-    field.set_amount(D("1500.50"));  // the same amount: nothing to say
+    field.set_amount(Money::of(D("1500.50")));  // the same amount: nothing to say
     EXPECT_EQ(changes, typed);
-    field.set_amount(D("20"));
+    field.set_amount(Money::of(D("20")));
     EXPECT_EQ(changes, typed + 1);
     for (const char* refused : {"1e3", "2,505", "12a", "-1"}) {
         QString text = QString::fromLatin1(refused);
@@ -208,7 +208,7 @@ TEST_F(ToolkitAmountField, LeavingAHalfTypedAmountShowsTheLastOne) {
     auto* field = new AmountField(&page);
     auto* other = new QLineEdit(&page);
     page.show();
-    field->set_amount(D("75"));
+    field->set_amount(Money::of(D("75")));
     field->setFocus();
     field->selectAll();
     QKeyEvent comma(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QStringLiteral(","));
@@ -221,11 +221,35 @@ TEST_F(ToolkitAmountField, LeavingAHalfTypedAmountShowsTheLastOne) {
     EXPECT_EQ(field->money(), Money(75));
 }
 
+// A cash row's field reaches what remains on its due to the cent, and not one cent beyond, however
+// wide the amount: the bounds are amounts as exact as the one typed.
+TEST_F(ToolkitAmountField, TheRangeHoldsToTheCent) {
+    for (const char* rest : {"0.29", "1234567.89", "9999999999.99"}) {
+        SCOPED_TRACE(rest);
+        const Money bound = Money::of(D(rest));
+        std::unique_ptr<AmountField> field(money_spin(bound));
+        EXPECT_EQ(field->maximum(), bound);
+        paste(*field, services::currency::format_amount(bound));
+        EXPECT_EQ(field->money(), bound);
+        const QString beyond = services::currency::written_number(D(rest) + D("0.01"), 2, QChar(u' '));
+        EXPECT_EQ(field->check(beyond), QValidator::Invalid) << beyond.toStdString();
+        field->set_amount(Money());
+        field->set_amount_from(QVariant((D(rest) + D("1")).to_qstring()));
+        EXPECT_EQ(field->money(), bound);  // a stored value beyond the range is brought inside it
+    }
+    // A maximum below the minimum lowers the minimum with it.
+    AmountField field;
+    field.setRange(Money(5), Money(10));
+    field.setMaximum(Money::of(D("2.50")));
+    EXPECT_EQ(field.minimum(), Money::of(D("2.50")));
+    EXPECT_EQ(field.money(), Money::of(D("2.50")));
+}
+
 TEST(ToolkitMoneySpin, RangeAndSymbol) {
     services::currency::set_active_code(QStringLiteral("EUR"));
     std::unique_ptr<AmountField> spin(money_spin());
-    EXPECT_EQ(spin->minimum(), 0);
-    EXPECT_EQ(spin->maximum(), 1'000'000);
+    EXPECT_EQ(spin->minimum(), Money());
+    EXPECT_EQ(spin->maximum(), Money(1'000'000));
     EXPECT_EQ(spin->decimals(), 2);
     EXPECT_EQ(spin->suffix(), QStringLiteral(" €"));
     services::currency::set_active_code(QStringLiteral("MAD"));

@@ -28,7 +28,7 @@ TEST(ToolkitFormState, OnlyWhatTheUserChangedIsSent) {
     QComboBox teacher;
     fill_combo(&teacher, {{QStringLiteral("Alami"), 7}, {QStringLiteral("Alami"), 9}});
     AmountField fee;
-    fee.setRange(0, 100000);
+    fee.setRange(darsova::Money(), darsova::Money(100000));
     QCheckBox active;
     QSpinBox capacity;
     capacity.setRange(0, 5000);
@@ -36,7 +36,7 @@ TEST(ToolkitFormState, OnlyWhatTheUserChangedIsSent) {
 
     name.setText(QStringLiteral("Sara"));
     teacher.setCurrentIndex(0);
-    fee.set_amount(darsova::Decimal::from_mantissa(35000, 2));
+    fee.set_amount(darsova::Money::of(darsova::Decimal::from_mantissa(35000, 2)));
     active.setChecked(true);
     capacity.setValue(650);
     note.setPlainText(QStringLiteral("asthme"));
@@ -57,7 +57,7 @@ TEST(ToolkitFormState, OnlyWhatTheUserChangedIsSent) {
     EXPECT_FALSE(state.changed(&teacher));
 
     name.setText(QStringLiteral("Sarah"));
-    fee.set_amount(darsova::Decimal::from_mantissa(36000, 2));
+    fee.set_amount(darsova::Money::of(darsova::Decimal::from_mantissa(36000, 2)));
     active.setChecked(false);
     note.setPlainText(QString());
     for (QWidget* w : std::initializer_list<QWidget*>{&name, &fee, &active, &note})

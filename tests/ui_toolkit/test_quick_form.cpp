@@ -89,7 +89,7 @@ TEST_F(ToolkitQuickForm, WidgetsOfEachKind) {
     auto* amount = qobject_cast<AmountField*>(form.widget(QStringLiteral("amount")));
     ASSERT_NE(amount, nullptr);
     EXPECT_EQ(amount->suffix(), QStringLiteral(" ") + services::currency::symbol());
-    EXPECT_EQ(amount->maximum(), 10'000'000);
+    EXPECT_EQ(amount->maximum(), Money(10'000'000));
     EXPECT_EQ(amount->decimals(), 2);
     EXPECT_EQ(qobject_cast<AmountField*>(form.widget(QStringLiteral("count")))->suffix(), QString());
     auto* day = qobject_cast<QDateEdit*>(form.widget(QStringLiteral("day")));
@@ -122,7 +122,7 @@ TEST_F(ToolkitQuickForm, AskGoesThroughThePrompts) {
                                     {"mode", "Mode", "combo", {}, modes()}};
     scripted.answer_form([](QuickForm& form) {
         static_cast<AmountField*>(form.widget(QStringLiteral("amount")))
-            ->set_amount(Decimal::from_string("250.5"));
+            ->set_amount(Money::of(Decimal::from_string("250.5")));
         static_cast<QComboBox*>(form.widget(QStringLiteral("mode")))->setCurrentIndex(1);
         return true;
     });

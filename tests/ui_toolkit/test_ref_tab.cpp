@@ -118,7 +118,7 @@ class ToolkitRefTab : public darsova::testing::DatabaseTest {
         text("nom_fr")->setText(name);
         text("nom_ar")->setText(name);
         static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))
-            ->set_amount(Decimal::from_string(fee.toStdString()));
+            ->set_amount(Money::of(Decimal::from_string(fee.toStdString())));
     }
 
     ScriptedPrompts prompts;
@@ -179,7 +179,7 @@ TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
     tab->table->select_id(id_of(QStringLiteral("Agdal")));
     tab->table->select_id(id_of(QStringLiteral("Souissi")));
     EXPECT_EQ(fee->text(), QStringLiteral("1\u00a0250,50 ") + services::currency::symbol());
-    EXPECT_EQ(fee->amount(), Decimal::from_string("1250.50"));
+    EXPECT_EQ(fee->money(), Money::of(Decimal::from_string("1250.50")));
 }
 
 TEST_F(ToolkitRefTab, SelectingARowLoadsItAndBindsTheForm) {
@@ -205,8 +205,8 @@ TEST_F(ToolkitRefTab, ABusinessRefusalIsAWarningWithoutLogLineAndTheFormKeepsThe
     EXPECT_TRUE(log.lines().isEmpty());
     EXPECT_EQ(stored().size(), 2u);
     EXPECT_FALSE(tab->current_id.has_value());
-    EXPECT_EQ(static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))->amount(),
-              Decimal(80));
+    EXPECT_EQ(static_cast<AmountField*>(tab->widgets.at(QStringLiteral("tarif_transport")))->money(),
+              Money::of(Decimal(80)));
 }
 
 TEST_F(ToolkitRefTab, AConstraintFailureIsLoggedOnceAndStoresNothing) {

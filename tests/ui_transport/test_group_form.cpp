@@ -24,12 +24,12 @@ TEST_F(GroupFormTest, NewGroupStartsWithTheFirstActiveDistrictAndStoresWhatWasTy
     EXPECT_EQ(form.district->currentData().toLongLong(), district_a);  // "Hay Al Amal" before "Maarif"
     EXPECT_EQ(form.district->findData(QVariant::fromValue(static_cast<qlonglong>(inactive))), -1);
     EXPECT_EQ(form.capacity->value(), 15);
-    EXPECT_EQ(form.fee->amount(), Decimal(0));
+    EXPECT_EQ(form.fee->money(), Money::of(Decimal(0)));
 
     form.district->setCurrentIndex(
         form.district->findData(QVariant::fromValue(static_cast<qlonglong>(district_b))));
     form.capacity->setValue(22);
-    form.fee->set_amount(Decimal::from_string("150"));
+    form.fee->set_amount(Money::of(Decimal::from_string("150")));
     form.remarks->setText(QStringLiteral("   "));
     form.save_button->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 0);
@@ -53,7 +53,7 @@ TEST_F(GroupFormTest, SavedUnchangedKeepsItsDeactivatedDistrict) {
     EXPECT_EQ(form.windowTitle(), i18n::tr("transport.edit_group"));
     EXPECT_EQ(form.district->currentData().toLongLong(), district_b);
     EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Maarif")));
-    EXPECT_EQ(form.fee->amount(), Decimal::from_string("275"));
+    EXPECT_EQ(form.fee->money(), Money::of(Decimal::from_string("275")));
     form.save_button->click();
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
     EXPECT_EQ(form.result(), QDialog::Accepted);

@@ -41,7 +41,7 @@ TEST_F(StaffFormTest, NewPersonIsRefusedWithoutSalaryThenSaved) {
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList({i18n::tr("errors.amount_must_be_positive")}));
     EXPECT_EQ(count("SELECT COUNT(*) FROM PERSONNEL_SALARIE WHERE id > ?", 0), 0);
 
-    form.salary->set_amount(Decimal::from_string("1234.5"));
+    form.salary->set_amount(Money::of(Decimal::from_string("1234.5")));
     form.status->setCurrentIndex(form.status->findData(QStringLiteral("CONGE")));
     form.save_button->click();
     ASSERT_EQ(form.result(), QDialog::Accepted) << prompts.texts(PromptKind::Warn).join(' ').toStdString();
@@ -63,9 +63,10 @@ TEST_F(StaffFormTest, PayDataHiddenUnreadAndKeptWithoutThePayRight) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{form.f["cin"], form.cin_label, form.salary, form.salary_label})
         EXPECT_TRUE(w->isHidden());
-    EXPECT_EQ(form.f["cin"]->text(), QString());            // never read
-    EXPECT_EQ(form.salary->amount(), Decimal(0));           // never read
-    form.salary->set_amount(Decimal::from_string("9000"));  // what a hidden field holds is not sent
+    EXPECT_EQ(form.f["cin"]->text(), QString());             // never read
+    EXPECT_EQ(form.salary->money(), Money::of(Decimal(0)));  // never read
+    form.salary->set_amount(
+        Money::of(Decimal::from_string("9000")));  // what a hidden field holds is not sent
     form.f["cin"]->setText("ZZ999");
     form.f["prenom"]->setText("Saida");
     form.save_button->click();
@@ -103,7 +104,7 @@ TEST_F(StaffFormTest, EditSendsOnlyWhatChanged) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         StaffForm form(ctx, CLEANING, id);
-        EXPECT_EQ(form.salary->amount(), Decimal::from_string("1500000"));
+        EXPECT_EQ(form.salary->money(), Money::of(Decimal::from_string("1500000")));
         EXPECT_EQ(form.district->currentText(), ui::components::not_offered_text(QStringLiteral("Agdal")));
         form.f["telephone"]->setText("0699");
         if (c.blank_dates) {
@@ -136,7 +137,7 @@ TEST_F(StaffFormTest, AfterAFailedReadSaveStaysDisabled) {
     EXPECT_FALSE(form.save_button->isEnabled());
     form.f["nom"]->setText("X");
     form.f["prenom"]->setText("Y");
-    form.salary->set_amount(Decimal::from_string("2000"));
+    form.salary->set_amount(Money::of(Decimal::from_string("2000")));
     form.save();  // even when reached another way
     EXPECT_NE(form.result(), QDialog::Accepted);
     const auto p = staff(id);

@@ -28,8 +28,8 @@ bool may_be_typed(QChar c, bool negative_allowed) {
 }
 
 // The amount as the field shows it: the number as every screen writes it.
-QString display(const Decimal& amount, int decimals) {
-    return services::currency::written_number(amount, decimals, QChar(0x00A0));
+QString display(const Money& amount, int decimals) {
+    return services::currency::written_number(amount.decimal(), decimals, QChar(0x00A0));
 }
 
 // Lets through only the keys the field's check allows.
@@ -49,9 +49,7 @@ class AmountValidator : public QValidator {
 
 AmountField::AmountField(QWidget* parent)
     : QLineEdit(parent),
-      exact_(Decimal::from_mantissa(0, kDecimals)),
-      low_(Decimal::from_mantissa(0, kDecimals)),
-      high_(services::common::MAX_AMOUNT),
+      high_(Money::of(services::common::MAX_AMOUNT)),
       suffix_(u' ' + services::currency::symbol()) {
     setValidator(new AmountValidator(this));
     // Digits read left to right in both languages, at the start of the line of the application.
@@ -70,11 +68,11 @@ QString AmountField::number_part(const QString& text) const {
     return t;
 }
 
-std::optional<Decimal> AmountField::read(const QString& text) const {
+std::optional<Money> AmountField::read(const QString& text) const {
     const QString number = number_part(text);
     if (number.trimmed().isEmpty()) return std::nullopt;
     try {
-        return Money::read(number, Money::ExtraDecimals::Refuse).decimal();
+        return Money::read(number, Money::ExtraDecimals::Refuse);
     } catch (const BusinessError&) {  // not an amount (yet), or beyond every column
         return std::nullopt;
     }
@@ -93,20 +91,28 @@ QValidator::State AmountField::check(const QString& input) const {
         }
         // Below the range more digits may still reach it (1 on the way to 15 with a minimum of
         // 10); above it they only move further away, so the keystroke is refused.
-        if (amount < low_) return amount.sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid;
-        if (amount > high_) return amount.sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid;
+        if (amount < low_.decimal())
+            return amount.sign() >= 0 ? QValidator::Intermediate : QValidator::Invalid;
+        if (amount > high_.decimal())
+            return amount.sign() <= 0 ? QValidator::Intermediate : QValidator::Invalid;
         return read(input) ? QValidator::Acceptable : QValidator::Invalid;
     }
-    const bool negative_allowed = low_.is_negative();
+    const bool negative_allowed = low_.sign() < 0;
     for (const QChar c : number)
         if (!may_be_typed(c, negative_allowed)) return QValidator::Invalid;
     return QValidator::Intermediate;
 }
 
-Decimal AmountField::bounded(const Decimal& amount) const {
+Money AmountField::bounded(const Money& amount) const {
+    return amount < low_ ? low_ : (amount > high_ ? high_ : amount);
+}
+
+Money AmountField::bounded(const Decimal& amount) const {
     try {
         const Decimal rounded = amount.quantize(kDecimals);
-        return rounded < low_ ? low_ : (rounded > high_ ? high_ : rounded);
+        if (rounded < low_.decimal()) return low_;
+        if (rounded > high_.decimal()) return high_;
+        return Money::of(rounded);   // within the range, so within every column
     } catch (const DecimalError&) {  // far beyond any range
         return amount.is_negative() ? low_ : high_;
     }
@@ -124,23 +130,19 @@ void AmountField::typed(const QString& text) {
     emit amountChanged();
 }
 
-Decimal AmountField::amount() const {
+Money AmountField::money() const {
     if (check(text()) == QValidator::Acceptable) {
         if (const auto typed_amount = read(text())) return *typed_amount;
     }
     return exact_;
 }
 
-Money AmountField::money() const {
-    return Money::of(amount());
-}
-
 QString AmountField::amount_text() const {
-    return amount().to_qstring();
+    return money().to_qstring();
 }
 
-void AmountField::set_amount(const Decimal& amount) {
-    const Decimal shown = bounded(amount);
+void AmountField::set_amount(const Money& amount) {
+    const Money shown = bounded(amount);
     const bool changed = shown != exact_;
     exact_ = shown;
     show_exact();
@@ -148,7 +150,7 @@ void AmountField::set_amount(const Decimal& amount) {
 }
 
 void AmountField::set_amount_from(const QVariant& value) {
-    Decimal amount = Decimal::from_mantissa(0, kDecimals);
+    Decimal amount = ZERO_AMOUNT;
     if (value.typeId() == QMetaType::QString) {
         amount = services::common::parse_amount(value.toString()).value_or(amount);
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
@@ -156,19 +158,18 @@ void AmountField::set_amount_from(const QVariant& value) {
     } else if (value.isValid() && value.canConvert<qlonglong>()) {
         amount = Decimal(value.toLongLong());
     }
-    set_amount(amount);
+    set_amount(bounded(amount));
 }
 
-void AmountField::setRange(double minimum, double maximum) {
-    low_ = Decimal::from_double(minimum).quantize(kDecimals);
-    high_ = std::max(low_, Decimal::from_double(maximum).quantize(kDecimals));
+void AmountField::setRange(const Money& minimum, const Money& maximum) {
+    low_ = minimum;
+    high_ = std::max(low_, maximum);
     set_amount(exact_);
     updateGeometry();
 }
 
-void AmountField::setMaximum(double maximum) {
-    const Decimal high = Decimal::from_double(maximum).quantize(kDecimals);
-    setRange(std::min(low_, high).to_double(), maximum);
+void AmountField::setMaximum(const Money& maximum) {
+    setRange(std::min(low_, maximum), maximum);
 }
 
 void AmountField::setSuffix(const QString& suffix) {
@@ -181,7 +182,7 @@ QSize AmountField::sizeHint() const {
     ensurePolished();
     const QFontMetrics fm(font());
     int widest = 0;
-    for (const Decimal& bound : {low_, high_})
+    for (const Money& bound : {low_, high_})
         widest = std::max(widest, fm.horizontalAdvance(display(bound, kDecimals) + suffix_));
     // A line edit is seventeen "x" wide; this one is as wide as its widest amount and the cursor,
     // with the same margins and frame.
@@ -201,9 +202,9 @@ void AmountField::focusOutEvent(QFocusEvent* event) {
     if (check(text()) != QValidator::Acceptable) show_exact();
 }
 
-AmountField* money_spin(double maximum) {
+AmountField* money_spin(const Money& maximum) {
     auto* field = new AmountField;
-    field->setRange(0, maximum);
+    field->setRange(Money(), maximum);
     return field;
 }
 

@@ -23,25 +23,23 @@ class AmountField : public QLineEdit {
     // (setSuffix({}) for a plain number, setRange for other bounds). Shows 0,00.
     explicit AmountField(QWidget* parent = nullptr);
 
-    // The amount shown (or being typed, once it reads as an amount within the range), exactly,
-    // with two decimals; while the text is still incomplete, the last amount it held.
-    Decimal amount() const;
-    // amount() as services take it.
+    // The amount shown (or being typed, once it reads as an amount within the range), as services
+    // take it; while the text is still incomplete, the last amount it held.
     Money money() const;
-    // amount() as a point and two decimals, no grouping ("1500.00").
+    // money() as a point and two decimals, no grouping ("1500.00").
     QString amount_text() const;
-    // Shows the amount, rounded half up to two decimals and brought into the range.
-    void set_amount(const Decimal& amount);
-    void set_amount(const Money& amount) { set_amount(amount.decimal()); }
+    // Shows the amount, brought into the range.
+    void set_amount(const Money& amount);
     // A stored or default value: none or unreadable text gives 0, text is read like typed text,
-    // a number is taken as it is.
+    // a number is taken as it is (rounded half up to the cent); then brought into the range.
     void set_amount_from(const QVariant& value);
 
-    // The bounds, rounded to the cent; the amount shown is brought inside them.
-    void setRange(double minimum, double maximum);
-    void setMaximum(double maximum);
-    double minimum() const { return low_.to_double(); }
-    double maximum() const { return high_.to_double(); }
+    // The bounds; the amount shown is brought inside them. A maximum below the minimum is the
+    // minimum.
+    void setRange(const Money& minimum, const Money& maximum);
+    void setMaximum(const Money& maximum);
+    const Money& minimum() const { return low_; }
+    const Money& maximum() const { return high_; }
     int decimals() const { return kDecimals; }
     // Written after the number (" DH"); empty for a plain number.
     void setSuffix(const QString& suffix);
@@ -67,19 +65,21 @@ class AmountField : public QLineEdit {
 
     QString number_part(const QString& text) const;
     // The text read as an amount with no more than two decimals, or nullopt.
-    std::optional<Decimal> read(const QString& text) const;
-    Decimal bounded(const Decimal& amount) const;
+    std::optional<Money> read(const QString& text) const;
+    Money bounded(const Money& amount) const;
+    // An exact number of any width, rounded half up to the cent and brought into the range.
+    Money bounded(const Decimal& amount) const;
     // Shows exact_ the way every screen writes amounts.
     void show_exact();
     void typed(const QString& text);
 
-    Decimal exact_;
-    Decimal low_;
-    Decimal high_;
+    Money exact_;
+    Money low_;
+    Money high_;
     QString suffix_;
 };
 
 // A new amount field from 0 to `maximum` with the currency symbol.
-AmountField* money_spin(double maximum = 1'000'000);
+AmountField* money_spin(const Money& maximum = Money(1'000'000));
 
 }  // namespace darsova::ui::components

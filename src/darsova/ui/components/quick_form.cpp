@@ -32,7 +32,7 @@ void put(std::vector<std::pair<QString, T>>& list, const QString& key, T value) 
 
 AmountField* amount_box(const QVariant& option, bool with_symbol) {
     auto* box = new AmountField;
-    box->setRange(0, 10'000'000);
+    box->setRange(Money(), Money(10'000'000));
     if (!with_symbol) box->setSuffix(QString());
     // Set after the range, so that an out-of-range default is brought inside it.
     box->set_amount_from(option);

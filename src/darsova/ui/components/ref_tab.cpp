@@ -88,7 +88,7 @@ RefTab::RefTab(AppContext& context, const QStringList& columns, std::vector<Fiel
 QWidget* RefTab::_make_widget(const Field& field) {
     if (field.kind == u"int") {
         auto* box = new QSpinBox;
-        box->setRange(static_cast<int>(field.minimum), static_cast<int>(field.maximum));
+        box->setRange(static_cast<int>(field.minimum.to_int64()), static_cast<int>(field.maximum.to_int64()));
         // Numbers are typed (the arrow keys and the wheel still step): the style sheet's frame
         // leaves the step buttons too little room, and their arrows came out as broken lines.
         box->setButtonSymbols(QAbstractSpinBox::NoButtons);
@@ -96,7 +96,7 @@ QWidget* RefTab::_make_widget(const Field& field) {
     }
     if (field.kind == u"money") {
         auto* box = new AmountField;
-        box->setRange(field.minimum, field.maximum);
+        box->setRange(Money::of(field.minimum), Money::of(field.maximum));
         return box;
     }
     if (field.kind == u"date") {
@@ -120,7 +120,8 @@ void RefTab::_set(const Field& field, const QVariant& value) {
         // A stored value beyond the usual range is shown as it is, so that saving the row
         // unchanged stores it unchanged; a new row gets the usual range back.
         auto* box = static_cast<QSpinBox*>(w);
-        const int low = static_cast<int>(field.minimum), high = static_cast<int>(field.maximum);
+        const int low = static_cast<int>(field.minimum.to_int64()),
+                  high = static_cast<int>(field.maximum.to_int64());
         if (value.isValid())
             box->setRange(std::min(low, v), std::max(high, v));
         else

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/foundation/decimal.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/field_values.h"
 #include "darsova/ui/components/form_state.h"
@@ -33,8 +34,8 @@ namespace darsova::ui::components {
 // is a text). `required` only marks the label with " *": the service refuses what is missing.
 struct Field {
     Field(QString key_, QString label_, QString kind_ = QStringLiteral("text"), bool required_ = false,
-          std::function<std::vector<ComboItem>(db::Session&)> items_ = {}, double minimum_ = 0,
-          double maximum_ = 1000000, QVariant default_value_ = {})
+          std::function<std::vector<ComboItem>(db::Session&)> items_ = {}, Decimal minimum_ = 0,
+          Decimal maximum_ = 1000000, QVariant default_value_ = {})
         : key(std::move(key_)),
           label(std::move(label_)),
           kind(std::move(kind_)),
@@ -49,9 +50,10 @@ struct Field {
     QString kind;
     bool required;
     std::function<std::vector<ComboItem>(db::Session&)> items;  // entries of a "combo"
-    // The usual range; an "int" field widens it to show a stored value beyond it as it is.
-    double minimum;
-    double maximum;
+    // The usual range, exact (an amount's to the cent); an "int" field widens it to show a stored
+    // value beyond it as it is.
+    Decimal minimum;
+    Decimal maximum;
     QVariant default_value;  // shown for a new row
 };
 

@@ -76,7 +76,7 @@ DriverForm::DriverForm(components::AppContext& context, std::optional<std::int64
 
     salary = named(components::money_spin(), "salaire");
     salary_label = named(new QLabel(components::required_label(i18n::tr("drivers.salary"))), "salaire_label");
-    if (rec && rec->salary) salary->set_amount(*rec->salary);
+    if (rec && rec->salary) salary->set_amount(Money::of(*rec->salary));
     form->addRow(salary_label, salary);
     // Pay figures are for those who may see them: hidden, never read, never sent otherwise.
     salary_label->setVisible(sees_pay);

@@ -93,8 +93,9 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     amount = named(components::money_spin(), "montant");
     if (d) {
         // A stored amount beyond the usual range is reached, not cut down to it.
-        amount->setMaximum(std::max(amount->maximum(), d->montant.to_double()));
-        amount->set_amount(d->montant);
+        const Money stored = Money::of(d->montant);
+        amount->setMaximum(std::max(amount->maximum(), stored));
+        amount->set_amount(stored);
     }
     form->addRow(components::required_label(i18n::tr("finance.amount")), amount);
 

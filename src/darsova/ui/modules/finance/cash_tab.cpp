@@ -363,11 +363,11 @@ void CashTab::show_dues(fin_reads::CashDues got) {
 
             if (auto* field = spin(r)) {
                 const QSignalBlocker quiet(field);  // a refill is not the user's entry
-                field->setRange(0, e.rest.decimal().to_double());
+                field->setRange(Money(), e.rest);
                 field->set_amount(Money());
                 continue;
             }
-            auto* field = money_spin(e.rest.decimal().to_double());
+            auto* field = money_spin(e.rest);
             field->setObjectName(QStringLiteral("CellAmount"));
             connect(field, &components::AmountField::amountChanged, this,
                     [this, r] { components::guarded(this, [this, r] { _amount_changed(r); }); });
@@ -426,7 +426,7 @@ void CashTab::_amount_changed(int row) {
     if (!tick || !field) return;
     {
         const QSignalBlocker blocked(table);
-        tick->setCheckState(field->amount().sign() > 0 ? Qt::Checked : Qt::Unchecked);
+        tick->setCheckState(field->money().sign() > 0 ? Qt::Checked : Qt::Unchecked);
     }
     _update_total();
 }

@@ -121,7 +121,7 @@ components::RefTab* PedagogyPage::build_years_tab(bool can_edit, QWidget* parent
         Field(QStringLiteral("due"), i18n::tr("pedagogy.due_day"), QStringLiteral("int"), false, {}, 1, 28,
               5),
         Field(QStringLiteral("fee"), i18n::tr("pedagogy.registration_fee"), QStringLiteral("money"), false,
-              {}, 0, services::common::MAX_AMOUNT.to_double(), QStringLiteral("0.00"))};
+              {}, 0, services::common::MAX_AMOUNT, QStringLiteral("0.00"))};
     return new components::RefTab(ctx, columns, std::move(fields), rows, item, save, can_edit,
                                   {btn_active, btn_close}, parent);
 }

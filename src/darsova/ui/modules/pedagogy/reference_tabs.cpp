@@ -37,8 +37,8 @@ Field order_field() {
 
 // The widest amount the money columns hold: a stored fee is shown and saved as it is, never
 // brought down to a narrower range of the form.
-double widest_amount() {
-    return services::common::MAX_AMOUNT.to_double();
+const Decimal& widest_amount() {
+    return services::common::MAX_AMOUNT;
 }
 
 QString txt(const FieldValues& d, const char* key) {

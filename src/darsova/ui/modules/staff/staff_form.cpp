@@ -81,9 +81,9 @@ StaffForm::StaffForm(components::AppContext& context, const QString& code, std::
     salary_label = named(new QLabel(components::required_label(i18n::tr("staff.salary"))), "salaire_label");
     if (p && sees_pay) {
         // A stored salary above the usual ceiling stays reachable, so it is shown as it is.
-        if (p->salaire_mensuel.to_double() > salary->maximum())
-            salary->setMaximum(p->salaire_mensuel.to_double());
-        salary->set_amount(p->salaire_mensuel);
+        const Money stored = Money::of(p->salaire_mensuel);
+        if (stored > salary->maximum()) salary->setMaximum(stored);
+        salary->set_amount(stored);
     }
     form->addRow(salary_label, salary);
     // Pay data are for those who may see them: hidden, never read, never sent otherwise.

@@ -585,9 +585,9 @@ void RegistrationWizard::fill_groups() {
                 table->setItem(r, c, item);
             }
             if (can_reduce) {
-                auto* field = components::money_spin(0);
+                auto* field = components::money_spin(Money());
                 field->setObjectName(QStringLiteral("reduction_%1").arg(g.id));
-                field->setRange(0, g.fee.decimal().to_double());
+                field->setRange(Money(), g.fee);
                 const auto stored = reductions.find(g.id);
                 field->set_amount(stored != reductions.end() ? stored->second : Money());
                 field->setEnabled(open);

@@ -146,7 +146,7 @@ QWidget* TeacherForm::build_form() {
     components::fill_combo(pay_mode, modes, i18n::tr("teachers.pay_choose"));
     pay_value = named(new components::AmountField, "pay_value");
     pay_value->setSuffix({});
-    pay_value->setRange(0, 1'000'000);
+    pay_value->setRange(Money(), Money(1'000'000));
     pay_value_label = named(new QLabel, "pay_value_label");
     pay_start = date_field("pay_start");
     pay_start->setDate(components::qdate());
@@ -238,7 +238,7 @@ void TeacherForm::fill(const Record& record) {
     if (record.pay) {
         // The mode first: it sets the value's range.
         pay_mode->setCurrentIndex(std::max(0, pay_mode->findData(record.pay->mode)));
-        pay_value->set_amount(record.pay->value);
+        pay_value->set_amount(Money::of(record.pay->value));
         pay_start->setDate(record.pay->start);
     }
 }
@@ -248,7 +248,7 @@ void TeacherForm::pay_mode_changed() {
     pay_value_label->setText(mode.isEmpty() ? QString() : pay_value_caption(mode));
     pay_value_label->setVisible(!mode.isEmpty());
     pay_value->setVisible(!mode.isEmpty());
-    pay_value->setMaximum(mode == pay_mode::POURCENTAGE ? 100 : 1'000'000);
+    pay_value->setMaximum(Money(mode == pay_mode::POURCENTAGE ? 100 : 1'000'000));
 }
 
 void TeacherForm::update_preview() {
@@ -297,8 +297,8 @@ void TeacherForm::save() {
     if (!save_button->isEnabled()) return;
     const QString mode = pay_mode->currentData().toString();
     // A percentage is a rate typed in the amount field; the other modes' value is an amount.
-    const Decimal rate = pay_value->amount();
     const Money amount = pay_value->money();
+    const Decimal& rate = amount.decimal();
     // Without the pay right the pay is never changed here.
     const bool pay_changed = can_pay && (state.changed(pay_mode) || state.changed(pay_value));
     if (can_pay && mode.isEmpty()) {
