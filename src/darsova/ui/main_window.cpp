@@ -19,9 +19,11 @@
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/students.h"
+#include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/structure.h"
 #include "darsova/services/settings/settings.h"
+#include "darsova/services/transport/registrations.h"
 #include "darsova/ui/auto_backup.h"
 #include "darsova/ui/components/app_events.h"
 #include "darsova/ui/components/background_task.h"
@@ -42,6 +44,8 @@ namespace {
 const QString DASHBOARD = QStringLiteral("dashboard");
 const QString TRANSPORT = QStringLiteral("transport");
 constexpr int BACKUP_INTERVAL_MS = 3'600'000;
+// How often the window looks whether the date has changed.
+constexpr int DAY_CHECK_MS = 60'000;
 // Usable heights below this (a 1280x720 screen) bring the navigation's entries closer.
 constexpr int SHORT_SCREEN = 740;
 constexpr int FIRST_BACKUP_DELAY_MS = 5'000;
@@ -128,6 +132,12 @@ MainWindow::MainWindow(components::AppContext context, PageFactories page_factor
     backup_timer->start(BACKUP_INTERVAL_MS);
     QTimer::singleShot(FIRST_BACKUP_DELAY_MS, this,
                        [this] { components::guarded(this, [this] { auto_backup(); }); });
+
+    day_ = clock::today();
+    day_timer = new QTimer(this);
+    connect(day_timer, &QTimer::timeout, this,
+            [this] { components::guarded(this, [this] { follow_the_day(); }); });
+    day_timer->start(DAY_CHECK_MS);
 }
 
 MainWindow::~MainWindow() {
@@ -423,6 +433,15 @@ void MainWindow::reload_shown() {
 
 void MainWindow::auto_backup() {
     backups->start();
+}
+
+void MainWindow::follow_the_day() {
+    const QDate today = clock::today();
+    if (today == day_) return;
+    day_ = today;
+    const auto ended = components::run_service(
+        this, [](db::Session& s) { return services::transport::end_taken_over(s, nullptr); });
+    if (ended.value_or(0) > 0) reload_shown();
 }
 
 void MainWindow::end_session() {

@@ -64,6 +64,12 @@ class MainWindow : public QMainWindow, public Frame {
     // the window's thread (see AutoBackup). A failure is logged and goes no further.
     void auto_backup();
 
+    // Once the date has changed since the window last looked (a program left open overnight, or
+    // across a year's end), does again what a start-up does for the new day: a transport
+    // registration that a later year's took over at a year's end now past ends, its trip lists
+    // released, and the page on show is read again. Nothing on the same day. Run every minute.
+    void follow_the_day();
+
     // Asks the session loop for a new window: sets reopen_page and the reason, then emits
     // restart_requested. A restart_requested emitted without this call counts as DataRestored.
     void request_restart(RestartReason reason, const std::optional<QString>& reopen = std::nullopt);
@@ -87,6 +93,7 @@ class MainWindow : public QMainWindow, public Frame {
     QStackedWidget* stack = nullptr;
     QPushButton* logout_btn = nullptr;
     QTimer* backup_timer = nullptr;
+    QTimer* day_timer = nullptr;
     AutoBackup* backups = nullptr;
     bool small_screen = false;
     // The page the next window opens on, set with a restart request.
@@ -116,6 +123,7 @@ class MainWindow : public QMainWindow, public Frame {
     // Reloads the page and notes the database's change counter it read at.
     void reload(const QString& key, Page& page);
     std::map<QString, long long> seen_version;
+    QDate day_;
     QWidget* build_sidebar();
     QWidget* build_main_column();
     void show_first_page();
