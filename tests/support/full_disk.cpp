@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <string>
@@ -89,13 +90,15 @@ SmallDisk::~SmallDisk() {
     if (mounted_) ::umount2(QFile::encodeName(folder_).constData(), MNT_DETACH);
 }
 
-void SmallDisk::fill() {
+void SmallDisk::fill(qint64 room) {
     const int fd = ::open(QFile::encodeName(QDir(folder_).filePath(QStringLiteral(".plein"))).constData(),
                           O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return;
     const std::vector<char> block(4096, 'x');
-    while (::write(fd, block.data(), block.size()) > 0) {
-    }
+    off_t written = 0;
+    for (ssize_t n; (n = ::write(fd, block.data(), block.size())) > 0;) written += n;
+    // Should the cut fail, the disk stays full: the caller's next write fails all the same.
+    if (room > 0 && ::ftruncate(fd, std::max<off_t>(0, written - static_cast<off_t>(room))) != 0) room = 0;
     ::close(fd);
 }
 

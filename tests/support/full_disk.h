@@ -30,8 +30,9 @@ class SmallDisk {
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     bool mounted() const { return mounted_; }
-    // Fills what is left with one file (removed with the mount), so that the next write fails.
-    void fill();
+    // Fills what is left with one file (removed with the mount), so that the next write fails;
+    // or so that only `room` bytes are left (as the file system counts them: whole pages).
+    void fill(qint64 room = 0);
 
   private:
     QString folder_;

@@ -20,6 +20,7 @@
 #include "darsova/ui/modules/finance/receipt_printing.h"
 #include "finance_support.h"
 #include "support/actors.h"
+#include "support/full_disk.h"
 
 namespace darsova::testing {
 namespace {
@@ -207,6 +208,35 @@ TEST_F(ReceiptTest, ThePrintDialogOpensOnA5AndACancelOrAFailedCopyChangesNothing
     EXPECT_FALSE(prompts.texts(PromptKind::Warn)[0].isEmpty());
     EXPECT_EQ(prompts.count(PromptKind::Info), 0);
     EXPECT_FALSE(QFile::exists(nowhere));
+}
+
+// A copy on a full disk names the disk's folder in the user's words, leaves nothing there, and is
+// made once there is room again.
+TEST_F(ReceiptTest, ACopyOnAFullDiskSaysWhichFolderThenIsMadeOnceThereIsRoom) {
+    auto c = ctx(every_permission());
+    const auto paid = pay("100", by_student(sara));
+    ReceiptPreviewDialog preview(c, paid.id);
+    ASSERT_TRUE(preview.ready);
+    const QString folder = data_->path() + QStringLiteral("/cle");
+    SmallDisk disk(folder, 64);
+    if (!disk.mounted()) GTEST_SKIP() << "no right to mount a small file system here";
+    disk.fill();
+    const QString copy = folder + QStringLiteral("/recu.pdf");
+
+    prompts.answer_file(copy);
+    preview.btn_save->click();
+    EXPECT_EQ(prompts.texts(PromptKind::Warn).join(u'|').toStdString(),
+              tr("errors.disk_full", {{"path", folder}}).toStdString());
+    EXPECT_EQ(prompts.count(PromptKind::Info), 0);
+    const auto entries = [&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    EXPECT_EQ(entries(), QStringList{QStringLiteral(".plein")});
+
+    ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/.plein")));
+    prompts.answer_file(copy);
+    preview.btn_save->click();
+    EXPECT_EQ(prompts.count(PromptKind::Warn), 1);
+    EXPECT_EQ(bytes(copy), bytes(preview.pdf_path));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("recu.pdf")});
 }
 
 TEST_F(ReceiptTest, AReprintIsWrittenWhereTheUserSaysAndOpened) {

@@ -8,9 +8,12 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 
 #include "darsova/config.h"
 #include "darsova/database/attachment_files.h"
+#include "darsova/foundation/disk_full.h"
+#include "darsova/reports/document_file.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/settings/settings.h"
 
@@ -41,15 +44,29 @@ QString set_logo(db::Session& s, const services::Actor& actor, const QString& so
     const QImage image = reader.read();
     if (image.isNull()) throw BusinessError(QStringLiteral("errors.logo_format"));
     const QString target = logo_path();
-    if (!QDir().mkpath(QFileInfo(target).absolutePath()))
+    const QString folder = QFileInfo(target).absolutePath();
+    std::error_code made;
+    std::filesystem::create_directories(folder.toStdU16String(), made);
+    if (made) {
+        if (is_disk_full(made.value())) throw DiskFull(folder);
         throw BusinessError(QStringLiteral("errors.logo_format"));
+    }
     // Written beside the logo under a name of its own and moved over it only once the setting
     // commits: a refused or failed transaction leaves the previous logo as it was.
-    auto staged = std::make_shared<QTemporaryFile>(QFileInfo(target).absolutePath() +
-                                                   QStringLiteral("/.logo-XXXXXX.png"));
-    if (!staged->open() || !image.save(staged.get(), "PNG") || !staged->flush())
+    auto staged = std::make_shared<QTemporaryFile>(folder + QStringLiteral("/.logo-XXXXXX.png"));
+    if (!staged->open()) {
+        if (is_disk_full(*staged)) throw DiskFull(folder);
         throw BusinessError(QStringLiteral("errors.logo_format"));
+    }
     staged->close();
+    {
+        // Through a file that sees its writes fail: the encoder's "false" cannot tell a full disk
+        // from a picture it could not encode.
+        DocumentFile out(staged->fileName());
+        const bool encoded = image.save(&out, "PNG");
+        out.finish();
+        if (!encoded) throw BusinessError(QStringLiteral("errors.logo_format"));
+    }
     s.on_end([staged, target](bool committed) {
         if (!committed) return;  // the temporary file removes itself
         std::error_code failed;

@@ -17,7 +17,8 @@ QString logo_path();
 // Demands "parametres.gerer". An empty source removes the logo (the setting becomes empty, the
 // file stays). Otherwise the source must exist ("errors.file_missing", `path` as passed) and be an
 // image the image reader decodes, whatever its format ("errors.logo_format"); it is saved as PNG at
-// its own pixel size, replacing the previous logo once the session commits; the setting holds its
+// its own pixel size (a full disk: DiskFull with the logo's folder, nothing changed), replacing
+// the previous logo once the session commits; the setting holds its
 // path relative to the attachments folder ("centre/logo.png") and the file's full path is
 // returned. The audit record names only the file, never the source.
 QString set_logo(db::Session& s, const services::Actor& actor, const QString& source);

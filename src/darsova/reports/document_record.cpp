@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/reports/document_file.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports {
@@ -69,11 +72,11 @@ void record_staged(db::Session& s, const StagedDocuments& staged) {
         db::write_for_record(
             s, d.target,
             [&](const QString& temporary) {
-                // Moved, not written again (QFile copies across file systems).
-                QFile::remove(temporary);
-                if (!QFile::rename(d.staged->path(), temporary))
-                    throw std::runtime_error("cannot write the file " +
-                                             QDir::toNativeSeparators(d.target).toStdString());
+                // Moved where both are on one disk; otherwise copied, with every write checked, so
+                // that a full disk at the target is told as such.
+                std::error_code moved;
+                std::filesystem::rename(d.staged->path().toStdU16String(), temporary.toStdU16String(), moved);
+                if (moved) copy_document(d.staged->path(), temporary);
             },
             [&] {
                 services::security::audit(s, d.actor, d.record.action, d.record.entity, d.record.entity_id,

@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QUuid>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
 
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/date_text.h"
+#include "darsova/foundation/disk_full.h"
 #include "darsova/foundation/progress.h"
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
@@ -46,6 +48,17 @@ class PartFile {
 
 void check(lxw_error err, const char* what) {
     if (err != LXW_NO_ERROR) throw std::runtime_error(std::string(what) + ": " + lxw_strerror(err));
+}
+
+// The library writes the whole file when it closes, and says only that its zip writer failed; the
+// system's reason is left in errno, as the library's own log line reads it.
+void close_workbook(Workbook wb, const QString& file) {
+    errno = 0;
+    const lxw_error err = workbook_close(wb.release());
+    const int error_number = errno;
+    if (err == LXW_NO_ERROR) return;
+    if (is_disk_full(error_number)) throw DiskFull(QFileInfo(file).absolutePath());
+    check(err, "cannot write the workbook");
 }
 
 bool dropped_control(char16_t c) {
@@ -227,6 +240,10 @@ void write_workbook(const QString& file, const QString& title, const QStringList
     for (const auto& row : rows) columns = std::max(columns, row.size());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
+    // That temporary file (unlinked as soon as it is made) on the workbook's own disk: a full
+    // disk met while writing is then the one of the workbook's folder.
+    QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    options.tmpdir = folder.data();
     Workbook wb(workbook_new_opt(QFile::encodeName(file).constData(), &options));
     if (!wb) throw std::runtime_error("cannot create the workbook");
     const QByteArray name = sheet_name(title).toUtf8();
@@ -259,7 +276,7 @@ void write_workbook(const QString& file, const QString& title, const QStringList
     std::vector<int> quoted;
     for (const TextFormat* t : {&f.header, &f.text})
         if (t->quoted_used) quoted.push_back(lxw_format_get_xf_index(t->quoted));
-    check(workbook_close(wb.release()), "cannot write the workbook");
+    close_workbook(std::move(wb), file);
     if (!quoted.empty()) add_quote_prefix(file, quoted);
 }
 

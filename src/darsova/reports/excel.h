@@ -23,8 +23,8 @@ using Row = std::vector<i18n::Value>;
 // Demands "documents.exporter". Writes the workbook at `path` (replacing a file there only once it
 // is complete) and returns `path`. A row shorter than the headers is refused with
 // std::invalid_argument before anything is written; a folder that does not exist with
-// "errors.export_folder_missing" (`folder`); a file that cannot be written throws
-// std::runtime_error.
+// "errors.export_folder_missing" (`folder`); a full disk with DiskFull (the file's folder); a file
+// that cannot be written otherwise throws std::runtime_error.
 QString export_table(const services::Actor& actor, const QString& path, const QString& title,
                      const QStringList& headers, const std::vector<Row>& rows);
 // The same with the audit record "EXPORT" on `entity` (the upper-case table the rows come from)

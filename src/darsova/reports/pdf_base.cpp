@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "darsova/foundation/progress.h"
+#include "darsova/reports/document_file.h"
 
 namespace darsova::reports::pdf_base {
 
@@ -18,7 +19,7 @@ constexpr double WIDTH_TOLERANCE_MM = 1e-6;
 
 class Pages {
   public:
-    Pages(const QString& path, bool landscape) : writer_(path) {
+    Pages(const QString& path, bool landscape) : file_(path), writer_(&file_) {
         const QSizeF paper = paper_size_mm();
         const QSizeF size = landscape ? paper.transposed() : paper;
         writer_.setPageSize(QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
@@ -36,8 +37,11 @@ class Pages {
         ++page_;
         number_page();
     }
+    // The writer does not look at what its writes return: the file tells whether all arrived.
     void finish() {
-        if (!painter_.end()) throw std::runtime_error("cannot finish the PDF file");
+        const bool ended = painter_.end();
+        file_.finish();
+        if (!ended) throw std::runtime_error("cannot finish the PDF file");
     }
     QPainter& painter() { return painter_; }
     double width() const { return width_; }
@@ -54,6 +58,7 @@ class Pages {
         painter_.drawText(QPointF(width_ / 2 - w / 2, height_ - mm(PAGE_NUMBER_MM)), text);
         painter_.restore();
     }
+    DocumentFile file_;
     QPdfWriter writer_;
     QPainter painter_;
     double width_ = 0, height_ = 0;

@@ -31,8 +31,9 @@ Story underline_titles(Story story);
 
 // Writes the document at `path` (replacing a file there) and returns `path`. Orientation: landscape
 // when `landscape` says so or, when it is none, when a top-level table is wider than the portrait
-// usable width. Throws std::runtime_error when the file cannot be written or an element cannot be
-// placed on a page.
+// usable width. Every byte goes through a DocumentFile: a full disk throws DiskFull with the file's
+// folder. Throws std::runtime_error when the file cannot be written otherwise or an element cannot
+// be placed on a page.
 QString build(const QString& path, Story story, std::optional<bool> landscape = std::nullopt);
 
 }  // namespace darsova::reports::pdf_base

@@ -3,10 +3,13 @@
 #include <zip.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <string>
+
+#include "darsova/foundation/disk_full.h"
 
 namespace darsova::reports::excel {
 
@@ -83,7 +86,13 @@ void add_quote_prefix(const QString& path, const std::vector<int>& xf_indices) {
         zip_source_free(source);
         fail(path, zip_strerror(za.get()));
     }
-    if (zip_close(za.get()) != 0) fail(path, zip_strerror(za.get()));
+    if (zip_close(za.get()) != 0) {
+        // The archive is written again beside itself: its disk may be full by now.
+        const zip_error_t* e = zip_get_error(za.get());
+        if (zip_error_system_type(e) == ZIP_ET_SYS && is_disk_full(zip_error_code_system(e)))
+            throw DiskFull(QFileInfo(path).absolutePath());
+        fail(path, zip_strerror(za.get()));
+    }
     za.release();  // closed: written and freed
 }
 

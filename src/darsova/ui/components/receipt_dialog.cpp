@@ -1,6 +1,7 @@
 #include "darsova/ui/components/receipt_dialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSize>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "darsova/foundation/disk_full.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_page.h"
@@ -27,14 +29,27 @@ namespace fr = reports::finance_reports;
 
 namespace {
 
-// Copies `from` to exactly `to`, replacing what is there; the file system's own words on failure.
+// A full disk in the user's words, with the folder to free; any other failure in the file system's.
+QString write_failure(const QFileDevice& target) {
+    if (is_disk_full(target)) return DiskFull(QFileInfo(target.fileName()).absolutePath()).message();
+    return target.errorString();
+}
+
+// Copies `from` to exactly `to`, replacing what is there only once the copy is whole.
 std::optional<QString> copy_file(const QString& from, const QString& to) {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return source.errorString();
     const QByteArray bytes = source.readAll();
     QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) return target.errorString();
-    if (target.write(bytes) != bytes.size() || !target.commit()) return target.errorString();
+    // Unbuffered, and what a write left is written again: a write cut short by a full disk says
+    // why only on the next attempt.
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return write_failure(target);
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = target.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) return write_failure(target);
+        done += n;
+    }
+    if (!target.commit()) return write_failure(target);
     return std::nullopt;
 }
 

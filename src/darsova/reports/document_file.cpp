@@ -1,0 +1,115 @@
+#include "darsova/reports/document_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <stdexcept>
+
+#include "darsova/foundation/disk_full.h"
+
+namespace darsova::reports {
+
+namespace {
+constexpr qsizetype PIECE = 1 << 16;
+}  // namespace
+
+DocumentFile::DocumentFile(const QString& path) : path_(path) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        fail(errno);
+        report();
+    }
+    // Unbuffered: each write reaches writeData, which keeps its own buffer.
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+DocumentFile::~DocumentFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void DocumentFile::fail(int error_number) {
+    if (error_ == 0) error_ = error_number ? error_number : EIO;  // the first tells why
+}
+
+void DocumentFile::report() const {
+    if (is_disk_full(error_)) throw DiskFull(QFileInfo(path_).absolutePath());
+    throw std::runtime_error("cannot write " + QDir::toNativeSeparators(path_).toStdString() + ": " +
+                             qt_error_string(error_).toStdString());
+}
+
+// Writes what is pending, retrying short and interrupted writes: the write after a short one
+// tells why it was short.
+bool DocumentFile::drain() {
+    const char* data = pending_.constData();
+    qsizetype left = pending_.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            fail(n < 0 ? errno : EIO);
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    pending_.clear();
+    return true;
+}
+
+qint64 DocumentFile::writeData(const char* data, qint64 length) {
+    if (error_ != 0) return -1;
+    pending_.append(data, static_cast<qsizetype>(length));
+    if (pending_.size() >= PIECE && !drain()) return -1;
+    end_ = std::max(end_, pos() + length);
+    return length;
+}
+
+qint64 DocumentFile::readData(char*, qint64) {
+    return -1;
+}
+
+bool DocumentFile::seek(qint64 pos) {
+    if (error_ != 0 || !drain()) return false;
+    if (::lseek(fd_, static_cast<off_t>(pos), SEEK_SET) < 0) {
+        fail(errno);
+        return false;
+    }
+    return QIODevice::seek(pos);
+}
+
+qint64 DocumentFile::size() const {
+    return end_;
+}
+
+void DocumentFile::finish() {
+    // Some file systems (network shares, quotas) tell of a full disk only when the data is
+    // forced out.
+    if (error_ == 0 && drain() && ::fsync(fd_) != 0) fail(errno);
+    QIODevice::close();
+    if (::close(fd_) != 0) fail(errno);
+    fd_ = -1;
+    if (error_ != 0) report();
+}
+
+void copy_document(const QString& from, const QString& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + from.toStdString() + ": " +
+                                 source.errorString().toStdString());
+    DocumentFile target(to);
+    while (!source.atEnd()) {
+        const QByteArray block = source.read(PIECE);
+        if (block.isEmpty() && source.error() != QFileDevice::NoError)
+            throw std::runtime_error("cannot read " + from.toStdString() + ": " +
+                                     source.errorString().toStdString());
+        if (target.write(block) != block.size()) break;  // finish() tells why
+    }
+    target.finish();
+}
+
+}  // namespace darsova::reports
