@@ -46,12 +46,15 @@ std::filesystem::path fs_path(const QString& path) {
     return std::filesystem::path(path.toStdU16String());
 }
 
-// The complete file reaches the disk before the record that vouches for it is committed.
+// The complete file reaches the disk before the record that vouches for it is committed. Some
+// file systems (network shares, quotas) tell of a full disk only then.
 void sync_file(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    const int synced = ::fsync(fd);
+    const int err = errno;
     ::close(fd);
+    if (synced != 0 && is_disk_full(err)) throw DiskFull(QFileInfo(path).absolutePath());
 }
 
 }  // namespace

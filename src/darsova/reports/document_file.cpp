@@ -87,9 +87,7 @@ qint64 DocumentFile::size() const {
 }
 
 void DocumentFile::finish() {
-    // Some file systems (network shares, quotas) tell of a full disk only when the data is
-    // forced out.
-    if (error_ == 0 && drain() && ::fsync(fd_) != 0) fail(errno);
+    if (error_ == 0) drain();
     QIODevice::close();
     if (::close(fd_) != 0) fail(errno);
     fd_ = -1;
