@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <exception>
 #include <iterator>
@@ -38,22 +39,26 @@ namespace {
 
 using ui::finance::CashTab;
 
-// The family with the most open dues, and its name as the search finds it.
-std::pair<Id, QString> busiest_family() {
-    return db::session_scope(db::Read, [](db::Session& s) {
-        Id best = centre().families.empty() ? 0 : centre().families.front();
-        QString name;
+// The families with the most open dues, busiest first, with their family names.
+std::vector<std::pair<Id, QString>> busiest_families(int count) {
+    return db::session_scope(db::Read, [count](db::Session& s) {
+        std::vector<std::pair<Id, QString>> out;
         s.each(
             "SELECT p.id, p.nom FROM \"PARENTS\" p JOIN \"ELEVES_PARENTS\" l ON l.parent_id = p.id JOIN "
             "\"ECHEANCES\" e ON e.eleve_id = l.eleve_id WHERE e.annulee = 0 AND e.montant_paye < "
             "e.montant_net "
-            "GROUP BY p.id ORDER BY COUNT(*) DESC, p.id LIMIT 1",
-            [&](const db::Statement& row) {
-                best = row.column_int64(0);
-                name = row.column_text(1);
-            });
-        return std::pair<Id, QString>{best, name};
+            "GROUP BY p.id ORDER BY COUNT(*) DESC, p.id LIMIT ?",
+            [&](const db::Statement& row) { out.emplace_back(row.column_int64(0), row.column_text(1)); },
+            static_cast<long long>(count));
+        if (out.empty() && !centre().families.empty()) out.emplace_back(centre().families.front(), QString());
+        return out;
     });
+}
+
+// The family with the most open dues.
+Id busiest_family() {
+    const auto families = busiest_families(1);
+    return families.empty() ? 0 : families.front().first;
 }
 
 // The finance page reached through the window: the cash desk is its tab in front.
@@ -68,15 +73,41 @@ std::pair<std::unique_ptr<ui::MainWindow>, CashTab*> open_cash_desk() {
     return {std::move(w), tab};
 }
 
+// The last keys of a family's name, typed and erased.
+std::array<QString, 3> name_keys(const QString& name) {
+    return {name.chopped(2), name.chopped(1), name};
+}
+
+// Whether the family, chosen, stays listed and chosen through every one of those keystrokes. The
+// search lists a fixed number of payers by name: on the ten-times centre the busiest family,
+// Saadi, is not listed for "Saad", which finds first the many parents named Saad.
+bool stays_chosen(CashTab& tab, Id family, const QString& name) {
+    tab.select_payer(QStringLiteral("P"), family);
+    for (const QString& text : name_keys(name)) {
+        tab.search->setText(text);
+        const auto chosen = ui::finance::PayerRef::from(tab.payer->currentData());
+        if (!chosen || chosen->id != family) return false;
+    }
+    return true;
+}
+
 void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
-    const auto [family, name] = busiest_family();
     std::size_t dues = 0;
     try {
         auto [w, tab] = open_cash_desk();
+        // The busiest family that its name's keystrokes keep chosen, untimed.
+        std::optional<std::pair<Id, QString>> found;
+        for (const auto& candidate : busiest_families(50))
+            if (stays_chosen(*tab, candidate.first, candidate.second)) {
+                found = candidate;
+                break;
+            }
+        if (!found) throw std::runtime_error("no busy family stays listed under its name");
+        const auto& [family, name] = *found;
         act_until_painted([&] { tab->select_payer(QStringLiteral("P"), family); }, page_area(*w));
         // The last keys of the family's name, typed and erased: the family stays listed and chosen.
-        const QString texts[] = {name.chopped(2), name.chopped(1), name};
+        const auto texts = name_keys(name);
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
@@ -84,6 +115,8 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
+        const auto chosen = ui::finance::PayerRef::from(tab->payer->currentData());
+        if (!chosen || chosen->id != family) throw std::runtime_error("the family is no longer chosen");
         dues = tab->dues.size();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
@@ -93,6 +126,7 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     // A keystroke that keeps the same payer chosen rebuilds none of its dues.
     state.counters["target_ms"] = 10;
     state.counters["target_x5_ms"] = 10;
+    state.counters["target_x10_ms"] = 10;
     state.counters["dues"] = static_cast<double>(dues);
     if (dues == 0) state.SkipWithError("the family has no open due");
     if (prompts.calls().size()) state.SkipWithError("the cash desk reported a failure");
@@ -163,7 +197,7 @@ class PaintWatch : public QObject {
 void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
     ui::components::AppContext ctx{centre().actor, centre().year_id};
     ui::components::ScriptedPrompts prompts;
-    const Id family = busiest_family().first;
+    const Id family = busiest_family();
     CashTab tab(ctx);
     tab.show();
     tab.refresh();  // as the finance page does when the cash desk comes to the front
@@ -209,6 +243,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
     }
     state.SetLabel("cash desk: one payment collected, its receipt PDF built and its preview painted");
     state.counters["target_ms"] = 50;
+    state.counters["target_x5_ms"] = 50;
     state.counters["no_growth"] = 1;  // one family's payment, whatever the centre's size
     if (prompts.calls().size() != prompts.calls(ui::components::PromptKind::Confirm).size())
         state.SkipWithError("the cash desk reported a failure");
