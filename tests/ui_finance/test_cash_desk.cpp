@@ -119,6 +119,26 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
     EXPECT_EQ(tab.balance->text(), tr("finance.choose_payer"));
 }
 
+TEST_F(CashDeskTest, ParentsFoundAreListedByNameNamesakesInTheOrderTheyWereSaved) {
+    const Id first = guardian("Tazi", "Omar", QStringLiteral("0611"));
+    const Id namesake = guardian("Tazi", "Omar", QStringLiteral("0600"));
+    const Id amal = guardian("Tazi", "Amal", QStringLiteral("0622"));
+    guardian("Bennani", "Hind", QStringLiteral("0633"));
+    auto c = ctx(billing::kMoneyPermissions);
+    CashTab tab(c);
+    tab.refresh();
+
+    tab.r_parent->setChecked(true);
+    tab.search->setText(QStringLiteral("TAZ"));
+    const QString dash = QStringLiteral(" \u2014 ");
+    EXPECT_EQ(
+        payer_texts(tab),
+        (QStringList{tr("finance.choose_payer"), row<models::Parent>(amal).code + dash + "Tazi Amal (0622)",
+                     row<models::Parent>(first).code + dash + "Tazi Omar (0611)",
+                     row<models::Parent>(namesake).code + dash + "Tazi Omar (0600)"}));
+    EXPECT_EQ(tab.payer->currentIndex(), 0);
+}
+
 TEST_F(CashDeskTest, TheSearchKeepsThePayerAndItsAllocationWhileItIsListed) {
     const Id sara = pupil("Alaoui", "Sara");
     pupil("Bennani", "Ali");

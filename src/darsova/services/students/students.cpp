@@ -15,6 +15,7 @@
 #include "darsova/services/common.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/security/audit_journal.h"
+#include "darsova/services/students/parent_search.h"
 
 namespace darsova::services::students {
 
@@ -444,14 +445,28 @@ std::vector<Parent> search_parents(db::Session& s, const QString& text, int limi
     std::string where = "WHERE actif = 1";
     const QString trimmed = naming::strip(text);
     if (!trimmed.isEmpty()) {
+        // Every keystroke of the cash desk's payer search runs it over every parent: compared in
+        // C++ (parent_search.h), the rows whole read only for those found.
+        if (const auto found = parents_holding(s, trimmed, limit)) {
+            std::vector<Id> ids;
+            ids.reserve(found->size());
+            for (const auto& p : *found) ids.push_back(p.id);
+            auto rows = db::select_by_ids<Parent>(s, ids);
+            std::vector<Parent> out;
+            out.reserve(ids.size());
+            for (const Id id : ids)
+                if (auto row = rows.find(id); row != rows.end()) out.push_back(std::move(row->second));
+            return out;
+        }
         const std::string p = next_param(args, contains_pattern(trimmed));
-        // Every keystroke of the cash desk's payer search runs it over every parent: a value is
-        // folded only when it holds more than plain ASCII (see folded_like).
+        // A text with a wildcard: a value is folded only when it holds more than plain ASCII (see
+        // folded_like).
         where += " AND (" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + " OR " +
                  folded_like("telephone", p) + " OR " + folded_like("cin", p) + " OR " +
                  folded_like("code", p) + every_word_in_name(args, trimmed) + ")";
     }
-    where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(limit));
+    // Namesakes in the order they were saved, as parents_holding lists them.
+    where += " ORDER BY nom, prenom, id LIMIT " + next_param(args, static_cast<long long>(limit));
     return select_bound<Parent>(s, where, args);
 }
 
