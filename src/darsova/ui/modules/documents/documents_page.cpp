@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -51,39 +52,24 @@ std::vector<ComboItem> combo_items(const std::optional<Entries>& entries) {
     return items;
 }
 
-// The optional parameter's "any" entry: first, with no data.
-void fill(QComboBox* combo, const std::vector<ComboItem>& items, bool optional, const QVariant& keep = {}) {
-    if (optional)
-        components::fill_combo(combo, items, i18n::tr("documents.any"));
-    else
-        components::fill_combo(combo, items);
-    if (!keep.isValid()) {
-        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
-        return;
-    }
-    const int at = combo->findData(keep);
-    combo->setCurrentIndex(at >= 0 ? at : (combo->count() > 0 ? 0 : -1));
-}
-
-// A combo of thousands of entries made a search field: typing any part of an entry offers the
-// entries holding it; its width does not follow its entries (measuring each one costs more than
-// filling it), the form gives it its room.
-void make_search_field(QComboBox* combo) {
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
-    combo->completer()->setFilterMode(Qt::MatchContains);
-    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+// A list of the centre's entries grows with the centre (a thousand groups, as many teachers and
+// rooms): its width does not follow its entries, the form gives it its room (measuring every
+// entry's text cost more than filling the list), and its entries, one line each, are all as tall
+// as the first one, so that neither its size nor its popup's layout reads them one by one.
+void size_without_measuring(QComboBox* combo) {
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     combo->setMinimumContentsLength(24);
+    if (auto* view = qobject_cast<QListView*>(combo->view())) view->setUniformItemSizes(true);
 }
 
-// fill for a long list: the entries handed to the combo's model in one insertion, the first one
-// current.
-void fill_in_one(QComboBox* combo, const std::vector<ComboItem>& items, bool optional) {
+// The entries handed to the combo's model in one insertion (one per entry made the combo react to
+// each), the optional parameter's "any" entry first with no data; the entry of `keep` current when
+// there is one, else the first.
+void fill(QComboBox* combo, const std::vector<ComboItem>& items, bool optional, const QVariant& keep = {}) {
     auto* model = qobject_cast<QStandardItemModel*>(combo->model());
     if (!model) {
-        fill(combo, items, optional);
+        components::fill_combo(combo, items,
+                               optional ? std::optional(i18n::tr("documents.any")) : std::nullopt, keep);
         return;
     }
     QList<QStandardItem*> rows;
@@ -95,10 +81,23 @@ void fill_in_one(QComboBox* combo, const std::vector<ComboItem>& items, bool opt
     };
     if (optional) rows << row(i18n::tr("documents.any"), {});
     for (const auto& item : items) rows << row(i18n::bidi_cell(item.text), item.data);
-    const QSignalBlocker blocked(combo);
-    combo->clear();
-    model->invisibleRootItem()->appendRows(rows);
-    combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    {
+        const QSignalBlocker blocked(combo);
+        combo->clear();
+        model->invisibleRootItem()->appendRows(rows);
+    }
+    const int at = keep.isValid() ? combo->findData(keep) : -1;
+    combo->setCurrentIndex(at >= 0 ? at : (combo->count() > 0 ? 0 : -1));
+}
+
+// A combo of thousands of entries made a search field: typing any part of an entry offers the
+// entries holding it.
+void make_search_field(QComboBox* combo) {
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    combo->completer()->setFilterMode(Qt::MatchContains);
+    combo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
 }
 
 // The entry shown in an editable combo is the current one only while its text is that entry's:
@@ -238,6 +237,7 @@ QWidget* DocumentsPage::make_input(const Param& p) {
     }
     auto* combo = new QComboBox(form_host);
     combo->setObjectName(name);
+    size_without_measuring(combo);
     if (source == QLatin1String("staff")) {
         const auto type = inputs.find(QStringLiteral("categorie"));
         auto* type_combo = type == inputs.end() ? nullptr : qobject_cast<QComboBox*>(type->second);
@@ -256,7 +256,7 @@ QWidget* DocumentsPage::make_input(const Param& p) {
     if (source == QLatin1String("student")) {
         // Every active student: found by typing any part of a code or a name, never by scrolling.
         make_search_field(combo);
-        fill_in_one(combo, combo_items(entries), p.optional);
+        fill(combo, combo_items(entries), p.optional);
         return combo;
     }
     fill(combo, combo_items(entries), p.optional, first);
