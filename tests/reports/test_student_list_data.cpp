@@ -3,6 +3,8 @@
 // and the grouping by district label in both languages.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "darsova/i18n/translation.h"
 #include "darsova/services/students/printed_lists.h"
 #include "list_documents_fixture.h"
@@ -109,6 +111,23 @@ TEST_F(StudentListDataTest, RowsCopyTheFieldsAndTheFinancialParent) {
             EXPECT_EQ(r.parent + r.parent_tel, "");
         }
     }
+}
+
+// Links recorded in turns for several students: each student's financial parent is chosen among
+// its own links, whichever were recorded between them.
+TEST_F(StudentListDataTest, LinksRecordedInTurnsChooseEachStudentsOwnParent) {
+    link(a, guardian("Premier", "Karim"));
+    link(b, guardian("Autre", "Adam"));
+    link(a, guardian("Second", "Hind", QStringLiteral("0711")), true);
+    link(c, guardian("Lien", "Un"));
+    link(b, guardian("Contact", "Sami"), false, true);
+    link(c, guardian("Garant", "Rita"), true);
+
+    std::map<Id, QString> parents;
+    for (const auto& r : read([&](db::Session& s) { return students_list(s, {annee, {}, {}, {}, {}}); }))
+        parents[r.eleve_id] = r.parent + QLatin1Char('/') + r.parent_tel;
+    EXPECT_EQ(parents,
+              (std::map<Id, QString>{{a, "Second Hind/0711"}, {b, "Contact Sami/"}, {c, "Garant Rita/"}}));
 }
 
 // One read of the rows and one of their parents, however many students the list holds.

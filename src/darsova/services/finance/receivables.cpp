@@ -129,20 +129,45 @@ std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id) {
     return db::find<models::Parent>(s, link->parent_id);
 }
 
-std::map<Id, models::Parent> financial_parents(db::Session& s, const std::vector<Id>& eleve_ids) {
-    std::map<Id, models::Parent> out;
+std::map<Id, ParentContact> financial_parent_contacts(db::Session& s, const std::vector<Id>& eleve_ids) {
+    std::map<Id, ParentContact> out;
     if (eleve_ids.empty()) return out;
-    // Each student's links in the order financial_parent reads them.
-    std::map<Id, std::vector<models::EleveParent>> links;
-    for (auto& link : db::select<models::EleveParent>(
-             s, "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY id", json_ids(eleve_ids)))
-        links[link.eleve_id].push_back(std::move(link));
-    std::map<Id, Id> chosen;  // student -> parent
-    for (const auto& [eleve_id, own] : links)
-        if (const models::EleveParent* link = guardian_link(own)) chosen.emplace(eleve_id, link->parent_id);
+    // Only the columns the choice and the list read: a whole row's texts and time stamps cost more
+    // to read than the choice itself, for every student of a year. Each student's links come
+    // together, in the order financial_parent reads them.
+    std::unordered_map<Id, Id> chosen;  // student -> parent
+    std::vector<models::EleveParent> own;
+    const auto choose = [&] {
+        if (const models::EleveParent* link = guardian_link(own))
+            chosen.emplace(link->eleve_id, link->parent_id);
+        own.clear();
+    };
+    s.each(
+        "SELECT eleve_id, parent_id, responsable_financier, contact_principal FROM \"ELEVES_PARENTS\" "
+        "WHERE eleve_id IN (SELECT value FROM json_each(?)) ORDER BY eleve_id, id",
+        [&](const db::Statement& st) {
+            models::EleveParent link;
+            link.eleve_id = st.column_int64(0);
+            link.parent_id = st.column_int64(1);
+            link.responsable_financier = st.column_int64(2) != 0;
+            link.contact_principal = st.column_int64(3) != 0;
+            if (!own.empty() && own.front().eleve_id != link.eleve_id) choose();
+            own.push_back(std::move(link));
+        },
+        json_ids(eleve_ids));
+    if (!own.empty()) choose();
     std::vector<Id> parent_ids;
+    parent_ids.reserve(chosen.size());
     for (const auto& [eleve_id, parent_id] : chosen) parent_ids.push_back(parent_id);
-    const auto parents = db::select_by_ids<models::Parent>(s, parent_ids);
+    std::unordered_map<Id, ParentContact> parents;
+    s.each(
+        "SELECT id, nom, prenom, telephone FROM \"PARENTS\" WHERE id IN (SELECT value FROM json_each(?))",
+        [&](const db::Statement& st) {
+            parents.emplace(st.column_int64(0),
+                            ParentContact{st.column_text(1), st.column_text(2),
+                                          st.is_null(3) ? std::nullopt : std::optional(st.column_text(3))});
+        },
+        json_ids(parent_ids));
     for (const auto& [eleve_id, parent_id] : chosen)
         if (const auto p = parents.find(parent_id); p != parents.end()) out.emplace(eleve_id, p->second);
     return out;

@@ -74,9 +74,15 @@ struct UnpaidRow {
 // The parent who answers for the student's payments: a link marked financial guardian, else one
 // marked main contact, else any link; none without links.
 std::optional<models::Parent> financial_parent(db::Session& s, Id eleve_id);
-// financial_parent of each of these students that has one, by student, in two statements however
-// many students there are.
-std::map<Id, models::Parent> financial_parents(db::Session& s, const std::vector<Id>& eleve_ids);
+// The name and telephone of a financial parent, as a list of students shows them.
+struct ParentContact {
+    QString nom, prenom;
+    std::optional<QString> telephone;
+    QString nom_complet() const { return nom + QLatin1Char(' ') + prenom; }
+};
+// The contact of financial_parent of each of these students that has one, by student, in two
+// statements however many students there are.
+std::map<Id, ParentContact> financial_parent_contacts(db::Session& s, const std::vector<Id>& eleve_ids);
 
 // Filters of unpaid_list; none, 0 or "" filters nothing, except eleve_ids, where an empty list
 // selects nothing.

@@ -94,7 +94,7 @@ std::vector<StudentRow> students_list(db::Session& s, const StudentFilters& f) {
     std::vector<std::int64_t> ids;
     ids.reserve(rows.size());
     for (const auto& r : rows) ids.push_back(r.eleve_id);
-    const auto parents = finance::financial_parents(s, ids);
+    const auto parents = finance::financial_parent_contacts(s, ids);
     for (auto& r : rows) {
         if (const auto p = parents.find(r.eleve_id); p != parents.end()) {
             r.parent = p->second.nom_complet();
