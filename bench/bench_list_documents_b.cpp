@@ -118,6 +118,8 @@ void BM_DriverAdvances(benchmark::State& state) {
         state, "avances.pdf",
         [](db::Session& s, const QString& p) { return tlr::driver_advances_pdf(s, p, centre().actor); },
         "drivers' advances state PDF with its total, journalled and committed");
+    // Its floor draws the same advances on every centre: held to it there too (and on x10).
+    state.counters["floor_x5"] = 1;
 }
 void BM_DriverAdvancesFloor(benchmark::State& state) {
     list_floor(state, "avances_floor.pdf", i18n::tr("reports.driver_advances"),
