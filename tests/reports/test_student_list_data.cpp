@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/students/printed_lists.h"
@@ -123,11 +124,11 @@ TEST_F(StudentListDataTest, LinksRecordedInTurnsChooseEachStudentsOwnParent) {
     link(b, guardian("Contact", "Sami"), false, true);
     link(c, guardian("Garant", "Rita"), true);
 
-    std::map<Id, QString> parents;
+    std::map<Id, std::string> parents;
     for (const auto& r : read([&](db::Session& s) { return students_list(s, {annee, {}, {}, {}, {}}); }))
-        parents[r.eleve_id] = r.parent + QLatin1Char('/') + r.parent_tel;
-    EXPECT_EQ(parents,
-              (std::map<Id, QString>{{a, "Second Hind/0711"}, {b, "Contact Sami/"}, {c, "Garant Rita/"}}));
+        parents[r.eleve_id] = (r.parent + QLatin1Char('/') + r.parent_tel).toStdString();
+    EXPECT_EQ(parents, (std::map<Id, std::string>{
+                           {a, "Second Hind/0711"}, {b, "Contact Sami/"}, {c, "Garant Rita/"}}));
 }
 
 // One read of the rows and one of their parents, however many students the list holds.
