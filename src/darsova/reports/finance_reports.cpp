@@ -68,7 +68,12 @@ QString echeance_label(db::Session& s, const m::Echeance& e) {
     return i18n::label(subject.libelle_fr, subject.libelle_ar);
 }
 
-std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs) {
+namespace {
+
+// The receipt's information grid: one row per (label, value), the label bold on a pale fill;
+// columns of 60 % and 40 % of the portrait width, the label on the left in French and on the
+// right in Arabic.
+std::unique_ptr<pdf_base::Table> info_block(const std::vector<std::pair<QString, QString>>& pairs) {
     const auto st = pdf_base::styles();
     const double width = pdf_base::portrait_width_mm();
     const bool rtl = i18n::is_rtl();
@@ -101,9 +106,7 @@ std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString
                                              std::move(rows), 0, std::move(style));
 }
 
-std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount) {
-    return pdf_base::total_box(text, amount);
-}
+}  // namespace
 
 // ---- Receipt -----------------------------------------------------------------------------------
 
@@ -139,7 +142,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
     pairs.emplace_back(tr("finance.cashier"), r.cashier);
 
     flow.back() = space_mm(15);
-    flow.push_back(_info_block(pairs));
+    flow.push_back(info_block(pairs));
     flow.push_back(space_mm(6));
 
     std::vector<pdf_base::Row> rows;
@@ -150,7 +153,7 @@ QString receipt_pdf(db::Session& s, std::int64_t payment_id, const QString& path
                                          tr("finance.category"), tr("finance.label"), tr("finance.amount")},
                                         rows));
     flow.push_back(space_mm(4));
-    flow.push_back(_total_row(tr("finance.total"), pdf_base::pdf_amount(p.montant)));
+    flow.push_back(pdf_base::total_box(tr("finance.total"), pdf_base::pdf_amount(p.montant)));
 
     if (p.remarque && !p.remarque->isEmpty())
         flow.push_back(std::make_unique<pdf_base::Paragraph>(pdf_base::esc(*p.remarque), st.normal));

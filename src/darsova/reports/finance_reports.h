@@ -90,12 +90,6 @@ std::map<QString, QString> receipt_mode_labels(db::Session& s);
 // The subject's label (current language) for a due of a group enrolment, else the due's label.
 QString echeance_label(db::Session& s, const models::Echeance& e);
 
-// The receipt's information grid: one row per (label, value), the label bold on a pale fill;
-// columns of 60 % and 40 % of the portrait width, the label on the left in French and on the
-// right in Arabic.
-std::unique_ptr<pdf_base::Table> _info_block(const std::vector<std::pair<QString, QString>>& pairs);
-// The frame's total box.
-std::unique_ptr<pdf_base::Table> _total_row(const QString& text, const QString& amount);
 // Writes the document and its journal record (write_document): the file reaches `path` once `s`
 // commits, or is staged when the thread stages documents. Throws when the document cannot be
 // written or recorded, leaving nothing behind.

@@ -120,6 +120,41 @@ class Sha256 {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_;
 };
 
+// The setting, or def when there is no row or its value is empty.
+QString setting_or(db::Session& s, const QString& key, const QString& def = {}) {
+    const QString value = settings::get(s, key, QString());
+    return value.isEmpty() ? def : value;
+}
+
+// SHA-256 of a file, 64 lower-case hexadecimal digits.
+QString file_sha256(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
+    Sha256 sha;
+    QByteArray buffer(kChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(buffer.data(), kChunk);
+        if (got < 0)
+            throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
+        if (got == 0) break;
+        sha.add(buffer.constData(), got);
+    }
+    return sha.hex();
+}
+
+// The schema revision recorded in a database file, or nullopt (no table, no row, any error).
+std::optional<QString> schema_revision(const QString& db_file) {
+    try {
+        SqliteHandle db = open_foreign_db(db_file);
+        const auto rows = first_column(db.get(), "SELECT version_num FROM alembic_version");
+        if (rows.empty()) return std::nullopt;
+        return rows.front();
+    } catch (const db::DatabaseError&) {
+        return std::nullopt;
+    }
+}
+
 bool is_kind(const QString& kind) {
     return std::any_of(KINDS.begin(), KINDS.end(), [&](const char* k) { return kind == QLatin1String(k); });
 }
@@ -291,7 +326,7 @@ BuiltArchive build_impl(const ArchiveJob& job) {
         snapshot_of(job.database, snapshot);
         const auto files = attachment_files(job.attachments);
 
-        const std::optional<QString> schema = _alembic_revision(snapshot);
+        const std::optional<QString> schema = schema_revision(snapshot);
         std::set<QString> held;
         for (const auto& entry : files) held.insert(QStringLiteral("attachments/") + entry.first);
         const std::vector<QString> absent = not_held(attachments_named_in(snapshot), held);
@@ -300,7 +335,7 @@ BuiltArchive build_impl(const ArchiveJob& job) {
         manifest["version"] = config::APP_VERSION;
         manifest["type"] = job.kind;
         manifest["date"] = clock::now().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
-        manifest["sha256_db"] = _sha256(snapshot);
+        manifest["sha256_db"] = file_sha256(snapshot);
         manifest["schema"] = schema;
         manifest["pieces_jointes"] = files.size();
         if (!absent.empty()) {
@@ -324,7 +359,7 @@ BuiltArchive build_impl(const ArchiveJob& job) {
     }
     built.verified = verify_backup(written).ok;
     built.size = QFileInfo(written).size();
-    built.sha256 = _sha256(written);
+    built.sha256 = file_sha256(written);
     return built;
 }
 
@@ -466,7 +501,7 @@ QString restore_impl(const Actor& actor, const QString& path) {
         const QString extracted = QDir(working.content()).filePath(QString::fromUtf8(DB_NAME));
         if (!QFileInfo(extracted).isFile()) throw BusinessError(QStringLiteral("backup.invalid_archive"));
         // The archive may have changed since it was verified: check what is actually unpacked.
-        require_known_schema(_alembic_revision(extracted));
+        require_known_schema(schema_revision(extracted));
         // Attachments named by the data folder the archive was made in are found in this one.
         {
             SqliteHandle unpacked = open_foreign_db(extracted);
@@ -516,24 +551,15 @@ void set_extraction_limits_for_tests(const std::optional<Limits>& limits) {
     limits_override() = limits;
 }
 
-QString _param(db::Session& s, const QString& key, const QString& def) {
-    const QString value = settings::get(s, key, QString());
-    return value.isEmpty() ? def : value;
-}
-
 QString database_file() {
     return db::get_engine().path();
 }
 
 QString backup_dir(db::Session& s) {
-    QString folder = _param(s, QString::fromUtf8(settings::BACKUP_FOLDER_KEY));
+    QString folder = setting_or(s, QString::fromUtf8(settings::BACKUP_FOLDER_KEY));
     if (folder.isEmpty()) folder = QDir(config::data_dir()).filePath(QStringLiteral("backups"));
     QDir().mkpath(folder);
     return folder;
-}
-
-void _snapshot(const QString& dest) {
-    snapshot_of(database_file(), dest);
 }
 
 void snapshot_of(const QString& source, const QString& dest) {
@@ -541,33 +567,6 @@ void snapshot_of(const QString& source, const QString& dest) {
     SqliteHandle src = db::open_handle(source, SQLITE_OPEN_READWRITE, kSnapshotBusyMs);
     SqliteHandle dst = db::open_handle(dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSnapshotBusyMs);
     online_copy(src.get(), dst.get());
-}
-
-QString _sha256(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
-    Sha256 sha;
-    QByteArray buffer(kChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = file.read(buffer.data(), kChunk);
-        if (got < 0)
-            throw std::runtime_error((file.errorString() + QStringLiteral(": ") + path).toStdString());
-        if (got == 0) break;
-        sha.add(buffer.constData(), got);
-    }
-    return sha.hex();
-}
-
-std::optional<QString> _alembic_revision(const QString& db_file) {
-    try {
-        SqliteHandle db = open_foreign_db(db_file);
-        const auto rows = first_column(db.get(), "SELECT version_num FROM alembic_version");
-        if (rows.empty()) return std::nullopt;
-        return rows.front();
-    } catch (const db::DatabaseError&) {
-        return std::nullopt;
-    }
 }
 
 Verification verify_backup(const QString& path) {
@@ -584,7 +583,7 @@ QString restore_backup(const Actor& actor, const QString& path) {
 
 bool auto_backup_due(db::Session& s, const std::optional<QDateTime>& now) {
     const long long hours =
-        whole_number(_param(s, QString::fromUtf8(settings::BACKUP_HOURS_KEY), QStringLiteral("24")));
+        whole_number(setting_or(s, QString::fromUtf8(settings::BACKUP_HOURS_KEY), QStringLiteral("24")));
     if (hours <= 0) return false;
     const auto last =
         s.scalar<QString>("SELECT MAX(horodatage) FROM \"SAUVEGARDES\" WHERE type = ?", backup_kind::AUTO);
@@ -625,7 +624,8 @@ Sauvegarde record_auto_backup(db::Session& s, const BuiltArchive& built) {
         Sauvegarde made = record_impl(s, nullptr, built);
         // Fewer than one would delete the backup just made.
         const long long keep = std::max(
-            1LL, whole_number(_param(s, QString::fromUtf8(settings::BACKUP_KEEP_KEY), QStringLiteral("30"))));
+            1LL,
+            whole_number(setting_or(s, QString::fromUtf8(settings::BACKUP_KEEP_KEY), QStringLiteral("30"))));
         const auto autos = db::select<Sauvegarde>(s, "WHERE \"type\" = ? ORDER BY horodatage DESC, id DESC",
                                                   backup_kind::AUTO);
         const auto folders = backup_folders(s);

@@ -65,17 +65,9 @@ QString database_file();
 // "sauvegarde.dossier" when set, else the "backups" folder of the data folder; created when
 // missing.
 QString backup_dir(db::Session& s);
-// The setting, or def when there is no row or its value is empty.
-QString _param(db::Session& s, const QString& key, const QString& def = {});
-// A consistent copy of the live database, in the new file dest.
-void _snapshot(const QString& dest);
 // A consistent copy of the database file source, in the new file dest, through SQLite's online
 // backup on connections of its own: other writers wait only while the copy's step runs.
 void snapshot_of(const QString& source, const QString& dest);
-// SHA-256 of a file, 64 lower-case hexadecimal digits.
-QString _sha256(const QString& path);
-// The schema revision recorded in a database file, or nullopt (no table, no row, any error).
-std::optional<QString> _alembic_revision(const QString& db_file);
 
 // ---- Restore ------------------------------------------------------------------------------------
 
