@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::bench {
 
@@ -127,7 +128,7 @@ void list_floor(benchmark::State& state, const char* file, const QString& title,
     const auto lines_now = [&] {
         return db::session_scope(db::Read, [&](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [key, value] : pdf::centre_info(s))
+            for (const auto& [key, value] : services::settings::centre_settings(s))
                 if (!value.isEmpty()) lines.push_back({value});
             if (!headers.isEmpty()) lines.push_back(headers);
             auto rows = read(s);
@@ -157,7 +158,7 @@ void line_floor(benchmark::State& state, const char* file, const QString& title,
     }
     const std::vector<QStringList> lines = db::session_scope(db::Read, [&](db::Session& s) {
         std::vector<QStringList> out;
-        for (const auto& [key, value] : pdf::centre_info(s))
+        for (const auto& [key, value] : services::settings::centre_settings(s))
             if (!value.isEmpty()) out.push_back({value});
         if (!headers.isEmpty()) out.push_back(headers);
         auto rows = read(s);

@@ -64,16 +64,6 @@ class PdfHeaderTest : public testing::DatabaseTest {
     QTemporaryDir files_;
 };
 
-TEST_F(PdfHeaderTest, CentreInfoReadsTheCentreSettings) {
-    set("centre.nom", "Centre Nour");
-    set("centre.has_admin", "1");
-    set("app.langue", "ar");
-    const auto info = read([](db::Session& s) { return centre_info(s); });
-    EXPECT_EQ(info.at("nom"), "Centre Nour");
-    EXPECT_EQ(info.at("has_admin"), "1");
-    EXPECT_EQ(info.count("langue"), 0u);
-}
-
 TEST_F(PdfHeaderTest, IdentityLinesInOrderWithoutEmptyOnes) {
     set("centre.nom", "");
     set("centre.adresse", "");

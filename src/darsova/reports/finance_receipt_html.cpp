@@ -13,6 +13,7 @@
 #include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_header.h"
 #include "darsova/reports/receipt_data.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::reports::finance_reports {
 
@@ -85,7 +86,7 @@ QString spacer_html(int px) {
 QString receipt_html(db::Session& s, std::int64_t payment_id) {
     const auto r = receipt_data::load(s, payment_id);
     const auto& p = r.payment;
-    const auto centre = pdf_base::centre_info(s);
+    const auto centre = services::settings::centre_info(s);
     const bool rtl = i18n::is_rtl();
 
     const auto cells = [rtl](const QString& k, const QString& v) {

@@ -8,11 +8,11 @@
 
 #include "darsova/config.h"
 #include "darsova/database/attachment_files.h"
-#include "darsova/database/engine.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_page.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/reports/pdf_text.h"
+#include "darsova/services/settings/settings.h"
 
 namespace darsova::reports::pdf_base {
 
@@ -43,15 +43,6 @@ ElementPtr logo_element(const QString& stored) {
 
 }  // namespace
 
-std::map<QString, QString> centre_info(db::Session& s) {
-    std::map<QString, QString> info;
-    s.each("SELECT cle, valeur FROM \"PARAMETRES\" WHERE cle LIKE 'centre.%'", [&](const db::Statement& row) {
-        const QString key = row.column_text(0);
-        info[key.mid(key.indexOf(u'.') + 1)] = row.is_null(1) ? QString() : row.column_text(1);
-    });
-    return info;
-}
-
 QString logo_to_draw(const QString& stored) {
     if (stored.isEmpty()) return {};
     const QString folder = QDir::cleanPath(QFileInfo(db::attachments_root()).absoluteFilePath());
@@ -72,7 +63,7 @@ QString logo_to_draw(const QString& stored) {
 Story header_flowables(db::Session& s, const QString& title, bool wide) {
     const double full = wide ? landscape_width_mm() : portrait_width_mm();
     const Styles st = styles();
-    const auto info = centre_info(s);
+    const auto info = services::settings::centre_info(s);
     const auto value = [&](const char* key) {
         const auto it = info.find(QString::fromUtf8(key));
         return it == info.end() ? QString() : it->second;

@@ -2,7 +2,6 @@
 // The header every document opens with: the centre's identity and logo over a rule, then the
 // document's title.
 #include <QString>
-#include <map>
 
 #include "darsova/reports/pdf_elements.h"
 
@@ -11,9 +10,6 @@ class Session;
 }
 
 namespace darsova::reports::pdf_base {
-
-// The "centre.*" settings by their key after "centre." (a null value gives the empty text).
-std::map<QString, QString> centre_info(db::Session& s);
 
 // The logo file to draw for a stored path (relative to the attachments folder, or absolute as
 // stored before): the file when it exists inside the program's own attachments folder (where the settings

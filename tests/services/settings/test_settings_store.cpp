@@ -47,6 +47,18 @@ TEST_F(SettingsStore, SetReturnsThePreviousValueAndKeepsOneRowPerKey) {
     EXPECT_EQ(read([](db::Session& s) { return settings::get(s, QStringLiteral("recu.prefixe")); }), " x ");
 }
 
+TEST_F(SettingsStore, CentreSettingsReadEveryCentreSetting) {
+    write([](db::Session& s) {
+        settings::store_setting(s, QStringLiteral("centre.nom"), QStringLiteral("Centre Nour"));
+        settings::store_setting(s, QStringLiteral("centre.has_admin"), QStringLiteral("1"));
+        settings::store_setting(s, QStringLiteral("app.langue"), QStringLiteral("ar"));
+    });
+    const auto info = read([](db::Session& s) { return settings::centre_settings(s); });
+    EXPECT_EQ(info.at("nom"), "Centre Nour");
+    EXPECT_EQ(info.at("has_admin"), "1");
+    EXPECT_EQ(info.count("langue"), 0u);
+}
+
 TEST_F(SettingsStore, CentreInfoGivesSevenTextsEvenWithoutRows) {
     write([](db::Session& s) {
         s.exec("DELETE FROM PARAMETRES WHERE cle LIKE 'centre.%'");

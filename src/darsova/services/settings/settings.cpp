@@ -106,10 +106,27 @@ std::optional<QString> store_setting(db::Session& s, const QString& key, const Q
     return old;
 }
 
+std::map<QString, QString> centre_settings(db::Session& s) {
+    std::map<QString, QString> info;
+    // A range rather than LIKE, which would take "CENTRE.nom" too: the keys compared as stored.
+    s.each("SELECT cle, valeur FROM \"PARAMETRES\" WHERE cle >= 'centre.' AND cle < 'centre/'",
+           [&](const db::Statement& row) {
+               const QString key = row.column_text(0);
+               info[key.mid(key.indexOf(u'.') + 1)] = row.is_null(1) ? QString() : row.column_text(1);
+           });
+    return info;
+}
+
 std::map<QString, QString> centre_info(db::Session& s) {
+    const auto stored = centre_settings(s);
+    const auto value = [&](const QString& field) {
+        const auto it = stored.find(field);
+        return it == stored.end() ? QString() : it->second;
+    };
     std::map<QString, QString> out;
-    for (const char* field : CENTRE_KEYS) out[key(field)] = get(s, QStringLiteral("centre.") + key(field));
-    out[QStringLiteral("logo")] = get(s, key(LOGO_KEY));
+    for (const char* field : CENTRE_KEYS) out[key(field)] = value(key(field));
+    const QString logo = key(LOGO_KEY);
+    out[QStringLiteral("logo")] = value(logo.mid(logo.indexOf(u'.') + 1));
     return out;
 }
 

@@ -35,6 +35,9 @@ QString get(db::Session& s, const QString& key, const QString& def = {});
 // for a new row or an absent value). No permission, no audit: the public writers do both.
 std::optional<QString> store_setting(db::Session& s, const QString& key, const QString& value);
 
+// Every setting whose key starts with "centre.", by its key after "centre." (a null value gives
+// the empty text), in one statement.
+std::map<QString, QString> centre_settings(db::Session& s);
 // The seven centre texts "nom", "adresse", "ville", "telephone", "email", "responsable" and
 // "logo" (the logo file's path), each the empty text when not stored.
 std::map<QString, QString> centre_info(db::Session& s);
