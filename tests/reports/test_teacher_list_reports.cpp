@@ -8,6 +8,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/teacher_list_reports.h"
 #include "list_documents_fixture.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing::lists {
 namespace {
@@ -64,6 +65,21 @@ TEST_F(TeacherListTest, ActiveTeachersByNameWithSubjectsAndActiveGroups) {
     ASSERT_EQ(every.size(), 4u);
     EXPECT_EQ(every[0].id, amrani);
     EXPECT_EQ(lines("SUSPENDU"), (std::vector<Line>{{amrani, {}, 0}}));
+}
+
+// The teachers, their subjects and their groups are each read once for the whole list.
+TEST_F(TeacherListTest, TheListReadsAFixedNumberOfStatementsWhateverTheTeachers) {
+    const auto statements = [&] {
+        return statements_run([&] { read([&](db::Session& s) { return teachers_list(s).size(); }); });
+    };
+    const int few = statements();
+    for (int i = 0; i < 6; ++i) {
+        const Id t = teacher(QStringLiteral("Nouveau%1").arg(i));
+        teaches(t, i % 2 ? math : phys);
+        group(annee, niveau, math, t, 20);
+    }
+    EXPECT_EQ(read([&](db::Session& s) { return teachers_list(s).size(); }), 9u);
+    EXPECT_EQ(statements(), few);
 }
 
 TEST_F(TeacherListTest, RowsAndDocumentShowTheSameSevenColumns) {

@@ -1,51 +1,30 @@
 #include "darsova/reports/teacher_list_reports.h"
 
-#include <map>
-#include <string>
-
-#include "darsova/database/base.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/pedagogy/structure.h"
 
 namespace darsova::reports::teacher_list_reports {
 
 namespace {
 using i18n::tr;
 using i18n::Value;
-namespace m = models;
+namespace ped = services::pedagogy;
 }  // namespace
 
 std::vector<TeacherLine> teachers_list(db::Session& s, const QString& status) {
-    // SQLite's default text order is by bytes, which for UTF-8 is code point order.
-    auto teachers = status.isEmpty() ? db::select<m::Enseignant>(s, "ORDER BY nom")
-                                     : db::select<m::Enseignant>(s, "WHERE statut = ? ORDER BY nom", status);
-
-    // Two statements for the whole list instead of two per teacher.
-    std::map<std::int64_t, QStringList> subjects;
-    {
-        auto st =
-            s.prepare(std::string("SELECT em.enseignant_id, mt.abreviation FROM \"ENSEIGNANTS_MATIERES\" em"
-                                  " JOIN \"MATIERES\" mt ON mt.id = em.matiere_id"));
-        while (st.step()) subjects[st.column_int64(0)] << st.column_text(1);
-    }
-    std::map<std::int64_t, std::int64_t> groups;
-    {
-        auto st = s.prepare(std::string(
-            "SELECT enseignant_id, COUNT(*) FROM \"GROUPES_SCOLAIRES\" WHERE statut_admin = 'ACTIF'"
-            " GROUP BY enseignant_id"));
-        while (st.step()) groups[st.column_int64(0)] = st.column_int64(1);
-    }
-
+    // The teachers page's reader: the same teachers in the same order (family name by code point,
+    // then identifier) with the same subjects text.
+    auto teachers = ped::list_teachers(s, status.isEmpty() ? std::nullopt : std::optional<QString>(status));
+    const auto groups = ped::active_groups_by_teacher(s);
     std::vector<TeacherLine> lines;
     lines.reserve(teachers.size());
-    for (auto& t : teachers) {
-        const auto sub = subjects.find(t.id);
-        const auto grp = groups.find(t.id);
-        lines.push_back({std::move(t),
-                         sub == subjects.end() ? QString() : sub->second.join(QStringLiteral(", ")),
-                         grp == groups.end() ? 0 : grp->second});
+    for (auto& [teacher, subjects] : teachers) {
+        const auto grp = groups.find(teacher.id);
+        lines.push_back(
+            {std::move(teacher), subjects.join(QStringLiteral(", ")), grp == groups.end() ? 0 : grp->second});
     }
     return lines;
 }

@@ -18,7 +18,7 @@ namespace darsova::reports::teacher_list_reports {
 
 struct TeacherLine {
     models::Enseignant teacher;
-    QString subjects;                // the subjects' abbreviations joined by ", "
+    QString subjects;                // the subjects' abbreviations joined by ", ", by abbreviation
     std::int64_t active_groups = 0;  // "ACTIF" groups of every school year
 };
 
@@ -27,7 +27,8 @@ struct Rows {
     std::vector<std::vector<i18n::Value>> rows;
 };
 
-// By family name (code point order); only those of `status` unless it is empty. Read only.
+// By family name (code point order), then identifier, as the teachers page lists them; only those
+// of `status` unless it is empty. Three statements whatever the number of teachers. Read only.
 std::vector<TeacherLine> teachers_list(db::Session& s, const QString& status = status::ACTIF);
 // Seven translated headers and seven cells per active teacher (the group count as a number).
 Rows teachers_rows(db::Session& s);

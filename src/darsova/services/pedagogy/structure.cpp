@@ -549,6 +549,15 @@ std::vector<ListedTeacher> list_teachers(db::Session& s, const std::optional<QSt
     return out;
 }
 
+std::map<Id, std::int64_t> active_groups_by_teacher(db::Session& s) {
+    std::map<Id, std::int64_t> out;
+    s.each(
+        "SELECT enseignant_id, COUNT(*) FROM \"GROUPES_SCOLAIRES\" WHERE statut_admin = 'ACTIF' "
+        "GROUP BY enseignant_id",
+        [&](const db::Statement& st) { out[st.column_int64(0)] = st.column_int64(1); });
+    return out;
+}
+
 models::Enseignant get_teacher(db::Session& s, Id teacher_id) {
     return db::get<models::Enseignant>(s, teacher_id);
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <vector>
@@ -190,6 +191,9 @@ struct ListedTeacher {
 // The teachers of a status (all without one), by family name then id; two statements whatever
 // the number of teachers.
 std::vector<ListedTeacher> list_teachers(db::Session& s, const std::optional<QString>& status = std::nullopt);
+// The number of "ACTIF" groups of each teacher that has one, over every school year ("FERME" and
+// "ARCHIVE" groups never count), in one statement.
+std::map<Id, std::int64_t> active_groups_by_teacher(db::Session& s);
 // The stored teacher; NotFound when it is gone.
 models::Enseignant get_teacher(db::Session& s, Id teacher_id);
 // The active subjects by French label, and the active levels by their order: what the teacher
