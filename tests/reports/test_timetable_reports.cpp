@@ -11,6 +11,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/timetable_reports.h"
 #include "list_documents_fixture.h"
+#include "support/statement_count.h"
 
 namespace darsova::testing::lists {
 namespace {
@@ -80,6 +81,15 @@ TEST_F(TimetableTest, GridSlotsAndDaysUnderEachFilter) {
               (QStringList{math_name + "\nBennani Ilan\nSalle 1", phys_name + "\nBennani Ilan\nSalle 2"}));
     EXPECT_EQ(g.cells.at({"08:00-10:00", 3}), QStringList{math_name + "\nZaki Ilan\nSalle 2"});
     EXPECT_EQ(g.cells.size(), 3u);
+}
+
+// The week's sessions come in one read with their names, however many the week holds.
+TEST_F(TimetableTest, TheGridReadsAFixedNumberOfStatementsWhateverTheSessions) {
+    const auto statements = [&] { return statements_run([&] { grid({annee, {}, {}, {}}); }); };
+    const int few = statements();
+    for (int day = 1; day <= 6; ++day) weekly(phys_a, other, r2, day, QTime(18, 0), QTime(19, 0));
+    EXPECT_EQ(grid({annee, {}, {}, {}}).time_slots.size(), 4);
+    EXPECT_EQ(statements(), few);
 }
 
 TEST_F(TimetableTest, DocumentHasTheUsedDaysAndItsRecord) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "darsova/database/base.h"
-#include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/services/students/printed_lists.h"
 
 namespace darsova::reports::timetable_reports {
@@ -76,39 +76,22 @@ double story_height(pdf_base::Story& story, double width) {
 }  // namespace
 
 TimetableGrid timetable_grid(db::Session& s, const TimetableFilters& f) {
-    // Inner joins: a session always has its group, teacher and room (foreign keys).
-    std::string sql =
-        "SELECT se.jour, se.heure_debut, se.heure_fin, g.nom_affiche, t.nom, t.prenom, r.nom,"
-        " n.ordre, n.libelle_fr, n.libelle_ar"
-        " FROM \"SEANCES\" se JOIN \"GROUPES_SCOLAIRES\" g ON g.id = se.groupe_id"
-        " JOIN \"NIVEAUX\" n ON n.id = g.niveau_id"
-        " JOIN \"ENSEIGNANTS\" t ON t.id = se.enseignant_id JOIN \"SALLES\" r ON r.id = se.salle_id"
-        " WHERE se.actif = 1";
-    std::vector<db::SqlValue> args;
-    const auto add = [&](const std::optional<std::int64_t>& id, const char* condition) {
-        if (!filter_given(id)) return;
-        sql += condition;
-        args.push_back(db::to_sql(*id));
-    };
-    add(f.annee_id, " AND g.annee_id = ?");
-    add(f.teacher_id, " AND se.enseignant_id = ?");
-    add(f.group_id, " AND se.groupe_id = ?");
-    add(f.room_id, " AND se.salle_id = ?");
-
+    services::pedagogy::SessionFilter filter;
+    filter.annee_id = f.annee_id;
+    filter.teacher_id = f.teacher_id;
+    filter.group_id = f.group_id;
+    filter.room_id = f.room_id;
     TimetableGrid grid;
     std::set<QString> slot_set;
     std::set<int> days;
-    auto st = db::prepare_bound(s, sql, args);
-    while (st.step()) {
-        const int day = static_cast<int>(st.column_int64(0));
-        const QString slot = hhmm(st.get<QTime>(1)) + QLatin1Char('-') + hhmm(st.get<QTime>(2));
+    for (auto& session : services::pedagogy::reads::printed_sessions(s, filter)) {
+        const QString slot = hhmm(session.start) + QLatin1Char('-') + hhmm(session.end);
         slot_set.insert(slot);
-        days.insert(day);
-        const QString who_where =
-            st.column_text(4) + QLatin1Char(' ') + st.column_text(5) + QLatin1Char('\n') + st.column_text(6);
-        grid.cells[{slot, day}] << st.column_text(3) + QLatin1Char('\n') + who_where;
-        grid.entries.push_back({st.column_text(3), slot, day, who_where, static_cast<int>(st.column_int64(7)),
-                                i18n::label(st.column_text(8), st.column_text(9))});
+        days.insert(session.day);
+        const QString who_where = session.teacher + QLatin1Char('\n') + session.room;
+        grid.cells[{slot, session.day}] << session.group + QLatin1Char('\n') + who_where;
+        grid.entries.push_back({std::move(session.group), slot, session.day, who_where, session.level_order,
+                                std::move(session.level)});
     }
     // Two-digit hours: text order is the order of start, then end times.
     for (const auto& sl : slot_set) grid.time_slots << sl;

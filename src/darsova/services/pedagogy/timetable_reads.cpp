@@ -7,6 +7,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/sql_value.h"
+#include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/group_reads.h"
 
 namespace darsova::services::pedagogy::reads {
@@ -15,6 +16,23 @@ namespace {
 
 bool given(const std::optional<Id>& id) {
     return id && *id != 0;
+}
+
+// The filter's conditions on a statement over "SEANCES" se joined to "GROUPES_SCOLAIRES" g, with
+// the values they bind, in order.
+std::vector<db::SqlValue> narrow(std::string& sql, const pedagogy::SessionFilter& filter) {
+    std::vector<db::SqlValue> params;
+    const auto add = [&](const std::optional<Id>& value, const char* condition) {
+        if (!given(value)) return;
+        sql += " AND ";
+        sql += condition;
+        params.push_back(db::to_sql(*value));
+    };
+    add(filter.teacher_id, "se.enseignant_id = ?");
+    add(filter.group_id, "se.groupe_id = ?");
+    add(filter.room_id, "se.salle_id = ?");
+    add(filter.annee_id, "g.annee_id = ?");
+    return params;
 }
 
 QString group_label(const QString& name, const QString& level) {
@@ -31,21 +49,9 @@ std::vector<SessionRow> session_rows(db::Session& s, const pedagogy::SessionFilt
         "JOIN \"GROUPES_SCOLAIRES\" g ON g.id = se.groupe_id "
         "LEFT JOIN \"ENSEIGNANTS\" e ON e.id = se.enseignant_id "
         "LEFT JOIN \"SALLES\" r ON r.id = se.salle_id WHERE se.actif = 1";
-    std::vector<db::SqlValue> params;
-    const auto add = [&](const std::optional<Id>& value, const char* condition) {
-        if (!given(value)) return;
-        sql += " AND ";
-        sql += condition;
-        params.push_back(db::to_sql(*value));
-    };
-    add(filter.teacher_id, "se.enseignant_id = ?");
-    add(filter.group_id, "se.groupe_id = ?");
-    add(filter.room_id, "se.salle_id = ?");
-    add(filter.annee_id, "g.annee_id = ?");
+    const auto params = narrow(sql, filter);
     sql += " ORDER BY se.jour, se.heure_debut, se.id";
-    auto st = s.prepare(sql);
-    int i = 1;
-    for (const auto& p : params) st.bind(i++, p);
+    auto st = db::prepare_bound(s, sql, params);
     std::vector<SessionRow> out;
     while (st.step()) {
         SessionRow row;
@@ -61,6 +67,26 @@ std::vector<SessionRow> session_rows(db::Session& s, const pedagogy::SessionFilt
         row.valid_to = db::parse_date(st.column_text(10));
         out.push_back(std::move(row));
     }
+    return out;
+}
+
+std::vector<PrintedSession> printed_sessions(db::Session& s, const pedagogy::SessionFilter& filter) {
+    // Inner joins: a session always has its group, teacher and room (foreign keys).
+    std::string sql =
+        "SELECT se.jour, se.heure_debut, se.heure_fin, g.nom_affiche, t.nom, t.prenom, r.nom,"
+        " n.ordre, n.libelle_fr, n.libelle_ar"
+        " FROM \"SEANCES\" se JOIN \"GROUPES_SCOLAIRES\" g ON g.id = se.groupe_id"
+        " JOIN \"NIVEAUX\" n ON n.id = g.niveau_id"
+        " JOIN \"ENSEIGNANTS\" t ON t.id = se.enseignant_id JOIN \"SALLES\" r ON r.id = se.salle_id"
+        " WHERE se.actif = 1";
+    const auto params = narrow(sql, filter);
+    std::vector<PrintedSession> out;
+    auto st = db::prepare_bound(s, sql, params);
+    while (st.step())
+        out.push_back({static_cast<int>(st.column_int64(0)), st.get<QTime>(1), st.get<QTime>(2),
+                       st.column_text(3), st.column_text(4) + QLatin1Char(' ') + st.column_text(5),
+                       st.column_text(6), static_cast<int>(st.column_int64(7)),
+                       i18n::label(st.column_text(8), st.column_text(9))});
     return out;
 }
 

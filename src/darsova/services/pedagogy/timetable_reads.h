@@ -33,6 +33,20 @@ struct SessionRow {
 // identifier), in one statement.
 std::vector<SessionRow> session_rows(db::Session& s, const pedagogy::SessionFilter& filter);
 
+// One active weekly session as the printed timetable shows it.
+struct PrintedSession {
+    int day = 0;  // ISO weekday, 1 Monday .. 7 Sunday
+    QTime start, end;
+    QString group;    // the group's display name
+    QString teacher;  // family name, one space, given name
+    QString room;
+    int level_order = 0;  // the group's level
+    QString level;        // in the current language
+};
+// The active sessions under the filter (none or 0: no filter), each with its group, teacher and
+// room (a session always has all three), in the order the database gives them, in one statement.
+std::vector<PrintedSession> printed_sessions(db::Session& s, const pedagogy::SessionFilter& filter);
+
 // The teachers whose status is "ACTIF", by family name, labelled "family given".
 std::vector<Choice> active_teachers(db::Session& s);
 // The groups of the year (none: of every year), archived ones left out, in the groups list's
