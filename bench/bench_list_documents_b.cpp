@@ -20,10 +20,11 @@
 #include "darsova/reports/annual_report.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/registration_form_report.h"
-#include "darsova/reports/transport_list_data.h"
 #include "darsova/reports/transport_list_reports.h"
+#include "darsova/services/drivers/printed_lists.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/statistics/finance.h"
+#include "darsova/services/transport/printed_lists.h"
 #include "list_floor.h"
 
 namespace darsova::bench {
@@ -31,7 +32,8 @@ namespace darsova::bench {
 namespace {
 
 namespace pdf = reports::pdf_base;
-namespace tld = reports::transport_list_data;
+namespace ds_lists = services::drivers::printed_lists;
+namespace ts_lists = services::transport::printed_lists;
 namespace tlr = reports::transport_list_reports;
 
 QString day_text(const std::optional<QDate>& d) {
@@ -62,7 +64,7 @@ void BM_TransportGroupsFloor(benchmark::State& state) {
                       "groups.enrolled", "groups.capacity", "common.status"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [g, n] : tld::transport_groups_list(s))
+            for (const auto& [g, n] : ts_lists::transport_groups_list(s))
                 lines.push_back({g.code, QString::number(g.quartier_id),
                                  QString::number(g.chauffeur_id.value_or(0)),
                                  QString::number(g.vehicule_id.value_or(0)), QString::number(n),
@@ -84,7 +86,7 @@ void BM_DriversListFloor(benchmark::State& state) {
                       "drivers.categories", "drivers.expires", "common.status"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [d, cats, expiry] : tld::drivers_list(s))
+            for (const auto& [d, cats, expiry] : ds_lists::drivers_list(s))
                 lines.push_back({d.code, d.nom_complet(), d.cin, d.telephone,
                                  d.telephone2.value_or(QString()), cats, day_text(expiry),
                                  i18n::tr("status." + d.statut)});
@@ -105,7 +107,7 @@ void BM_ContractsStateFloor(benchmark::State& state) {
                              "common.end", "transport.days_left"}),
                [](db::Session& s) {
                    std::vector<QStringList> lines;
-                   for (const auto& [d, c, left] : tld::contracts_state(s))
+                   for (const auto& [d, c, left] : ds_lists::contracts_state(s))
                        lines.push_back({d.nom_complet(), i18n::tr("drivers.contract_" + c.type_contrat),
                                         c.reference.value_or(QString()), day_text(c.date_debut),
                                         day_text(c.date_fin), left ? QString::number(*left) : QString()});
@@ -128,7 +130,7 @@ void BM_DriverAdvancesFloor(benchmark::State& state) {
                [](db::Session& s) {
                    std::vector<QStringList> lines;
                    Decimal total;
-                   for (const auto& [d, a, imputed, balance] : tld::driver_advances_state(s)) {
+                   for (const auto& [d, a, imputed, balance] : ds_lists::driver_advances_state(s)) {
                        lines.push_back({d.nom_complet(), day_text(a.date_avance), pdf::pdf_amount(a.montant),
                                         pdf::pdf_amount(imputed), pdf::pdf_amount(balance),
                                         a.motif.value_or(QString())});

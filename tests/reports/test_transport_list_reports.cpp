@@ -13,15 +13,18 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/reports/transport_list_data.h"
 #include "darsova/reports/transport_list_reports.h"
+#include "darsova/services/drivers/printed_lists.h"
+#include "darsova/services/transport/printed_lists.h"
 #include "document_fixture.h"
 #include "report_support.h"
+#include "support/statement_count.h"
 
 namespace darsova {
 namespace {
 
-namespace tld = reports::transport_list_data;
+namespace ds_lists = services::drivers::printed_lists;
+namespace ts_lists = services::transport::printed_lists;
 namespace tlr = reports::transport_list_reports;
 using testing::expect_in_order;
 using testing::Id;
@@ -174,6 +177,40 @@ class TransportListTest : public testing::DocumentTest {
     int n_ = 0;
 };
 
+// Each list reads its rows and each of their figures once for all rows, never once per row.
+TEST_F(TransportListTest, EachListReadsAFixedNumberOfStatementsWhateverTheRows) {
+    const QDate day(2025, 3, 15);
+    const std::vector<std::pair<const char*, std::function<std::size_t(db::Session&)>>> lists{
+        {"groups", [](db::Session& s) { return ts_lists::transport_groups_list(s).size(); }},
+        {"drivers", [](db::Session& s) { return ds_lists::drivers_list(s).size(); }},
+        {"contracts", [&](db::Session& s) { return ds_lists::contracts_state(s, day).size(); }},
+        {"advances", [](db::Session& s) { return ds_lists::driver_advances_state(s).size(); }},
+    };
+    const Id q = district("Centre", "الوسط");
+    const auto add = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            const Id d = driver(QStringLiteral("Chauffeur%1").arg(n_));
+            licence(d, true, QDate(2026, 1, 1), {"B", "D"});
+            contract(d, QDate(2024, 1, 1), QDate(2025, 12, 31));
+            advance(d, QDate(2025, 2, 1), "100.00", {"40.00"});
+            const Id g = tgroup(QStringLiteral("T-%1").arg(n_), q, "ACTIF", d);
+            ride(g, annee);
+        }
+    };
+    const auto counts = [&] {
+        std::vector<int> out;
+        for (const auto& [name, list] : lists)
+            out.push_back(testing::statements_run([&] { read([&](db::Session& s) { return list(s); }); }));
+        return out;
+    };
+    add(1);
+    const auto few = counts();
+    add(6);
+    for (const auto& [name, list] : lists)
+        EXPECT_EQ(read([&](db::Session& s) { return list(s); }), 7u) << name;
+    EXPECT_EQ(counts(), few);
+}
+
 TEST_F(TransportListTest, GroupsLeaveOutArchivedAndCountActiveRidersOfEveryYear) {
     const Id q = district("Centre", "الوسط");
     const Id closed = tgroup("T-B", q, "FERME");
@@ -186,7 +223,7 @@ TEST_F(TransportListTest, GroupsLeaveOutArchivedAndCountActiveRidersOfEveryYear)
     ride(closed, annee);
     ride(cancelled_only, annee, "ANNULEE");
 
-    const auto rows = read([&](db::Session& s) { return tld::transport_groups_list(s); });
+    const auto rows = read([&](db::Session& s) { return ts_lists::transport_groups_list(s); });
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::pair<Id, std::int64_t>> want{{open, 2}, {closed, 1}, {cancelled_only, 0}};
     for (std::size_t i = 0; i < want.size(); ++i) {
@@ -222,7 +259,7 @@ TEST_F(TransportListTest, APupilRegisteredForNextYearIsOneRider) {
     for (const QDate day : {QDate(2025, 6, 15), QDate(2025, 6, 30), QDate(2025, 7, 1), QDate(2025, 9, 15)}) {
         SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
         const clock::FixedClock today(QDateTime(day, QTime(10, 0)));
-        const auto rows = read([&](db::Session& s) { return tld::transport_groups_list(s); });
+        const auto rows = read([&](db::Session& s) { return ts_lists::transport_groups_list(s); });
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].riders, 1);
     }
@@ -250,7 +287,7 @@ TEST_F(TransportListTest, DriversShowTheirActiveLicence) {
     driver("Archive", "X", "ARCHIVE");
     driver("Zouhair", "Y", "SUSPENDU");
 
-    const auto rows = read([&](db::Session& s) { return tld::drivers_list(s); });
+    const auto rows = read([&](db::Session& s) { return ds_lists::drivers_list(s); });
     ASSERT_EQ(rows.size(), cases.size() + 1);  // the suspended driver is listed, the archived one not
     for (std::size_t i = 0; i < cases.size(); ++i) {
         EXPECT_EQ(rows[i].driver.nom, cases[i].nom);
@@ -271,7 +308,7 @@ TEST_F(TransportListTest, ContractsRunningOnTheReferenceDaySoonestEndFirst) {
     const Id soon = contract(d, QDate(2024, 3, 26), QDate(2025, 3, 25));
     contract(gone, QDate(2024, 1, 1), std::nullopt);
 
-    const auto rows = read([&](db::Session& s) { return tld::contracts_state(s, day); });
+    const auto rows = read([&](db::Session& s) { return ds_lists::contracts_state(s, day); });
     const std::vector<std::pair<Id, std::optional<std::int64_t>>> want{
         {open, std::nullopt}, {today, 0}, {soon, 10}, {later, 107}};
     ASSERT_EQ(rows.size(), want.size());
@@ -291,7 +328,7 @@ TEST_F(TransportListTest, AdvancesImputedAndLeftNewestFirst) {
     const Id whole = advance(gone, QDate(2025, 4, 1), "250.00", {"250.00"});
     advance(d, QDate(2025, 6, 1), "90.00", {}, "ANNULEE");
 
-    const auto rows = read([&](db::Session& s) { return tld::driver_advances_state(s); });
+    const auto rows = read([&](db::Session& s) { return ds_lists::driver_advances_state(s); });
     struct Want {
         Id id;
         const char* imputed;

@@ -11,7 +11,8 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/reports/transport_list_data.h"
+#include "darsova/services/drivers/printed_lists.h"
+#include "darsova/services/transport/printed_lists.h"
 
 namespace darsova::reports::transport_list_reports {
 
@@ -47,7 +48,7 @@ QString contract_type_key(const QString& code) {
 
 QString transport_groups_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto groups = transport_list_data::transport_groups_list(s);
+    const auto groups = services::transport::printed_lists::transport_groups_list(s);
     std::vector<std::int64_t> district_ids, driver_ids, vehicle_ids;
     for (const auto& g : groups) {
         district_ids.push_back(g.group.quartier_id);
@@ -83,7 +84,7 @@ QString transport_groups_pdf(db::Session& s, const QString& path, const services
 QString drivers_list_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     std::vector<Row> rows;
-    for (const auto& [d, categories, expiry] : transport_list_data::drivers_list(s))
+    for (const auto& [d, categories, expiry] : services::drivers::printed_lists::drivers_list(s))
         rows.push_back({d.code, d.nom_complet(), d.cin, d.telephone, d.telephone2.value_or(QString()),
                         categories, date_text(expiry), tr("status." + d.statut)});
     write_list(s, actor, path, "reports.drivers_list",
@@ -96,7 +97,7 @@ QString drivers_list_pdf(db::Session& s, const QString& path, const services::Ac
 QString contracts_state_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::CHAUFFEURS_DONNEES_SENSIBLES);
     std::vector<Row> rows;
-    for (const auto& [d, c, left] : transport_list_data::contracts_state(s))
+    for (const auto& [d, c, left] : services::drivers::printed_lists::contracts_state(s))
         rows.push_back({d.nom_complet(), tr(contract_type_key(c.type_contrat)),
                         c.reference.value_or(QString()), date_text(c.date_debut), date_text(c.date_fin),
                         left ? QString::number(*left) : QString()});
@@ -111,7 +112,7 @@ QString driver_advances_pdf(db::Session& s, const QString& path, const services:
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
     Decimal total;
-    for (const auto& [d, a, imputed, balance] : transport_list_data::driver_advances_state(s)) {
+    for (const auto& [d, a, imputed, balance] : services::drivers::printed_lists::driver_advances_state(s)) {
         rows.push_back({d.nom_complet(), date_text(a.date_avance), pdf_base::pdf_amount(a.montant),
                         pdf_base::pdf_amount(imputed), pdf_base::pdf_amount(balance),
                         a.motif.value_or(QString())});

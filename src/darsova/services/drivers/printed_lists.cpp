@@ -1,4 +1,4 @@
-#include "darsova/reports/transport_list_data.h"
+#include "darsova/services/drivers/printed_lists.h"
 
 #include <map>
 #include <utility>
@@ -7,33 +7,19 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/clock.h"
-#include "darsova/services/transport/common.h"
 
-namespace darsova::reports::transport_list_data {
+namespace darsova::services::drivers::printed_lists {
 
 using models::AvanceChauffeur;
 using models::Chauffeur;
 using models::ContratChauffeur;
-using models::GroupeTransport;
 using models::PermisConduire;
 using Id = std::int64_t;
 
 namespace {
 
-// Each figure is read for all rows at once (one grouped query), never one query per row: the large
-// centre has hundreds of groups and drivers.
-std::map<Id, std::int64_t> riders_by_group(db::Session& s) {
-    std::map<Id, std::int64_t> out;
-    s.each(
-        "SELECT i.groupe_transport_id, COUNT(*) FROM \"INSCRIPTIONS_TRANSPORT\" i WHERE i.statut = 'ACTIVE' "
-        "AND " +
-            services::transport::rides_on("i", "?1") + " GROUP BY i.groupe_transport_id",
-        [&](const db::Statement& st) { out[st.column_int64(0)] = st.column_int64(1); },
-        clock::today().toString(Qt::ISODate));
-    return out;
-}
-
-// Imputed cents by advance, summed as whole cents so the total is exact.
+// Imputed cents by advance, summed as whole cents so the total is exact; one grouped query for all
+// advances, never one per advance.
 std::map<Id, long long> imputed_cents(db::Session& s) {
     std::map<Id, long long> out;
     s.each(
@@ -44,22 +30,20 @@ std::map<Id, long long> imputed_cents(db::Session& s) {
     return out;
 }
 
-}  // namespace
-
-std::vector<TransportGroupRow> transport_groups_list(db::Session& s) {
-    const auto riders = riders_by_group(s);
-    std::vector<TransportGroupRow> out;
-    for (auto& g : db::select<GroupeTransport>(s, "WHERE statut <> 'ARCHIVE' ORDER BY code")) {
-        const auto it = riders.find(g.id);
-        const std::int64_t n = it == riders.end() ? 0 : it->second;
-        out.push_back({std::move(g), n});
-    }
-    return out;
+// The drivers the rows name, in one statement.
+template <class Row>
+auto drivers_of(db::Session& s, const std::vector<Row>& rows) {
+    std::vector<Id> ids;
+    ids.reserve(rows.size());
+    for (const auto& r : rows) ids.push_back(r.chauffeur_id);
+    return db::select_by_ids<Chauffeur>(s, ids);
 }
 
+}  // namespace
+
 std::vector<DriverRow> drivers_list(db::Session& s) {
-    // The active licence of each driver: the latest recorded, as drivers::active_permit
-    // takes it when data written by other means left several active.
+    // The active licence of each driver: the latest recorded, as active_permit takes it
+    // when data written by other means left several active.
     std::map<Id, PermisConduire> permits;
     for (auto& p : db::select<PermisConduire>(s, "WHERE actif = 1 ORDER BY id DESC"))
         permits.try_emplace(p.chauffeur_id, std::move(p));
@@ -92,9 +76,7 @@ std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> to
     // Open-ended contracts come first (NULL sorts first), then by end date.
     auto contracts = db::select<ContratChauffeur>(
         s, "WHERE date_fin IS NULL OR date_fin >= ? ORDER BY date_fin, id", day.toString(Qt::ISODate));
-    std::vector<Id> ids;
-    for (const auto& c : contracts) ids.push_back(c.chauffeur_id);
-    const auto drivers = db::select_by_ids<Chauffeur>(s, ids);
+    const auto drivers = drivers_of(s, contracts);
 
     std::vector<ContractRow> out;
     for (auto& c : contracts) {
@@ -111,9 +93,7 @@ std::vector<AdvanceRow> driver_advances_state(db::Session& s) {
     const auto imputed = imputed_cents(s);
     auto advances =
         db::select<AvanceChauffeur>(s, "WHERE statut = 'VALIDE' ORDER BY date_avance DESC, id DESC");
-    std::vector<Id> ids;
-    for (const auto& a : advances) ids.push_back(a.chauffeur_id);
-    const auto drivers = db::select_by_ids<Chauffeur>(s, ids);
+    const auto drivers = drivers_of(s, advances);
 
     std::vector<AdvanceRow> out;
     for (auto& a : advances) {
@@ -125,4 +105,4 @@ std::vector<AdvanceRow> driver_advances_state(db::Session& s) {
     return out;
 }
 
-}  // namespace darsova::reports::transport_list_data
+}  // namespace darsova::services::drivers::printed_lists

@@ -1,8 +1,8 @@
 #pragma once
-// The rows of the print centre's transport and driver lists: transport groups with their riders,
-// drivers with their active licence, the contracts still running and the valid driver advances
-// with what is imputed and what is left. Read only: no permission, no journal record, nothing
-// written. Each row holds the stored rows themselves, so a document reads their other columns.
+// The rows of the print centre's driver lists: drivers with their active licence, the contracts
+// still running and the valid driver advances with what is imputed and what is left. Read only:
+// no permission, no journal record, nothing written. Each row holds the stored rows themselves,
+// so a document reads their other columns.
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -17,12 +17,7 @@ namespace darsova::db {
 class Session;
 }
 
-namespace darsova::reports::transport_list_data {
-
-struct TransportGroupRow {
-    models::GroupeTransport group;
-    std::int64_t riders = 0;  // its "ACTIVE" transport registrations riding today, every school year
-};
+namespace darsova::services::drivers::printed_lists {
 
 struct DriverRow {
     models::Chauffeur driver;
@@ -43,14 +38,13 @@ struct AdvanceRow {
     Decimal balance;
 };
 
-// The groups that are not archived, by code.
-std::vector<TransportGroupRow> transport_groups_list(db::Session& s);
-// The drivers that are not archived, by family name.
+// The drivers that are not archived, by family name; three statements whatever their number.
 std::vector<DriverRow> drivers_list(db::Session& s);
 // Every contract or amendment of a driver who is not archived that has not ended before `today`
 // (the current day when none): open-ended ones first, then the soonest end first.
 std::vector<ContractRow> contracts_state(db::Session& s, std::optional<QDate> today = std::nullopt);
-// The "VALIDE" advances, newest first, whatever the driver's status.
+// The "VALIDE" advances, newest first, whatever the driver's status; three statements whatever
+// their number.
 std::vector<AdvanceRow> driver_advances_state(db::Session& s);
 
-}  // namespace darsova::reports::transport_list_data
+}  // namespace darsova::services::drivers::printed_lists
