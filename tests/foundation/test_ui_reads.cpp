@@ -11,16 +11,13 @@
 #include <vector>
 
 #include "support/planted_tree.h"
+#include "support/source_lines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Finding {
-    std::string file;
-    int line = 0;
-    std::string text;
-};
+using darsova::testing::LineFinding;
 
 // What a screen must not hold, line by line.
 const std::vector<std::regex>& forbidden() {
@@ -34,26 +31,8 @@ const std::vector<std::regex>& forbidden() {
     return patterns;
 }
 
-std::vector<Finding> database_use(const fs::path& root) {
-    std::vector<Finding> out;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        const auto ext = entry.path().extension();
-        if (ext != ".h" && ext != ".cpp") continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        int number = 0;
-        while (std::getline(in, line)) {
-            ++number;
-            for (const auto& pattern : forbidden()) {
-                if (std::regex_search(line, pattern)) {
-                    out.push_back({fs::relative(entry.path(), root).generic_string(), number, line});
-                    break;
-                }
-            }
-        }
-    }
-    return out;
+std::vector<LineFinding> database_use(const fs::path& root) {
+    return darsova::testing::lines_matching(root, forbidden());
 }
 
 }  // namespace
@@ -61,9 +40,7 @@ std::vector<Finding> database_use(const fs::path& root) {
 TEST(UiReads, ScreensReachTheDatabaseOnlyThroughServices) {
     const fs::path root = fs::path(DARSOVA_SOURCE_DIR) / "src" / "darsova" / "ui";
     ASSERT_TRUE(fs::is_directory(root));
-    std::string found;
-    for (const auto& f : database_use(root))
-        found += f.file + ":" + std::to_string(f.line) + ": " + f.text + "\n";
+    const std::string found = darsova::testing::listed(database_use(root));
     EXPECT_TRUE(found.empty()) << found;
 }
 
@@ -98,7 +75,7 @@ TEST(UiReads, TheCheckCatchesEachKindOfDatabaseUse) {
     fs::remove_all(root);
     EXPECT_EQ(found.size(), bad.size());
     EXPECT_TRUE(
-        std::none_of(found.begin(), found.end(), [](const Finding& f) { return f.file == "good.cpp"; }));
+        std::none_of(found.begin(), found.end(), [](const LineFinding& f) { return f.file == "good.cpp"; }));
 }
 
 // Over a clean tree shaped as the program's, the read planted in a page of a module folder is the
