@@ -182,6 +182,25 @@ TEST(Migrations, UnknownRevisionIsRefusedAndLeftUntouched) {
     EXPECT_EQ(version(data.db_path()), "9999");
 }
 
+// Scripts are told apart by their number alone: two of one number are refused, not run in turn.
+TEST(Migrations, TwoScriptsOfOneNumberAreRefused) {
+    testing::TempDataDir data;
+    const QString dir = QDir(data.path()).filePath("scripts");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const auto script = [&](const char* name) {
+        QFile f(QDir(dir).filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SELECT 1;");
+    };
+    script("0001_first.sql");
+    script("0002_second.sql");
+    EXPECT_EQ(db::revisions(dir).size(), 2u);
+    script("0002_another.sql");
+    EXPECT_THROW(db::revisions(dir), db::MigrationError);
+    // The program's own scripts have a number each.
+    EXPECT_NO_THROW(db::revisions(QDir(config::resource_dir()).filePath("database/migrations")));
+}
+
 TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
     testing::TempDataDir data;
     const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));

@@ -47,7 +47,13 @@ std::vector<Revision> revisions(const QString& script_dir) {
     const auto files = dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name);
     for (const QString& f : files) {
         const auto m = name.match(f);
-        if (m.hasMatch()) out.push_back(Revision{m.captured(1), dir.filePath(f)});
+        if (!m.hasMatch()) continue;
+        // A database records only the number it reached: two scripts of one number would leave
+        // the second run again at every start.
+        if (!out.empty() && out.back().id == m.captured(1))
+            throw MigrationError("two migration scripts share the number " + m.captured(1).toStdString() +
+                                 " in " + script_dir.toStdString());
+        out.push_back(Revision{m.captured(1), dir.filePath(f)});
     }
     if (out.empty()) throw MigrationError("no migration script in " + script_dir.toStdString());
     return out;
