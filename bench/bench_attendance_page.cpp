@@ -7,7 +7,10 @@
 //   "absence_search_year"   a click on the search tab's search button, the student search over the
 //                           school year with its default mark filter (absences and late arrivals):
 //                           statistics, marks, and the table filled with the newest 2,000 of them;
-//   "absence_search_year_all" the same with every mark listed (present ones included).
+//   "absence_search_year_all" the same with every mark listed (present ones included);
+//   "attendance_search_tab" the search tab clicked again from the roll-call tab, as a user comes
+//                           back to it: its group and teacher lists and the search of its default
+//                           period (the last thirty days) read again on the window's thread.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -128,6 +131,38 @@ void BM_AbsenceSearchYearAll(benchmark::State& state) {
     state.SetLabel("absence search over the school year (every mark), clicked to painted");
 }
 
+// The search tab shown once (built and read, untimed), then each run the roll-call tab brought to the
+// front (untimed) and the search tab clicked again, to the page's paint.
+void BM_SearchTabShown(benchmark::State& state) {
+    ui::components::ScriptedPrompts prompts;
+    int rows = 0;
+    try {
+        auto w = open_main_window();
+        auto* page = attendance_page(*w);
+        SearchTab* tab = page->search();
+        bring_tab_to_front(*w, page->tabs, tab);
+        const int search = page->tabs->currentIndex();
+        const int roll_call = page->tabs->indexOf(page->students);
+        for (auto _ : state) {
+            act_until_painted([&] { page->tabs->setCurrentIndex(roll_call); }, page_area(*w));
+            const auto started = std::chrono::steady_clock::now();
+            act_until_painted([&] { page->tabs->setCurrentIndex(search); }, page_area(*w));
+            state.SetIterationTime(seconds_since(started));
+        }
+        rows = tab->table->model->rowCount();
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.SetLabel("attendance: the search tab shown again from the roll call, until painted");
+    // It reads on the window's thread, which it holds until painted, on every centre.
+    state.counters["target_ms"] = 100;
+    state.counters["target_x5_ms"] = 100;
+    state.counters["target_x10_ms"] = 100;
+    state.counters["rows"] = rows;
+    if (prompts.calls().size()) state.SkipWithError("the tab reported a failure");
+}
+
 }  // namespace
 
 BENCHMARK(BM_RollCallOpen)
@@ -144,6 +179,12 @@ BENCHMARK(BM_AbsenceSearchYear)
     ->Repetitions(5);
 BENCHMARK(BM_AbsenceSearchYearAll)
     ->Name("absence_search_year_all")
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4)
+    ->Repetitions(5);
+BENCHMARK(BM_SearchTabShown)
+    ->Name("attendance_search_tab")
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4)

@@ -48,6 +48,19 @@ void bind_period(db::Statement& st, const QDate& start, const QDate& end,
     if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
 }
 
+// The statuses written out in a statement, as the partial index of absence marks names them
+// (migration 0012): the planner then reads only the absences of each occurrence, not its every
+// mark. They are fixed codes of this program, never a user's text.
+const std::string& absence_status_list() {
+    static const std::string statuses = [] {
+        std::string list;
+        for (const QString& code : ABSENCE_STATUSES)
+            list += (list.empty() ? "'" : ", '") + code.toStdString() + "'";
+        return list;
+    }();
+    return statuses;
+}
+
 }  // namespace
 
 std::vector<AbsenceRow> search_attendance(db::Session& s, const QDate& start, const QDate& end,
@@ -78,34 +91,69 @@ int attendance_rate(int attended, int total) {
     return static_cast<int>(std::nearbyint(100.0 * attended / total));
 }
 
+namespace {
+
+// The counts of a period's marks over every group: the marks of its occurrences counted from the
+// narrowest index that holds them, the few absences and late arrivals from their own, and the
+// present marks as what is left (the table's check allows no other status). Summing each status
+// over every mark read each of them, six figures of marks for a month of a large centre.
+std::map<QString, int> counts_of_every_group(db::Session& s, const QDate& start, const QDate& end) {
+    const std::string occurrences = " FROM \"SEANCES_REALISEES\" sr JOIN \"PRESENCES\" p";
+    const std::string period = " WHERE sr.date_seance BETWEEN ?1 AND ?2";
+    auto st =
+        s.prepare("SELECT (SELECT COUNT(*)" + occurrences + " ON p.seance_realisee_id = sr.id" + period +
+                  "), a.absent, a.justified, (SELECT COUNT(*)" + occurrences +
+                  " INDEXED BY ix_presences_seance_statut ON p.seance_realisee_id = sr.id AND p.statut = '" +
+                  std::string(status::RETARD) + "'" + period + ") FROM (SELECT COALESCE(SUM(p.statut = '" +
+                  std::string(status::ABSENT) + "'), 0) AS absent, COALESCE(SUM(p.statut = '" +
+                  std::string(status::JUSTIFIE) + "'), 0) AS justified" + occurrences +
+                  " INDEXED BY ix_presences_absences ON p.seance_realisee_id = sr.id AND p.statut IN (" +
+                  absence_status_list() + ")" + period + ") a");
+    st.bind(1, db::to_sql(start));
+    st.bind(2, db::to_sql(end));
+    std::map<QString, int> counts;
+    if (!st.step()) return counts;
+    const auto at = [&](int col) { return static_cast<int>(st.column_int64(col)); };
+    counts[status::ABSENT] = at(1);
+    counts[status::JUSTIFIE] = at(2);
+    counts[status::RETARD] = at(3);
+    counts[status::PRESENT] = at(0) - at(1) - at(2) - at(3);
+    return counts;
+}
+
+}  // namespace
+
 std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDate& start, const QDate& end,
                                                       std::optional<std::int64_t> group_id,
                                                       std::optional<std::int64_t> eleve_id) {
     // Every mark of the period is counted, so the status filter and, without a group or student
-    // filter, the enrolments are left out of the join: over a year of marks that halves the read.
-    // One sum per status rather than a GROUP BY: a year holds hundreds of thousands of marks, and
-    // grouping sorted each of them by its status's text. The statuses are this program's fixed
-    // codes, never a user's text; codes outside STATUSES cannot be stored, and are not added up.
+    // filter, the enrolments are left out of the join. Of one group or student: one sum per status
+    // rather than a GROUP BY, which sorted each mark by its status's text. The statuses are this
+    // program's fixed codes, never a user's text; codes outside STATUSES cannot be stored.
     const bool by_enrolment = given(group_id) || given(eleve_id);
-    std::string sql = "SELECT ";
-    for (std::size_t k = 0; k < STATUSES.size(); ++k)
-        sql +=
-            std::string(k ? ", " : "") + "COALESCE(SUM(p.statut = '" + STATUSES[k].toStdString() + "'), 0)";
-    sql += " FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id";
-    if (by_enrolment) sql += " JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
-    sql += " WHERE sr.date_seance BETWEEN ? AND ?";
-    if (given(group_id)) sql += " AND ig.groupe_id = ?";
-    if (given(eleve_id)) sql += " AND ig.eleve_id = ?";
-    auto st = s.prepare(sql);
-    int i = 1;
-    st.bind(i++, db::to_sql(start));
-    st.bind(i++, db::to_sql(end));
-    if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
-    if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
     std::map<QString, int> counts;
-    if (st.step())
+    if (!by_enrolment) {
+        counts = counts_of_every_group(s, start, end);
+    } else {
+        std::string sql = "SELECT ";
         for (std::size_t k = 0; k < STATUSES.size(); ++k)
-            counts[STATUSES[k]] = static_cast<int>(st.column_int64(static_cast<int>(k)));
+            sql += std::string(k ? ", " : "") + "COALESCE(SUM(p.statut = '" + STATUSES[k].toStdString() +
+                   "'), 0)";
+        sql += " FROM \"PRESENCES\" p JOIN \"SEANCES_REALISEES\" sr ON sr.id = p.seance_realisee_id";
+        sql += " JOIN \"INSCRIPTIONS_GROUPES\" ig ON ig.id = p.inscription_groupe_id";
+        sql += " WHERE sr.date_seance BETWEEN ? AND ?";
+        if (given(group_id)) sql += " AND ig.groupe_id = ?";
+        if (given(eleve_id)) sql += " AND ig.eleve_id = ?";
+        auto st = s.prepare(sql);
+        int i = 1;
+        st.bind(i++, db::to_sql(start));
+        st.bind(i++, db::to_sql(end));
+        if (given(group_id)) st.bind(i++, db::to_sql(*group_id));
+        if (given(eleve_id)) st.bind(i++, db::to_sql(*eleve_id));
+        if (st.step())
+            for (std::size_t k = 0; k < STATUSES.size(); ++k)
+                counts[STATUSES[k]] = static_cast<int>(st.column_int64(static_cast<int>(k)));
+    }
 
     std::vector<std::pair<QString, int>> out;
     int total = 0;
@@ -120,19 +168,6 @@ std::vector<std::pair<QString, int>> attendance_stats(db::Session& s, const QDat
 }
 
 namespace {
-
-// The statuses written out in a statement, as the partial index of absence marks names them
-// (migration 0012): the planner then reads only the absences of each occurrence, not its every
-// mark. They are fixed codes of this program, never a user's text.
-const std::string& absence_status_list() {
-    static const std::string statuses = [] {
-        std::string list;
-        for (const QString& code : ABSENCE_STATUSES)
-            list += (list.empty() ? "'" : ", '") + code.toStdString() + "'";
-        return list;
-    }();
-    return statuses;
-}
 
 // The period's absence marks with their student, grouped by student: "ig.eleve_id", "n".
 std::string absences_by_student() {
