@@ -8,6 +8,7 @@
 
 #include "darsova/services/registrations/reads.h"
 #include "darsova/services/students/reads.h"
+#include "support/statement_count.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing {
@@ -103,6 +104,28 @@ TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
     const auto one = read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, niveau); });
     ASSERT_EQ(one.size(), 1u);
     EXPECT_EQ(one[0].eleve_id, sara);
+}
+
+// The page reads a year of registrations in the same statements however many there are, each
+// row's groups in the order they were enrolled in.
+TEST_F(ScreenReadsTest, RegistrationRowsTakeTwoStatementsAndKeepTheEnrolmentOrder) {
+    const auto rows_read = [&] {
+        std::vector<rr::RegistrationRow> rows;
+        const int n = statements_run([&] {
+            rows = read([&](db::Session& s) { return rr::registration_rows(s, annee, std::nullopt); });
+        });
+        return std::pair{n, rows};
+    };
+    const Id sara = pupil("Alaoui", "Sara");
+    const auto first = enrol(sara, {phys_a, math_a});
+    const auto [one, one_rows] = rows_read();
+    ASSERT_EQ(one_rows.size(), 1u);
+    EXPECT_EQ(one_rows[0].groups,
+              (QStringList{first[0].nom_groupe_inscription, first[1].nom_groupe_inscription}));
+    for (const char* name : {"Bennis", "Chraibi", "Daoudi"}) enrol(pupil(name, "X"), {math_a, phys_a});
+    const auto [many, many_rows] = rows_read();
+    EXPECT_EQ(many_rows.size(), 4u);
+    EXPECT_EQ(many, one);
 }
 
 TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {

@@ -53,10 +53,13 @@ std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std:
         }
     }
     if (out.empty()) return out;
+    // Registration after registration, each one's enrolments in enrolment order, from the narrow
+    // index of the active enrolments: neither their wide rows nor a sort of them all.
     auto st = s.prepare(
-        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_GROUPES\" g"
-        " JOIN \"INSCRIPTIONS_ANNUELLES\" a ON a.id = g.inscription_annuelle_id" +
-        where + " AND g.statut = 'ACTIVE' ORDER BY g.id");
+        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_ANNUELLES\" a"
+        " CROSS JOIN \"INSCRIPTIONS_GROUPES\" g INDEXED BY ix_inscriptions_groupes_actives_annuelle"
+        " ON g.inscription_annuelle_id = a.id AND g.statut = 'ACTIVE'" +
+        where + " ORDER BY a.id, g.id");
     bind(st);
     while (st.step())
         if (const auto r = row_of.find(st.column_int64(0)); r != row_of.end())
