@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "darsova/database/base.h"
+#include "darsova/database/repeated_date.h"
+#include "darsova/database/text_pool.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/services/students/students.h"
@@ -37,11 +39,25 @@ std::vector<EvaluationRow> evaluation_rows(db::Session& s, std::optional<Id> gro
     }
     sql += " ORDER BY ev.date_evaluation DESC";
     std::vector<EvaluationRow> out;
+    // A year lists thousands of evaluations over a few hundred groups, days and scales: the
+    // group's name, the day and each value are made once and shared by the rows that repeat them.
+    db::TextPool groups;
+    db::RepeatedDate day;
+    std::vector<std::pair<double, Decimal>> values;
+    const auto value_at = [&](const db::Statement& st, int col) {
+        // A number stored as text (never written so) is read as it is.
+        if (st.column_type(col) == SQLITE_TEXT) return db::decimal_from_sql(st.column_value(col)).quantize(2);
+        const double raw = st.column_double(col);
+        for (const auto& [seen, value] : values)
+            if (seen == raw) return value;
+        const Decimal value = db::decimal_from_sql(st.column_value(col)).quantize(2);
+        if (values.size() < 32) values.emplace_back(raw, value);  // a few scales and coefficients
+        return value;
+    };
     auto st = db::prepare_bound(s, sql, args);
     while (st.step())
-        out.push_back({st.column_int64(0), db::parse_date(st.column_text(1)), st.column_text(2),
-                       st.column_text(3), db::decimal_from_sql(st.column_value(4)).quantize(2),
-                       db::decimal_from_sql(st.column_value(5)).quantize(2)});
+        out.push_back({st.column_int64(0), day.at(st, 1), st.column_text(2), groups.text(st, 3),
+                       value_at(st, 4), value_at(st, 5)});
     return out;
 }
 

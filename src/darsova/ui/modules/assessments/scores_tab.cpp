@@ -14,6 +14,7 @@
 #include "darsova/services/assessments/evaluations.h"
 #include "darsova/services/assessments/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/assessments/assessment_values.h"
@@ -33,12 +34,23 @@ namespace assess = services::assessments;
 
 std::vector<components::TableRow> evaluation_table_rows(
     const std::vector<assess_reads::EvaluationRow>& rows) {
+    // A year's thousands of evaluations share a few hundred days and a few scales: each text is
+    // made once.
+    components::CellTexts cells;
+    std::vector<std::pair<Decimal, QString>> values;
+    const auto value_text = [&](const Decimal& v) -> QString {
+        for (const auto& [seen, text] : values)
+            if (seen == v) return text;
+        QString text = fmt(v);
+        if (values.size() < 32) values.emplace_back(v, text);
+        return text;
+    };
     std::vector<components::TableRow> out;
     out.reserve(rows.size());
     for (const auto& r : rows)
-        out.emplace_back(r.id, std::vector<i18n::Value>{components::fmt_date(r.date),
-                                                        r.title + QStringLiteral(" — ") + r.group,
-                                                        fmt(r.maximum), fmt(r.coefficient)});
+        out.emplace_back(
+            r.id, std::vector<i18n::Value>{cells.date(r.date), r.title + QStringLiteral(" — ") + r.group,
+                                           value_text(r.maximum), value_text(r.coefficient)});
     return out;
 }
 
