@@ -1,8 +1,8 @@
 #include "darsova/services/registrations/reads.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
-#include <unordered_map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
@@ -31,7 +31,7 @@ std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std:
         if (niveau_id) st.bind(2, db::to_sql(*niveau_id));
     };
     std::vector<RegistrationRow> out;
-    std::unordered_map<Id, std::size_t> row_of;  // registration -> its row
+    std::vector<std::pair<Id, std::size_t>> row_of;  // registration -> its row, by registration
     db::TextPool texts;
     {
         auto st = s.prepare(
@@ -41,7 +41,7 @@ std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std:
             where + " ORDER BY a.date_inscription DESC, a.id");
         bind(st);
         while (st.step()) {
-            row_of.emplace(st.column_int64(0), out.size());
+            row_of.emplace_back(st.column_int64(0), out.size());
             RegistrationRow& row = out.emplace_back();
             row.eleve_id = st.column_int64(1);
             row.code = st.column_text(2);
@@ -61,9 +61,14 @@ std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std:
         " ON g.inscription_annuelle_id = a.id AND g.statut = 'ACTIVE'" +
         where + " ORDER BY a.id, g.id");
     bind(st);
-    while (st.step())
-        if (const auto r = row_of.find(st.column_int64(0)); r != row_of.end())
-            out[r->second].groups << texts.text(st, 1);
+    // Both in registration order: one walk of each.
+    std::sort(row_of.begin(), row_of.end());
+    auto r = row_of.cbegin();
+    while (st.step()) {
+        const Id registration = st.column_int64(0);
+        while (r != row_of.cend() && r->first < registration) ++r;
+        if (r != row_of.cend() && r->first == registration) out[r->second].groups << texts.text(st, 1);
+    }
     return out;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <map>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/structure_reads.h"
@@ -84,7 +83,7 @@ RegistrationsPage::RegistrationsPage(components::AppContext& context, QWidget* p
 void RegistrationsPage::refresh() {
     struct Read {
         std::vector<components::ComboItem> years, levels;
-        std::optional<std::vector<components::TableRow>> rows;  // none without a year
+        std::optional<std::vector<rs_reads::RegistrationRow>> rows;  // none without a year
     };
     // The year shown: the one chosen, else the active year of the session on the first read.
     const QVariant chosen = year->currentData();
@@ -105,18 +104,8 @@ void RegistrationsPage::refresh() {
             if (!annee) return r;
             // Two queries whatever the number of registrations: the registrations with their
             // students and levels, then the year's active enrolments.
-            auto found = rs_reads::registration_rows(
+            r.rows = rs_reads::registration_rows(
                 s, *annee, nid.isValid() ? std::optional<Id>(nid.toLongLong()) : std::nullopt);
-            components::CellTexts cells;
-            std::vector<components::TableRow> out;
-            out.reserve(found.size());
-            for (auto& row : found)
-                out.emplace_back(row.eleve_id,
-                                 std::vector<i18n::Value>{
-                                     std::move(row.code), std::move(row.nom), std::move(row.prenom),
-                                     row.level, cells.date(row.date), row.groups.join(QStringLiteral(", ")),
-                                     cells.text(row.status, components::status_text)});
-            r.rows = std::move(out);
             return r;
         },
         this);
@@ -127,10 +116,26 @@ void RegistrationsPage::refresh() {
     }
     components::fill_combo(year, got->years, std::nullopt, wanted);
     components::fill_combo(level, got->levels, i18n::tr("groups.all_levels"));
-    if (got->rows)
-        table->set_rows(std::move(*got->rows));  // the texts moved in, not copied
-    else
+    if (!got->rows) {
         table->set_rows({});
+        return;
+    }
+    // A year's thousands of rows written straight into the table's cells, the texts moved in; the
+    // days and statuses repeat from row to row and are made once each.
+    auto& rows = *got->rows;
+    components::CellTexts cells;
+    const QString separator = QStringLiteral(", ");
+    table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
+        auto& row = rows[i];
+        id = QVariant::fromValue<qlonglong>(row.eleve_id);
+        cell[0] = std::move(row.code);
+        cell[1] = std::move(row.nom);
+        cell[2] = std::move(row.prenom);
+        cell[3] = std::move(row.level);
+        cell[4] = cells.date(row.date);
+        cell[5] = row.groups.join(separator);
+        cell[6] = cells.text(row.status, components::status_text);
+    });
 }
 
 void RegistrationsPage::new_registration() {
