@@ -493,9 +493,12 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     due_ids.reserve(by_due.size());
     for (const auto& [id, amount] : by_due) due_ids.push_back(id);
 
+    // Each due's part for its group enrolment, if any: sorted and summed by enrolment afterwards
+    // (a list of thousands of parts, where a hash made a node for each).
+    std::vector<std::pair<Id, Total>> by_enrolment;
+    by_enrolment.reserve(by_due.size());
     // The dues come back in the order asked (identifier order): each is most often the next one
     // of the list, and is searched for where it is not.
-    std::unordered_map<Id, Total> by_enrolment;
     std::size_t found = 0;
     auto due = by_due.begin();
     s.each(
@@ -509,7 +512,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
             ++found;
             add(report.by_category, texts.text(st, 1), due->second);
-            if (!st.is_null(2)) add(by_enrolment, st.column_int64(2), due->second);
+            if (!st.is_null(2)) by_enrolment.emplace_back(st.column_int64(2), due->second);
             ++due;
         },
         json_ids(due_ids));
@@ -522,34 +525,49 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
 
     // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
     // so each group is then read once.
+    std::sort(by_enrolment.begin(), by_enrolment.end(),
+              [](const auto& x, const auto& y) { return x.first < y.first; });
+    kept = 0;
+    for (std::size_t i = 0; i < by_enrolment.size(); ++i) {
+        if (kept > 0 && by_enrolment[kept - 1].first == by_enrolment[i].first)
+            by_enrolment[kept - 1].second += by_enrolment[i].second;
+        else
+            by_enrolment[kept++] = by_enrolment[i];
+    }
+    by_enrolment.resize(kept);
     std::vector<Id> enrolment_ids;
     enrolment_ids.reserve(by_enrolment.size());
     for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
-    std::sort(enrolment_ids.begin(), enrolment_ids.end());
     std::unordered_map<Id, Total> by_group;
+    // The enrolments come back in identifier order, as their sums are: one walk of both. Each
+    // enrolment's sum is taken once; those not met were not found.
+    std::vector<bool> taken(by_enrolment.size(), false);
+    auto enrolment = by_enrolment.begin();
     const auto take_enrolment = [&](const db::Statement& st) {
-        // Each enrolment's sum is taken once; what is left was not found.
-        auto part = by_enrolment.extract(st.column_int64(0));
-        if (!part.empty()) add(by_group, st.column_int64(1), part.mapped());
+        const Id id = st.column_int64(0);
+        while (enrolment != by_enrolment.end() && enrolment->first < id) ++enrolment;
+        if (enrolment == by_enrolment.end() || enrolment->first != id) return;
+        const auto at = static_cast<std::size_t>(enrolment - by_enrolment.begin());
+        if (taken[at]) return;
+        taken[at] = true;
+        add(by_group, st.column_int64(1), enrolment->second);
     };
     // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
     // fill at least half of their range, walking the range beats looking each one up.
     if (fills_half_its_range(enrolment_ids))
         s.each(
             "SELECT ig.id, ig.groupe_id FROM \"INSCRIPTIONS_GROUPES\" ig"
-            " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ?",
+            " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ? ORDER BY ig.id",
             take_enrolment, enrolment_ids.front(), enrolment_ids.back());
-    else
+    else if (!enrolment_ids.empty())
         s.each(
             "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
             " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
-            " ON ig.id = j.value",
+            " ON ig.id = j.value ORDER BY ig.id",
             take_enrolment, json_ids(enrolment_ids));
-    if (!by_enrolment.empty()) {
-        // An enrolment gone (the foreign key forbids it): the lowest one is named.
-        const Id missing = std::min_element(by_enrolment.begin(), by_enrolment.end())->first;
-        throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), missing);
-    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        if (!taken[i])  // an enrolment gone (the foreign key forbids it): the lowest one is named
+            throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), by_enrolment[i].first);
     std::vector<Id> group_ids;
     group_ids.reserve(by_group.size());
     for (const auto& [id, amount] : by_group) group_ids.push_back(id);
