@@ -1,6 +1,7 @@
 #include "darsova/services/assessments/reads.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/repeated_date.h"
@@ -26,7 +27,7 @@ std::vector<Choice> group_choices(db::Session& s, std::optional<Id> year_id) {
 std::vector<EvaluationRow> evaluation_rows(db::Session& s, std::optional<Id> group_id,
                                            std::optional<Id> year_id) {
     std::string sql =
-        "SELECT ev.id, ev.date_evaluation, ev.titre, g.nom_affiche, ev.note_maximale, ev.coefficient "
+        "SELECT ev.id, ev.date_evaluation, ev.titre, g.nom_affiche, ev.note_maximale, ev.coefficient, g.id "
         "FROM \"EVALUATIONS\" ev JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ev.groupe_id WHERE 1 = 1";
     std::vector<db::SqlValue> args;
     if (given(group_id)) {
@@ -40,8 +41,10 @@ std::vector<EvaluationRow> evaluation_rows(db::Session& s, std::optional<Id> gro
     sql += " ORDER BY ev.date_evaluation DESC";
     std::vector<EvaluationRow> out;
     // A year lists thousands of evaluations over a few hundred groups, days and scales: the
-    // group's name, the day and each value are made once and shared by the rows that repeat them.
-    db::TextPool groups;
+    // group's name, the title, the day and each value are made once and shared by the rows that
+    // repeat them.
+    std::unordered_map<Id, QString> groups;  // by group: a number hashes faster than its name
+    db::TextPool titles;
     db::RepeatedDate day;
     std::vector<std::pair<double, Decimal>> values;
     const auto value_at = [&](const db::Statement& st, int col) {
@@ -55,9 +58,12 @@ std::vector<EvaluationRow> evaluation_rows(db::Session& s, std::optional<Id> gro
         return value;
     };
     auto st = db::prepare_bound(s, sql, args);
-    while (st.step())
-        out.push_back({st.column_int64(0), day.at(st, 1), st.column_text(2), groups.text(st, 3),
-                       value_at(st, 4), value_at(st, 5)});
+    while (st.step()) {
+        auto group = groups.find(st.column_int64(6));
+        if (group == groups.end()) group = groups.emplace(st.column_int64(6), st.column_text(3)).first;
+        out.push_back({st.column_int64(0), day.at(st, 1), titles.text(st, 2), group->second, value_at(st, 4),
+                       value_at(st, 5)});
+    }
     return out;
 }
 

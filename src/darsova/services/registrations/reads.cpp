@@ -67,7 +67,9 @@ std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std:
     while (st.step()) {
         const Id registration = st.column_int64(0);
         while (r != row_of.cend() && r->first < registration) ++r;
-        if (r != row_of.cend() && r->first == registration) out[r->second].groups << texts.text(st, 1);
+        // Each name is read as it is: the row joins them at once, and a pool of a large centre's
+        // thousands of names cost more to search than the names to read.
+        if (r != row_of.cend() && r->first == registration) out[r->second].groups << st.column_text(1);
     }
     return out;
 }
