@@ -110,9 +110,9 @@ TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
 // row's groups in the order they were enrolled in.
 TEST_F(ScreenReadsTest, RegistrationRowsTakeTwoStatementsAndKeepTheEnrolmentOrder) {
     const auto rows_read = [&] {
-        std::vector<rr::RegistrationRow> rows;
+        std::vector<rs_reads::RegistrationRow> rows;
         const int n = statements_run([&] {
-            rows = read([&](db::Session& s) { return rr::registration_rows(s, annee, std::nullopt); });
+            rows = read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, std::nullopt); });
         });
         return std::pair{n, rows};
     };
