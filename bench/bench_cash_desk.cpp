@@ -11,9 +11,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QLineEdit>
 #include <QObject>
+#include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -31,6 +34,7 @@
 #include "darsova/ui/main_window.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "darsova/ui/modules/finance/finance_page.h"
+#include "named_widget.h"
 #include "window_fixture.h"
 
 namespace darsova::bench {
@@ -82,10 +86,12 @@ std::array<QString, 3> name_keys(const QString& name) {
 // search lists a fixed number of payers by name: on the ten-times centre the busiest family,
 // Saadi, is not listed for "Saad", which finds first the many parents named Saad.
 bool stays_chosen(CashTab& tab, Id family, const QString& name) {
+    auto* search = named_widget<QLineEdit>(tab, "cash_search");
+    auto* payer = named_widget<QComboBox>(tab, "cash_payer");
     tab.select_payer(QStringLiteral("P"), family);
     for (const QString& text : name_keys(name)) {
-        tab.search->setText(text);
-        const auto chosen = ui::finance::PayerRef::from(tab.payer->currentData());
+        search->setText(text);
+        const auto chosen = ui::finance::PayerRef::from(payer->currentData());
         if (!chosen || chosen->id != family) return false;
     }
     return true;
@@ -96,6 +102,8 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
     std::size_t dues = 0;
     try {
         auto [w, tab] = open_cash_desk();
+        auto* search = named_widget<QLineEdit>(*tab, "cash_search");
+        auto* payer = named_widget<QComboBox>(*tab, "cash_payer");
         // The busiest family that its name's keystrokes keep chosen, untimed.
         std::optional<std::pair<Id, QString>> found;
         for (const auto& candidate : busiest_families(50))
@@ -111,11 +119,11 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted([&] { tab->search->setText(texts[i++ % std::size(texts)]); }, page_area(*w));
+            act_until_painted([&] { search->setText(texts[i++ % std::size(texts)]); }, page_area(*w));
             state.SetIterationTime(
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
         }
-        const auto chosen = ui::finance::PayerRef::from(tab->payer->currentData());
+        const auto chosen = ui::finance::PayerRef::from(payer->currentData());
         if (!chosen || chosen->id != family) throw std::runtime_error("the family is no longer chosen");
         dues = tab->dues.size();
     } catch (const std::exception& e) {
@@ -150,22 +158,24 @@ void BM_CashDeskPayerTyped(benchmark::State& state) {
     double listed = 0;
     try {
         auto [w, tab] = open_cash_desk();
-        tab->r_parent->setChecked(true);
+        auto* search = named_widget<QLineEdit>(*tab, "cash_search");
+        auto* payer = named_widget<QComboBox>(*tab, "cash_payer");
+        named_widget<QRadioButton>(*tab, "cash_kind_parent")->setChecked(true);
         for (auto _ : state) {
             // The field emptied untimed, no payer chosen; then the word typed letter by letter, each
             // keystroke to the page's paint. A run's time is its slowest keystroke.
-            act_until_painted([&] { tab->search->clear(); }, page_area(*w));
-            if (tab->payer->currentIndex() > 0) throw std::runtime_error("a payer is chosen");
+            act_until_painted([&] { search->clear(); }, page_area(*w));
+            if (payer->currentIndex() > 0) throw std::runtime_error("a payer is chosen");
             double slowest = 0;
             for (qsizetype n = 1; n <= word.size(); ++n) {
                 const auto started = std::chrono::steady_clock::now();
-                act_until_painted([&] { tab->search->setText(word.left(n)); }, page_area(*w));
+                act_until_painted([&] { search->setText(word.left(n)); }, page_area(*w));
                 slowest = std::max(
                     slowest,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
             }
             state.SetIterationTime(slowest);
-            listed = tab->payer->count() - 1;
+            listed = payer->count() - 1;
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

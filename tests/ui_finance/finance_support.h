@@ -14,10 +14,41 @@
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/finance/cash_tab.h"
 #include "services/test_billing_fixture.h"
+#include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
 #include "support/screens/screen_events.h"
 
 namespace darsova::testing {
+
+// The cash desk's widgets, found by object name when it is made (the tab keeps them to itself); a
+// name the tab does not carry fails the test (MissingChild). The rows' amount fields are the tab's
+// spin(row).
+struct CashDesk {
+    explicit CashDesk(const ui::finance::CashTab& tab);
+    QRadioButton* r_student;
+    QRadioButton* r_parent;
+    QLineEdit* search;
+    QComboBox* payer;
+    QLabel* balance;
+    QLabel* no_right;
+    QTableWidget* table;
+    QPushButton* btn_select_all;
+    QPushButton* btn_clear;
+    QPushButton* btn_reduction;
+    QPushButton* btn_cancel_due;
+    ui::components::AmountField* received;
+    QPushButton* btn_auto;
+    QDateEdit* pay_date;
+    QComboBox* mode;
+    QLineEdit* reference;
+    QLineEdit* remark;
+    QLabel* total;
+    QCheckBox* print_after;
+    QPushButton* btn_pay;
+};
+inline CashDesk desk(const ui::finance::CashTab& tab) {
+    return CashDesk(tab);
+}
 
 class FinanceScreenTest : public billing::MoneyTest {
   protected:

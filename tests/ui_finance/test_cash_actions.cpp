@@ -57,8 +57,8 @@ TEST_F(CashActionsTest, TheAmountReceivedGoesToTheOldestDuesAndTheExcessIsSaid) 
         tab.select_payer("E", sara);
         tick(tab, 2, true);  // a tick beyond the amount received does not survive
         prompts.reset();
-        tab.received->set_amount(Money::of(billing::dec(k.received)));
-        tab.btn_auto->click();
+        desk(tab).received->set_amount(Money::of(billing::dec(k.received)));
+        desk(tab).btn_auto->click();
         EXPECT_EQ(amounts(tab), k.amounts) << k.received;
         EXPECT_EQ(ticks(tab), k.ticked) << k.received;
         EXPECT_EQ(prompts.texts(PromptKind::Warn),
@@ -71,13 +71,13 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    tab.received->set_amount(Money::of(billing::dec("500")));
-    tab.btn_auto->click();
-    EXPECT_EQ(tab.total->text(), money("280"));
-    tab.print_after->setChecked(false);  // the receipt number is said instead of previewed
+    desk(tab).received->set_amount(Money::of(billing::dec("500")));
+    desk(tab).btn_auto->click();
+    EXPECT_EQ(desk(tab).total->text(), money("280"));
+    desk(tab).print_after->setChecked(false);  // the receipt number is said instead of previewed
 
     prompts.answer_confirm(true);
-    tab.btn_pay->click();
+    desk(tab).btn_pay->click();
     EXPECT_EQ(prompts.texts(PromptKind::Confirm),
               QStringList{tr("finance.confirm_collect", {{"amount", money("280")}})});
     const auto made = payments();
@@ -93,9 +93,9 @@ TEST_F(CashActionsTest, AnExcessWarnedThenCollectsWhatIsAllocatedWithAReceiptNum
     EXPECT_EQ(prompts.texts(PromptKind::Info).value(0),
               tr("finance.collected", {{"receipt", made[0].numero_recu}}));
     // Ready for the next payment: the dues are all paid, the form is empty.
-    EXPECT_EQ(tab.table->rowCount(), 0);
-    EXPECT_EQ(tab.received->amount_text(), QStringLiteral("0.00"));
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).received->amount_text(), QStringLiteral("0.00"));
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
 }
 
 TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTheirNewBounds) {
@@ -105,24 +105,24 @@ TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTh
     tab.select_payer("E", sara);
     type(*tab.spin(0), QStringLiteral("40"));   // October in part
     type(*tab.spin(1), QStringLiteral("100"));  // November in full
-    tab.print_after->setChecked(false);
+    desk(tab).print_after->setChecked(false);
     prompts.answer_confirm(true);
-    tab.btn_pay->click();
+    desk(tab).btn_pay->click();
     ASSERT_EQ(payments().size(), 1u);
 
     // October is left with 60 and December with 80, each in a row of its own: its texts, an
     // empty field bounded by what it still owes, no tick, no amount from the collection.
-    ASSERT_EQ(tab.table->rowCount(), 2);
+    ASSERT_EQ(desk(tab).table->rowCount(), 2);
     ASSERT_EQ(tab.dues.size(), 2u);
     EXPECT_EQ(tab.dues[0].id, oct);
     EXPECT_EQ(tab.dues[1].id, dec);
-    EXPECT_EQ(tab.table->item(1, 2)->text(), QStringLiteral("2024-12"));
-    EXPECT_EQ(tab.table->item(0, 7)->text(), money("60"));
+    EXPECT_EQ(desk(tab).table->item(1, 2)->text(), QStringLiteral("2024-12"));
+    EXPECT_EQ(desk(tab).table->item(0, 7)->text(), money("60"));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false}));
     EXPECT_EQ(tab.spin(0)->maximum(), Money(60));
     EXPECT_EQ(tab.spin(1)->maximum(), Money(80));
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
 
     // The fields still drive their ticks and the total, within their new bounds.
     type(*tab.spin(1), QStringLiteral("80"));
@@ -130,7 +130,7 @@ TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTh
     EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{dec, money_of("80.00")}}));
     tick(tab, 0, true);
     EXPECT_EQ(amounts(tab), (QStringList{"60.00", "80.00"}));
-    EXPECT_EQ(tab.total->text(), money("140"));
+    EXPECT_EQ(desk(tab).total->text(), money("140"));
 }
 
 TEST_F(CashActionsTest, SelectAllKeepsAPartialAmountAndClearUnticksEverything) {
@@ -140,13 +140,13 @@ TEST_F(CashActionsTest, SelectAllKeepsAPartialAmountAndClearUnticksEverything) {
     tab.select_payer("E", sara);
     type(*tab.spin(1), QStringLiteral("40"));
 
-    tab.btn_select_all->click();
+    desk(tab).btn_select_all->click();
     EXPECT_EQ(amounts(tab), (QStringList{"100.00", "40.00", "80.00"}));
-    EXPECT_EQ(tab.total->text(), money("220"));
-    tab.btn_clear->click();
+    EXPECT_EQ(desk(tab).total->text(), money("220"));
+    desk(tab).btn_clear->click();
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00", "0.00"}));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
 }
 
 TEST_F(CashActionsTest, NothingAllocatedRecordsNothing) {
@@ -154,8 +154,8 @@ TEST_F(CashActionsTest, NothingAllocatedRecordsNothing) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    tab.received->set_amount(Money::of(billing::dec("100")));  // received but not allocated
-    tab.btn_pay->click();
+    desk(tab).received->set_amount(Money::of(billing::dec("100")));  // received but not allocated
+    desk(tab).btn_pay->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("finance.nothing_allocated")});
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);
     EXPECT_TRUE(payments().empty());
@@ -168,31 +168,31 @@ TEST_F(CashActionsTest, AParentsPaymentCarriesTheFormAsTyped) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("P", father);
-    tab.print_after->setChecked(false);
-    tab.mode->setCurrentIndex(tab.mode->findText(QStringLiteral("Chèque")));
+    desk(tab).print_after->setChecked(false);
+    desk(tab).mode->setCurrentIndex(desk(tab).mode->findText(QStringLiteral("Chèque")));
     tick(tab, 0, true);
 
     // A cheque needs its number: refused, and nothing on the form is lost.
     prompts.answer_confirm(true);
-    tab.remark->setText(QStringLiteral("   "));
-    tab.btn_pay->click();
+    desk(tab).remark->setText(QStringLiteral("   "));
+    desk(tab).btn_pay->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.reference_required")});
     EXPECT_TRUE(payments().empty());
     EXPECT_EQ(amounts(tab), (QStringList{"100.00", "0.00", "0.00"}));
-    EXPECT_EQ(tab.mode->currentText(), QStringLiteral("Chèque"));
+    EXPECT_EQ(desk(tab).mode->currentText(), QStringLiteral("Chèque"));
 
     prompts.answer_confirm(true);
-    tab.reference->setText(QStringLiteral("  CH-77 "));
-    tab.btn_pay->click();
+    desk(tab).reference->setText(QStringLiteral("  CH-77 "));
+    desk(tab).btn_pay->click();
     const auto made = payments();
     ASSERT_EQ(made.size(), 1u);
     EXPECT_EQ(made[0].parent_id, std::optional<Id>(father));
     EXPECT_EQ(made[0].eleve_id, std::nullopt);
     EXPECT_EQ(made[0].reference, std::optional<QString>(QStringLiteral("CH-77")));
     EXPECT_EQ(made[0].remarque, std::nullopt);  // blank remark: none
-    EXPECT_EQ(tab.reference->text(), QString());
-    EXPECT_EQ(tab.mode->currentText(), QStringLiteral("Chèque"));  // the mode stays for the next one
-    EXPECT_EQ(tab.table->rowCount(), 2);
+    EXPECT_EQ(desk(tab).reference->text(), QString());
+    EXPECT_EQ(desk(tab).mode->currentText(), QStringLiteral("Chèque"));  // the mode stays for the next one
+    EXPECT_EQ(desk(tab).table->rowCount(), 2);
 }
 
 TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
@@ -202,11 +202,11 @@ TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
     tab.select_payer("E", sara);
 
     // No current row: said, and no dialog follows.
-    tab.btn_reduction->click();
+    desk(tab).btn_reduction->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.select_due")});
     EXPECT_EQ(prompts.count(PromptKind::QuickForm), 0);
 
-    tab.table->setCurrentCell(0, 2);
+    desk(tab).table->setCurrentCell(0, 2);
     prompts.answer_form([](QuickForm& f) {
         auto* field = static_cast<ui::components::AmountField*>(f.widget(QStringLiteral("reduction")));
         EXPECT_EQ(field->amount_text(), QStringLiteral("0.00"));  // the current reduction
@@ -214,21 +214,21 @@ TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
         return true;
     });
     prompts.answer_text(QStringLiteral("Fratrie"));
-    tab.btn_reduction->click();
+    desk(tab).btn_reduction->click();
     EXPECT_EQ(due_row(oct).reduction, billing::dec("20.50"));
     EXPECT_EQ(tab.dues[0].rest.decimal(), billing::dec("79.50"));
 
     // Below what is already paid on the due: refused by the service, the due unchanged.
     pay_due(sara, oct, "60");
     tab.refresh();
-    tab.table->setCurrentCell(0, 2);
+    desk(tab).table->setCurrentCell(0, 2);
     prompts.reset();
     prompts.answer_form([](QuickForm& f) {
         type(*static_cast<ui::components::AmountField*>(f.widget(QStringLiteral("reduction"))), "100");
         return true;
     });
     prompts.answer_text(QStringLiteral("Erreur"));
-    tab.btn_reduction->click();
+    desk(tab).btn_reduction->click();
     ASSERT_EQ(prompts.count(PromptKind::Warn), 1);
     EXPECT_TRUE(prompts.texts(PromptKind::Warn)[0].startsWith(tr("errors.reduction_below_paid").left(20)));
     EXPECT_EQ(due_row(oct).reduction, billing::dec("20.50"));
@@ -239,35 +239,35 @@ TEST_F(CashActionsTest, ADueIsCancelledOnlyWithAReasonAYesAndNoPayment) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    tab.table->setCurrentCell(1, 2);
+    desk(tab).table->setCurrentCell(1, 2);
 
     prompts.answer_text(QStringLiteral("Erreur de saisie"));
     prompts.answer_confirm(false);
-    tab.btn_cancel_due->click();
+    desk(tab).btn_cancel_due->click();
     EXPECT_EQ(prompts.texts(PromptKind::Confirm),
               QStringList{tr("finance.confirm_cancel_due", {{"label", "Frais"}, {"month", "2024-11"}})});
     EXPECT_FALSE(due_row(nov).annulee);
 
     prompts.answer_text(QString());
     prompts.answer_confirm(true);
-    tab.btn_cancel_due->click();
+    desk(tab).btn_cancel_due->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.reason_required")});
     EXPECT_FALSE(due_row(nov).annulee);
 
     prompts.answer_text(QStringLiteral("Erreur de saisie"));
     prompts.answer_confirm(true);
-    tab.btn_cancel_due->click();
+    desk(tab).btn_cancel_due->click();
     EXPECT_TRUE(due_row(nov).annulee);
-    EXPECT_EQ(tab.table->rowCount(), 2);
+    EXPECT_EQ(desk(tab).table->rowCount(), 2);
 
     // A due that received money stays.
     pay_due(sara, oct, "10");
     tab.refresh();
-    tab.table->setCurrentCell(0, 2);
+    desk(tab).table->setCurrentCell(0, 2);
     prompts.reset();
     prompts.answer_text(QStringLiteral("Erreur"));
     prompts.answer_confirm(true);
-    tab.btn_cancel_due->click();
+    desk(tab).btn_cancel_due->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("errors.due_has_payment")});
     EXPECT_FALSE(due_row(oct).annulee);
 }

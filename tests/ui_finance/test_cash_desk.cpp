@@ -20,11 +20,11 @@ class CashDeskTest : public FinanceScreenTest {
   protected:
     static QStringList payer_texts(const CashTab& tab) {
         QStringList out;
-        for (int i = 0; i < tab.payer->count(); ++i) out << tab.payer->itemText(i);
+        for (int i = 0; i < desk(tab).payer->count(); ++i) out << desk(tab).payer->itemText(i);
         return out;
     }
     static void choose(CashTab& tab, const QString& kind, Id id) {
-        tab.payer->setCurrentIndex(tab.payer->findData(PayerRef{kind, id}.data()));
+        desk(tab).payer->setCurrentIndex(desk(tab).payer->findData(PayerRef{kind, id}.data()));
     }
 };
 
@@ -41,12 +41,12 @@ TEST_F(CashDeskTest, OpensOnTheActiveStudentsWithNoPayerChosen) {
     EXPECT_EQ(payer_texts(tab),
               (QStringList{tr("finance.choose_payer"), row<models::Eleve>(adam).code + dash + "Alami Adam",
                            row<models::Eleve>(zahra).code + dash + "Zahid Zahra"}));
-    EXPECT_EQ(tab.payer->currentIndex(), 0);
-    EXPECT_EQ(tab.table->rowCount(), 0);
-    EXPECT_EQ(tab.balance->text(), tr("finance.choose_payer"));
-    EXPECT_EQ(tab.pay_date->text(), QStringLiteral("10/01/2025"));
-    EXPECT_EQ(tab.mode->currentText(), QStringLiteral("Espèces"));  // the first active mode
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).balance->text(), tr("finance.choose_payer"));
+    EXPECT_EQ(desk(tab).pay_date->text(), QStringLiteral("10/01/2025"));
+    EXPECT_EQ(desk(tab).mode->currentText(), QStringLiteral("Espèces"));  // the first active mode
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }
 
@@ -63,7 +63,7 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
     tab.refresh();
     choose(tab, "E", sara);
 
-    ASSERT_EQ(tab.table->rowCount(), 3);  // the paid due is not open
+    ASSERT_EQ(desk(tab).table->rowCount(), 3);  // the paid due is not open
     EXPECT_EQ(tab.dues[0].id, oct);
     EXPECT_EQ(column(tab, 1), (QStringList{"Alaoui Sara", "Alaoui Sara", "Alaoui Sara"}));
     EXPECT_EQ(column(tab, 2), (QStringList{"2024-10", "2024-11", "2025-02"}));
@@ -76,13 +76,13 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
     EXPECT_EQ(column(tab, 9), (QStringList{tr("finance.st_EN_RETARD"), tr("finance.st_EN_RETARD"),
                                            tr("finance.st_NON_PAYE")}));
     // Late rows in dark red, the tick box aside; the row on time in the default colour.
-    EXPECT_EQ(tab.table->item(0, 4)->foreground().color(), QColor(Qt::darkRed));
-    EXPECT_NE(tab.table->item(0, 0)->foreground().color(), QColor(Qt::darkRed));
-    EXPECT_NE(tab.table->item(2, 4)->foreground().color(), QColor(Qt::darkRed));
-    EXPECT_EQ(tab.table->item(0, 0)->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+    EXPECT_EQ(desk(tab).table->item(0, 4)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_NE(desk(tab).table->item(0, 0)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_NE(desk(tab).table->item(2, 4)->foreground().color(), QColor(Qt::darkRed));
+    EXPECT_EQ(desk(tab).table->item(0, 0)->flags(), Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     // Paid dues count in the balance; what is late is the rest of the autumn's dues.
     EXPECT_EQ(
-        tab.balance->text(),
+        desk(tab).balance->text(),
         tr("finance.balance_line",
            {{"net", money("530")}, {"paid", money("80")}, {"rest", money("450")}, {"late", money("150")}}));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00", "0.00"}));
@@ -103,7 +103,7 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
     CashTab tab(c);
     tab.refresh();
 
-    tab.r_parent->setChecked(true);
+    desk(tab).r_parent->setChecked(true);
     const QString dash = QStringLiteral(" \u2014 ");
     EXPECT_EQ(
         payer_texts(tab),
@@ -115,8 +115,8 @@ TEST_F(CashDeskTest, AParentPaysForEveryLinkedChildInOneList) {
 
     // A parent without children is no payer at all.
     choose(tab, "P", alone);
-    EXPECT_EQ(tab.table->rowCount(), 0);
-    EXPECT_EQ(tab.balance->text(), tr("finance.choose_payer"));
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).balance->text(), tr("finance.choose_payer"));
 }
 
 TEST_F(CashDeskTest, ParentsFoundAreListedByNameNamesakesInTheOrderTheyWereSaved) {
@@ -128,15 +128,15 @@ TEST_F(CashDeskTest, ParentsFoundAreListedByNameNamesakesInTheOrderTheyWereSaved
     CashTab tab(c);
     tab.refresh();
 
-    tab.r_parent->setChecked(true);
-    tab.search->setText(QStringLiteral("TAZ"));
+    desk(tab).r_parent->setChecked(true);
+    desk(tab).search->setText(QStringLiteral("TAZ"));
     const QString dash = QStringLiteral(" \u2014 ");
     EXPECT_EQ(
         payer_texts(tab),
         (QStringList{tr("finance.choose_payer"), row<models::Parent>(amal).code + dash + "Tazi Amal (0622)",
                      row<models::Parent>(first).code + dash + "Tazi Omar (0611)",
                      row<models::Parent>(namesake).code + dash + "Tazi Omar (0600)"}));
-    EXPECT_EQ(tab.payer->currentIndex(), 0);
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
 }
 
 TEST_F(CashDeskTest, TheSearchKeepsThePayerAndItsAllocationWhileItIsListed) {
@@ -151,19 +151,19 @@ TEST_F(CashDeskTest, TheSearchKeepsThePayerAndItsAllocationWhileItIsListed) {
     choose(tab, "E", sara);
     tick(tab, 0, true);
 
-    tab.search->setText(QStringLiteral("alao"));
-    EXPECT_EQ(tab.payer->count(), 2);
-    EXPECT_EQ(PayerRef::from(tab.payer->currentData())->id, sara);
+    desk(tab).search->setText(QStringLiteral("alao"));
+    EXPECT_EQ(desk(tab).payer->count(), 2);
+    EXPECT_EQ(PayerRef::from(desk(tab).payer->currentData())->id, sara);
     // The same payer: the rows are not rebuilt and the tick and its amount stay.
     EXPECT_EQ(ticks(tab), (std::vector<bool>{true}));
     EXPECT_EQ(amounts(tab), (QStringList{"100.00"}));
-    EXPECT_EQ(tab.total->text(), money("100"));
+    EXPECT_EQ(desk(tab).total->text(), money("100"));
 
     // The same text among parents: the student is gone, so is the payer.
-    tab.r_parent->setChecked(true);
+    desk(tab).r_parent->setChecked(true);
     EXPECT_EQ(payer_texts(tab).size(), 2);
-    EXPECT_EQ(tab.payer->currentIndex(), 0);
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
 }
 
 TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTheRows) {
@@ -181,8 +181,8 @@ TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTh
 
     // Typed and erased key by key, the search keeps finding Sara.
     for (const char* text : {"ala", "alao", "alaou", "alao", "sara", ""}) {
-        tab.search->setText(QString::fromLatin1(text));
-        ASSERT_EQ(PayerRef::from(tab.payer->currentData())->id, sara) << text;
+        desk(tab).search->setText(QString::fromLatin1(text));
+        ASSERT_EQ(PayerRef::from(desk(tab).payer->currentData())->id, sara) << text;
     }
     EXPECT_EQ(tab.spin(1), field);  // the same amount field, not a new one
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "75.00"}));
@@ -190,18 +190,18 @@ TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTh
     EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("75.00")}}));
 
     // A search that leaves Sara out chooses no payer: the rows go.
-    tab.search->setText(QStringLiteral("ali"));
-    EXPECT_EQ(tab.payer->currentIndex(), 0);
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    desk(tab).search->setText(QStringLiteral("ali"));
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
     // Another payer: its own rows, unticked at 0.
     choose(tab, "E", ali);
-    EXPECT_EQ(tab.table->rowCount(), 1);
+    EXPECT_EQ(desk(tab).table->rowCount(), 1);
     EXPECT_EQ(amounts(tab), (QStringList{"0.00"}));
     // Back to Sara: read again, her earlier amounts gone.
-    tab.search->clear();
+    desk(tab).search->clear();
     choose(tab, "E", sara);
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
 }
 
 TEST_F(CashDeskTest, SelectPayerListsAStudentOutsideTheSearch) {
@@ -212,22 +212,22 @@ TEST_F(CashDeskTest, SelectPayerListsAStudentOutsideTheSearch) {
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
     tab.refresh();
-    tab.r_parent->setChecked(true);
-    tab.search->setText(QStringLiteral("x"));
+    desk(tab).r_parent->setChecked(true);
+    desk(tab).search->setText(QStringLiteral("x"));
 
     tab.select_payer("E", gone);
-    EXPECT_TRUE(tab.r_student->isChecked());
-    EXPECT_EQ(tab.search->text(), QString());
-    EXPECT_EQ(tab.payer->count(), 3);  // no payer, Adam, then the archived student
-    EXPECT_EQ(tab.payer->currentIndex(), 2);
-    EXPECT_EQ(tab.payer->currentText(),
+    EXPECT_TRUE(desk(tab).r_student->isChecked());
+    EXPECT_EQ(desk(tab).search->text(), QString());
+    EXPECT_EQ(desk(tab).payer->count(), 3);  // no payer, Adam, then the archived student
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 2);
+    EXPECT_EQ(desk(tab).payer->currentText(),
               row<models::Eleve>(gone).code + QStringLiteral(" \u2014 Zerouali Nada"));
-    EXPECT_EQ(tab.table->rowCount(), 1);
+    EXPECT_EQ(desk(tab).table->rowCount(), 1);
 
     // A payer that does not exist leaves no payer and no dues.
     tab.select_payer("E", 9999);
-    EXPECT_EQ(tab.payer->currentIndex(), 0);
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).payer->currentIndex(), 0);
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
     EXPECT_EQ(prompts.count(PromptKind::Critical) + prompts.count(PromptKind::Warn), 0);
 }
 
@@ -242,7 +242,7 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
 
     tick(tab, 0, true);
     EXPECT_EQ(amounts(tab), (QStringList{"100.00", "0.00"}));
-    EXPECT_EQ(tab.total->text(), money("100"));
+    EXPECT_EQ(desk(tab).total->text(), money("100"));
     tick(tab, 0, false);
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
 
@@ -250,14 +250,14 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
     type(*tab.spin(1), QStringLiteral("1 500,50"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
     EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("1500.50")}}));
-    EXPECT_EQ(tab.total->text(), money("1500.50"));
+    EXPECT_EQ(desk(tab).total->text(), money("1500.50"));
     // More than the due's rest cannot be typed: the keystroke that would pass it is refused.
     type(*tab.spin(1), QStringLiteral("2500"));
     EXPECT_EQ(amounts(tab)[1], QStringLiteral("250.00"));
     // 0 unticks.
     type(*tab.spin(1), QStringLiteral("0"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, false}));
-    EXPECT_EQ(tab.total->text(), money("0"));
+    EXPECT_EQ(desk(tab).total->text(), money("0"));
 }
 
 TEST_F(CashDeskTest, ButtonsFollowThePermissions) {
@@ -274,21 +274,21 @@ TEST_F(CashDeskTest, ButtonsFollowThePermissions) {
         auto c = ctx(every_permission_but(k.left_out));
         CashTab tab(c);
         tab.refresh();
-        EXPECT_EQ(tab.btn_pay->isEnabled(), k.collect);
-        EXPECT_EQ(tab.btn_select_all->isEnabled(), k.collect);
-        EXPECT_EQ(tab.btn_clear->isEnabled(), k.collect);
-        EXPECT_EQ(tab.btn_reduction->isEnabled(), k.reduce);
-        EXPECT_EQ(tab.btn_cancel_due->isEnabled(), k.cancel);
-        EXPECT_TRUE(tab.btn_auto->isEnabled());
-        EXPECT_TRUE(tab.btn_pay->isVisibleTo(&tab));
+        EXPECT_EQ(desk(tab).btn_pay->isEnabled(), k.collect);
+        EXPECT_EQ(desk(tab).btn_select_all->isEnabled(), k.collect);
+        EXPECT_EQ(desk(tab).btn_clear->isEnabled(), k.collect);
+        EXPECT_EQ(desk(tab).btn_reduction->isEnabled(), k.reduce);
+        EXPECT_EQ(desk(tab).btn_cancel_due->isEnabled(), k.cancel);
+        EXPECT_TRUE(desk(tab).btn_auto->isEnabled());
+        EXPECT_TRUE(desk(tab).btn_pay->isVisibleTo(&tab));
         // Why a button is greyed is said before the form is filled: over the form, and on each
         // button the missing right disables.
-        EXPECT_EQ(tab.no_right->isVisibleTo(&tab), !k.collect);
-        EXPECT_EQ(tab.no_right->text(), tr("finance.no_collect_right"));
-        const std::pair<QPushButton*, bool> buttons[] = {{tab.btn_pay, k.collect},
-                                                         {tab.btn_select_all, k.collect},
-                                                         {tab.btn_reduction, k.reduce},
-                                                         {tab.btn_cancel_due, k.cancel}};
+        EXPECT_EQ(desk(tab).no_right->isVisibleTo(&tab), !k.collect);
+        EXPECT_EQ(desk(tab).no_right->text(), tr("finance.no_collect_right"));
+        const std::pair<QPushButton*, bool> buttons[] = {{desk(tab).btn_pay, k.collect},
+                                                         {desk(tab).btn_select_all, k.collect},
+                                                         {desk(tab).btn_reduction, k.reduce},
+                                                         {desk(tab).btn_cancel_due, k.cancel}};
         for (const auto& [b, allowed] : buttons)
             EXPECT_EQ(b->toolTip(), allowed ? QString() : tr("common.no_right")) << b->text().toStdString();
     }
@@ -301,15 +301,15 @@ TEST_F(CashDeskTest, AFailedReadOfTheDuesIsShownOnceAndEmptiesTheTable) {
     CashTab tab(c);
     tab.refresh();
     tab.select_payer("E", sara);
-    ASSERT_EQ(tab.table->rowCount(), 1);
+    ASSERT_EQ(desk(tab).table->rowCount(), 1);
 
     write([](db::Session& s) { s.exec("ALTER TABLE \"ECHEANCES\" RENAME TO GONE"); });
     tab.refresh();
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO \"ECHEANCES\""); });
     EXPECT_EQ(prompts.count(PromptKind::Critical) + prompts.count(PromptKind::Warn), 1);
-    EXPECT_EQ(tab.table->rowCount(), 0);
+    EXPECT_EQ(desk(tab).table->rowCount(), 0);
     EXPECT_TRUE(tab.dues.empty());
-    EXPECT_EQ(tab.balance->text(), tr("finance.choose_payer"));
+    EXPECT_EQ(desk(tab).balance->text(), tr("finance.choose_payer"));
 }
 
 }  // namespace

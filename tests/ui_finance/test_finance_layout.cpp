@@ -44,12 +44,12 @@ TEST_F(FinanceLayoutTest, TheAmountFieldsFitTheirCells) {
     tab.refresh();
     tab.select_payer("E", sara);
     settle();
-    ASSERT_EQ(tab.table->rowCount(), 2);
+    ASSERT_EQ(desk(tab).table->rowCount(), 2);
     for (int r = 0; r < 2; ++r) {
         SCOPED_TRACE(r);
         const auto* field = tab.spin(r);
-        EXPECT_LE(field->sizeHint().width(), tab.table->columnWidth(CashTab::COL_AMOUNT));
-        EXPECT_LE(field->sizeHint().height(), tab.table->rowHeight(r));
+        EXPECT_LE(field->sizeHint().width(), desk(tab).table->columnWidth(CashTab::COL_AMOUNT));
+        EXPECT_LE(field->sizeHint().height(), desk(tab).table->rowHeight(r));
         // As the cell lays it out, inside the item's padding: the whole amount shows.
         EXPECT_GE(field->width(), field->sizeHint().width());
     }
@@ -64,7 +64,7 @@ TEST_F(FinanceLayoutTest, TheColumnsFitEachPayersTextsInTurn) {
     due(long_one, "2024-10", "12500.50", "EXCEPTIONNEL", "Sortie de fin d'annee au musee de la ville");
     auto c = ctx(billing::kMoneyPermissions);
     CashTab tab(c);
-    QHeaderView* header = tab.table->horizontalHeader();
+    QHeaderView* header = desk(tab).table->horizontalHeader();
     const auto modes = [&] {
         std::vector<QHeaderView::ResizeMode> all;
         for (int col = 0; col < header->count(); ++col) all.push_back(header->sectionResizeMode(col));
@@ -80,16 +80,16 @@ TEST_F(FinanceLayoutTest, TheColumnsFitEachPayersTextsInTurn) {
         SCOPED_TRACE(who);
         tab.select_payer("E", who);
         settle();
-        ASSERT_EQ(tab.table->rowCount(), 1);
+        ASSERT_EQ(desk(tab).table->rowCount(), 1);
         EXPECT_EQ(modes(), as_built);
-        names.push_back(tab.table->columnWidth(1));
+        names.push_back(desk(tab).table->columnWidth(1));
         for (int col = 0; col < header->count(); ++col) {
             if (as_built[static_cast<std::size_t>(col)] != QHeaderView::ResizeToContents) continue;
             SCOPED_TRACE(col);
             // As wide as measuring the column's cells and title again makes it.
-            const int shown = tab.table->columnWidth(col);
-            tab.table->resizeColumnToContents(col);
-            EXPECT_EQ(shown, tab.table->columnWidth(col));
+            const int shown = desk(tab).table->columnWidth(col);
+            desk(tab).table->resizeColumnToContents(col);
+            EXPECT_EQ(shown, desk(tab).table->columnWidth(col));
         }
     }
     EXPECT_GT(names[1], names[0]);

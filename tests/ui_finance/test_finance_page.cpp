@@ -75,7 +75,7 @@ TEST_F(FinancePageTest, RefreshReloadsTheCashDeskAndCollectForBringsAStudentTher
     tick(*page.cash(), 0, true);
     page.collect_for("E", omar);
     EXPECT_EQ(page.tabs->currentWidget(), page.cash_tab);
-    EXPECT_EQ(PayerRef::from(page.cash()->payer->currentData())->id, omar);
+    EXPECT_EQ(PayerRef::from(desk(*page.cash()).payer->currentData())->id, omar);
     EXPECT_EQ(ticks(*page.cash()), (std::vector<bool>{false, false}));
     EXPECT_EQ(prompts.calls().size(), 0u);
 }

@@ -64,10 +64,10 @@ class ReceiptTest : public FinanceScreenTest {
     // 500.00 received over 100 / 100 / 80, then collected with a yes.
     void collect_500(CashTab& tab) {
         tab.select_payer("E", sara);
-        tab.received->set_amount(Money::of(billing::dec("500")));
-        tab.btn_auto->click();
+        desk(tab).received->set_amount(Money::of(billing::dec("500")));
+        desk(tab).btn_auto->click();
         prompts.answer_confirm(true);
-        tab.btn_pay->click();
+        desk(tab).btn_pay->click();
     }
 
     Id sara = 0;
@@ -77,7 +77,7 @@ TEST_F(ReceiptTest, TheCollectedPaymentsReceiptIsPreviewedCopiedAndPrinted) {
     auto c = ctx(every_permission());
     CashTab tab(c);
     tab.refresh();
-    ASSERT_TRUE(tab.print_after->isChecked());
+    ASSERT_TRUE(desk(tab).print_after->isChecked());
     const QString copy = data_->path() + QStringLiteral("/copie.pdf");
     const QString printed = data_->path() + QStringLiteral("/imprime.pdf");
     QString title, shown_path;

@@ -68,28 +68,6 @@ class CashTab : public QWidget, public Page {
     // The open dues shown: row r shows dues[r].
     std::vector<services::finance::reads::DueRow> dues;
 
-    QRadioButton* r_student = nullptr;
-    QRadioButton* r_parent = nullptr;
-    QLineEdit* search = nullptr;
-    QComboBox* payer = nullptr;
-    QLabel* balance = nullptr;
-    // Shown, above the form, to an actor who may not collect: said before the form is filled.
-    QLabel* no_right = nullptr;
-    QTableWidget* table = nullptr;
-    QPushButton* btn_select_all = nullptr;
-    QPushButton* btn_clear = nullptr;
-    QPushButton* btn_reduction = nullptr;
-    QPushButton* btn_cancel_due = nullptr;
-    components::AmountField* received = nullptr;
-    QPushButton* btn_auto = nullptr;
-    QDateEdit* pay_date = nullptr;
-    QComboBox* mode = nullptr;
-    QLineEdit* reference = nullptr;
-    QLineEdit* remark = nullptr;
-    QLabel* total = nullptr;
-    QCheckBox* print_after = nullptr;
-    QPushButton* btn_pay = nullptr;
-
     // Reads the payment modes, the payers of the search and the current payer's dues in one read
     // (a payer chosen outside the search stays chosen); the rows come back unticked at 0. A failed
     // read is shown once and leaves an empty table.
@@ -116,6 +94,31 @@ class CashTab : public QWidget, public Page {
     void cancel_due();
 
   private:
+    // Each widget is named "cash_" and its member without "btn_" ("cash_kind_student" and
+    // "cash_kind_parent" for the payer kind, "cash_dues" for the table, "cash_date" for the day of
+    // payment); the balance, the notice, the total and Pay keep the theme's names.
+    QRadioButton* r_student = nullptr;
+    QRadioButton* r_parent = nullptr;
+    QLineEdit* search = nullptr;
+    QComboBox* payer = nullptr;
+    QLabel* balance = nullptr;  // "Info"
+    // Shown, above the form, to an actor who may not collect: said before the form is filled.
+    QLabel* no_right = nullptr;  // "Alert"
+    QTableWidget* table = nullptr;
+    QPushButton* btn_select_all = nullptr;
+    QPushButton* btn_clear = nullptr;
+    QPushButton* btn_reduction = nullptr;
+    QPushButton* btn_cancel_due = nullptr;
+    components::AmountField* received = nullptr;
+    QPushButton* btn_auto = nullptr;
+    QDateEdit* pay_date = nullptr;
+    QComboBox* mode = nullptr;
+    QLineEdit* reference = nullptr;
+    QLineEdit* remark = nullptr;
+    QLabel* total = nullptr;  // "AmountBox"
+    QCheckBox* print_after = nullptr;
+    QPushButton* btn_pay = nullptr;  // "Primary"
+
     QWidget* build_payer_row();
     QWidget* build_actions();
     QWidget* build_payment_card();
