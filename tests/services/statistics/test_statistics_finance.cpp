@@ -2,9 +2,13 @@
 // dues and expenses written directly.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <stdexcept>
 
+#include "darsova/database/models/finance.h"
+#include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/services/common.h"
 #include "darsova/services/expenses/money_out_journal.h"
 #include "support/statement_count.h"
 #include "test_statistics_fixture.h"
@@ -225,6 +229,148 @@ TEST_F(FinanceStatisticsTest, OneStatementPerSeriesNotPerMonth) {
             [&] { read([&](db::Session& s) { return stats::monthly_finance(s, y).months.size(); }); });
     };
     EXPECT_EQ(count(short_year), count(annee));  // 2 months against 10
+}
+
+// The year's figures as the definitions give them, added up row by row from the entities: every
+// valid payment to its calendar month, every due of the year not cancelled to its month, every
+// allocation of a valid payment dated within the year's own dates to its due's category, every
+// line of the money-out journal to its month and category.
+stats::AnnualFinance added_row_by_row(db::Session& s, Id annee_id) {
+    const auto year = db::get<models::AnneeScolaire>(s, annee_id);
+    stats::AnnualFinance out;
+    auto& f = out.monthly;
+    for (const QString& m : services::common::iter_months(year.date_debut, year.date_fin)) f.months << m;
+    for (auto* series : {&f.receipts, &f.outflows, &f.billed, &f.outstanding})
+        series->assign(static_cast<std::size_t>(f.months.size()), ZERO_AMOUNT);
+    const auto at = [&](const QString& mois) { return f.months.indexOf(mois); };
+    std::map<Id, models::Paiement> payments;
+    for (const auto& p : db::select<models::Paiement>(s, "")) {
+        payments.emplace(p.id, p);
+        if (p.statut == QLatin1String("VALIDE") && at(services::common::month_key(p.date_paiement)) >= 0)
+            f.receipts[static_cast<std::size_t>(at(services::common::month_key(p.date_paiement)))] +=
+                p.montant;
+    }
+    std::map<Id, models::Echeance> dues;
+    for (const auto& e : db::select<models::Echeance>(s, "")) {
+        dues.emplace(e.id, e);
+        if (e.annee_id != annee_id || e.annulee || at(e.mois) < 0) continue;
+        const auto k = static_cast<std::size_t>(at(e.mois));
+        f.billed[k] += e.montant_net;
+        f.outstanding[k] += e.montant_net - e.montant_paye;
+    }
+    for (const auto& a : db::select<models::AffectationPaiement>(s, "")) {
+        const auto& p = payments.at(a.paiement_id);
+        if (p.statut != QLatin1String("VALIDE") || p.date_paiement < year.date_debut ||
+            p.date_paiement > year.date_fin)
+            continue;
+        auto [it, added] =
+            out.receipts_by_category.try_emplace(dues.at(a.echeance_id).categorie, ZERO_AMOUNT);
+        it->second += a.montant;
+    }
+    const QDate first_day = services::common::month_bounds(f.months.front()).first;
+    const QDate last_day = services::common::month_bounds(f.months.back()).second;
+    for (const auto& line : services::expenses::outflows(s, first_day, last_day))
+        f.outflows[static_cast<std::size_t>(at(services::common::month_key(line.date)))] += line.amount;
+    out.outflows_by_category = services::expenses::totals_by_category(
+        services::expenses::outflows(s, year.date_debut, year.date_fin));
+    return out;
+}
+
+void expect_same(const stats::AnnualFinance& got, const stats::AnnualFinance& expected) {
+    EXPECT_EQ(got.monthly.months, expected.monthly.months);
+    EXPECT_EQ(texts(got.monthly.receipts), texts(expected.monthly.receipts));
+    EXPECT_EQ(texts(got.monthly.outflows), texts(expected.monthly.outflows));
+    EXPECT_EQ(texts(got.monthly.billed), texts(expected.monthly.billed));
+    EXPECT_EQ(texts(got.monthly.outstanding), texts(expected.monthly.outstanding));
+    EXPECT_EQ(got.receipts_by_category, expected.receipts_by_category);
+    EXPECT_EQ(got.outflows_by_category, expected.outflows_by_category);
+}
+
+// A year from mid-September to mid-June: payments on the first day of its first month, on its own
+// first and last days and just outside them, cancelled ones; amounts stored as whole numbers and
+// with cents whose hundredfold is no whole binary number; dues of every category, cancelled,
+// partly paid and of another year; expenses valid and cancelled at the edges of the months.
+TEST_F(FinanceStatisticsTest, YearFiguresAreThoseAddedUpRowByRow) {
+    const QDate start(2024, 9, 15), end(2025, 6, 10);
+    const Id y = year("bord", start, end);
+    const Id other = year("autre", QDate(2023, 9, 1), QDate(2024, 6, 30));
+    const Id sep = due(y, "2024-09", "300", "150.29");
+    const Id reg = due(y, "2024-09", "200", "200", "INSCRIPTION");
+    const Id bus = due(y, "2025-01", "120.40", "0.57", "TRANSPORT");
+    const Id extra = due(y, "2025-06", "0.29", "0.29", "EXCEPTIONNEL");
+    const Id gone = due(y, "2025-03", "80", "10", "SCOLARITE", true);
+    const Id old = due(other, "2024-06", "70.15", "70.15");
+    due(y, "2025-06", "4.35", "4.34");
+
+    allocate(payment(QDate(2024, 9, 1), "100.29"), sep, "100.29");  // first day of the first month
+    allocate(payment(QDate(2024, 9, 14), "50"), sep, "50");         // the day before the year starts
+    const Id on_start = payment(start, "200.57");                   // the year's first day
+    allocate(on_start, reg, "200");
+    allocate(on_start, bus, "0.57");
+    allocate(payment(end, "0.29"), extra, "0.29");                 // the year's last day
+    allocate(payment(QDate(2025, 6, 11), "70.15"), old, "70.15");  // the day after it ends
+    allocate(payment(QDate(2025, 3, 3), "10"), gone, "10");        // a due cancelled since
+    allocate(payment(QDate(2024, 12, 31), "999", "ANNULE"), sep, "999");
+    allocate(payment(QDate(2025, 1, 1), "4.34", "ANNULE"), bus, "4.34");
+    payment(QDate(2024, 8, 31), "13");  // the month before the year's first
+    payment(QDate(2025, 7, 1), "17");   // the month after its last
+
+    expense(QDate(2024, 9, 1), "10.10");
+    expense(QDate(2024, 9, 14), "0.29", "VALIDE", "FOURNITURES");
+    expense(start, "20.25", "VALIDE", "FOURNITURES");
+    expense(QDate(2024, 12, 31), "40", "ANNULE");
+    expense(QDate(2025, 1, 31), "1.15", "VALIDE", "EAU_ELEC");
+    expense(end, "7");
+    expense(QDate(2025, 6, 30), "3.33", "VALIDE", "EAU_ELEC");
+
+    const auto got = read([&](db::Session& s) { return stats::annual_finance(s, y); });
+    expect_same(got, read([&](db::Session& s) { return added_row_by_row(s, y); }));
+    // The figures themselves, so that the two computations cannot agree on a wrong answer.
+    EXPECT_EQ(texts(got.monthly.receipts), (QStringList{"350.86", "0.00", "0.00", "0.00", "0.00", "0.00",
+                                                        "10.00", "0.00", "0.00", "70.44"}));
+    EXPECT_EQ(texts(got.monthly.billed).front(), QStringLiteral("500.00"));
+    EXPECT_EQ(texts(got.monthly.outstanding).front(), QStringLiteral("149.71"));
+    EXPECT_EQ(texts(got.monthly.outstanding).back(), QStringLiteral("0.01"));
+    EXPECT_EQ(got.receipts_by_category, (std::map<QString, Decimal>{{"INSCRIPTION", d("200.00")},
+                                                                    {"TRANSPORT", d("0.57")},
+                                                                    {"EXCEPTIONNEL", d("0.29")},
+                                                                    {"SCOLARITE", d("10.00")}}));
+    EXPECT_EQ(texts(got.monthly.outflows).front(), QStringLiteral("30.64"));
+    EXPECT_EQ(texts(got.monthly.outflows).back(), QStringLiteral("10.33"));
+
+    // And the same after a payment is cancelled and a due is cancelled later on.
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"PAIEMENTS\" SET statut = 'ANNULE' WHERE id = ?", on_start);
+        s.exec("UPDATE \"ECHEANCES\" SET annulee = 1 WHERE id = ?", bus);
+    });
+    expect_same(read([&](db::Session& s) { return stats::annual_finance(s, y); }),
+                read([&](db::Session& s) { return added_row_by_row(s, y); }));
+}
+
+// The year's figures take the same statements whether the year holds one row of each kind or many
+// over every month: no read per payment, due, allocation, category or month.
+TEST_F(FinanceStatisticsTest, YearFiguresTakeTheSameStatementsWhateverTheRows) {
+    const auto statements = [&](Id y) {
+        return statements_run(
+            [&] { read([&](db::Session& s) { return stats::annual_finance(s, y).monthly.months.size(); }); });
+    };
+    const Id small = year("petit", QDate(2031, 9, 1), QDate(2032, 6, 30));
+    allocate(payment(QDate(2031, 9, 2), "10"), due(small, "2031-09", "10"), "10");
+    expense(QDate(2031, 9, 3), "5");
+    const int few = statements(small);
+
+    const char* categories[] = {"SCOLARITE", "INSCRIPTION", "TRANSPORT", "EXCEPTIONNEL"};
+    for (int month = 0; month < 10; ++month) {
+        const QDate day = QDate(2024, 9, 1).addMonths(month);
+        const QString mois = services::common::month_key(day);
+        for (int i = 0; i < 4; ++i) {
+            const Id p = payment(day.addDays(i), "40.10", i == 3 ? "ANNULE" : "VALIDE");
+            allocate(p, due(annee, mois, "30", "30", categories[i]), "30");
+            allocate(p, due(annee, mois, "10.10", "10.10", categories[(i + 1) % 4]), "10.10");
+        }
+        expense(day.addDays(5), "12.5", "VALIDE", month % 2 ? "LOYER" : "FOURNITURES");
+    }
+    EXPECT_EQ(statements(annee), few);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "darsova/database/money_cents.h"
+#include "darsova/database/repeated_date.h"
 #include "darsova/database/sql_value.h"
 #include "darsova/services/common.h"
 #include "darsova/services/expenses/money_out_journal.h"
@@ -70,18 +72,7 @@ class ById {
     Id low_ = 0;
 };
 
-// Each month's receipts are one range of the valid payments' index by date (which holds the
-// amounts), summed off the index: grouping the year's payments by month instead sorts all of them
-// first. Amounts to whole cents per row, so that no binary fraction reaches a total.
-std::string receipts_by_month_sql(std::size_t months) {
-    std::string values;
-    for (std::size_t i = 0; i < months; ++i) values += i ? ", (?, ?, ?)" : "(?, ?, ?)";
-    return "WITH m(i, debut, fin) AS (VALUES " + values +
-           ") SELECT m.i, (SELECT SUM(CAST(ROUND(p.montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" p "
-           "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN m.debut AND m.fin) FROM m";
-}
-
-// The monthly finance of the year's dates, every figure summed in SQL.
+// The monthly finance of the year's dates, every figure summed in whole cents over a narrow index.
 MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
@@ -89,46 +80,58 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
     for (auto* series : {&out.receipts, &out.outflows, &out.billed, &out.outstanding})
         series->assign(n, cents(0));
     if (n == 0) return out;
-    {
-        auto st = s.prepare(receipts_by_month_sql(n));
-        int k = 1;
-        for (std::size_t i = 0; i < n; ++i) {
-            // Whole calendar months, also where the year starts or ends within one.
-            const auto [start, end] = common::month_bounds(out.months.at(static_cast<qsizetype>(i)));
-            st.bind(k++, db::to_sql(static_cast<long long>(i)));
-            st.bind(k++, db::to_sql(start));
-            st.bind(k++, db::to_sql(end));
-        }
-        while (st.step()) {
-            const auto i = static_cast<std::size_t>(st.column_int64(0));
-            if (i < n && !st.is_null(1)) out.receipts[i] = cents(st.column_int64(1));
-        }
-    }
-
     const QDate start = common::month_bounds(out.months.front()).first;
     const QDate end = common::month_bounds(out.months.back()).second;
+    // The year's valid payments come in date order from their index by day, which holds the
+    // amounts: each one is added to its month, the months taken in turn, in whole cents. Summing in
+    // SQL costs more here: its rounding of every row and its grouping each take longer than the
+    // walk of the index itself.
+    {
+        std::vector<long long> cents_by_month(n, 0);
+        std::size_t month = 0;
+        QDate month_end = common::month_bounds(out.months.front()).second;
+        db::RepeatedDate day_read;
+        s.each(
+            "SELECT date_paiement, montant FROM \"PAIEMENTS\" INDEXED BY ix_paiements_valides_jour"
+            " WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ? ORDER BY date_paiement",
+            [&](const db::Statement& st) {
+                const QDate& day = day_read.at(st, 0);
+                while (day > month_end && month + 1 < n)
+                    month_end = common::month_bounds(out.months.at(static_cast<qsizetype>(++month))).second;
+                cents_by_month[month] += db::cents_at(st, 1);
+            },
+            start, end);
+        for (std::size_t i = 0; i < n; ++i) out.receipts[i] = cents(cents_by_month[i]);
+    }
+
     for (const auto& [mois, amount] : expenses::outflows_by_month(s, start, end))
         if (const auto i = out.months.indexOf(mois); i >= 0)
             out.outflows[static_cast<std::size_t>(i)] = amount;
 
     // Net and paid summed apart: their difference is the outstanding sum of the same dues, exactly.
-    // A year's dues hold a few fees, each owed and paid by many: they are counted by month, net
-    // and paid in the order of the index that holds those columns (no sort), and each amount is
-    // rounded to the cent once per group rather than once per due.
+    // The year's dues not cancelled come in month order from the narrow index that holds those
+    // columns (no look-up in the wide rows); the month's key is compared only where it changes.
     std::vector<long long> net(n, 0), paid(n, 0);
-    s.each(
-        "SELECT mois, CAST(ROUND(montant_net * 100) AS INTEGER), CAST(ROUND(montant_paye * 100) AS INTEGER), "
-        "COUNT(*) FROM \"ECHEANCES\" INDEXED BY ix_echeances_annee_mois_montants "
-        "WHERE annee_id = ? AND annulee = 0 GROUP BY mois, montant_net, montant_paye",
-        [&](const db::Statement& st) {
-            const qsizetype month_at = out.months.indexOf(st.column_text(0));  // a few groups a month
-            if (month_at < 0) return;
-            const auto k = static_cast<std::size_t>(month_at);
-            const long long count = st.column_int64(3);
-            net[k] += st.column_int64(1) * count;
-            paid[k] += st.column_int64(2) * count;
-        },
-        annee_id);
+    {
+        std::string month_key;
+        std::size_t k = n;  // none: a month outside the year's is passed over
+        s.each(
+            "SELECT mois, montant_net, montant_paye FROM \"ECHEANCES\" INDEXED BY "
+            "ix_echeances_annee_mois_montants"
+            " WHERE annee_id = ? AND annulee = 0",
+            [&](const db::Statement& st) {
+                const std::string_view mois = st.column_utf8(0);
+                if (mois != month_key) {
+                    month_key = std::string(mois);
+                    const qsizetype at = out.months.indexOf(QString::fromStdString(month_key));
+                    k = at < 0 ? n : static_cast<std::size_t>(at);
+                }
+                if (k == n) return;
+                net[k] += db::cents_at(st, 1);
+                paid[k] += db::cents_at(st, 2);
+            },
+            annee_id);
+    }
     for (std::size_t k = 0; k < n; ++k) {
         out.billed[k] = cents(net[k]);
         out.outstanding[k] = cents(net[k] - paid[k]);
@@ -145,7 +148,8 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& fir
     ById paid;  // the valid payments dated within the period
     Id paid_low = std::numeric_limits<Id>::max(), paid_high = 0;
     s.each(
-        "SELECT id FROM \"PAIEMENTS\" WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ?",
+        "SELECT id FROM \"PAIEMENTS\" INDEXED BY ix_paiements_valides_jour"
+        " WHERE statut = 'VALIDE' AND date_paiement BETWEEN ? AND ?",
         [&](const db::Statement& st) {
             const Id id = st.column_int64(0);
             paid.add(id, 0);
@@ -160,12 +164,12 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& fir
     std::vector<std::pair<Id, long long>> allocated;  // due, cents
     Id due_low = std::numeric_limits<Id>::max(), due_high = 0;
     s.each(
-        "SELECT paiement_id, echeance_id, CAST(ROUND(montant * 100) AS INTEGER) FROM "
-        "\"AFFECTATIONS_PAIEMENTS\" WHERE paiement_id BETWEEN ? AND ?",
+        "SELECT paiement_id, echeance_id, montant FROM \"AFFECTATIONS_PAIEMENTS\""
+        " INDEXED BY ix_affectations_paiement_echeance_montant WHERE paiement_id BETWEEN ? AND ?",
         [&](const db::Statement& st) {
             if (paid.find(st.column_int64(0)) == ById::none) return;
             const Id due = st.column_int64(1);
-            allocated.emplace_back(due, st.column_int64(2));
+            allocated.emplace_back(due, db::cents_at(st, 2));
             due_low = std::min(due_low, due);
             due_high = std::max(due_high, due);
         },
@@ -175,7 +179,8 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& fir
     std::vector<std::string> codes;
     ById category;  // due identifier -> position in codes
     s.each(
-        "SELECT id, categorie FROM \"ECHEANCES\" WHERE id BETWEEN ? AND ?",
+        "SELECT id, categorie FROM \"ECHEANCES\" INDEXED BY ix_echeances_id_categorie_inscription"
+        " WHERE id BETWEEN ? AND ?",
         [&](const db::Statement& st) {
             const std::string_view code = st.column_utf8(1);
             auto it = std::find(codes.begin(), codes.end(), code);

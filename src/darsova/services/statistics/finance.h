@@ -46,7 +46,8 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
 // Their sum over every category.
 Decimal receipts_total(const std::map<QString, Decimal>& by_category);
 
-// Every figure of the annual financial report, each summed in SQL over the year.
+// Every figure of the annual financial report, each summed in whole cents over the year's rows
+// of a narrow index.
 struct AnnualFinance {
     MonthlyFinance monthly;                           // monthly_finance
     std::map<QString, Decimal> receipts_by_category;  // receipts_by_category
