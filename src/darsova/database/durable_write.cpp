@@ -6,16 +6,23 @@
 
 namespace darsova::db {
 
-bool write_all_durably(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
+bool write_all(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = EIO;  // nothing taken and no reason given: trying again would never end
             return false;
         }
-        done += n;
+        data += n;
+        size -= n;
     }
+    return true;
+}
+
+bool write_all_durably(int fd, const QByteArray& bytes) {
+    if (!write_all(fd, bytes.constData(), bytes.size())) return false;
     // fdatasync also flushes the file's size, which is all a reader needs of its metadata.
     return ::fdatasync(fd) == 0;
 }

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "darsova/database/durable_write.h"
 #include "darsova/foundation/disk_full.h"
 
 namespace darsova::reports {
@@ -42,20 +43,10 @@ void DocumentFile::report() const {
                              qt_error_string(error_).toStdString());
 }
 
-// Writes what is pending, retrying short and interrupted writes: the write after a short one
-// tells why it was short.
 bool DocumentFile::drain() {
-    const char* data = pending_.constData();
-    qsizetype left = pending_.size();
-    while (left > 0) {
-        const ssize_t n = ::write(fd_, data, static_cast<size_t>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            fail(n < 0 ? errno : EIO);
-            return false;
-        }
-        data += n;
-        left -= n;
+    if (!db::write_all(fd_, pending_.constData(), pending_.size())) {
+        fail(errno);
+        return false;
     }
     pending_.clear();
     return true;
