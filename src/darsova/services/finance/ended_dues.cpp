@@ -116,8 +116,8 @@ std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids) {
     return out;
 }
 
-int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
-    int cancelled = 0;
+std::vector<Echeance> cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
+    std::vector<Echeance> cancelled;
     for (const Id id : dues_after_end(s, due_ids)) {
         auto due = db::get<Echeance>(s, id);
         if (due.annulee || money(due.montant_paye) != ZERO_AMOUNT) continue;
@@ -133,7 +133,7 @@ int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids) {
             db::update(s, due);
             bill_month_elsewhere(s, due, same_year(s, it), "inscription_transport_id");
         }
-        ++cancelled;
+        cancelled.push_back(std::move(due));
     }
     return cancelled;
 }
@@ -158,21 +158,15 @@ int repair_unpaid_after_end(db::Session& s) {
         "WHERE r.statut <> 'ACTIVE' AND r.date_fin IS NOT NULL AND e.annulee = 0 "
         "AND e.mois > substr(r.date_fin, 1, 7)",
         collect);
-    int cancelled = 0;
-    if (!candidates.empty()) {
-        const auto before = db::select_by_ids<Echeance>(s, candidates);
-        cancelled = cancel_unpaid_after_end(s, candidates);
-        for (const auto& [id, due] : db::select_by_ids<Echeance>(s, candidates)) {
-            if (!due.annulee || before.at(id).annulee) continue;
-            security::audit(s, nullptr, QStringLiteral("ANNULATION_ECHEANCE"), QStringLiteral("ECHEANCES"),
-                            id,
-                            Json{{"motif", due.motif_annulation.value_or(QString())},
-                                 {"eleve_id", due.eleve_id},
-                                 {"montant", due.montant_net}});
-        }
-    }
+    const auto cancelled = cancel_unpaid_after_end(s, candidates);
+    for (const auto& due : cancelled)
+        security::audit(s, nullptr, QStringLiteral("ANNULATION_ECHEANCE"), QStringLiteral("ECHEANCES"),
+                        due.id,
+                        Json{{"motif", due.motif_annulation.value_or(QString())},
+                             {"eleve_id", due.eleve_id},
+                             {"montant", due.montant_net}});
     settings::store_setting(s, marker, QStringLiteral("1"));
-    return cancelled;
+    return static_cast<int>(cancelled.size());
 }
 
 }  // namespace darsova::services::finance

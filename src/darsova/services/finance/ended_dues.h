@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/database/models.h"
 
 namespace darsova::services::finance {
 
@@ -23,8 +24,8 @@ std::set<Id> dues_after_end(db::Session& s, const std::vector<Id>& due_ids);
 // nothing paid on them any more. A month that this leaves unbilled for the student (a transfer, or
 // a registration taken again, skipped the month the ended one kept) is billed to the student's
 // enrolment in the same subject, or registration of the same year, that covers it, as it would
-// have been had the end cancelled the due. The number of dues cancelled.
-int cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids);
+// have been had the end cancelled the due. The dues cancelled, as stored now.
+std::vector<models::Echeance> cancel_unpaid_after_end(db::Session& s, const std::vector<Id>& due_ids);
 
 // Dues of a month after their end left owed with nothing paid on them: the end never leaves one
 // so, but a payment cancelled by an earlier version of the program did, and such a due showed as

@@ -216,7 +216,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     }
     // A month paid ahead that an enrolment's (or registration's) end kept because of this payment
     // is no longer owed once nothing is paid on it: it goes as the end would have sent it.
-    const int cancelled_dues = cancel_unpaid_after_end(s, restored);
+    const auto cancelled_dues = static_cast<int>(cancel_unpaid_after_end(s, restored).size());
     p.statut = status::ANNULE;
     p.motif_annulation = motif;
     p.annule_par = actor.id;
