@@ -4,12 +4,12 @@
 // DARSOVA_BENCH_DOCUMENTS: the document frame) and, given as arguments, those of the shared table's
 // benchmarks on each centre:
 //   darsova_bench_report [TABLE_X1.json TABLE_X5.json]
-// Each line is one target: the absolute targets on the large centre (and where there is one on the
-// five-times centre), the rows measured against a floor of the same run, the peaks of memory, and
-// the growth from one centre to the other (at most about six times for five times the data, 2.2
-// times from the five-times to the ten-times centre). A measured row that declares no target is
-// printed as failed, and so is a benchmark that stopped with an error in any of its runs. Exits
-// with 1 when a target is missed.
+// Each line is one target: the absolute targets on the large and on the five-times centre (the
+// large centre's own there unless the row declares another), the rows measured against a floor of
+// the same run, the peaks of memory, and the growth from one centre to the other (at most about six
+// times for five times the data, 2.2 times from the five-times to the ten-times centre). A measured
+// row that declares no target is printed as failed, and so is a benchmark that stopped with an
+// error in any of its runs. Exits with 1 when a target is missed.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -251,10 +251,11 @@ int main(int argc, char** argv) {
 
         // Every other benchmark declares its own row, in the result files that DARSOVA_BENCH_ROWS
         // names as "X1.json:X5.json" pairs (or single files) separated by spaces: the target on the
-        // large centre (and on the five-times one when declared), the ratio over its floor measured
-        // in the same run (and its 99th percentile over the floor's), a peak of memory against its
-        // targets, then the growth from one centre to the other. A benchmark that declares none of
-        // these is a line of its own that fails: every measured row has a target.
+        // large centre and on the five-times one (its own when declared, else the same), the ratio
+        // over its floor measured in the same run (and its 99th percentile over the floor's), a peak
+        // of memory against its targets, then the growth from one centre to the other. A benchmark
+        // that declares none of these is a line of its own that fails: every measured row has a
+        // target.
         if (const char* rows = std::getenv("DARSOVA_BENCH_ROWS"); rows && *rows) {
             std::istringstream pairs(rows);
             for (std::string pair; pairs >> pair;) {
@@ -313,11 +314,13 @@ int main(int argc, char** argv) {
                         const double p1 = counter(r1, key, "peak_rss_mb").value_or(0);
                         lines.push_back({operation, "x1", mb(r1, p1), target_text(*target_mb, "MB"),
                                          p1 / *target_mb, 1, true});
-                        const auto target5 = counter(r1, key, "target_x5_mb");
-                        if (target5 && has5) {
+                        // The large centre's target holds on the five-times one unless the row
+                        // declares one of its own there.
+                        const double target5 = counter(r1, key, "target_x5_mb").value_or(*target_mb);
+                        if (has5) {
                             const double p5 = counter(*r5, key, "peak_rss_mb").value_or(0);
-                            lines.push_back({operation, "x5", mb(*r5, p5), target_text(*target5, "MB"),
-                                             p5 / *target5, 1, true});
+                            lines.push_back({operation, "x5", mb(*r5, p5), target_text(target5, "MB"),
+                                             p5 / target5, 1, true});
                             if (r10 && r10->median_ms.count(key) && p5 > 0) {
                                 const double p10 = counter(*r10, key, "peak_rss_mb").value_or(0);
                                 lines.push_back({operation, "x10 / x5", mb(*r10, p10), "<= 2.2x the x5 peak",
@@ -338,10 +341,6 @@ int main(int argc, char** argv) {
                             cold != r1.median_ms.end() && !counter(r1, key + "_cold", "target_ms"))
                             lines.push_back({operation + " (first call, cold cache)", "x1", ms(cold->second),
                                              "-", 0, 1, false});
-                        const auto target5 = counter(r1, key, "target_x5_ms");
-                        if (target5 && has5)
-                            lines.push_back({operation, "x5", ms(m5), target_text(*target5, "ms"),
-                                             m5 / *target5, 1, true});
                     }
                     if (limit) {
                         const double f1 = need(r1.median_ms, key + "_floor", pair.c_str());
@@ -374,6 +373,14 @@ int main(int argc, char** argv) {
                                                  m10 / f10, *limit, false});
                             }
                         }
+                    }
+                    // A busy centre reaches the five-times size within a few years: the large
+                    // centre's target holds there too, unless the row declares one of its own (a
+                    // document held to its floor may declare only that one), and the growth line
+                    // below comes beside it, never instead of it.
+                    if (const auto target5 = counter(r1, key, "target_x5_ms"); has5 && (target || target5)) {
+                        const double t5 = target5.value_or(target.value_or(0));
+                        lines.push_back({operation, "x5", ms(m5), target_text(t5, "ms"), m5 / t5, 1, true});
                     }
                     if (has5 && counter(r1, key, "no_growth").value_or(0) == 0)
                         scaling(operation, m1, m5, ms(m5));
