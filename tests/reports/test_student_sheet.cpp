@@ -62,7 +62,15 @@ class StudentSheetTest : public testing::DocumentTest {
 
 TEST_F(StudentSheetTest, EveryBlockReadsInOrderAndThePrintIsJournalled) {
     const Id sara = pupil("Alaoui", "Sara", u8("0612345678"));
-    set(sara, [](models::Eleve& e) {
+    const Id anfa = write([&](db::Session& s) {
+        models::Quartier q;
+        q.nom_fr = u8("Anfa");
+        q.nom_ar = u8("أنفا");
+        db::insert(s, q);
+        return q.id;
+    });
+    set(sara, [&](models::Eleve& e) {
+        e.quartier_id = anfa;
         e.date_naissance = QDate(2012, 3, 5);
         e.adresse = u8("12 rue des Écoles");
         e.etablissement_origine = u8("Collège Ibn Sina");
@@ -100,6 +108,7 @@ TEST_F(StudentSheetTest, EveryBlockReadsInOrderAndThePrintIsJournalled) {
                            u8("Adresse"),
                            u8("12 rue des Écoles"),
                            u8("Quartier"),
+                           u8("Anfa"),
                            u8("Santé"),
                            u8("Aucun problème de santé"),
                            u8("Établissement d’origine"),

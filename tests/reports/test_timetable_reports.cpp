@@ -115,6 +115,9 @@ TEST_F(TimetableTest, CaptionAndPlaceholderInBothLanguages) {
     const QString lines = pdf_lines(pdf({annee, prof, {}, r1}, "filtre.pdf")).join('\n');
     expect_in_order(lines, {i18n::tr("reports.timetable"), i18n::tr("groups.teacher") + " Bennani Ilan",
                             i18n::tr("pedagogy.room") + " Salle 1", i18n::tr("days.1")});
+    const QString by_group = pdf_lines(pdf({annee, {}, phys_a, {}}, "groupe.pdf")).join('\n');
+    expect_in_order(by_group, {i18n::tr("reports.timetable"), i18n::tr("groups.name") + " " + phys_name,
+                               i18n::tr("days.1")});
 
     const QString empty = pdf_text(pdf({annee, {}, {}, empty_room}, "vide.pdf"));
     for (int day = 1; day <= 6; ++day)

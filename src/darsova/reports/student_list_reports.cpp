@@ -2,13 +2,12 @@
 
 #include <memory>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
-#include "darsova/database/models/students.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 
 namespace darsova::reports::student_list_reports {
 
@@ -17,7 +16,6 @@ namespace {
 using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
-namespace m = models;
 using services::students::printed_lists::filter_given;
 
 const QString DASH = QStringLiteral("\u2014");
@@ -37,20 +35,21 @@ Rows students_rows(db::Session& s, const StudentFilters& filters) {
 
 std::vector<std::pair<QString, QString>> filters_caption(db::Session& s, const StudentFilters& f) {
     std::vector<std::pair<QString, QString>> pairs;
+    namespace ped_reads = services::pedagogy::reads;
     if (filter_given(f.annee_id))
-        pairs.emplace_back(tr("registrations.year"), db::get<m::AnneeScolaire>(s, *f.annee_id).libelle);
+        pairs.emplace_back(tr("registrations.year"), ped_reads::school_year(s, *f.annee_id).libelle);
     if (filter_given(f.niveau_id)) {
-        const auto n = db::get<m::Niveau>(s, *f.niveau_id);
+        const auto n = ped_reads::level(s, *f.niveau_id);
         pairs.emplace_back(tr("registrations.level"), i18n::label(n.libelle_fr, n.libelle_ar));
     }
     if (filter_given(f.matiere_id)) {
-        const auto mt = db::get<m::Matiere>(s, *f.matiere_id);
+        const auto mt = ped_reads::subject(s, *f.matiere_id);
         pairs.emplace_back(tr("groups.subject"), i18n::label(mt.libelle_fr, mt.libelle_ar));
     }
     if (filter_given(f.groupe_id))
-        pairs.emplace_back(tr("groups.name"), db::get<m::GroupeScolaire>(s, *f.groupe_id).nom_affiche);
+        pairs.emplace_back(tr("groups.name"), ped_reads::group(s, *f.groupe_id).nom_affiche);
     if (filter_given(f.quartier_id)) {
-        const auto q = db::get<m::Quartier>(s, *f.quartier_id);
+        const auto q = ped_reads::district(s, *f.quartier_id);
         pairs.emplace_back(tr("students.district"), i18n::label(q.nom_fr, q.nom_ar));
     }
     return pairs;

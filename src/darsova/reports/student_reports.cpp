@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/date_text.h"
@@ -11,8 +9,8 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/finance/payments.h"
-#include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/security/audit_journal.h"
+#include "darsova/services/students/reads.h"
 
 namespace darsova::reports::student_reports {
 
@@ -41,35 +39,19 @@ pdf_base::ElementPtr heading(const char* key) {
 
 // Links in the order they were made, so that a sheet printed twice lists its parents alike.
 std::vector<Row> parent_rows(db::Session& s, std::int64_t eleve_id) {
-    const auto links = db::select<m::EleveParent>(s, " WHERE eleve_id = ? ORDER BY id", eleve_id);
-    std::vector<std::int64_t> ids;
-    for (const auto& l : links) ids.push_back(l.parent_id);
-    const auto parents = db::select_by_ids<m::Parent>(s, ids);
     std::vector<Row> rows;
-    for (const auto& l : links) {
-        const auto& p = parents.at(l.parent_id);
-        rows.push_back({p.nom_complet(), tr("relation." + l.type_relation), p.telephone.value_or(QString())});
-    }
+    for (const auto& p : services::students::reads::file_parents(s, eleve_id))
+        rows.push_back({p.name, tr("relation." + p.relation), p.phone.value_or(QString())});
     if (rows.empty()) rows.push_back({DASH, Value(), Value()});
     return rows;
 }
 
 std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
-    const auto enrolments = services::registrations::student_enrollments(s, eleve_id);
-    std::vector<std::int64_t> group_ids;
-    for (const auto& ig : enrolments) group_ids.push_back(ig.groupe_id);
-    const auto groups = db::select_by_ids<m::GroupeScolaire>(s, group_ids);
-    std::vector<std::int64_t> subject_ids;
-    for (const auto& [id, g] : groups) subject_ids.push_back(g.matiere_id);
-    const auto subjects = db::select_by_ids<m::Matiere>(s, subject_ids);
     std::vector<Row> rows;
-    for (const auto& ig : enrolments) {
-        const auto& subject = subjects.at(groups.at(ig.groupe_id).matiere_id);
-        // The fee frozen at enrolment, as agreed; the monthly reduction is not part of it.
-        rows.push_back({ig.nom_groupe_inscription, i18n::label(subject.libelle_fr, subject.libelle_ar),
-                        date_text(ig.date_debut), pdf_base::pdf_amount(ig.tarif_mensuel),
-                        tr("status." + ig.statut)});
-    }
+    // The fee frozen at enrolment, as agreed; the monthly reduction is not part of it.
+    for (const auto& g : services::students::reads::file_groups(s, eleve_id))
+        rows.push_back(
+            {g.group, g.subject, date_text(g.start), pdf_base::pdf_amount(g.fee), tr("status." + g.status)});
     if (rows.empty()) rows.push_back({DASH, Value(), Value(), Value(), Value()});
     return rows;
 }
@@ -79,14 +61,11 @@ std::vector<Row> group_rows(db::Session& s, std::int64_t eleve_id) {
 QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& path,
                           const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto e = db::get<m::Eleve>(s, eleve_id);
+    const auto head = services::students::reads::file_head(s, eleve_id);
+    const auto& e = head.eleve;
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.student_sheet"));
 
-    QString district;
-    if (e.quartier_id)
-        if (const auto q = db::find<m::Quartier>(s, *e.quartier_id))
-            district = i18n::label(q->nom_fr, q->nom_ar);
     const std::vector<std::pair<Value, Value>> identity = {
         {tr("students.code"), e.code},
         {tr("students.last_name"), e.nom},
@@ -95,7 +74,7 @@ QString student_sheet_pdf(db::Session& s, std::int64_t eleve_id, const QString& 
         {tr("students.birthdate"), date_text(e.date_naissance)},
         {tr("students.phone"), e.telephone.value_or(QString())},
         {tr("students.address"), e.adresse.value_or(QString())},
-        {tr("students.district"), district},
+        {tr("students.district"), head.district},
         {tr("students.health"), health_text(e, actor)},
         {tr("students.school"), e.etablissement_origine.value_or(QString())},
         {tr("common.status"), tr("status." + e.statut)},

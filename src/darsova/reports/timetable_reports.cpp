@@ -5,12 +5,13 @@
 #include <set>
 #include <string>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/pedagogy/group_reads.h"
+#include "darsova/services/pedagogy/structure.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/pedagogy/timetable_reads.h"
 #include "darsova/services/students/printed_lists.h"
 
@@ -21,7 +22,6 @@ namespace {
 using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
-namespace m = models;
 using services::students::printed_lists::filter_given;
 
 QString hhmm(const QTime& t) {
@@ -106,11 +106,12 @@ QString timetable_pdf(db::Session& s, const QString& path, const services::Actor
 
     std::vector<std::pair<Value, Value>> caption;
     if (filter_given(f.teacher_id))
-        caption.emplace_back(tr("groups.teacher"), db::get<m::Enseignant>(s, *f.teacher_id).nom_complet());
+        caption.emplace_back(tr("groups.teacher"),
+                             services::pedagogy::get_teacher(s, *f.teacher_id).nom_complet());
     if (filter_given(f.group_id))
-        caption.emplace_back(tr("groups.name"), db::get<m::GroupeScolaire>(s, *f.group_id).nom_affiche);
+        caption.emplace_back(tr("groups.name"), services::pedagogy::reads::group(s, *f.group_id).nom_affiche);
     if (filter_given(f.room_id))
-        caption.emplace_back(tr("pedagogy.room"), db::get<m::Salle>(s, *f.room_id).nom);
+        caption.emplace_back(tr("pedagogy.room"), services::pedagogy::reads::room(s, *f.room_id).nom);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.timetable"), true);
     if (!caption.empty()) {

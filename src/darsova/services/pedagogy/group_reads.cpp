@@ -183,4 +183,8 @@ std::optional<models::GroupeScolaire> find_group(db::Session& s, Id group_id) {
     return db::find<models::GroupeScolaire>(s, group_id);
 }
 
+models::GroupeScolaire group(db::Session& s, Id group_id) {
+    return db::get<models::GroupeScolaire>(s, group_id);
+}
+
 }  // namespace darsova::services::pedagogy::reads

@@ -97,5 +97,7 @@ GroupDetail group_detail(db::Session& s, Id group_id);
 
 // The stored group, none when it does not exist.
 std::optional<models::GroupeScolaire> find_group(db::Session& s, Id group_id);
+// The stored group; NotFound when it does not exist.
+models::GroupeScolaire group(db::Session& s, Id group_id);
 
 }  // namespace darsova::services::pedagogy::reads
