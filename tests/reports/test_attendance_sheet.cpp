@@ -66,9 +66,9 @@ TEST_F(AttendanceSheetTest, IdentityOfAReplacedWednesdayOccurrence) {
         [&](db::Session& s) { testing::att::set_occurrence_status(s, full, occ, "REMPLACEE", substitute); });
     const QString text = print(occ);
     testing::expect_in_order(
-        text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche, "Enseignant",
-               "Remplaçant Ilan", "Salle", "Salle 1", "Date", "Mercredi 09/10/2024", "Emploi du temps",
-               "08:30-10:00"});
+        text, {"Feuille de présence", "Groupe", row<models::GroupeScolaire>(grp).nom_affiche, "Niveau",
+               "Niveau 1AC", "Enseignant", "Remplaçant Ilan", "Salle", "Salle 1", "Date",
+               "Mercredi 09/10/2024", "Emploi du temps", "08:30-10:00"});
     EXPECT_FALSE(text.contains("kéltis"));
 }
 

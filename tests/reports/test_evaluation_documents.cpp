@@ -89,6 +89,8 @@ TEST_F(EvaluationDocumentsTest, ResultsShowScoreCellsAndFigures) {
     const Id e = evaluation(grp, "Contrôle 1", "20", "1");
     score(e, {{a, "15,5"}, {b, "0"}, {c, i18n::Value()}});
     const QStringList got = results(e);
+    const QString group_line = "Groupe " + row<models::GroupeScolaire>(grp).nom_affiche;
+    EXPECT_TRUE(got.contains(group_line)) << group_line.toStdString() << "\n" << got.join('\n').toStdString();
     for (const char* line :
          {"Intitulé Contrôle 1", "Matière Mathématiques", "Date 10/10/2024", "Note maximale 20.00",
           "Coefficient 1.00", "Moyenne 7.75", "Note min. / max. 0.00 / 15.50", "# Code Élèves Note",

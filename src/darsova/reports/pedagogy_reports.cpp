@@ -3,16 +3,14 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
-#include "darsova/database/models/students.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/assessments/evaluations.h"
-#include "darsova/services/attendance/roll_call.h"
+#include "darsova/services/assessments/sheet_reads.h"
+#include "darsova/services/attendance/reads.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::pedagogy_reports {
@@ -26,9 +24,8 @@ namespace m = models;
 
 const QString kDash = QStringLiteral("\u2014");
 
-QString hours(const m::Seance& se) {
-    return se.heure_debut.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') +
-           se.heure_fin.toString(QStringLiteral("HH:mm"));
+QString hours(const QTime& start, const QTime& end) {
+    return start.toString(QStringLiteral("HH:mm")) + QLatin1Char('-') + end.toString(QStringLiteral("HH:mm"));
 }
 
 // The score out of the evaluation's maximum (15.50 / 20.00), or the absent text.
@@ -47,30 +44,25 @@ QString score_text(const std::optional<Decimal>& v) {
 QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const QString& path,
                              const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto occurrence = db::get<m::SeanceRealisee>(s, occurrence_id);
-    const auto slot = db::get<m::Seance>(s, occurrence.seance_id);
-    const auto group = db::get<m::GroupeScolaire>(s, slot.groupe_id);
-    const auto level = db::get<m::Niveau>(s, group.niveau_id);
-    const auto room = db::get<m::Salle>(s, slot.salle_id);
-    // The occurrence's own teacher: a replacement shows, not the group's teacher.
-    const auto teacher = db::get<m::Enseignant>(s, occurrence.enseignant_id);
+    const auto sheet = services::attendance::reads::roll_call(s, occurrence_id);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.attendance_sheet"));
     const std::vector<std::pair<Value, Value>> identity = {
-        {tr("groups.name"), group.nom_affiche},
-        {tr("registrations.level"), i18n::label(level.libelle_fr, level.libelle_ar)},
-        {tr("groups.teacher"), teacher.nom_complet()},
-        {tr("pedagogy.room"), room.nom},
+        {tr("groups.name"), sheet.group},
+        {tr("registrations.level"), sheet.level},
+        // The occurrence's own teacher: a replacement shows, not the group's teacher.
+        {tr("groups.teacher"), sheet.teacher},
+        {tr("pedagogy.room"), sheet.room},
         {tr("common.date"),
-         tr("days." + QString::number(slot.jour)) + QLatin1Char(' ') + date_text(occurrence.date_seance)},
-        {tr("timetable.title"), hours(slot)},
+         tr("days." + QString::number(sheet.day)) + QLatin1Char(' ') + date_text(sheet.date)},
+        {tr("timetable.title"), hours(sheet.start, sheet.end)},
     };
     story.push_back(pdf_base::kv_table(identity));
     story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(5)));
 
     std::vector<Row> rows;
     int n = 0;
-    for (const auto& line : services::attendance::attendance_sheet(s, occurrence.id))
+    for (const auto& line : sheet.lines)
         rows.push_back({QString::number(++n), line.code, line.nom,
                         line.statut ? tr("attendance." + *line.statut) : QString(), line.remarque});
     if (rows.empty()) rows.push_back({kDash, QString(), QString(), QString(), QString()});
@@ -84,7 +76,7 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
     // The file is put at `path` only once its record is committed.
     write_document(s, actor, path,
                    [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-                   {QStringLiteral("IMPRESSION"), QStringLiteral("SEANCES_REALISEES"), occurrence.id,
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("SEANCES_REALISEES"), occurrence_id,
                     Json{{"document", "feuille_presence"}}});
     return path;
 }
@@ -92,17 +84,16 @@ QString attendance_sheet_pdf(db::Session& s, std::int64_t occurrence_id, const Q
 QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const QString& path,
                                const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto results = services::assessments::evaluation_results(s, evaluation_id);
+    const auto sheet = services::assessments::reads::evaluation_sheet(s, evaluation_id);
+    const auto& results = sheet.results;
     const auto& ev = results.evaluation;
-    const auto group = db::get<m::GroupeScolaire>(s, ev.groupe_id);
-    // The group's subject, not one stored on the evaluation.
-    const auto subject = db::get<m::Matiere>(s, group.matiere_id);
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.evaluation_results"));
     const std::vector<std::pair<Value, Value>> identity = {
         {tr("assessments.title_col"), ev.titre},
-        {tr("groups.name"), group.nom_affiche},
-        {tr("groups.subject"), i18n::label(subject.libelle_fr, subject.libelle_ar)},
+        {tr("groups.name"), sheet.group},
+        // The group's subject, not one stored on the evaluation.
+        {tr("groups.subject"), sheet.subject},
         {tr("common.date"), date_text(ev.date_evaluation)},
         {tr("assessments.max_score"), score_text(ev.note_maximale)},
         {tr("assessments.coefficient"), score_text(ev.coefficient)},
@@ -132,23 +123,19 @@ QString evaluation_results_pdf(db::Session& s, std::int64_t evaluation_id, const
 QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std::int64_t> annee_id,
                        const QString& path, const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto student = db::get<m::Eleve>(s, eleve_id);
+    const auto sheet = services::assessments::reads::transcript_sheet(s, eleve_id, annee_id);
     const auto st = pdf_base::styles();
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.transcript"));
-    story.push_back(pdf_base::kv_table(
-        {{tr("nav.students"), student.nom_complet()}, {tr("students.code"), student.code}}));
+    story.push_back(
+        pdf_base::kv_table({{tr("nav.students"), sheet.name}, {tr("students.code"), sheet.code}}));
 
-    const auto entries = services::assessments::student_transcript(s, eleve_id, annee_id);
-    if (entries.empty())
+    if (sheet.parts.empty())
         story.push_back(
             std::make_unique<pdf_base::Paragraph>(pdf_base::esc(tr("assessments.no_scores")), st.normal));
-    for (const auto& entry : entries) {
-        const auto group = db::get<m::GroupeScolaire>(s, entry.enrolment.groupe_id);
-        const auto subject = db::get<m::Matiere>(s, group.matiere_id);
+    for (const auto& [entry, subject] : sheet.parts) {
         story.push_back(std::make_unique<pdf_base::Paragraph>(
-            pdf_base::esc(i18n::label(subject.libelle_fr, subject.libelle_ar) + QStringLiteral(" \u2014 ") +
-                          entry.enrolment.nom_groupe_inscription),
+            pdf_base::esc(subject + QStringLiteral(" \u2014 ") + entry.enrolment.nom_groupe_inscription),
             st.h2));
         std::vector<Row> rows;
         for (const auto& [ev, score] : entry.lines)
@@ -165,9 +152,10 @@ QString transcript_pdf(db::Session& s, std::int64_t eleve_id, std::optional<std:
     }
 
     // The file is put at `path` only once its record is committed.
-    write_document(
-        s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
-        {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), student.id, Json{{"document", "releve"}}});
+    write_document(s, actor, path,
+                   [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },
+                   {QStringLiteral("IMPRESSION"), QStringLiteral("ELEVES"), sheet.eleve_id,
+                    Json{{"document", "releve"}}});
     return path;
 }
 

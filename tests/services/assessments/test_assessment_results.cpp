@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "darsova/services/assessments/evaluations.h"
+#include "darsova/services/assessments/sheet_reads.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
@@ -183,6 +184,36 @@ TEST_F(ResultsTest, ReadsTakeTheSameQueriesWhateverTheGroupSize) {
         });
     };
     EXPECT_EQ(statements(1), statements(8));
+}
+
+// The printed transcript names each enrolment's subject, read once for all the enrolments.
+TEST_F(ResultsTest, TheTranscriptSheetReadsItsSubjectsInAFixedNumberOfStatements) {
+    const Id physics = subject("Physique", "PC");
+    const Id biology = subject("SVT", "SVT");
+    pair(niveau, {math, physics, biology});
+    const Id lone = row<models::InscriptionGroupe>(enrol_named(grp, "Alami", "Adam")).eleve_id;
+    const Id busy_enrolment = enrol_named(grp, "Bennani", "Sara");
+    const Id busy = row<models::InscriptionGroupe>(busy_enrolment).eleve_id;
+    for (const Id subject_id : {physics, biology}) {
+        const Id other = group(annee, niveau, subject_id, prof);
+        write([&](db::Session& s) {
+            auto ig = db::get<models::InscriptionGroupe>(s, busy_enrolment);
+            ig.id = 0;
+            ig.groupe_id = other;
+            db::insert(s, ig);
+        });
+    }
+    const auto sheet = [&](Id eleve) {
+        return read([&](db::Session& s) { return assess::reads::transcript_sheet(s, eleve, annee); });
+    };
+    const auto statements = [&](Id eleve) { return statements_run([&] { sheet(eleve); }); };
+    EXPECT_EQ(statements(busy), statements(lone));
+
+    const auto got = sheet(busy);
+    EXPECT_EQ(got.name, "Bennani Sara");
+    std::vector<QString> subjects;
+    for (const auto& part : got.parts) subjects.push_back(part.subject);
+    EXPECT_EQ(subjects, (std::vector<QString>{"Mathématiques", "Physique", "SVT"}));
 }
 
 }  // namespace

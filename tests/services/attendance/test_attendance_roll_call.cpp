@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "darsova/services/attendance/reads.h"
 #include "test_attendance_fixture.h"
 
 namespace darsova::testing {
@@ -310,6 +311,11 @@ TEST_F(RollCallTest, RollCallReadTakesTheSameQueriesWhateverTheGroupSize) {
         return statements_run([&] { read([&](db::Session& s) { att::attendance_sheet(s, occ); }); });
     };
     EXPECT_EQ(statements(big_occ), statements(small_occ));
+    // The page's roll call and the printed sheet read it with their heading's names.
+    const auto with_heading = [&](Id occ) {
+        return statements_run([&] { read([&](db::Session& s) { att::reads::roll_call(s, occ); }); });
+    };
+    EXPECT_EQ(with_heading(big_occ), with_heading(small_occ));
 }
 
 TEST_F(RollCallTest, OnlyOpeningAnOccurrenceWrites) {

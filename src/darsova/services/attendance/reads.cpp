@@ -2,6 +2,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/models/pedagogy.h"
+#include "darsova/i18n/translation.h"
 #include "darsova/services/pedagogy/timetable.h"
 
 namespace darsova::services::attendance::reads {
@@ -23,10 +24,16 @@ RollCall roll_call(db::Session& s, Id occurrence_id) {
     const auto se = db::get<models::Seance>(s, o.seance_id);
     RollCall out;
     out.statut = o.statut;
-    out.group = db::get<models::GroupeScolaire>(s, se.groupe_id).nom_affiche;
+    const auto group = db::get<models::GroupeScolaire>(s, se.groupe_id);
+    out.group = group.nom_affiche;
+    const auto level = db::get<models::Niveau>(s, group.niveau_id);
+    out.level = i18n::label(level.libelle_fr, level.libelle_ar);
     out.teacher = db::get<models::Enseignant>(s, o.enseignant_id).nom_complet();
     out.room = db::get<models::Salle>(s, se.salle_id).nom;
     out.date = o.date_seance;
+    out.day = se.jour;
+    out.start = se.heure_debut;
+    out.end = se.heure_fin;
     out.lines = attendance::attendance_sheet(s, occurrence_id);
     return out;
 }

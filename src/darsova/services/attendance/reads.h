@@ -27,13 +27,16 @@ struct SessionChoice {
 // The group's active sessions held on that day, by start time.
 std::vector<SessionChoice> group_sessions_on(db::Session& s, Id group_id, const QDate& day);
 
-// A dated occurrence's roll call with what its header names.
+// A dated occurrence's roll call with what its header (and the printed sheet's) names.
 struct RollCall {
     QString statut;  // the occurrence's status
     QString group;
+    QString level;    // the group's, in the interface language
     QString teacher;  // the teacher of the occurrence (a replacement included)
     QString room;
     QDate date;
+    int day = 0;       // the weekly slot's weekday, 1 = Monday
+    QTime start, end;  // the weekly slot's hours
     std::vector<attendance::SheetLine> lines;
 };
 // NotFound when the occurrence does not exist.
