@@ -141,9 +141,16 @@ TEST_F(GroupListTest, NameOrderIgnoresCaseAndAccentsFirst) {
 }
 
 TEST_F(GroupListTest, EmptyGroupShowsItsCapacityAndADash) {
+    // The group's own room, when it has one.
+    const Id labo = room(u8("Laboratoire"));
+    write([&](db::Session& s) {
+        auto g = db::get<models::GroupeScolaire>(s, phys_a);
+        g.salle_id = labo;
+        db::update(s, g);
+    });
     const QString text = print(phys_a, "empty.pdf");
-    expect_in_order(
-        text, {u8("Physique"), u8("Emploi du temps"), u8("Inscrits"), u8("0 / 20"), u8("Prénom"), u8("—")});
+    expect_in_order(text, {u8("Physique"), u8("Salle"), u8("Laboratoire"), u8("Emploi du temps"),
+                           u8("Inscrits"), u8("0 / 20"), u8("Prénom"), u8("—")});
     for (const char* header : {"#", "Code", "Téléphone"}) EXPECT_TRUE(text.contains(u8(header))) << header;
     EXPECT_FALSE(text.contains(u8("EL-")));
 }

@@ -45,17 +45,25 @@ class RegistrationFormTest : public testing::DocumentTest {
 
 TEST_F(RegistrationFormTest, RegisteredStudentWithParentsGroupsTotalAndFee) {
     const Id e = pupil("Alaoui", "Sara", QStringLiteral("0611223344"));
+    write([&](db::Session& s) {
+        models::Quartier q;
+        q.nom_fr = QStringLiteral("Maarif");
+        db::insert(s, q);
+        auto student = db::get<models::Eleve>(s, e);
+        student.quartier_id = q.id;
+        db::update(s, student);
+    });
     link(e, guardian("Alaoui", "Karim", QStringLiteral("0699887766")), /*financial=*/true);
     enrol(e, {math_a, phys_a}, QDate(2024, 9, 20), {{phys_a, QStringLiteral("50")}});
 
     const QString text = print(e, annee);
-    expect_in_order(text,
-                    {"Formulaire d\u2019inscription", "Code EL-000001", "Nom Alaoui", "Pr\u00e9nom Sara",
-                     "T\u00e9l\u00e9phone 0611223344", "Ann\u00e9e scolaire 2024-2025", "Niveau Niveau 1AC",
-                     "Date 20/09/2024", "Parents", "Alaoui Karim P\u00e8re 0699887766 Oui", "Groupes",
-                     "Physique Groupe A", "20/09/2024 300,00 DH 50,00 DH", "20/09/2024 300,00 DH 0,00 DH",
-                     "Total mensuel \u00e0 payer 550,00 DH", "Frais d'inscription : 200,00 DH",
-                     "Signature du parent ou tuteur"});
+    expect_in_order(
+        text, {"Formulaire d\u2019inscription", "Code EL-000001", "Nom Alaoui", "Pr\u00e9nom Sara",
+               "T\u00e9l\u00e9phone 0611223344", "Quartier Maarif", "Ann\u00e9e scolaire 2024-2025",
+               "Niveau Niveau 1AC", "Date 20/09/2024", "Parents", "Alaoui Karim P\u00e8re 0699887766 Oui",
+               "Groupes", "Physique Groupe A", "20/09/2024 300,00 DH 50,00 DH",
+               "20/09/2024 300,00 DH 0,00 DH", "Total mensuel \u00e0 payer 550,00 DH",
+               "Frais d'inscription : 200,00 DH", "Signature du parent ou tuteur"});
     EXPECT_TRUE(text.contains("\nAdresse\n")) << "a missing address is an empty value, not a dash";
 
     const auto records = read([&](db::Session& s) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "darsova/services/registrations/form_reads.h"
 #include "darsova/services/registrations/reads.h"
 #include "darsova/services/students/reads.h"
 #include "support/statement_count.h"
@@ -161,6 +162,31 @@ TEST_F(ScreenReadsTest, TheRecapNetsEachReductionInTheOrderGiven) {
     EXPECT_EQ(r.total, billing::dec("549.50"));
     EXPECT_EQ(r.registration_fee, Money(200));
     EXPECT_EQ(r.student, QStringLiteral("Alaoui Sara"));
+}
+
+// The printed registration form reads the registration's groups and their subjects in the same
+// statements however many groups it holds, and nets each reduction into its total.
+TEST_F(ScreenReadsTest, TheRegistrationFormReadsItsGroupsInAFixedNumberOfStatements) {
+    const auto form = [&](Id eleve) {
+        return read([&](db::Session& s) { return rs_reads::registration_form(s, eleve, annee); });
+    };
+    const auto statements = [&](Id eleve) { return statements_run([&] { form(eleve); }); };
+    const Id sara = pupil("Alaoui", "Sara");
+    enrol(sara, {math_a});
+    const Id omar = pupil("Bennis", "Omar");
+    enrol(omar, {math_a, phys_a}, QDate(2024, 9, 20), {{phys_a, "50"}});
+    EXPECT_EQ(statements(omar), statements(sara));
+
+    const auto got = form(omar);
+    ASSERT_EQ(got.groups.size(), 2u);
+    // Newest enrolment first.
+    EXPECT_EQ(got.groups[0].subject, "Physique");
+    EXPECT_EQ(got.groups[0].reduction, Money(50));
+    EXPECT_EQ(got.groups[1].subject, "Mathématiques");
+    EXPECT_EQ(got.total, billing::dec("550"));
+    EXPECT_EQ(got.year, "2024-2025");
+    EXPECT_EQ(got.date, QDate(2024, 9, 20));
+    EXPECT_EQ(got.registration_fee, Money(200));
 }
 
 }  // namespace

@@ -164,7 +164,7 @@ GroupDetail group_detail(db::Session& s, Id group_id) {
         const auto it = students.find(m.eleve_id);
         if (it == students.end()) continue;
         d.members.push_back({m.id, it->second.code, it->second.nom, it->second.prenom, m.date_debut,
-                             Money::of(m.tarif_mensuel)});
+                             Money::of(m.tarif_mensuel), it->second.telephone});
     }
     const auto periods = db::select<models::HistoriqueAffectationEnseignant>(
         s, "WHERE groupe_id = ? ORDER BY date_debut DESC", group_id);

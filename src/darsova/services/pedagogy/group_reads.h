@@ -79,6 +79,7 @@ struct MemberRow {
     QString code, nom, prenom;
     QDate start;
     Money fee;
+    std::optional<QString> phone;  // the student's
 };
 struct HistoryRow {
     Id id = 0;
