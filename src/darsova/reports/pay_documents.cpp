@@ -1,11 +1,8 @@
 #include "darsova/reports/pay_documents.h"
 
-#include <map>
 #include <memory>
 #include <utility>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/admin.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
@@ -23,25 +20,6 @@ using staff_reports::amount_cell;
 void space_mm(pdf_base::Story& story, double millimetres) {
     story.push_back(std::make_unique<pdf_base::Spacer>(0, pdf_base::mm(millimetres)));
 }
-
-// The label of each payment mode used, read once per mode.
-class ModeLabels {
-  public:
-    explicit ModeLabels(db::Session& s) : s_(s) {}
-    const QString& operator()(std::int64_t id) {
-        auto it = labels_.find(id);
-        if (it == labels_.end()) {
-            const auto mode = db::find<models::ModePaiement>(s_, id);
-            it =
-                labels_.emplace(id, mode ? i18n::label(mode->libelle_fr, mode->libelle_ar) : QString()).first;
-        }
-        return it->second;
-    }
-
-  private:
-    db::Session& s_;
-    std::map<std::int64_t, QString> labels_;
-};
 
 }  // namespace
 
@@ -124,11 +102,10 @@ QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QS
     space_mm(story, 4);
 
     heading(story, tr("payroll.tab_payments"));
-    ModeLabels mode_label(s);
     std::vector<Row> settlements;
     for (const auto& r : slip.settlements)
-        settlements.push_back({date_text(r.date), amount_cell(r.montant), mode_label(r.mode_paiement_id),
-                               r.reference.value_or(QString())});
+        settlements.push_back(
+            {date_text(r.date), amount_cell(r.montant), r.mode, r.reference.value_or(QString())});
     story.push_back(
         table_or_dash(i18n::tr_all({"common.date", "payroll.amount", "finance.mode", "finance.reference"}),
                       std::move(settlements)));

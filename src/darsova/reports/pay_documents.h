@@ -78,7 +78,7 @@ struct PayLine {
 struct Settlement {
     QDate date;
     Decimal montant;
-    std::int64_t mode_paiement_id = 0;
+    QString mode;  // the payment mode's label in the interface language
     std::optional<QString> reference;
 };
 template <class Element>
@@ -88,9 +88,10 @@ std::vector<PayLine> pay_lines(const std::vector<Element>& elements) {
     for (const auto& e : elements) out.push_back({e.type, e.libelle, e.montant});
     return out;
 }
-template <class Reglement>
-Settlement settlement(const Reglement& r) {
-    return {r.date_reglement, r.montant, r.mode_paiement_id, r.reference};
+// A settlement as the pay tabs list it (payroll::reads::PaymentLine).
+template <class Line>
+Settlement settlement(const Line& r) {
+    return {r.date, r.montant, r.mode, r.reference};
 }
 
 struct FixedPayslip {

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
@@ -14,9 +13,11 @@
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/staff_reports.h"
 #include "darsova/services/driver_pay/pay_months.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/teacher_pay/computation.h"
 #include "darsova/services/teacher_pay/pay_months.h"
+#include "darsova/services/teacher_pay/reads.h"
 
 namespace darsova::reports::payroll_reports {
 
@@ -69,26 +70,14 @@ std::vector<Row> amount_rows(const m::CalculRemunerationEnseignant& calc, const 
     return rows;
 }
 
-// One row per percentage line, in the computation's order; its students and groups read once.
-std::vector<Row> detail_rows(db::Session& s, const std::vector<m::DetailPourcentageEnseignant>& lines) {
-    std::vector<std::int64_t> student_ids, group_ids;
-    for (const auto& l : lines) {
-        student_ids.push_back(l.eleve_id);
-        group_ids.push_back(l.groupe_id);
-    }
-    const auto students = db::select_by_ids<m::Eleve>(s, student_ids);
-    const auto groups = db::select_by_ids<m::GroupeScolaire>(s, group_ids);
+// One row per percentage line, in the computation's order, named as the pay screen names it.
+std::vector<Row> detail_rows(const std::vector<tps::reads::PercentageRow>& lines) {
     std::vector<Row> rows;
     rows.reserve(lines.size());
-    for (const auto& l : lines) {
-        const auto student = students.find(l.eleve_id);
-        const auto group = groups.find(l.groupe_id);
-        rows.push_back({student != students.end() ? student->second.nom_complet() : QString(),
-                        group != groups.end() ? group->second.nom_affiche : QString(),
-                        amount_cell(l.montant_encaisse),
+    for (const auto& [l, student, group] : lines)
+        rows.push_back({student, group, amount_cell(l.montant_encaisse),
                         percent(l.taux.quantize(2, Rounding::HalfEven).to_qstring()),
                         amount_cell(l.montant_remuneration)});
-    }
     return rows;
 }
 
@@ -125,10 +114,12 @@ QString teachers_month_state_pdf(db::Session& s, const QString& mois, const QStr
 QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                               const services::Actor& actor) {
     actor.require(perm::PAIE_ENSEIGNANTS_VOIR);
-    const auto period = db::get<m::PeriodeRemunerationEnseignant>(s, period_id);
-    const auto teacher = db::get<m::Enseignant>(s, period.enseignant_id);
+    const auto period = tps::ledger.period_by_id(s, period_id);
+    const auto teacher = tps::ledger.person_by_id(s, period.enseignant_id);
     const auto sum = tps::ledger.summary(s, period_id);
-    const auto calc = tps::current_calc(s, period_id);
+    // The month as the pay screen shows it: its current computation and percentage lines named.
+    const auto month = tps::reads::month_detail(s, teacher.id, period.mois);
+    const auto& calc = month.calc;
 
     pdf_base::Story story =
         pdf_base::header_flowables(s, tr("reports.teacher_statement", {{"month", period.mois}}));
@@ -145,13 +136,12 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
         pay_documents::vertical_space(story, 4);
         story.push_back(
             pdf_base::data_table(i18n::tr_all({"finance.label", "payroll.amount"}), amount_rows(*calc, sum)));
-        const auto lines = tps::percentage_details(s, period_id);
-        if (!lines.empty()) {
+        if (!month.lines.empty()) {
             heading(story, tr("payroll.pct_details"));
             story.push_back(
                 pdf_base::data_table(i18n::tr_all({"nav.students", "groups.name", "payroll.collected",
                                                    "payroll.rate", "payroll.amount"}),
-                                     detail_rows(s, lines)));
+                                     detail_rows(month.lines)));
         }
     }
     pay_documents::signature(story);
@@ -163,9 +153,11 @@ QString teacher_statement_pdf(db::Session& s, std::int64_t period_id, const QStr
 QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                            const services::Actor& actor) {
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
-    const auto period = db::get<m::PeriodePaieChauffeur>(s, period_id);
-    const auto driver = db::get<m::Chauffeur>(s, period.chauffeur_id);
-    const auto sum = dps::ledger.summary(s, period_id);
+    const auto period = dps::ledger.period_by_id(s, period_id);
+    const auto driver = dps::ledger.person_by_id(s, period.chauffeur_id);
+    // The month as the pay tab shows it: its figures, lines and settlements.
+    const auto month = services::payroll::reads::driver_month(s, actor, driver.id, period.mois);
+    const auto& sum = *month.figures;
 
     pay_documents::FixedPayslip slip;
     slip.title = tr("reports.driver_payslip", {{"month", period.mois}});
@@ -175,11 +167,10 @@ QString driver_payslip_pdf(db::Session& s, std::int64_t period_id, const QString
         {tr("payroll.month"), period.mois},
         {tr("common.status"), status_label(sum.statut)}};
     slip.pay = pay_documents::fixed_pay(sum);
-    slip.lines = pay_documents::pay_lines(
-        db::select<m::ElementPaieChauffeur>(s, " WHERE periode_id = ? ORDER BY id", period_id));
-    for (const auto& r : db::select<m::ReglementChauffeur>(
-             s, " WHERE periode_id = ? AND statut = 'VALIDE' ORDER BY id", period_id))
-        slip.settlements.push_back(pay_documents::settlement(r));
+    slip.lines = pay_documents::pay_lines(month.elements);
+    // In the order they were recorded.
+    for (const auto& r : month.payments)
+        if (r.statut == status::VALIDE) slip.settlements.push_back(pay_documents::settlement(r));
     return pay_documents::fixed_payslip_pdf(
         s, actor, path, slip,
         {QStringLiteral("IMPRESSION"), QString::fromLatin1(dps::Book::period_table), period_id,

@@ -1,14 +1,16 @@
 #include "darsova/reports/staff_pay_reports.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models/staff.h"
+#include "darsova/database/stored_codes.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pay_documents.h"
 #include "darsova/reports/staff_reports.h"
+#include "darsova/services/payroll/pay_tab_reads.h"
 #include "darsova/services/staff_pay/pay_months.h"
 
 namespace darsova::reports::staff_pay_reports {
@@ -26,9 +28,11 @@ const QString VIEW = QString::fromLatin1(sps::Book::view);
 QString staff_payslip_pdf(db::Session& s, std::int64_t period_id, const QString& path,
                           const services::Actor& actor) {
     actor.require(VIEW);
-    const auto period = db::get<models::PeriodePaiePersonnel>(s, period_id);
-    const auto person = db::get<models::PersonnelSalarie>(s, period.personnel_id);
-    const auto sum = sps::ledger.summary(s, period_id);
+    const auto period = sps::ledger.period_by_id(s, period_id);
+    const auto person = sps::ledger.person_by_id(s, period.personnel_id);
+    // The month as the pay tab shows it: its figures, lines and settlements.
+    const auto month = services::payroll::reads::staff_month(s, actor, person.id, period.mois);
+    const auto& sum = *month.figures;
 
     pay_documents::FixedPayslip slip;
     slip.title = tr("reports.staff_payslip", {{"month", period.mois}});
@@ -38,11 +42,13 @@ QString staff_payslip_pdf(db::Session& s, std::int64_t period_id, const QString&
                      {tr("payroll.month"), period.mois},
                      {tr("common.status"), pay_documents::status_label(sum.statut)}};
     slip.pay = pay_documents::fixed_pay(sum);
-    slip.lines = pay_documents::pay_lines(
-        db::select<models::ElementPaiePersonnel>(s, " WHERE periode_id = ? ORDER BY id", period_id));
-    // Newest first, as the person's list of settlements reads.
-    for (const auto& r : sps::ledger.valid_payments(s, person.id))
-        if (r.periode_id == period_id) slip.settlements.push_back(pay_documents::settlement(r));
+    slip.lines = pay_documents::pay_lines(month.elements);
+    // Newest first, as the person's list of settlements reads: by date, then the latest recorded.
+    auto valid = month.payments;
+    std::erase_if(valid, [](const auto& r) { return r.statut != status::VALIDE; });
+    std::sort(valid.begin(), valid.end(),
+              [](const auto& a, const auto& b) { return a.date != b.date ? a.date > b.date : a.id > b.id; });
+    for (const auto& r : valid) slip.settlements.push_back(pay_documents::settlement(r));
     return pay_documents::fixed_payslip_pdf(
         s, actor, path, slip,
         {QStringLiteral("IMPRESSION"), ENTITY, period_id, Json{{"document", "bulletin_personnel"}}});

@@ -35,7 +35,8 @@ AdvanceLine advance_line(const std::tuple<Advance, Decimal, Decimal>& row) {
     return {a.id, a.date_avance, a.montant, imputed, balance, a.motif, a.statut};
 }
 
-// The month's figures, lines and settlements (the payment modes named once), and every advance.
+// The month's figures, lines and settlements in the order they were recorded (the payment modes
+// named once), and every advance.
 template <class Book>
 PayMonth month_of(db::Session& s, const Actor& actor, Id person_id, const QString& mois) {
     actor.require(QLatin1String(Book::view));
@@ -43,9 +44,10 @@ PayMonth month_of(db::Session& s, const Actor& actor, Id person_id, const QStrin
     PayMonth out;
     if (const auto p = find_period<Book>(s, person_id, mois)) {
         out.figures = figures_of(ledger.summary(s, p->id));
-        for (auto& e : db::select<typename Book::Element>(s, "WHERE periode_id = ?", p->id))
+        for (auto& e : db::select<typename Book::Element>(s, "WHERE periode_id = ? ORDER BY id", p->id))
             out.elements.push_back({e.id, e.type, e.libelle, e.montant});
-        const auto settlements = db::select<typename Book::Settlement>(s, "WHERE periode_id = ?", p->id);
+        const auto settlements =
+            db::select<typename Book::Settlement>(s, "WHERE periode_id = ? ORDER BY id", p->id);
         std::vector<Id> modes;
         for (const auto& r : settlements) modes.push_back(r.mode_paiement_id);
         std::map<Id, QString> labels;

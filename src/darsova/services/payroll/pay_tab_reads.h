@@ -64,8 +64,8 @@ struct AdvanceLine {
 // and no settlements; the advances (of every month) and the salary are read all the same.
 struct PayMonth {
     std::optional<PayFigures> figures;
-    std::vector<ElementLine> elements;
-    std::vector<PaymentLine> payments;  // whatever their status
+    std::vector<ElementLine> elements;  // in the order recorded
+    std::vector<PaymentLine> payments;  // whatever their status, in the order recorded
     std::vector<AdvanceLine> advances;  // every advance of the person, newest first
     // The salary the month is computed from: a driver's salary in force that month (none when
     // there is none, `since` its start), a staff member's monthly salary (no start).
