@@ -64,11 +64,13 @@ void BM_TransportGroupsFloor(benchmark::State& state) {
                       "groups.enrolled", "groups.capacity", "common.status"}),
         [](db::Session& s) {
             std::vector<QStringList> lines;
-            for (const auto& [g, n] : ts_lists::transport_groups_list(s))
+            for (const auto& row : ts_lists::transport_groups_list(s)) {
+                const auto& g = row.group;
                 lines.push_back({g.code, QString::number(g.quartier_id),
                                  QString::number(g.chauffeur_id.value_or(0)),
-                                 QString::number(g.vehicule_id.value_or(0)), QString::number(n),
+                                 QString::number(g.vehicule_id.value_or(0)), QString::number(row.riders),
                                  QString::number(g.capacite_maximale), i18n::tr("status." + g.statut)});
+            }
             return lines;
         });
 }

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
@@ -12,6 +10,7 @@
 #include "darsova/services/drivers/alerts.h"
 #include "darsova/services/drivers/contracts.h"
 #include "darsova/services/drivers/permits.h"
+#include "darsova/services/drivers/reads.h"
 
 namespace darsova::reports::driver_reports {
 
@@ -20,7 +19,6 @@ namespace {
 using i18n::tr;
 using i18n::Value;
 using pdf_base::Row;
-namespace m = models;
 namespace ds = services::drivers;
 
 const QString DASH = QStringLiteral("\u2014");
@@ -49,12 +47,15 @@ std::vector<std::pair<Value, Value>> licence_block(db::Session& s, std::int64_t 
             {tr("drivers.verified_on"), date_text(p->date_verification)}};
 }
 
-std::vector<Row> contract_rows(db::Session& s, std::int64_t driver_id) {
+// The contracts tab's list read the other way round: the earliest start first.
+std::vector<Row> contract_rows(db::Session& s, const services::Actor& actor, std::int64_t driver_id) {
     std::vector<Row> rows;
-    for (const auto& c :
-         db::select<m::ContratChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY date_debut, id", driver_id))
+    const auto contracts = ds::reads::file_contracts(s, actor, driver_id);
+    for (auto it = contracts.rbegin(); it != contracts.rend(); ++it) {
+        const auto& c = *it;
         rows.push_back({coded("drivers.contract_", c.type_contrat), c.reference.value_or(QString()),
                         date_text(c.date_debut), date_text(c.date_fin)});
+    }
     if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
     return rows;
 }
@@ -64,13 +65,12 @@ std::vector<Row> contract_rows(db::Session& s, std::int64_t driver_id) {
 QString driver_sheet_pdf(db::Session& s, std::int64_t driver_id, const QString& path,
                          const services::Actor& actor) {
     actor.require(SENSITIVE);
-    const auto d = ds::get_driver(s, driver_id);
+    // The driver as the form loads it, with the district named whatever its state.
+    const auto record = ds::reads::driver_record(s, driver_id, /*with_pay=*/false);
+    const auto& d = record.driver;
+    const QString district = record.district ? record.district->label : QString();
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.driver_sheet"));
-    QString district;
-    if (d.quartier_id)
-        if (const auto q = db::find<m::Quartier>(s, *d.quartier_id))
-            district = i18n::label(q->nom_fr, q->nom_ar);
     story.push_back(pdf_base::kv_table({
         {tr("students.code"), d.code},
         {tr("parents.name"), d.nom_complet()},
@@ -89,7 +89,7 @@ QString driver_sheet_pdf(db::Session& s, std::int64_t driver_id, const QString& 
     story.push_back(heading("drivers.tab_contracts"));
     story.push_back(pdf_base::data_table(
         {tr("drivers.contract_type"), tr("finance.reference"), tr("common.start"), tr("common.end")},
-        contract_rows(s, d.id)));
+        contract_rows(s, actor, d.id)));
 
     write_document(
         s, actor, path, [&](const QString& temporary) { pdf_base::build(temporary, std::move(story)); },

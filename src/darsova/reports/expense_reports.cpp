@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "darsova/database/base.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
@@ -14,6 +13,7 @@
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/services/expenses/money_out_journal.h"
+#include "darsova/services/expenses/reads.h"
 #include "darsova/services/payroll/staff_costs.h"
 
 namespace darsova::reports::expense_reports {
@@ -63,7 +63,8 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
     actor.require(perm::DEPENSES_VOIR);
 
     std::map<QString, QString> labels;
-    for (const auto& c : db::select<models::CategorieDepense>(s, ""))
+    // Every category, withdrawn ones too: a line of the period may still name one.
+    for (const auto& c : es::reads::categories_by_code(s))
         labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
     const auto label_of = [&](const QString& code) {
         const auto it = labels.find(code);

@@ -3,8 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -48,32 +46,10 @@ QString contract_type_key(const QString& code) {
 
 QString transport_groups_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::DOCUMENTS_VOIR);
-    const auto groups = services::transport::printed_lists::transport_groups_list(s);
-    std::vector<std::int64_t> district_ids, driver_ids, vehicle_ids;
-    for (const auto& g : groups) {
-        district_ids.push_back(g.group.quartier_id);
-        if (g.group.chauffeur_id) driver_ids.push_back(*g.group.chauffeur_id);
-        if (g.group.vehicule_id) vehicle_ids.push_back(*g.group.vehicule_id);
-    }
-    const auto districts = db::select_by_ids<models::Quartier>(s, district_ids);
-    const auto drivers = db::select_by_ids<models::Chauffeur>(s, driver_ids);
-    const auto vehicles = db::select_by_ids<models::Vehicule>(s, vehicle_ids);
-
     std::vector<Row> rows;
-    rows.reserve(groups.size());
-    for (const auto& [g, riders] : groups) {
-        QString district, driver, vehicle;
-        if (const auto q = districts.find(g.quartier_id); q != districts.end())
-            district = i18n::label(q->second.nom_fr, q->second.nom_ar);
-        if (g.chauffeur_id)
-            if (const auto d = drivers.find(*g.chauffeur_id); d != drivers.end())
-                driver = d->second.nom_complet();
-        if (g.vehicule_id)
-            if (const auto v = vehicles.find(*g.vehicule_id); v != vehicles.end())
-                vehicle = v->second.code + QStringLiteral(" \u2014 ") + v->second.immatriculation;
-        rows.push_back({g.code, district, driver, vehicle, QString::number(riders),
-                        QString::number(g.capacite_maximale), tr("status." + g.statut)});
-    }
+    for (const auto& g : services::transport::printed_lists::transport_groups_list(s))
+        rows.push_back({g.group.code, g.district, g.driver, g.vehicle, QString::number(g.riders),
+                        QString::number(g.group.capacite_maximale), tr("status." + g.group.statut)});
     write_list(s, actor, path, "reports.transport_groups",
                i18n::tr_all({"students.code", "students.district", "transport.driver", "transport.vehicle",
                              "groups.enrolled", "groups.capacity", "common.status"}),

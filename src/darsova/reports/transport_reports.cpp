@@ -5,17 +5,14 @@
 #include <set>
 #include <vector>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_base.h"
-#include "darsova/services/transport/beneficiaries.h"
 #include "darsova/services/transport/circuits.h"
 #include "darsova/services/transport/groups.h"
+#include "darsova/services/transport/sheet_reads.h"
 #include "darsova/services/transport/trips.h"
-#include "darsova/services/transport/vehicles.h"
 
 namespace darsova::reports::transport_reports {
 
@@ -55,41 +52,25 @@ QString vehicle_text(const m::Vehicule& v) {
 QString group_passengers_pdf(db::Session& s, std::int64_t group_id, const QString& path,
                              const services::Actor& actor) {
     actor.require(DOCUMENTS);
-    const auto g = db::get<m::GroupeTransport>(s, group_id);
-    const auto district = db::find<m::Quartier>(s, g.quartier_id);
-    QString driver, vehicle;
-    if (g.chauffeur_id)
-        if (const auto d = db::find<m::Chauffeur>(s, *g.chauffeur_id)) driver = d->nom_complet();
-    if (g.vehicule_id)
-        if (const auto v = db::find<m::Vehicule>(s, *g.vehicule_id)) vehicle = vehicle_text(*v);
+    const auto sheet = ts::reads::passenger_sheet(s, group_id);
+    const auto& g = sheet.group;
+    const auto& district = sheet.district;
+    const QString vehicle = sheet.vehicle ? vehicle_text(*sheet.vehicle) : QString();
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.transport_passengers"));
     story.push_back(pdf_base::kv_table({
         {tr("transport.group"), district ? ts::group_label(g, *district) : g.code},
         {tr("students.district"), district ? i18n::label(district->nom_fr, district->nom_ar) : QString()},
-        {tr("transport.driver"), driver},
+        {tr("transport.driver"), sheet.driver},
         {tr("transport.vehicle"), vehicle},
-        {tr("groups.enrolled"),
-         QStringLiteral("%1 / %2").arg(ts::active_transport_count(s, g.id)).arg(g.capacite_maximale)},
+        {tr("groups.enrolled"), QStringLiteral("%1 / %2").arg(sheet.enrolled).arg(g.capacite_maximale)},
     }));
     story.push_back(space(5));
 
-    const auto passengers = ts::group_passenger_rows(s, g.id);
-    std::vector<std::int64_t> point_ids;
-    for (const auto& p : passengers)
-        if (p.inscription.point_ramassage_id) point_ids.push_back(*p.inscription.point_ramassage_id);
-    // Deactivated points too: the student still boards where the registration says.
-    const auto points = db::select_by_ids<m::PointRamassage>(s, point_ids);
     std::vector<Row> rows;
     int number = 0;
-    for (const auto& p : passengers) {
-        QString point;
-        if (p.inscription.point_ramassage_id)
-            if (const auto it = points.find(*p.inscription.point_ramassage_id); it != points.end())
-                point = it->second.nom;
-        rows.push_back(
-            {QString::number(++number), p.eleve.nom_complet(), p.eleve.telephone.value_or(QString()), point});
-    }
+    for (const auto& p : sheet.passengers)
+        rows.push_back({QString::number(++number), p.student, p.phone, p.point});
     if (rows.empty()) rows.push_back({DASH, QString(), QString(), QString()});
     story.push_back(pdf_base::data_table(
         {QStringLiteral("#"), tr("nav.students"), tr("students.phone"), tr("transport.pickup_point")}, rows));
@@ -103,10 +84,8 @@ QString group_passengers_pdf(db::Session& s, std::int64_t group_id, const QStrin
 
 QString roadmap_pdf(db::Session& s, std::int64_t trip_id, const QString& path, const services::Actor& actor) {
     actor.require(DOCUMENTS);
-    const auto trip = db::get<m::TrajetPlanifie>(s, trip_id);
-    const auto circuit = db::get<m::CircuitTransport>(s, trip.circuit_id);
-    const auto vehicle = db::get<m::Vehicule>(s, trip.vehicule_id);
-    const auto driver = db::find<m::Chauffeur>(s, trip.chauffeur_id);
+    const auto head = ts::reads::road_sheet_head(s, trip_id);
+    const auto& [trip, circuit, vehicle, driver, passenger_count] = head;
 
     pdf_base::Story story = pdf_base::header_flowables(s, tr("reports.roadmap"));
     story.push_back(pdf_base::kv_table({
@@ -114,35 +93,31 @@ QString roadmap_pdf(db::Session& s, std::int64_t trip_id, const QString& path, c
         {tr("circuits.direction"), tr("circuits." + trip.sens)},
         {tr("circuits.departure"), time_text(trip.heure_depart)},
         {tr("circuits.days"), days_text(trip.jours)},
-        {tr("transport.driver"), driver ? driver->nom_complet() : QString()},
+        {tr("transport.driver"), driver},
         {tr("transport.vehicle"),
          vehicle_text(vehicle) + QStringLiteral(" (%1)").arg(vehicle.places_autorisees)},
         {tr("circuits.passengers"),
-         QStringLiteral("%1 / %2").arg(ts::passenger_count(s, trip.id)).arg(vehicle.places_autorisees)},
+         QStringLiteral("%1 / %2").arg(passenger_count).arg(vehicle.places_autorisees)},
     }));
     story.push_back(space(5));
 
     const auto route = ts::circuit_points(s, circuit.id);
     std::set<std::int64_t> on_route;
     for (const auto& p : route) on_route.insert(p.id);
-    const auto passengers = ts::trip_passengers(s, trip.id);
-    std::vector<std::int64_t> student_ids;
-    for (const auto& p : passengers) student_ids.push_back(p.inscription.eleve_id);
-    const auto students = db::select_by_ids<m::Eleve>(s, student_ids);
+    // The passengers as the trip dialog lists them, each named.
+    const auto passengers = ts::passenger_rows(s, trip.id);
 
     std::map<std::int64_t, QStringList> at_point;
     // Every passenger the route rows do not show: no point, a point since deactivated, or a point
     // of another circuit taken from the registration. The driver must still see them.
     QStringList off_route;
     for (const auto& p : passengers) {
-        const auto it = students.find(p.inscription.eleve_id);
-        const QString name = it != students.end() ? it->second.nom_complet() : QString();
-        if (p.point && on_route.count(p.point->id))
-            at_point[p.point->id] << name;
-        else if (p.point)
-            off_route << tr("circuits.student_at_point", {{"name", name}, {"point", p.point->nom}});
+        if (p.point_id && on_route.count(*p.point_id))
+            at_point[*p.point_id] << p.student;
+        else if (!p.point.isEmpty())
+            off_route << tr("circuits.student_at_point", {{"name", p.student}, {"point", p.point}});
         else
-            off_route << name;
+            off_route << p.student;
     }
     std::vector<Row> rows;
     for (const auto& p : route)
