@@ -207,7 +207,6 @@ std::vector<Finding> decimal_amounts(const fs::path& folder) {
     static const std::regex actor(R"re(\bActor\b)re");
     std::vector<Finding> out;
     for (const auto& [file, code] : headers_below(folder)) {
-        if (file == "money.h") continue;  // where a Decimal becomes Money
         for (auto it = std::sregex_iterator(code.begin(), code.end(), opening); it != std::sregex_iterator();
              ++it) {
             const auto params = parameters(code, static_cast<std::size_t>(it->position() + it->length() - 1));
@@ -260,7 +259,7 @@ const fs::path& sources() {
 std::vector<std::string> unexpected_readers_of_text(const fs::path& root) {
     std::vector<std::string> unexpected;
     for (const auto& file : readers_of_text(root)) {
-        const bool own = file == "services/money.cpp";
+        const bool own = file == "foundation/money.cpp";
         const bool field = file == "ui/components/amount_field.cpp";
         const bool importer = file.rfind("services/import/", 0) == 0;
         if (!own && !field && !importer) unexpected.push_back(file);

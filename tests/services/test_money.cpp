@@ -7,10 +7,10 @@
 #include <type_traits>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/foundation/money.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/currency.h"
-#include "darsova/services/money.h"
 #include "error_key.h"
 
 namespace darsova {

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <variant>
 
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
 
 namespace darsova::testing {
 

@@ -18,7 +18,7 @@ const std::vector<std::pair<std::string, std::string>>& clean_files() {
         {"foundation/decimal.h", "namespace darsova {\nclass Decimal {};\n}  // namespace darsova\n"},
         {"database/engine.h",
          "#include \"darsova/foundation/decimal.h\"\nnamespace darsova::db {\nclass Session;\n}\n"},
-        {"services/money.h",
+        {"foundation/money.h",
          "#include \"darsova/foundation/decimal.h\"\nnamespace darsova {\nclass Money;\n}\n"},
         {"services/students/reads.h",
          "#include \"darsova/database/engine.h\"\n"
@@ -31,7 +31,7 @@ const std::vector<std::pair<std::string, std::string>>& clean_files() {
          "    return db::select<StudentRow>(s, \"WHERE statut = ? AND nom LIKE ?\", status::ACTIF, needle);\n"
          "}\n"},
         {"services/finance/payments.h",
-         "#include \"darsova/services/money.h\"\n#include \"darsova/services/students/reads.h\"\n"
+         "#include \"darsova/foundation/money.h\"\n#include \"darsova/services/students/reads.h\"\n"
          "namespace darsova::services::finance {\n"
          "void record_payment(db::Session& s, const Actor& actor, Id student_id, const Money& amount,\n"
          "                    const std::optional<Decimal>& rate = {});\n"

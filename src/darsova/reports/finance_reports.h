@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "darsova/database/models/finance.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
 #include "darsova/reports/document_record.h"
 #include "darsova/reports/pdf_elements.h"
 #include "darsova/reports/pdf_table.h"
 #include "darsova/services/finance/receivables.h"
-#include "darsova/services/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::db {

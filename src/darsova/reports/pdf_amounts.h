@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
 #include "darsova/reports/pdf_table.h"
-#include "darsova/services/money.h"
 
 namespace darsova::reports::pdf_base {
 

@@ -7,8 +7,6 @@
 
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/text.h"
-#include "darsova/i18n/bidi.h"
-#include "darsova/services/currency.h"
 
 namespace darsova::services::common {
 
@@ -44,40 +42,6 @@ int whole_number(const QString& part) {
 
 }  // namespace
 
-std::optional<Decimal> parse_amount(const QString& text) {
-    QString plain;
-    plain.reserve(text.size());
-    for (const QChar c : i18n::strip_bidi(text)) {
-        const char16_t u = c.unicode();
-        if (u == u' ' || u == 0x00A0 || u == 0x202F || u == 0x066C || u == 0x061C) continue;
-        if (u >= 0x0660 && u <= 0x0669)
-            plain += QChar(u'0' + (u - 0x0660));
-        else if (u >= 0x06F0 && u <= 0x06F9)
-            plain += QChar(u'0' + (u - 0x06F0));
-        else if (u == u',' || u == 0x066B)  // Arabic decimal separator too
-            plain += u'.';
-        else if (u == 0x2212)  // minus sign
-            plain += u'-';
-        else
-            plain += c;
-    }
-    plain = plain.trimmed();
-    for (const QString& mark : {currency::symbol(), currency::active_code()}) {
-        if (plain.endsWith(mark)) {
-            plain.chop(mark.size());
-            break;
-        }
-        if (plain.startsWith(mark)) {
-            plain.remove(0, mark.size());
-            break;
-        }
-    }
-    // No exponent in an amount a person typed or a file brought: "1e9" is a slip of the keyboard,
-    // not a billion. Stored numbers, which may carry one, are read back by the database layer.
-    if (plain.contains(u'e', Qt::CaseInsensitive)) return std::nullopt;
-    return Decimal::parse(plain);
-}
-
 Decimal money(const i18n::Value& value) {
     if (value.is_none()) return ZERO_AMOUNT;
     std::optional<Decimal> amount;
@@ -103,9 +67,7 @@ Decimal money(const i18n::Value& value) {
     }
     // Checked before anything is stored: a wider amount would be stored approximately (the column
     // goes through a double) and break every sum that includes it.
-    if (!rounded || rounded->abs() > MAX_AMOUNT)
-        throw BusinessError(QStringLiteral("errors.amount_too_large"),
-                            {{QStringLiteral("limit"), currency::format_amount(MAX_AMOUNT)}});
+    if (!rounded || rounded->abs() > MAX_AMOUNT) throw amount_too_large();
     return *rounded;
 }
 

@@ -11,23 +11,19 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
+#include "darsova/i18n/currency.h"
 
 namespace darsova::services::common {
 
 // The quantum of every amount that money() returns.
 inline const Decimal CENT = Decimal::from_mantissa(1, 2);
-// The widest amount an amount column (NUMERIC(12,2)) holds, either sign.
-inline const Decimal MAX_AMOUNT = Decimal::from_mantissa(999'999'999'999, 2);
+// The widest amount an amount column holds, either sign (foundation/amounts.h).
+using darsova::MAX_AMOUNT;
 
-// An amount as people type it or as the program shows it, read exactly: a comma or a point as the
-// decimal mark; ordinary (U+0020), no-break (U+00A0) and narrow no-break (U+202F) spaces and the
-// Arabic thousands separator anywhere; Arabic-Indic and Eastern Arabic-Indic digits; direction
-// marks; the active currency's symbol or code at either end (so format_amount's output reads back);
-// then the usual decimal syntax (sign, one point) without exponent: "1e3" is no amount. Not
-// rounded; nullopt when no number.
-std::optional<Decimal> parse_amount(const QString& text);
+// Amounts as people type them or as the program shows them (i18n/currency.h).
+using i18n::currency::parse_amount;
 
 // An amount a service reads from what it stores or computes (what is handed to a service is a
 // Money, made by Money::read or Money::of, which this function serves): none or the empty text is

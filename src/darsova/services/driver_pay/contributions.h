@@ -11,8 +11,8 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::driver_pay {

@@ -17,7 +17,7 @@
 #include "darsova/database/models/transport.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::drivers {

@@ -20,8 +20,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/access_control.h"
 

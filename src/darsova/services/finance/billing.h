@@ -15,7 +15,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::finance {
 

@@ -16,7 +16,7 @@
 #include "darsova/database/models.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::finance {

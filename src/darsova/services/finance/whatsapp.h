@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::finance {
 

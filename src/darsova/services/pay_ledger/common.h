@@ -13,7 +13,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/foundation/amounts.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::pay_ledger {
 

@@ -58,7 +58,7 @@
 #include "darsova/database/models/admin.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/access_control.h"
 

@@ -12,8 +12,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/choice.h"
-#include "darsova/services/money.h"
 #include "darsova/services/pedagogy/groups.h"
 
 namespace darsova::services::pedagogy::reads {

@@ -17,7 +17,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::pedagogy {

@@ -16,7 +16,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/students.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/pedagogy/groups.h"
 #include "darsova/services/security/access_control.h"
 

@@ -12,9 +12,9 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/drivers/reads.h"
-#include "darsova/services/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::staff::reads {

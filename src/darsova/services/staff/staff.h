@@ -15,7 +15,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::staff {

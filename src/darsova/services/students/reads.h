@@ -14,10 +14,10 @@
 #include "darsova/database/models/finance.h"
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/choice.h"
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
-#include "darsova/services/money.h"
 #include "darsova/services/students/students.h"
 
 namespace darsova::services::students::reads {

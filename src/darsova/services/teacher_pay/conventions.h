@@ -15,8 +15,8 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::teacher_pay {

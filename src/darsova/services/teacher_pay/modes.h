@@ -14,7 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::teacher_pay {

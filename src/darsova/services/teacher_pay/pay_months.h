@@ -19,7 +19,7 @@
 #include "darsova/database/models/pedagogy.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/pay_ledger/ledger.h"
 #include "darsova/services/security/access_control.h"
 

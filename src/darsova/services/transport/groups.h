@@ -13,7 +13,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/transport/common.h"
 

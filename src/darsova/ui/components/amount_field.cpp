@@ -80,7 +80,7 @@ std::optional<Money> AmountField::read(const QString& text) const {
 
 QValidator::State AmountField::check(const QString& input) const {
     const QString number = number_part(input);
-    if (const auto parsed = services::common::parse_amount(number)) {
+    if (const auto parsed = services::currency::parse_amount(number)) {
         // More decimals than the field shows are not typed, as in a spin box.
         if (parsed->normalized().scale() > kDecimals) return QValidator::Invalid;
         Decimal amount;
@@ -152,7 +152,7 @@ void AmountField::set_amount(const Money& amount) {
 void AmountField::set_amount_from(const QVariant& value) {
     Decimal amount = ZERO_AMOUNT;
     if (value.typeId() == QMetaType::QString) {
-        amount = services::common::parse_amount(value.toString()).value_or(amount);
+        amount = services::currency::parse_amount(value.toString()).value_or(amount);
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         amount = Decimal::from_double(value.toDouble());  // a number handed over as such
     } else if (value.isValid() && value.canConvert<qlonglong>()) {

@@ -12,7 +12,7 @@
 #include <optional>
 
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::ui::components {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::ui::components {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::ui::components {
 

@@ -15,8 +15,8 @@
 #include <optional>
 #include <vector>
 
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
-#include "darsova/services/money.h"
 
 class QBoxLayout;
 class QComboBox;

@@ -1,9 +1,9 @@
 #pragma once
-// An amount of money as it enters a service: exact, exactly two decimals, and within what an amount
-// column holds (NUMERIC(12,2)). Nothing makes one from a floating-point number, and no text becomes
-// one except through read(), whose two callers are the amount field and the file importers: a
-// service never guesses whether a blank meant zero, nor reads "1e9" as a billion. Where "no amount"
-// is a choice, a service takes std::optional<Money>.
+// An amount of money as the program holds it, from the amount field to the column: exact, exactly
+// two decimals, and within what an amount column holds (NUMERIC(12,2)). Nothing makes one from a
+// floating-point number, and no text becomes one except through read(), whose two callers are the amount
+// field and the file importers: a service never guesses whether a blank meant zero, nor reads "1e9" as a
+// billion. Where "no amount" is a choice, a service takes std::optional<Money>.
 //
 // Money adds and subtracts as exactly as it is held, and refuses a result its column would not
 // hold, as it refuses such an amount to begin with. What may rightly pass that width, a total or a
@@ -18,10 +18,15 @@
 
 #include "darsova/foundation/amounts.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/errors.h"
 
 namespace darsova {
 
 class Total;
+
+// "errors.amount_too_large", its `limit` written in the display currency (i18n/currency.h), as the
+// message is shown: what every refusal of an amount wider than its column raises.
+BusinessError amount_too_large();
 
 class Money {
   public:
@@ -48,7 +53,7 @@ class Money {
     // The total as one amount: "errors.amount_too_large" when it does not fit the column.
     static Money of(const Total& total);
 
-    // Text as people type it or as the program shows it (common::parse_amount: comma or point,
+    // Text as people type it or as the program shows it (currency::parse_amount: comma or point,
     // spaces between thousands, Arabic-Indic digits, the currency symbol), never with an exponent.
     // Text that is no amount, the empty text included, raises "errors.invalid_amount" with `value`
     // as given; so do more than two decimals under ExtraDecimals::Refuse. Then as of().

@@ -1,9 +1,9 @@
-#include "darsova/services/currency.h"
+#include "darsova/i18n/currency.h"
 
 #include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
 
-namespace darsova::services::currency {
+namespace darsova::i18n::currency {
 namespace {
 
 QString active = QString::fromLatin1(DEFAULT);
@@ -108,4 +108,38 @@ QString format_number(const i18n::Value& amount, const QString& code) {
     return signed_body(amount, get(code));
 }
 
-}  // namespace darsova::services::currency
+std::optional<Decimal> parse_amount(const QString& text) {
+    QString plain;
+    plain.reserve(text.size());
+    for (const QChar c : i18n::strip_bidi(text)) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == 0x00A0 || u == 0x202F || u == 0x066C || u == 0x061C) continue;
+        if (u >= 0x0660 && u <= 0x0669)
+            plain += QChar(u'0' + (u - 0x0660));
+        else if (u >= 0x06F0 && u <= 0x06F9)
+            plain += QChar(u'0' + (u - 0x06F0));
+        else if (u == u',' || u == 0x066B)  // Arabic decimal separator too
+            plain += u'.';
+        else if (u == 0x2212)  // minus sign
+            plain += u'-';
+        else
+            plain += c;
+    }
+    plain = plain.trimmed();
+    for (const QString& mark : {symbol(), active_code()}) {
+        if (plain.endsWith(mark)) {
+            plain.chop(mark.size());
+            break;
+        }
+        if (plain.startsWith(mark)) {
+            plain.remove(0, mark.size());
+            break;
+        }
+    }
+    // No exponent in an amount a person typed or a file brought: "1e9" is a slip of the keyboard,
+    // not a billion. Stored numbers, which may carry one, are read back by the database layer.
+    if (plain.contains(u'e', Qt::CaseInsensitive)) return std::nullopt;
+    return Decimal::parse(plain);
+}
+
+}  // namespace darsova::i18n::currency
