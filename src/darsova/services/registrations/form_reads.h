@@ -11,7 +11,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/decimal.h"
-#include "darsova/services/money.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::registrations::reads {
 
