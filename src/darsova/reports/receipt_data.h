@@ -1,13 +1,9 @@
 #pragma once
-// What a payment's receipt shows, read once for both of its forms (PDF and HTML), with the texts
-// that depend on the language already chosen.
-#include <QString>
+// What a payment's receipt shows, read once for both of its forms (PDF and HTML): the cash desk's
+// receipt reader (services/finance/receipt_reads.h) under the names the two forms use.
 #include <cstdint>
-#include <vector>
 
-#include "darsova/database/models/finance.h"
-#include "darsova/database/stored_codes.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/services/finance/receipt_reads.h"
 
 namespace darsova::db {
 class Session;
@@ -15,22 +11,8 @@ class Session;
 
 namespace darsova::reports::receipt_data {
 
-struct Line {
-    QString student;    // the full name of the student who owes the due (a parent's child)
-    QString mois;       // the due's month key as stored
-    QString categorie;  // the due's category code
-    QString label;      // echeance_label of the due
-    Decimal amount;     // the part of the payment given to the due
-};
-
-struct Receipt {
-    models::Paiement payment;
-    QString payer;            // student text, " — ", parent text; each "name code" ("code name" in Arabic)
-    QString mode;             // the mode's label in the current language
-    QString cashier;          // empty when the user row is missing
-    std::vector<Line> lines;  // in allocation order
-    bool cancelled() const { return payment.statut == status::ANNULE; }
-};
+using Line = services::finance::reads::ReceiptLine;
+using Receipt = services::finance::reads::Receipt;
 
 // The payment (NotFound when it does not exist) and everything its receipt shows.
 Receipt load(db::Session& s, std::int64_t payment_id);
