@@ -4,6 +4,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/services/finance/reads.h"
+#include "support/statement_count.h"
 #include "test_billing_fixture.h"
 
 namespace darsova::testing::billing {
@@ -697,6 +698,46 @@ TEST_F(FinanceTest, ReceiptsStatementSkipsThePaymentsAmongThePeriodsThatItDoesNo
         EXPECT_EQ(report.by_subject, (std::map<QString, Total>{{"Mathématiques", total_of(c.total)}}))
             << c.total;
     }
+}
+
+// The statement of a period takes the same statements whether it holds one payment of one subject
+// or many payments, in several modes, over subjects and groups of their own: no read per payment,
+// due, enrolment, group or subject.
+TEST_F(FinanceTest, ReceiptsStatementTakesTheSameStatementsWhateverItHolds) {
+    const auto september_fee = [&](Id eleve, Id groupe) {
+        const QString name = row<models::GroupeScolaire>(groupe).nom_affiche;
+        for (const auto& d : dues_of(eleve))
+            if (d.mois == QLatin1String("2024-09") && d.libelle == name) return d.id;
+        ADD_FAILURE() << eleve;
+        return Id(0);
+    };
+    const Id first = pupil("Seul", "Un");
+    enrol(first, {math_a});
+    pay_on(first, september_fee(first, math_a), "100", QDate(2025, 1, 10));
+    const auto statements = [&](const QDate& start, const QDate& end) {
+        return statements_run(
+            [&] { read([&](db::Session& s) { return fin::receipts_report(s, start, end).count; }); });
+    };
+    const int one = statements(QDate(2025, 1, 10), QDate(2025, 1, 10));
+
+    const Id chem = subject("Chimie", "Chim"), svt = subject("Sciences de la vie", "SVT");
+    pair(niveau, {math, phys, chem, svt}, "300");
+    const Id groups[] = {math_a, phys_a, group(annee, niveau, chem, prof, 20),
+                         group(annee, niveau, svt, prof, 20)};
+    for (int i = 0; i < 8; ++i) {
+        const Id eleve = pupil("Nombreux", QStringLiteral("P%1").arg(i));
+        const Id groupe = groups[i % 4];
+        enrol(eleve, {groupe});
+        const auto paid = pay_on(
+            eleve, september_fee(eleve, groupe), "20", QDate(2025, 2, 1 + i), i % 2 ? "CHEQUE" : "ESPECES",
+            i % 2 ? std::optional<QString>(QStringLiteral("CH-%1").arg(i)) : std::nullopt);
+        if (i == 5) write([&](db::Session& s) { fin::cancel_payment(s, actor, paid.id, "erreur"); });
+    }
+    const auto many =
+        read([&](db::Session& s) { return fin::receipts_report(s, QDate(2025, 2, 1), QDate(2025, 2, 28)); });
+    ASSERT_EQ(many.count, 7);
+    ASSERT_EQ(many.by_subject.size(), 4u);
+    EXPECT_EQ(statements(QDate(2025, 2, 1), QDate(2025, 2, 28)), one);
 }
 
 }  // namespace

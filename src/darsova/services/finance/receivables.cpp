@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "darsova/database/money_cents.h"
 #include "darsova/database/repeated_date.h"
 #include "darsova/database/sql_functions.h"
 #include "darsova/database/stored_codes.h"
@@ -401,7 +402,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     ReceiptsReport report;
     report.start = start;
     report.end = end;
-    db::TextPool texts;  // mode codes and categories: a few values over thousands of rows
+    db::TextPool texts;  // categories: a few values over thousands of rows
     const auto add = [](auto& map, const auto& key, const Total& amount) {
         auto it = map.find(key);
         if (it == map.end())
@@ -409,9 +410,15 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         else
             it->second += amount;
     };
-    // Amounts are read as the mapper reads a money column (to the cent), each one stored amount,
-    // refused beyond the column's width; their sums are totals.
-    const auto amount_at = [](const db::Statement& st, int col) { return Money::of(db::money_at(st, col)); };
+    // Amounts are read as the mapper reads a money column (to the cent), as whole cents summed
+    // exactly, each one stored amount refused beyond the column's width; their sums are totals.
+    const long long max_cents = static_cast<long long>(common::MAX_AMOUNT.quantize(2).mantissa());
+    const auto cents_of = [max_cents](const db::Statement& st, int col) {
+        const long long cents = db::cents_at(st, col);
+        if (cents > max_cents || cents < -max_cents) Money::of(db::money_at(st, col));  // throws
+        return cents;
+    };
+    const auto amount = [](long long cents) { return Total::of(Decimal::from_mantissa(cents, 2)); };
 
     // The modes are a handful of rows: read once rather than looked up for every payment.
     std::unordered_map<Id, QString> mode_codes;
@@ -419,31 +426,47 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
            [&](const db::Statement& st) { mode_codes.emplace(st.column_int64(0), st.column_text(1)); });
 
     // The period's valid payments in date order, from the index that holds the columns read: a
-    // day's date is read once, where the day changes. Their identifiers drive the read of their
-    // allocations. Every other payment of the period is counted as cancelled, from the index of
-    // payment days alone.
+    // day's date is read once, where the day changes, and its sum is kept when the next one
+    // starts. Their identifiers drive the read of their allocations. Every other payment of the
+    // period is counted as cancelled, from the index of payment days alone.
     std::vector<Id> valid_payments;
+    std::vector<std::pair<Id, long long>> cents_by_mode;  // a handful, in order of first payment
+    long long total = 0, day_cents = 0;
     db::RepeatedDate day_read;
-    auto day = report.by_day.end();
+    QDate day;
+    const auto keep_day = [&] {
+        if (day.isValid()) report.by_day.emplace(day, amount(day_cents));
+    };
     s.each(
         "SELECT id, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
         " INDEXED BY ix_paiements_valides_jour"
         " WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
         [&](const db::Statement& st) {
-            const auto mode_code = mode_codes.find(st.column_int64(3));
-            if (mode_code == mode_codes.end())
-                throw NotFound(QStringLiteral("MODES_PAIEMENT"), st.column_int64(3));
+            const Id mode_id = st.column_int64(3);
+            auto mode = std::find_if(cents_by_mode.begin(), cents_by_mode.end(),
+                                     [mode_id](const auto& m) { return m.first == mode_id; });
+            if (mode == cents_by_mode.end()) {
+                if (!mode_codes.count(mode_id)) throw NotFound(QStringLiteral("MODES_PAIEMENT"), mode_id);
+                mode = cents_by_mode.insert(cents_by_mode.end(), {mode_id, 0});
+            }
             valid_payments.push_back(st.column_int64(0));
             ++report.count;
-            const Money amount = amount_at(st, 1);
-            report.total += amount;
-            add(report.by_mode, mode_code->second, amount);
+            const long long cents = cents_of(st, 1);
+            total += cents;
+            mode->second += cents;
             const QDate& paid_on = day_read.at(st, 2);
-            if (day == report.by_day.end() || day->first != paid_on)
-                day = report.by_day.try_emplace(paid_on).first;
-            day->second += amount;
+            if (paid_on != day) {
+                keep_day();
+                day = paid_on;
+                day_cents = 0;
+            }
+            day_cents += cents;
         },
         start, end);
+    keep_day();
+    report.total = amount(total);
+    for (const auto& [mode_id, cents] : cents_by_mode)
+        add(report.by_mode, mode_codes.at(mode_id), amount(cents));
     const auto in_period = s.scalar<long long>(
         "SELECT COUNT(*) FROM \"PAIEMENTS\" INDEXED BY ix_PAIEMENTS_date_paiement"
         " WHERE date_paiement >= ? AND date_paiement <= ?",
@@ -456,7 +479,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     // groups are read in identifier order (neighbouring rows, rather than one look-up in the whole
     // table per allocation); the narrow indexes named here hold the few columns read. Sums are
     // exact, so the order in which the parts are added changes no total.
-    std::vector<std::pair<Id, Total>> by_due;
+    std::vector<std::pair<Id, long long>> by_due;  // due, cents
     // A period's payments are mostly consecutive identifiers: when they fill at least half of
     // their range, the allocations of the whole range are walked once in payment order and those
     // of the payments not counted (cancelled, or dated outside the period) are passed over.
@@ -469,7 +492,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
                 const Id id = st.column_int64(0);
                 while (payment != valid_payments.end() && *payment < id) ++payment;
                 if (payment != valid_payments.end() && *payment == id)
-                    by_due.emplace_back(st.column_int64(1), amount_at(st, 2));
+                    by_due.emplace_back(st.column_int64(1), cents_of(st, 2));
             },
             valid_payments.front(), valid_payments.back());
     } else {
@@ -477,7 +500,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             "SELECT a.echeance_id, a.montant FROM json_each(?) j"
             " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a INDEXED BY ix_affectations_paiement_echeance_montant"
             " ON a.paiement_id = j.value",
-            [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), amount_at(st, 1)); },
+            [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), cents_of(st, 1)); },
             json_ids(valid_payments));
     }
     std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
@@ -491,37 +514,43 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     by_due.resize(kept);
     std::vector<Id> due_ids;
     due_ids.reserve(by_due.size());
-    for (const auto& [id, amount] : by_due) due_ids.push_back(id);
+    for (const auto& [id, cents] : by_due) due_ids.push_back(id);
 
     // Each due's part for its group enrolment, if any: sorted and summed by enrolment afterwards
     // (a list of thousands of parts, where a hash made a node for each).
-    std::vector<std::pair<Id, Total>> by_enrolment;
+    std::vector<std::pair<Id, long long>> by_enrolment;  // cents
     by_enrolment.reserve(by_due.size());
+    std::vector<std::pair<const QString*, long long>> by_category;  // a handful, pooled
     // The dues come back in the order asked (identifier order): each is most often the next one
     // of the list, and is searched for where it is not.
     std::size_t found = 0;
     auto due = by_due.begin();
+    const auto take_due = [&](const db::Statement& st) {
+        const Id id = st.column_int64(0);
+        if (due == by_due.end() || due->first != id)
+            due = std::lower_bound(by_due.begin(), by_due.end(), id,
+                                   [](const auto& x, Id key) { return x.first < key; });
+        if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
+        ++found;
+        const QString* category = &texts.shared(st, 1);
+        auto c = std::find_if(by_category.begin(), by_category.end(),
+                              [category](const auto& x) { return x.first == category; });
+        if (c == by_category.end()) c = by_category.insert(by_category.end(), {category, 0});
+        c->second += due->second;
+        if (!st.is_null(2)) by_enrolment.emplace_back(st.column_int64(2), due->second);
+        ++due;
+    };
     s.each(
         "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
         " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
-        [&](const db::Statement& st) {
-            const Id id = st.column_int64(0);
-            if (due == by_due.end() || due->first != id)
-                due = std::lower_bound(by_due.begin(), by_due.end(), id,
-                                       [](const auto& x, Id key) { return x.first < key; });
-            if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
-            ++found;
-            add(report.by_category, texts.text(st, 1), due->second);
-            if (!st.is_null(2)) by_enrolment.emplace_back(st.column_int64(2), due->second);
-            ++due;
-        },
-        json_ids(due_ids));
+        take_due, json_ids(due_ids));
     if (found != due_ids.size()) {
         // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
         for (const Id id : due_ids)
             if (!s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE id = ?", id))
                 throw NotFound(kDues, id);
     }
+    for (const auto& [category, cents] : by_category) add(report.by_category, *category, amount(cents));
 
     // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
     // so each group is then read once.
@@ -537,8 +566,8 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     by_enrolment.resize(kept);
     std::vector<Id> enrolment_ids;
     enrolment_ids.reserve(by_enrolment.size());
-    for (const auto& [id, amount] : by_enrolment) enrolment_ids.push_back(id);
-    std::unordered_map<Id, Total> by_group;
+    for (const auto& [id, cents] : by_enrolment) enrolment_ids.push_back(id);
+    std::unordered_map<Id, long long> by_group;
     // The enrolments come back in identifier order, as their sums are: one walk of both. Each
     // enrolment's sum is taken once; those not met were not found.
     std::vector<bool> taken(by_enrolment.size(), false);
@@ -550,7 +579,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         const auto at = static_cast<std::size_t>(enrolment - by_enrolment.begin());
         if (taken[at]) return;
         taken[at] = true;
-        add(by_group, st.column_int64(1), enrolment->second);
+        by_group[st.column_int64(1)] += enrolment->second;
     };
     // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
     // fill at least half of their range, walking the range beats looking each one up.
@@ -570,23 +599,30 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), by_enrolment[i].first);
     std::vector<Id> group_ids;
     group_ids.reserve(by_group.size());
-    for (const auto& [id, amount] : by_group) group_ids.push_back(id);
+    for (const auto& [id, cents] : by_group) group_ids.push_back(id);
     std::sort(group_ids.begin(), group_ids.end());
-    std::unordered_map<Id, Total> by_subject_id;
+    std::unordered_map<Id, long long> by_subject_id;
     s.each(
         "SELECT g.id, g.matiere_id FROM json_each(?) j CROSS JOIN \"GROUPES_SCOLAIRES\" g ON g.id = j.value",
         [&](const db::Statement& st) {
             auto part = by_group.extract(st.column_int64(0));
-            add(by_subject_id, st.column_int64(1), part.mapped());
+            by_subject_id[st.column_int64(1)] += part.mapped();
         },
         json_ids(group_ids));
     if (!by_group.empty()) {
         const Id missing = std::min_element(by_group.begin(), by_group.end())->first;
         throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), missing);
     }
-    for (const auto& [matiere_id, amount] : by_subject_id) {
-        const auto subject = db::get<models::Matiere>(s, matiere_id);
-        add(report.by_subject, lang_label ? lang_label(subject) : subject.libelle_fr, amount);
+    // The subjects in one read, whatever their number.
+    std::vector<Id> subject_ids;
+    subject_ids.reserve(by_subject_id.size());
+    for (const auto& [matiere_id, cents] : by_subject_id) subject_ids.push_back(matiere_id);
+    const auto subjects = db::select_by_ids<models::Matiere>(s, subject_ids);
+    for (const auto& [matiere_id, cents] : by_subject_id) {
+        const auto subject = subjects.find(matiere_id);
+        if (subject == subjects.end()) throw NotFound(QStringLiteral("MATIERES"), matiere_id);
+        add(report.by_subject, lang_label ? lang_label(subject->second) : subject->second.libelle_fr,
+            amount(cents));
     }
     return report;
 }
