@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "darsova/config.h"
-#include "darsova/database/base.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
@@ -54,18 +54,11 @@ QString category_text(const QString& code) {
 }
 
 std::map<QString, QString> receipt_mode_labels(db::Session& s) {
-    std::map<QString, QString> out;
-    for (const auto& m : db::select<models::ModePaiement>(s, ""))
-        out.emplace(m.code, i18n::label(m.libelle_fr, m.libelle_ar));
-    return out;
+    return services::finance::reads::mode_labels(s);
 }
 
 QString echeance_label(db::Session& s, const m::Echeance& e) {
-    if (!e.inscription_groupe_id) return e.libelle;
-    const auto ig = db::get<m::InscriptionGroupe>(s, *e.inscription_groupe_id);
-    const auto group = db::get<m::GroupeScolaire>(s, ig.groupe_id);
-    const auto subject = db::get<m::Matiere>(s, group.matiere_id);
-    return i18n::label(subject.libelle_fr, subject.libelle_ar);
+    return services::finance::reads::due_label(s, e);
 }
 
 namespace {
