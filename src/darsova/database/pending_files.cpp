@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <stdexcept>
 #include <system_error>
 
@@ -231,24 +233,104 @@ QString temporary_name(const QString& target, const QString& token) {
                                     QStringLiteral(".part"));
 }
 
+namespace {
+
+// Whether the two folders are on one file system, so that a rename between them moves no data.
+bool one_file_system(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+// Writes the file while its note is being written. No file may appear beside the target before
+// the note that accounts for it is on the disk, so the file is first written under a name of the
+// system's temporary folder, then renamed to its temporary name once the note is there: the two
+// waits overlap. Only where both folders share a file system (the rename moves no data); null
+// otherwise, before anything is written.
+std::shared_ptr<PendingNote> note_while_writing(const QString& target,
+                                                const std::function<void(const QString&)>& write) {
+    const QString folder = QFileInfo(target).absolutePath();
+    if (!one_file_system(QDir::tempPath(), folder)) return nullptr;
+    const QString scratch =
+        QDir(QDir::tempPath())
+            .filePath(QStringLiteral("darsova-scratch-") + QUuid::createUuid().toString(QUuid::Id128) +
+                      QStringLiteral(".part"));
+    {
+        // Created as the file beside the target would be (its mode from the process's mask).
+        const int fd =
+            ::open(QFile::encodeName(scratch).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) return nullptr;
+        ::close(fd);
+    }
+    auto noted = std::async(std::launch::async, [target, base = database_key()] {
+        return std::make_shared<PendingNote>(target, base);
+    });
+    try {
+        write(scratch);
+    } catch (const DiskFull&) {
+        QFile::remove(scratch);
+        if (auto note = noted.get()) note->abandon();
+        throw DiskFull(folder);  // the user's folder, which shares the disk
+    } catch (...) {
+        QFile::remove(scratch);
+        try {
+            if (auto note = noted.get()) note->abandon();
+        } catch (...) {  // the document's own failure is the one to tell
+        }
+        throw;
+    }
+    std::shared_ptr<PendingNote> note;
+    try {
+        note = noted.get();
+    } catch (...) {
+        QFile::remove(scratch);
+        throw;
+    }
+    std::error_code ec;
+    std::filesystem::rename(fs_path(scratch), fs_path(note->temporary()), ec);
+    if (ec) {
+        QFile::remove(scratch);
+        note->abandon();
+        throw std::runtime_error("cannot write " + target.toStdString() + ": " + ec.message());
+    }
+    return note;
+}
+
+}  // namespace
+
 void write_for_record(Session& s, const QString& target, const std::function<void(const QString&)>& write,
                       const std::function<void()>& record) {
-    auto note = std::make_shared<PendingNote>(target);
+    auto note = note_while_writing(target, write);
+    const bool written = note != nullptr;
+    if (!note) note = std::make_shared<PendingNote>(target);
     try {
-        {
-            QFile reserved(note->temporary());
-            if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                throw std::runtime_error("cannot write " + target.toStdString() + ": " +
-                                         reserved.errorString().toStdString());
+        if (!written) {
+            {
+                QFile reserved(note->temporary());
+                if (!reserved.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                    throw std::runtime_error("cannot write " + target.toStdString() + ": " +
+                                             reserved.errorString().toStdString());
+            }
+            write(note->temporary());
         }
-        write(note->temporary());
-        sync_file(note->temporary());
         const qint64 size = QFileInfo(note->temporary()).size();
-        record();
-        const long long id = s.last_insert_id();
-        const auto stamp = s.scalar<QString>("SELECT horodatage FROM \"JOURNAL_AUDIT\" WHERE id = ?", id);
-        if (!stamp) throw std::logic_error("the document's record is not the last row inserted");
-        note->name_record(id, *stamp, size);
+        // The file and the note's second line must both reach the disk before the commit, in
+        // either order: the file is synced on a thread of its own while the record is inserted and
+        // named in the note, so that the two waits for the disk overlap.
+        auto synced =
+            std::async(std::launch::async, [temporary = note->temporary()] { sync_file(temporary); });
+        try {
+            record();
+            const long long id = s.last_insert_id();
+            const auto stamp = s.scalar<QString>("SELECT horodatage FROM \"JOURNAL_AUDIT\" WHERE id = ?", id);
+            if (!stamp) throw std::logic_error("the document's record is not the last row inserted");
+            note->name_record(id, *stamp, size);
+        } catch (...) {
+            synced.wait();
+            throw;
+        }
+        synced.get();
     } catch (...) {
         note->abandon();
         throw;
