@@ -5,9 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include "darsova/database/base.h"
-#include "darsova/database/models/finance.h"
-#include "darsova/database/models/students.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
@@ -15,6 +12,8 @@
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/list_document_parts.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/expenses/reads.h"
+#include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/statistics/finance.h"
 
 namespace darsova::reports::annual_report {
@@ -41,7 +40,7 @@ QString by_category_title(const char* series_key) {
 QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QString& path,
                              const services::Actor& actor) {
     actor.require(perm::FINANCES_VOIR);
-    const auto year = db::find<models::AnneeScolaire>(s, annee_id);
+    const auto year = services::pedagogy::reads::find_school_year(s, annee_id);
     if (!year) throw NotFound(QStringLiteral("ANNEES_SCOLAIRES"), annee_id);
     // One read for every figure: the money-out journal serves both the months and the categories.
     auto figures = services::statistics::annual_finance(s, annee_id);
@@ -86,7 +85,7 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
 
     if (actor.can(perm::DEPENSES_VOIR)) {
         std::map<QString, QString> labels;
-        for (const auto& c : db::select<models::CategorieDepense>(s, ""))
+        for (const auto& c : services::expenses::reads::categories_by_code(s))
             labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
         auto spent = std::move(figures.outflows_by_category);
         // Largest first; equal totals keep the journal's order (the most recent outflow first).

@@ -309,6 +309,7 @@ TEST_F(FinanceStatisticsTest, YearFiguresAreThoseAddedUpRowByRow) {
     allocate(on_start, bus, "0.57");
     allocate(payment(end, "0.29"), extra, "0.29");                 // the year's last day
     allocate(payment(QDate(2025, 6, 11), "70.15"), old, "70.15");  // the day after it ends
+    allocate(payment(QDate(2024, 10, 1), "5.05"), old, "5.05");    // within it, to the year before's due
     allocate(payment(QDate(2025, 3, 3), "10"), gone, "10");        // a due cancelled since
     allocate(payment(QDate(2024, 12, 31), "999", "ANNULE"), sep, "999");
     allocate(payment(QDate(2025, 1, 1), "4.34", "ANNULE"), bus, "4.34");
@@ -326,7 +327,7 @@ TEST_F(FinanceStatisticsTest, YearFiguresAreThoseAddedUpRowByRow) {
     const auto got = read([&](db::Session& s) { return stats::annual_finance(s, y); });
     expect_same(got, read([&](db::Session& s) { return added_row_by_row(s, y); }));
     // The figures themselves, so that the two computations cannot agree on a wrong answer.
-    EXPECT_EQ(texts(got.monthly.receipts), (QStringList{"350.86", "0.00", "0.00", "0.00", "0.00", "0.00",
+    EXPECT_EQ(texts(got.monthly.receipts), (QStringList{"350.86", "5.05", "0.00", "0.00", "0.00", "0.00",
                                                         "10.00", "0.00", "0.00", "70.44"}));
     EXPECT_EQ(texts(got.monthly.billed).front(), QStringLiteral("500.00"));
     EXPECT_EQ(texts(got.monthly.outstanding).front(), QStringLiteral("149.71"));
@@ -334,7 +335,7 @@ TEST_F(FinanceStatisticsTest, YearFiguresAreThoseAddedUpRowByRow) {
     EXPECT_EQ(got.receipts_by_category, (std::map<QString, Decimal>{{"INSCRIPTION", d("200.00")},
                                                                     {"TRANSPORT", d("0.57")},
                                                                     {"EXCEPTIONNEL", d("0.29")},
-                                                                    {"SCOLARITE", d("10.00")}}));
+                                                                    {"SCOLARITE", d("15.05")}}));
     EXPECT_EQ(texts(got.monthly.outflows).front(), QStringLiteral("30.64"));
     EXPECT_EQ(texts(got.monthly.outflows).back(), QStringLiteral("10.33"));
 
@@ -368,6 +369,8 @@ TEST_F(FinanceStatisticsTest, YearFiguresTakeTheSameStatementsWhateverTheRows) {
             allocate(p, due(annee, mois, "30", "30", categories[i]), "30");
             allocate(p, due(annee, mois, "10.10", "10.10", categories[(i + 1) % 4]), "10.10");
         }
+        // A due of another year paid within this one: its category is looked up, with the others.
+        allocate(payment(day.addDays(6), "1"), due(small, "2031-09", "1", "0", categories[month % 4]), "1");
         expense(day.addDays(5), "12.5", "VALIDE", month % 2 ? "LOYER" : "FOURNITURES");
     }
     EXPECT_EQ(statements(annee), few);
