@@ -6,7 +6,8 @@
 //   receipts_pdf_month_floor, the same report read and drawn the same way in each timed run;
 // - receipts_pdf_default_period: the receipts statement of the period its tab opens on (this month
 //   to today), its read included, against the same lines read beforehand and drawn one drawText
-//   per line over the same pages;
+//   per line over the same pages; receipts_pdf_empty_period: the same for a period without a
+//   payment (tomorrow), what the statement costs whatever it reads;
 // - payments_journal_year: in the finance page reached through the program's window, the payments
 //   journal tab reloaded for the whole school year, to the page's paint;
 // - receipts_tab_refresh: the same with the receipts statement tab and its default period, read on
@@ -205,6 +206,18 @@ void receipts_of_default_period(db::Session& s, const QString& path) {
     fr::receipts_pdf(s, start, end, path, centre().actor);
 }
 
+// A period without a payment (tomorrow): what the statement costs whatever it reads, its frame,
+// journal record and file.
+std::pair<QDate, QDate> empty_period() {
+    const QDate tomorrow = clock::today().addDays(1);
+    return {tomorrow, tomorrow};
+}
+
+void receipts_of_empty_period(db::Session& s, const QString& path) {
+    const auto [start, end] = empty_period();
+    fr::receipts_pdf(s, start, end, path, centre().actor);
+}
+
 void BM_ReceiptsPdfDefault(benchmark::State& state) {
     list_document(state, "recettes_periode.pdf", receipts_of_default_period,
                   "receipts statement PDF of the tab's default period, its read included");
@@ -212,12 +225,21 @@ void BM_ReceiptsPdfDefault(benchmark::State& state) {
     state.counters["floor_x5"] = 1;
 }
 
-// The statement's lines read beforehand, drawn one drawText per line over the same pages.
-void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
-    const auto [start, end] = default_period();
+void BM_ReceiptsPdfEmpty(benchmark::State& state) {
+    list_document(state, "recettes_vide.pdf", receipts_of_empty_period,
+                  "receipts statement PDF of a period without payments, its read included");
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
+    state.counters["no_growth"] = 1;  // nothing to read, whatever the centre's size
+}
+
+// The statement's lines of start..end read beforehand, drawn one drawText per line over the same
+// pages as `document` takes.
+void receipts_line_floor(benchmark::State& state, const char* file, const std::pair<QDate, QDate>& period,
+                         void (*document)(db::Session&, const QString&)) {
+    const auto [start, end] = period;
     line_floor(
-        state, "recettes_periode_floor.pdf",
-        i18n::tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}}), {},
+        state, file, i18n::tr("reports.receipts", {{"start", date_text(start)}, {"end", date_text(end)}}), {},
         [start = start, end = end](db::Session& s) {
             std::vector<QStringList> lines;
             const auto report = fin::receipts_report(s, start, end);
@@ -233,7 +255,16 @@ void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
                 lines.push_back({date_text(d), reports::pdf_base::pdf_amount(v)});
             return lines;
         },
-        receipts_of_default_period);
+        document);
+}
+
+// The statement's lines read beforehand, drawn one drawText per line over the same pages.
+void BM_ReceiptsPdfDefaultFloor(benchmark::State& state) {
+    receipts_line_floor(state, "recettes_periode_floor.pdf", default_period(), receipts_of_default_period);
+}
+
+void BM_ReceiptsPdfEmptyFloor(benchmark::State& state) {
+    receipts_line_floor(state, "recettes_vide_floor.pdf", empty_period(), receipts_of_empty_period);
 }
 
 fin::UnpaidFilter active_year_unpaid() {
@@ -373,6 +404,7 @@ BENCHMARK(BM_ReceiptsPdfMonthFloor)
     ->Repetitions(5)
     ->Iterations(4);
 DARSOVA_LIST_DOC(BM_ReceiptsPdfDefault, "receipts_pdf_default_period", 4);
+DARSOVA_LIST_DOC(BM_ReceiptsPdfEmpty, "receipts_pdf_empty_period", 4);
 DARSOVA_LIST_DOC(BM_UnpaidPdfYear, "unpaid_pdf_year", 1);
 BENCHMARK(BM_UnpaidPdfYearMemory)
     ->Name("unpaid_pdf_year_memory")
