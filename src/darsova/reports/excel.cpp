@@ -218,26 +218,51 @@ int column_width(const QString& header, const std::vector<Row>& rows, std::size_
     return static_cast<int>(std::min<qsizetype>(60, std::max<qsizetype>(8, longest + 2)));
 }
 
-namespace {
-
-// Refuses what no sheet can hold, before anything is written.
-void check_table(const services::Actor& actor, const QStringList& headers, const std::vector<Row>& rows) {
-    actor.require(perm::DOCUMENTS_EXPORTER);
-    std::size_t columns = static_cast<std::size_t>(headers.size());
-    for (const auto& row : rows) {
-        if (row.size() < static_cast<std::size_t>(headers.size()))
-            throw std::invalid_argument("a row has fewer values than there are headers");
-        columns = std::max(columns, row.size());
-    }
-    if (columns > LXW_COL_MAX) throw std::invalid_argument("too many columns for a sheet");
-    if (rows.size() >= LXW_ROW_MAX) throw std::invalid_argument("too many rows for a sheet");
+RowSource rows_of(std::vector<Row> rows) {
+    auto kept = std::make_shared<const std::vector<Row>>(std::move(rows));
+    return {kept->size(), [kept](std::size_t i) { return (*kept)[i]; }};
 }
 
-// The whole workbook at `file`.
+namespace {
+
+void check_row(const QStringList& headers, const Row& row) {
+    if (row.size() < static_cast<std::size_t>(headers.size()))
+        throw std::invalid_argument("a row has fewer values than there are headers");
+    if (row.size() > LXW_COL_MAX) throw std::invalid_argument("too many columns for a sheet");
+}
+
+// Refuses what no sheet can hold, before anything is written.
+void check_table(const services::Actor& actor, const QStringList& headers, std::size_t count) {
+    actor.require(perm::DOCUMENTS_EXPORTER);
+    if (static_cast<std::size_t>(headers.size()) > LXW_COL_MAX)
+        throw std::invalid_argument("too many columns for a sheet");
+    if (count >= LXW_ROW_MAX) throw std::invalid_argument("too many rows for a sheet");
+}
+
+void check_table(const services::Actor& actor, const QStringList& headers, const std::vector<Row>& rows) {
+    check_table(actor, headers, rows.size());
+    for (const auto& row : rows) check_row(headers, row);
+}
+
+// The workbook written by `write` with its "EXPORT" record: the file's name and its row count.
+void write_exported(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
+                    std::size_t count, const std::function<void(const QString&)>& write) {
+    write_document(
+        s, actor, path, write,
+        {QStringLiteral("EXPORT"),
+         entity,
+         {},
+         Json{{"fichier", QFileInfo(path).fileName()}, {"lignes", static_cast<long long>(count)}}});
+}
+
+// The rows as the writer reads them, each asked once and in order; the reference holds until the
+// next one is asked.
+using RowAt = std::function<const Row&(std::size_t)>;
+
+// The whole workbook at `file`: `count` rows, the columns sized by the first ones of `sized_by`.
+// The library streams the rows to a temporary file as they are written (constant memory).
 void write_workbook(const QString& file, const QString& title, const QStringList& headers,
-                    const std::vector<Row>& rows) {
-    std::size_t columns = static_cast<std::size_t>(headers.size());
-    for (const auto& row : rows) columns = std::max(columns, row.size());
+                    const std::vector<Row>& sized_by, std::size_t count, const RowAt& row_at) {
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;  // rows go to a temporary file as they are written
     // That temporary file (unlinked as soon as it is made) on the workbook's own disk: a full
@@ -254,23 +279,26 @@ void write_workbook(const QString& file, const QString& title, const QStringList
 
     if (i18n::is_rtl()) worksheet_right_to_left(ws);
     for (qsizetype c = 0; c < headers.size(); ++c) {
-        const double width = column_width(headers[c], rows, static_cast<std::size_t>(c));
+        const double width = column_width(headers[c], sized_by, static_cast<std::size_t>(c));
         check(worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
               "column width");
     }
     worksheet_freeze_panes(ws, 1, 0);
-    if (columns > 0)
-        check(worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(rows.size()),
-                                   static_cast<lxw_col_t>(columns - 1)),
-              "filter");
     for (qsizetype c = 0; c < headers.size(); ++c)
         write_text(ws, 0, static_cast<lxw_col_t>(c), headers[c], f.header);
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (r % 1024 == 0)
-            progress::advance(static_cast<std::int64_t>(r), static_cast<std::int64_t>(rows.size()));
-        for (std::size_t c = 0; c < rows[r].size(); ++c)
-            write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), rows[r][c], f);
+    std::size_t columns = static_cast<std::size_t>(headers.size());
+    for (std::size_t r = 0; r < count; ++r) {
+        if (r % 1024 == 0) progress::advance(static_cast<std::int64_t>(r), static_cast<std::int64_t>(count));
+        const Row& row = row_at(r);
+        columns = std::max(columns, row.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            write_value(ws, static_cast<lxw_row_t>(r + 1), static_cast<lxw_col_t>(c), row[c], f);
     }
+    // The filter's range is kept by the library and written when the workbook closes.
+    if (columns > 0)
+        check(worksheet_autofilter(ws, 0, 0, static_cast<lxw_row_t>(count),
+                                   static_cast<lxw_col_t>(columns - 1)),
+              "filter");
 
     // The cell formats that need the quote prefix, as numbered in the workbook's styles.
     std::vector<int> quoted;
@@ -278,6 +306,33 @@ void write_workbook(const QString& file, const QString& title, const QStringList
         if (t->quoted_used) quoted.push_back(lxw_format_get_xf_index(t->quoted));
     close_workbook(std::move(wb), file);
     if (!quoted.empty()) add_quote_prefix(file, quoted);
+}
+
+// A table in memory, checked beforehand (check_table).
+void write_workbook(const QString& file, const QString& title, const QStringList& headers,
+                    const std::vector<Row>& rows) {
+    write_workbook(file, title, headers, rows, rows.size(),
+                   [&rows](std::size_t i) -> const Row& { return rows[i]; });
+}
+
+// A source: the first rows, which size the columns, are made first; then each row is made and
+// checked only as it is written and dropped once written, so that a long list is held once.
+void write_workbook(const QString& file, const QString& title, const QStringList& headers,
+                    const RowSource& source) {
+    std::vector<Row> sample;
+    const std::size_t sampled = std::min(source.count, static_cast<std::size_t>(WIDTH_SAMPLE_ROWS));
+    sample.reserve(sampled);
+    for (std::size_t r = 0; r < sampled; ++r) {
+        sample.push_back(source.row(r));
+        check_row(headers, sample.back());
+    }
+    Row current;
+    write_workbook(file, title, headers, sample, source.count, [&](std::size_t i) -> const Row& {
+        if (i < sampled) return sample[i];
+        current = source.row(i);
+        check_row(headers, current);
+        return current;
+    });
 }
 
 }  // namespace
@@ -301,12 +356,16 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
 QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows) {
     check_table(actor, headers, rows);
-    write_document(
-        s, actor, path, [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); },
-        {QStringLiteral("EXPORT"),
-         entity,
-         {},
-         Json{{"fichier", QFileInfo(path).fileName()}, {"lignes", static_cast<long long>(rows.size())}}});
+    write_exported(s, actor, entity, path, rows.size(),
+                   [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); });
+    return path;
+}
+
+QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
+                     const QString& title, const QStringList& headers, const RowSource& rows) {
+    check_table(actor, headers, rows.count);
+    write_exported(s, actor, entity, path, rows.count,
+                   [&](const QString& temporary) { write_workbook(temporary, title, headers, rows); });
     return path;
 }
 

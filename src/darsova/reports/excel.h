@@ -6,6 +6,8 @@
 // while the interface is.
 #include <QString>
 #include <QStringList>
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -20,6 +22,16 @@ inline constexpr int WIDTH_SAMPLE_ROWS = 500;
 
 using Row = std::vector<i18n::Value>;
 
+// Rows handed to the workbook one at a time, in order, so that a long list is turned into cells
+// only as it is written and never held a second time as a table of values: `count` rows, `row(i)`
+// the i-th, each asked once (the first WIDTH_SAMPLE_ROWS, which size the columns, first).
+struct RowSource {
+    std::size_t count = 0;
+    std::function<Row(std::size_t)> row;
+};
+// A source over rows already in memory (kept alive by the source).
+RowSource rows_of(std::vector<Row> rows);
+
 // Demands "documents.exporter". Writes the workbook at `path` (replacing a file there only once it
 // is complete) and returns `path`. A row shorter than the headers is refused with
 // std::invalid_argument before anything is written; a folder that does not exist with
@@ -33,6 +45,10 @@ QString export_table(const services::Actor& actor, const QString& path, const QS
 // name and put at `path` only once `s` commits (db::write_for_record): no file without its record.
 QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
                      const QString& title, const QStringList& headers, const std::vector<Row>& rows);
+// The same from a source: a row shorter than the headers stops the export with
+// std::invalid_argument when it comes, and nothing is left at `path` nor journalled.
+QString export_table(db::Session& s, const services::Actor& actor, const QString& entity, const QString& path,
+                     const QString& title, const QStringList& headers, const RowSource& rows);
 
 // A text as a cell stores it: direction marks and control characters other than tab and line
 // feed dropped; cut to 32,767 characters. Nothing is added: "+212600000000" stays as it is.

@@ -20,17 +20,30 @@ using services::students::printed_lists::filter_given;
 
 const QString DASH = QStringLiteral("\u2014");
 
+QStringList student_headers() {
+    QStringList headers;
+    for (const char* key : STUDENT_HEADERS) headers << tr(QString::fromLatin1(key));
+    return headers;
+}
+
+std::vector<Value> student_row(const services::students::printed_lists::StudentRow& r) {
+    return {r.code, r.nom, r.prenom, r.niveau, r.telephone, r.quartier, r.parent, r.parent_tel};
+}
+
 }  // namespace
 
 Rows students_rows(db::Session& s, const StudentFilters& filters) {
-    Rows out;
-    for (const char* key : STUDENT_HEADERS) out.headers << tr(QString::fromLatin1(key));
+    Rows out{student_headers(), {}};
     const auto list = services::students::printed_lists::students_list(s, filters);
     out.rows.reserve(list.size());
-    for (const auto& r : list)
-        out.rows.push_back(
-            {r.code, r.nom, r.prenom, r.niveau, r.telephone, r.quartier, r.parent, r.parent_tel});
+    for (const auto& r : list) out.rows.push_back(student_row(r));
     return out;
+}
+
+Sheet students_sheet(db::Session& s, const StudentFilters& filters) {
+    const auto list = std::make_shared<const std::vector<services::students::printed_lists::StudentRow>>(
+        services::students::printed_lists::students_list(s, filters));
+    return {student_headers(), {list->size(), [list](std::size_t i) { return student_row((*list)[i]); }}};
 }
 
 std::vector<std::pair<QString, QString>> filters_caption(db::Session& s, const StudentFilters& f) {

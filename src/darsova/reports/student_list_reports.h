@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "darsova/foundation/value.h"
+#include "darsova/reports/excel.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/students/printed_lists.h"
 
@@ -33,6 +34,12 @@ struct Rows {
 // The eight translated headers and one row of eight texts per student; no permission (the print
 // centre demands "documents.exporter" first).
 Rows students_rows(db::Session& s, const StudentFilters& filters);
+// The same rows for the workbook, each made only as it is written (the students are read at once).
+struct Sheet {
+    QStringList headers;
+    excel::RowSource rows;
+};
+Sheet students_sheet(db::Session& s, const StudentFilters& filters);
 // (label, value) for each given filter, in the order year, level, subject, group, district.
 // A filter naming no row throws NotFound.
 std::vector<std::pair<QString, QString>> filters_caption(db::Session& s, const StudentFilters& filters);

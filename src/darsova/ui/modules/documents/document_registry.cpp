@@ -149,7 +149,7 @@ reports::student_list_reports::StudentFilters student_filters(const Values& v) {
 }
 
 ExcelRows student_rows(db::Session& s, const reports::student_list_reports::StudentFilters& f) {
-    auto r = reports::student_list_reports::students_rows(s, f);
+    auto r = reports::student_list_reports::students_sheet(s, f);
     return {QStringLiteral("ELEVES"), std::move(r.headers), std::move(r.rows)};
 }
 
@@ -181,7 +181,7 @@ ExcelRows group_list_rows(db::Session& s, const Values& v) {
 
 ExcelRows teachers_list_rows(db::Session& s, const Values&) {
     auto r = reports::teacher_list_reports::teachers_rows(s);
-    return {QStringLiteral("ENSEIGNANTS"), std::move(r.headers), std::move(r.rows)};
+    return {QStringLiteral("ENSEIGNANTS"), std::move(r.headers), reports::excel::rows_of(std::move(r.rows))};
 }
 
 QString timetable(db::Session& s, const Values& v, const QString& path, const Actor& a) {

@@ -14,6 +14,7 @@
 
 #include "darsova/database/engine.h"
 #include "darsova/foundation/value.h"
+#include "darsova/reports/excel.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/page_documents.h"
 
@@ -34,11 +35,12 @@ struct Param {
 // Writes the PDF at path in the session it is given and returns the path.
 using PdfFn = QString (*)(db::Session&, const Values&, const QString& path, const services::Actor&);
 
-// An Excel export's rows and the table they come from (the entity of its "EXPORT" record).
+// An Excel export's rows and the table they come from (the entity of its "EXPORT" record). The
+// rows are made as the workbook writes them.
 struct ExcelRows {
     QString entity;
     QStringList headers;
-    std::vector<std::vector<i18n::Value>> rows;
+    reports::excel::RowSource rows;
 };
 // Reads only and checks nothing: the page demands "documents.exporter" before writing the file.
 using ExcelFn = ExcelRows (*)(db::Session&, const Values&);
