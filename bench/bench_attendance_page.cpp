@@ -1,9 +1,10 @@
 // The attendance page reached through the program's window, rows of darsova_bench_pages (the
 // centre's generator takes the roll call of every session of the year, some 290,000 marks on the
 // large centre), each timed to the page's paint:
-//   "roll_call_open"        the roll call of a held session of a full group (about 30 students)
-//                           read and put into the roll-call table, as choosing a session does it
-//                           once its occurrence is obtained;
+//   "roll_call_open"        the roll call of a held session of a full group (about 30 students),
+//                           chosen untimed through the tab's day, group and session, read again
+//                           and put into the roll-call table, as choosing the session does it once
+//                           its occurrence is obtained;
 //   "absence_search_year"   a click on the search tab's search button, the student search over the
 //                           school year with its default mark filter (absences and late arrivals):
 //                           statistics, marks, and the table filled with the newest 2,000 of them;
@@ -14,11 +15,14 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QTableWidget>
 #include <chrono>
 #include <exception>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "centre_fixture.h"
 #include "darsova/database/engine.h"
@@ -36,14 +40,28 @@ namespace {
 using ui::attendance::SearchTab;
 using ui::attendance::StudentAbsencesTab;
 
-// The held occurrence whose roll call has the most marks (the first such, by identifier).
-Id fullest_roll_call() {
+// The held occurrence whose roll call has the most marks (the first such, by identifier), with
+// what the user chooses to reach it: its group, its day and its weekly session.
+struct RollCallChoice {
+    Id occurrence = 0, group = 0, session = 0;
+    QDate day;
+};
+
+RollCallChoice fullest_roll_call() {
     return db::session_scope(db::Read, [](db::Session& s) {
-        return s
-            .scalar<long long>(
-                "SELECT seance_realisee_id FROM \"PRESENCES\" GROUP BY seance_realisee_id "
-                "ORDER BY COUNT(*) DESC, seance_realisee_id LIMIT 1")
-            .value_or(0);
+        auto st = s.prepare(std::string(
+            "SELECT o.id, se.groupe_id, o.seance_id, o.date_seance FROM \"SEANCES_REALISEES\" o"
+            " JOIN \"SEANCES\" se ON se.id = o.seance_id WHERE o.id = (SELECT seance_realisee_id"
+            " FROM \"PRESENCES\" GROUP BY seance_realisee_id ORDER BY COUNT(*) DESC, seance_realisee_id"
+            " LIMIT 1)"));
+        RollCallChoice out;
+        if (st.step()) {
+            out.occurrence = st.column_int64(0);
+            out.group = st.column_int64(1);
+            out.session = st.column_int64(2);
+            out.day = QDate::fromString(st.column_text(3), Qt::ISODate);
+        }
+        return out;
     });
 }
 
@@ -62,19 +80,23 @@ ui::attendance::AttendancePage* attendance_page(ui::MainWindow& w) {
 
 void BM_RollCallOpen(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
-    const Id occurrence = fullest_roll_call();
+    const RollCallChoice chosen = fullest_roll_call();
     int students = 0;
     try {
         auto w = open_main_window();
         StudentAbsencesTab* tab = attendance_page(*w)->students;
+        // The roll call opened as the user opens it, untimed: the day, the group, then the session.
+        named_widget<QDateEdit>(*tab, "day_date")->setDate(chosen.day);
+        const auto choose = [&](const char* name, Id id) {
+            auto* combo = named_widget<QComboBox>(*tab, name);
+            combo->setCurrentIndex(combo->findData(QVariant::fromValue<qlonglong>(id)));
+        };
+        choose("attendance_group", chosen.group);
+        choose("attendance_session", chosen.session);
+        if (tab->occurrence() != chosen.occurrence) throw std::runtime_error("the roll call did not open");
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
-            act_until_painted(
-                [&] {
-                    tab->occurrence_id = occurrence;
-                    tab->load_sheet();
-                },
-                page_area(*w));
+            act_until_painted([&] { tab->load_sheet(); }, page_area(*w));
             state.SetIterationTime(seconds_since(started));
         }
         students = named_widget<QTableWidget>(*tab, "attendance_table")->rowCount();

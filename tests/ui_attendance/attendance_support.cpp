@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTableView>
+
 #include "darsova/i18n/translation.h"
 
 namespace darsova::testing {
@@ -21,6 +23,20 @@ ui::attendance::StatChip* chip(const QWidget& tab, const char* caption_key) {
                              "\" (" + caption_key + ") under " + tab.metaObject()->className();
     ADD_FAILURE() << what;
     throw MissingChild(what);
+}
+
+const ui::attendance::TeacherAbsenceModel* teacher_grid(const ui::attendance::TeacherAbsencesTab& tab) {
+    const auto* table = child<QTableView>(tab, "teacher_absences_table");
+    if (const auto* model = qobject_cast<const ui::attendance::TeacherAbsenceModel*>(table->model()))
+        return model;
+    ADD_FAILURE() << "the teacher-absence table shows no TeacherAbsenceModel";
+    throw MissingChild("the teacher-absence table shows no TeacherAbsenceModel");
+}
+
+std::vector<std::int64_t> listed_teachers(const ui::attendance::TeacherAbsencesTab& tab) {
+    std::vector<std::int64_t> out;
+    for (const auto& row : teacher_grid(tab)->rows()) out.push_back(row.id);
+    return out;
 }
 
 }  // namespace darsova::testing

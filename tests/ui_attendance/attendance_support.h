@@ -3,10 +3,14 @@
 // Monday 09:00-10:30 slot, today fixed on Wednesday 16 October 2024), the application object on
 // the offscreen platform, and contexts acting with exactly the permissions under test.
 #include <QString>
+#include <cstdint>
 #include <set>
+#include <vector>
 
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
+#include "darsova/ui/modules/attendance/teacher_absence_model.h"
+#include "darsova/ui/modules/attendance/teacher_absences_tab.h"
 #include "services/test_attendance_fixture.h"
 #include "support/screens/named_child.h"
 #include "support/screens/screen_app.h"
@@ -33,5 +37,11 @@ class AttendanceScreenTest : public AttendanceTest {
 // caption tells them apart as it does for the user. A caption no chip shows, or two chips show,
 // fails the test (MissingChild).
 ui::attendance::StatChip* chip(const QWidget& tab, const char* caption_key);
+
+// The teacher-absence grid's rows as the tab shows them: the model of its table
+// ("teacher_absences_table"), one row per listed teacher.
+const ui::attendance::TeacherAbsenceModel* teacher_grid(const ui::attendance::TeacherAbsencesTab& tab);
+// The teachers listed by the tab, in row order.
+std::vector<std::int64_t> listed_teachers(const ui::attendance::TeacherAbsencesTab& tab);
 
 }  // namespace darsova::testing

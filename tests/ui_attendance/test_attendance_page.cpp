@@ -66,9 +66,9 @@ TEST_F(AttendancePageTest, OnlyTheTabMadeCurrentReloadsAndUnsavedTicksAreThenDro
     marks->item(0, StudentAbsencesTab::COL_ABSENT)->setCheckState(Qt::Checked);
 
     const Id newcomer = teacher("yassir");
-    EXPECT_TRUE(page.teachers()->teacher_ids.empty());  // not read until it comes to the front
+    EXPECT_TRUE(listed_teachers(*page.teachers()).empty());  // not read until it comes to the front
     page.tabs->setCurrentIndex(1);
-    EXPECT_EQ(page.teachers()->teacher_ids, (std::vector<Id>{prof, newcomer}));
+    EXPECT_EQ(listed_teachers(*page.teachers()), (std::vector<Id>{prof, newcomer}));
     // The roll call was not read meanwhile: its tick is still there.
     EXPECT_EQ(marks->item(0, StudentAbsencesTab::COL_ABSENT)->checkState(), Qt::Checked);
 

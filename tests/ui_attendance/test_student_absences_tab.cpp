@@ -151,7 +151,7 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     tab.refresh();
     tab.show();  // a cell opens its field when the user reaches it on screen
     open(tab, grp, kMonday);
-    ASSERT_TRUE(tab.occurrence_id);
+    ASSERT_TRUE(tab.occurrence());
     ASSERT_EQ(table_of(tab)->rowCount(), 4);
     EXPECT_TRUE(session_list(tab)->itemText(0).contains(QStringLiteral("09:00-10:30")));
     EXPECT_TRUE(header_of(tab)->text().contains(QStringLiteral("14/10/2024")));
@@ -173,16 +173,15 @@ TEST_F(StudentAbsencesTabTest, ARollCallTakenThroughTheWidgetsIsStoredAndShownAg
     EXPECT_EQ(said.sources(), std::vector<const QWidget*>{&tab});  // for the frame to read it again
 
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{i18n::tr("attendance.saved")});
-    EXPECT_EQ(stored(*tab.occurrence_id),
-              (std::map<QString, QString>{{"Alami Aya", "ABSENT|"},
-                                          {"Bennani Omar", "JUSTIFIE|"},
-                                          {"Chraibi Sara", "RETARD|bus en retard"},
-                                          {"Daoudi Yassine", "PRESENT|"}}));
+    EXPECT_EQ(stored(*tab.occurrence()), (std::map<QString, QString>{{"Alami Aya", "ABSENT|"},
+                                                                     {"Bennani Omar", "JUSTIFIE|"},
+                                                                     {"Chraibi Sara", "RETARD|bus en retard"},
+                                                                     {"Daoudi Yassine", "PRESENT|"}}));
     // Read again after the save: the remark comes back trimmed, the ticks as stored.
     EXPECT_EQ(remark(tab, 2), QStringLiteral("bus en retard"));
     EXPECT_TRUE(ticked(tab, 1, Tab::COL_JUSTIFIED));
     EXPECT_EQ(
-        read([&](db::Session& s) { return db::get<models::SeanceRealisee>(s, *tab.occurrence_id); }).statut,
+        read([&](db::Session& s) { return db::get<models::SeanceRealisee>(s, *tab.occurrence()); }).statut,
         QStringLiteral("REALISEE"));
 
     // Saving again unchanged says so and reads nothing again: the cells are those shown before.
@@ -350,8 +349,8 @@ TEST_F(StudentAbsencesTabTest, ClicksAndTheSpaceBarTickWhatIsSavedInBothDirectio
                                                   {"Daoudi Yassine", "RETARD|"}};
         EXPECT_EQ(shown, expected);
         button(tab, "Primary")->click();
-        ASSERT_TRUE(tab.occurrence_id);
-        EXPECT_EQ(stored(*tab.occurrence_id), expected);
+        ASSERT_TRUE(tab.occurrence());
+        EXPECT_EQ(stored(*tab.occurrence()), expected);
         EXPECT_TRUE(ticked(tab, 2, Tab::COL_ABSENT));
         EXPECT_TRUE(ticked(tab, 1, Tab::COL_LATE));
     }
@@ -463,7 +462,7 @@ TEST_F(StudentAbsencesTabTest, AfterAFailedReadTheTableIsEmptyAndSaveStoresNothi
     day_field(tab)->setDate(kMonday.addDays(-7));  // another occurrence, whose roll call cannot be read
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     EXPECT_EQ(table_of(tab)->rowCount(), 0);
-    EXPECT_FALSE(tab.occurrence_id);
+    EXPECT_FALSE(tab.occurrence());
     EXPECT_FALSE(button(tab, "Primary")->isEnabled());
     EXPECT_EQ(chip(tab, "attendance.chip_students")->value->text(), QStringLiteral("—"));
     restore_table("PRESENCES");

@@ -46,29 +46,32 @@ class TeacherAbsencesTabTest : public AttendanceScreenTest {
         });
     }
     static int row_of(const Tab& tab, Id teacher_id) {
-        for (int r = 0; r < static_cast<int>(tab.teacher_ids.size()); ++r)
-            if (tab.teacher_ids[static_cast<std::size_t>(r)] == teacher_id) return r;
+        const auto ids = listed_teachers(tab);
+        for (int r = 0; r < static_cast<int>(ids.size()); ++r)
+            if (ids[static_cast<std::size_t>(r)] == teacher_id) return r;
         return -1;
     }
     // What a cell shows.
     static QString text(const Tab& tab, int row, int column) {
-        return tab.model->index(row, column).data().toString();
+        return teacher_grid(tab)->index(row, column).data().toString();
     }
     static bool ticked(const Tab& tab, int row) {
-        return tab.model->index(row, Tab::COL_ABSENT).data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return teacher_grid(tab)->index(row, Tab::COL_ABSENT).data(Qt::CheckStateRole).toInt() == Qt::Checked;
     }
     static bool can_tick(const Tab& tab, int row) {
-        return tab.model->flags(tab.model->index(row, Tab::COL_ABSENT)).testFlag(Qt::ItemIsEnabled);
+        return teacher_grid(tab)
+            ->flags(teacher_grid(tab)->index(row, Tab::COL_ABSENT))
+            .testFlag(Qt::ItemIsEnabled);
     }
     // The user's tick or untick: the row's box made current, then the space bar.
     static void tick(Tab& tab, int row) {
-        table_of(tab)->setCurrentIndex(tab.model->index(row, Tab::COL_ABSENT));
+        table_of(tab)->setCurrentIndex(teacher_grid(tab)->index(row, Tab::COL_ABSENT));
         QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
         QApplication::sendEvent(table_of(tab), &space);
     }
     // The user's click on a row's tick box, where the style draws it.
     static void click_box(Tab& tab, int row) {
-        const QModelIndex index = tab.model->index(row, Tab::COL_ABSENT);
+        const QModelIndex index = teacher_grid(tab)->index(row, Tab::COL_ABSENT);
         QStyleOptionViewItem option;
         option.initFrom(table_of(tab));
         option.rect = table_of(tab)->visualRect(index);
@@ -115,7 +118,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesTickedAndEditedInTheGridAreStoredAndReadB
     Tab tab(ctx);
     tab.refresh();
     tab.show();
-    ASSERT_EQ(tab.teacher_ids, (std::vector<Id>{prof, other}));  // archived teachers are not listed
+    ASSERT_EQ(listed_teachers(tab), (std::vector<Id>{prof, other}));  // archived teachers are not listed
     EXPECT_EQ(text(tab, 0, 2), QStringLiteral("Math, PC"));
     EXPECT_EQ(text(tab, 1, 2), QString());
     EXPECT_EQ(chips(tab), (QStringList{"0", "0", "0"}));
@@ -151,7 +154,7 @@ TEST_F(TeacherAbsencesTabTest, AbsencesTickedAndEditedInTheGridAreStoredAndReadB
     EXPECT_TRUE(ticked(tab, 0) && ticked(tab, 1));
     EXPECT_EQ(text(tab, 0, Tab::COL_JUSTIFIED), i18n::tr("attendance.justified"));
     EXPECT_EQ(text(tab, 1, Tab::COL_REASON), QStringLiteral("Convocation au tribunal"));
-    table_of(tab)->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
+    table_of(tab)->setCurrentIndex(teacher_grid(tab)->index(0, Tab::COL_REASON));
     ASSERT_NE(tab.editor(0, Tab::COL_JUSTIFIED), nullptr);
     EXPECT_EQ(tab.editor(0, Tab::COL_JUSTIFIED)->currentData().toBool(), true);
     EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->currentText(), i18n::tr("attendance.reason_illness"));
@@ -180,7 +183,9 @@ TEST_F(TeacherAbsencesTabTest, AnUntickedRowHidesItsJustificationAndReasonAndKee
     EXPECT_EQ(tab.editor(0, Tab::COL_REASON), nullptr);
     for (const int column : {Tab::COL_JUSTIFIED, Tab::COL_REASON}) {
         EXPECT_EQ(text(tab, 0, column), QString()) << column;
-        EXPECT_FALSE(tab.model->flags(tab.model->index(0, column)).testFlag(Qt::ItemIsEditable)) << column;
+        EXPECT_FALSE(
+            teacher_grid(tab)->flags(teacher_grid(tab)->index(0, column)).testFlag(Qt::ItemIsEditable))
+            << column;
     }
     EXPECT_EQ(chips(tab), (QStringList{"0", "0", "0"}));
 
@@ -247,10 +252,10 @@ TEST_F(TeacherAbsencesTabTest, AFutureDayOrAUserWhoMayNotEnterShowsTheDayReadOnl
         tab.refresh();
         tab.show();
         day_field(tab)->setDate(c.day);
-        EXPECT_FALSE(tab.editable) << c.what;
+        EXPECT_FALSE(teacher_grid(tab)->editable()) << c.what;
         EXPECT_FALSE(button(tab, "Primary")->isEnabled()) << c.what;
-        ASSERT_EQ(tab.model->rowCount(), 2) << c.what;
-        for (int r = 0; r < tab.model->rowCount(); ++r) {
+        ASSERT_EQ(teacher_grid(tab)->rowCount(), 2) << c.what;
+        for (int r = 0; r < teacher_grid(tab)->rowCount(); ++r) {
             EXPECT_FALSE(can_tick(tab, r)) << c.what;
             const bool before = ticked(tab, r);
             tick(tab, r);  // neither the space bar nor the current row changes anything
@@ -277,8 +282,8 @@ TEST_F(TeacherAbsencesTabTest, AfterAFailedReadNoSaveIsOfferedAndNoneIsReportedD
     day_field(tab)->setDate(kMonday);
     EXPECT_EQ(prompts.count(PromptKind::Critical), 1);
     restore_table("ENSEIGNANTS_MATIERES");
-    EXPECT_EQ(tab.model->rowCount(), 0);
-    EXPECT_TRUE(tab.teacher_ids.empty());
+    EXPECT_EQ(teacher_grid(tab)->rowCount(), 0);
+    EXPECT_TRUE(listed_teachers(tab).empty());
     EXPECT_FALSE(button(tab, "Primary")->isEnabled());
 
     tab.save();
@@ -306,12 +311,12 @@ TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
     Tab tab(ctx);
     tab.refresh();
     tab.show();
-    ASSERT_EQ(tab.model->rowCount(), 202);
+    ASSERT_EQ(teacher_grid(tab)->rowCount(), 202);
     EXPECT_EQ(widgets_of(tab), base);
     EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).isEmpty());
 
     for (int r = 0; r < 150; ++r) tick(tab, r);
-    EXPECT_EQ(tab.model->absent_count(), 150);
+    EXPECT_EQ(teacher_grid(tab)->absent_count(), 150);
     EXPECT_EQ(chip(tab, "attendance.absent_col")->value->text(), QStringLiteral("150"));
     // The editors of the rows left are deleted once control returns to an event loop.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -320,7 +325,7 @@ TEST_F(TeacherAbsencesTabTest, ALongListHoldsNoWidgetPerTeacher) {
     EXPECT_EQ(editors.size(), 2);
     EXPECT_NE(tab.editor(149, Tab::COL_JUSTIFIED), nullptr);
     EXPECT_NE(tab.editor(149, Tab::COL_REASON), nullptr);
-    table_of(tab)->setCurrentIndex(tab.model->index(160, Tab::COL_ABSENT));  // a row not ticked
+    table_of(tab)->setCurrentIndex(teacher_grid(tab)->index(160, Tab::COL_ABSENT));  // a row not ticked
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(table_of(tab)->viewport()->findChildren<QComboBox*>(Qt::FindDirectChildrenOnly).isEmpty());
 }
@@ -351,10 +356,11 @@ TEST_F(TeacherAbsencesTabTest, InArabicTheGridReadsFromTheRightAndAReasonStartsA
                   c.direction == Qt::LeftToRight)
             << c.lang;
         const Qt::Alignment wanted = c.side | Qt::AlignAbsolute | Qt::AlignVCenter;
-        EXPECT_EQ(Qt::Alignment(tab.model->index(0, Tab::COL_REASON).data(Qt::TextAlignmentRole).toInt()),
-                  wanted)
+        EXPECT_EQ(
+            Qt::Alignment(teacher_grid(tab)->index(0, Tab::COL_REASON).data(Qt::TextAlignmentRole).toInt()),
+            wanted)
             << c.lang;
-        table_of(tab)->setCurrentIndex(tab.model->index(0, Tab::COL_REASON));
+        table_of(tab)->setCurrentIndex(teacher_grid(tab)->index(0, Tab::COL_REASON));
         ASSERT_NE(tab.editor(0, Tab::COL_REASON), nullptr) << c.lang;
         EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->lineEdit()->alignment(), wanted) << c.lang;
         EXPECT_EQ(tab.editor(0, Tab::COL_REASON)->currentText(), QStringLiteral("Jury")) << c.lang;

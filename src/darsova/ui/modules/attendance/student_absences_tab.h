@@ -38,8 +38,8 @@ class StudentAbsencesTab : public QWidget, public Page {
     void load_sessions();
     // Obtains the occurrence of the chosen session on the chosen day and shows its roll call.
     void open_session();
-    // Reads and shows the roll call of occurrence_id. A failed read empties the tab, so that a save can never
-    // send the rows of the roll call shown before for another occurrence.
+    // Reads and shows the roll call of the open occurrence again. A failed read empties the tab, so that a
+    // save can never send the rows of the roll call shown before for another occurrence.
     void load_sheet();
     // Unticks every absent cell (late marks and remarks stay); nothing is written.
     void clear_absences();
@@ -48,11 +48,14 @@ class StudentAbsencesTab : public QWidget, public Page {
     // Writes the stored roll call of the occurrence to a PDF and opens it.
     void print_sheet();
 
-    components::AppContext& ctx;
-    std::optional<std::int64_t> occurrence_id;
-    std::vector<services::attendance::SheetLine> lines;
+    // The occurrence whose roll call is open, if any: none after a failed read or with no session chosen.
+    std::optional<std::int64_t> occurrence() const { return occurrence_id; }
 
   private:
+    components::AppContext& ctx;
+    std::optional<std::int64_t> occurrence_id;
+    std::vector<services::attendance::SheetLine> lines;  // the roll call shown: row r shows lines[r]
+
     QComboBox* group = nullptr;      // "attendance_group"
     QDateEdit* day = nullptr;        // "day_date", the day navigator's
     QComboBox* session = nullptr;    // "attendance_session"

@@ -121,15 +121,12 @@ void TeacherAbsencesTab::refresh() {
         this);
     read_ok_ = grid.has_value();
     // Nothing read, nothing to save: saving an empty day would report a success that recorded nothing.
-    editable = read_ok_ && grid->editable;
+    const bool editable = read_ok_ && grid->editable;
     btn_save->setEnabled(editable);
     // Greyed for want of the right: said; for a day to come, the day chooser shows it.
     btn_save->setToolTip(ctx.actor.can(perm::PRESENCES_SAISIR) ? QString() : i18n::tr("common.no_right"));
 
     std::vector<Row> shown = grid ? std::move(grid->lines) : std::vector<Row>{};
-    teacher_ids.clear();
-    teacher_ids.reserve(shown.size());
-    for (const Row& r : shown) teacher_ids.push_back(r.id);
     // The reset closes any open editor and forgets the current row.
     editor_row_ = -1;
     model->set_rows(std::move(shown), editable);
@@ -169,7 +166,7 @@ void TeacherAbsencesTab::_update_counts() {
 }
 
 void TeacherAbsencesTab::save() {
-    if (!read_ok_ || !editable) return;
+    if (!read_ok_ || !model->editable()) return;
     const QDate d = day->date();
     att::TeacherMarks marks;
     marks.reserve(model->rows().size());

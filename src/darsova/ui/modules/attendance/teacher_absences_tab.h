@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QWidget>
-#include <cstdint>
-#include <vector>
 
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/modules/attendance/stat_chip.h"
@@ -38,17 +36,16 @@ class TeacherAbsencesTab : public QWidget, public Page {
     // none unless the row is the current one and is being marked.
     QComboBox* editor(int row, int column) const;
 
-    components::AppContext& ctx;
-    std::vector<std::int64_t> teacher_ids;  // the listed teachers, in row order
-    TeacherAbsenceModel* model = nullptr;
-    bool editable = false;
-
   private:
+    components::AppContext& ctx;
     QDateEdit* day = nullptr;         // "day_date", the day navigator's
     StatChip* chip_absent = nullptr;  // the chips are the theme's "Card"s, told apart by caption
     StatChip* chip_justified = nullptr;
     StatChip* chip_unjustified = nullptr;
-    QTableView* table = nullptr;      // "teacher_absences_table"
+    QTableView* table = nullptr;  // "teacher_absences_table"
+    // The table's model: its rows are the listed teachers, in row order, with whether the day may be
+    // marked (`editable()`, false after a failed read).
+    TeacherAbsenceModel* model = nullptr;
     QPushButton* btn_save = nullptr;  // "Primary", the theme's name
 
     // A tick or an editor changed a row: the editors follow, the chips count again.
