@@ -109,7 +109,7 @@ TEST_F(ScreenReadsTest, RegistrationRowsOfAYearByLevelWithTheirActiveGroups) {
 
 // The page reads a year of registrations in the same statements however many there are, each
 // row's groups in the order they were enrolled in.
-TEST_F(ScreenReadsTest, RegistrationRowsTakeTwoStatementsAndKeepTheEnrolmentOrder) {
+TEST_F(ScreenReadsTest, RegistrationRowsTakeAFixedNumberOfStatementsAndKeepTheEnrolmentOrder) {
     const auto rows_read = [&] {
         std::vector<rs_reads::RegistrationRow> rows;
         const int n = statements_run([&] {
@@ -127,6 +127,73 @@ TEST_F(ScreenReadsTest, RegistrationRowsTakeTwoStatementsAndKeepTheEnrolmentOrde
     const auto [many, many_rows] = rows_read();
     EXPECT_EQ(many_rows.size(), 4u);
     EXPECT_EQ(many, one);
+}
+
+// The year's registrations are read in their students' order and put in the list's order after:
+// a registration of another year made between two of this year's keeps its groups to itself, and
+// two registrations of one day stay in the order they were made, whatever their students' order.
+TEST_F(ScreenReadsTest, RegistrationRowsOfAYearLeaveOutAnotherYearsMadeBetweenThem) {
+    const Id karim = pupil("Chraibi", "Karim");  // the first student, registered last
+    const Id sara = pupil("Alaoui", "Sara"), omar = pupil("Bennis", "Omar");
+    const auto sara_groups = enrol(sara, {math_a});
+    const Id next_year = write([&](db::Session& s) {
+        return services::pedagogy::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                    QDate(2026, 6, 30), 5, money_of("200"))
+            .id;
+    });
+    write([&](db::Session& s) {
+        models::InscriptionAnnuelle a;
+        a.eleve_id = omar;
+        a.annee_id = next_year;
+        a.niveau_id = niveau;
+        a.date_inscription = QDate(2025, 6, 2);
+        db::insert(s, a);
+        models::InscriptionGroupe g;
+        g.inscription_annuelle_id = a.id;
+        g.eleve_id = omar;
+        g.groupe_id = phys_a;
+        g.nom_groupe_inscription = QStringLiteral("Groupe de l'an prochain");
+        g.date_debut = QDate(2025, 9, 1);
+        db::insert(s, g);
+    });
+    const auto karim_groups = enrol(karim, {phys_a, math_a});
+
+    const auto rows =
+        read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, std::nullopt); });
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].eleve_id, sara);  // the same day: in the order they were made
+    EXPECT_EQ(rows[0].groups, QStringList{sara_groups[0].nom_groupe_inscription});
+    EXPECT_EQ(rows[1].eleve_id, karim);
+    EXPECT_EQ(rows[1].groups,
+              (QStringList{karim_groups[0].nom_groupe_inscription, karim_groups[1].nom_groupe_inscription}));
+    const auto later =
+        read([&](db::Session& s) { return rs_reads::registration_rows(s, next_year, std::nullopt); });
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_EQ(later[0].groups, QStringList{QStringLiteral("Groupe de l'an prochain")});
+}
+
+// Each statement of the list walks narrow indexes: no sort in the database, and no table scanned but
+// the handful of levels.
+TEST_F(ScreenReadsTest, RegistrationRowsNeitherSortNorScanInTheDatabase) {
+    enrol(pupil("Alaoui", "Sara"), {math_a, phys_a});
+    for (const std::optional<Id> level : {std::optional<Id>{}, std::optional<Id>{niveau}}) {
+        const auto statements = statements_traced(
+            [&] { read([&](db::Session& s) { return rs_reads::registration_rows(s, annee, level); }); });
+        ASSERT_FALSE(statements.empty());
+        for (const std::string& sql : statements) {
+            if (sql.rfind("SELECT", 0) != 0) continue;  // the session's own BEGIN and COMMIT
+            const std::string plan = read([&](db::Session& s) {
+                std::string out;
+                s.each("EXPLAIN QUERY PLAN " + sql,
+                       [&](const db::Statement& st) { out += st.column_text(3).toStdString() + "\n"; });
+                return out;
+            });
+            EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << plan;
+            for (std::size_t at = plan.find("SCAN "); at != std::string::npos;
+                 at = plan.find("SCAN ", at + 1))
+                EXPECT_EQ(plan.compare(at, 13, "SCAN NIVEAUX\n"), 0) << sql << "\n" << plan;
+        }
+    }
 }
 
 TEST_F(ScreenReadsTest, SubjectsAlreadyFollowedThisYearAreMarked) {

@@ -22,54 +22,86 @@ std::vector<Level> levels(db::Session& s, bool active_only) {
 }
 
 std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std::optional<Id> niveau_id) {
-    // Two queries of the columns shown: the registrations with their student's and level's texts,
-    // then the names of the year's active enrolments, walked once into their registration's row.
-    const std::string where =
-        std::string(" WHERE a.annee_id = ?") + (niveau_id ? " AND a.niveau_id = ?" : "");
-    const auto bind = [&](db::Statement& st) {
-        st.bind(1, db::to_sql(annee_id));
-        if (niveau_id) st.bind(2, db::to_sql(*niveau_id));
+    // Three queries of the columns shown, whatever the number of registrations: the levels' codes,
+    // the registrations with their students' texts, then the names of their active enrolments.
+    std::vector<std::pair<Id, QString>> levels;  // a handful, in identifier order
+    {
+        auto st = s.prepare(std::string("SELECT id, code FROM \"NIVEAUX\" ORDER BY id"));
+        while (st.step()) levels.emplace_back(st.column_int64(0), st.column_text(1));
+    }
+    const auto level_code = [&](Id id) {
+        const auto it = std::lower_bound(levels.begin(), levels.end(), id,
+                                         [](const auto& level, Id wanted) { return level.first < wanted; });
+        return it != levels.end() && it->first == id ? it->second : QString();
     };
-    std::vector<RegistrationRow> out;
-    std::vector<std::pair<Id, std::size_t>> row_of;  // registration -> its row, by registration
-    db::TextPool texts;
+
+    // The year's registrations from their narrow index, in student order: each student's row is then
+    // met one after the other in the students' table, never sought at random across it, and nothing
+    // is sorted in the database (a sort there carried every row's texts). They are put in the list's
+    // order here.
+    struct Read {
+        Id registration = 0;
+        RegistrationRow row;
+    };
+    std::vector<Read> read;
     {
         auto st = s.prepare(
-            "SELECT a.id, a.eleve_id, e.code, e.nom, e.prenom, n.code, a.date_inscription, a.statut"
-            " FROM \"INSCRIPTIONS_ANNUELLES\" a LEFT JOIN \"ELEVES\" e ON e.id = a.eleve_id"
-            " LEFT JOIN \"NIVEAUX\" n ON n.id = a.niveau_id" +
-            where + " ORDER BY a.date_inscription DESC, a.id");
-        bind(st);
+            std::string(
+                "SELECT a.id, a.eleve_id, e.code, e.nom, e.prenom, a.niveau_id, a.date_inscription,"
+                " a.statut FROM \"INSCRIPTIONS_ANNUELLES\" a INDEXED BY ix_inscriptions_annuelles_annee_eleve"
+                " LEFT JOIN \"ELEVES\" e ON e.id = a.eleve_id WHERE a.annee_id = ?") +
+            (niveau_id ? " AND a.niveau_id = ?" : "") + " ORDER BY a.eleve_id");
+        st.bind(1, db::to_sql(annee_id));
+        if (niveau_id) st.bind(2, db::to_sql(*niveau_id));
+        db::TextPool statuses;
         while (st.step()) {
-            row_of.emplace_back(st.column_int64(0), out.size());
-            RegistrationRow& row = out.emplace_back();
-            row.eleve_id = st.column_int64(1);
-            row.code = st.column_text(2);
-            row.nom = st.column_text(3);
-            row.prenom = st.column_text(4);
-            row.level = texts.text(st, 5);
-            row.date = db::from_sql<QDate>(st, 6);
-            row.status = texts.text(st, 7);
+            Read& r = read.emplace_back();
+            r.registration = st.column_int64(0);
+            r.row.eleve_id = st.column_int64(1);
+            r.row.code = st.column_text(2);
+            r.row.nom = st.column_text(3);
+            r.row.prenom = st.column_text(4);
+            r.row.level = level_code(st.column_int64(5));
+            r.row.date = db::from_sql<QDate>(st, 6);
+            r.row.status = statuses.text(st, 7);
         }
     }
-    if (out.empty()) return out;
-    // Registration after registration, each one's enrolments in enrolment order, from the narrow
-    // index of the active enrolments: neither their wide rows nor a sort of them all.
-    auto st = s.prepare(
-        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_ANNUELLES\" a"
-        " CROSS JOIN \"INSCRIPTIONS_GROUPES\" g INDEXED BY ix_inscriptions_groupes_actives_annuelle"
-        " ON g.inscription_annuelle_id = a.id AND g.statut = 'ACTIVE'" +
-        where + " ORDER BY a.id, g.id");
-    bind(st);
-    // Both in registration order: one walk of each.
+    if (read.empty()) return {};
+    // The newest registrations first, then in the order they were made.
+    std::vector<std::size_t> order(read.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const Read &x = read[a], &y = read[b];
+        return x.row.date != y.row.date ? x.row.date > y.row.date : x.registration < y.registration;
+    });
+    std::vector<RegistrationRow> out;
+    out.reserve(read.size());
+    std::vector<std::pair<Id, std::size_t>> row_of;  // registration -> its row, by registration
+    row_of.reserve(read.size());
+    for (const std::size_t i : order) {
+        row_of.emplace_back(read[i].registration, out.size());
+        out.push_back(std::move(read[i].row));
+    }
     std::sort(row_of.begin(), row_of.end());
+
+    // The active enrolments of the registrations from the year's lowest identifier to its highest,
+    // one walk of the narrow index of the active enrolments, in enrolment order: a year's
+    // registrations are made over a few months, so the walk meets few of another year's, which it
+    // passes over. One search of that index per registration cost more than the walk.
+    auto st = s.prepare(std::string(
+        "SELECT g.inscription_annuelle_id, g.nom_groupe_inscription FROM \"INSCRIPTIONS_GROUPES\" g"
+        " INDEXED BY ix_inscriptions_groupes_actives_annuelle"
+        " WHERE g.statut = 'ACTIVE' AND g.inscription_annuelle_id BETWEEN ? AND ?"
+        " ORDER BY g.inscription_annuelle_id, g.id"));
+    st.bind(1, db::to_sql(row_of.front().first));
+    st.bind(2, db::to_sql(row_of.back().first));
     auto r = row_of.cbegin();
+    // A centre's enrolments name far fewer groups than they are: each name is made once and shared.
+    db::TextPool names;
     while (st.step()) {
         const Id registration = st.column_int64(0);
         while (r != row_of.cend() && r->first < registration) ++r;
-        // Each name is read as it is: the row joins them at once, and a pool of a large centre's
-        // thousands of names cost more to search than the names to read.
-        if (r != row_of.cend() && r->first == registration) out[r->second].groups << st.column_text(1);
+        if (r != row_of.cend() && r->first == registration) out[r->second].groups << names.shared(st, 1);
     }
     return out;
 }

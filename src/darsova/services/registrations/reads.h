@@ -40,7 +40,7 @@ struct RegistrationRow {
     QString status;
 };
 // The year's annual registrations (of one level when given), newest first (then in the order they
-// were made), in two queries whatever their number.
+// were made), in three queries whatever their number.
 std::vector<RegistrationRow> registration_rows(db::Session& s, Id annee_id, std::optional<Id> niveau_id);
 
 // The student's full name; NotFound when the student is gone.
