@@ -85,6 +85,36 @@ TEST_F(AttendanceHistoryTest, StatsCountEveryMarkWithTheRate) {
     EXPECT_EQ(stats(other).back(), (std::pair<QString, int>{"TAUX", 0}));
 }
 
+// The counts over every group take the period's occurrences as a range of identifiers: an
+// occurrence of another day opened between two of the period's (a roll call taken late) is not
+// counted with them, nor are they with it.
+TEST_F(AttendanceHistoryTest, StatsLeaveOutAnOccurrenceOfAnotherDayOpenedAmongThePeriods) {
+    const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
+    const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);
+    const Id c = enrol_named(grp, "Chraibi", "Omar", kSlotFrom);
+    const QDate first = kMonday.addDays(-14), late = kMonday.addDays(-21);
+    take(first, {{a, "ABSENT"}, {b, "PRESENT"}, {c, "RETARD"}});
+    take(late, {{a, "ABSENT"}, {b, "JUSTIFIE"}, {c, "RETARD"}});  // opened after `first`
+    take(kMonday, {{a, "PRESENT"}, {b, "JUSTIFIE"}, {c, "PRESENT"}});
+    const struct {
+        QDate from, to;
+        Stats counts;
+    } cases[] = {
+        {first,
+         kMonday,
+         {{"PRESENT", 3}, {"ABSENT", 1}, {"RETARD", 1}, {"JUSTIFIE", 1}, {"TOTAL", 6}, {"TAUX", 67}}},
+        {late,
+         late,
+         {{"PRESENT", 0}, {"ABSENT", 1}, {"RETARD", 1}, {"JUSTIFIE", 1}, {"TOTAL", 3}, {"TAUX", 33}}},
+        {late,
+         kMonday,
+         {{"PRESENT", 3}, {"ABSENT", 2}, {"RETARD", 2}, {"JUSTIFIE", 2}, {"TOTAL", 9}, {"TAUX", 56}}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(read([&](db::Session& s) { return att::attendance_stats(s, k.from, k.to); }), k.counts)
+            << k.from.toString(Qt::ISODate).toStdString() << " " << k.to.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
     const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
     const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);

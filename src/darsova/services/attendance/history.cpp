@@ -93,22 +93,37 @@ int attendance_rate(int attended, int total) {
 
 namespace {
 
-// The counts of a period's marks over every group: the marks of its occurrences counted from the
-// narrowest index that holds them, the few absences and late arrivals from their own, and the
-// present marks as what is left (the table's check allows no other status). Summing each status
-// over every mark read each of them, six figures of marks for a month of a large centre.
+// The counts of a period's marks over every group, from the range of its occurrences'
+// identifiers: an occurrence is made when its roll call is first opened, so a period's occurrences
+// hold consecutive identifiers but for a few others (a session opened ahead, or late); those are
+// counted too, apart, and taken off. Every mark of the range is counted in the narrowest index that
+// holds them, and the few absent, justified and late marks each in its own run of the index of
+// those marks by status (migration 0023); the present marks are what is left, as the table's check
+// allows no other status. Each occurrence sought in turn in the index of the marks cost more than
+// the marks' walk, and summing each status read every mark, six figures of them for a month of a
+// large centre.
 std::map<QString, int> counts_of_every_group(db::Session& s, const QDate& start, const QDate& end) {
-    const std::string occurrences = " FROM \"SEANCES_REALISEES\" sr JOIN \"PRESENCES\" p";
-    const std::string period = " WHERE sr.date_seance BETWEEN ?1 AND ?2";
-    auto st =
-        s.prepare("SELECT (SELECT COUNT(*)" + occurrences + " ON p.seance_realisee_id = sr.id" + period +
-                  "), a.absent, a.justified, (SELECT COUNT(*)" + occurrences +
-                  " INDEXED BY ix_presences_seance_statut ON p.seance_realisee_id = sr.id AND p.statut = '" +
-                  std::string(status::RETARD) + "'" + period + ") FROM (SELECT COALESCE(SUM(p.statut = '" +
-                  std::string(status::ABSENT) + "'), 0) AS absent, COALESCE(SUM(p.statut = '" +
-                  std::string(status::JUSTIFIE) + "'), 0) AS justified" + occurrences +
-                  " INDEXED BY ix_presences_absences ON p.seance_realisee_id = sr.id AND p.statut IN (" +
-                  absence_status_list() + ")" + period + ") a");
+    const std::string marked = std::string("p.statut IN ('") + status::ABSENT + "', '" + status::JUSTIFIE +
+                               "', '" + status::RETARD + "')";
+    // The marks of one status in the range, and in the other occurrences of the range.
+    const auto of_status = [&](const char* code) {
+        const std::string is = std::string(" AND p.statut = '") + code + "'";
+        return "(SELECT COUNT(*) FROM r CROSS JOIN \"PRESENCES\" p INDEXED BY ix_presences_statut_seance "
+               "WHERE " +
+               marked + is +
+               " AND p.seance_realisee_id BETWEEN r.lo AND r.hi) - (SELECT COUNT(*) FROM other o" +
+               " CROSS JOIN \"PRESENCES\" p INDEXED BY ix_presences_statut_seance WHERE " + marked + is +
+               " AND p.seance_realisee_id = o.id)";
+    };
+    auto st = s.prepare(
+        "WITH r(lo, hi) AS MATERIALIZED (SELECT MIN(id), MAX(id) FROM \"SEANCES_REALISEES\""
+        " WHERE date_seance BETWEEN ?1 AND ?2),"
+        " other(id) AS MATERIALIZED (SELECT sr.id FROM r CROSS JOIN \"SEANCES_REALISEES\" sr"
+        " ON sr.id BETWEEN r.lo AND r.hi WHERE sr.date_seance NOT BETWEEN ?1 AND ?2)"
+        " SELECT (SELECT COUNT(*) FROM r CROSS JOIN \"PRESENCES\" p ON p.seance_realisee_id BETWEEN r.lo AND "
+        "r.hi)"
+        " - (SELECT COUNT(*) FROM other o CROSS JOIN \"PRESENCES\" p ON p.seance_realisee_id = o.id), " +
+        of_status(status::ABSENT) + ", " + of_status(status::JUSTIFIE) + ", " + of_status(status::RETARD));
     st.bind(1, db::to_sql(start));
     st.bind(2, db::to_sql(end));
     std::map<QString, int> counts;
