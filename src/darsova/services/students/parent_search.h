@@ -1,10 +1,10 @@
 #pragma once
-// The parents a typed text finds, compared here rather than in SQL. Every keystroke of the cash
-// desk's payer search runs over the active parents: five LIKE comparisons and five folds a row in
-// SQL cost far more than reading the row from its covering index, while FoldedNeedle compares the
-// usual stored text byte by byte. The rows found are the ones the SQL search finds: a column holds
-// the text when its folded form holds the folded text, which is what `column LIKE '%text%'` (ASCII
-// letters folded) or its fold beyond ASCII says of a text without wildcards.
+// The parents a typed text finds: the one comparison of every search of parents (the parents page,
+// the cash desk's payer search), made here rather than in SQL. Every keystroke of the payer search
+// runs over the active parents: five LIKE comparisons and five folds a row in SQL cost far more
+// than reading the row from its covering index, while LikeNeedle compares the usual stored text
+// byte by byte. A column holds the text when `column LIKE '%text%'` says so (letter case aside,
+// "%" and "_" typed staying wildcards, see like_needle.h).
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -21,10 +21,10 @@ struct ParentFound {
     std::optional<QString> telephone;
 };
 
-// The active parents whose family name, given name, telephone, CIN or code holds `text` (trimmed,
-// not empty), or, for a text of several words, whose family or given name holds each word; by
-// family name, given name, then identifier, at most `limit` (all for a negative limit). None for a
-// text holding a LIKE wildcard ("%" or "_"), which only the SQL search reads as one.
-std::optional<std::vector<ParentFound>> parents_holding(db::Session& s, const QString& text, int limit);
+// The active parents whose family name, given name, telephone, CIN or code holds `text` (white
+// space around it aside), or, for a text of several words, whose family or given name holds each
+// word; every active parent for a blank text. By family name, given name, then identifier (namesakes
+// in the order they were saved), at most `limit` (all for a negative limit).
+std::vector<ParentFound> parents_holding(db::Session& s, const QString& text, int limit);
 
 }  // namespace darsova::services::students

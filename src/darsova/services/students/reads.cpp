@@ -9,7 +9,6 @@
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/collation.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/naming.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/services/students/parent_search.h"
@@ -271,20 +270,14 @@ std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QSt
         for (const auto& e : students::search_students(s, filter)) out.push_back({e.id, student_text(e)});
     } else {
         // The list shows no more of a parent than the search reads: no second read of the rows.
-        const QString trimmed = naming::strip(text);
-        if (const auto found =
-                trimmed.isEmpty() ? std::nullopt : students::parents_holding(s, trimmed, limit)) {
-            for (const auto& f : *found) {
-                models::Parent p;
-                p.code = f.code;
-                p.nom = f.nom;
-                p.prenom = f.prenom;
-                p.telephone = f.telephone;
-                out.push_back({f.id, parent_text(p)});
-            }
-            return out;
+        for (const auto& f : students::parents_holding(s, text, limit)) {
+            models::Parent p;
+            p.code = f.code;
+            p.nom = f.nom;
+            p.prenom = f.prenom;
+            p.telephone = f.telephone;
+            out.push_back({f.id, parent_text(p)});
         }
-        for (const auto& p : students::search_parents(s, text, limit)) out.push_back({p.id, parent_text(p)});
     }
     return out;
 }

@@ -441,33 +441,18 @@ std::map<QString, Id> parents_by_cins(db::Session& s, const std::vector<QString>
 }
 
 std::vector<Parent> search_parents(db::Session& s, const QString& text, int limit) {
-    std::vector<db::SqlValue> args;
-    std::string where = "WHERE actif = 1";
-    const QString trimmed = naming::strip(text);
-    if (!trimmed.isEmpty()) {
-        // Every keystroke of the cash desk's payer search runs it over every parent: compared in
-        // C++ (parent_search.h), the rows whole read only for those found.
-        if (const auto found = parents_holding(s, trimmed, limit)) {
-            std::vector<Id> ids;
-            ids.reserve(found->size());
-            for (const auto& p : *found) ids.push_back(p.id);
-            auto rows = db::select_by_ids<Parent>(s, ids);
-            std::vector<Parent> out;
-            out.reserve(ids.size());
-            for (const Id id : ids)
-                if (auto row = rows.find(id); row != rows.end()) out.push_back(std::move(row->second));
-            return out;
-        }
-        const std::string p = next_param(args, contains_pattern(trimmed));
-        // A text with a wildcard: a value is folded only when it holds more than plain ASCII (see
-        // folded_like).
-        where += " AND (" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + " OR " +
-                 folded_like("telephone", p) + " OR " + folded_like("cin", p) + " OR " +
-                 folded_like("code", p) + every_word_in_name(args, trimmed) + ")";
-    }
-    // Namesakes in the order they were saved, as parents_holding lists them.
-    where += " ORDER BY nom, prenom, id LIMIT " + next_param(args, static_cast<long long>(limit));
-    return select_bound<Parent>(s, where, args);
+    // The rows found by the one comparison of the parents' searches (parent_search.h), then read
+    // whole, in its order.
+    const auto found = parents_holding(s, text, limit);
+    std::vector<Id> ids;
+    ids.reserve(found.size());
+    for (const auto& p : found) ids.push_back(p.id);
+    auto rows = db::select_by_ids<Parent>(s, ids);
+    std::vector<Parent> out;
+    out.reserve(ids.size());
+    for (const Id id : ids)
+        if (auto row = rows.find(id); row != rows.end()) out.push_back(std::move(row->second));
+    return out;
 }
 
 EleveParent link_parent(db::Session& s, const Actor& actor, Id eleve_id, Id parent_id,

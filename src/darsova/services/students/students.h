@@ -155,8 +155,9 @@ std::optional<models::Parent> find_parent_by_cin(db::Session& s, const std::opti
 // The parents holding these CINs (each normalised first), active or not, in one query: normalised
 // CIN -> the parent's identifier (the earliest parent when an older database holds a CIN twice).
 std::map<QString, Id> parents_by_cins(db::Session& s, const std::vector<QString>& cins);
-// Active parents whose nom, prenom, telephone, CIN or code contains the text, letter case aside
-// (a LIKE pattern, as in search_students); ordered by nom, then prenom.
+// The active parents that parents_holding (parent_search.h) finds for the text, read whole: nom,
+// prenom, telephone, CIN or code containing it, letter case aside ("%" and "_" stay wildcards);
+// ordered by nom, prenom, then the order they were saved.
 std::vector<models::Parent> search_parents(db::Session& s, const QString& text = {}, int limit = 2000);
 
 // The flags of a link.
