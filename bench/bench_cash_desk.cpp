@@ -125,7 +125,7 @@ void BM_CashDeskPayerKeystroke(benchmark::State& state) {
         }
         const auto chosen = ui::finance::PayerRef::from(payer->currentData());
         if (!chosen || chosen->id != family) throw std::runtime_error("the family is no longer chosen");
-        dues = tab->dues.size();
+        dues = tab->dues().size();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
@@ -215,7 +215,7 @@ void BM_CashDeskCollectWithReceipt(benchmark::State& state) {
     std::optional<double> shown_ms;
     for (auto _ : state) {
         state.PauseTiming();
-        if (tab.dues.empty()) {
+        if (tab.dues().empty()) {
             state.SkipWithError("the family has no open due left");
             break;
         }

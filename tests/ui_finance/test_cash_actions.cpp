@@ -113,9 +113,9 @@ TEST_F(CashActionsTest, AfterACollectionTheRowsLeftShowTheirNewRestsEmptyAndAtTh
     // October is left with 60 and December with 80, each in a row of its own: its texts, an
     // empty field bounded by what it still owes, no tick, no amount from the collection.
     ASSERT_EQ(desk(tab).table->rowCount(), 2);
-    ASSERT_EQ(tab.dues.size(), 2u);
-    EXPECT_EQ(tab.dues[0].id, oct);
-    EXPECT_EQ(tab.dues[1].id, dec);
+    ASSERT_EQ(tab.dues().size(), 2u);
+    EXPECT_EQ(tab.dues()[0].id, oct);
+    EXPECT_EQ(tab.dues()[1].id, dec);
     EXPECT_EQ(desk(tab).table->item(1, 2)->text(), QStringLiteral("2024-12"));
     EXPECT_EQ(desk(tab).table->item(0, 7)->text(), money("60"));
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "0.00"}));
@@ -216,7 +216,7 @@ TEST_F(CashActionsTest, AReductionReplacesTheOldOneAndItsRefusalsAreShown) {
     prompts.answer_text(QStringLiteral("Fratrie"));
     desk(tab).btn_reduction->click();
     EXPECT_EQ(due_row(oct).reduction, billing::dec("20.50"));
-    EXPECT_EQ(tab.dues[0].rest.decimal(), billing::dec("79.50"));
+    EXPECT_EQ(tab.dues()[0].rest.decimal(), billing::dec("79.50"));
 
     // Below what is already paid on the due: refused by the service, the due unchanged.
     pay_due(sara, oct, "60");

@@ -64,7 +64,7 @@ TEST_F(CashDeskTest, AStudentsOpenDuesOldestFirstWithTheBalance) {
     choose(tab, "E", sara);
 
     ASSERT_EQ(desk(tab).table->rowCount(), 3);  // the paid due is not open
-    EXPECT_EQ(tab.dues[0].id, oct);
+    EXPECT_EQ(tab.dues()[0].id, oct);
     EXPECT_EQ(column(tab, 1), (QStringList{"Alaoui Sara", "Alaoui Sara", "Alaoui Sara"}));
     EXPECT_EQ(column(tab, 2), (QStringList{"2024-10", "2024-11", "2025-02"}));
     EXPECT_EQ(column(tab, 3), (QStringList{tr("finance.cat_EXCEPTIONNEL"), tr("finance.cat_TRANSPORT"),
@@ -187,7 +187,7 @@ TEST_F(CashDeskTest, RetypingTheSearchKeepsTypedAmountsAndAnotherPayerRebuildsTh
     EXPECT_EQ(tab.spin(1), field);  // the same amount field, not a new one
     EXPECT_EQ(amounts(tab), (QStringList{"0.00", "75.00"}));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
-    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("75.00")}}));
+    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues()[1].id, money_of("75.00")}}));
 
     // A search that leaves Sara out chooses no payer: the rows go.
     desk(tab).search->setText(QStringLiteral("ali"));
@@ -249,7 +249,8 @@ TEST_F(CashDeskTest, TheTickAndTheAmountDriveEachOther) {
     // What a cashier types, in the French way, is the amount allocated.
     type(*tab.spin(1), QStringLiteral("1 500,50"));
     EXPECT_EQ(ticks(tab), (std::vector<bool>{false, true}));
-    EXPECT_EQ(tab.allocations(), (std::vector<std::pair<Id, Money>>{{tab.dues[1].id, money_of("1500.50")}}));
+    EXPECT_EQ(tab.allocations(),
+              (std::vector<std::pair<Id, Money>>{{tab.dues()[1].id, money_of("1500.50")}}));
     EXPECT_EQ(desk(tab).total->text(), money("1500.50"));
     // More than the due's rest cannot be typed: the keystroke that would pass it is refused.
     type(*tab.spin(1), QStringLiteral("2500"));
@@ -308,7 +309,7 @@ TEST_F(CashDeskTest, AFailedReadOfTheDuesIsShownOnceAndEmptiesTheTable) {
     write([](db::Session& s) { s.exec("ALTER TABLE GONE RENAME TO \"ECHEANCES\""); });
     EXPECT_EQ(prompts.count(PromptKind::Critical) + prompts.count(PromptKind::Warn), 1);
     EXPECT_EQ(desk(tab).table->rowCount(), 0);
-    EXPECT_TRUE(tab.dues.empty());
+    EXPECT_TRUE(tab.dues().empty());
     EXPECT_EQ(desk(tab).balance->text(), tr("finance.choose_payer"));
 }
 

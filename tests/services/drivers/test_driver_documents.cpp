@@ -123,7 +123,8 @@ TEST_F(DriverDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
     };
 
     write([&](db::Session& s) {
-        const QString waiting = ds::_store_file(s, d, pdf, "contrat");  // staged, not committed yet
+        const QString waiting =
+            ds::add_document(s, actor, d, "contrat", pdf).chemin;  // staged, not committed
         EXPECT_EQ(recover(), 2);
         EXPECT_FALSE(QFileInfo::exists(waiting));
         return waiting;
@@ -135,9 +136,11 @@ TEST_F(DriverDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
 TEST_F(DriverDocumentsTest, NamesTakeACounterWhenTakenEvenBeforeCommit) {
     const QString pdf = source("scan.pdf", kPdf);
     const auto [first, second] = write([&](db::Session& s) {
-        return std::pair{ds::_store_file(s, d, pdf, "contrat"), ds::_store_file(s, d, pdf, "contrat")};
+        return std::pair{ds::add_document(s, actor, d, "contrat", pdf).chemin,
+                         ds::add_document(s, actor, d, "contrat", pdf).chemin};
     });
-    const QString third = write([&](db::Session& s) { return ds::_store_file(s, d, pdf, "contrat"); });
+    const QString third =
+        write([&](db::Session& s) { return ds::add_document(s, actor, d, "contrat", pdf).chemin; });
     const QString folder = driver_folder(d);
     EXPECT_EQ(db::resolve_attachment(first), QDir(folder).filePath("contrat_20260305_scan.pdf"));
     EXPECT_EQ(db::resolve_attachment(second), QDir(folder).filePath("contrat_20260305_1_scan.pdf"));

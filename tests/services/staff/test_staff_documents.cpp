@@ -120,7 +120,8 @@ TEST_F(StaffDocumentsTest, CopiesCaughtByACrashAreSettledAtTheNextStart) {
     };
 
     write([&](db::Session& s) {
-        const QString waiting = stf::_store_file(s, p, pdf, "contrat");  // staged, not committed yet
+        const QString waiting =
+            stf::add_document(s, actor, p, "contrat", pdf).chemin;  // staged, not committed
         EXPECT_EQ(recover(), 2);
         EXPECT_FALSE(QFileInfo::exists(waiting));
         return waiting;

@@ -42,7 +42,7 @@ ContratChauffeur save_contract(db::Session& s, const Actor& actor, Id driver_id,
     c.contrat_parent_id = data.parent_id;
     c.observations = data.notes;
     if (data.scan && !data.scan->isEmpty())
-        c.scan = _store_file(s, driver_id, *data.scan, QStringLiteral("contrat"));
+        c.scan = store_file(s, driver_id, *data.scan, QStringLiteral("contrat"));
     db::insert(s, c);
     security::audit(s, actor, data.parent_id ? QStringLiteral("AVENANT") : QStringLiteral("CONTRAT"),
                     QStringLiteral("CHAUFFEURS"), driver_id,

@@ -14,7 +14,7 @@ namespace darsova::services::drivers {
 
 using models::DocumentChauffeur;
 
-QString _store_file(db::Session& s, Id driver_id, const QString& source, const QString& prefix) {
+QString store_file(db::Session& s, Id driver_id, const QString& source, const QString& prefix) {
     const QString folder =
         QDir(db::attachments_root()).filePath(QStringLiteral("chauffeurs/") + QString::number(driver_id));
     const QString stem = db::attachment_stem(prefix);
@@ -33,7 +33,7 @@ DocumentChauffeur add_document(db::Session& s, const Actor& actor, Id driver_id,
     DocumentChauffeur d;
     d.chauffeur_id = driver_id;
     d.type_document = type;
-    d.chemin = _store_file(s, driver_id, source_path, kind);
+    d.chemin = store_file(s, driver_id, source_path, kind);
     d.description = description;
     db::insert(s, d);
     security::audit(s, actor, QStringLiteral("DOCUMENT"), QStringLiteral("CHAUFFEURS"), driver_id,

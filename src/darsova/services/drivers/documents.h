@@ -16,8 +16,9 @@
 namespace darsova::services::drivers {
 
 // Stages the copy of a picked file for the driver (db::stage_attachment): "errors.file_missing",
-// "errors.file_type"; returns the path the row stores, where the file is once `s` commits.
-QString _store_file(db::Session& s, Id driver_id, const QString& source, const QString& prefix);
+// "errors.file_type"; returns the path the row stores, where the file is once `s` commits. The one
+// copy of the driver's files: documents, contract and licence scans.
+QString store_file(db::Session& s, Id driver_id, const QString& source, const QString& prefix);
 
 // "chauffeurs.donnees_sensibles". NotFound for the driver, "errors.field_required" (`field`
 // "type") for a blank kind, then the file's refusals; the kind is stored trimmed and gives the

@@ -31,7 +31,7 @@ void apply_scan(db::Session& s, Id driver_id, const std::optional<QString>& give
         column.reset();
         return;
     }
-    column = _store_file(s, driver_id, *given, QString::fromLatin1(prefix));
+    column = store_file(s, driver_id, *given, QString::fromLatin1(prefix));
 }
 
 BusinessError refusal(const char* key, const QString& name) {

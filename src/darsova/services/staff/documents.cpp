@@ -14,7 +14,11 @@ namespace darsova::services::staff {
 
 using models::DocumentPersonnel;
 
-QString _store_file(db::Session& s, Id staff_id, const QString& source, const QString& prefix) {
+namespace {
+
+// Stages the copy of a picked file for the person (db::stage_attachment): "errors.file_missing",
+// "errors.file_type"; returns the path the row stores, where the file is once `s` commits.
+QString store_file(db::Session& s, Id staff_id, const QString& source, const QString& prefix) {
     const QString folder =
         QDir(db::attachments_root()).filePath(QStringLiteral("personnel/") + QString::number(staff_id));
     const QString stem = db::attachment_stem(prefix);
@@ -25,6 +29,8 @@ QString _store_file(db::Session& s, Id staff_id, const QString& source, const QS
     });
 }
 
+}  // namespace
+
 DocumentPersonnel add_document(db::Session& s, const Actor& actor, Id staff_id, const QString& kind,
                                const QString& source_path, const std::optional<QString>& description) {
     actor.require(perm::PAIE_PERSONNEL_GERER);
@@ -32,7 +38,7 @@ DocumentPersonnel add_document(db::Session& s, const Actor& actor, Id staff_id, 
     DocumentPersonnel d;
     d.personnel_id = staff_id;
     d.type_document = common::require_text(kind, QStringLiteral("type"));
-    d.chemin = _store_file(s, staff_id, source_path, kind);
+    d.chemin = store_file(s, staff_id, source_path, kind);
     d.description = description;
     db::insert(s, d);
     security::audit(s, actor, QStringLiteral("DOCUMENT"), QStringLiteral("PERSONNEL"), staff_id,

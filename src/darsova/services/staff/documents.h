@@ -15,10 +15,6 @@
 
 namespace darsova::services::staff {
 
-// Stages the copy of a picked file for the person (db::stage_attachment): "errors.file_missing",
-// "errors.file_type"; returns the path the row stores, where the file is once `s` commits.
-QString _store_file(db::Session& s, Id staff_id, const QString& source, const QString& prefix);
-
 // "paie_personnel.gerer". NotFound for the person, "errors.field_required" (`field` "type") for a
 // blank kind, then the file's refusals; the kind is stored trimmed and gives the file name's
 // stem. Audited "DOCUMENT" on "PERSONNEL" {"type"} with the person's identifier. Returns the

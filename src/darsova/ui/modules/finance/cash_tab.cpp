@@ -230,7 +230,7 @@ void CashTab::payer_changed() {
     const QVariant current = payer->currentData();
     if (shown_payer_.isValid() && current == shown_payer_) return;
     // Nor does one typed with no payer chosen, while no dues are shown: there is nothing to read.
-    if (!current.isValid() && !shown_payer_.isValid() && dues.empty()) return;
+    if (!current.isValid() && !shown_payer_.isValid() && dues_.empty()) return;
     load_dues();
 }
 
@@ -321,7 +321,7 @@ void CashTab::load_dues() {
 }
 
 void CashTab::show_dues(fin_reads::CashDues got) {
-    dues = std::move(got.dues);
+    dues_ = std::move(got.dues);
 
     {
         // The rows already there keep their items and amount fields, refilled: after a payment the
@@ -329,7 +329,7 @@ void CashTab::show_dues(fin_reads::CashDues got) {
         // wait for the receipt. Rows beyond the new count go with their fields.
         const QSignalBlocker blocked(table);
         const components::HeaderFitPause fit_once(table->horizontalHeader());
-        table->setRowCount(static_cast<int>(dues.size()));
+        table->setRowCount(static_cast<int>(dues_.size()));
         const auto item_at = [this](int r, int c, Qt::ItemFlags flags) {
             QTableWidgetItem* item = table->item(r, c);
             if (!item) {
@@ -340,8 +340,8 @@ void CashTab::show_dues(fin_reads::CashDues got) {
             return item;
         };
         const Qt::ItemFlags cell_flags = QTableWidgetItem().flags();
-        for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
-            const auto& e = dues[static_cast<std::size_t>(r)];
+        for (int r = 0; r < static_cast<int>(dues_.size()); ++r) {
+            const auto& e = dues_[static_cast<std::size_t>(r)];
             QTableWidgetItem* tick = item_at(r, COL_TICK, Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
             tick->setCheckState(Qt::Unchecked);
 
@@ -408,14 +408,14 @@ components::AmountField* CashTab::spin(int row) const {
 }
 
 void CashTab::_check_changed(QTableWidgetItem* item) {
-    if (!item || item->column() != COL_TICK || item->row() >= static_cast<int>(dues.size())) return;
+    if (!item || item->column() != COL_TICK || item->row() >= static_cast<int>(dues_.size())) return;
     auto* field = spin(item->row());
     if (!field) return;
     {
         // The field's own change would come back here through _amount_changed.
         const QSignalBlocker blocked(field);
-        field->set_amount(item->checkState() == Qt::Checked ? dues[static_cast<std::size_t>(item->row())].rest
-                                                            : Money());
+        field->set_amount(
+            item->checkState() == Qt::Checked ? dues_[static_cast<std::size_t>(item->row())].rest : Money());
     }
     _update_total();
 }
@@ -433,10 +433,10 @@ void CashTab::_amount_changed(int row) {
 
 std::vector<std::pair<CashTab::Id, Money>> CashTab::allocations() const {
     std::vector<std::pair<Id, Money>> out;
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r) {
+    for (int r = 0; r < static_cast<int>(dues_.size()); ++r) {
         const auto* field = spin(r);
         if (field && field->money().sign() > 0)
-            out.emplace_back(dues[static_cast<std::size_t>(r)].id, field->money());
+            out.emplace_back(dues_[static_cast<std::size_t>(r)].id, field->money());
     }
     return out;
 }
@@ -447,18 +447,18 @@ void CashTab::_update_total() {
 
 void CashTab::select_all() {
     // With the table's signals on: each box that changes takes its due's whole remaining amount.
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
+    for (int r = 0; r < static_cast<int>(dues_.size()); ++r)
         if (auto* tick = table->item(r, COL_TICK)) tick->setCheckState(Qt::Checked);
 }
 
 void CashTab::clear_allocation() {
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
+    for (int r = 0; r < static_cast<int>(dues_.size()); ++r)
         if (auto* tick = table->item(r, COL_TICK)) tick->setCheckState(Qt::Unchecked);
 }
 
 void CashTab::auto_allocate() {
-    const auto proposal = fin_reads::propose_over(received->money(), dues);
-    for (int r = 0; r < static_cast<int>(dues.size()); ++r)
+    const auto proposal = fin_reads::propose_over(received->money(), dues_);
+    for (int r = 0; r < static_cast<int>(dues_.size()); ++r)
         // With the field's signals on, so that its row is ticked or unticked to match.
         if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);
     if (proposal.excess.sign() > 0)
@@ -515,11 +515,11 @@ void CashTab::collect() {
 
 std::optional<fin_reads::DueRow> CashTab::_selected_due() {
     const int r = table->currentRow();
-    if (r < 0 || r >= static_cast<int>(dues.size())) {
+    if (r < 0 || r >= static_cast<int>(dues_.size())) {
         components::prompts().info(this, i18n::tr("finance.select_due"));
         return std::nullopt;
     }
-    return dues[static_cast<std::size_t>(r)];
+    return dues_[static_cast<std::size_t>(r)];
 }
 
 void CashTab::due_reduction() {

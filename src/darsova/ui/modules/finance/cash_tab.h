@@ -64,9 +64,8 @@ class CashTab : public QWidget, public Page {
     // Due identifier -> amount allocated, for the rows above 0, in table order.
     std::vector<std::pair<Id, Money>> allocations() const;
 
-    components::AppContext& ctx;
-    // The open dues shown: row r shows dues[r].
-    std::vector<services::finance::reads::DueRow> dues;
+    // The open dues shown, in table order: row r shows dues()[r].
+    const std::vector<services::finance::reads::DueRow>& dues() const { return dues_; }
 
     // Reads the payment modes, the payers of the search and the current payer's dues in one read
     // (a payer chosen outside the search stays chosen); the rows come back unticked at 0. A failed
@@ -94,6 +93,9 @@ class CashTab : public QWidget, public Page {
     void cancel_due();
 
   private:
+    components::AppContext& ctx;
+    std::vector<services::finance::reads::DueRow> dues_;
+
     // Each widget is named "cash_" and its member without "btn_" ("cash_kind_student" and
     // "cash_kind_parent" for the payer kind, "cash_dues" for the table, "cash_date" for the day of
     // payment); the balance, the notice, the total and Pay keep the theme's names.
