@@ -14,11 +14,11 @@
 
 namespace darsova::services::students {
 
-// What a list of parents shows of each parent found.
+// What a list of parents shows of each parent found, and the CIN the search compared.
 struct ParentFound {
     std::int64_t id = 0;
     QString code, nom, prenom;
-    std::optional<QString> telephone;
+    std::optional<QString> telephone, cin;
 };
 
 // The active parents whose family name, given name, telephone, CIN or code holds `text` (white
@@ -26,5 +26,22 @@ struct ParentFound {
 // word; every active parent for a blank text. By family name, given name, then identifier (namesakes
 // in the order they were saved), at most `limit` (all for a negative limit).
 std::vector<ParentFound> parents_holding(db::Session& s, const QString& text, int limit);
+
+// The same search typed letter by letter. A parent that a text finds is found by every part of that
+// text, so a text that holds the one searched just before (a letter typed) finds its parents among
+// those already found and, when that walk stopped at the limit, in the rows beyond where it
+// stopped: the rows already turned down are not read again. Any other text, a wildcard, another
+// limit, or a commit to the database since the last search walks from the start.
+class ParentSearch {
+  public:
+    std::vector<ParentFound> find(db::Session& s, const QString& text, int limit);
+
+  private:
+    QString text_;  // stripped; none searched yet while empty
+    int limit_ = 0;
+    long long version_ = 0;
+    std::vector<ParentFound> found_;
+    bool stopped_ = false;  // the walk stopped at the limit, after found_.back()
+};
 
 }  // namespace darsova::services::students

@@ -261,25 +261,43 @@ Family family(db::Session& s, Id parent_id) {
 
 // ---- The cash desk's payers ----------------------------------------------------------------------
 
-std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit) {
+namespace {
+
+// A parent as the payer list shows it; the list shows no more of a parent than the search reads.
+std::vector<Choice> parent_choices(const std::vector<students::ParentFound>& found) {
     std::vector<Choice> out;
-    if (kind == u"E") {
-        students::StudentSearch filter;
-        filter.text = text;
-        filter.limit = limit;
-        for (const auto& e : students::search_students(s, filter)) out.push_back({e.id, student_text(e)});
-    } else {
-        // The list shows no more of a parent than the search reads: no second read of the rows.
-        for (const auto& f : students::parents_holding(s, text, limit)) {
-            models::Parent p;
-            p.code = f.code;
-            p.nom = f.nom;
-            p.prenom = f.prenom;
-            p.telephone = f.telephone;
-            out.push_back({f.id, parent_text(p)});
-        }
+    out.reserve(found.size());
+    for (const auto& f : found) {
+        models::Parent p;
+        p.code = f.code;
+        p.nom = f.nom;
+        p.prenom = f.prenom;
+        p.telephone = f.telephone;
+        out.push_back({f.id, parent_text(p)});
     }
     return out;
+}
+
+std::vector<Choice> student_choices(db::Session& s, const QString& text, int limit) {
+    students::StudentSearch filter;
+    filter.text = text;
+    filter.limit = limit;
+    std::vector<Choice> out;
+    for (const auto& e : students::search_students(s, filter)) out.push_back({e.id, student_text(e)});
+    return out;
+}
+
+}  // namespace
+
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit) {
+    if (kind == u"E") return student_choices(s, text, limit);
+    return parent_choices(students::parents_holding(s, text, limit));
+}
+
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit,
+                                  students::ParentSearch& parents) {
+    if (kind == u"E") return student_choices(s, text, limit);
+    return parent_choices(parents.find(s, text, limit));
 }
 
 std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id) {

@@ -18,6 +18,7 @@
 #include "darsova/services/choice.h"
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
+#include "darsova/services/students/parent_search.h"
 #include "darsova/services/students/students.h"
 
 namespace darsova::services::students::reads {
@@ -164,6 +165,10 @@ Family family(db::Session& s, Id parent_id);
 // or parents takes it), by name, at most `limit`. A student reads "code — name", a parent
 // "code — name (telephone)".
 std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit);
+// The same for a search typed letter by letter: the parents through that search's own walk
+// (students::ParentSearch), which reads no row again that the text before turned down.
+std::vector<Choice> payer_choices(db::Session& s, const QString& kind, const QString& text, int limit,
+                                  students::ParentSearch& parents);
 
 // One payer's text as the search lists it, whatever its status; none when it does not exist.
 std::optional<QString> payer_text(db::Session& s, const QString& kind, Id id);

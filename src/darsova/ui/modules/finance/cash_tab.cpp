@@ -19,6 +19,7 @@
 #include "darsova/services/finance/receivables.h"
 #include "darsova/services/students/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
+#include "darsova/ui/components/cell_size_memo.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/header_fit_pause.h"
 #include "darsova/ui/components/prompts.h"
@@ -44,17 +45,6 @@ QPushButton* action(const QString& text, const char* name, bool enabled) {
     auto* b = named(new QPushButton(text), name);
     components::allow(b, enabled);  // under a right
     return b;
-}
-
-// Whether the combo already lists these items, in order, after its no-payer item.
-bool lists(const QComboBox* combo, const std::vector<components::ComboItem>& items) {
-    if (combo->count() != static_cast<int>(items.size()) + 1) return false;
-    for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const auto& item = items[static_cast<std::size_t>(i)];
-        if (combo->itemData(i + 1) != item.data || combo->itemText(i + 1) != i18n::bidi_cell(item.text))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -99,6 +89,8 @@ CashTab::CashTab(components::AppContext& context, QWidget* parent) : QWidget(par
     for (const char* key : COLS) headers << (*key ? i18n::tr(key) : QString());
     table->setHorizontalHeaderLabels(headers);
     components::pick_rows_grid(table);
+    // Its columns fit their texts after every refill: each text is measured once.
+    new components::CellSizeMemo(table);
     table->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
     // The amount fields stand in the cells: every row as tall as a field, and the column as wide as
     // its widest field (fitting to the contents would leave the fields out and cut "DH" short).
@@ -218,8 +210,9 @@ QWidget* CashTab::build_payment_card() {
 
 void CashTab::_search() {
     const PayerQuery wanted = payer_query();
-    const auto items = components::query(
-        [&](db::Session& s) { return stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit); });
+    const auto items = components::query([&](db::Session& s) {
+        return stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit, parents_);
+    });
     fill_payers(items.value_or(std::vector<fin_reads::Choice>{}), /*keep_unlisted=*/false);
     payer_changed();  // the refill signals no change of index
 }
@@ -242,12 +235,32 @@ void CashTab::fill_payers(const std::vector<fin_reads::Choice>& choices, bool ke
     const QString kind = payer_query().kind;
     const QVariant current = payer->currentData();
     const QString current_text = payer->currentText();
-    std::vector<components::ComboItem> items;
-    items.reserve(choices.size());
-    for (const auto& c : choices) items.push_back({c.label, PayerRef{kind, c.id}.data()});
-    // The same payers listed again (a keystroke that finds the same names): the list stays.
-    if (lists(payer, items)) return;
-    components::fill_combo(payer, items, i18n::tr("finance.choose_payer"));
+    // Only the rows that differ are rewritten, in place: a keystroke that finds the same names
+    // rewrites none, and one that finds others makes no item again. The payer chosen stays chosen
+    // when it is still listed.
+    {
+        const QSignalBlocker blocked(payer);
+        const QString none = i18n::tr("finance.choose_payer");
+        if (payer->count() == 0)
+            payer->addItem(none);
+        else if (payer->itemText(0) != none)
+            payer->setItemText(0, none);
+        const int rows = static_cast<int>(choices.size());
+        for (int i = 0; i < rows; ++i) {
+            const auto& c = choices[static_cast<std::size_t>(i)];
+            const QVariant data = PayerRef{kind, c.id}.data();
+            const QString text = i18n::bidi_cell(c.label);
+            if (i + 1 >= payer->count()) {
+                payer->addItem(text, data);
+                continue;
+            }
+            if (payer->itemData(i + 1) != data) payer->setItemData(i + 1, data);
+            if (payer->itemText(i + 1) != text) payer->setItemText(i + 1, text);
+        }
+        if (payer->count() > rows + 1) payer->model()->removeRows(rows + 1, payer->count() - rows - 1);
+        const int kept = current.isValid() ? payer->findData(current) : 0;
+        payer->setCurrentIndex(std::max(kept, 0));
+    }
     // A payer chosen outside the search (select_payer) stays chosen across a reload.
     if (keep_unlisted && current.isValid() && payer->findData(current) < 0) {
         const QSignalBlocker blocked(payer);
@@ -290,7 +303,7 @@ void CashTab::refresh() {
         [&](db::Session& s) {
             Read r;
             r.modes = fin_reads::active_modes(s);
-            r.payers = stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit);
+            r.payers = stu_reads::payer_choices(s, wanted.kind, wanted.text, kPayerLimit, parents_);
             if (who)
                 r.dues = fin_reads::cash_dues(s, fin_reads::payer_students(s, who->kind, who->id), today);
             return r;

@@ -28,6 +28,7 @@
 
 #include "darsova/database/models/finance.h"
 #include "darsova/services/finance/reads.h"
+#include "darsova/services/students/parent_search.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -134,7 +135,7 @@ class CashTab : public QWidget, public Page {
     void _search();
     // Loads the dues of the payer chosen unless they are the ones shown.
     void payer_changed();
-    // Refills the payer list (the payer chosen is kept when listed, or when keep_unlisted).
+    // Refills the payer list in place (the payer chosen is kept when listed, or when keep_unlisted).
     void fill_payers(const std::vector<services::finance::reads::Choice>& choices, bool keep_unlisted);
     void show_dues(services::finance::reads::CashDues got);
     // Sizes the amount column and the rows to the amount fields they hold.
@@ -147,6 +148,8 @@ class CashTab : public QWidget, public Page {
 
     // The payer whose dues the rows show (the payer item's data), invalid when none were read.
     QVariant shown_payer_;
+    // The parents of the search as it is typed.
+    services::students::ParentSearch parents_;
 };
 
 }  // namespace darsova::ui::finance
