@@ -11,7 +11,6 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/receipt_data.h"
-#include "darsova/services/finance/reads.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
@@ -51,14 +50,6 @@ QString month_text(const QString& mois) {
 QString category_text(const QString& code) {
     static const QString prefix = QStringLiteral("finance.cat_");  // one key per code of CATEGORIES
     return tr(prefix + code);
-}
-
-std::map<QString, QString> receipt_mode_labels(db::Session& s) {
-    return services::finance::reads::mode_labels(s);
-}
-
-QString echeance_label(db::Session& s, const m::Echeance& e) {
-    return services::finance::reads::due_label(s, e);
 }
 
 namespace {

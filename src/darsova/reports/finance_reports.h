@@ -84,11 +84,6 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
 QString month_text(const QString& mois);
 // The translated name of a due category code ("finance.cat_" + code).
 QString category_text(const QString& code);
-// The label (current language) of every payment mode by its code, active or not: a period may hold
-// payments in a mode withdrawn since.
-std::map<QString, QString> receipt_mode_labels(db::Session& s);
-// The subject's label (current language) for a due of a group enrolment, else the due's label.
-QString echeance_label(db::Session& s, const models::Echeance& e);
 
 // Writes the document and its journal record (write_document): the file reaches `path` once `s`
 // commits, or is staged when the thread stages documents. Throws when the document cannot be

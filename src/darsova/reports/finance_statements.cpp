@@ -9,6 +9,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::reports::finance_reports {
@@ -87,7 +88,7 @@ QString receipts_pdf(db::Session& s, const QDate& start, const QDate& end, const
                             {tr("finance.payments_count"), QString::number(report.count)},
                             {tr("finance.cancelled_count"), QString::number(report.cancelled_count)}}));
 
-    const auto mode_labels = receipt_mode_labels(s);
+    const auto mode_labels = fin::reads::mode_labels(s);
     std::vector<std::pair<QString, Total>> by_mode, by_category, by_subject, by_day;
     for (const auto& [code, amount] : report.by_mode) {
         const auto it = mode_labels.find(code);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "darsova/foundation/clock.h"
-#include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/finance/reads.h"
 #include "support/statement_count.h"
@@ -742,48 +741,11 @@ TEST_F(FinanceTest, ReceiptsStatementTakesTheSameStatementsWhateverItHolds) {
     EXPECT_EQ(statements(QDate(2025, 2, 1), QDate(2025, 2, 28)), one);
 }
 
-// A receipt names a group due by its subject, in the user's language, in one statement (the
-// enrolment, its group and their subject joined), and any other due by its own label without a
-// read; every payment mode, withdrawn or not, is named in one statement.
-TEST_F(FinanceTest, ReceiptLabelsOfDuesAndModesTakeOneStatementEach) {
-    const Id eleve = pupil();
-    enrol(eleve, {math_a, phys_a});
-    std::optional<models::Echeance> math_fee, phys_fee, registration;
-    for (const auto& d : dues_of(eleve)) {
-        if (d.mois != QLatin1String("2024-09")) continue;
-        if (d.categorie == QLatin1String("INSCRIPTION")) registration = d;
-        if (d.libelle == row<models::GroupeScolaire>(math_a).nom_affiche) math_fee = d;
-        if (d.libelle == row<models::GroupeScolaire>(phys_a).nom_affiche) phys_fee = d;
-    }
-    ASSERT_TRUE(math_fee && phys_fee && registration);
-    const struct {
-        const char* language;
-        const models::Echeance& due;
-        QString label;
-        int statements;
-    } cases[] = {
-        {"fr", *math_fee, QStringLiteral("Mathématiques"), 1},
-        {"fr", *phys_fee, QStringLiteral("Physique"), 1},
-        {"ar", *math_fee, QStringLiteral("رياضيات"), 1},
-        {"fr", *registration, registration->libelle, 0},
-    };
+// Every payment mode is named in one statement, a withdrawn one too: a period's receipts may be in
+// a mode withdrawn since.
+TEST_F(FinanceTest, PaymentModesAreNamedInOneStatementWithdrawnOnesToo) {
     // A read session's own statements (its beginning and end) aside.
     const int session = statements_run([&] { read([](db::Session&) { return 0; }); });
-    for (const auto& c : cases) {
-        i18n::set_language(c.language);
-        QString label;
-        const int run = statements_run(
-            [&] { label = read([&](db::Session& s) { return fin::reads::due_label(s, c.due); }); });
-        EXPECT_EQ(label, c.label) << c.language;
-        EXPECT_EQ(run - session, c.statements) << c.language;
-    }
-    i18n::set_language("fr");
-
-    // A due whose enrolment is gone cannot be named.
-    models::Echeance orphan = *math_fee;
-    orphan.inscription_groupe_id = 999999;
-    EXPECT_THROW(read([&](db::Session& s) { return fin::reads::due_label(s, orphan); }), NotFound);
-
     write([&](db::Session& s) { s.exec("UPDATE \"MODES_PAIEMENT\" SET actif = 0 WHERE code = 'CHEQUE'"); });
     std::map<QString, QString> modes;
     EXPECT_EQ(statements_run([&] {
@@ -794,6 +756,10 @@ TEST_F(FinanceTest, ReceiptLabelsOfDuesAndModesTakeOneStatementEach) {
     ASSERT_EQ(modes.size(), stored.size());
     for (const auto& m : stored) EXPECT_EQ(modes[m.code], m.libelle_fr) << m.code.toStdString();
     EXPECT_TRUE(modes.count(QStringLiteral("CHEQUE")));
+    i18n::set_language("ar");
+    const auto in_arabic = read([&](db::Session& s) { return fin::reads::mode_labels(s); });
+    i18n::set_language("fr");
+    for (const auto& m : stored) EXPECT_EQ(in_arabic.at(m.code), m.libelle_ar) << m.code.toStdString();
 }
 
 }  // namespace

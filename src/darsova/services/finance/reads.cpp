@@ -68,20 +68,6 @@ std::map<QString, QString> mode_labels(db::Session& s) {
     return out;
 }
 
-QString due_label(db::Session& s, const models::Echeance& due) {
-    if (!due.inscription_groupe_id) return due.libelle;
-    // The enrolment's group and its subject in one statement, where the mapper took one each.
-    std::optional<QString> label;
-    s.each(
-        "SELECT m.libelle_fr, m.libelle_ar FROM \"INSCRIPTIONS_GROUPES\" ig"
-        " JOIN \"GROUPES_SCOLAIRES\" g ON g.id = ig.groupe_id JOIN \"MATIERES\" m ON m.id = g.matiere_id"
-        " WHERE ig.id = ?",
-        [&](const db::Statement& st) { label = i18n::label(st.column_text(0), st.column_text(1)); },
-        *due.inscription_groupe_id);
-    if (!label) throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), *due.inscription_groupe_id);
-    return *label;
-}
-
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {
     if (kind == u"E") return {id};
     return finance::parent_children_ids(s, id);

@@ -29,11 +29,6 @@ std::vector<Choice> active_modes(db::Session& s);
 // receipts may be in a mode withdrawn since. One statement.
 std::map<QString, QString> mode_labels(db::Session& s);
 
-// What names a due on its receipt: the subject of its group enrolment in the current language,
-// else the due's own label. One statement for a due of a group enrolment, none for another;
-// NotFound "INSCRIPTIONS_GROUPES" when its enrolment, group or subject cannot be read.
-QString due_label(db::Session& s, const models::Echeance& due);
-
 // The students whose dues a payer pays: the student alone, or every student linked to the parent.
 std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id);
 

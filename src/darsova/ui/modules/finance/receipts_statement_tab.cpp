@@ -8,6 +8,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/page_documents.h"
@@ -86,7 +87,7 @@ void ReceiptsTab::refresh() {
             out.report = fin::receipts_report(s, start, end, [](const models::Matiere& m) {
                 return i18n::label(m.libelle_fr, m.libelle_ar);
             });
-            out.mode_labels = reports::finance_reports::receipt_mode_labels(s);
+            out.mode_labels = fin::reads::mode_labels(s);
             return out;
         },
         this);
