@@ -1,7 +1,7 @@
 // Documents are drawn from what the services read: no file under reports/ runs a statement, holds
-// the text of one or includes the statement layer. A document may still fetch its stored rows
-// through the mapper; every other read is a service reader, shared with the screens where they show
-// the same thing.
+// the text of one, includes the statement layer or fetches stored rows through the mapper. Every
+// read is a service reader, shared with the screens where they show the same thing, so a list
+// printed and the list shown cannot drift apart, and a reader's statement count is tested once.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +25,9 @@ const std::vector<std::regex>& forbidden() {
         std::regex(
             R"re(#\s*include\s*"darsova/database/(sql_value|sqlite_handle|text_pool|sql_functions)\.h")re"),
         std::regex(R"re(\bdb::(Statement|prepare_bound|SqlValue|to_sql)\b)re"),
+        std::regex(
+            R"re(\bdb::(get|find|select|select_bound|select_by_ids|select_one|insert|update|update_columns|remove)\s*<)re"),
+        std::regex(R"re(\bMapper\s*<)re"),
         std::regex(R"re((\.|->)\s*(scalar|each|exec|prepare|one)\s*(<[^>]*>)?\s*\()re"),
         std::regex(R"re("[^"]*\b(SELECT|INSERT INTO|UPDATE|DELETE FROM|GROUP BY|JOIN|PRAGMA)\b)re"),
     };
@@ -44,7 +47,7 @@ TEST(ReportReads, DocumentsRunNoStatementOfTheirOwn) {
     EXPECT_TRUE(found.empty()) << found;
 }
 
-TEST(ReportReads, TheCheckCatchesEachKindOfStatementAndLetsTheMapperBe) {
+TEST(ReportReads, TheCheckCatchesEachKindOfStatementAndMapperRead) {
     using darsova::testing::PlantedTree;
     PlantedTree tree("report_reads_kinds");
     const std::vector<std::string> bad = {
@@ -55,12 +58,16 @@ TEST(ReportReads, TheCheckCatchesEachKindOfStatementAndLetsTheMapperBe) {
         "const auto n = s.scalar<long long>(text);",
         "const char* sql = \"SELECT cle FROM PARAMETRES\";",
         "sql += \" JOIN \\\"NIVEAUX\\\" n ON n.id = g.niveau_id\";",
+        "const auto g = db::get<models::GroupeScolaire>(s, group_id);",
+        "const auto students = db::select_by_ids<m::Eleve>(s, ids);",
+        "for (const auto& c : db::select<models::CategorieDepense>(s, \"\"))",
+        "const auto e = db::find <models::Eleve>(s, id);",
+        "auto rows = db::Mapper<models::Eleve>::select_bound(s, tail, args);",
     };
     const std::vector<std::string> good = {
         "#include \"darsova/database/base.h\"",
-        "const auto g = db::get<models::GroupeScolaire>(s, group_id);",
-        "const auto students = db::select_by_ids<models::Eleve>(s, ids);",
         "const auto rows = services::teachers::list_teachers(s, status);",
+        "const auto group = pedagogy::reads::group(s, group_id);",
         "pdf_base::build(temporary, std::move(story));",
         "rows.push_back({tr(\"students.select_row\"), one});",
     };
