@@ -54,7 +54,7 @@ long long prepare_expenses() {
                 models::Depense d;
                 d.date_depense = last.addDays(-static_cast<int>(i % 365));
                 d.categorie_id = categories[static_cast<std::size_t>(i) % categories.size()];
-                d.montant = Decimal::from_string(std::to_string(50 + (i * 37) % 4000) + ".50");
+                d.montant = Money::of(Decimal::from_string(std::to_string(50 + (i * 37) % 4000) + ".50"));
                 d.description = QStringLiteral("Dépense %1").arg(i);
                 d.beneficiaire = payees[i % 5];
                 d.mode_paiement_id = centre().cash_mode_id;

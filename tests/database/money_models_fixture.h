@@ -36,6 +36,8 @@ class MoneyModelsTest : public ModelsTest {
     }
 
     static Decimal amount(const char* text) { return Decimal::from_string(text); }
+    // The same as an amount column holds it.
+    static Money money(const char* text) { return Money::of(Decimal::from_string(text)); }
 
     std::int64_t user_id() {
         if (!user_id_) {

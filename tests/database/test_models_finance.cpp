@@ -23,10 +23,10 @@ class ModelsFinance : public testing::MoneyModelsTest {
         e.mois = QStringLiteral("2024-10");
         e.categorie = QStringLiteral("EXCEPTIONNEL");
         e.libelle = QStringLiteral("Sortie");
-        e.montant_initial = amount(initial);
-        e.reduction = amount(reduction);
+        e.montant_initial = money(initial);
+        e.reduction = money(reduction);
         e.montant_net = e.montant_initial - e.reduction;
-        e.montant_paye = amount(paid);
+        e.montant_paye = money(paid);
         e.date_limite = QDate(2024, 10, 5);
         return e;
     }
@@ -35,7 +35,7 @@ class ModelsFinance : public testing::MoneyModelsTest {
         p.numero_recu = numero;
         p.eleve_id = student_id();
         p.date_paiement = QDate(2024, 10, 1);
-        p.montant = amount(montant);
+        p.montant = money(montant);
         p.mode_paiement_id = mode_id();
         p.utilisateur_id = user_id();
         return p;
@@ -44,7 +44,7 @@ class ModelsFinance : public testing::MoneyModelsTest {
         AffectationPaiement a;
         a.paiement_id = paiement_id;
         a.echeance_id = echeance_id;
-        a.montant = amount(montant);
+        a.montant = money(montant);
         return a;
     }
     Facture invoice(const QString& numero, const QString& mois) {
@@ -115,7 +115,7 @@ TEST_F(ModelsFinance, UpdatingNamedColumnsWritesThoseAndTheTimeStampOnly) {
     // The copy in hand is stale on another column: only the named one (and updated_at) is written.
     Echeance stale = stored;
     stale.libelle = QStringLiteral("changé en mémoire");
-    stale.montant_paye = amount("120.50");
+    stale.montant_paye = money("120.50");
     clock::FixedClock later(QDateTime(QDate(2025, 1, 2), QTime(9, 30)));
     write([&](db::Session& s) { db::update_columns(s, stale, {"montant_paye"}); });
     const auto e = reload<Echeance>(stored.id);
@@ -135,7 +135,7 @@ TEST_F(ModelsFinance, NewDueStartsOpenWithNothingPaid) {
     e.mois = QStringLiteral("2024-10");
     e.categorie = QStringLiteral("SCOLARITE");
     e.libelle = QStringLiteral("Maths 1AC A");
-    e.montant_initial = e.montant_net = Decimal(300);
+    e.montant_initial = e.montant_net = Money(300);
     e.date_limite = QDate(2024, 10, 5);
     const auto stored = reload<Echeance>(add(e).id);
     EXPECT_EQ(stored.reduction.to_string(), "0.00");
@@ -164,7 +164,7 @@ TEST_F(ModelsFinance, PaidAmountAndReductionStayWithinTheDue) {
     };
     for (const auto& c : cases) {
         auto e = due(c.initial, c.reduction, c.paid);
-        e.montant_net = amount(c.net);
+        e.montant_net = money(c.net);
         const std::string refused = insert_refusal(e);
         if (*c.constraint == '\0')
             EXPECT_EQ(refused, "") << c.what;
@@ -173,7 +173,7 @@ TEST_F(ModelsFinance, PaidAmountAndReductionStayWithinTheDue) {
     }
     // The same guard on an update of a stored due.
     auto e = add(due("250.00", "0", "0"));
-    e.montant_paye = amount("300.00");
+    e.montant_paye = money("300.00");
     EXPECT_NE(refusal([&](db::Session& s) { db::update(s, e); }).find("ck_ECHEANCES_paye_max"),
               std::string::npos);
 }
@@ -277,7 +277,7 @@ TEST_F(ModelsFinance, ExpenseAndCategoryDefaultsAndChecks) {
 
     Depense d;
     d.date_depense = QDate(2025, 3, 15);
-    d.montant = amount("120.50");
+    d.montant = money("120.50");
     d.categorie_id = cat.id;
     d.utilisateur_id = user_id();
     const auto stored = reload<Depense>(add(d).id);
@@ -286,14 +286,14 @@ TEST_F(ModelsFinance, ExpenseAndCategoryDefaultsAndChecks) {
     EXPECT_FALSE(stored.origine_type || stored.origine_id || stored.justificatif || stored.mode_paiement_id);
 
     d.id = 0;
-    d.montant = amount("0.00");
+    d.montant = money("0.00");
     EXPECT_NE(insert_refusal(d).find("ck_DEPENSES_montant"), std::string::npos);
 }
 
 TEST_F(ModelsFinance, TariffTableTakesAnyNumberOfTargets) {
     Tarif none;
     none.categorie = QStringLiteral("X");
-    none.montant = Decimal(100);
+    none.montant = Money(100);
     none.date_debut = QDate(2024, 9, 1);
     EXPECT_EQ(insert_refusal(none), "");
     Tarif several = none;

@@ -148,7 +148,7 @@ TEST_F(CurrencyLockTest, AnyRecordedMoneyFreezesWithoutMarker) {
         models::Depense d;
         d.categorie_id = *cat;
         d.utilisateur_id = user.id;
-        d.montant = Decimal(100);
+        d.montant = Money(100);
         d.date_depense = QDate(2024, 9, 1);
         d.statut = "ANNULEE";
         db::insert(s, d);

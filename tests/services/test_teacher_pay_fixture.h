@@ -107,8 +107,8 @@ class TeacherPayTest : public billing::MoneyTest {
             e.categorie = categorie;
             e.inscription_groupe_id = enrolment_id;
             e.libelle = QStringLiteral("Scolarité %1").arg(mois);
-            e.montant_initial = dec(amount);
-            e.montant_net = dec(amount);
+            e.montant_initial = Money::of(dec(amount));
+            e.montant_net = Money::of(dec(amount));
             e.date_limite = common_due_date(mois);
             e.annulee = cancelled;
             db::insert(s, e);

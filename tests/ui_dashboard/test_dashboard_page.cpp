@@ -183,7 +183,7 @@ TEST_F(DashboardScreen, AlertCountsAreGroupedInBothLanguages) {
             d.mois = QStringLiteral("2025-01");
             d.categorie = QString::fromLatin1(due_category::SCOLARITE);
             d.libelle = QStringLiteral("Mensualité");
-            d.montant_initial = d.montant_net = Decimal(10);
+            d.montant_initial = d.montant_net = Money(10);
             d.date_limite = QDate(2025, 1, 5);
             db::insert(s, d);
         }

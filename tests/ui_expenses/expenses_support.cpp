@@ -70,7 +70,7 @@ Id ExpenseScreenTest::insert_expense(Id category_id, const char* amount, const Q
     return write([&](db::Session& s) {
         models::Depense d;
         d.categorie_id = category_id;
-        d.montant = Decimal::from_string(amount);
+        d.montant = Money::of(Decimal::from_string(amount));
         d.date_depense = day;
         d.mode_paiement_id = mode_id;
         d.utilisateur_id = admin.id;

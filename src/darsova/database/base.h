@@ -115,6 +115,8 @@ struct Column {
             return Kind::Time;
         else if constexpr (std::is_same_v<Base, Decimal>)
             return (flags & rate) ? Kind::Rate : Kind::Money;
+        else if constexpr (std::is_same_v<Base, Money>)
+            return Kind::Money;
         else
             static_assert(sizeof(Base) == 0, "unsupported column type");
     }
@@ -225,6 +227,14 @@ std::int64_t id_of(const Entity& e) {
 // A money column read outside the mapper, as the mapper reads one: to the cent. An amount stored
 // as a whole number (how most are) is made without parsing a decimal.
 Decimal money_at(const Statement& st, int idx);
+
+// An amount column into Money, as money_at reads it: what was stored went through Money, so it is
+// at the cent and within the column, and Money::of takes such an amount as it is, without a
+// rounding. (A value stored past the column by hand is refused as any too-large amount.)
+template <>
+struct Codec<Money> {
+    static Money read(const Statement& st, int c) { return Money::of(money_at(st, c)); }
+};
 
 // The entities keyed by one integer identifier "id" (not the link rows with composite keys).
 template <class Entity>

@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::db {
 
@@ -77,6 +78,9 @@ inline SqlValue to_sql(const QTime& v) {
 }
 inline SqlValue to_sql(const Decimal& v) {
     return v.to_double();
+}
+inline SqlValue to_sql(const Money& v) {
+    return v.decimal().to_double();
 }
 inline SqlValue to_sql(const SqlValue& v) {
     return v;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova {
 
@@ -24,6 +25,12 @@ std::string json_pretty(const Json& value);
 
 inline void to_json(Json& j, const Decimal& d) {
     j = d.to_string();
+}
+inline void to_json(Json& j, const Money& m) {
+    j = m.to_string();
+}
+inline void to_json(Json& j, const Total& t) {
+    j = t.to_string();
 }
 
 // A list of identifiers as one JSON array text, bound as a single SQL parameter and read back

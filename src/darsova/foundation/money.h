@@ -62,6 +62,7 @@ class Money {
     const Decimal& decimal() const { return value_; }
     // "1500.00": a point, two decimals, no grouping.
     QString to_qstring() const { return value_.to_qstring(); }
+    std::string to_string() const { return value_.to_string(); }
     int sign() const { return value_.sign(); }
     bool is_zero() const { return value_.is_zero(); }
 
@@ -76,6 +77,9 @@ class Money {
 
     friend bool operator==(const Money& a, const Money& b) { return a.value_ == b.value_; }
     friend std::strong_ordering operator<=>(const Money& a, const Money& b) { return a.value_ <=> b.value_; }
+    // With an exact number, by value whatever its scale (a bound, or a sum read in SQL).
+    friend bool operator==(const Money& a, const Decimal& b) { return a.value_ == b; }
+    friend std::strong_ordering operator<=>(const Money& a, const Decimal& b) { return a.value_ <=> b; }
 
   private:
     explicit Money(const Decimal& cents) : value_(cents) {}

@@ -22,7 +22,7 @@ using billing::dec;
 // it was, whatever its month.
 void refund_the_old_way(db::Session& s, Id due_id, Id payment_id) {
     auto due = db::get<models::Echeance>(s, due_id);
-    due.montant_paye = ZERO_AMOUNT;
+    due.montant_paye = Money();
     db::update_columns(s, due, {"montant_paye"});
     auto p = db::get<models::Paiement>(s, payment_id);
     p.statut = QStringLiteral("ANNULE");
@@ -160,7 +160,7 @@ TEST_F(TuitionAfterEnd, PartlyPaidAfterTheEndIsListedNeverOfferedAndGoesWithTheL
     // Nor does the automatic allocation: what is left on December is more than it may spread.
     const auto open = read([&](db::Session& s) { return fin::offered_dues(s, {eleve}); });
     Decimal offered = dec("0");
-    for (const auto& d : open) offered += d.reste();
+    for (const auto& d : open) offered += d.reste().decimal();
     EXPECT_EQ(offered, listed.balance->outstanding() - Total::of(dec("150")));
     EXPECT_EQ(business_error([&] { pay((offered + dec("150")).to_qstring(), by_student(eleve)); }).key(),
               "errors.payment_exceeds_dues");
@@ -259,7 +259,7 @@ TEST_F(TuitionAfterEnd, ASiblingsOrdinaryPaymentLandsOnTheSiblingsOwnDues) {
     for (const Id child : {left, stays})
         for (const auto& d : dues_of(child, "AND mois <= '2024-10'")) {
             upto_october.emplace_back(d.id, d.montant_net.to_qstring());
-            sum += d.montant_net;
+            sum += d.montant_net.decimal();
         }
     pay(sum.to_qstring(), by_parent(parent), upto_october);
     const Id ahead = pay("600", by_parent(parent),

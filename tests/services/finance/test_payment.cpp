@@ -29,7 +29,7 @@ class PaymentTest : public MoneyTest {
         b = due(child1, "2024-10", "250", "SCOLARITE", "B");
         c = due(child2, "2024-09", "200", "SCOLARITE", "C");
     }
-    Decimal paid(Id due_id) { return due_row(due_id).montant_paye; }
+    Decimal paid(Id due_id) { return due_row(due_id).montant_paye.decimal(); }
     darsova::BusinessError pay_error(const QString& amount, const fin::PaymentOptions& options,
                                      std::optional<Id> mode_id = std::nullopt,
                                      const std::optional<TypedPlan>& plan = std::nullopt) {

@@ -248,15 +248,15 @@ stats::AnnualFinance added_row_by_row(db::Session& s, Id annee_id) {
         payments.emplace(p.id, p);
         if (p.statut == QLatin1String("VALIDE") && at(services::common::month_key(p.date_paiement)) >= 0)
             f.receipts[static_cast<std::size_t>(at(services::common::month_key(p.date_paiement)))] +=
-                p.montant;
+                p.montant.decimal();
     }
     std::map<Id, models::Echeance> dues;
     for (const auto& e : db::select<models::Echeance>(s, "")) {
         dues.emplace(e.id, e);
         if (e.annee_id != annee_id || e.annulee || at(e.mois) < 0) continue;
         const auto k = static_cast<std::size_t>(at(e.mois));
-        f.billed[k] += e.montant_net;
-        f.outstanding[k] += e.montant_net - e.montant_paye;
+        f.billed[k] += e.montant_net.decimal();
+        f.outstanding[k] += (e.montant_net - e.montant_paye).decimal();
     }
     for (const auto& a : db::select<models::AffectationPaiement>(s, "")) {
         const auto& p = payments.at(a.paiement_id);
@@ -265,7 +265,7 @@ stats::AnnualFinance added_row_by_row(db::Session& s, Id annee_id) {
             continue;
         auto [it, added] =
             out.receipts_by_category.try_emplace(dues.at(a.echeance_id).categorie, ZERO_AMOUNT);
-        it->second += a.montant;
+        it->second += a.montant.decimal();
     }
     const QDate first_day = services::common::month_bounds(f.months.front()).first;
     const QDate last_day = services::common::month_bounds(f.months.back()).second;

@@ -280,7 +280,7 @@ TEST_F(StudentRecordsTest, OnlyAStudentWithoutHistoryIsDeleted) {
         due.mois = QStringLiteral("2024-10");
         due.categorie = QStringLiteral("EXCEPTIONNEL");
         due.libelle = QStringLiteral("Sortie");
-        due.montant_initial = due.montant_net = Decimal(50);
+        due.montant_initial = due.montant_net = Money(50);
         due.date_limite = QDate(2024, 10, 5);
         db::insert(s, due);
         stu::link_parent(s, actor, fresh, guardian, "PERE");

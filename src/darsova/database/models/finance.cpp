@@ -9,7 +9,7 @@
 
 namespace darsova::models {
 
-Decimal Echeance::reste() const {
+Money Echeance::reste() const {
     return montant_net - montant_paye;
 }
 

@@ -47,10 +47,10 @@ struct Echeance {
     std::optional<std::int64_t> inscription_groupe_id;
     std::optional<std::int64_t> inscription_transport_id;
     QString libelle;
-    Decimal montant_initial;
-    Decimal reduction = ZERO_AMOUNT;
-    Decimal montant_net;
-    Decimal montant_paye = ZERO_AMOUNT;
+    Money montant_initial;
+    Money reduction;
+    Money montant_net;
+    Money montant_paye;
     QDate date_limite;
     bool annulee = false;
     std::optional<QString> motif_annulation;
@@ -58,7 +58,7 @@ struct Echeance {
     QDateTime updated_at;
 
     // What remains to pay: montant_net - montant_paye, exact.
-    Decimal reste() const;
+    Money reste() const;
     // "ANNULE", "PAYE", "EN_RETARD", "PARTIEL" or "NON_PAYE" on the given day (an invalid date, like
     // no argument, means today). Late from the day after date_limite.
     QString statut(const QDate& today = clock::today()) const;
@@ -91,7 +91,7 @@ struct Tarif {
     std::optional<std::int64_t> groupe_id;
     std::optional<std::int64_t> quartier_id;
     std::optional<std::int64_t> groupe_transport_id;
-    Decimal montant;
+    Money montant;
     QDate date_debut;
     std::optional<QDate> date_fin;
     std::optional<std::int64_t> utilisateur_id;
@@ -118,7 +118,7 @@ struct Paiement {
     std::optional<std::int64_t> eleve_id;
     std::optional<std::int64_t> parent_id;
     QDate date_paiement;
-    Decimal montant;
+    Money montant;
     std::int64_t mode_paiement_id = 0;
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;
@@ -153,7 +153,7 @@ struct AffectationPaiement {
     std::int64_t id = 0;
     std::int64_t paiement_id = 0;
     std::int64_t echeance_id = 0;
-    Decimal montant;
+    Money montant;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -193,7 +193,7 @@ struct CategorieDepense {
 struct Depense {
     std::int64_t id = 0;
     QDate date_depense;
-    Decimal montant;
+    Money montant;
     std::int64_t categorie_id = 0;
     std::optional<QString> beneficiaire;
     std::optional<QString> description;

@@ -133,7 +133,8 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
     const QDate day = data.date_depense ? *data.date_depense : today;
     if (!day.isValid() || day < EARLIEST_DATE) throw BusinessError(QStringLiteral("errors.invalid_date"));
     if (day > today) throw BusinessError(QStringLiteral("errors.expense_future"));
-    const Decimal montant = common::positive_money(data.montant);
+    common::positive_money(data.montant);  // refused unless above zero
+    const Money& montant = data.montant;
 
     const auto reference = trimmed_or_none(data.reference);
     if (data.mode_paiement_id) {
@@ -148,7 +149,7 @@ Depense save_expense(db::Session& s, const Actor& actor, const ExpenseData& data
     if (expense_id) {
         d = by_id<Depense>(s, kExpenses, *expense_id);
         if (d.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-        before = Json{{"montant", common::money(d.montant).to_qstring()},
+        before = Json{{"montant", d.montant.to_qstring()},
                       {"categorie", d.categorie_id},
                       {"date", d.date_depense.toString(Qt::ISODate)}};
     } else {
@@ -185,7 +186,7 @@ Depense update_expense(db::Session& s, const Actor& actor, Id expense_id, const 
     ExpenseData d;
     d.categorie_id = changed.categorie_id.value_or(stored.categorie_id);
     d.date_depense = changed.date_depense.value_or(stored.date_depense);
-    d.montant = changed.montant ? *changed.montant : Money::of(stored.montant);
+    d.montant = changed.montant ? *changed.montant : stored.montant;
     d.mode_paiement_id = changed.mode_paiement_id ? changed.mode_paiement_id : stored.mode_paiement_id;
     if (d.mode_paiement_id == Id(0)) d.mode_paiement_id.reset();
     d.reference = changed.reference ? changed.reference : stored.reference;
@@ -209,7 +210,7 @@ void cancel_expense(db::Session& s, const Actor& actor, Id expense_id, const QSt
     d.motif_annulation = motif;
     db::update(s, d);
     security::audit(s, actor, QStringLiteral("ANNULATION_DEPENSE"), kExpenses, d.id,
-                    Json{{"montant", common::money(d.montant)}, {"motif", motif}});
+                    Json{{"montant", d.montant}, {"motif", motif}});
 }
 
 db::OpenableFile receipt_to_open(db::Session& s, const Actor& actor, Id expense_id) {

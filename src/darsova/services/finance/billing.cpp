@@ -120,8 +120,8 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
                                 const QString& categorie, const QString& libelle, const Money& amount,
                                 const Money& reduction, const DueLinks& links) {
     common::require_month_key(mois);
-    const Decimal gross = amount.decimal();
-    const Decimal off = std::min(reduction.decimal(), gross);
+    const Money& gross = amount;
+    const Money off = std::min(reduction, gross);
     if (gross <= ZERO_AMOUNT) return std::nullopt;
     // Only the invoice's identifier is needed here, so an existing invoice is looked up for its
     // identifier alone rather than read whole (billing a year looks invoices up once per due).
@@ -138,7 +138,7 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
     due.montant_initial = gross;
     due.reduction = off;
     due.montant_net = gross - off;
-    due.montant_paye = ZERO_AMOUNT;
+    due.montant_paye = Money();
     due.date_limite = common::due_date(mois, static_cast<int>(year.jour_echeance));
     due.inscription_groupe_id = links.inscription_groupe_id;
     due.inscription_transport_id = links.inscription_transport_id;
@@ -217,7 +217,7 @@ std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QS
     int cancelled = 0, kept = 0;
     for (auto& due : dues) {
         if (common::month_bounds(due.mois).first <= end) continue;
-        if (money(due.montant_paye) == ZERO_AMOUNT) {
+        if (due.montant_paye.is_zero()) {
             due.annulee = true;
             due.motif_annulation = reason;
             db::update(s, due);

@@ -120,7 +120,7 @@ std::vector<Echeance> cancel_unpaid_after_end(db::Session& s, const std::vector<
     std::vector<Echeance> cancelled;
     for (const Id id : dues_after_end(s, due_ids)) {
         auto due = db::get<Echeance>(s, id);
-        if (due.annulee || money(due.montant_paye) != ZERO_AMOUNT) continue;
+        if (due.annulee || !due.montant_paye.is_zero()) continue;
         due.annulee = true;
         if (due.inscription_groupe_id) {
             const auto ig = db::get<InscriptionGroupe>(s, *due.inscription_groupe_id);

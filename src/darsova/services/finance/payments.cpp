@@ -126,7 +126,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
         const auto dues = offered_dues(s, students);
         std::vector<Money> rests;
         rests.reserve(dues.size());
-        for (const auto& due : dues) rests.push_back(Money::of(due.reste()));
+        for (const auto& due : dues) rests.push_back(due.reste());
         const auto proposal = propose_allocation(amount, rests);
         if (proposal.excess.sign() > 0)
             throw BusinessError(QStringLiteral("errors.payment_exceeds_dues"),
@@ -156,7 +156,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
     p.eleve_id = options.eleve_id;
     p.parent_id = options.parent_id;
     p.date_paiement = day;
-    p.montant = amount.decimal();
+    p.montant = amount;
     p.mode_paiement_id = mode_id;
     if (!reference.isEmpty()) p.reference = reference;
     p.utilisateur_id = actor.id;
@@ -179,16 +179,16 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
             throw BusinessError(QStringLiteral("errors.due_other_student"));
         if (allowed && !allowed->count(due.eleve_id))
             throw BusinessError(QStringLiteral("errors.due_other_student"));
-        if (part.decimal() > due.reste())
+        if (part > due.reste())
             throw BusinessError(
                 QStringLiteral("errors.allocation_exceeds_due"),
-                {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste()}});
-        due.montant_paye = (Money::of(due.montant_paye) + part).decimal();
+                {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste().decimal()}});
+        due.montant_paye += part;
         db::update_columns(s, due, {"montant_paye"});  // the dues' other indexes stay as they are
         models::AffectationPaiement a;
         a.paiement_id = p.id;
         a.echeance_id = due_id;
-        a.montant = part.decimal();
+        a.montant = part;
         db::insert(s, a);
         audited[std::to_string(due_id)] = part.decimal();
     }
@@ -210,7 +210,7 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
     for (const auto& a :
          db::select<models::AffectationPaiement>(s, "WHERE paiement_id = ? ORDER BY id", p.id)) {
         auto due = db::get<Echeance>(s, a.echeance_id);
-        due.montant_paye = money(due.montant_paye) - money(a.montant);
+        due.montant_paye -= a.montant;
         db::update_columns(s, due, {"montant_paye"});
         restored.push_back(due.id);
     }
@@ -231,9 +231,9 @@ void cancel_payment(db::Session& s, const Actor& actor, Id payment_id, const QSt
 
 void BalanceSum::add(const Echeance& due) {
     if (due.annulee) return;
-    net_ += Money::of(due.montant_net);
-    paid_ += Money::of(due.montant_paye);
-    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += Total::of(due.reste());
+    net_ += due.montant_net;
+    paid_ += due.montant_paye;
+    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += due.reste();
 }
 
 void BalanceSum::add(const Balance& other) {

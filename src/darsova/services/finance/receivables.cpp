@@ -92,14 +92,14 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
-    const Decimal value = reduction.decimal();
-    const Decimal initial = money(due.montant_initial);
+    const Money& value = reduction;
+    const Money initial = due.montant_initial;
     if (value < ZERO_AMOUNT || value > initial)
         throw BusinessError(QStringLiteral("errors.reduction_too_high"));
-    if (initial - value < money(due.montant_paye))
+    if (initial - value < due.montant_paye)
         throw BusinessError(QStringLiteral("errors.reduction_below_paid"),
-                            {{QStringLiteral("paid"), due.montant_paye}});
-    const Decimal before = due.reduction;
+                            {{QStringLiteral("paid"), due.montant_paye.decimal()}});
+    const Money before = due.reduction;
     due.reduction = value;
     due.montant_net = initial - value;
     db::update(s, due);
@@ -113,7 +113,7 @@ void cancel_due(db::Session& s, const Actor& actor, Id echeance_id, const QStrin
     const QString motif = required_reason(reason);
     auto due = db::get<Echeance>(s, echeance_id);
     if (due.annulee) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    if (money(due.montant_paye) > ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.due_has_payment"));
+    if (due.montant_paye.sign() > 0) throw BusinessError(QStringLiteral("errors.due_has_payment"));
     due.annulee = true;
     due.motif_annulation = motif;
     db::update(s, due);
@@ -339,8 +339,8 @@ std::vector<UnpaidRow> unpaid_list(db::Session& s, const UnpaidFilter& filter) {
         const auto& student = students[static_cast<std::size_t>(next_id - student_ids.cbegin())].second;
         const Money& net = amount(pending.net_cents);
         const Money& paye = amount(pending.paye_cents);
-        due.montant_net = net.decimal();
-        due.montant_paye = paye.decimal();
+        due.montant_net = net;
+        due.montant_paye = paye;
         due.date_limite = pending.date_limite;
         out.push_back(UnpaidRow{pending.id, pending.eleve_id, student, *pending.mois, *pending.categorie,
                                 *pending.libelle, net, paye, amount(pending.net_cents - pending.paye_cents),

@@ -87,7 +87,7 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
             const int n = st.column_count();
             line.eleve_id = st.column_int64(n - 2);
             line.groupe_id = st.column_int64(n - 1);
-            line.amount = common::money(line.due.montant_net);
+            line.amount = line.due.montant_net.decimal();
             const auto own = group_rates.find(line.groupe_id);
             line.rate = own != group_rates.end() ? own->second : general;
             lines.push_back(std::move(line));
