@@ -70,6 +70,33 @@ TEST_F(PendingFilesTest, ANoteInUseIsLeftToItsWriter) {
     EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bulletin.pdf"});
 }
 
+// A document is drawn before its note is on the disk, under a name away from its target: other
+// accounts of the machine must not read a pupil's document there, and the file put in place keeps
+// the mode a file written beside it gets.
+TEST_F(PendingFilesTest, ADocumentBeingDrawnIsTheOwnersAloneAndEndsWithTheUsualMode) {
+    const QString target = elsewhere.filePath("bulletin.pdf");
+    const QString beside = elsewhere.filePath("beside.pdf");
+    put(beside, "x");
+    QString drawn_in;
+    write([&](db::Session& s) {
+        db::write_for_record(
+            s, target,
+            [&](const QString& temporary) {
+                drawn_in = QFileInfo(temporary).absolutePath();
+                put(temporary, "%PDF complete");
+            },
+            [&] { services::security::audit(s, nullptr, "IMPRESSION", "TEST"); });
+    });
+    ASSERT_FALSE(drawn_in.isEmpty());
+    if (drawn_in != QFileInfo(target).absolutePath()) {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                            QFileDevice::ExeOther | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+        EXPECT_FALSE(QFileInfo(drawn_in).permissions() & others) << drawn_in.toStdString();
+    }
+    EXPECT_EQ(bytes(target), "%PDF complete");
+    EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(beside).permissions());
+}
+
 TEST_F(PendingFilesTest, OnlyTheTemporaryNameANoteDerivesIsEverRemoved) {
     const QString base = QFileInfo(data_->db_path()).absoluteFilePath();
     const QString target = elsewhere.filePath("important.pdf");

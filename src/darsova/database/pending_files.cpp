@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <cerrno>
 #include <cstring>
@@ -243,19 +244,27 @@ bool one_file_system(const QString& a, const QString& b) {
            ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev;
 }
 
+// Where documents are drawn before their note is on the disk: a folder of the system's temporary
+// folder that only this account may enter (QTemporaryDir makes it so), since the temporary folder
+// itself is open to every account of the machine and a document holds pupils' and families'
+// details. Made once and removed when the program ends; empty when it cannot be made.
+QString scratch_folder() {
+    static const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("darsova-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
+}
+
 // Writes the file while its note is being written. No file may appear beside the target before
-// the note that accounts for it is on the disk, so the file is first written under a name of the
-// system's temporary folder, then renamed to its temporary name once the note is there: the two
-// waits overlap. Only where both folders share a file system (the rename moves no data); null
-// otherwise, before anything is written.
+// the note that accounts for it is on the disk, so the file is first written in the scratch folder,
+// then renamed to its temporary name once the note is there: the two waits overlap. Only where
+// both folders share a file system (the rename moves no data); null otherwise, before anything is
+// written.
 std::shared_ptr<PendingNote> note_while_writing(const QString& target,
                                                 const std::function<void(const QString&)>& write) {
     const QString folder = QFileInfo(target).absolutePath();
-    if (!one_file_system(QDir::tempPath(), folder)) return nullptr;
+    const QString scratches = scratch_folder();
+    if (scratches.isEmpty() || !one_file_system(scratches, folder)) return nullptr;
     const QString scratch =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("darsova-scratch-") + QUuid::createUuid().toString(QUuid::Id128) +
-                      QStringLiteral(".part"));
+        QDir(scratches).filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".part"));
     {
         // Created as the file beside the target would be (its mode from the process's mask).
         const int fd =
