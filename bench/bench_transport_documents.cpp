@@ -94,7 +94,7 @@ Id full_trip() {
             r.eleve_id = students[static_cast<std::size_t>(i) * (students.size() / kSeats)];
             r.annee_id = centre().year_id;
             r.groupe_transport_id = g.id;
-            r.tarif_mensuel = Decimal(250);
+            r.tarif_mensuel = Money(250);
             r.date_debut = clock::today().addDays(-30);
             r.exception_autorisee = true;  // whatever the student's other registrations
             db::insert(s, r);

@@ -92,7 +92,7 @@ TEST_F(ModelsStudents, DistrictFrenchNameIsUniqueArabicNameIsNot) {
 
 TEST_F(ModelsStudents, AmountsReadBackWithTwoDecimals) {
     auto q = quartier(QStringLiteral("Gauthier"), QStringLiteral("غوتييه"));
-    q.tarif_transport = Decimal(4500);
+    q.tarif_transport = Money(4500);
     const auto id = add(q).id;
     EXPECT_EQ(read([&](db::Session& s) {
                   return s.scalar<QString>("SELECT typeof(tarif_transport) FROM \"QUARTIERS\" WHERE id = ?",
@@ -103,7 +103,7 @@ TEST_F(ModelsStudents, AmountsReadBackWithTwoDecimals) {
     ASSERT_TRUE(back.tarif_transport.has_value());
     EXPECT_EQ(back.tarif_transport->to_string(), "4500.00");
 
-    back.tarif_transport = Decimal::from_string("12.5");
+    back.tarif_transport = Money::of(Decimal::from_string("12.5"));
     write([&](db::Session& s) { db::update(s, back); });
     EXPECT_EQ(reload<Quartier>(id).tarif_transport->to_string(), "12.50");
 

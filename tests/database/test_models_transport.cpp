@@ -47,7 +47,7 @@ class ModelsTransport : public testing::MoneyModelsTest {
         r.eleve_id = student_id();
         r.annee_id = year_id();
         r.groupe_transport_id = groupe_id;
-        r.tarif_mensuel = amount("300");
+        r.tarif_mensuel = money("300");
         r.date_debut = QDate(2024, 9, 1);
         return r;
     }
@@ -217,7 +217,7 @@ TEST_F(ModelsTransport, GroupsPerDistrictAreTheWritersRule) {
     EXPECT_NO_THROW(group(QStringLiteral("TR-02"), q)) << "the schema takes two groups for one district";
 
     auto g = g1;
-    g.tarif_mensuel = amount("350");
+    g.tarif_mensuel = money("350");
     write([&](db::Session& s) { db::update(s, g); });
     EXPECT_EQ(reload<GroupeTransport>(g.id).tarif_mensuel->to_string(), "350.00");
 

@@ -86,7 +86,7 @@ class TransportListTest : public testing::DocumentTest {
             t.eleve_id = e;
             t.annee_id = year;
             t.groupe_transport_id = group;
-            t.tarif_mensuel = Decimal(100);
+            t.tarif_mensuel = Money(100);
             t.date_debut = QDate(2024, 9, 1);
             t.statut = statut;
             db::insert(s, t);
@@ -252,7 +252,7 @@ TEST_F(TransportListTest, APupilRegisteredForNextYearIsOneRider) {
             t.eleve_id = e;
             t.annee_id = year;
             t.groupe_transport_id = g;
-            t.tarif_mensuel = Decimal(100);
+            t.tarif_mensuel = Money(100);
             t.date_debut = start;
             db::insert(s, t);
         });

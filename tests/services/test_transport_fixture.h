@@ -42,7 +42,7 @@ class TransportTest : public drivers::DriverTest {
             models::Quartier q;
             q.nom_fr = nom;
             q.nom_ar = nom_ar;
-            if (fee) q.tarif_transport = Decimal::from_string(fee->toStdString());
+            if (fee) q.tarif_transport = Money::of(Decimal::from_string(fee->toStdString()));
             db::insert(s, q);
             return q.id;
         });
@@ -146,7 +146,7 @@ class TransportTest : public drivers::DriverTest {
                 it.eleve_id = e;
                 it.annee_id = year_id;
                 it.groupe_transport_id = group_id;
-                it.tarif_mensuel = Decimal::from_string("100");
+                it.tarif_mensuel = Money(100);
                 it.date_debut = QDate(2024, 9, 1);
                 it.statut = statut;
                 db::insert(s, it);

@@ -122,7 +122,7 @@ class RouteFixture : public StructureTest {
             i.groupe_transport_id = group_id;
             i.point_ramassage_id = point_id;
             i.type_trajet = type;
-            i.tarif_mensuel = Decimal(200);
+            i.tarif_mensuel = Money(200);
             i.date_debut = QDate(2024, 9, 1);
             i.statut = status;
             db::insert(s, i);

@@ -40,8 +40,10 @@ std::vector<TableRow> district_rows(db::Session& s) {
     std::vector<TableRow> rows;
     for (const auto& q : db::select<Quartier>(s, "ORDER BY nom_fr")) {
         rows.emplace_back(q.id,
-                          std::vector<i18n::Value>{q.nom_fr, q.nom_ar, q.tarif_transport,
-                                                   q.actif ? i18n::tr("common.yes") : i18n::tr("common.no")});
+                          std::vector<i18n::Value>{
+                              q.nom_fr, q.nom_ar,
+                              q.tarif_transport ? i18n::Value(q.tarif_transport->decimal()) : i18n::Value(),
+                              q.actif ? i18n::tr("common.yes") : i18n::tr("common.no")});
     }
     return rows;
 }
@@ -62,7 +64,8 @@ std::optional<std::int64_t> save_district(db::Session& s, std::optional<std::int
     q.nom_fr =
         services::common::require_text(data[QStringLiteral("nom_fr")].toString(), QStringLiteral("Nom"));
     q.nom_ar = data[QStringLiteral("nom_ar")].toString();
-    q.tarif_transport = services::common::money(data[QStringLiteral("tarif_transport")].toString());
+    q.tarif_transport =
+        Money::of(services::common::money(data[QStringLiteral("tarif_transport")].toString()));
     q.actif = data[QStringLiteral("actif")].toBool();
     if (id)
         db::update(s, q);

@@ -267,7 +267,7 @@ TEST_F(BillingTest, TransportDuesAtTheFrozenFeeWithTheGroupCode) {
         it.eleve_id = eleve;
         it.annee_id = annee;
         it.groupe_transport_id = g.id;
-        it.tarif_mensuel = dec("120.50");
+        it.tarif_mensuel = Money::of(dec("120.50"));
         it.date_debut = QDate(2025, 3, 3);
         it.date_fin = QDate(2025, 5, 31);
         db::insert(s, it);

@@ -14,7 +14,7 @@ struct Quartier {
     std::int64_t id = 0;
     QString nom_fr;
     QString nom_ar;
-    std::optional<Decimal> tarif_transport;
+    std::optional<Money> tarif_transport;
     bool actif = true;
     QDateTime created_at, updated_at;
 

@@ -252,7 +252,7 @@ struct GroupeTransport {
     std::optional<std::int64_t> chauffeur_id;
     std::optional<std::int64_t> vehicule_id;
     std::int64_t capacite_maximale = 0;
-    std::optional<Decimal> tarif_mensuel;
+    std::optional<Money> tarif_mensuel;
     QString statut = status::ACTIF;
     std::optional<QString> remarques;
     QDateTime created_at;
@@ -341,7 +341,7 @@ struct InscriptionTransport {
     std::int64_t groupe_transport_id = 0;
     std::optional<std::int64_t> point_ramassage_id;
     QString type_trajet = trip_type::ALLER_RETOUR;
-    Decimal tarif_mensuel;
+    Money tarif_mensuel;
     QDate date_debut;
     std::optional<QDate> date_fin;
     QString statut = status::ACTIVE;

@@ -190,8 +190,8 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     DueLinks links;
     links.inscription_transport_id = it.id;
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
-                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
-                       ZERO_AMOUNT, links);
+                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code,
+                       it.tarif_mensuel.decimal(), ZERO_AMOUNT, links);
 }
 
 std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,
@@ -199,7 +199,7 @@ std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTran
     DueLinks links;
     links.inscription_transport_id = it.id;
     return add_due(s, db::get<AnneeScolaire>(s, it.annee_id), it.eleve_id, mois, due_category::TRANSPORT,
-                   transport_label(s, it), Money::of(it.tarif_mensuel), Money(), links);
+                   transport_label(s, it), it.tarif_mensuel, Money(), links);
 }
 
 std::pair<int, int> cancel_dues_after(db::Session& s, const QDate& end, const QString& reason,

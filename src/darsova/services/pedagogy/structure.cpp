@@ -409,13 +409,13 @@ models::Quartier save_district(db::Session& s, const Actor& actor, const QString
     require_unique<models::Quartier>(s, "nom_fr", name, district_id);
     models::Quartier district =
         district_id ? load_existing<models::Quartier>(s, *district_id) : models::Quartier{};
-    const std::optional<Decimal> before = district_id ? district.tarif_transport : std::nullopt;
+    const std::optional<Money> before = district_id ? district.tarif_transport : std::nullopt;
 
     const QString arabic = nom_ar ? naming::strip(*nom_ar) : QString();
     district.nom_fr = name;
     district.nom_ar = arabic.isEmpty() ? name : arabic;
     district.actif = active;
-    district.tarif_transport = tarif ? std::optional<Decimal>(tarif->decimal()) : std::nullopt;
+    district.tarif_transport = tarif;
     store(s, district);
 
     if (district_id && before != district.tarif_transport)

@@ -87,10 +87,9 @@ GroupeTransport save_transport_group(db::Session& s, const Actor& actor, Id quar
     g.remarques = remarks.isEmpty() ? std::nullopt : std::optional<QString>(remarks);
     g.tarif_mensuel.reset();
     if (tarif) {
-        const Decimal fee = tarif->decimal();
         // Zero leaves the district's fee; a negative fee is a mistake, not "no fee".
-        if (fee.is_negative()) throw BusinessError(QStringLiteral("errors.transport_fee_negative"));
-        if (fee > ZERO_AMOUNT) g.tarif_mensuel = fee;
+        if (tarif->sign() < 0) throw BusinessError(QStringLiteral("errors.transport_fee_negative"));
+        if (tarif->sign() > 0) g.tarif_mensuel = *tarif;
     }
     if (group_id)
         db::update(s, g);
@@ -106,7 +105,7 @@ GroupeTransport update_transport_group(db::Session& s, const Actor& actor, Id gr
     actor.require(kManage);
     const GroupeTransport stored = get_group(s, group_id);
     std::optional<Money> tarif = changed.tarif;
-    if (!tarif && stored.tarif_mensuel) tarif = Money::of(*stored.tarif_mensuel);
+    if (!tarif) tarif = stored.tarif_mensuel;
     return save_transport_group(s, actor, changed.quartier_id.value_or(stored.quartier_id),
                                 changed.capacity.value_or(stored.capacite_maximale), tarif,
                                 changed.remarks.value_or(stored.remarques.value_or(QString())), group_id);
@@ -254,7 +253,7 @@ std::vector<TransportGroupRow> transport_group_rows(db::Session& s, std::optiona
         if (auto q = quartiers.find(g.quartier_id); q != quartiers.end()) {
             r.label = group_label(g, q->second);
             r.quartier = i18n::label(q->second.nom_fr, q->second.nom_ar);
-            r.tarif = Money::of(g.tarif_mensuel ? g.tarif_mensuel : q->second.tarif_transport);
+            r.tarif = g.tarif_mensuel ? g.tarif_mensuel : q->second.tarif_transport;
         }
         if (g.chauffeur_id)
             if (auto c = chauffeurs.find(*g.chauffeur_id); c != chauffeurs.end())

@@ -39,12 +39,12 @@ bool registration_over(const QDate& year_end, const QDate& first_day) {
     return year_end < first_day && year_end < clock::today();
 }
 
-Decimal monthly_fee(db::Session& s, const GroupeTransport& g, const std::optional<Money>& custom) {
-    if (custom) return custom->decimal();
-    if (g.tarif_mensuel) return common::money(*g.tarif_mensuel);
+Money monthly_fee(db::Session& s, const GroupeTransport& g, const std::optional<Money>& custom) {
+    if (custom) return *custom;
+    if (g.tarif_mensuel) return *g.tarif_mensuel;
     if (const auto q = db::find<models::Quartier>(s, g.quartier_id); q && q->tarif_transport)
-        return common::money(*q->tarif_transport);
-    return ZERO_AMOUNT;
+        return *q->tarif_transport;
+    return Money();
 }
 
 InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id eleve_id, Id annee_id,
@@ -98,8 +98,8 @@ InscriptionTransport enroll_transport(db::Session& s, const Actor& actor, Id ele
                 point->circuit_id, group->id))
             throw error("errors.point_wrong_group");
     }
-    const Decimal fee = monthly_fee(s, *group, options.custom_fee);
-    if (fee.is_negative()) throw error("errors.transport_fee_negative");  // a mistake, not a missing fee
+    const Money fee = monthly_fee(s, *group, options.custom_fee);
+    if (fee.sign() < 0) throw error("errors.transport_fee_negative");  // a mistake, not a missing fee
     if (fee <= ZERO_AMOUNT) throw error("errors.transport_fee_missing", code);
 
     // Every check has passed: the writes follow.

@@ -18,9 +18,8 @@
 namespace darsova::services::transport {
 
 // The monthly fee of the group: the custom one when given, else the group's own, else its
-// district's, else 0.00. Rounded to the cent; reads only.
-Decimal monthly_fee(db::Session& s, const models::GroupeTransport& g,
-                    const std::optional<Money>& custom = {});
+// district's, else 0.00. Reads only.
+Money monthly_fee(db::Session& s, const models::GroupeTransport& g, const std::optional<Money>& custom = {});
 
 // Whether a running registration of a year ending on `year_end` is over for a new registration
 // from `first_day`: its year ended before that day and before today. Until then it runs and rides.

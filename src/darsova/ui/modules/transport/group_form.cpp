@@ -64,8 +64,7 @@ GroupForm::GroupForm(components::AppContext& context, std::optional<std::int64_t
 
     fee = named(components::money_spin(), "tarif");
     fee->setParent(this);
-    if (g && g->tarif_mensuel && *g->tarif_mensuel != Decimal(0))
-        fee->set_amount(Money::of(*g->tarif_mensuel));
+    if (g && g->tarif_mensuel && *g->tarif_mensuel != Decimal(0)) fee->set_amount(*g->tarif_mensuel);
     form->addRow(i18n::tr("groups.fee"), fee);
     auto* hint = new QLabel(i18n::tr("transport.fee_hint"), this);
     hint->setObjectName(QStringLiteral("Muted"));
