@@ -5,22 +5,13 @@
 set -uo pipefail
 . "$(dirname "$0")/report_fixture.sh"
 report_on "$1" "$2" 1
-# operation | centre | target | verdict: each line the table must hold.
+[ -s "$2/lines.txt" ] || { echo "no lines to look for in $2/lines.txt" >&2; exit 1; }
+# Each line the table must hold, as operation|centre|target|verdict, in the fixture's lines.txt
+# (data, not words of this script).
 while IFS='|' read -r operation centre target verdict; do
   grep -Eq "^\| ${operation} +\| ${centre} +\|[^|]*\| ${target} +\|[^|]*\| ${verdict} \|$" <<<"$out" ||
     { echo "no line: $operation, $centre, $target, $verdict" >&2; exit 1; }
-done <<'CASES'
-grown within its growth, past its target|x5|< 20 ms|FAIL
-grown within its growth, past its target|x5 / x1|<= 6x the x1 time|pass
-within its target on both centres|x5|< 20 ms|pass
-within its target on both centres|x5 / x1|<= 6x the x1 time|pass
-a five-times target of its own|x5|< 60 ms|pass
-the same work on every centre|x5|< 10 ms|FAIL
-peak of memory|x5|< 100 MB|FAIL
-a document beside its floor|x5|< 2000 ms|FAIL
-a document beside its floor|x1|<= 3x floor \(200 ms\)|pass
-a document beside its floor|x5 / x1|<= 6x the x1 time|pass
-CASES
+done <"$2/lines.txt"
 ! grep -Eq '^\| the same work on every centre +\| x5 / x1' <<<"$out" ||
   { echo "a row whose work does not grow got a growth line" >&2; exit 1; }
 [ "$(grep -Ec '^\| a five-times target of its own +\| x5 +\|' <<<"$out")" = 1 ] ||
