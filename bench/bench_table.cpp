@@ -19,8 +19,8 @@
 #include "centre_fixture.h"
 #include "darsova/config.h"
 #include "darsova/database/engine.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/ui/components/data_table.h"
@@ -57,7 +57,7 @@ const UnpaidPage& unpaid_page() {
             services::settings::load_currency(s);
             return fin::unpaid_list(s, filter);
         });
-        namespace cur = services::currency;
+        namespace cur = i18n::currency;
         for (const auto& u : unpaid) {
             const QStringList cells{u.eleve->code,
                                     u.eleve->nom,

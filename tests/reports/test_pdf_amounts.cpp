@@ -2,17 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "darsova/i18n/bidi.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_amounts.h"
 #include "darsova/reports/pdf_text.h"
-#include "darsova/services/currency.h"
 #include "report_support.h"
 
 namespace darsova {
 namespace {
 
 using namespace reports::pdf_base;
-namespace cur = services::currency;
+namespace cur = i18n::currency;
 
 class PdfAmountsTest : public ::testing::Test {
   protected:

@@ -7,9 +7,9 @@
 #include <stdexcept>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/currency.h"
 #include "error_key.h"
 
 namespace darsova::services::common {
@@ -184,7 +184,7 @@ TEST(Money, DisplayedAmountsReadBackInBothLanguages) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const char* a : amounts) {
-            const QString shown = currency::format_amount(D(a));
+            const QString shown = i18n::currency::format_amount(D(a));
             EXPECT_EQ(money(shown).to_string(), a) << lang << " " << shown.toStdString();
         }
     }
@@ -209,7 +209,7 @@ TEST(Money, RefusesWhatDoesNotFitItsColumn) {
             << v.repr().toStdString();
         ASSERT_EQ(params.size(), 1u);
         EXPECT_EQ(params[0].first, QStringLiteral("limit"));
-        EXPECT_EQ(params[0].second.text(), currency::format_amount(MAX_AMOUNT));
+        EXPECT_EQ(params[0].second.text(), i18n::currency::format_amount(MAX_AMOUNT));
     }
     EXPECT_EQ(error_key([] { positive_money("100000000000"); }), QStringLiteral("errors.amount_too_large"));
     EXPECT_EQ(error_key([] { positive_money("1e17"); }), QStringLiteral("errors.invalid_amount"));

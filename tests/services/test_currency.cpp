@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "darsova/database/models/finance.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/services/settings/settings.h"
 #include "support/actors.h"
@@ -11,7 +11,7 @@
 namespace darsova {
 namespace {
 
-namespace cur = services::currency;
+namespace cur = i18n::currency;
 namespace settings = services::settings;
 using i18n::Value;
 

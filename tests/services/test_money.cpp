@@ -8,9 +8,9 @@
 
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/money.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/currency.h"
 #include "error_key.h"
 
 namespace darsova {
@@ -70,7 +70,7 @@ TEST(MoneyType, RefusesWhatDoesNotFitItsColumn) {
             << wide;
         ASSERT_EQ(params.size(), 1u);
         EXPECT_EQ(params[0].first, QStringLiteral("limit"));
-        EXPECT_EQ(params[0].second.text(), services::currency::format_amount(services::common::MAX_AMOUNT));
+        EXPECT_EQ(params[0].second.text(), i18n::currency::format_amount(services::common::MAX_AMOUNT));
     }
     EXPECT_EQ(error_key([] { Money(10'000'000'000LL); }), QStringLiteral("errors.amount_too_large"));
     EXPECT_EQ(Money::of(services::common::MAX_AMOUNT).decimal(), services::common::MAX_AMOUNT);
@@ -94,8 +94,7 @@ TEST(MoneyType, ReadsAmountsAsTheyAreTypedOrShown) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const char* a : {"0.00", "-1234.50", "9999999999.99"})
-            EXPECT_EQ(Money::read(services::currency::format_amount(D(a))).decimal(), D(a))
-                << lang << " " << a;
+            EXPECT_EQ(Money::read(i18n::currency::format_amount(D(a))).decimal(), D(a)) << lang << " " << a;
     }
     i18n::set_language("fr");
 }
@@ -178,8 +177,7 @@ TEST(MoneyType, AddsAndSubtractsExactlyWithinItsColumn) {
             i18n::Params params;
             EXPECT_EQ(error_key([&] { apply(); }, &params), QStringLiteral("errors.amount_too_large"));
             ASSERT_EQ(params.size(), 1u);
-            EXPECT_EQ(params[0].second.text(),
-                      services::currency::format_amount(services::common::MAX_AMOUNT));
+            EXPECT_EQ(params[0].second.text(), i18n::currency::format_amount(services::common::MAX_AMOUNT));
             EXPECT_EQ(error_key([&] { assign(); }), QStringLiteral("errors.amount_too_large"));
             EXPECT_EQ(error_key([&] { Money::of(wide); }), QStringLiteral("errors.amount_too_large"));
         }

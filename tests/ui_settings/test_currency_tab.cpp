@@ -3,8 +3,8 @@
 // permission enables.
 #include <gtest/gtest.h>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/settings/currency_tab.h"
 #include "settings_support.h"
@@ -17,7 +17,7 @@ using i18n::tr;
 using ui::components::PromptKind;
 using ui::components::ScriptedPrompts;
 using ui::settings::CurrencyTab;
-namespace cur = services::currency;
+namespace cur = i18n::currency;
 
 class CurrencyTabTest : public SettingsScreenTest {
   protected:

@@ -15,9 +15,9 @@
 #include "darsova/database/bootstrap.h"
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/backup/backups.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/app.h"
@@ -49,7 +49,7 @@ class AppRunTest : public ::testing::Test {
     void TearDown() override {
         ui::app::set_startup_failure_box({});
         ui::apply_language(*qApp, QStringLiteral("fr"));
-        services::currency::set_active_code(QString::fromLatin1(services::currency::DEFAULT));
+        i18n::currency::set_active_code(QString::fromLatin1(i18n::currency::DEFAULT));
         try {
             db::get_engine().dispose();
         } catch (...) {

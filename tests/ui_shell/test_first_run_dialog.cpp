@@ -7,8 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/security/access_control.h"
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/first_run_dialog.h"
@@ -24,7 +24,7 @@ using ui::components::ScriptedPrompts;
 class WizardTest : public ShellDatabaseTest {
   protected:
     void TearDown() override {
-        services::currency::set_active_code(QString::fromLatin1(services::currency::DEFAULT));
+        i18n::currency::set_active_code(QString::fromLatin1(i18n::currency::DEFAULT));
         ui::apply_language(*qApp, QStringLiteral("fr"));
         ShellDatabaseTest::TearDown();
     }
@@ -52,7 +52,7 @@ TEST_F(WizardTest, OpensWithTheLanguagesAndCurrenciesOfTheRegistries) {
     EXPECT_EQ(dlg.lang->itemData(1).toString(), QStringLiteral("ar"));
     EXPECT_EQ(dlg.lang->itemText(1), QStringLiteral("العربية"));
     EXPECT_EQ(dlg.lang->currentIndex(), 0);
-    const auto& currencies = services::currency::CURRENCIES();
+    const auto& currencies = i18n::currency::CURRENCIES();
     ASSERT_EQ(dlg.currency->count(), static_cast<int>(currencies.size()));
     for (int i = 0; i < dlg.currency->count(); ++i) {
         EXPECT_EQ(dlg.currency->itemText(i),
@@ -127,7 +127,7 @@ TEST_F(WizardTest, ChosenLanguageAndCurrencyAreStoredAndHandedBack) {
     EXPECT_EQ(setting("app.monnaie"), QStringLiteral("EUR"));
     EXPECT_EQ(setting("app.monnaie_fixee"), QStringLiteral("1"));
     EXPECT_EQ(setting("centre.nom"), QString());
-    EXPECT_EQ(services::currency::active_code(), QStringLiteral("EUR"));
+    EXPECT_EQ(i18n::currency::active_code(), QStringLiteral("EUR"));
 }
 
 // Choosing a language turns the form to it at once: its texts and its direction, both ways.
@@ -192,7 +192,7 @@ TEST_F(WizardTest, RefusalsStoreNothingAndKeepTheFields) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM JOURNAL_AUDIT"), 0) << c.name;
         EXPECT_NE(setting("app.monnaie_fixee"), QStringLiteral("1")) << c.name;
         EXPECT_NE(setting("centre.nom"), QStringLiteral("Centre Nour")) << c.name;
-        EXPECT_EQ(services::currency::active_code(), QStringLiteral("MAD")) << c.name;
+        EXPECT_EQ(i18n::currency::active_code(), QStringLiteral("MAD")) << c.name;
     }
 }
 

@@ -8,8 +8,8 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/quick_form.h"
 #include "toolkit_support.h"
@@ -47,7 +47,7 @@ void paste(AmountField& field, const QString& text) {
 
 class ToolkitAmountField : public ::testing::Test {
   protected:
-    ToolkitAmountField() { services::currency::set_active_code(QStringLiteral("MAD")); }
+    ToolkitAmountField() { i18n::currency::set_active_code(QStringLiteral("MAD")); }
     ~ToolkitAmountField() override { i18n::set_language("fr"); }
 };
 
@@ -97,7 +97,7 @@ TEST_F(ToolkitAmountField, TheDisplayedAmountReadsBack) {
     for (const char* lang : {"fr", "ar"}) {
         i18n::set_language(lang);
         for (const char* a : amounts) {
-            const QString shown = services::currency::format_amount(D(a));
+            const QString shown = i18n::currency::format_amount(D(a));
             AmountField field;
             paste(field, shown);
             EXPECT_EQ(field.money(), Money::of(D(a))) << lang << " " << shown.toStdString();
@@ -229,9 +229,9 @@ TEST_F(ToolkitAmountField, TheRangeHoldsToTheCent) {
         const Money bound = Money::of(D(rest));
         std::unique_ptr<AmountField> field(money_spin(bound));
         EXPECT_EQ(field->maximum(), bound);
-        paste(*field, services::currency::format_amount(bound));
+        paste(*field, i18n::currency::format_amount(bound));
         EXPECT_EQ(field->money(), bound);
-        const QString beyond = services::currency::written_number(D(rest) + D("0.01"), 2, QChar(u' '));
+        const QString beyond = i18n::currency::written_number(D(rest) + D("0.01"), 2, QChar(u' '));
         EXPECT_EQ(field->check(beyond), QValidator::Invalid) << beyond.toStdString();
         field->set_amount(Money());
         field->set_amount_from(QVariant((D(rest) + D("1")).to_qstring()));
@@ -246,13 +246,13 @@ TEST_F(ToolkitAmountField, TheRangeHoldsToTheCent) {
 }
 
 TEST(ToolkitMoneySpin, RangeAndSymbol) {
-    services::currency::set_active_code(QStringLiteral("EUR"));
+    i18n::currency::set_active_code(QStringLiteral("EUR"));
     std::unique_ptr<AmountField> spin(money_spin());
     EXPECT_EQ(spin->minimum(), Money());
     EXPECT_EQ(spin->maximum(), Money(1'000'000));
     EXPECT_EQ(spin->decimals(), 2);
     EXPECT_EQ(spin->suffix(), QStringLiteral(" €"));
-    services::currency::set_active_code(QStringLiteral("MAD"));
+    i18n::currency::set_active_code(QStringLiteral("MAD"));
 }
 
 }  // namespace

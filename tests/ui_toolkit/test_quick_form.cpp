@@ -12,8 +12,8 @@
 #include <QPushButton>
 
 #include "darsova/foundation/clock.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/quick_form.h"
@@ -34,7 +34,7 @@ std::vector<ComboItem> modes() {
 class ToolkitQuickForm : public ::testing::Test {
   protected:
     ToolkitQuickForm() : at(QDateTime(QDate(2025, 10, 1), QTime(8, 0))) {
-        services::currency::set_active_code(QStringLiteral("MAD"));
+        i18n::currency::set_active_code(QStringLiteral("MAD"));
     }
     clock::FixedClock at;
     QWidget page;
@@ -88,7 +88,7 @@ TEST_F(ToolkitQuickForm, WidgetsOfEachKind) {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Avance"));
     auto* amount = qobject_cast<AmountField*>(form.widget(QStringLiteral("amount")));
     ASSERT_NE(amount, nullptr);
-    EXPECT_EQ(amount->suffix(), QStringLiteral(" ") + services::currency::symbol());
+    EXPECT_EQ(amount->suffix(), QStringLiteral(" ") + i18n::currency::symbol());
     EXPECT_EQ(amount->maximum(), Money(10'000'000));
     EXPECT_EQ(amount->decimals(), 2);
     EXPECT_EQ(qobject_cast<AmountField*>(form.widget(QStringLiteral("count")))->suffix(), QString());

@@ -19,9 +19,9 @@
 #include "darsova/database/models/students.h"
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/ref_tab.h"
 #include "darsova/ui/components/scripted_prompts.h"
@@ -181,7 +181,7 @@ TEST_F(ToolkitRefTab, AnAmountTypedTheFrenchWayIsStoredExactly) {
 
     tab->table->select_id(id_of(QStringLiteral("Agdal")));
     tab->table->select_id(id_of(QStringLiteral("Souissi")));
-    EXPECT_EQ(fee->text(), QStringLiteral("1\u00a0250,50 ") + services::currency::symbol());
+    EXPECT_EQ(fee->text(), QStringLiteral("1\u00a0250,50 ") + i18n::currency::symbol());
     EXPECT_EQ(fee->money(), Money::of(Decimal::from_string("1250.50")));
 }
 

@@ -9,8 +9,8 @@
 
 #include "darsova/foundation/decimal.h"
 #include "darsova/i18n/bidi.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/screen_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "i18n/visual_order.h"
@@ -55,12 +55,12 @@ void PrintTo(const Case& c, std::ostream* os) {
 class ScreenTexts : public ::testing::TestWithParam<Case> {
   protected:
     void SetUp() override {
-        services::currency::set_active_code(QStringLiteral("MAD"));
+        i18n::currency::set_active_code(QStringLiteral("MAD"));
         i18n::set_language(QStringLiteral("ar"));
     }
     void TearDown() override {
         i18n::set_language(QStringLiteral("fr"));
-        services::currency::set_active_code(QStringLiteral("MAD"));
+        i18n::currency::set_active_code(QStringLiteral("MAD"));
     }
 };
 
@@ -74,7 +74,7 @@ TEST_P(ScreenTexts, ReadInOrderInsideAnArabicLine) {
 }
 
 QString money_in(const char* code, const char* amount) {
-    services::currency::set_active_code(QString::fromLatin1(code));
+    i18n::currency::set_active_code(QString::fromLatin1(code));
     return fmt_money(Decimal::from_string(amount));
 }
 
@@ -100,8 +100,7 @@ const Case CASES[] = {
     // sign does not join the figures' left-to-right run and stands after them, read from the right.
     {"money_symbol_sign", [] { return money_in("EUR", "1630.5"); }, false},
     {"money_as_format_amount",
-     [] { return services::currency::format_amount(Decimal::from_string("4500"), QStringLiteral("CHF")); },
-     true},
+     [] { return i18n::currency::format_amount(Decimal::from_string("4500"), QStringLiteral("CHF")); }, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Builders, ScreenTexts, ::testing::ValuesIn(CASES),

@@ -8,8 +8,8 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/decimal.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/widgets.h"
 #include "toolkit_support.h"
 
@@ -24,10 +24,10 @@ class ToolkitWidgets : public ::testing::Test {
 };
 
 TEST_F(ToolkitWidgets, MoneyAndDatesAsText) {
-    services::currency::set_active_code(QStringLiteral("MAD"));
+    i18n::currency::set_active_code(QStringLiteral("MAD"));
     EXPECT_EQ(fmt_money(i18n::Value()), QString());
     EXPECT_EQ(fmt_money(Decimal::from_string("4500")),
-              services::currency::format_amount(Decimal::from_string("4500")));
+              i18n::currency::format_amount(Decimal::from_string("4500")));
     EXPECT_EQ(fmt_money(Decimal::from_string("4500")), QStringLiteral("4\u00A0500,00 DH"));
     EXPECT_EQ(fmt_date(std::nullopt), QString());
     EXPECT_EQ(fmt_date(QDate()), QString());

@@ -53,7 +53,7 @@ class Money {
     // The total as one amount: "errors.amount_too_large" when it does not fit the column.
     static Money of(const Total& total);
 
-    // Text as people type it or as the program shows it (currency::parse_amount: comma or point,
+    // Text as people type it or as the program shows it (i18n::currency::parse_amount: comma or point,
     // spaces between thousands, Arabic-Indic digits, the currency symbol), never with an exponent.
     // Text that is no amount, the empty text included, raises "errors.invalid_amount" with `value`
     // as given; so do more than two decimals under ExtraDecimals::Refuse. Then as of().

@@ -2,9 +2,9 @@
 // The twelve currencies a centre may work in, the one process-wide display currency and the display
 // of amounts in French and Arabic, written and read back. The currency is a display choice only:
 // changing it never converts an amount. So it sits beside the display language, below the amounts
-// themselves, whose refusal of a too-large amount names the limit in it (foundation/money.h); the
-// services know it under their own name (services/currency.h). Where it is stored, and the lock that
-// freezes it once money is recorded, belong to the settings (settings/currency_lock.h).
+// themselves, whose refusal of a too-large amount names the limit in it (foundation/money.h). Where
+// it is stored, and the lock that freezes it once money is recorded, belong to the settings
+// (settings/currency_lock.h).
 #include <QString>
 #include <optional>
 #include <vector>

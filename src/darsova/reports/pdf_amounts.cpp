@@ -1,16 +1,16 @@
 #include "darsova/reports/pdf_amounts.h"
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_text.h"
-#include "darsova/services/currency.h"
 
 namespace darsova::reports::pdf_base {
 
 namespace {
 
-// The screen's form of the number (currency::written_number) with plain spaces between the groups.
+// The screen's form of the number (i18n::currency::written_number) with plain spaces between the groups.
 QString written(const Decimal& amount) {
-    return services::currency::written_number(amount, services::currency::get().decimals, u' ');
+    return i18n::currency::written_number(amount, i18n::currency::get().decimals, u' ');
 }
 
 }  // namespace
@@ -29,7 +29,7 @@ Decimal amount_value(const i18n::Value& value) {
 
 QString pdf_amount(const i18n::Value& value) {
     if (value.is_none()) return {};
-    return written(amount_value(value)) + u' ' + services::currency::get().symbol;
+    return written(amount_value(value)) + u' ' + i18n::currency::get().symbol;
 }
 
 QString pdf_amount(const Total& amount) {
@@ -39,9 +39,9 @@ QString pdf_amount(const Total& amount) {
 QString signed_amount(const QString& sign, const i18n::Value& value) {
     const Decimal absolute = amount_value(value).abs();
     const QString number = written(absolute);
-    const QString symbol = services::currency::get().symbol;
+    const QString symbol = i18n::currency::get().symbol;
     // Nothing to add or take off: a zero is printed without the sign.
-    if (absolute.quantize(services::currency::get().decimals, Rounding::HalfUp).is_zero())
+    if (absolute.quantize(i18n::currency::get().decimals, Rounding::HalfUp).is_zero())
         return number + u' ' + symbol;
     return sign + u' ' + number + u' ' + symbol;
 }

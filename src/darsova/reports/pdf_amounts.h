@@ -1,5 +1,5 @@
 #pragma once
-// Amounts as documents print them: the screens' form (currency::written_number), the same in both
+// Amounts as documents print them: the screens' form (i18n::currency::written_number), the same in both
 // languages, with plain spaces between the groups of three and no direction marks; the active
 // currency's decimals (rounded half away from zero), "-" right before a negative amount, a space
 // and the currency's symbol. Also the total box.

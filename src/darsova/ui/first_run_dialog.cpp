@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "darsova/database/engine.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
@@ -46,8 +46,8 @@ FirstRunDialog::FirstRunDialog(QWidget* parent) : QDialog(parent) {
     lang->setCurrentIndex(std::max(0, lang->findData(i18n::language())));
 
     currency = new QComboBox;
-    for (const auto& c : services::currency::CURRENCIES()) currency->addItem(QString(), c.code);
-    const int def = currency->findData(QString::fromLatin1(services::currency::DEFAULT));
+    for (const auto& c : i18n::currency::CURRENCIES()) currency->addItem(QString(), c.code);
+    const int def = currency->findData(QString::fromLatin1(i18n::currency::DEFAULT));
     currency->setCurrentIndex(def >= 0 ? def : 0);
 
     auto* form = new QFormLayout;
@@ -90,7 +90,7 @@ void FirstRunDialog::retranslate() {
     for (const auto& [label, key] : labels) label->setText(i18n::tr(key));
     for (int i = 0; i < currency->count(); ++i) {
         const QString code = currency->itemData(i).toString();
-        currency->setItemText(i, services::currency::name(code) + QStringLiteral("  (") + code + u')');
+        currency->setItemText(i, i18n::currency::name(code) + QStringLiteral("  (") + code + u')');
     }
     note->setText(i18n::tr("currency.first_use_note"));
     create_button->setText(i18n::tr("setup.create"));
@@ -110,11 +110,11 @@ void FirstRunDialog::_create() {
                                          currency->currentData().toString()};
     // first_setup switches the display currency of the process at once; a rolled-back creation
     // must not leave it switched.
-    const QString previous_currency = services::currency::active_code();
+    const QString previous_currency = i18n::currency::active_code();
     const auto created = components::run_service(
         this, [&](db::Session& s) { return services::settings::first_setup(s, setup); });
     if (!created) {
-        services::currency::set_active_code(previous_currency);
+        i18n::currency::set_active_code(previous_currency);
         return;  // refused or failed, already shown: every field stays as typed
     }
     actor = *created;

@@ -3,8 +3,8 @@
 #include <QByteArray>
 #include <QChar>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 
 namespace darsova::services::finance {
 
@@ -61,7 +61,7 @@ std::optional<QString> link(const std::optional<QString>& phone, const QString& 
 QString late_payment_text(const QString& student, const Money& amount, const QString& months,
                           const QString& centre) {
     return i18n::tr("whatsapp.late_payment", {{"student", student},
-                                              {"amount", currency::format_amount(amount.decimal())},
+                                              {"amount", i18n::currency::format_amount(amount.decimal())},
                                               {"months", months},
                                               {"centre", centre}});
 }
@@ -70,7 +70,7 @@ QString month_start_text(const QString& student, const QString& month, const Mon
                          const QString& due, const QString& centre) {
     return i18n::tr("whatsapp.month_start", {{"student", student},
                                              {"month", month},
-                                             {"amount", currency::format_amount(amount.decimal())},
+                                             {"amount", i18n::currency::format_amount(amount.decimal())},
                                              {"due", due},
                                              {"centre", centre}});
 }

@@ -25,7 +25,7 @@ std::optional<QString> international_phone(const std::optional<QString>& raw);
 std::optional<QString> link(const std::optional<QString>& phone, const QString& text);
 
 // The message texts in the current language; the amount shown as every screen shows it
-// (currency::format_amount), the other values come already formatted for display.
+// (i18n::currency::format_amount), the other values come already formatted for display.
 QString late_payment_text(const QString& student, const Money& amount, const QString& months,
                           const QString& centre);
 QString month_start_text(const QString& student, const QString& month, const Money& amount,

@@ -2,7 +2,7 @@
 
 #include "darsova/database/setting_keys.h"
 #include "darsova/foundation/errors.h"
-#include "darsova/services/currency.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/settings/settings.h"
 
@@ -23,22 +23,23 @@ bool currency_locked(db::Session& s) {
 }
 
 void set_first_currency(db::Session& s, const QString& code) {
-    const QString chosen = currency::is_registered(code) ? code : QString::fromLatin1(currency::DEFAULT);
+    const QString chosen =
+        i18n::currency::is_registered(code) ? code : QString::fromLatin1(i18n::currency::DEFAULT);
     store_setting(s, QString::fromLatin1(CURRENCY_KEY), chosen);
     store_setting(s, QString::fromLatin1(CURRENCY_LOCK_KEY), QStringLiteral("1"));
-    currency::set_active_code(chosen);
+    i18n::currency::set_active_code(chosen);
 }
 
 QString load_currency(db::Session& s) {
-    QString code = get(s, QString::fromLatin1(CURRENCY_KEY), QString::fromLatin1(currency::DEFAULT));
-    if (code.isEmpty()) code = QString::fromLatin1(currency::DEFAULT);
-    currency::set_active_code(code);
-    return currency::active_code();
+    QString code = get(s, QString::fromLatin1(CURRENCY_KEY), QString::fromLatin1(i18n::currency::DEFAULT));
+    if (code.isEmpty()) code = QString::fromLatin1(i18n::currency::DEFAULT);
+    i18n::currency::set_active_code(code);
+    return i18n::currency::active_code();
 }
 
 void save_currency(db::Session& s, const Actor& actor, const QString& code) {
     actor.require(perm::PARAMETRES_GERER);
-    if (!currency::is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
+    if (!i18n::currency::is_registered(code)) throw BusinessError(QStringLiteral("errors.invalid_status"));
     if (currency_locked(s)) throw BusinessError(QStringLiteral("errors.currency_locked"));
     const QString previous = load_currency(s);
     store_setting(s, QString::fromLatin1(CURRENCY_KEY), code);
@@ -46,7 +47,7 @@ void save_currency(db::Session& s, const Actor& actor, const QString& code) {
     security::audit(s, actor,
                     previous != code ? QStringLiteral("MODIFICATION") : QStringLiteral("CONFIRMATION"),
                     QStringLiteral("PARAMETRES"), {}, Json{{"devise_avant", previous}, {"devise", code}});
-    currency::set_active_code(code);
+    i18n::currency::set_active_code(code);
 }
 
 }  // namespace darsova::services::settings

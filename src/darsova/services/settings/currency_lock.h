@@ -1,7 +1,7 @@
 #pragma once
 // The display currency as the settings store keeps it: the code chosen, and the lock that freezes
 // it once money is recorded or once it has been chosen. The currency itself (its registry and how
-// amounts are written) is shared by every module (services/currency.h); only its storage lives
+// amounts are written) is shared by every module (i18n/currency.h); only its storage lives
 // here, with its permission and its audit record.
 #include <QString>
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "darsova/foundation/errors.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/services/common.h"
-#include "darsova/services/currency.h"
 
 namespace darsova::ui::components {
 
@@ -24,12 +24,12 @@ bool may_be_typed(QChar c, bool negative_allowed) {
                                    u'\u200E', u'\u200F', u'\u061C'})
         if (u == allowed) return true;
     if ((u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069)) return true;
-    return services::currency::symbol().contains(c) || services::currency::active_code().contains(c);
+    return i18n::currency::symbol().contains(c) || i18n::currency::active_code().contains(c);
 }
 
 // The amount as the field shows it: the number as every screen writes it.
 QString display(const Money& amount, int decimals) {
-    return services::currency::written_number(amount.decimal(), decimals, QChar(0x00A0));
+    return i18n::currency::written_number(amount.decimal(), decimals, QChar(0x00A0));
 }
 
 // Lets through only the keys the field's check allows.
@@ -50,7 +50,7 @@ class AmountValidator : public QValidator {
 AmountField::AmountField(QWidget* parent)
     : QLineEdit(parent),
       high_(Money::of(services::common::MAX_AMOUNT)),
-      suffix_(u' ' + services::currency::symbol()) {
+      suffix_(u' ' + i18n::currency::symbol()) {
     setValidator(new AmountValidator(this));
     // Digits read left to right in both languages, at the start of the line of the application.
     setLayoutDirection(Qt::LeftToRight);
@@ -80,7 +80,7 @@ std::optional<Money> AmountField::read(const QString& text) const {
 
 QValidator::State AmountField::check(const QString& input) const {
     const QString number = number_part(input);
-    if (const auto parsed = services::currency::parse_amount(number)) {
+    if (const auto parsed = i18n::currency::parse_amount(number)) {
         // More decimals than the field shows are not typed, as in a spin box.
         if (parsed->normalized().scale() > kDecimals) return QValidator::Invalid;
         Decimal amount;
@@ -152,7 +152,7 @@ void AmountField::set_amount(const Money& amount) {
 void AmountField::set_amount_from(const QVariant& value) {
     Decimal amount = ZERO_AMOUNT;
     if (value.typeId() == QMetaType::QString) {
-        amount = services::currency::parse_amount(value.toString()).value_or(amount);
+        amount = i18n::currency::parse_amount(value.toString()).value_or(amount);
     } else if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
         amount = Decimal::from_double(value.toDouble());  // a number handed over as such
     } else if (value.isValid() && value.canConvert<qlonglong>()) {

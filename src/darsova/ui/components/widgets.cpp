@@ -17,8 +17,8 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/foundation/date_text.h"
 #include "darsova/i18n/bidi.h"
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/components/status_texts.h"
 
@@ -40,7 +40,7 @@ i18n::Value phone_cell(const std::optional<QString>& phone) {
 }
 
 QString fmt_money(const i18n::Value& v) {
-    return services::currency::format_amount(v);
+    return i18n::currency::format_amount(v);
 }
 
 void allow(QWidget* w, bool allowed) {
@@ -50,11 +50,11 @@ void allow(QWidget* w, bool allowed) {
 }
 
 QString fmt_count(long long n) {
-    return services::currency::written_number(Decimal(n), 0, QChar(0x00A0));
+    return i18n::currency::written_number(Decimal(n), 0, QChar(0x00A0));
 }
 
 QString fmt_money(const Total& amount) {
-    return services::currency::format_amount(amount);
+    return i18n::currency::format_amount(amount);
 }
 
 namespace {

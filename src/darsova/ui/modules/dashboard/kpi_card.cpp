@@ -3,8 +3,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/dashboard/dashboard_sections.h"
 #include "darsova/ui/theme.h"
@@ -52,10 +52,10 @@ void KpiCard::set_value(const i18n::Value& v) {
     if (is_money_kpi(key)) {
         const i18n::Value amount = v.is_none() ? i18n::Value(0) : v;
         value->setText(QStringLiteral("<span style='font-size:17pt;font-weight:700'>") +
-                       services::currency::format_number(amount) +
+                       i18n::currency::format_number(amount) +
                        QStringLiteral("</span>&nbsp;<span style='font-size:10pt;color:") +
                        QString::fromLatin1(theme::MUTED) + QStringLiteral("'>") +
-                       services::currency::symbol().toHtmlEscaped() + QStringLiteral("</span>"));
+                       i18n::currency::symbol().toHtmlEscaped() + QStringLiteral("</span>"));
     } else {
         // A count, grouped as amounts are in both languages.
         if (v.is_integer())

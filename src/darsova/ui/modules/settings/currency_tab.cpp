@@ -4,8 +4,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
-#include "darsova/services/currency.h"
 #include "darsova/services/settings/currency_lock.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/widgets.h"
@@ -14,7 +14,7 @@ namespace darsova::ui::settings {
 
 namespace {
 
-namespace cur = services::currency;
+namespace cur = i18n::currency;
 
 constexpr int COMBO_MIN_WIDTH = 320;
 
