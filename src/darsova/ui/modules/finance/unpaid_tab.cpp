@@ -48,6 +48,11 @@ struct DueMessage {
 UnpaidTab::UnpaidTab(components::AppContext& context, Collect collect_cb, QWidget* parent)
     : QWidget(parent), ctx(context), on_collect(std::move(collect_cb)) {
     auto* layout = new QVBoxLayout(this);
+    // The widest list of the centre (twelve columns, eight of which never give way): its tab lends
+    // it the pane's side margins down to the border's rounding, which is what it lacks to fit a
+    // 1280-pixel laptop screen in French without scrolling sideways.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(4, margins.top(), 4, margins.bottom());
     auto* bar = new QHBoxLayout;
     year = named(new QComboBox, "unpaid_year");
     cat = named(new QComboBox, "unpaid_category");
