@@ -115,6 +115,40 @@ TEST_F(AttendanceHistoryTest, StatsLeaveOutAnOccurrenceOfAnotherDayOpenedAmongTh
             << k.from.toString(Qt::ISODate).toStdString() << " " << k.to.toString(Qt::ISODate).toStdString();
 }
 
+// A period holding most of the occurrences is counted from the whole table, less the marks on
+// either side of its range and those of another day's occurrence opened inside it: each of those
+// must still be left out, whichever way the period is counted.
+TEST_F(AttendanceHistoryTest, StatsOfAPeriodHoldingMostOccurrencesLeaveOutTheMarksAroundIt) {
+    const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
+    const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);
+    const QDate d1 = kMonday.addDays(-35), d2 = kMonday.addDays(-28), d3 = kMonday.addDays(-21),
+                d4 = kMonday.addDays(-14), d5 = kMonday.addDays(-7), earlier = kMonday.addDays(-42);
+    take(d1, {{a, "ABSENT"}, {b, "ABSENT"}});
+    take(d2, {{a, "PRESENT"}, {b, "RETARD"}});
+    take(d3, {{a, "JUSTIFIE"}, {b, "PRESENT"}});
+    take(earlier, {{a, "RETARD"}, {b, "JUSTIFIE"}});  // opened after d3, dated before d1
+    take(d4, {{a, "PRESENT"}, {b, "PRESENT"}});
+    take(d5, {{a, "ABSENT"}, {b, "RETARD"}});
+    const struct {
+        QDate from, to;
+        Stats counts;
+    } cases[] = {
+        // most of the occurrences, with marks on both sides of the range and one inside it
+        {d2, d4, {{"PRESENT", 4}, {"ABSENT", 0}, {"RETARD", 1}, {"JUSTIFIE", 1}, {"TOTAL", 6}, {"TAUX", 83}}},
+        {d3, d5, {{"PRESENT", 3}, {"ABSENT", 1}, {"RETARD", 1}, {"JUSTIFIE", 1}, {"TOTAL", 6}, {"TAUX", 67}}},
+        // every occurrence
+        {earlier,
+         d5,
+         {{"PRESENT", 4}, {"ABSENT", 3}, {"RETARD", 3}, {"JUSTIFIE", 2}, {"TOTAL", 12}, {"TAUX", 58}}},
+        // a few of them, counted along their range
+        {d1, d1, {{"PRESENT", 0}, {"ABSENT", 2}, {"RETARD", 0}, {"JUSTIFIE", 0}, {"TOTAL", 2}, {"TAUX", 0}}},
+        {d4, d5, {{"PRESENT", 2}, {"ABSENT", 1}, {"RETARD", 1}, {"JUSTIFIE", 0}, {"TOTAL", 4}, {"TAUX", 75}}},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(read([&](db::Session& s) { return att::attendance_stats(s, k.from, k.to); }), k.counts)
+            << k.from.toString(Qt::ISODate).toStdString() << " " << k.to.toString(Qt::ISODate).toStdString();
+}
+
 TEST_F(AttendanceHistoryTest, HistoryFiltersAndOrder) {
     const Id a = enrol_named(grp, "Alami", "Adam", kSlotFrom);
     const Id b = enrol_named(grp, "Bennani", "Sara", kSlotFrom);

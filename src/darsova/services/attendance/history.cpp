@@ -102,31 +102,52 @@ namespace {
 // allows no other status. Each occurrence sought in turn in the index of the marks cost more than
 // the marks' walk, and summing each status read every mark, six figures of them for a month of a
 // large centre.
+// A period holding most of the occurrences (a school year searched) counts its marks as the whole
+// table's less those on either side of its range: SQLite counts a whole table from its pages'
+// headers without visiting each mark, a tenth of walking the year's million and more.
 std::map<QString, int> counts_of_every_group(db::Session& s, const QDate& start, const QDate& end) {
+    std::map<QString, int> counts;
+    auto range =
+        s.prepare(std::string("SELECT MIN(id), MAX(id), (SELECT MIN(id) FROM \"SEANCES_REALISEES\"),"
+                              " (SELECT MAX(id) FROM \"SEANCES_REALISEES\") FROM \"SEANCES_REALISEES\""
+                              " WHERE date_seance BETWEEN ? AND ?"));
+    range.bind(1, db::to_sql(start));
+    range.bind(2, db::to_sql(end));
+    if (!range.step() || range.is_null(0)) {
+        for (const QString& code : STATUSES) counts[code] = 0;
+        return counts;
+    }
+    const std::int64_t lo = range.column_int64(0);
+    const std::int64_t hi = range.column_int64(1);
+    const std::int64_t first = range.column_int64(2);
+    const std::int64_t last = range.column_int64(3);
+    const bool most = 2 * (hi - lo) > last - first;
+    const std::string in_range =
+        most ? "(SELECT COUNT(*) FROM \"PRESENCES\")"
+               " - (SELECT COUNT(*) FROM \"PRESENCES\" WHERE seance_realisee_id < ?1)"
+               " - (SELECT COUNT(*) FROM \"PRESENCES\" WHERE seance_realisee_id > ?2)"
+             : "(SELECT COUNT(*) FROM \"PRESENCES\" WHERE seance_realisee_id BETWEEN ?1 AND ?2)";
     const std::string marked = std::string("p.statut IN ('") + status::ABSENT + "', '" + status::JUSTIFIE +
                                "', '" + status::RETARD + "')";
     // The marks of one status in the range, and in the other occurrences of the range.
     const auto of_status = [&](const char* code) {
         const std::string is = std::string(" AND p.statut = '") + code + "'";
-        return "(SELECT COUNT(*) FROM r CROSS JOIN \"PRESENCES\" p INDEXED BY ix_presences_statut_seance "
-               "WHERE " +
-               marked + is +
-               " AND p.seance_realisee_id BETWEEN r.lo AND r.hi) - (SELECT COUNT(*) FROM other o" +
+        return "(SELECT COUNT(*) FROM \"PRESENCES\" p INDEXED BY ix_presences_statut_seance WHERE " + marked +
+               is + " AND p.seance_realisee_id BETWEEN ?1 AND ?2) - (SELECT COUNT(*) FROM other o" +
                " CROSS JOIN \"PRESENCES\" p INDEXED BY ix_presences_statut_seance WHERE " + marked + is +
                " AND p.seance_realisee_id = o.id)";
     };
     auto st = s.prepare(
-        "WITH r(lo, hi) AS MATERIALIZED (SELECT MIN(id), MAX(id) FROM \"SEANCES_REALISEES\""
-        " WHERE date_seance BETWEEN ?1 AND ?2),"
-        " other(id) AS MATERIALIZED (SELECT sr.id FROM r CROSS JOIN \"SEANCES_REALISEES\" sr"
-        " ON sr.id BETWEEN r.lo AND r.hi WHERE sr.date_seance NOT BETWEEN ?1 AND ?2)"
-        " SELECT (SELECT COUNT(*) FROM r CROSS JOIN \"PRESENCES\" p ON p.seance_realisee_id BETWEEN r.lo AND "
-        "r.hi)"
+        "WITH other(id) AS MATERIALIZED (SELECT id FROM \"SEANCES_REALISEES\""
+        " WHERE id BETWEEN ?1 AND ?2 AND date_seance NOT BETWEEN ?3 AND ?4)"
+        " SELECT " +
+        in_range +
         " - (SELECT COUNT(*) FROM other o CROSS JOIN \"PRESENCES\" p ON p.seance_realisee_id = o.id), " +
         of_status(status::ABSENT) + ", " + of_status(status::JUSTIFIE) + ", " + of_status(status::RETARD));
-    st.bind(1, db::to_sql(start));
-    st.bind(2, db::to_sql(end));
-    std::map<QString, int> counts;
+    st.bind(1, db::to_sql(lo));
+    st.bind(2, db::to_sql(hi));
+    st.bind(3, db::to_sql(start));
+    st.bind(4, db::to_sql(end));
     if (!st.step()) return counts;
     const auto at = [&](int col) { return static_cast<int>(st.column_int64(col)); };
     counts[status::ABSENT] = at(1);
