@@ -46,6 +46,7 @@
 #include "darsova/ui/modules/finance/receipts_statement_tab.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "list_floor.h"
+#include "named_widget.h"
 #include "process_memory.h"
 #include "window_fixture.h"
 
@@ -369,7 +370,10 @@ void BM_PaymentsJournalYear(benchmark::State& state) {
 void BM_UnpaidTabRefresh(benchmark::State& state) {
     finance_tab_reload<ui::finance::UnpaidTab>(
         state, &ui::finance::FinancePage::unpaid, [](ui::finance::UnpaidTab&) {},
-        [](ui::finance::UnpaidTab& tab) { return static_cast<double>(tab._eleves.size()); });
+        [](ui::finance::UnpaidTab& tab) {
+            return static_cast<double>(
+                named_widget<ui::components::DataTable>(tab, "unpaid_table")->model->rowCount());
+        });
     state.SetLabel("unpaid dues tab reloaded for the active year, until painted");
 }
 

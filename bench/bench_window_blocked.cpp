@@ -36,6 +36,7 @@
 #include "darsova/ui/modules/students/import_students_dialog.h"
 #include "large_centre.h"
 #include "loop_gaps.h"
+#include "named_widget.h"
 #include "screens_main.h"
 
 namespace darsova::bench {
@@ -90,7 +91,8 @@ void BM_UnpaidPdf(benchmark::State& state) {
     tab.show();
     tab.refresh();
     uc::wait_for_background();  // the tab reads its dues off the window's thread
-    window_blocked(state, "window blocked by the unpaid dues PDF of the year", [&] { return tab.btn_pdf; });
+    window_blocked(state, "window blocked by the unpaid dues PDF of the year",
+                   [&] { return named_widget<QPushButton>(tab, "unpaid_pdf"); });
 }
 
 void BM_UnpaidExport(benchmark::State& state) {
@@ -99,7 +101,7 @@ void BM_UnpaidExport(benchmark::State& state) {
     tab.refresh();
     uc::wait_for_background();  // the tab reads its dues off the window's thread
     window_blocked(state, "window blocked by the unpaid dues Excel export of the year",
-                   [&] { return tab.btn_export; });
+                   [&] { return named_widget<QPushButton>(tab, "unpaid_export"); });
 }
 
 // A tab of dated rows set on the whole year, then its document or export.

@@ -10,6 +10,7 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "darsova/ui/theme.h"
 #include "finance_support.h"
+#include "unpaid_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -117,11 +118,11 @@ TEST_F(FinanceLayoutTest, TheUnpaidAmountsStayInViewAtBothWindowSizes) {
         tab.refresh();
         ui::components::wait_for_background();  // the tab reads off the window's thread
         settle();
-        ASSERT_EQ(tab.table->rows_for_export().second.size(), 4u);
-        const auto* header = tab.table->view->horizontalHeader();
+        ASSERT_EQ(unpaid(tab).table->rows_for_export().second.size(), 4u);
+        const auto* header = unpaid(tab).table->view->horizontalHeader();
         for (const int col : {7, 8, 9})  // net, paid, rest
             EXPECT_LE(header->sectionViewportPosition(col) + header->sectionSize(col),
-                      tab.table->view->viewport()->width())
+                      unpaid(tab).table->view->viewport()->width())
                 << col;
     }
 }

@@ -17,6 +17,7 @@
 #include "darsova/ui/page_registry.h"
 #include "finance_support.h"
 #include "support/screens/app_language.h"
+#include "unpaid_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -48,7 +49,7 @@ TEST_F(FinancePageTest, FourTabsWithTheCashDeskCurrent) {
     page.tabs->setCurrentWidget(page.unpaid_tab);
     EXPECT_TRUE(page.unpaid_tab->built());
     ui::components::wait_for_background();
-    EXPECT_EQ(page.unpaid()->table->model->rowCount(), 0);  // read, with nothing owed
+    EXPECT_EQ(unpaid(*page.unpaid()).table->model->rowCount(), 0);  // read, with nothing owed
     EXPECT_FALSE(page.payments_tab->built());
 
     const auto factories = ui::page_factories();
@@ -104,7 +105,7 @@ TEST_F(FinancePageTest, InArabicATabBuiltOnItsFirstShowHasItsScrollBarOnTheRight
     page.tabs->setCurrentWidget(page.unpaid_tab);
     ui::components::wait_for_background();
     settle();
-    const QTableView* table = page.unpaid()->table->view;
+    const QTableView* table = unpaid(*page.unpaid()).table->view;
     ASSERT_TRUE(table->verticalScrollBar()->isVisible());
     const QWidget* bar = ui::components::make_vcontainer(table);
     ASSERT_NE(bar, nullptr);

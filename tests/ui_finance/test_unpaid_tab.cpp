@@ -16,6 +16,7 @@
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "finance_support.h"
 #include "support/statement_count.h"
+#include "unpaid_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -53,54 +54,54 @@ TEST_F(UnpaidTabTest, FiltersMonthsAndSummary) {
     UnpaidTab tab(c, record());
     tab.refresh();
     ui::components::wait_for_background();
-    EXPECT_EQ(tab.year->currentData().toLongLong(), annee);
-    ASSERT_EQ(tab.month->count(), 11) << "all months, then September to June";
-    EXPECT_EQ(tab.month->itemText(1), "2024-09");
-    EXPECT_EQ(tab.month->itemText(10), "2025-06");
-    EXPECT_EQ(column(*tab.table, 0), (QStringList{"EL-000001", "EL-000001", "EL-000002"}));
-    EXPECT_EQ(tab.summary->text(),
+    EXPECT_EQ(unpaid(tab).year->currentData().toLongLong(), annee);
+    ASSERT_EQ(unpaid(tab).month->count(), 11) << "all months, then September to June";
+    EXPECT_EQ(unpaid(tab).month->itemText(1), "2024-09");
+    EXPECT_EQ(unpaid(tab).month->itemText(10), "2025-06");
+    EXPECT_EQ(column(*unpaid(tab).table, 0), (QStringList{"EL-000001", "EL-000001", "EL-000002"}));
+    EXPECT_EQ(unpaid(tab).summary->text(),
               tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(230))}, {"n", 3}, {"students", 2}}));
 
-    tab.late->setChecked(true);  // only the due of December is late
+    unpaid(tab).late->setChecked(true);  // only the due of December is late
     ui::components::wait_for_background();
-    EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
-    tab.late->setChecked(false);
+    EXPECT_EQ(column(*unpaid(tab).table, 4), QStringList{"2024-12"});
+    unpaid(tab).late->setChecked(false);
     ui::components::wait_for_background();
-    tab.cat->setCurrentIndex(tab.cat->findData(QStringLiteral("TRANSPORT")));
+    unpaid(tab).cat->setCurrentIndex(unpaid(tab).cat->findData(QStringLiteral("TRANSPORT")));
     ui::components::wait_for_background();
-    EXPECT_EQ(column(*tab.table, 5), QStringList{tr("finance.cat_TRANSPORT")});
-    tab.cat->setCurrentIndex(0);
+    EXPECT_EQ(column(*unpaid(tab).table, 5), QStringList{tr("finance.cat_TRANSPORT")});
+    unpaid(tab).cat->setCurrentIndex(0);
     ui::components::wait_for_background();
-    tab.month->setCurrentIndex(tab.month->findData(QStringLiteral("2025-02")));
+    unpaid(tab).month->setCurrentIndex(unpaid(tab).month->findData(QStringLiteral("2025-02")));
     ui::components::wait_for_background();
-    EXPECT_EQ(column(*tab.table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
+    EXPECT_EQ(column(*unpaid(tab).table, 1), (QStringList{"Alaoui Sara", "Bennani Omar"}));
 }
 
 TEST_F(UnpaidTabTest, AFilterChangedWhileTheListIsReadIsListedOnceThatReadIsDone) {
     auto c = all();
     UnpaidTab tab(c, record());
     tab.refresh();
-    tab.late->setChecked(true);  // before the first read is handed back
+    unpaid(tab).late->setChecked(true);  // before the first read is handed back
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
-    EXPECT_EQ(column(*tab.table, 4), QStringList{"2024-12"});
+    EXPECT_EQ(column(*unpaid(tab).table, 4), QStringList{"2024-12"});
 }
 
 TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {
     auto c = ctx({"finances.voir"});
     UnpaidTab limited(c, record());
-    EXPECT_FALSE(limited.btn_collect->isEnabled());
-    EXPECT_TRUE(limited.btn_late_message->isEnabled());
-    EXPECT_FALSE(limited.btn_pdf->isEnabled());
+    EXPECT_FALSE(unpaid(limited).btn_collect->isEnabled());
+    EXPECT_TRUE(unpaid(limited).btn_late_message->isEnabled());
+    EXPECT_FALSE(unpaid(limited).btn_pdf->isEnabled());
 
     auto full = all();
     UnpaidTab tab(full, record());
     tab.refresh();
     ui::components::wait_for_background();
-    tab.btn_collect->click();  // no row: nothing
+    unpaid(tab).btn_collect->click();  // no row: nothing
     EXPECT_TRUE(collected.empty());
-    tab.table->select_id(omar_feb);
-    tab.btn_collect->click();
+    unpaid(tab).table->select_id(omar_feb);
+    unpaid(tab).btn_collect->click();
     EXPECT_EQ(collected, (std::vector<std::pair<QString, Id>>{{"E", omar}}));
 }
 
@@ -109,11 +110,11 @@ TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
     UnpaidTab tab(c, record());
     tab.refresh();
     ui::components::wait_for_background();
-    tab.btn_late_message->click();
+    unpaid(tab).btn_late_message->click();
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.select_due")});
 
-    tab.table->select_id(sara_feb);
-    tab.btn_reminder->click();
+    unpaid(tab).table->select_id(sara_feb);
+    unpaid(tab).btn_reminder->click();
     ASSERT_EQ(prompts.calls(PromptKind::OpenUrl).size(), 1u);
     const QString url = prompts.calls(PromptKind::OpenUrl)[0].text;
     EXPECT_TRUE(url.startsWith(QString(services::finance::CHAT_BASE_URL) + "212611223344?text="))
@@ -124,12 +125,12 @@ TEST_F(UnpaidTabTest, MessagesNameTheSelectedDueOnTheServicesAddress) {
 
     // Paid at the cash desk since the list was read: nothing opens, nothing is said.
     pay_due(sara, sara_feb, "60.00");
-    tab.btn_late_message->click();
+    unpaid(tab).btn_late_message->click();
     EXPECT_EQ(prompts.calls(PromptKind::OpenUrl).size(), 1u);
     EXPECT_EQ(prompts.count(PromptKind::Warn), 0);
 
-    tab.table->select_id(omar_feb);  // Omar has no telephone
-    tab.btn_late_message->click();
+    unpaid(tab).table->select_id(omar_feb);  // Omar has no telephone
+    unpaid(tab).btn_late_message->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("whatsapp.no_phone")});
 }
 
@@ -142,7 +143,7 @@ TEST_F(UnpaidTabTest, AMessageReadsAFixedNumberOfStatements) {
     const auto statements = [&] {
         tab.refresh();
         ui::components::wait_for_background();
-        tab.table->select_id(sara_feb);
+        unpaid(tab).table->select_id(sara_feb);
         return statements_run([&] { tab.whatsapp(QStringLiteral("reminder")); });
     };
     const int few = statements();
@@ -156,10 +157,10 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
     UnpaidTab tab(c, record());
     tab.refresh();
     ui::components::wait_for_background();
-    tab.table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
+    unpaid(tab).table->search->setText("Omar");  // the export keeps to the rows shown, the statement does not
     QTemporaryDir dir;
     prompts.answer_file(dir.filePath("impayes.pdf"));
-    tab.btn_pdf->click();
+    unpaid(tab).btn_pdf->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(dir.filePath("impayes.pdf")));
     EXPECT_EQ(*read([](db::Session& s) {
@@ -169,7 +170,7 @@ TEST_F(UnpaidTabTest, StatementAndExport) {
               R"({"document": "impayes", "lignes": 3})");
 
     prompts.answer_file(dir.filePath("impayes.xlsx"));
-    tab.btn_export->click();
+    unpaid(tab).btn_export->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(dir.filePath("impayes.xlsx")));
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[1].text,

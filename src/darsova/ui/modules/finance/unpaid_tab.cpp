@@ -183,14 +183,14 @@ void UnpaidTab::show_rows(const fin::UnpaidDues& dues) {
     // The whole year's dues of a large centre pass through here: their texts are written straight
     // into the table's cells (most of them shared by many rows), with no value made per cell.
     const auto& rows = dues.rows;
-    _eleves.clear();
-    _eleves.reserve(rows.size());
+    eleves_.clear();
+    eleves_.reserve(rows.size());
     components::CellTexts texts, statuses;  // categories and statuses are coded apart
     const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
     const auto status = [](const QString& code) { return components::due_status_text(code); };
     table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
         const fin::UnpaidRow& r = rows[i];
-        _eleves.emplace_back(r.echeance_id, r.eleve_id);
+        eleves_.emplace_back(r.echeance_id, r.eleve_id);
         id = QVariant::fromValue<qlonglong>(r.echeance_id);
         cell[0] = r.eleve->code;
         cell[1] = r.eleve->nom;
@@ -213,8 +213,8 @@ void UnpaidTab::show_rows(const fin::UnpaidDues& dues) {
 std::optional<std::int64_t> UnpaidTab::student_of(std::int64_t due) const {
     // One walk per click, rather than a sort of every row at every reload.
     const auto it =
-        std::find_if(_eleves.begin(), _eleves.end(), [due](const auto& entry) { return entry.first == due; });
-    if (it == _eleves.end()) return std::nullopt;
+        std::find_if(eleves_.begin(), eleves_.end(), [due](const auto& entry) { return entry.first == due; });
+    if (it == eleves_.end()) return std::nullopt;
     return it->second;
 }
 

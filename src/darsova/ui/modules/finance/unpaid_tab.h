@@ -33,24 +33,6 @@ class UnpaidTab : public QWidget, public Page {
     // The four filters of the list and of the statement; the reference date is today.
     services::finance::UnpaidFilter filters() const;
 
-    components::AppContext& ctx;
-    Collect on_collect;
-    QComboBox* year = nullptr;   // data: the year's id
-    QComboBox* cat = nullptr;    // data: a category code; none on the first item
-    QComboBox* month = nullptr;  // data: a month key; none on the first item
-    QCheckBox* late = nullptr;
-    components::DataTable* table = nullptr;  // row identifier: the due's id
-    QLabel* summary = nullptr;
-    QPushButton* btn_collect = nullptr;
-    QPushButton* btn_late_message = nullptr;
-    QPushButton* btn_reminder = nullptr;
-    QPushButton* btn_pdf = nullptr;
-    QPushButton* btn_export = nullptr;
-    // (due, student) of the rows of the last load, in the list's order.
-    std::vector<std::pair<std::int64_t, std::int64_t>> _eleves;
-    // The student of a due of the last load.
-    std::optional<std::int64_t> student_of(std::int64_t due) const;
-
     // Reads the years, the months of the year shown (the active year the first time) and its dues
     // in one read, off the window's thread (tests: wait_for_background). A failed read keeps what
     // was shown.
@@ -65,6 +47,25 @@ class UnpaidTab : public QWidget, public Page {
 
   private:
     void show_rows(const services::finance::UnpaidDues& dues);
+    // The student of a due of the last load.
+    std::optional<std::int64_t> student_of(std::int64_t due) const;
+
+    // Tests and benchmarks find the widgets by their object names.
+    components::AppContext& ctx;
+    Collect on_collect;
+    QComboBox* year = nullptr;   // "unpaid_year", data: the year's id
+    QComboBox* cat = nullptr;    // "unpaid_category", data: a category code; none on the first item
+    QComboBox* month = nullptr;  // "unpaid_month", data: a month key; none on the first item
+    QCheckBox* late = nullptr;   // "unpaid_late"
+    components::DataTable* table = nullptr;   // "unpaid_table", row identifier: the due's id
+    QLabel* summary = nullptr;                // "Alert"
+    QPushButton* btn_collect = nullptr;       // "unpaid_collect"
+    QPushButton* btn_late_message = nullptr;  // "unpaid_whatsapp"
+    QPushButton* btn_reminder = nullptr;      // "unpaid_reminder"
+    QPushButton* btn_pdf = nullptr;           // "unpaid_pdf"
+    QPushButton* btn_export = nullptr;        // "unpaid_export"
+    // (due, student) of the rows of the last load, in the list's order.
+    std::vector<std::pair<std::int64_t, std::int64_t>> eleves_;
 };
 
 }  // namespace darsova::ui::finance
