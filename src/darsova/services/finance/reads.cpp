@@ -1,14 +1,22 @@
 #include "darsova/services/finance/reads.h"
 
+#include <algorithm>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 #include "darsova/database/base.h"
+#include "darsova/database/money_cents.h"
+#include "darsova/database/repeated_date.h"
 #include "darsova/database/stored_codes.h"
+#include "darsova/database/text_pool.h"
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/ended_dues.h"
+#include "darsova/services/finance/payment_filter.h"
 #include "darsova/services/finance/receivables.h"
 
 namespace darsova::services::finance::reads {
@@ -41,12 +49,12 @@ QString name_in(const std::unordered_map<Id, QString>& names, Id id) {
     return it == names.end() ? QString() : it->second;
 }
 
-// The student, the parent, or "student / parent".
-QString payer_text(const models::Paiement& p, const std::unordered_map<Id, QString>& students,
+// The student, the parent, or "student / parent" (0: none).
+QString payer_text(Id eleve_id, Id parent_id, const std::unordered_map<Id, QString>& students,
                    const std::unordered_map<Id, QString>& parents) {
-    QString payer = p.eleve_id ? name_in(students, *p.eleve_id) : QString();
-    if (p.parent_id) {
-        const QString parent = name_in(parents, *p.parent_id);
+    QString payer = eleve_id ? name_in(students, eleve_id) : QString();
+    if (parent_id) {
+        const QString parent = name_in(parents, parent_id);
         payer = payer.isEmpty() ? parent : payer + QStringLiteral(" / ") + parent;
     }
     return payer;
@@ -118,39 +126,129 @@ AllocationProposal propose_over(const Money& received, const std::vector<DueRow>
 
 PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
                                  const std::optional<QString>& status, const QString& text) {
-    const auto payments = finance::list_payments(s, start, end, status, text);
-    std::vector<Id> students, parents, modes, users;
-    for (const auto& p : payments) {
-        if (p.eleve_id) students.push_back(*p.eleve_id);
-        if (p.parent_id) parents.push_back(*p.parent_id);
-        modes.push_back(p.mode_paiement_id);
-        users.push_back(p.utilisateur_id);
+    const PaymentFilter filter = payment_filter(start, end, status, text);
+    // A school year's journal holds most of the payments ever made: looking each one up in the
+    // table from the date index then costs several times a walk of the whole table in its own
+    // order, sorted here. A shorter period is read through the date index. Both are counted on
+    // that index alone, and the period's count sizes the rows.
+    long long in_period = 0, stored = 0;
+    {
+        auto count = db::prepare_bound(s,
+                                       "SELECT (SELECT COUNT(*) FROM \"PAIEMENTS\" WHERE date_paiement >= ? "
+                                       "AND date_paiement <= ?), (SELECT COUNT(*) FROM \"PAIEMENTS\")",
+                                       {db::to_sql(start), db::to_sql(end)});
+        if (count.step()) {
+            in_period = count.column_int64(0);
+            stored = count.column_int64(1);
+        }
     }
-    const auto student_names = names_by_id<models::Eleve>(s, std::move(students));
-    const auto parent_names = names_by_id<models::Parent>(s, std::move(parents));
-    const auto mode_rows = db::select_by_ids<models::ModePaiement>(s, modes);
-    const auto user_rows = db::select_by_ids<models::Utilisateur>(s, users);
-    std::map<Id, QString> mode_labels;  // a few modes, each named once
-    for (const auto& [id, m] : mode_rows) mode_labels.emplace(id, i18n::label(m.libelle_fr, m.libelle_ar));
+    const bool walk_table = in_period > 0 && 4 * in_period >= stored;
 
+    // The rows are written as they are read, but for what names them: their payer, mode and
+    // cashier, kept beside them until those are read.
+    struct Keys {
+        Id eleve_id = 0, parent_id = 0, mode_id = 0, user_id = 0;  // 0: none
+    };
     PaymentsJournal out;
-    out.rows.reserve(payments.size());
+    std::vector<Keys> keys;
+    out.rows.reserve(static_cast<std::size_t>(in_period));
+    keys.reserve(static_cast<std::size_t>(in_period));
+    {
+        auto st = db::prepare_bound(
+            s,
+            std::string(
+                "SELECT id, numero_recu, eleve_id, parent_id, date_paiement, montant, mode_paiement_id,"
+                " reference, utilisateur_id, statut, motif_annulation FROM \"PAIEMENTS\" ") +
+                (walk_table ? "NOT INDEXED " : "") + filter.where +
+                (walk_table ? "" : " ORDER BY date_paiement DESC, id DESC"),
+            filter.args);
+        db::RepeatedDate day;                          // payments of one day come together
+        db::TextPool statuses;                         // two values
+        std::unordered_map<long long, Money> amounts;  // a few fees, paid by many
+        while (st.step()) {
+            JournalRow& row = out.rows.emplace_back();
+            row.id = st.column_int64(0);
+            row.receipt = st.column_text(1);
+            row.date = day.at(st, 4);
+            const long long cents = db::cents_at(st, 5);
+            auto amount = amounts.find(cents);
+            if (amount == amounts.end())
+                amount = amounts.emplace(cents, Money::of(Decimal::from_mantissa(cents, 2))).first;
+            row.amount = amount->second;
+            if (!st.is_null(7)) row.reference = st.column_text(7);
+            row.status = statuses.shared(st, 9);
+            if (!st.is_null(10)) row.reason = st.column_text(10);
+            keys.push_back({st.is_null(2) ? 0 : st.column_int64(2), st.is_null(3) ? 0 : st.column_int64(3),
+                            st.column_int64(6), st.column_int64(8)});
+        }
+    }
+    if (walk_table) {
+        // Newest first. Payments are mostly recorded in date order: the reversed walk is then in
+        // order already.
+        std::reverse(out.rows.begin(), out.rows.end());
+        std::reverse(keys.begin(), keys.end());
+        const auto newer = [](const JournalRow& a, const JournalRow& b) {
+            return a.date != b.date ? a.date > b.date : a.id > b.id;
+        };
+        if (!std::is_sorted(out.rows.begin(), out.rows.end(), newer)) {
+            std::vector<std::size_t> order(out.rows.size());
+            for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(),
+                      [&](std::size_t a, std::size_t b) { return newer(out.rows[a], out.rows[b]); });
+            std::vector<JournalRow> rows;
+            std::vector<Keys> sorted_keys;
+            rows.reserve(order.size());
+            sorted_keys.reserve(order.size());
+            for (const std::size_t i : order) {
+                rows.push_back(std::move(out.rows[i]));
+                sorted_keys.push_back(keys[i]);
+            }
+            out.rows = std::move(rows);
+            keys = std::move(sorted_keys);
+        }
+    }
+
+    // Each one named once: a payer pays several times a year, a few modes and cashiers take
+    // every payment.
+    std::unordered_set<Id> students, parents;
+    std::vector<Id> modes, users;
+    const auto add_few = [](std::vector<Id>& few, Id id) {
+        if (std::find(few.begin(), few.end(), id) == few.end()) few.push_back(id);
+    };
+    for (const Keys& k : keys) {
+        if (k.eleve_id) students.insert(k.eleve_id);
+        if (k.parent_id) parents.insert(k.parent_id);
+        add_few(modes, k.mode_id);
+        add_few(users, k.user_id);
+    }
+    const auto student_names = names_by_id<models::Eleve>(s, {students.begin(), students.end()});
+    const auto parent_names = names_by_id<models::Parent>(s, {parents.begin(), parents.end()});
+    std::unordered_map<Id, QString> mode_labels, cashiers;
+    for (const auto& [id, m] : db::select_by_ids<models::ModePaiement>(s, modes))
+        mode_labels.emplace(id, i18n::label(m.libelle_fr, m.libelle_ar));
+    for (const auto& [id, u] : db::select_by_ids<models::Utilisateur>(s, users))
+        cashiers.emplace(id, u.nom_complet);
+
+    struct PairHash {
+        std::size_t operator()(const std::pair<Id, Id>& k) const noexcept {
+            return std::hash<Id>{}(k.first) ^ (std::hash<Id>{}(k.second) * 0x9e3779b97f4a7c15ULL);
+        }
+    };
+    std::unordered_map<std::pair<Id, Id>, QString, PairHash> payers;  // each payer's text made once
     Total valid;
-    for (const auto& p : payments) {
-        JournalRow row;
-        row.id = p.id;
-        row.receipt = p.numero_recu;
-        row.date = p.date_paiement;
-        row.payer = payer_text(p, student_names, parent_names);
-        row.amount = Money::of(p.montant);
-        if (const auto m = mode_labels.find(p.mode_paiement_id); m != mode_labels.end()) row.mode = m->second;
-        row.reference = p.reference.value_or(QString());
-        if (const auto u = user_rows.find(p.utilisateur_id); u != user_rows.end())
-            row.cashier = u->second.nom_complet;
-        row.status = p.statut;
-        row.reason = p.motif_annulation.value_or(QString());
-        if (p.statut == status::VALIDE) valid += row.amount;
-        out.rows.push_back(std::move(row));
+    for (std::size_t i = 0; i < out.rows.size(); ++i) {
+        JournalRow& row = out.rows[i];
+        const Keys& k = keys[i];
+        auto payer = payers.find({k.eleve_id, k.parent_id});
+        if (payer == payers.end())
+            payer = payers
+                        .emplace(std::pair{k.eleve_id, k.parent_id},
+                                 payer_text(k.eleve_id, k.parent_id, student_names, parent_names))
+                        .first;
+        row.payer = payer->second;
+        if (const auto m = mode_labels.find(k.mode_id); m != mode_labels.end()) row.mode = m->second;
+        if (const auto u = cashiers.find(k.user_id); u != cashiers.end()) row.cashier = u->second;
+        if (row.status == status::VALIDE) valid += row.amount;
     }
     out.valid_total = valid;
     return out;
@@ -164,7 +262,8 @@ QString payment_payer(db::Session& s, const models::Paiement& p) {
     std::vector<Id> students, parents;
     if (p.eleve_id) students.push_back(*p.eleve_id);
     if (p.parent_id) parents.push_back(*p.parent_id);
-    return payer_text(p, names_by_id<models::Eleve>(s, std::move(students)),
+    return payer_text(p.eleve_id.value_or(0), p.parent_id.value_or(0),
+                      names_by_id<models::Eleve>(s, std::move(students)),
                       names_by_id<models::Parent>(s, std::move(parents)));
 }
 

@@ -77,8 +77,11 @@ struct PaymentsJournal {
     std::vector<JournalRow> rows;
     Total valid_total;  // a sum: it may pass one amount's width
 };
-// The payments of the period as list_payments gives them, their students, parents, modes and
-// cashiers each read in one statement, whatever the number of payments.
+// The payments of the period as list_payments gives them (the same choice, newest first), with
+// only the columns shown, their students, parents, modes and cashiers each read in one statement:
+// the same few statements whatever the number of payments. A period holding a quarter of the
+// payments or more (a school year) is read by one walk of the table rather than through the date
+// index. The texts that repeat (payers, modes, cashiers, statuses) are shared between rows.
 PaymentsJournal payments_journal(db::Session& s, const QDate& start, const QDate& end,
                                  const std::optional<QString>& status, const QString& text);
 

@@ -16,6 +16,7 @@
 #include "darsova/foundation/text.h"
 #include "darsova/services/common.h"
 #include "darsova/services/finance/billing.h"
+#include "darsova/services/finance/payment_filter.h"
 #include "darsova/services/naming.h"
 #include "darsova/services/security/audit_journal.h"
 
@@ -367,34 +368,16 @@ UnpaidDues unpaid_dues(db::Session& s, const UnpaidFilter& filter) {
 
 std::vector<models::Paiement> list_payments(db::Session& s, const QDate& start, const QDate& end,
                                             const std::optional<QString>& status, const QString& text) {
-    std::string where = "WHERE date_paiement >= ? AND date_paiement <= ?";
-    std::vector<db::SqlValue> args{db::to_sql(start), db::to_sql(end)};
-    if (status && !status->isEmpty()) {
-        where += " AND statut = ?";
-        args.push_back(db::to_sql(*status));
-    }
-    const QString needle = naming::strip(text);
-    if (!needle.isEmpty()) {
-        // Both sides folded with full Unicode case folding, so "é" finds "É" (LIKE alone folds
-        // ASCII letters only). A payment without a student or a parent matches on its own columns.
-        const db::SqlValue pattern =
-            QStringLiteral("%") + darsova::text::fold_case(needle) + QStringLiteral("%");
-        where +=
-            " AND (dv_fold(numero_recu) LIKE ? OR dv_fold(reference) LIKE ?"
-            " OR eleve_id IN (SELECT id FROM \"ELEVES\" WHERE dv_fold(nom) LIKE ? OR dv_fold(prenom) LIKE ?"
-            " OR dv_fold(code) LIKE ?)"
-            " OR parent_id IN (SELECT id FROM \"PARENTS\" WHERE dv_fold(nom) LIKE ?))";
-        for (int i = 0; i < 6; ++i) args.push_back(pattern);
-    }
+    PaymentFilter filter = payment_filter(start, end, status, text);
     // A period's whole journal is counted first (its date index alone) so that its list is sized
     // once; a search is not: counting would fold every payment's texts twice.
     std::size_t expected = 0;
-    if (needle.isEmpty()) {
-        auto count = db::prepare_bound(s, "SELECT COUNT(*) FROM \"PAIEMENTS\" " + where, args);
+    if (!filter.searched) {
+        auto count = db::prepare_bound(s, "SELECT COUNT(*) FROM \"PAIEMENTS\" " + filter.where, filter.args);
         if (count.step()) expected = static_cast<std::size_t>(count.column_int64(0));
     }
-    where += " ORDER BY date_paiement DESC, id DESC";
-    return select_bound<models::Paiement>(s, where, args, expected);
+    filter.where += " ORDER BY date_paiement DESC, id DESC";
+    return select_bound<models::Paiement>(s, filter.where, filter.args, expected);
 }
 
 ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& end,

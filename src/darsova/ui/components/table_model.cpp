@@ -7,6 +7,7 @@
 
 #include "darsova/foundation/text.h"
 #include "darsova/i18n/bidi.h"
+#include "darsova/i18n/translation.h"
 
 namespace darsova::ui::components {
 
@@ -135,12 +136,13 @@ void TableModel::set_texts(std::size_t rows, const RowWriter& write) {
     cells_.resize(rows * width);
     ids_.resize(rows);
     std::vector<QString> texts(width);
+    const bool rtl = i18n::is_rtl();  // asked once, not for each of a year's cells
     for (std::size_t r = 0; r < rows; ++r) {
         for (auto& t : texts) t.clear();
         write(r, ids_[r], texts.data());
         Cell* cell = &cells_[r * width];
         for (std::size_t c = 0; c < width; ++c) {
-            cell[c].text = i18n::bidi_cell(std::move(texts[c]));
+            cell[c].text = rtl ? i18n::bidi_cell(std::move(texts[c])) : std::move(texts[c]);
             cell[c].number = 0;
             cell[c].is_number = false;
         }

@@ -27,11 +27,6 @@ namespace {
 
 using components::named;
 
-struct Listing {
-    std::vector<components::TableRow> rows;
-    Total total;
-};
-
 }  // namespace
 
 PaymentsTab::PaymentsTab(components::AppContext& context, QWidget* parent) : QWidget(parent), ctx(context) {
@@ -96,27 +91,33 @@ void PaymentsTab::refresh() {
     const std::optional<QString> st =
         wanted.isValid() ? std::optional<QString>(wanted.toString()) : std::nullopt;
     const QString typed = text->text();
-    auto listing = components::query(
+    auto journal = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto journal = services::finance::reads::payments_journal(s, start, end, st, typed);
-            components::CellTexts texts;
-            Listing out;
-            out.total = journal.valid_total;
-            out.rows.reserve(journal.rows.size());
-            for (const auto& p : journal.rows) {
-                out.rows.emplace_back(
-                    QVariant::fromValue<qlonglong>(p.id),
-                    std::vector<i18n::Value>{p.receipt, texts.date(p.date), p.payer, texts.money(p.amount),
-                                             p.mode, p.reference, p.cashier,
-                                             texts.text(p.status, components::status_text), p.reason});
-            }
-            return out;
+            return services::finance::reads::payments_journal(s, start, end, st, typed);
         },
         this);
-    if (!listing) return;  // shown by query; the table keeps what it showed
-    table->set_rows(std::move(listing->rows));
-    total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(listing->total)}}));
+    if (!journal) return;  // shown by query; the table keeps what it showed
+    // A school year's journal holds tens of thousands of payments: their texts are written
+    // straight into the table's cells, the dates, amounts and statuses made once per distinct
+    // value. The read's own texts (the payers', modes' and cashiers' shared between its rows) are
+    // handed over to the cells rather than shared once more and let go.
+    components::CellTexts texts, statuses;  // statuses are coded apart
+    auto& rows = journal->rows;
+    table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
+        auto& p = rows[i];
+        id = QVariant::fromValue<qlonglong>(p.id);
+        cell[0] = std::move(p.receipt);
+        cell[1] = texts.date(p.date);
+        cell[2] = std::move(p.payer);
+        cell[3] = texts.money(p.amount);
+        cell[4] = std::move(p.mode);
+        cell[5] = std::move(p.reference);
+        cell[6] = std::move(p.cashier);
+        cell[7] = statuses.text(p.status, components::status_text);
+        cell[8] = std::move(p.reason);
+    });
+    total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(journal->valid_total)}}));
 }
 
 void PaymentsTab::reprint() {
