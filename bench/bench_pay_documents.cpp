@@ -94,10 +94,10 @@ Lines fixed_payslip_lines(const Lines& identity, const Summary& sum, const std::
     out.push_back({i18n::tr("payroll.base_salary"), amount_cell(sum.base)});
     for (const auto& e : elements)
         out.push_back({i18n::tr(QStringLiteral("payroll.el_") + e.type) + QStringLiteral(" : ") + e.libelle,
-                       pdf::signed_amount(e.type == u"RETENUE" ? "-" : "+", e.montant)});
+                       pdf::signed_amount(e.type == u"RETENUE" ? "-" : "+", e.montant.decimal())});
     out.push_back({i18n::tr("payroll.net_due"), amount_cell(sum.net_du)});
-    out.push_back({i18n::tr("payroll.advances"), pdf::signed_amount("-", sum.avances)});
-    out.push_back({i18n::tr("payroll.paid"), pdf::signed_amount("-", sum.paye)});
+    out.push_back({i18n::tr("payroll.advances"), pdf::signed_amount("-", sum.avances.decimal())});
+    out.push_back({i18n::tr("payroll.paid"), pdf::signed_amount("-", sum.paye.decimal())});
     out.push_back({i18n::tr("payroll.rest"), amount_cell(sum.reste())});
     out.insert(out.end(), settlements.begin(), settlements.end());
     out.push_back({i18n::tr("reports.signature")});
@@ -219,9 +219,10 @@ Id staff_pay_month() {
                                         QStringLiteral("Assiduité"), Money(150));
                 sps::ledger.compute_period(s, actor, sum.period_id);
                 const auto net = *sps::ledger.summary(s, sum.period_id).net_du;
-                sps::ledger.record_payment(
-                    s, actor, sum.period_id, Money::of((net / Decimal::from_string("2")).quantize(2)),
-                    centre().cash_mode_id, observation_day().addDays(-observation_day().day() + 1));
+                sps::ledger.record_payment(s, actor, sum.period_id,
+                                           Money::of((net.decimal() / Decimal::from_string("2")).quantize(2)),
+                                           centre().cash_mode_id,
+                                           observation_day().addDays(-observation_day().day() + 1));
             }
             if (!first_period) throw std::runtime_error("the centre has no salaried staff");
             return first_period;

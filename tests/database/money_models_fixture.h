@@ -114,7 +114,7 @@ class MoneyModelsTest : public ModelsTest {
         p.categorie = QStringLiteral("SAL_SECURITE");
         p.nom = QStringLiteral("Amrani");
         p.prenom = QStringLiteral("Youssef");
-        p.salaire_mensuel = Decimal(4000);
+        p.salaire_mensuel = Money(4000);
         p.date_debut = QDate(2024, 1, 1);
         return add(p).id;
     }

@@ -21,7 +21,7 @@ class ModelsDriverPayroll : public testing::MoneyModelsTest {
     HistoriqueSalaireChauffeur salary(const char* montant, const QDate& debut) {
         HistoriqueSalaireChauffeur s;
         s.chauffeur_id = driver_;
-        s.salaire_base = amount(montant);
+        s.salaire_base = money(montant);
         s.date_debut = debut;
         return s;
     }
@@ -29,7 +29,7 @@ class ModelsDriverPayroll : public testing::MoneyModelsTest {
         AvanceChauffeur a;
         a.chauffeur_id = driver_;
         a.date_avance = QDate(2024, 10, 10);
-        a.montant = amount(montant);
+        a.montant = money(montant);
         a.mode_paiement_id = mode_id();
         a.utilisateur_id = user_id();
         return a;
@@ -42,12 +42,12 @@ class ModelsDriverPayroll : public testing::MoneyModelsTest {
 TEST_F(ModelsDriverPayroll, NewMonthIsOpenAndNotComputed) {
     const auto p = reload<PeriodePaieChauffeur>(period_.id);
     EXPECT_EQ(p.statut, "OUVERTE");
-    for (const Decimal* total : {&p.total_primes, &p.total_indemnites, &p.total_retenues,
-                                 &p.cotisations_salariales, &p.cotisations_patronales})
+    for (const Money* total : {&p.total_primes, &p.total_indemnites, &p.total_retenues,
+                               &p.cotisations_salariales, &p.cotisations_patronales})
         EXPECT_EQ(total->to_string(), "0.00");
     EXPECT_FALSE(p.salaire_base || p.net_du || p.snapshot_json || p.calcule_le);
     EXPECT_FALSE(p.calculee());
-    EXPECT_EQ(p.statut_paiement(Decimal(0), Decimal(0)), "NON_CALCULEE");
+    EXPECT_EQ(p.statut_paiement(Money(0), Money(0)), "NON_CALCULEE");
 
     PeriodePaieChauffeur again;
     again.chauffeur_id = driver_;
@@ -77,7 +77,7 @@ TEST_F(ModelsDriverPayroll, AmountsArePositiveAndLinesOfThreeKinds) {
         e.periode_id = period_.id;
         e.type = QString::fromUtf8(type);
         e.libelle = QStringLiteral("Prime");
-        e.montant = amount(montant);
+        e.montant = money(montant);
         e.utilisateur_id = user_id();
         return insert_refusal(e);
     };
@@ -85,7 +85,7 @@ TEST_F(ModelsDriverPayroll, AmountsArePositiveAndLinesOfThreeKinds) {
         ImputationAvanceChauffeur i;
         i.avance_id = a.id;
         i.periode_id = period_.id;
-        i.montant = amount(montant);
+        i.montant = money(montant);
         i.utilisateur_id = user_id();
         return insert_refusal(i);
     };
@@ -93,7 +93,7 @@ TEST_F(ModelsDriverPayroll, AmountsArePositiveAndLinesOfThreeKinds) {
         ReglementChauffeur r;
         r.periode_id = period_.id;
         r.date_reglement = QDate(2024, 10, 31);
-        r.montant = amount(montant);
+        r.montant = money(montant);
         r.mode_paiement_id = mode_id();
         r.utilisateur_id = user_id();
         return insert_refusal(r);
@@ -145,11 +145,11 @@ TEST_F(ModelsDriverPayroll, ContributionRatesKeepFourDecimals) {
     c.periode_id = period_.id;
     c.historique_parametre_id = h.id;
     c.code = QStringLiteral("CNSS");
-    c.assiette = amount("6000");
+    c.assiette = money("6000");
     c.taux_salarial = amount("4.48");
     c.taux_patronal = amount("8.98");
-    c.montant_salarial = amount("268.8");
-    c.montant_patronal = amount("538.8");
+    c.montant_salarial = money("268.8");
+    c.montant_patronal = money("538.8");
     const auto stored = reload<CotisationChauffeur>(add(c).id);
     EXPECT_EQ(stored.taux_salarial.to_string(), "4.4800");
     EXPECT_EQ(stored.taux_patronal.to_string(), "8.9800");
@@ -162,16 +162,16 @@ TEST_F(ModelsDriverPayroll, ContributionRatesKeepFourDecimals) {
 TEST_F(ModelsDriverPayroll, ComputedMonthKeepsItsSnapshotAndTime) {
     SnapshotPaieChauffeur snap;
     snap.salaire_id = 4;
-    snap.salaire = amount("3500");
+    snap.salaire = money("3500");
     snap.nature = QStringLiteral("BRUT");
     EXPECT_EQ(snap.to_json(),
               R"({"salaire_id": 4, "salaire": "3500.00", "nature": "BRUT", "cotisations": []})");
 
     auto p = period_;
-    p.salaire_base = amount("3500");
-    p.total_primes = amount("100");
-    p.total_retenues = amount("30");
-    p.net_du = amount("3570");
+    p.salaire_base = money("3500");
+    p.total_primes = money("100");
+    p.total_retenues = money("30");
+    p.net_du = money("3570");
     p.snapshot_json = snap.to_json();
     p.calcule_le = QDateTime(QDate(2024, 10, 31), QTime(17, 0));
     write([&](db::Session& s) { db::update(s, p); });
@@ -180,6 +180,37 @@ TEST_F(ModelsDriverPayroll, ComputedMonthKeepsItsSnapshotAndTime) {
     EXPECT_EQ(stored.net_du->to_string(), "3570.00");
     EXPECT_EQ(stored.snapshot_json, snap.to_json());
     EXPECT_EQ(stored.calcule_le, p.calcule_le);
+}
+
+// An amount held as Money is stored as the exact decimal of the same value was: the same plain
+// number in the column (a whole one kept as an integer by its affinity), read back to the cent.
+TEST_F(ModelsDriverPayroll, AmountsAreStoredAsTheDecimalOfTheSameValueWas) {
+    const struct {
+        const char* amount;
+        const char* stored;  // quote() of the column
+        const char* read;
+    } cases[] = {{"3570", "3570", "3570.00"},
+                 {"1234.5", "1234.5", "1234.50"},
+                 {"0.1", "0.1", "0.10"},
+                 {"-120.05", "-120.05", "-120.05"},
+                 {"9999999999.99", "9999999999.99", "9999999999.99"}};
+    for (const auto& c : cases) {
+        auto p = reload<PeriodePaieChauffeur>(period_.id);
+        p.net_du = money(c.amount);
+        write([&](db::Session& s) { db::update(s, p); });
+        const auto [stored, as_decimal] = write([&](db::Session& s) {
+            const auto column = s.scalar<QString>(
+                "SELECT quote(net_du) FROM \"PERIODES_PAIE_CHAUFFEURS\" WHERE id = ?", p.id);
+            // What binding the exact decimal itself, as the column's value once was, stores.
+            s.exec("CREATE TEMP TABLE IF NOT EXISTS t_amount (v NUMERIC(12, 2))");
+            s.exec("DELETE FROM t_amount");
+            s.exec("INSERT INTO t_amount (v) VALUES (?)", amount(c.amount));
+            return std::pair{column, s.scalar<QString>("SELECT quote(v) FROM t_amount")};
+        });
+        EXPECT_EQ(stored, QString::fromLatin1(c.stored)) << c.amount;
+        EXPECT_EQ(stored, as_decimal) << c.amount;
+        EXPECT_EQ(reload<PeriodePaieChauffeur>(p.id).net_du->to_string(), c.read) << c.amount;
+    }
 }
 
 TEST_F(ModelsDriverPayroll, WhatAnAdvanceAndAMonthStillOwe) {
@@ -196,7 +227,7 @@ TEST_F(ModelsDriverPayroll, WhatAnAdvanceAndAMonthStillOwe) {
     for (const auto& c : advances) {
         auto a = advance(c.montant);
         a.statut = QString::fromUtf8(c.statut);
-        EXPECT_EQ(a.solde(amount(c.impute)).to_string(), c.solde) << c.statut << " " << c.impute;
+        EXPECT_EQ(a.solde(money(c.impute)).to_string(), c.solde) << c.statut << " " << c.impute;
     }
 
     struct MonthCase {
@@ -218,10 +249,10 @@ TEST_F(ModelsDriverPayroll, WhatAnAdvanceAndAMonthStillOwe) {
     };
     for (const auto& c : months) {
         PeriodePaieChauffeur p;
-        if (c.net) p.net_du = amount(*c.net);
+        if (c.net) p.net_du = money(*c.net);
         p.statut = QString::fromUtf8(c.statut);
-        EXPECT_EQ(p.reste(amount(c.imputed), amount(c.paid)).to_string(), c.reste) << c.what;
-        EXPECT_EQ(p.statut_paiement(amount(c.imputed), amount(c.paid)), c.status) << c.what;
+        EXPECT_EQ(p.reste(money(c.imputed), money(c.paid)).to_string(), c.reste) << c.what;
+        EXPECT_EQ(p.statut_paiement(money(c.imputed), money(c.paid)), c.status) << c.what;
     }
 }
 

@@ -116,18 +116,18 @@ TEST_F(ModelsStaff, PayMonthAmountsAndUniqueness) {
         std::string::npos);
 
     // A salary of 4000.00 with a bonus of 300.00 and a deduction of 50.00, as computed.
-    p.salaire_base = amount("4000");
-    p.total_primes = amount("300");
-    p.total_retenues = amount("50");
+    p.salaire_base = money("4000");
+    p.total_primes = money("300");
+    p.total_retenues = money("50");
     p.net_du = *p.salaire_base + p.total_primes + p.total_indemnites - p.total_retenues;
     p.calcule_le = QDateTime(QDate(2024, 10, 31), QTime(12, 0));
     write([&](db::Session& s) { db::update(s, p); });
     const auto stored = reload<PeriodePaiePersonnel>(p.id);
     EXPECT_EQ(stored.salaire_base->to_string(), "4000.00");
     EXPECT_EQ(stored.net_du->to_string(), "4250.00");
-    EXPECT_EQ(stored.statut_paiement(amount("150"), amount("4100")), "PAYE");
-    EXPECT_EQ(stored.reste(amount("150"), amount("0")).to_string(), "4100.00");
-    EXPECT_EQ(stored.statut_paiement(amount("150"), amount("0")), "PARTIEL");
+    EXPECT_EQ(stored.statut_paiement(money("150"), money("4100")), "PAYE");
+    EXPECT_EQ(stored.reste(money("150"), money("0")).to_string(), "4100.00");
+    EXPECT_EQ(stored.statut_paiement(money("150"), money("0")), "PARTIEL");
 }
 
 TEST_F(ModelsStaff, LinesAdvancesImputationsAndSettlementsArePositive) {
@@ -136,22 +136,22 @@ TEST_F(ModelsStaff, LinesAdvancesImputationsAndSettlementsArePositive) {
     AvancePersonnel a;
     a.personnel_id = person;
     a.date_avance = QDate(2024, 10, 5);
-    a.montant = amount("500");
+    a.montant = money("500");
     a.mode_paiement_id = mode_id();
     a.utilisateur_id = user_id();
     a = add(a);
     EXPECT_EQ(reload<AvancePersonnel>(a.id).statut, "VALIDE");
-    EXPECT_EQ(a.solde(amount("200")).to_string(), "300.00");
+    EXPECT_EQ(a.solde(money("200")).to_string(), "300.00");
     auto cancelled = a;
     cancelled.statut = QStringLiteral("ANNULEE");
-    EXPECT_EQ(cancelled.solde(amount("0")).to_string(), "0.00");
+    EXPECT_EQ(cancelled.solde(money("0")).to_string(), "0.00");
 
     auto line = [&](const char* type, const char* montant) {
         ElementPaiePersonnel e;
         e.periode_id = month.id;
         e.type = QString::fromUtf8(type);
         e.libelle = QStringLiteral("إجمالي المنح");
-        e.montant = amount(montant);
+        e.montant = money(montant);
         e.utilisateur_id = user_id();
         return insert_refusal(e);
     };
@@ -159,7 +159,7 @@ TEST_F(ModelsStaff, LinesAdvancesImputationsAndSettlementsArePositive) {
         ImputationAvancePersonnel i;
         i.avance_id = a.id;
         i.periode_id = month.id;
-        i.montant = amount(montant);
+        i.montant = money(montant);
         i.utilisateur_id = user_id();
         return insert_refusal(i);
     };
@@ -167,7 +167,7 @@ TEST_F(ModelsStaff, LinesAdvancesImputationsAndSettlementsArePositive) {
         ReglementPersonnel r;
         r.periode_id = month.id;
         r.date_reglement = QDate(2024, 10, 31);
-        r.montant = amount(montant);
+        r.montant = money(montant);
         r.mode_paiement_id = mode_id();
         r.utilisateur_id = user_id();
         return insert_refusal(r);
@@ -175,7 +175,7 @@ TEST_F(ModelsStaff, LinesAdvancesImputationsAndSettlementsArePositive) {
     auto advance_of = [&](const char* montant) {
         AvancePersonnel b = a;
         b.id = 0;
-        b.montant = amount(montant);
+        b.montant = money(montant);
         return insert_refusal(b);
     };
     struct Case {

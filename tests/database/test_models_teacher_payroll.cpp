@@ -27,7 +27,7 @@ class ModelsTeacherPayroll : public testing::MoneyModelsTest {
         CalculRemunerationEnseignant c;
         c.periode_id = periode_id;
         c.mode = QStringLiteral("HEURE");
-        c.montant_calcule = amount("41.67");
+        c.montant_calcule = money("41.67");
         c.snapshot_json = QStringLiteral("{}");
         return c;
     }
@@ -57,7 +57,7 @@ TEST_F(ModelsTeacherPayroll, AgreementDemandsOnlyTheValueOfItsMode) {
     for (const auto& c : cases) {
         auto a = agreement(c.mode);
         if (c.taux) a.taux_pourcentage = amount(c.taux);
-        if (c.tarif) a.tarif_horaire = amount(c.tarif);
+        if (c.tarif) a.tarif_horaire = money(c.tarif);
         const std::string refused = insert_refusal(a);
         if (*c.constraint == '\0')
             EXPECT_EQ(refused, "") << c.what;
@@ -68,7 +68,7 @@ TEST_F(ModelsTeacherPayroll, AgreementDemandsOnlyTheValueOfItsMode) {
     for (const char* mode : MODES_ENSEIGNANT) {
         auto a = agreement(mode);
         a.taux_pourcentage = Decimal(10);
-        a.tarif_horaire = Decimal(10);
+        a.tarif_horaire = Money(10);
         EXPECT_EQ(insert_refusal(a), "") << mode;
     }
 }
@@ -83,7 +83,7 @@ TEST_F(ModelsTeacherPayroll, AgreementAndSalaryTakeTheirDefaults) {
 
     HistoriqueSalaireEnseignant s;
     s.enseignant_id = teacher_id();
-    s.salaire_mensuel = Decimal(5000);
+    s.salaire_mensuel = Money(5000);
     s.date_debut = QDate(2024, 1, 1);
     const auto salary = reload<HistoriqueSalaireEnseignant>(add(s).id);
     EXPECT_EQ(salary.nature, "BRUT");
@@ -162,7 +162,7 @@ TEST_F(ModelsTeacherPayroll, ComputationIsCurrentAndStampedWhenInserted) {
     const auto p = period(teacher_id(), "2024-10");
     clock::FixedClock at(QDateTime(QDate(2024, 10, 31), QTime(18, 30, 15, 125)));
     auto c = computation(p.id);
-    c.montant_calcule = amount("-120.00");  // deductions above the pay: stored as it is
+    c.montant_calcule = money("-120.00");  // deductions above the pay: stored as it is
     const auto stored = reload<CalculRemunerationEnseignant>(add(c).id);
     EXPECT_TRUE(stored.courant);
     EXPECT_EQ(stored.calcule_le, QDateTime(QDate(2024, 10, 31), QTime(18, 30, 15, 125)));
@@ -178,9 +178,9 @@ TEST_F(ModelsTeacherPayroll, PercentageLineHasNoTimeStampsAndIsNoRegularisation)
     d.calcul_id = c.id;
     d.eleve_id = student_id();
     d.groupe_id = group_id();
-    d.montant_encaisse = amount("333.33");
+    d.montant_encaisse = money("333.33");
     d.taux = amount("15");
-    d.montant_remuneration = amount("50.00");
+    d.montant_remuneration = money("50.00");
     const auto stored = reload<DetailPourcentageEnseignant>(add(d).id);
     EXPECT_FALSE(stored.regularisation);
     EXPECT_FALSE(stored.affectation_paiement_id || stored.echeance_id);
@@ -225,7 +225,7 @@ TEST_F(ModelsTeacherPayroll, AdvancesSettlementsAndJournal) {
     AvanceEnseignant a;
     a.enseignant_id = teacher_id();
     a.date_avance = QDate(2024, 10, 10);
-    a.montant = amount("500");
+    a.montant = money("500");
     a.mode_paiement_id = mode_id();
     a.utilisateur_id = user_id();
     const auto stored = reload<AvanceEnseignant>(add(a).id);
@@ -235,13 +235,13 @@ TEST_F(ModelsTeacherPayroll, AdvancesSettlementsAndJournal) {
     ReglementEnseignant r;
     r.periode_id = p.id;
     r.date_reglement = QDate(2024, 10, 31);
-    r.montant = amount("1000");
+    r.montant = money("1000");
     r.mode_paiement_id = mode_id();
     r.utilisateur_id = user_id();
     EXPECT_EQ(reload<ReglementEnseignant>(add(r).id).statut, "VALIDE");
 
     a.id = r.id = 0;
-    a.montant = r.montant = amount("0");
+    a.montant = r.montant = money("0");
     EXPECT_NE(insert_refusal(a).find("ck_AVANCES_ENSEIGNANTS_montant"), std::string::npos);
     EXPECT_NE(insert_refusal(r).find("ck_REGLEMENTS_ENSEIGNANTS_montant"), std::string::npos);
 
@@ -275,19 +275,19 @@ TEST(ModelsTeacherPayrollStatus, PayPeriodStatusTestsItsRulesInOrder) {
         {"computed at zero, an advance charged", "0", "100", "0", false, "PARTIEL"},
     };
     for (const auto& c : cases) {
-        std::optional<Decimal> due;
-        if (c.due) due = Decimal::from_string(*c.due);
-        EXPECT_EQ(
-            pay_period_status(due, Decimal::from_string(c.advances), Decimal::from_string(c.paid), c.closed),
-            c.status)
+        std::optional<Money> due;
+        if (c.due) due = Money::of(Decimal::from_string(*c.due));
+        EXPECT_EQ(pay_period_status(due, Money::of(Decimal::from_string(c.advances)),
+                                    Money::of(Decimal::from_string(c.paid)), c.closed),
+                  c.status)
             << c.what;
     }
     PeriodeRemunerationEnseignant p;
     p.statut = QStringLiteral("CLOTUREE");
-    EXPECT_EQ(p.statut_paiement(Decimal(100), Decimal(0), Decimal(0)), "CLOTUREE");
+    EXPECT_EQ(p.statut_paiement(Money(100), Money(0), Money(0)), "CLOTUREE");
     p.statut = QStringLiteral("CALCULEE");
-    EXPECT_EQ(p.statut_paiement(Decimal(100), Decimal(0), Decimal(0)), "NON_PAYE");
-    EXPECT_EQ(p.reste(std::nullopt, Decimal(50), Decimal(25)).to_string(), "-75.00");
+    EXPECT_EQ(p.statut_paiement(Money(100), Money(0), Money(0)), "NON_PAYE");
+    EXPECT_EQ(p.reste(std::nullopt, Money(50), Money(25)).to_string(), "-75.00");
 }
 
 TEST(ModelsTeacherPayrollSnapshot, SnapshotHasTheKeysOfItsModeInOrder) {
@@ -295,10 +295,10 @@ TEST(ModelsTeacherPayrollSnapshot, SnapshotHasTheKeysOfItsModeInOrder) {
     pct.mode = QStringLiteral("POURCENTAGE");
     pct.convention_id = 3;
     pct.taux = Decimal::from_string("15");
-    pct.montant_mode = Decimal::from_string("140.00");
-    pct.primes = Decimal::from_string("100");
-    pct.indemnites = Decimal::from_string("0");
-    pct.retenues = Decimal::from_string("1250.5");
+    pct.montant_mode = Money::of(Decimal::from_string("140.00"));
+    pct.primes = Money::of(Decimal::from_string("100"));
+    pct.indemnites = Money::of(Decimal::from_string("0"));
+    pct.retenues = Money::of(Decimal::from_string("1250.5"));
     EXPECT_EQ(pct.to_json(),
               R"({"mode": "POURCENTAGE", "convention_id": 3, "taux": "15.00", "montant_mode": "140.00", )"
               R"("primes": "100.00", "indemnites": "0.00", "retenues": "1250.50"})");
@@ -306,9 +306,9 @@ TEST(ModelsTeacherPayrollSnapshot, SnapshotHasTheKeysOfItsModeInOrder) {
     SnapshotCalculEnseignant hour;
     hour.mode = QStringLiteral("HEURE");
     hour.convention_id = 4;
-    hour.tarif_horaire = Decimal::from_string("1500");
+    hour.tarif_horaire = Money::of(Decimal::from_string("1500"));
     hour.minutes = 25;
-    hour.montant_mode = Decimal::from_string("625.00");
+    hour.montant_mode = Money::of(Decimal::from_string("625.00"));
     EXPECT_EQ(hour.to_json(),
               R"({"mode": "HEURE", "convention_id": 4, "tarif_horaire": "1500.00", "minutes": 25, )"
               R"("montant_mode": "625.00", "primes": "0.00", "indemnites": "0.00", "retenues": "0.00"})");
@@ -317,9 +317,9 @@ TEST(ModelsTeacherPayrollSnapshot, SnapshotHasTheKeysOfItsModeInOrder) {
     month.mode = QStringLiteral("MENSUEL");
     month.convention_id = 5;
     month.salaire_id = 9;
-    month.salaire = Decimal::from_string("5000");
+    month.salaire = Money::of(Decimal::from_string("5000"));
     month.nature = QStringLiteral("BRUT");
-    month.montant_mode = Decimal::from_string("5000");
+    month.montant_mode = Money::of(Decimal::from_string("5000"));
     EXPECT_EQ(month.to_json(),
               R"({"mode": "MENSUEL", "convention_id": 5, "salaire_id": 9, "salaire": "5000.00", )"
               R"("nature": "BRUT", "montant_mode": "5000.00", "primes": "0.00", "indemnites": "0.00", )"

@@ -45,7 +45,7 @@ class AnnualReportTest : public testing::DocumentTest {
             models::AvanceChauffeur a;
             a.chauffeur_id = c.id;
             a.date_avance = day;
-            a.montant = testing::billing::dec(amount);
+            a.montant = Money::of(testing::billing::dec(amount));
             a.mode_paiement_id = mode_id;
             a.utilisateur_id = actor.id;
             db::insert(s, a);

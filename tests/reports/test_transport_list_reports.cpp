@@ -128,7 +128,7 @@ class TransportListTest : public testing::DocumentTest {
             models::AvanceChauffeur a;
             a.chauffeur_id = drv;
             a.date_avance = day;
-            a.montant = testing::billing::dec(amount);
+            a.montant = Money::of(testing::billing::dec(amount));
             a.motif = QStringLiteral("Motif %1").arg(++n_);
             a.mode_paiement_id = mode_id;
             a.utilisateur_id = actor.id;
@@ -144,7 +144,7 @@ class TransportListTest : public testing::DocumentTest {
                 models::ImputationAvanceChauffeur i;
                 i.avance_id = a.id;
                 i.periode_id = p.id;
-                i.montant = Decimal::from_string(part.toStdString());
+                i.montant = Money::of(Decimal::from_string(part.toStdString()));
                 i.utilisateur_id = actor.id;
                 db::insert(s, i);
             }

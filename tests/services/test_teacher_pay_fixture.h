@@ -74,7 +74,7 @@ class TeacherPayTest : public billing::MoneyTest {
             models::CalculRemunerationEnseignant c;
             c.periode_id = period_id;
             c.mode = mode;
-            c.montant_calcule = dec(amount);
+            c.montant_calcule = Money::of(dec(amount));
             c.snapshot_json = QStringLiteral("{}");
             db::insert(s, c);
             p.statut = QStringLiteral("CALCULEE");

@@ -45,7 +45,7 @@ class StaffCostTabTest : public ExpenseScreenTest {
             models::CalculRemunerationEnseignant c;
             c.periode_id = p.id;
             c.mode = QStringLiteral("MENSUEL");
-            c.montant_calcule = Decimal::from_string("4000");
+            c.montant_calcule = Money(4000);
             c.snapshot_json = QStringLiteral("{}");
             c.calcule_le = clock::now();
             db::insert(s, c);

@@ -55,7 +55,7 @@ void TeacherScreenTest::add_convention(Id teacher, const QString& mode, const QD
         c.enseignant_id = teacher;
         c.mode = mode;
         if (mode == QLatin1String("POURCENTAGE")) c.taux_pourcentage = Decimal(10);
-        if (mode == QLatin1String("HEURE")) c.tarif_horaire = Decimal(80);
+        if (mode == QLatin1String("HEURE")) c.tarif_horaire = Money(80);
         c.date_debut = start;
         db::insert(s, c);
     });

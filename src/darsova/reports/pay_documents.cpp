@@ -92,11 +92,11 @@ QString fixed_payslip_pdf(db::Session& s, const services::Actor& actor, const QS
         const QString sign = l.type == pay_element::RETENUE ? minus : QStringLiteral("+");
         amounts.push_back(
             {tr(QStringLiteral("payroll.el_%1").arg(l.type)) + QStringLiteral(" : ") + l.libelle,
-             pdf_base::signed_amount(sign, l.montant)});
+             pdf_base::signed_amount(sign, l.montant.decimal())});
     }
     amounts.push_back({tr("payroll.net_due"), amount_cell(slip.pay.net_du)});
-    amounts.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, slip.pay.avances)});
-    amounts.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, slip.pay.paye)});
+    amounts.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, slip.pay.avances.decimal())});
+    amounts.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, slip.pay.paye.decimal())});
     amounts.push_back({tr("payroll.rest"), amount_cell(slip.pay.reste)});
     story.push_back(pdf_base::data_table(i18n::tr_all({"finance.label", "payroll.amount"}), amounts));
     space_mm(story, 4);

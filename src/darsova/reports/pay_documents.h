@@ -54,9 +54,9 @@ QString month_state_pdf(db::Session& s, const services::Actor& actor, const QStr
 
 // The figures of a fixed-salary pay month, as its summary gives them.
 struct FixedPay {
-    std::optional<Decimal> base;    // none before the first computation
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances, paye, reste;
+    std::optional<Money> base;    // none before the first computation
+    std::optional<Money> net_du;  // none while not computed
+    Total avances, paye, reste;
     QString statut;
 };
 template <class Summary>
@@ -72,12 +72,12 @@ pdf_base::Row fixed_pay_row(const QString& name, const FixedPay& pay);
 struct PayLine {
     QString type;
     QString libelle;
-    Decimal montant;
+    Money montant;
 };
 // One settlement of a month.
 struct Settlement {
     QDate date;
-    Decimal montant;
+    Money montant;
     QString mode;  // the payment mode's label in the interface language
     std::optional<QString> reference;
 };

@@ -57,15 +57,18 @@ std::vector<Row> amount_rows(const m::CalculRemunerationEnseignant& calc, const 
     } else if (calc.mode == pay_mode::HEURE) {
         rows.push_back(
             {tr("payroll.validated_hours"), calc.heures ? calc.heures->quantize(2).to_qstring() : DASH});
-        rows.push_back({tr("payroll.hourly_rate"), amount_cell(calc.taux_ou_tarif)});
+        // The hourly amount as its rate column keeps it.
+        rows.push_back({tr("payroll.hourly_rate"), calc.taux_ou_tarif
+                                                       ? pdf_base::pdf_amount(*calc.taux_ou_tarif)
+                                                       : QStringLiteral("\u2014")});
     }
     rows.push_back({tr("payroll.mode_amount"), amount_cell(snap.montant_mode)});
-    rows.push_back({tr("payroll.bonuses"), pdf_base::signed_amount(plus, snap.primes)});
-    rows.push_back({tr("payroll.allowances"), pdf_base::signed_amount(plus, snap.indemnites)});
-    rows.push_back({tr("payroll.deductions"), pdf_base::signed_amount(minus, snap.retenues)});
+    rows.push_back({tr("payroll.bonuses"), pdf_base::signed_amount(plus, snap.primes.decimal())});
+    rows.push_back({tr("payroll.allowances"), pdf_base::signed_amount(plus, snap.indemnites.decimal())});
+    rows.push_back({tr("payroll.deductions"), pdf_base::signed_amount(minus, snap.retenues.decimal())});
     rows.push_back({tr("payroll.computed"), amount_cell(calc.montant_calcule)});
-    rows.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, sum.avances)});
-    rows.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, sum.paye)});
+    rows.push_back({tr("payroll.advances"), pdf_base::signed_amount(minus, sum.avances.decimal())});
+    rows.push_back({tr("payroll.paid"), pdf_base::signed_amount(minus, sum.paye.decimal())});
     rows.push_back({tr("payroll.rest"), amount_cell(sum.reste())});
     return rows;
 }

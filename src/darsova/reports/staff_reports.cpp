@@ -26,7 +26,7 @@ QString staff_type_key(const QString& categorie) {
     return QStringLiteral("staff.type");
 }
 
-QString amount_cell(const std::optional<Decimal>& v) {
+QString amount_cell(const std::optional<Total>& v) {
     if (!v) return QStringLiteral("\u2014");
     return pdf_base::pdf_amount(*v);
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::db {
@@ -19,7 +19,7 @@ namespace darsova::reports::staff_reports {
 // The translation key of a staff category's label ("staff.type" for an unknown code).
 QString staff_type_key(const QString& categorie);
 // An amount cell: "—" without a value, else pdf_amount.
-QString amount_cell(const std::optional<Decimal>& v);
+QString amount_cell(const std::optional<Total>& v);
 
 // "documents.voir". The person's sheet at `path` (code, name, CIN, telephone, salary, start date,
 // status, remarks), recorded with the person's identifier and {"document": "fiche_personnel"}.

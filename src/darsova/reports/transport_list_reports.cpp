@@ -87,12 +87,12 @@ QString contracts_state_pdf(db::Session& s, const QString& path, const services:
 QString driver_advances_pdf(db::Session& s, const QString& path, const services::Actor& actor) {
     actor.require(perm::PAIE_CHAUFFEURS_VOIR);
     std::vector<Row> rows;
-    Decimal total;
+    Total total;
     for (const auto& [d, a, imputed, balance] : services::drivers::printed_lists::driver_advances_state(s)) {
         rows.push_back({d.nom_complet(), date_text(a.date_avance), pdf_base::pdf_amount(a.montant),
                         pdf_base::pdf_amount(imputed), pdf_base::pdf_amount(balance),
                         a.motif.value_or(QString())});
-        total = total + balance;
+        total += balance;
     }
     pdf_base::Story after;
     after.push_back(list_document_parts::vspace(3));

@@ -20,10 +20,10 @@ class DriverAdvanceTest : public DriverPayTest {
         april = period(d, "2025-04");
         compute(april);
     }
-    Decimal balance(Id advance_id) {
+    Total balance(Id advance_id) {
         return read([&](db::Session& s) { return dps::ledger.advance_balance(s, advance_id); });
     }
-    Decimal imputed(Id advance_id) {
+    Total imputed(Id advance_id) {
         return read([&](db::Session& s) { return dps::ledger.advance_imputed(s, advance_id); });
     }
     darsova::BusinessError impute_error(Id advance_id, Id period_id, const i18n::Value& amount,

@@ -50,6 +50,31 @@ TEST_F(DriverPayComputationTest, NetIsBasePlusBonusesAndAllowancesLessDeductions
     }
 }
 
+// What the month stores is an amount each: a net or a total of lines its column would not hold is
+// refused as every too-large amount is, and the month stays as it was, not computed.
+TEST_F(DriverPayComputationTest, FiguresWiderThanTheirColumnAreRefusedAsTooLarge) {
+    const struct {
+        const char* what;
+        const char* base;
+        std::vector<std::pair<const char*, const char*>> elements;
+    } cases[] = {
+        {"the net", "9999999999.99", {{"PRIME", "0.01"}}},
+        {"the bonuses' total",
+         "1",
+         {{"PRIME", "9999999999.99"}, {"PRIME", "1"}, {"RETENUE", "9999999999.99"}}},
+    };
+    for (const auto& c : cases) {
+        const Id d = driver();
+        salary(d, c.base, QDate(2025, 1, 1));
+        const Id p = period(d);
+        for (const auto& [kind, amount] : c.elements) element(p, kind, amount);
+        EXPECT_EQ(refusal([&](db::Session& s) { dps::ledger.compute_period(s, actor, p); }),
+                  "errors.amount_too_large")
+            << c.what;
+        EXPECT_FALSE(row<PeriodePaieChauffeur>(p).net_du) << c.what;
+    }
+}
+
 TEST_F(DriverPayComputationTest, SnapshotAndAuditAreWrittenByteForByte) {
     const Id d = driver();
     const Id salary_id = salary(d, "3000", QDate(2025, 1, 1), "NET");
@@ -80,11 +105,11 @@ TEST_F(DriverPayComputationTest, RecomputingReplacesFiguresAndClearsContribution
         row.periode_id = p;
         row.historique_parametre_id = rate.id;
         row.code = c.code;
-        row.assiette = dec("1000");
+        row.assiette = Money(1000);
         row.taux_salarial = rate.taux_salarial;
         row.taux_patronal = rate.taux_patronal;
-        row.montant_salarial = dec("44.80");
-        row.montant_patronal = dec("89.80");
+        row.montant_salarial = Money::of(dec("44.80"));
+        row.montant_patronal = Money::of(dec("89.80"));
         db::insert(s, row);
     });
     element(p, "PRIME", "200");

@@ -14,8 +14,8 @@ class DriverSalaryTest : public DriverPayTest {
         DriverPayTest::SetUp();
         d = driver();
     }
-    std::optional<Decimal> for_month(const QString& mois, Id driver_id = 0) {
-        return read([&](db::Session& s) -> std::optional<Decimal> {
+    std::optional<Money> for_month(const QString& mois, Id driver_id = 0) {
+        return read([&](db::Session& s) -> std::optional<Money> {
             const auto row = dps::salary_for_month(s, driver_id ? driver_id : d, mois);
             if (!row) return std::nullopt;
             return row->salaire_base;

@@ -41,7 +41,7 @@ class MoneyOutTest : public ExpenseTest {
         p.categorie = categorie;
         p.nom = nom;
         p.prenom = QStringLiteral("Sara");
-        p.salaire_mensuel = Decimal::from_string("3000");
+        p.salaire_mensuel = Money(3000);
         p.date_debut = QDate(2024, 9, 1);
         return inserted(p).id;
     }
@@ -74,7 +74,7 @@ class MoneyOutTest : public ExpenseTest {
         Settlement r;
         r.periode_id = period_id;
         r.date_reglement = day;
-        r.montant = Decimal::from_string(amount);
+        r.montant = Money::of(Decimal::from_string(amount));
         r.mode_paiement_id = cash;
         r.utilisateur_id = user_id;
         r.statut = QString::fromLatin1(statut);
@@ -91,7 +91,7 @@ class MoneyOutTest : public ExpenseTest {
         else
             a.personnel_id = person_id;
         a.date_avance = day;
-        a.montant = Decimal::from_string(amount);
+        a.montant = Money::of(Decimal::from_string(amount));
         a.motif = std::move(motif);
         a.mode_paiement_id = cash;
         a.utilisateur_id = user_id;
@@ -143,7 +143,7 @@ class MoneyOutTest : public ExpenseTest {
         models::ImputationAvancePersonnel i;
         i.avance_id = d.staff_advance;
         i.periode_id = sp;
-        i.montant = Decimal::from_string("150");
+        i.montant = Money(150);
         i.utilisateur_id = user_id;
         inserted(i);
         return d;

@@ -19,6 +19,12 @@ namespace ledger = services::pay_ledger;
 Decimal dec(const char* text) {
     return Decimal::from_string(text);
 }
+Money amount(const char* text) {
+    return Money::of(dec(text));
+}
+Total total(const char* text) {
+    return Total::of(dec(text));
+}
 
 TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
     const struct {
@@ -32,37 +38,37 @@ TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
 }
 
 TEST(PayrollStatus, FollowsTheOrderOfTheTests) {
-    const std::optional<Decimal> none;
+    const std::optional<Money> none;
     const struct {
-        std::optional<Decimal> due;
+        std::optional<Money> due;
         const char *advances, *paid;
         bool closed;
         const char* status;
     } cases[] = {
-        {dec("100.00"), "0", "0", true, "CLOTUREE"},  {none, "0", "0", true, "CLOTUREE"},
-        {none, "10", "0", false, "NON_CALCULEE"},     {dec("100.00"), "40", "60", false, "PAYE"},
-        {dec("100.00"), "0", "120", false, "PAYE"},   {dec("100.00"), "40", "0", false, "PARTIEL"},
-        {dec("100.00"), "0", "0", false, "NON_PAYE"}, {dec("0.00"), "0", "0", false, "NON_PAYE"},
-        {dec("0.00"), "10", "0", false, "PARTIEL"},   {dec("-5.00"), "0", "0", false, "NON_PAYE"},
+        {amount("100.00"), "0", "0", true, "CLOTUREE"},  {none, "0", "0", true, "CLOTUREE"},
+        {none, "10", "0", false, "NON_CALCULEE"},        {amount("100.00"), "40", "60", false, "PAYE"},
+        {amount("100.00"), "0", "120", false, "PAYE"},   {amount("100.00"), "40", "0", false, "PARTIEL"},
+        {amount("100.00"), "0", "0", false, "NON_PAYE"}, {amount("0.00"), "0", "0", false, "NON_PAYE"},
+        {amount("0.00"), "10", "0", false, "PARTIEL"},   {amount("-5.00"), "0", "0", false, "NON_PAYE"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ledger::payment_status(c.due, dec(c.advances), dec(c.paid), c.closed), c.status)
+        EXPECT_EQ(ledger::payment_status(c.due, total(c.advances), total(c.paid), c.closed), c.status)
             << (c.due ? c.due->to_string() : "none") << " " << c.advances << " " << c.paid;
 }
 
 TEST(PayrollRemaining, IsTheDueLessWhatWasGivenAndASettlementProposesNoLessThanZero) {
-    const std::optional<Decimal> none;
+    const std::optional<Money> none;
     const struct {
-        std::optional<Decimal> due;
+        std::optional<Money> due;
         const char *advances, *paid, *rest, *proposed;
     } cases[] = {
-        {dec("100.00"), "30.00", "20.00", "50.00", "50.00"},
-        {dec("100.00"), "0.00", "100.00", "0.00", "0.00"},
-        {dec("100.00"), "0.00", "120.00", "-20.00", "0.00"},  // after an exceptional settlement
-        {none, "10.00", "0.00", "-10.00", "0.00"},            // not computed: nothing is due yet
+        {amount("100.00"), "30.00", "20.00", "50.00", "50.00"},
+        {amount("100.00"), "0.00", "100.00", "0.00", "0.00"},
+        {amount("100.00"), "0.00", "120.00", "-20.00", "0.00"},  // after an exceptional settlement
+        {none, "10.00", "0.00", "-10.00", "0.00"},               // not computed: nothing is due yet
     };
     for (const auto& c : cases) {
-        const Decimal rest = ledger::remaining(c.due, dec(c.advances), dec(c.paid));
+        const Total rest = ledger::remaining(c.due, total(c.advances), total(c.paid));
         EXPECT_EQ(rest.to_string(), c.rest) << c.advances << " " << c.paid;
         EXPECT_EQ(ledger::payable(rest).to_string(), c.proposed) << c.rest;
     }
@@ -70,9 +76,9 @@ TEST(PayrollRemaining, IsTheDueLessWhatWasGivenAndASettlementProposesNoLessThanZ
 
 TEST(PayrollTotals, CountTheDueOfComputedMonthsAndEverythingGiven) {
     ledger::MonthTotals totals;
-    totals.add(dec("1000.00"), dec("100.00"), dec("400.00"));
-    totals.add(std::nullopt, dec("50.00"), dec("0.00"));  // not computed: given, nothing due
-    totals.add(dec("0.00"), dec("0.00"), dec("25.50"));
+    totals.add(amount("1000.00"), total("100.00"), total("400.00"));
+    totals.add(std::nullopt, total("50.00"), total("0.00"));  // not computed: given, nothing due
+    totals.add(amount("0.00"), total("0.00"), total("25.50"));
     EXPECT_EQ(totals.due.to_string(), "1000.00");
     EXPECT_EQ(totals.paid.to_string(), "575.50");
     EXPECT_EQ(ledger::MonthTotals{}.due.to_string(), "0.00");
@@ -81,9 +87,9 @@ TEST(PayrollTotals, CountTheDueOfComputedMonthsAndEverythingGiven) {
 // A month's list of people each owed the widest amount a column holds: its totals pass that width
 // exactly, where one amount would be refused.
 TEST(PayrollTotals, PassTheWidthOfOneAmountExactly) {
-    const Decimal widest = dec("9999999999.99");
+    const Money widest = amount("9999999999.99");
     ledger::MonthTotals totals;
-    for (int person = 0; person < 3; ++person) totals.add(widest, dec("0.01"), widest);
+    for (int person = 0; person < 3; ++person) totals.add(widest, total("0.01"), widest);
     EXPECT_EQ(totals.due.to_string(), "29999999999.97");
     EXPECT_EQ(totals.paid.to_string(), "30000000000.00");
 }

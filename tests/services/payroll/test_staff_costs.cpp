@@ -42,7 +42,7 @@ class StaffCostTest : public StaffTest {
                 models::CalculRemunerationEnseignant c;
                 c.periode_id = p.id;
                 c.mode = QStringLiteral("MENSUEL");
-                c.montant_calcule = dec(amount);
+                c.montant_calcule = Money::of(dec(amount));
                 c.snapshot_json = QStringLiteral("{}");
                 c.calcule_le = clock::now();
                 db::insert(s, c);
@@ -58,7 +58,7 @@ class StaffCostTest : public StaffTest {
             models::AvanceEnseignant a;
             a.enseignant_id = teacher_id;
             a.date_avance = QDate(2025, 1, 5);
-            a.montant = dec(amount);
+            a.montant = Money::of(dec(amount));
             a.periode_imputation_id = period_id;
             a.mode_paiement_id = mode();
             a.utilisateur_id = actor.id;
@@ -119,7 +119,7 @@ TEST_F(StaffCostTest, LinesTotalsAndOpenAdvances) {
     const auto r = view(actor, {"2025-01", "2025-02", "2025-03"});
     std::vector<std::tuple<QString, QString, QString, Decimal, Decimal, QString>> lines;
     for (const auto& l : r.teachers)
-        lines.emplace_back(l.mois, l.person, l.detail, l.due, l.rest(), l.status);
+        lines.emplace_back(l.mois, l.person, l.detail, l.due.decimal(), l.rest().decimal(), l.status);
     EXPECT_EQ(lines, (std::vector<std::tuple<QString, QString, QString, Decimal, Decimal, QString>>{
                          {"2025-01", "Zed P", "MENSUEL", dec("0.00"), dec("0.00"), "NON_PAYE"},
                          {"2025-02", "Zed P", "MENSUEL", dec("300.00"), dec("300.00"), "NON_PAYE"},

@@ -120,7 +120,7 @@ TEST_F(StaffTest, RecordingAnAdvanceLooksUpBeforeReadingTheAmount) {
     std::vector<std::tuple<Id, Decimal, Decimal>> seen;
     for (const auto& [a, imputed, balance] :
          read([&](db::Session& s) { return sps::ledger.advances(s, staff_id); }))
-        seen.emplace_back(a.id, imputed, balance);
+        seen.emplace_back(a.id, imputed.decimal(), balance.decimal());
     EXPECT_EQ(seen, (std::vector<std::tuple<Id, Decimal, Decimal>>{{same_day, dec("0.00"), dec("20.00")},
                                                                    {newer, dec("0.00"), dec("50.00")},
                                                                    {older, dec("0.00"), dec("100.00")}}));

@@ -185,7 +185,7 @@ TEST_F(StaffTest, AdjustmentsReplaceEachKindByOneTotalLine) {
         for (const auto& e : read([&](db::Session& s) {
                  return db::select<ElementPaiePersonnel>(s, "WHERE periode_id = ? ORDER BY id", p);
              }))
-            out.emplace_back(e.type, e.libelle, e.montant);
+            out.emplace_back(e.type, e.libelle, e.montant.decimal());
         return out;
     };
     // A negative total is refused before any line goes.

@@ -38,7 +38,7 @@ class TeacherPayComputationTest : public TeacherPayTest {
             models::ReglementEnseignant r;
             r.periode_id = period_id;
             r.date_reglement = QDate(2024, 11, 5);
-            r.montant = dec(amount);
+            r.montant = Money::of(dec(amount));
             r.mode_paiement_id = mode();
             r.utilisateur_id = actor.id;
             db::insert(s, r);

@@ -72,8 +72,8 @@ TEST_F(TeacherPayReadsTest, PercentageLinesAndSettlementsCarryTheNamesTheyShow) 
                   }));
     }
     write([&](db::Session& s) {
-        tps::ledger.record_payment(s, actor, p, money_of(d0.calc->montant_calcule), mode("ESPECES"),
-                                   QDate(2025, 3, 28), "R1");
+        tps::ledger.record_payment(s, actor, p, d0.calc->montant_calcule, mode("ESPECES"), QDate(2025, 3, 28),
+                                   "R1");
     });
     const auto d = detail("2025-03");
     ASSERT_EQ(d.settlements.size(), 1u);

@@ -8,23 +8,23 @@ namespace darsova::models {
 QString SnapshotPaieChauffeur::to_json() const {
     Json j = Json::object();
     j["salaire_id"] = salaire_id;
-    j["salaire"] = salaire.quantize(2).to_string();
+    j["salaire"] = salaire.to_string();
     j["nature"] = nature.toStdString();
     j["cotisations"] = Json::array();
     return json_line_q(j);
 }
 
-Decimal PeriodePaieChauffeur::reste(const Decimal& imputations, const Decimal& paye) const {
-    return (net_du.value_or(Decimal(0)) - imputations - paye).quantize(2);
+Total PeriodePaieChauffeur::reste(const Total& imputations, const Total& paye) const {
+    return Total(net_du.value_or(Money())) - imputations - paye;
 }
 
-QString PeriodePaieChauffeur::statut_paiement(const Decimal& imputations, const Decimal& paye) const {
+QString PeriodePaieChauffeur::statut_paiement(const Total& imputations, const Total& paye) const {
     return pay_period_status(net_du, imputations, paye, statut == status::CLOTUREE);
 }
 
-Decimal AvanceChauffeur::solde(const Decimal& impute) const {
-    if (statut != status::VALIDE) return ZERO_AMOUNT;
-    return (montant - impute).quantize(2);
+Total AvanceChauffeur::solde(const Total& impute) const {
+    if (statut != status::VALIDE) return Total();
+    return Total(montant) - impute;
 }
 
 }  // namespace darsova::models

@@ -12,7 +12,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/amounts.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::models {
 
@@ -20,7 +20,7 @@ namespace darsova::models {
 struct HistoriqueSalaireChauffeur {
     std::int64_t id = 0;
     std::int64_t chauffeur_id = 0;
-    Decimal salaire_base;
+    Money salaire_base;
     QString nature = pay_nature::BRUT;
     QDate date_debut;
     std::optional<QDate> date_fin;
@@ -45,7 +45,7 @@ struct HistoriqueSalaireChauffeur {
 // empty list, since no contribution is computed).
 struct SnapshotPaieChauffeur {
     std::int64_t salaire_id = 0;
-    Decimal salaire;
+    Money salaire;
     QString nature;
 
     QString to_json() const;
@@ -57,13 +57,13 @@ struct PeriodePaieChauffeur {
     std::int64_t chauffeur_id = 0;
     QString mois;
     QString statut = status::OUVERTE;
-    std::optional<Decimal> salaire_base;
-    Decimal total_primes = ZERO_AMOUNT;
-    Decimal total_indemnites = ZERO_AMOUNT;
-    Decimal total_retenues = ZERO_AMOUNT;
-    Decimal cotisations_salariales = ZERO_AMOUNT;
-    Decimal cotisations_patronales = ZERO_AMOUNT;
-    std::optional<Decimal> net_du;
+    std::optional<Money> salaire_base;
+    Money total_primes;
+    Money total_indemnites;
+    Money total_retenues;
+    Money cotisations_salariales;
+    Money cotisations_patronales;
+    std::optional<Money> net_du;
     std::optional<QString> snapshot_json;
     std::optional<QDateTime> calcule_le;
     QDateTime created_at;
@@ -72,9 +72,9 @@ struct PeriodePaieChauffeur {
     bool calculee() const { return net_du.has_value(); }
     // What remains to pay: net_du (0 while empty) less the imputed advances, less the valid
     // settlements; negative after an exceptional settlement.
-    Decimal reste(const Decimal& imputations, const Decimal& paye) const;
+    Total reste(const Total& imputations, const Total& paye) const;
     // The payment status (pay_period_status) given the month's imputations and valid settlements.
-    QString statut_paiement(const Decimal& imputations, const Decimal& paye) const;
+    QString statut_paiement(const Total& imputations, const Total& paye) const;
 
     static constexpr const char* table = "PERIODES_PAIE_CHAUFFEURS";
     static constexpr auto columns() {
@@ -100,7 +100,7 @@ struct ElementPaieChauffeur {
     std::int64_t periode_id = 0;
     QString type;
     QString libelle;
-    Decimal montant;
+    Money montant;
     std::int64_t utilisateur_id = 0;
     QDateTime created_at;
     QDateTime updated_at;
@@ -122,11 +122,11 @@ struct CotisationChauffeur {
     std::int64_t periode_id = 0;
     std::int64_t historique_parametre_id = 0;
     QString code;
-    Decimal assiette;
+    Money assiette;
     Decimal taux_salarial;
     Decimal taux_patronal;
-    Decimal montant_salarial;
-    Decimal montant_patronal;
+    Money montant_salarial;
+    Money montant_patronal;
     QDateTime created_at;
     QDateTime updated_at;
 
@@ -150,7 +150,7 @@ struct AvanceChauffeur {
     std::int64_t id = 0;
     std::int64_t chauffeur_id = 0;
     QDate date_avance;
-    Decimal montant;
+    Money montant;
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
     std::int64_t utilisateur_id = 0;
@@ -160,7 +160,7 @@ struct AvanceChauffeur {
 
     // What is left to charge, given the sum of the advance's imputations: montant less that sum
     // while "VALIDE", 0.00 once cancelled.
-    Decimal solde(const Decimal& impute) const;
+    Total solde(const Total& impute) const;
 
     static constexpr const char* table = "AVANCES_CHAUFFEURS";
     static constexpr auto columns() {
@@ -179,7 +179,7 @@ struct ImputationAvanceChauffeur {
     std::int64_t id = 0;
     std::int64_t avance_id = 0;
     std::int64_t periode_id = 0;
-    Decimal montant;
+    Money montant;
     std::int64_t utilisateur_id = 0;
     QDateTime created_at;
     QDateTime updated_at;
@@ -199,7 +199,7 @@ struct ReglementChauffeur {
     std::int64_t id = 0;
     std::int64_t periode_id = 0;
     QDate date_reglement;
-    Decimal montant;
+    Money montant;
     std::int64_t mode_paiement_id = 0;
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;

@@ -32,17 +32,17 @@ QString PersonnelSalarie::store_document(const QString& source, const QString& k
     });
 }
 
-Decimal PeriodePaiePersonnel::reste(const Decimal& imputations, const Decimal& paye) const {
-    return (net_du.value_or(Decimal(0)) - imputations - paye).quantize(2);
+Total PeriodePaiePersonnel::reste(const Total& imputations, const Total& paye) const {
+    return Total(net_du.value_or(Money())) - imputations - paye;
 }
 
-QString PeriodePaiePersonnel::statut_paiement(const Decimal& imputations, const Decimal& paye) const {
+QString PeriodePaiePersonnel::statut_paiement(const Total& imputations, const Total& paye) const {
     return pay_period_status(net_du, imputations, paye, statut == status::CLOTUREE);
 }
 
-Decimal AvancePersonnel::solde(const Decimal& impute) const {
-    if (statut != status::VALIDE) return ZERO_AMOUNT;
-    return (montant - impute).quantize(2);
+Total AvancePersonnel::solde(const Total& impute) const {
+    if (statut != status::VALIDE) return Total();
+    return Total(montant) - impute;
 }
 
 }  // namespace darsova::models

@@ -12,7 +12,7 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/amounts.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::models {
 
@@ -39,7 +39,7 @@ struct PersonnelSalarie {
     std::optional<QDate> date_naissance;
     std::optional<std::int64_t> quartier_id;
     std::optional<QString> photo;
-    Decimal salaire_mensuel;
+    Money salaire_mensuel;
     QDate date_debut;
     bool actif = true;
     QString statut = status::ACTIF;
@@ -106,11 +106,11 @@ struct PeriodePaiePersonnel {
     std::int64_t personnel_id = 0;
     QString mois;
     QString statut = status::OUVERTE;
-    std::optional<Decimal> salaire_base;
-    Decimal total_primes = ZERO_AMOUNT;
-    Decimal total_indemnites = ZERO_AMOUNT;
-    Decimal total_retenues = ZERO_AMOUNT;
-    std::optional<Decimal> net_du;
+    std::optional<Money> salaire_base;
+    Money total_primes;
+    Money total_indemnites;
+    Money total_retenues;
+    std::optional<Money> net_du;
     std::optional<QDateTime> calcule_le;
     QDateTime created_at;
     QDateTime updated_at;
@@ -118,9 +118,9 @@ struct PeriodePaiePersonnel {
     bool calculee() const { return net_du.has_value(); }
     // What remains to pay: net_du (0 while empty) less the imputed advances, less the valid
     // settlements; negative after an exceptional settlement.
-    Decimal reste(const Decimal& imputations, const Decimal& paye) const;
+    Total reste(const Total& imputations, const Total& paye) const;
     // The payment status (pay_period_status) given the month's imputations and valid settlements.
-    QString statut_paiement(const Decimal& imputations, const Decimal& paye) const;
+    QString statut_paiement(const Total& imputations, const Total& paye) const;
 
     static constexpr const char* table = "PERIODES_PAIE_PERSONNEL";
     static constexpr auto columns() {
@@ -143,7 +143,7 @@ struct ElementPaiePersonnel {
     std::int64_t periode_id = 0;
     QString type;
     QString libelle;
-    Decimal montant;
+    Money montant;
     std::int64_t utilisateur_id = 0;
     QDateTime created_at;
     QDateTime updated_at;
@@ -164,7 +164,7 @@ struct AvancePersonnel {
     std::int64_t id = 0;
     std::int64_t personnel_id = 0;
     QDate date_avance;
-    Decimal montant;
+    Money montant;
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
     std::int64_t utilisateur_id = 0;
@@ -174,7 +174,7 @@ struct AvancePersonnel {
 
     // What is left to charge, given the sum of the advance's imputations: montant less that sum
     // while "VALIDE", 0.00 otherwise.
-    Decimal solde(const Decimal& impute) const;
+    Total solde(const Total& impute) const;
 
     static constexpr const char* table = "AVANCES_PERSONNEL";
     static constexpr auto columns() {
@@ -193,7 +193,7 @@ struct ImputationAvancePersonnel {
     std::int64_t id = 0;
     std::int64_t avance_id = 0;
     std::int64_t periode_id = 0;
-    Decimal montant;
+    Money montant;
     std::int64_t utilisateur_id = 0;
     QDateTime created_at;
     QDateTime updated_at;
@@ -213,7 +213,7 @@ struct ReglementPersonnel {
     std::int64_t id = 0;
     std::int64_t periode_id = 0;
     QDate date_reglement;
-    Decimal montant;
+    Money montant;
     std::int64_t mode_paiement_id = 0;
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;

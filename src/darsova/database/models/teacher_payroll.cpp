@@ -9,11 +9,7 @@
 namespace darsova::models {
 namespace {
 
-std::string amount_text(const Decimal& d) {
-    return d.quantize(2).to_string();
-}
-
-Decimal read_amount(const Json& j, const char* key, const std::optional<Decimal>& fallback = std::nullopt) {
+Decimal read_number(const Json& j, const char* key, const std::optional<Decimal>& fallback = std::nullopt) {
     const auto it = j.find(key);
     if (it == j.end() || it->is_null()) {
         if (fallback) return *fallback;
@@ -24,6 +20,11 @@ Decimal read_amount(const Json& j, const char* key, const std::optional<Decimal>
     throw std::runtime_error(std::string("pay snapshot with an unreadable \"") + key + "\": " + text);
 }
 
+// An amount of a snapshot, written to the cent: as it was computed.
+Money read_amount(const Json& j, const char* key, const std::optional<Decimal>& fallback = std::nullopt) {
+    return Money::of(read_number(j, key, fallback));
+}
+
 std::optional<std::int64_t> read_integer(const Json& j, const char* key) {
     const auto it = j.find(key);
     if (it == j.end() || !it->is_number_integer()) return std::nullopt;
@@ -32,22 +33,22 @@ std::optional<std::int64_t> read_integer(const Json& j, const char* key) {
 
 }  // namespace
 
-QString pay_period_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
+QString pay_period_status(const std::optional<Money>& due, const Total& advances, const Total& paid,
                           bool closed) {
     if (closed) return status::CLOTUREE;
     if (!due) return status::NON_CALCULEE;
-    if (*due > Decimal(0) && *due - advances - paid <= Decimal(0)) return status::PAYE;
-    if (advances + paid > Decimal(0)) return status::PARTIEL;
+    if (due->sign() > 0 && (Total(*due) - advances - paid).sign() <= 0) return status::PAYE;
+    if ((advances + paid).sign() > 0) return status::PARTIEL;
     return status::NON_PAYE;
 }
 
-Decimal PeriodeRemunerationEnseignant::reste(const std::optional<Decimal>& montant_calcule,
-                                             const Decimal& avances, const Decimal& paye) const {
-    return (montant_calcule.value_or(Decimal(0)) - avances - paye).quantize(2);
+Total PeriodeRemunerationEnseignant::reste(const std::optional<Money>& montant_calcule, const Total& avances,
+                                           const Total& paye) const {
+    return Total(montant_calcule.value_or(Money())) - avances - paye;
 }
 
-QString PeriodeRemunerationEnseignant::statut_paiement(const std::optional<Decimal>& montant_calcule,
-                                                       const Decimal& avances, const Decimal& paye) const {
+QString PeriodeRemunerationEnseignant::statut_paiement(const std::optional<Money>& montant_calcule,
+                                                       const Total& avances, const Total& paye) const {
     return pay_period_status(montant_calcule, avances, paye, statut == status::CLOTUREE);
 }
 
@@ -58,17 +59,17 @@ QString SnapshotCalculEnseignant::to_json() const {
     if (mode == pay_mode::POURCENTAGE) {
         j["taux"] = taux.value_or(Decimal(0)).quantize(2, Rounding::HalfEven).to_string();
     } else if (mode == pay_mode::HEURE) {
-        j["tarif_horaire"] = amount_text(tarif_horaire.value_or(Decimal(0)));
+        j["tarif_horaire"] = tarif_horaire.value_or(Money()).to_string();
         j["minutes"] = minutes.value_or(0);
     } else if (mode == pay_mode::MENSUEL) {
         j["salaire_id"] = salaire_id.value_or(0);
-        j["salaire"] = amount_text(salaire.value_or(Decimal(0)));
+        j["salaire"] = salaire.value_or(Money()).to_string();
         j["nature"] = nature.value_or(QString()).toStdString();
     }
-    j["montant_mode"] = amount_text(montant_mode);
-    j["primes"] = amount_text(primes);
-    j["indemnites"] = amount_text(indemnites);
-    j["retenues"] = amount_text(retenues);
+    j["montant_mode"] = montant_mode.to_string();
+    j["primes"] = primes.to_string();
+    j["indemnites"] = indemnites.to_string();
+    j["retenues"] = retenues.to_string();
     return json_line_q(j);
 }
 
@@ -80,11 +81,11 @@ SnapshotCalculEnseignant SnapshotCalculEnseignant::from_json(const QString& text
         s.mode = QString::fromStdString(it->get<std::string>());
     s.convention_id = read_integer(j, "convention_id").value_or(0);
     if (const auto it = j.find("taux"); it != j.end() && it->is_string() && !it->get<std::string>().empty())
-        s.taux = read_amount(j, "taux");
+        s.taux = read_number(j, "taux");
     if (j.contains("tarif_horaire")) s.tarif_horaire = read_amount(j, "tarif_horaire");
     s.minutes = read_integer(j, "minutes");
     s.salaire_id = read_integer(j, "salaire_id");
-    s.salaire = read_amount(j, "salaire", ZERO_AMOUNT);
+    s.salaire = read_amount(j, "salaire", Decimal(0));
     if (const auto it = j.find("nature"); it != j.end() && it->is_string())
         s.nature = QString::fromStdString(it->get<std::string>());
     s.montant_mode = read_amount(j, "montant_mode");

@@ -13,7 +13,7 @@
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/amounts.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::models {
 
@@ -24,7 +24,7 @@ inline constexpr std::array<const char*, 3> MODES_ENSEIGNANT = {pay_mode::POURCE
 // The payment status of a pay month, never stored, tested in this order: "CLOTUREE" when closed;
 // "NON_CALCULEE" without an amount due; "PAYE" when the amount due is above zero and advances plus
 // settlements cover it; "PARTIEL" when advances plus settlements are above zero; else "NON_PAYE".
-QString pay_period_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
+QString pay_period_status(const std::optional<Money>& due, const Total& advances, const Total& paid,
                           bool closed);
 
 // "CONVENTIONS_REMUNERATION_ENSEIGNANTS": a teacher's pay agreement over a span of dates.
@@ -33,7 +33,7 @@ struct ConventionRemunerationEnseignant {
     std::int64_t enseignant_id = 0;
     QString mode;
     std::optional<Decimal> taux_pourcentage;
-    std::optional<Decimal> tarif_horaire;
+    std::optional<Money> tarif_horaire;
     QString assiette = QStringLiteral("GROUPES");
     QDate date_debut;
     std::optional<QDate> date_fin;
@@ -80,7 +80,7 @@ struct TauxPourcentageGroupe {
 struct HistoriqueSalaireEnseignant {
     std::int64_t id = 0;
     std::int64_t enseignant_id = 0;
-    Decimal salaire_mensuel;
+    Money salaire_mensuel;
     QString nature = pay_nature::BRUT;
     QDate date_debut;
     std::optional<QDate> date_fin;
@@ -105,20 +105,19 @@ struct PeriodeRemunerationEnseignant {
     std::int64_t enseignant_id = 0;
     QString mois;
     QString statut = status::OUVERTE;
-    Decimal primes = ZERO_AMOUNT;
-    Decimal indemnites = ZERO_AMOUNT;
-    Decimal retenues = ZERO_AMOUNT;
+    Money primes;
+    Money indemnites;
+    Money retenues;
     QDateTime created_at;
     QDateTime updated_at;
 
     // What remains to pay: the amount of the current computation (0 without one) less the valid
     // advances charged to the month, less its valid settlements.
-    Decimal reste(const std::optional<Decimal>& montant_calcule, const Decimal& avances,
-                  const Decimal& paye) const;
+    Total reste(const std::optional<Money>& montant_calcule, const Total& avances, const Total& paye) const;
     // The payment status (pay_period_status) given the amount of the current computation (none
     // without one), the valid advances charged to the month and its valid settlements.
-    QString statut_paiement(const std::optional<Decimal>& montant_calcule, const Decimal& avances,
-                            const Decimal& paye) const;
+    QString statut_paiement(const std::optional<Money>& montant_calcule, const Total& avances,
+                            const Total& paye) const;
 
     static constexpr const char* table = "PERIODES_REMUNERATION_ENSEIGNANTS";
     static constexpr auto columns() {
@@ -141,15 +140,15 @@ struct SnapshotCalculEnseignant {
     QString mode;
     std::int64_t convention_id = 0;
     std::optional<Decimal> taux;
-    std::optional<Decimal> tarif_horaire;
+    std::optional<Money> tarif_horaire;
     std::optional<std::int64_t> minutes;
     std::optional<std::int64_t> salaire_id;
-    std::optional<Decimal> salaire;
+    std::optional<Money> salaire;
     std::optional<QString> nature;
-    Decimal montant_mode;
-    Decimal primes;
-    Decimal indemnites;
-    Decimal retenues;
+    Money montant_mode;
+    Money primes;
+    Money indemnites;
+    Money retenues;
 
     QString to_json() const;
     // Reads a stored snapshot: "taux" falls back to none (the empty text), "salaire" to 0.00.
@@ -163,10 +162,10 @@ struct CalculRemunerationEnseignant {
     std::int64_t id = 0;
     std::int64_t periode_id = 0;
     QString mode;
-    Decimal assiette = ZERO_AMOUNT;
+    Money assiette;
     std::optional<Decimal> taux_ou_tarif;  // a rate column, the hourly amount included
     std::optional<Decimal> heures;         // an amount column holding a number of hours
-    Decimal montant_calcule;
+    Money montant_calcule;
     QString snapshot_json;
     bool courant = true;
     QDateTime calcule_le;
@@ -199,9 +198,9 @@ struct DetailPourcentageEnseignant {
     std::optional<std::int64_t> echeance_id;
     std::int64_t eleve_id = 0;
     std::int64_t groupe_id = 0;
-    Decimal montant_encaisse;
+    Money montant_encaisse;
     Decimal taux;
-    Decimal montant_remuneration;
+    Money montant_remuneration;
     bool regularisation = false;
 
     static constexpr const char* table = "DETAILS_POURCENTAGE_ENSEIGNANTS";
@@ -245,7 +244,7 @@ struct AvanceEnseignant {
     std::int64_t id = 0;
     std::int64_t enseignant_id = 0;
     QDate date_avance;
-    Decimal montant;
+    Money montant;
     std::optional<std::int64_t> periode_imputation_id;
     std::optional<QString> motif;
     std::int64_t mode_paiement_id = 0;
@@ -272,7 +271,7 @@ struct ReglementEnseignant {
     std::int64_t id = 0;
     std::int64_t periode_id = 0;
     QDate date_reglement;
-    Decimal montant;
+    Money montant;
     std::int64_t mode_paiement_id = 0;
     std::optional<QString> reference;
     std::int64_t utilisateur_id = 0;

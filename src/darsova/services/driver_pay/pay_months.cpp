@@ -18,12 +18,11 @@
 
 namespace darsova::services::driver_pay {
 
-using common::money;
-using common::positive_money;
 using models::Chauffeur;
 using models::ElementPaieChauffeur;
 using models::HistoriqueSalaireChauffeur;
 using models::PeriodePaieChauffeur;
+using pay_ledger::positive;
 using security::audit;
 
 namespace {
@@ -43,7 +42,7 @@ HistoriqueSalaireChauffeur set_salary(db::Session& s, const Actor& actor, Id dri
                                       const std::optional<QString>& notes) {
     actor.require(perm::PAIE_CHAUFFEURS_GERER);
     ledger.person_by_id(s, driver_id);
-    const Decimal amount = positive_money(base);
+    const Money amount = positive(base);
     auto rows = db::select<HistoriqueSalaireChauffeur>(s, "WHERE chauffeur_id = ? ORDER BY date_debut, id",
                                                        driver_id);
     for (const auto& r : rows)
@@ -86,7 +85,7 @@ HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor
     const QDate day = when && when->isValid() ? *when : clock::today();
     const auto last = db::select_one<HistoriqueSalaireChauffeur>(
         s, "WHERE chauffeur_id = ? ORDER BY date_debut DESC LIMIT 1", driver_id);
-    if (last && money(last->salaire_base) == positive_money(base)) return *last;
+    if (last && last->salaire_base == positive(base)) return *last;
     QDate start(day.year(), day.month(), 1);
     if (last && last->date_debut >= start) start = last->date_debut.addDays(1);
     return set_salary(s, actor, driver_id, base, start);
@@ -94,7 +93,7 @@ HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Actor& actor
 
 // ---- Computation ------------------------------------------------------------------------------
 
-std::optional<Decimal> Book::due(db::Session&, const PeriodePaieChauffeur& p) {
+std::optional<Money> Book::due(db::Session&, const PeriodePaieChauffeur& p) {
     return p.net_du;
 }
 
@@ -106,7 +105,7 @@ DriverPayDraft Book::draft(db::Session& s, const PeriodePaieChauffeur& period) {
         throw BusinessError(QStringLiteral("errors.no_salary_for_month"),
                             {{QStringLiteral("month"), period.mois}});
 
-    DriverPayDraft d{*salary, ledger.line_totals(s, period.id), money(salary->salaire_base), ZERO_AMOUNT};
+    DriverPayDraft d{*salary, ledger.line_totals(s, period.id), salary->salaire_base, Total()};
     // No contribution rate is applied: both totals stay at zero.
     d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;
     return d;
@@ -117,12 +116,13 @@ PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePai
     // The month's detail rows of an earlier computation go.
     s.exec("DELETE FROM \"COTISATIONS_CHAUFFEURS\" WHERE periode_id = ?", period.id);
     period.salaire_base = d.base;
-    period.total_primes = d.lines.primes;
-    period.total_indemnites = d.lines.indemnites;
-    period.total_retenues = d.lines.retenues;
-    period.cotisations_salariales = ZERO_AMOUNT;
-    period.cotisations_patronales = ZERO_AMOUNT;
-    period.net_du = d.net;
+    // Each figure is refused as too large, as any amount, when its column would not hold it.
+    period.total_primes = Money::of(d.lines.primes);
+    period.total_indemnites = Money::of(d.lines.indemnites);
+    period.total_retenues = Money::of(d.lines.retenues);
+    period.cotisations_salariales = Money();
+    period.cotisations_patronales = Money();
+    period.net_du = Money::of(d.net);
     period.calcule_le = clock::now();
     period.snapshot_json = models::SnapshotPaieChauffeur{d.salary.id, d.base, d.salary.nature}.to_json();
     db::update(s, period);
@@ -133,15 +133,15 @@ PeriodePaieChauffeur Book::freeze(db::Session& s, const Actor& actor, PeriodePai
 
 // ---- Summary, closing and month overview ------------------------------------------------------
 
-Decimal DriverPaySummary::cout_employeur() const {
-    return base.value_or(ZERO_AMOUNT) + primes + indemnites + cot_patronales;
+Total DriverPaySummary::cout_employeur() const {
+    return Total(base.value_or(Money())) + primes + indemnites + cot_patronales;
 }
 
-DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, const Decimal& avances,
-                                 const Decimal& paye) {
+DriverPaySummary Book::summarize(db::Session&, const PeriodePaieChauffeur& p, const Total& avances,
+                                 const Total& paye) {
     auto out = pay_ledger::summary_of<DriverPaySummary>(p, avances, paye);
-    out.cot_salariales = money(p.cotisations_salariales);
-    out.cot_patronales = money(p.cotisations_patronales);
+    out.cot_salariales = p.cotisations_salariales;
+    out.cot_patronales = p.cotisations_patronales;
     return out;
 }
 

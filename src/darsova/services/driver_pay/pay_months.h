@@ -20,7 +20,6 @@
 #include "darsova/database/models/driver_payroll.h"
 #include "darsova/database/models/transport.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/decimal.h"
 #include "darsova/foundation/money.h"
 #include "darsova/services/pay_ledger/ledger.h"
 #include "darsova/services/security/access_control.h"
@@ -55,19 +54,19 @@ models::HistoriqueSalaireChauffeur set_current_salary(db::Session& s, const Acto
 
 // One pay month as shown, with the month's contributions.
 struct DriverPaySummary : pay_ledger::LineMonth {
-    Decimal cot_salariales = ZERO_AMOUNT;
-    Decimal cot_patronales = ZERO_AMOUNT;
+    Money cot_salariales;
+    Money cot_patronales;
 
     // What the month costs the centre: deductions are the driver's, employer contributions are not.
-    Decimal cout_employeur() const;
+    Total cout_employeur() const;
 };
 
 // What a computation of the month proposes before the guard lets it be written.
 struct DriverPayDraft {
     models::HistoriqueSalaireChauffeur salary;
     pay_ledger::LineTotals lines;
-    Decimal base;
-    Decimal net;
+    Money base;
+    Total net;
 };
 
 // The tables, permissions and rules of driver pay, as the pay ledger reads them (pay_ledger/ledger.h).
@@ -106,8 +105,8 @@ struct Book : pay_ledger::LineBook {
     // in force that month (whose month is opened then).
     static constexpr const char* overview_order = "nom";
     static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
-    static std::optional<Decimal> due(db::Session& s, const Period& p);
-    static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    static std::optional<Money> due(db::Session& s, const Period& p);
+    static Summary summarize(db::Session& s, const Period& p, const Total& imputed, const Total& paid);
     // Net due = base (the salary in force that month) + bonuses + allowances - deductions -
     // salary-side contributions (none are applied). Refused for a suspended driver and a month
     // without salary.

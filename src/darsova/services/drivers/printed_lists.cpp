@@ -98,8 +98,8 @@ std::vector<AdvanceRow> driver_advances_state(db::Session& s) {
     std::vector<AdvanceRow> out;
     for (auto& a : advances) {
         const auto it = imputed.find(a.id);
-        const Decimal part = Decimal::from_mantissa(it == imputed.end() ? 0 : it->second, 2);
-        const Decimal balance = a.solde(part);
+        const Total part = Total::of(Decimal::from_mantissa(it == imputed.end() ? 0 : it->second, 2));
+        const Total balance = a.solde(part);
         out.push_back({drivers.at(a.chauffeur_id), std::move(a), part, balance});
     }
     return out;

@@ -34,8 +34,8 @@ struct ContractRow {
 struct AdvanceRow {
     models::Chauffeur driver;
     models::AvanceChauffeur advance;
-    Decimal imputed;
-    Decimal balance;
+    Total imputed;
+    Total balance;
 };
 
 // The drivers that are not archived, by family name; three statements whatever their number.

@@ -49,7 +49,7 @@ QString search_text(const DriverRow& row, bool sensitive);
 // or not, so that the form can keep one the list no longer offers.
 struct DriverRecord {
     models::Chauffeur driver;
-    std::optional<Decimal> salary;
+    std::optional<Money> salary;
     std::optional<Choice> district;
 };
 // Throws NotFound("CHAUFFEURS", id) when the driver is gone.
@@ -102,15 +102,15 @@ struct SettlementRow {
     Id id = 0;
     QDate date;
     QString mois;
-    Decimal montant;
+    Money montant;
     QString mode;  // the payment mode's label in the interface language
     std::optional<QString> reference;
 };
 struct AdvanceRow {
     Id id = 0;
     QDate date;
-    Decimal montant;
-    Decimal balance;
+    Money montant;
+    Total balance;
     std::optional<QString> motif;
     QString statut;
 };

@@ -53,16 +53,15 @@ inline bool blank(const std::optional<QString>& text) {
 
 // The fields the driver and staff summaries share, from the period and the month's two sums.
 template <class Summary, class Period>
-Summary summary_of(const Period& p, const Decimal& avances, const Decimal& paye) {
-    using common::money;
+Summary summary_of(const Period& p, const Total& avances, const Total& paye) {
     Summary out{};
     out.period_id = p.id;
     out.mois = p.mois;
-    if (p.salaire_base) out.base = money(*p.salaire_base);
-    out.primes = money(p.total_primes);
-    out.indemnites = money(p.total_indemnites);
-    out.retenues = money(p.total_retenues);
-    if (p.net_du) out.net_du = money(*p.net_du);
+    out.base = p.salaire_base;
+    out.primes = p.total_primes;
+    out.indemnites = p.total_indemnites;
+    out.retenues = p.total_retenues;
+    out.net_du = p.net_du;
     out.avances = avances;
     out.paye = paye;
     out.statut = pay_ledger::payment_status(out.net_du, out.avances, out.paye, p.statut == status::CLOTUREE);
@@ -108,24 +107,24 @@ void PayLedger<Book>::require_open(const Period& p) {
 // ---- The month's sums ---------------------------------------------------------------------------
 
 template <class Book>
-Decimal PayLedger<Book>::imputed_to_period(db::Session& s, Id period_id) const {
+Total PayLedger<Book>::imputed_to_period(db::Session& s, Id period_id) const {
     return sum_montant(s, Book::imputation_table, Book::imputation_period, period_id,
                        Book::imputation_filter);
 }
 
 template <class Book>
-Decimal PayLedger<Book>::paid_for_period(db::Session& s, Id period_id) const {
+Total PayLedger<Book>::paid_for_period(db::Session& s, Id period_id) const {
     return sum_montant(s, Book::settlement_table, "periode_id", period_id, " AND x.statut = 'VALIDE'");
 }
 
 template <class Book>
-Decimal PayLedger<Book>::settled(db::Session& s, Id period_id) const {
+Total PayLedger<Book>::settled(db::Session& s, Id period_id) const {
     return imputed_to_period(s, period_id) + paid_for_period(s, period_id);
 }
 
 template <class Book>
-Decimal PayLedger<Book>::rest(db::Session& s, const Period& p) const {
-    return Book::due(s, p).value_or(ZERO_AMOUNT) - settled(s, p.id);
+Total PayLedger<Book>::rest(db::Session& s, const Period& p) const {
+    return Total(Book::due(s, p).value_or(Money())) - settled(s, p.id);
 }
 
 template <class Book>
@@ -137,13 +136,13 @@ typename Book::Summary PayLedger<Book>::summary(db::Session& s, Id period_id) co
 // ---- Computation --------------------------------------------------------------------------------
 
 template <class Book>
-void PayLedger<Book>::guard_recompute(db::Session& s, Id period_id, const Decimal& net) const {
-    if (!Book::negative_net && net < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.negative_net"));
+void PayLedger<Book>::guard_recompute(db::Session& s, Id period_id, const Total& net) const {
+    if (!Book::negative_net && net.sign() < 0) throw BusinessError(QStringLiteral("errors.negative_net"));
     // What was already charged and paid for the month cannot be taken back by a lower computation.
-    const Decimal covered = settled(s, period_id);
-    if (covered > ZERO_AMOUNT && net < covered)
+    const Total covered = settled(s, period_id);
+    if (covered.sign() > 0 && net < covered)
         throw BusinessError(QStringLiteral("errors.recompute_below_settled"),
-                            {{QStringLiteral("settled"), covered}});
+                            {{QStringLiteral("settled"), covered.decimal()}});
 }
 
 template <class Book>
@@ -175,7 +174,7 @@ typename Book::Element PayLedger<Book>::add_element(db::Session& s, const Actor&
     require_open(period);
     require_element_kind(kind);
     const QString libelle = common::require_text(label, QStringLiteral("libelle"));
-    const Decimal montant = common::positive_money(amount);
+    const Money montant = positive(amount);
 
     typename Book::Element e;
     e.periode_id = period.id;
@@ -210,17 +209,17 @@ void PayLedger<Book>::set_adjustments(db::Session& s, const Actor& actor, Id per
     actor.require(latin(Book::manage));
     auto period = period_by_id(s, period_id);
     require_open(period);
-    struct Total {
+    struct KindTotal {
         const char* kind;
         QString label;
-        Decimal amount;
+        Money amount;
     };
-    Total totals[] = {{pay_element::PRIME, QStringLiteral("إجمالي المنح"), primes.decimal()},
-                      {pay_element::INDEMNITE, QStringLiteral("إجمالي التعويضات"), indemnites.decimal()},
-                      {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), retenues.decimal()}};
+    const KindTotal totals[] = {{pay_element::PRIME, QStringLiteral("إجمالي المنح"), primes},
+                                {pay_element::INDEMNITE, QStringLiteral("إجمالي التعويضات"), indemnites},
+                                {pay_element::RETENUE, QStringLiteral("إجمالي الاقتطاعات"), retenues}};
     // Every total is read and checked before any line changes.
     for (const auto& t : totals)
-        if (t.amount < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+        if (t.amount.sign() < 0) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
     Json removed = Json::array();
     for (const auto& t : totals) {
         for (const auto& e : db::select<typename Book::Element>(
@@ -229,7 +228,7 @@ void PayLedger<Book>::set_adjustments(db::Session& s, const Actor& actor, Id per
                 Json{{"id", e.id}, {"type", e.type}, {"libelle", e.libelle}, {"montant", e.montant}});
             db::remove(s, e);
         }
-        if (t.amount > ZERO_AMOUNT) {
+        if (t.amount.sign() > 0) {
             typename Book::Element e;
             e.periode_id = period.id;
             e.type = latin(t.kind);
@@ -253,11 +252,11 @@ LineTotals PayLedger<Book>::line_totals(db::Session& s, Id period_id) const requ
     LineTotals t;
     for (const auto& e : db::select<typename Book::Element>(s, "WHERE periode_id = ?", period_id)) {
         if (e.type == pay_element::PRIME)
-            t.primes += common::money(e.montant);
+            t.primes += e.montant;
         else if (e.type == pay_element::INDEMNITE)
-            t.indemnites += common::money(e.montant);
+            t.indemnites += e.montant;
         else if (e.type == pay_element::RETENUE)
-            t.retenues += common::money(e.montant);
+            t.retenues += e.montant;
     }
     return t;
 }
@@ -288,12 +287,12 @@ typename Book::Settlement PayLedger<Book>::record_payment(db::Session& s, const 
     if (!Book::due(s, period)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
     if (Book::suspension == Suspension::after_computed) refuse_suspended();
     const QDate day = detail::day_of<Book>(when);
-    const Decimal montant = common::positive_money(amount);
-    const Decimal remaining = rest(s, period);
+    const Money montant = positive(amount);
+    const Total remaining = rest(s, period);
     const bool beyond = montant > remaining;
     if (beyond && !(has_exceptional && exceptional))
         throw BusinessError(QStringLiteral("errors.payment_exceeds_rest"),
-                            {{QStringLiteral("rest"), remaining}});
+                            {{QStringLiteral("rest"), remaining.decimal()}});
     if constexpr (has_exceptional) {
         if (beyond) {
             actor.require(latin(Book::exceptional));
@@ -365,7 +364,7 @@ typename Book::Advance PayLedger<Book>::record_advance(db::Session& s, const Act
     Advance a;
     a.*Book::advance_person = person_id;
     a.date_avance = day;
-    a.montant = common::positive_money(amount);
+    a.montant = positive(amount);
     a.motif = detail::note<Book>(reason);
     a.mode_paiement_id = mode_id;
     a.utilisateur_id = actor.id;
@@ -398,15 +397,15 @@ typename Book::Imputation PayLedger<Book>::impute_advance(db::Session& s, const 
     if (advance.*Book::advance_person != period.*Book::period_person)
         throw BusinessError(QStringLiteral("errors.advance_other_person"));
     if (!Book::due(s, period)) throw BusinessError(QStringLiteral("errors.period_not_computed"));
-    const Decimal montant = common::positive_money(amount);
-    const Decimal balance = advance.solde(advance_imputed(s, advance.id));
+    const Money montant = positive(amount);
+    const Total balance = advance.solde(advance_imputed(s, advance.id));
     if (montant > balance)
         throw BusinessError(QStringLiteral("errors.imputation_exceeds_advance"),
-                            {{QStringLiteral("balance"), balance}});
-    const Decimal remaining = rest(s, period);
+                            {{QStringLiteral("balance"), balance.decimal()}});
+    const Total remaining = rest(s, period);
     if (montant > remaining)
         throw BusinessError(QStringLiteral("errors.imputation_exceeds_due"),
-                            {{QStringLiteral("rest"), remaining}});
+                            {{QStringLiteral("rest"), remaining.decimal()}});
     typename Book::Imputation i;
     i.avance_id = advance.id;
     i.periode_id = period.id;
@@ -432,10 +431,10 @@ void PayLedger<Book>::impute_advance(db::Session& s, const Actor& actor, Id adva
     // A computed month is never charged beyond what it still owes. A month not computed yet owes
     // an unknown amount: its computation refuses to fall below what was charged and settled.
     if (Book::due(s, period)) {
-        const Decimal remaining = rest(s, period);
-        if (common::money(advance.montant) > remaining)
+        const Total remaining = rest(s, period);
+        if (advance.montant > remaining)
             throw BusinessError(QStringLiteral("errors.imputation_exceeds_due"),
-                                {{QStringLiteral("rest"), remaining}});
+                                {{QStringLiteral("rest"), remaining.decimal()}});
     }
     advance.periode_imputation_id = period.id;
     db::update(s, advance);
@@ -451,7 +450,7 @@ void PayLedger<Book>::cancel_advance(db::Session& s, const Actor& actor, Id adva
     if (detail::blank(reason)) throw BusinessError(QStringLiteral("errors.reason_required"));
     auto advance = detail::by_id<Advance>(s, advance_id);
     if (advance.statut != status::VALIDE) throw BusinessError(QStringLiteral("errors.already_cancelled"));
-    if (advance_imputed(s, advance.id) > ZERO_AMOUNT)
+    if (advance_imputed(s, advance.id).sign() > 0)
         throw BusinessError(QStringLiteral("errors.advance_already_imputed"));
     advance.statut = status::ANNULEE;
     db::update(s, advance);
@@ -460,31 +459,32 @@ void PayLedger<Book>::cancel_advance(db::Session& s, const Actor& actor, Id adva
 }
 
 template <class Book>
-Decimal PayLedger<Book>::advance_imputed(db::Session& s, Id advance_id) const requires(!whole_charge) {
+Total PayLedger<Book>::advance_imputed(db::Session& s, Id advance_id) const requires(!whole_charge) {
     return sum_montant(s, Book::imputation_table, "avance_id", advance_id);
 }
 
 template <class Book>
-Decimal PayLedger<Book>::advance_balance(db::Session& s, Id advance_id) const requires(!whole_charge) {
+Total PayLedger<Book>::advance_balance(db::Session& s, Id advance_id) const requires(!whole_charge) {
     return detail::by_id<Advance>(s, advance_id).solde(advance_imputed(s, advance_id));
 }
 
 template <class Book>
-std::vector<std::tuple<typename Book::Advance, Decimal, Decimal>> PayLedger<Book>::advances(
-    db::Session& s, Id person_id) const requires(!whole_charge) {
+std::vector<std::tuple<typename Book::Advance, Total, Total>> PayLedger<Book>::advances(db::Session& s,
+                                                                                        Id person_id) const
+    requires(!whole_charge) {
     std::map<Id, long long> cents;
     s.each(
         std::string("SELECT i.avance_id, SUM(CAST(ROUND(i.montant * 100) AS INTEGER)) FROM \"") +
             Book::imputation_table + "\" i JOIN \"" + Book::advance_table +
             "\" a ON a.id = i.avance_id WHERE a." + Book::person_column + " = ? GROUP BY i.avance_id",
         [&](const db::Statement& st) { cents[st.column_int64(0)] = st.column_int64(1); }, person_id);
-    std::vector<std::tuple<Advance, Decimal, Decimal>> out;
+    std::vector<std::tuple<Advance, Total, Total>> out;
     for (auto& a : db::select<Advance>(
              s, std::string("WHERE ") + Book::person_column + " = ? ORDER BY date_avance DESC, id DESC",
              person_id)) {
         const auto it = cents.find(a.id);
-        const Decimal imputed = Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2);
-        const Decimal balance = a.solde(imputed);
+        const Total imputed = Total::of(Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2));
+        const Total balance = a.solde(imputed);
         out.emplace_back(std::move(a), imputed, balance);
     }
     return out;
@@ -566,11 +566,11 @@ std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<
     };
     if constexpr (requires { Book::month_computations(s, mois); }) {
         const auto computations = Book::month_computations(s, mois);
-        list([&](const Period& p, const Decimal& imputed, const Decimal& paid) {
+        list([&](const Period& p, const Total& imputed, const Total& paid) {
             return Book::summarize(p, computations, imputed, paid);
         });
     } else {
-        list([&](const Period& p, const Decimal& imputed, const Decimal& paid) {
+        list([&](const Period& p, const Total& imputed, const Total& paid) {
             return Book::summarize(s, p, imputed, paid);
         });
     }

@@ -5,12 +5,18 @@
 #include "darsova/database/base.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/database/models/teacher_payroll.h"
+#include "darsova/foundation/errors.h"
 #include "darsova/services/common.h"
 
 namespace darsova::services::pay_ledger {
 
 Decimal q2(const Decimal& v) {
     return v.quantize(2, Rounding::HalfUp);
+}
+
+Money positive(const Money& amount) {
+    if (amount.sign() <= 0) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
+    return amount;
 }
 
 bool param_flag(db::Session& s, const QString& key) {
@@ -38,7 +44,7 @@ std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& 
             r.code = code;
             r.salarial = st.get<Decimal>(2).quantize(4);
             r.patronal = st.get<Decimal>(3).quantize(4);
-            if (!st.is_null(4)) r.ceiling = db::money_at(st, 4);
+            if (!st.is_null(4)) r.ceiling = Money::of(db::money_at(st, 4));
             r.reference = st.column_text(5);
             out.push_back(std::move(r));
         },
@@ -46,23 +52,22 @@ std::vector<ContributionRate> contribution_rates(db::Session& s, const QString& 
     return out;
 }
 
-QString payment_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
+QString payment_status(const std::optional<Money>& due, const Total& advances, const Total& paid,
                        bool closed) {
     return models::pay_period_status(due, advances, paid, closed);
 }
 
-Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid) {
-    return due.value_or(ZERO_AMOUNT) - advances - paid;
+Total remaining(const std::optional<Money>& due, const Total& advances, const Total& paid) {
+    return Total(due.value_or(Money())) - advances - paid;
 }
 
-Decimal payable(const Decimal& rest) {
-    return rest.sign() > 0 ? rest : ZERO_AMOUNT;
+Money payable(const Total& rest) {
+    return rest.sign() > 0 ? Money::of(rest) : Money();
 }
 
-void MonthTotals::add(const std::optional<Decimal>& month_due, const Decimal& advances,
-                      const Decimal& month_paid) {
-    if (month_due) due += Total::of(*month_due);
-    paid += Total::of(month_paid + advances);
+void MonthTotals::add(const std::optional<Money>& month_due, const Total& advances, const Total& month_paid) {
+    if (month_due) due += *month_due;
+    paid += month_paid + advances;
 }
 
 }  // namespace darsova::services::pay_ledger

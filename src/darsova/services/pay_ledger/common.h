@@ -1,5 +1,5 @@
 #pragma once
-// What the teacher, driver and salaried-staff payrolls share: the zero amount, the rounding of
+// What the teacher, driver and salaried-staff payrolls share: the rounding of
 // computed pay amounts, the payment status of a pay month, the validated contribution rates in
 // force for a month, who is paid in a month and the reader of yes/no settings. No pay formula
 // lives here, and the readers only query the session they are given.
@@ -17,22 +17,23 @@
 
 namespace darsova::services::pay_ledger {
 
-// The quantum of q2.
-inline const Decimal CENT = Decimal::from_mantissa(1, 2);
-
 // One contribution in force for a month, carrying the values of one dated history row.
 struct ContributionRate {
     std::int64_t history_id = 0;
     QString code;
     Decimal salarial;
     Decimal patronal;
-    std::optional<Decimal> ceiling;
+    std::optional<Money> ceiling;
     QString reference;
 };
 
 // A result of pay arithmetic rounded to the cent, halves away from zero (-2.345 gives -2.35).
 // Reads no text: what users type goes through money().
 Decimal q2(const Decimal& v);
+
+// An amount handed to a payroll (a salary, a line, an advance, a settlement), refused with
+// "errors.amount_must_be_positive" unless above zero.
+Money positive(const Money& amount);
 
 // True exactly when the settings row `key` exists and its value is the text "1".
 bool param_flag(db::Session& s, const QString& key);
@@ -56,23 +57,24 @@ class PaidInMonth {
 
 // "CLOTUREE", "NON_CALCULEE", "PAYE", "PARTIEL" or "NON_PAYE"; `due` is empty while the period has
 // no computation. A due of zero or below is never "PAYE".
-QString payment_status(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid,
+QString payment_status(const std::optional<Money>& due, const Total& advances, const Total& paid,
                        bool closed);
 
 // What remains to pay for a month: its amount due (0 while not computed) less the advances charged
 // to it and its valid settlements; negative when more was given than is due.
-Decimal remaining(const std::optional<Decimal>& due, const Decimal& advances, const Decimal& paid);
+Total remaining(const std::optional<Money>& due, const Total& advances, const Total& paid);
 
 // What a settlement of the month proposes to pay: what remains, or 0.00 when nothing does (a
-// month overpaid by an exceptional settlement remains negative).
-Decimal payable(const Decimal& rest);
+// month overpaid by an exceptional settlement remains negative). What remains of a month is never
+// more than its amount due, so it is one amount.
+Money payable(const Total& rest);
 
 // The totals line of a month's pay list: the amounts due of the computed months, and what was
 // given to them (charged advances and valid settlements together).
 struct MonthTotals {
     Total due;
     Total paid;
-    void add(const std::optional<Decimal>& month_due, const Decimal& advances, const Decimal& month_paid);
+    void add(const std::optional<Money>& month_due, const Total& advances, const Total& month_paid);
 };
 
 }  // namespace darsova::services::pay_ledger

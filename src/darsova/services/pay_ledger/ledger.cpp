@@ -12,10 +12,10 @@ void require_write_session(const db::Session& s, const char* what) {
         throw std::logic_error(std::string(what) + " may open a pay period and needs a write session");
 }
 
-Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
+Total sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra) {
     const std::string sql = std::string("SELECT SUM(CAST(ROUND(x.montant * 100) AS INTEGER)) FROM \"") +
                             table + "\" x WHERE x." + key + " = ?" + extra;
-    return Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2);
+    return Total::of(Decimal::from_mantissa(s.scalar<long long>(sql, id).value_or(0), 2));
 }
 
 models::ModePaiement active_mode(db::Session& s, Id mode_id) {
@@ -36,24 +36,24 @@ void require_open_status(const QString& statut, const QString& mois) {
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), mois}});
 }
 
-Decimal LineMonth::reste() const {
+Total LineMonth::reste() const {
     return pay_ledger::remaining(net_du, avances, paye);
 }
 
 namespace {
 
-Decimal cents_of(const std::map<Id, long long>& cents, Id period_id) {
+Total cents_of(const std::map<Id, long long>& cents, Id period_id) {
     const auto it = cents.find(period_id);
-    return Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2);
+    return Total::of(Decimal::from_mantissa(it == cents.end() ? 0 : it->second, 2));
 }
 
 }  // namespace
 
-Decimal MonthSums::imputed(Id period_id) const {
+Total MonthSums::imputed(Id period_id) const {
     return cents_of(imputed_cents, period_id);
 }
 
-Decimal MonthSums::paid(Id period_id) const {
+Total MonthSums::paid(Id period_id) const {
     return cents_of(paid_cents, period_id);
 }
 

@@ -57,7 +57,6 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/admin.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/decimal.h"
 #include "darsova/foundation/money.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/access_control.h"
@@ -77,7 +76,7 @@ void require_write_session(const db::Session& s, const char* what);
 // The sum of `montant` over the rows x of `table` (a program constant) whose `key` column equals
 // id and that `extra` (SQL text on x, may be empty) also selects; summed in whole cents so that no
 // binary fraction of the stored amounts reaches the total.
-Decimal sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
+Total sum_montant(db::Session& s, const char* table, const char* key, Id id, const char* extra = "");
 
 // The payment mode of an advance or a settlement: NotFound on "MODES_PAIEMENT" when missing, and
 // "errors.payment_mode_inactive" when withdrawn, as the cash desk refuses it.
@@ -98,8 +97,8 @@ void require_open_status(const QString& statut, const QString& mois);
 struct MonthSums {
     std::map<Id, long long> imputed_cents;
     std::map<Id, long long> paid_cents;
-    Decimal imputed(Id period_id) const;
-    Decimal paid(Id period_id) const;
+    Total imputed(Id period_id) const;
+    Total paid(Id period_id) const;
 };
 // The charged advances are summed over `imputation_table` by its `imputation_period` column,
 // among the rows `imputation_filter` selects (SQL text on x).
@@ -107,11 +106,11 @@ MonthSums month_sums(db::Session& s, const char* period_table, const char* imput
                      const char* imputation_period, const char* imputation_filter,
                      const char* settlement_table, const QString& mois);
 
-// The sums of a month's lines by kind, each line rounded to the cent before it is added.
+// The sums of a month's lines by kind.
 struct LineTotals {
-    Decimal primes = ZERO_AMOUNT;
-    Decimal indemnites = ZERO_AMOUNT;
-    Decimal retenues = ZERO_AMOUNT;
+    Total primes;
+    Total indemnites;
+    Total retenues;
 };
 
 // One month of a payroll whose months hold pay lines (drivers, staff), as shown and as the limits
@@ -119,17 +118,17 @@ struct LineTotals {
 struct LineMonth {
     Id period_id = 0;
     QString mois;
-    std::optional<Decimal> base;  // none before the first computation
-    Decimal primes = ZERO_AMOUNT;
-    Decimal indemnites = ZERO_AMOUNT;
-    Decimal retenues = ZERO_AMOUNT;
-    std::optional<Decimal> net_du;  // none while not computed
-    Decimal avances = ZERO_AMOUNT;  // every imputation charged to the month
-    Decimal paye = ZERO_AMOUNT;     // the month's "VALIDE" settlements
-    QString statut;                 // the payment status, never stored
+    std::optional<Money> base;  // none before the first computation
+    Money primes;
+    Money indemnites;
+    Money retenues;
+    std::optional<Money> net_du;  // none while not computed
+    Total avances;                // every imputation charged to the month
+    Total paye;                   // the month's "VALIDE" settlements
+    QString statut;               // the payment status, never stored
 
     // net_du (0 when none) - avances - paye; negative after an exceptional settlement.
-    Decimal reste() const;
+    Total reste() const;
 };
 
 // What the payrolls with pay lines (drivers, staff) share in their Book: imputation rows charge
@@ -172,11 +171,11 @@ class PayLedger {
     // ---- The month's sums ----------------------------------------------------------------------
 
     // The advances charged to the month.
-    Decimal imputed_to_period(db::Session& s, Id period_id) const;
+    Total imputed_to_period(db::Session& s, Id period_id) const;
     // The month's "VALIDE" settlements.
-    Decimal paid_for_period(db::Session& s, Id period_id) const;
+    Total paid_for_period(db::Session& s, Id period_id) const;
     // What a recomputation may not fall below: charged advances plus valid settlements.
-    Decimal settled(db::Session& s, Id period_id) const;
+    Total settled(db::Session& s, Id period_id) const;
     // The payroll's summary of the month (NotFound otherwise); the sums read at each call.
     Summary summary(db::Session& s, Id period_id) const;
 
@@ -188,7 +187,7 @@ class PayLedger {
     // A computed amount may not fall below zero (unless the payroll allows it while nothing is
     // settled: "errors.negative_net") nor below what the month already covers
     // ("errors.recompute_below_settled" with `settled`).
-    void guard_recompute(db::Session& s, Id period_id, const Decimal& net) const;
+    void guard_recompute(db::Session& s, Id period_id, const Total& net) const;
 
     // ---- Lines (payrolls whose months hold bonus, allowance and deduction lines) ----------------
 
@@ -245,12 +244,12 @@ class PayLedger {
     void cancel_advance(db::Session& s, const Actor& actor, Id advance_id,
                         const std::optional<QString>& reason) const requires(Book::cancels_advances);
     // The sum of the advance's imputations (0.00 also for an identifier of no advance).
-    Decimal advance_imputed(db::Session& s, Id advance_id) const requires(!whole_charge);
+    Total advance_imputed(db::Session& s, Id advance_id) const requires(!whole_charge);
     // Amount less imputations while "VALIDE", 0.00 otherwise; NotFound for no advance.
-    Decimal advance_balance(db::Session& s, Id advance_id) const requires(!whole_charge);
+    Total advance_balance(db::Session& s, Id advance_id) const requires(!whole_charge);
     // (advance, imputed amount, balance) for every advance of the person, whatever its status,
     // newest date first, then the latest recorded first; the imputed sums in one statement.
-    std::vector<std::tuple<Advance, Decimal, Decimal>> advances(db::Session& s, Id person_id) const
+    std::vector<std::tuple<Advance, Total, Total>> advances(db::Session& s, Id person_id) const
         requires(!whole_charge);
 
     // ---- Closing -------------------------------------------------------------------------------
@@ -276,7 +275,7 @@ class PayLedger {
 
   private:
     // What remains to pay: the amount due (0 while none) less what is settled.
-    Decimal rest(db::Session& s, const Period& p) const;
+    Total rest(db::Session& s, const Period& p) const;
     void add_closure(db::Session& s, const Actor& actor, Id period_id, const char* action,
                      const std::optional<QString>& justification) const;
     void void_computation(db::Session& s, Period& p) const requires has_lines;

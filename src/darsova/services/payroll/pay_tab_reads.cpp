@@ -30,7 +30,7 @@ std::optional<typename Book::Period> find_period(db::Session& s, Id person_id, c
 }
 
 template <class Advance>
-AdvanceLine advance_line(const std::tuple<Advance, Decimal, Decimal>& row) {
+AdvanceLine advance_line(const std::tuple<Advance, Total, Total>& row) {
     const auto& [a, imputed, balance] = row;
     return {a.id, a.date_avance, a.montant, imputed, balance, a.motif, a.statut};
 }
@@ -81,7 +81,7 @@ std::vector<AdvanceLine> advances_to_charge(db::Session& s, const Actor& actor, 
     actor.require(QLatin1String(Book::view));
     std::vector<AdvanceLine> out;
     for (const auto& row : pay_ledger::PayLedger<Book>{}.advances(s, person_id))
-        if (std::get<2>(row) > ZERO_AMOUNT) out.push_back(advance_line(row));
+        if (std::get<2>(row).sign() > 0) out.push_back(advance_line(row));
     return out;
 }
 

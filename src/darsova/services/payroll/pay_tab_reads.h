@@ -39,12 +39,12 @@ struct ElementLine {
     Id id = 0;
     QString type;
     QString libelle;
-    Decimal montant;
+    Money montant;
 };
 struct PaymentLine {
     Id id = 0;
     QDate date;
-    Decimal montant;
+    Money montant;
     QString mode;  // the payment mode's label in the interface language
     std::optional<QString> reference;
     bool exceptionnel = false;
@@ -53,9 +53,9 @@ struct PaymentLine {
 struct AdvanceLine {
     Id id = 0;
     QDate date;
-    Decimal montant;
-    Decimal imputed;
-    Decimal balance;  // 0.00 for an advance that is not "VALIDE"
+    Money montant;
+    Total imputed;
+    Total balance;  // 0.00 for an advance that is not "VALIDE"
     std::optional<QString> motif;
     QString statut;
 };
@@ -69,7 +69,7 @@ struct PayMonth {
     std::vector<AdvanceLine> advances;  // every advance of the person, newest first
     // The salary the month is computed from: a driver's salary in force that month (none when
     // there is none, `since` its start), a staff member's monthly salary (no start).
-    std::optional<Decimal> salary;
+    std::optional<Money> salary;
     std::optional<QDate> since;
 };
 

@@ -44,22 +44,15 @@ QString name_of(db::Session& s, std::map<std::int64_t, QString>& names, std::int
     return it->second;
 }
 
-Decimal cents(db::Session& s, const char* sql) {
-    return Decimal::from_mantissa(s.scalar<long long>(sql).value_or(0), 2);
+Total cents(db::Session& s, const char* sql) {
+    return Total::of(Decimal::from_mantissa(s.scalar<long long>(sql).value_or(0), 2));
 }
 
 }  // namespace
 
-Decimal StaffLine::rest() const {
-    return due - advances - paid;
+Total StaffLine::rest() const {
+    return Total(due) - advances - paid;
 }
-
-Totals::Totals()
-    : due(ZERO_AMOUNT),
-      advances(ZERO_AMOUNT),
-      paid(ZERO_AMOUNT),
-      rest(ZERO_AMOUNT),
-      open_advances(ZERO_AMOUNT) {}
 
 void Totals::add(const StaffLine& line) {
     due += line.due;
@@ -93,7 +86,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
                            QStringLiteral("ENSEIGNANT"),
                            p.mois,
                            sum.mode.value_or(QString()),
-                           sum.calcule.value_or(ZERO_AMOUNT),
+                           sum.calcule.value_or(Money()),
                            sum.avances,
                            sum.paye,
                            sum.statut};
@@ -114,7 +107,7 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
                            QStringLiteral("CHAUFFEUR"),
                            p.mois,
                            QStringLiteral("FIXE"),
-                           sum.net_du.value_or(ZERO_AMOUNT),
+                           sum.net_du.value_or(Money()),
                            sum.avances,
                            sum.paye,
                            sum.statut};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/security/access_control.h"
 
 namespace darsova::services::payroll {
@@ -18,23 +18,22 @@ struct StaffLine {
     QString population;  // "ENSEIGNANT" or "CHAUFFEUR"
     QString mois;
     QString detail;  // teacher: the current computation's pay mode, or empty; driver: "FIXE"
-    Decimal due;     // 0.00 while not computed
-    Decimal advances;
-    Decimal paid;
+    Money due;       // 0.00 while not computed
+    Total advances;
+    Total paid;
     QString status;
 
-    Decimal rest() const;  // due - advances - paid, not rounded again
+    Total rest() const;  // due - advances - paid
 };
 
 // The sums of one population, or of both.
 struct Totals {
-    Decimal due;
-    Decimal advances;
-    Decimal paid;
-    Decimal rest;
-    Decimal open_advances;  // advances paid out and not yet charged, whatever their month
+    Total due;
+    Total advances;
+    Total paid;
+    Total rest;
+    Total open_advances;  // advances paid out and not yet charged, whatever their month
 
-    Totals();
     // Adds the line's due, advances, paid and rest; open_advances stays.
     void add(const StaffLine& line);
 };

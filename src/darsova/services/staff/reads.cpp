@@ -20,7 +20,7 @@ const QString kPay = perm::PAIE_PERSONNEL_VOIR;
 // What a person's record holds that only pay managers see, left out for everyone else.
 void hide_pay(models::PersonnelSalarie& p) {
     p.cin.reset();
-    p.salaire_mensuel = ZERO_AMOUNT;
+    p.salaire_mensuel = Money();
 }
 
 std::optional<QString> text_or_none(const db::Statement& st, int col) {
@@ -98,8 +98,8 @@ std::vector<SettlementRow> file_settlements(db::Session& s, const Actor& actor, 
         "WHERE p.personnel_id = ? AND r.statut = 'VALIDE' ORDER BY r.date_reglement DESC, r.id DESC",
         [&](const db::Statement& st) {
             out.push_back({st.column_int64(0), st.get<QDate>(1), st.column_text(2),
-                           common::money(st.get<Decimal>(3)),
-                           i18n::label(st.column_text(4), st.column_text(5)), text_or_none(st, 6)});
+                           Money::of(db::money_at(st, 3)), i18n::label(st.column_text(4), st.column_text(5)),
+                           text_or_none(st, 6)});
         },
         staff_id);
     return out;
@@ -109,7 +109,7 @@ std::vector<AdvanceRow> file_advances(db::Session& s, const Actor& actor, Id sta
     actor.require(kPay);
     std::vector<AdvanceRow> out;
     for (const auto& [a, imputed, balance] : staff_pay::ledger.advances(s, staff_id))
-        out.push_back({a.id, a.date_avance, common::money(a.montant), balance, a.motif, a.statut});
+        out.push_back({a.id, a.date_avance, a.montant, balance, a.motif, a.statut});
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "darsova/foundation/json.h"
 #include "darsova/foundation/text.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/audit_journal.h"
 
 namespace darsova::services::staff {
@@ -69,9 +70,9 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
     // The checks of what was sent, in the order the refusals are reported, before any row is read.
     if ((creating || data.categorie) && !is_staff_category(data.categorie.value_or(QString())))
         throw BusinessError(QStringLiteral("errors.invalid_status"));
-    std::optional<Decimal> salary;
+    std::optional<Money> salary;
     if (creating || data.salaire_mensuel)
-        salary = common::positive_money(data.salaire_mensuel.value_or(Money()));
+        salary = pay_ledger::positive(data.salaire_mensuel.value_or(Money()));
     std::optional<QString> nom, prenom;
     if (creating || data.nom) nom = common::require_text(data.nom, QStringLiteral("nom"));
     if (creating || data.prenom) prenom = common::require_text(data.prenom, QStringLiteral("prenom"));
@@ -80,10 +81,10 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
         throw BusinessError(QStringLiteral("errors.birthdate_future"));
 
     PersonnelSalarie p;
-    std::optional<Decimal> salary_before;
+    std::optional<Money> salary_before;
     if (staff_id) {
         p = get_staff(s, *staff_id);
-        salary_before = common::money(p.salaire_mensuel);
+        salary_before = p.salaire_mensuel;
     } else {
         p.code = common::next_code(s, "PERSONNEL_SALARIE", QStringLiteral("PS"));
         p.statut = status::ACTIF;
@@ -131,7 +132,7 @@ PersonnelSalarie save_staff(db::Session& s, const Actor& actor, const StaffData&
     audit(s, actor, staff_id ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"), kStaff, p.id,
           Json{{"code", p.code},
                {"salaire_avant", salary_before},
-               {"salaire", common::money(p.salaire_mensuel)},
+               {"salaire", p.salaire_mensuel},
                {"statut_avant", status_before},
                {"statut", p.statut}});
     return p;

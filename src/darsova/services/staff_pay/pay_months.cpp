@@ -7,12 +7,11 @@
 
 namespace darsova::services::staff_pay {
 
-using common::money;
 using models::PeriodePaiePersonnel;
 using models::PersonnelSalarie;
 using security::audit;
 
-std::optional<Decimal> Book::due(db::Session&, const PeriodePaiePersonnel& p) {
+std::optional<Money> Book::due(db::Session&, const PeriodePaiePersonnel& p) {
     return p.net_du;
 }
 
@@ -20,7 +19,7 @@ StaffPayDraft Book::draft(db::Session& s, const PeriodePaiePersonnel& period) {
     const auto person = db::get<PersonnelSalarie>(s, period.personnel_id);
     if (person.statut == status::ARCHIVE) throw BusinessError(QStringLiteral("errors.staff_inactive"));
     if (person.statut == status::SUSPENDU) throw BusinessError(QStringLiteral("errors.payroll_suspended"));
-    StaffPayDraft d{ledger.line_totals(s, period.id), money(person.salaire_mensuel), ZERO_AMOUNT};
+    StaffPayDraft d{ledger.line_totals(s, period.id), person.salaire_mensuel, Total()};
     // The salary is the record's at this moment: a later change reaches the month only through a
     // new computation.
     d.net = d.base + d.lines.primes + d.lines.indemnites - d.lines.retenues;
@@ -30,10 +29,11 @@ StaffPayDraft Book::draft(db::Session& s, const PeriodePaiePersonnel& period) {
 PeriodePaiePersonnel Book::freeze(db::Session& s, const Actor& actor, PeriodePaiePersonnel& period,
                                   StaffPayDraft&& d) {
     period.salaire_base = d.base;
-    period.total_primes = d.lines.primes;
-    period.total_indemnites = d.lines.indemnites;
-    period.total_retenues = d.lines.retenues;
-    period.net_du = d.net;
+    // Each figure is refused as too large, as any amount, when its column would not hold it.
+    period.total_primes = Money::of(d.lines.primes);
+    period.total_indemnites = Money::of(d.lines.indemnites);
+    period.total_retenues = Money::of(d.lines.retenues);
+    period.net_du = Money::of(d.net);
     period.calcule_le = clock::now();
     db::update(s, period);
     audit(s, actor, QStringLiteral("CALCUL_PAIE"), QLatin1String(period_table), period.id,
@@ -41,8 +41,8 @@ PeriodePaiePersonnel Book::freeze(db::Session& s, const Actor& actor, PeriodePai
     return period;
 }
 
-StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, const Decimal& imputed,
-                                const Decimal& paid) {
+StaffPaySummary Book::summarize(db::Session&, const PeriodePaiePersonnel& p, const Total& imputed,
+                                const Total& paid) {
     return pay_ledger::summary_of<StaffPaySummary>(p, imputed, paid);
 }
 

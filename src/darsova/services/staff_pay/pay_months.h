@@ -18,7 +18,6 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/staff.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/decimal.h"
 #include "darsova/foundation/money.h"
 #include "darsova/services/pay_ledger/ledger.h"
 #include "darsova/services/security/access_control.h"
@@ -33,8 +32,8 @@ struct StaffPaySummary : pay_ledger::LineMonth {};
 // What a computation of the month proposes before the guard lets it be written.
 struct StaffPayDraft {
     pay_ledger::LineTotals lines;
-    Decimal base;
-    Decimal net;
+    Money base;
+    Total net;
 };
 
 // The tables, permissions and rules of staff pay, as the pay ledger reads them (pay_ledger/ledger.h).
@@ -72,8 +71,8 @@ struct Book : pay_ledger::LineBook {
     // The month overview lists every person by category then surname, each month opened.
     static constexpr const char* overview_order = "categorie, nom, prenom, id";
     static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
-    static std::optional<Decimal> due(db::Session& s, const Period& p);
-    static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    static std::optional<Money> due(db::Session& s, const Period& p);
+    static Summary summarize(db::Session& s, const Period& p, const Total& imputed, const Total& paid);
     // Base = the record's salary now. Refused, in order: "errors.staff_inactive" (archived),
     // "errors.payroll_suspended".
     static Draft draft(db::Session& s, const Period& p);

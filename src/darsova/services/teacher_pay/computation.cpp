@@ -16,7 +16,6 @@ namespace darsova::services::teacher_pay {
 
 using models::CalculRemunerationEnseignant;
 using models::PeriodeRemunerationEnseignant;
-using pay_ledger::q2;
 
 namespace {
 
@@ -87,7 +86,7 @@ std::vector<PercentageLine> _percentage_lines(db::Session& s, Id teacher_id,
             const int n = st.column_count();
             line.eleve_id = st.column_int64(n - 2);
             line.groupe_id = st.column_int64(n - 1);
-            line.amount = line.due.montant_net.decimal();
+            line.amount = line.due.montant_net;
             const auto own = group_rates.find(line.groupe_id);
             line.rate = own != group_rates.end() ? own->second : general;
             lines.push_back(std::move(line));
@@ -106,16 +105,17 @@ TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant&
     auto& calc = out.calc;
     calc.periode_id = p.id;
     calc.mode = conv->mode;
-    calc.assiette = ZERO_AMOUNT;
     models::SnapshotCalculEnseignant snap;
     snap.mode = conv->mode;
     snap.convention_id = conv->id;
-    Decimal mode_amount = ZERO_AMOUNT;
+    Total mode_amount;
 
     if (conv->mode == pay_mode::POURCENTAGE) {
+        Total base;
         for (const auto& line : _percentage_lines(s, p.enseignant_id, *conv, p.mois)) {
-            const Decimal share = q2(line.amount * line.rate / Decimal(100));
-            calc.assiette += line.amount;
+            // Each share rounded to the cent, halves away from zero, before it is added.
+            const Money share = Money::of(line.amount.decimal() * line.rate / Decimal(100));
+            base += line.amount;
             mode_amount += share;
             models::DetailPourcentageEnseignant d;
             d.echeance_id = line.due.id;
@@ -127,6 +127,7 @@ TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant&
             d.regularisation = line.regularisation;
             out.details.push_back(d);
         }
+        calc.assiette = Money::of(base);
         calc.taux_ou_tarif = conv->taux_pourcentage;
         snap.taux = conv->taux_pourcentage;
     } else if (conv->mode == pay_mode::HEURE) {
@@ -137,31 +138,30 @@ TeacherPayDraft Book::draft(db::Session& s, const PeriodeRemunerationEnseignant&
                  p.enseignant_id, p.mois)
                 .value_or(0);
         const Decimal hours = Decimal(minutes) / Decimal(60);  // 28 significant digits, unrounded
-        const Decimal rate = common::money(conv->tarif_horaire.value_or(ZERO_AMOUNT));
+        const Money rate = conv->tarif_horaire.value_or(Money());
         calc.heures = hours.quantize(2);
         // Kept whole in the rate column even beyond its declared width (hourly rates in XOF).
-        calc.taux_ou_tarif = rate;
-        mode_amount = q2(hours * rate);
+        calc.taux_ou_tarif = rate.decimal();
+        mode_amount = Total::of(hours * rate.decimal());
         snap.tarif_horaire = rate;
         snap.minutes = minutes;
     } else {
         const auto salary = salary_for_month(s, p.enseignant_id, p.mois);
         if (!salary) throw BusinessError(QStringLiteral("errors.no_salary_for_month"), {{"month", p.mois}});
-        mode_amount = common::money(salary->salaire_mensuel);
+        mode_amount = salary->salaire_mensuel;
         snap.salaire_id = salary->id;
-        snap.salaire = mode_amount;
+        snap.salaire = salary->salaire_mensuel;
         snap.nature = salary->nature;
     }
 
-    const Decimal primes = common::money(p.primes);
-    const Decimal indemnites = common::money(p.indemnites);
-    const Decimal retenues = common::money(p.retenues);
-    out.net = mode_amount + primes + indemnites - retenues;
-    snap.montant_mode = mode_amount;
-    snap.primes = primes;
-    snap.indemnites = indemnites;
-    snap.retenues = retenues;
-    calc.montant_calcule = out.net;
+    out.net = mode_amount + p.primes + p.indemnites - p.retenues;
+    // The mode's amount and the net are stored as amounts: refused as too large, as any amount,
+    // when their column would not hold them.
+    snap.montant_mode = Money::of(mode_amount);
+    snap.primes = p.primes;
+    snap.indemnites = p.indemnites;
+    snap.retenues = p.retenues;
+    calc.montant_calcule = Money::of(out.net);
     calc.snapshot_json = snap.to_json();
     return out;
 }

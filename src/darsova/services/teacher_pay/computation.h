@@ -24,8 +24,8 @@ struct PercentageLine {
     models::Echeance due;
     Id eleve_id = 0;
     Id groupe_id = 0;
-    Decimal amount;  // the due's net amount, rounded to the cent, paid or not
-    Decimal rate;    // the group's own rate when the convention has one, else the convention's
+    Money amount;  // the due's net amount, paid or not
+    Decimal rate;  // the group's own rate when the convention has one, else the convention's
     bool regularisation = false;
 };
 

@@ -8,6 +8,7 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/foundation/json.h"
 #include "darsova/services/common.h"
+#include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/teacher_pay/pay_months.h"
 
@@ -92,9 +93,10 @@ ConventionRemunerationEnseignant save_convention(db::Session& s, const Actor& ac
     common::require_date(start);
     if (std::none_of(MODES.begin(), MODES.end(), [&](const char* m) { return mode == QLatin1String(m); }))
         throw BusinessError(QStringLiteral("errors.invalid_pay_mode"));
-    std::optional<Decimal> rate, hourly;
+    std::optional<Decimal> rate;
+    std::optional<Money> hourly;
     if (mode == pay_mode::POURCENTAGE) rate = valid_rate(options.rate, true);
-    if (mode == pay_mode::HEURE) hourly = common::positive_money(options.hourly.value_or(Money()));
+    if (mode == pay_mode::HEURE) hourly = pay_ledger::positive(options.hourly.value_or(Money()));
 
     auto previous = db::select<ConventionRemunerationEnseignant>(
         s, "WHERE enseignant_id = ? ORDER BY date_debut, id", teacher_id);
@@ -149,7 +151,7 @@ HistoriqueSalaireEnseignant set_monthly_salary(db::Session& s, const Actor& acto
     actor.require(kManage);
     require_teacher(s, teacher_id);
     common::require_date(start);
-    const Decimal salary = common::positive_money(amount);
+    const Money salary = pay_ledger::positive(amount);
     auto previous = db::select<HistoriqueSalaireEnseignant>(
         s, "WHERE enseignant_id = ? ORDER BY date_debut, id", teacher_id);
     if (std::any_of(previous.begin(), previous.end(), [&](const auto& r) { return r.date_debut >= start; }))

@@ -30,20 +30,15 @@ void set_adjustments(db::Session& s, const Actor& actor, Id period_id, const Mon
     actor.require(perm::PAIE_ENSEIGNANTS_GERER);
     auto p = ledger.period_by_id(s, period_id);
     ledger.require_open(p);
-    const Decimal new_primes = primes.decimal();
-    const Decimal new_indemnites = indemnites.decimal();
-    const Decimal new_retenues = retenues.decimal();
-    if (new_primes.is_negative() || new_indemnites.is_negative() || new_retenues.is_negative())
+    if (primes.sign() < 0 || indemnites.sign() < 0 || retenues.sign() < 0)
         throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
     Json details = Json::object();
     details["avant"] = Json::array({p.primes.to_string(), p.indemnites.to_string(), p.retenues.to_string()});
-    details["apres"] =
-        Json::array({new_primes.quantize(2).to_string(), new_indemnites.quantize(2).to_string(),
-                     new_retenues.quantize(2).to_string()});
+    details["apres"] = Json::array({primes.to_string(), indemnites.to_string(), retenues.to_string()});
     security::audit(s, actor, QStringLiteral("AJUSTEMENTS"), kPeriods, p.id, details);
-    p.primes = new_primes;
-    p.indemnites = new_indemnites;
-    p.retenues = new_retenues;
+    p.primes = primes;
+    p.indemnites = indemnites;
+    p.retenues = retenues;
     invalidate_computation(s, p);  // writes the month with its new totals
 }
 
@@ -77,12 +72,12 @@ std::optional<CalculRemunerationEnseignant> current_calc(db::Session& s, Id peri
     return db::select_one<CalculRemunerationEnseignant>(s, "WHERE periode_id = ? AND courant = 1", period_id);
 }
 
-Decimal TeacherPaySummary::reste() const {
+Total TeacherPaySummary::reste() const {
     return pay_ledger::remaining(calcule, avances, paye);
 }
 
-std::optional<Decimal> Book::due(db::Session& s, const PeriodeRemunerationEnseignant& p) {
-    if (const auto calc = current_calc(s, p.id)) return common::money(calc->montant_calcule);
+std::optional<Money> Book::due(db::Session& s, const PeriodeRemunerationEnseignant& p) {
+    if (const auto calc = current_calc(s, p.id)) return calc->montant_calcule;
     return std::nullopt;
 }
 
@@ -90,8 +85,7 @@ namespace {
 
 // The summary of a month whose current calculation has this mode and amount (none without one).
 TeacherPaySummary teacher_summary(const PeriodeRemunerationEnseignant& p, std::optional<QString> mode,
-                                  std::optional<Decimal> calcule, const Decimal& avances,
-                                  const Decimal& paye) {
+                                  std::optional<Money> calcule, const Total& avances, const Total& paye) {
     const QString statut = pay_ledger::payment_status(calcule, avances, paye, p.statut == status::CLOTUREE);
     return TeacherPaySummary{p.id, p.mois, std::move(mode), std::move(calcule), avances, paye, statut};
 }
@@ -99,7 +93,7 @@ TeacherPaySummary teacher_summary(const PeriodeRemunerationEnseignant& p, std::o
 }  // namespace
 
 TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnseignant& p,
-                                  const Decimal& avances, const Decimal& paye) {
+                                  const Total& avances, const Total& paye) {
     // Only the two columns the summary shows, from the index of current computations that holds
     // them, not each computation whole (its snapshot included) from the table.
     auto st = s.prepare(
@@ -107,7 +101,7 @@ TeacherPaySummary Book::summarize(db::Session& s, const PeriodeRemunerationEnsei
                     "ix_calculs_enseignants_courants WHERE periode_id = ? AND courant = 1"));
     st.bind(1, db::to_sql(p.id));
     if (!st.step()) return teacher_summary(p, std::nullopt, std::nullopt, avances, paye);
-    return teacher_summary(p, st.column_text(0), common::money(db::money_at(st, 1)), avances, paye);
+    return teacher_summary(p, st.column_text(0), Money::of(db::money_at(st, 1)), avances, paye);
 }
 
 Book::MonthComputations Book::month_computations(db::Session& s, const QString& mois) {
@@ -117,15 +111,15 @@ Book::MonthComputations Book::month_computations(db::Session& s, const QString& 
         "JOIN \"CALCULS_REMUNERATION_ENSEIGNANTS\" c INDEXED BY ix_calculs_enseignants_courants "
         "ON c.periode_id = p.id AND c.courant = 1 WHERE p.mois = ?",
         [&](const db::Statement& st) {
-            out.try_emplace(st.column_int64(0), st.column_text(1), common::money(db::money_at(st, 2)));
+            out.try_emplace(st.column_int64(0), st.column_text(1), Money::of(db::money_at(st, 2)));
         },
         mois);
     return out;
 }
 
 TeacherPaySummary Book::summarize(const PeriodeRemunerationEnseignant& p,
-                                  const MonthComputations& computations, const Decimal& avances,
-                                  const Decimal& paye) {
+                                  const MonthComputations& computations, const Total& avances,
+                                  const Total& paye) {
     const auto it = computations.find(p.id);
     if (it == computations.end()) return teacher_summary(p, std::nullopt, std::nullopt, avances, paye);
     return teacher_summary(p, it->second.first, it->second.second, avances, paye);

@@ -31,21 +31,21 @@ using Id = std::int64_t;
 struct TeacherPaySummary {
     Id period_id;
     QString mois;
-    std::optional<QString> mode;     // of the current calculation; none without one
-    std::optional<Decimal> calcule;  // its amount; none without one
-    Decimal avances;                 // valid advances imputed to the month
-    Decimal paye;                    // valid settlements of the month
-    QString statut;                  // pay_ledger::payment_status
+    std::optional<QString> mode;   // of the current calculation; none without one
+    std::optional<Money> calcule;  // its amount; none without one
+    Total avances;                 // valid advances imputed to the month
+    Total paye;                    // valid settlements of the month
+    QString statut;                // pay_ledger::payment_status
 
     // What remains to pay (negative when more was advanced and paid than computed).
-    Decimal reste() const;
+    Total reste() const;
 };
 
 // What a computation of the month proposes before the guard lets it be written.
 struct TeacherPayDraft {
     models::CalculRemunerationEnseignant calc;
     std::vector<models::DetailPourcentageEnseignant> details;
-    Decimal net;
+    Total net;
 };
 
 // The tables, permissions and rules of teacher pay, as the pay ledger reads them. A month has no
@@ -93,14 +93,14 @@ struct Book {
     static constexpr const char* overview_order = "nom";
     static pay_ledger::PaidInMonth paid_in_month(db::Session& s, const QString& mois);
     // The current calculation's amount; none without one.
-    static std::optional<Decimal> due(db::Session& s, const Period& p);
-    static Summary summarize(db::Session& s, const Period& p, const Decimal& imputed, const Decimal& paid);
+    static std::optional<Money> due(db::Session& s, const Period& p);
+    static Summary summarize(db::Session& s, const Period& p, const Total& imputed, const Total& paid);
     // The mode and amount of the current calculation of each of the month's periods, by period, in
     // one statement: what the overview's summaries read.
-    using MonthComputations = std::unordered_map<Id, std::pair<QString, Decimal>>;
+    using MonthComputations = std::unordered_map<Id, std::pair<QString, Money>>;
     static MonthComputations month_computations(db::Session& s, const QString& mois);
-    static Summary summarize(const Period& p, const MonthComputations& computations, const Decimal& imputed,
-                             const Decimal& paid);
+    static Summary summarize(const Period& p, const MonthComputations& computations, const Total& imputed,
+                             const Total& paid);
     // The convention in force fixes the mode: a percentage of the month's tuition dues of the
     // groups the teacher held on the first day, the validated minutes at the hourly rate, or the
     // monthly salary in force; the month's bonuses and allowances are added and its deductions

@@ -34,7 +34,7 @@ const CardKey CARDS[] = {
 
 QString card_text(const prl::Totals& t, bool shown) {
     if (!shown) return i18n::tr("errors.permission_denied", {{"permission", QStringLiteral("paie")}});
-    const auto line = [](const char* key, const Decimal& v, bool bold) {
+    const auto line = [](const char* key, const Total& v, bool bold) {
         const QString amount = components::fmt_money(v).toHtmlEscaped();
         return i18n::tr(key).toHtmlEscaped() + QStringLiteral(" : ") +
                (bold ? QStringLiteral("<b>") + amount + QStringLiteral("</b>") : amount);

@@ -20,8 +20,7 @@ void reload_and_select(PayTab& tab, Id person_id) {
     tab.table->select_id(person_id);
 }
 
-std::vector<FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
-                                     const Decimal& retenues) {
+std::vector<FormRow> adjustment_rows(const Money& primes, const Money& indemnites, const Money& retenues) {
     return {FormRow(str("primes"), i18n::tr("payroll.bonuses"), str("money"), primes.to_qstring()),
             FormRow(str("indemn"), i18n::tr("payroll.allowances"), str("money"), indemnites.to_qstring()),
             FormRow(str("retenues"), i18n::tr("payroll.deductions"), str("money"), retenues.to_qstring())};
@@ -34,8 +33,8 @@ std::vector<FormRow> advance_rows(const std::vector<components::ComboItem>& mode
             FormRow(str("reason"), i18n::tr("common.reason"), str("text"), QString())};
 }
 
-std::vector<FormRow> settlement_rows(const Decimal& rest, const std::vector<components::ComboItem>& modes) {
-    const Decimal proposed = services::pay_ledger::payable(rest);
+std::vector<FormRow> settlement_rows(const Total& rest, const std::vector<components::ComboItem>& modes) {
+    const Money proposed = services::pay_ledger::payable(rest);
     return {FormRow(str("info"), QString(), str("info"),
                     i18n::tr("payroll.rest_line", {{"rest", components::fmt_money(rest)}})),
             FormRow(str("amount"), i18n::tr("payroll.amount"), str("money"), proposed.to_qstring()),
@@ -67,7 +66,7 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
         tab.ctx.changed(&tab);
 }
 
-void settle(PayTab& tab, const std::function<Decimal(db::Session&, Id, const QString&)>& rest,
+void settle(PayTab& tab, const std::function<Total(db::Session&, Id, const QString&)>& rest,
             const std::vector<FormRow>& extra,
             const std::function<void(db::Session&, Id, const components::FieldValues&)>& write) {
     const auto person = tab.selected();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/quick_form.h"
 #include "darsova/ui/components/service_runner.h"
@@ -25,18 +25,18 @@ using Id = std::int64_t;
 // Reloads the tab and makes the person's row current again.
 void reload_and_select(PayTab& tab, Id person_id);
 // The adjustments form's rows ("primes", "indemn", "retenues"), proposing the given totals.
-std::vector<components::FormRow> adjustment_rows(const Decimal& primes, const Decimal& indemnites,
-                                                 const Decimal& retenues);
+std::vector<components::FormRow> adjustment_rows(const Money& primes, const Money& indemnites,
+                                                 const Money& retenues);
 // The advance form's rows: "amount" (0), "date" (today), "mode" (the modes offered), "reason".
 std::vector<components::FormRow> advance_rows(const std::vector<components::ComboItem>& modes);
 // The settlement form's rows: the "info" line of what remains, "amount" (the rest when above
 // zero, else 0), "date" (today), "mode", "ref".
-std::vector<components::FormRow> settlement_rows(const Decimal& rest,
+std::vector<components::FormRow> settlement_rows(const Total& rest,
                                                  const std::vector<components::ComboItem>& modes);
 
 // The bonus, allowance and deduction totals the adjustments form proposes.
 struct Totals {
-    Decimal primes, indemnites, retenues;
+    Money primes, indemnites, retenues;
 };
 // The adjustments of the selected person's chosen month: `totals` read (required: a failed read is
 // shown once and stops here; it opens nothing), the form, then, when the user changed a total,
@@ -48,7 +48,7 @@ void adjust(PayTab& tab, const std::function<Totals(db::Session&, Id, const QStr
 // A settlement of the selected person's chosen month: what remains read by `rest` (required,
 // opening nothing), the settlement form with `extra` rows after the common ones, then
 // write(session, person, values) with "common.saved", a reload and the person's row current again.
-void settle(PayTab& tab, const std::function<Decimal(db::Session&, Id, const QString&)>& rest,
+void settle(PayTab& tab, const std::function<Total(db::Session&, Id, const QString&)>& rest,
             const std::vector<components::FormRow>& extra,
             const std::function<void(db::Session&, Id, const components::FieldValues&)>& write);
 // The payment mode a form's "mode" combo gives, 0 for none (the services refuse it as not found).

@@ -24,7 +24,7 @@ using components::TableRow;
 const QString DASH = QStringLiteral("\u2014");
 const QString SEP = QStringLiteral(" \u2014 ");
 
-QString money_or_dash(const std::optional<Decimal>& v) {
+QString money_or_dash(const std::optional<Money>& v) {
     return v ? components::fmt_money(*v) : DASH;
 }
 
@@ -207,7 +207,7 @@ void SalaryPayTab::impute() {
     if (!person) return;
     struct Open {
         std::vector<ComboItem> items;
-        Decimal first_balance = ZERO_AMOUNT;
+        Total first_balance;
     };
     const auto open = components::query(
         [&](db::Session& s) {
@@ -249,7 +249,7 @@ void SalaryPayTab::pay() {
         [this](db::Session& s, Id person, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto f = month_figures(s, person, month_key);
-            return f ? f->reste() : ZERO_AMOUNT;
+            return f ? f->reste() : Total();
         },
         // The exceptional rule's two fields are always offered; they count only beyond the rest.
         {FormRow(str("exc"), i18n::tr("payroll.exceptional_op"), str("check"), false),

@@ -58,7 +58,7 @@ QString calc_line(const m::CalculRemunerationEnseignant& calc) {
                            {"rate", components::fmt_money(calc.taux_ou_tarif)}});
     } else if (calc.mode == pay_mode::MENSUEL) {
         detail = i18n::tr("payroll.calc_monthly",
-                          {{"amount", components::fmt_money(snap.salaire.value_or(ZERO_AMOUNT))}});
+                          {{"amount", components::fmt_money(snap.salaire.value_or(Money()))}});
     } else {
         throw std::runtime_error("unknown pay mode in a computation: " + calc.mode.toStdString());
     }
@@ -367,7 +367,7 @@ void TeacherPayTab::pay() {
         [](db::Session& s, Id tid, const QString& month_key) {
             // A month not opened yet has nothing computed and nothing to pay.
             const auto p = tps_reads::find_period(s, tid, month_key);
-            return p ? tps::ledger.summary(s, p->id).reste() : ZERO_AMOUNT;
+            return p ? tps::ledger.summary(s, p->id).reste() : Total();
         },
         {},
         [this](db::Session& s, Id tid, const components::FieldValues& v) {
