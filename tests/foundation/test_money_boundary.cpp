@@ -228,6 +228,70 @@ std::vector<Finding> decimal_amounts(const fs::path& folder) {
     return out;
 }
 
+// The pay headers: the three payrolls' models, every header of their services, and the readers
+// and documents that show their months. Paths below src/darsova; a folder is read recursively.
+const std::vector<std::string>& pay_paths() {
+    static const std::vector<std::string> paths = {"database/models/teacher_payroll.h",
+                                                   "database/models/driver_payroll.h",
+                                                   "database/models/staff.h",
+                                                   "services/pay_ledger",
+                                                   "services/teacher_pay",
+                                                   "services/driver_pay",
+                                                   "services/staff_pay",
+                                                   "services/payroll",
+                                                   "services/drivers/reads.h",
+                                                   "services/drivers/printed_lists.h",
+                                                   "reports/pay_documents.h",
+                                                   "reports/payroll_reports.h",
+                                                   "reports/staff_reports.h"};
+    return paths;
+}
+
+// The words pay names its amounts with besides the program's own: what a month is computed on,
+// owes, was given and costs.
+bool names_a_pay_amount(const std::string& name) {
+    static const std::set<std::string> pay = {
+        "assiette", "net",         "du",          "due",      "avances",      "advances", "imputed",
+        "impute",   "imputations", "cotisations", "encaisse", "remuneration", "calcule",  "cout",
+        "covered",  "settled",     "total",       "totals",   "mode",         "remaining"};
+    if (names_an_amount(name)) return true;
+    for (const auto& w : words(name))
+        if (pay.count(w)) return true;
+    return false;
+}
+
+// In a pay header, every Decimal named as an amount, a single one or a sum, whether a member, a
+// parameter or what a function returns: an amount there is Money and a sum a Total, so that it stays
+// one type from the field to the column. Rates and hours stay exact decimals.
+std::vector<Finding> pay_decimals(const fs::path& sources) {
+    static const std::regex declared(
+        R"re(\b((?:std::optional\s*<\s*)?Decimal)\s*>?\s*[&*]*\s*\b([A-Za-z_]\w*)\s*(?=[,;)=({\[]))re");
+    static const std::set<std::string> hours = {"heures", "hours", "minutes"};
+    std::vector<Finding> out;
+    for (const auto& rel : pay_paths()) {
+        const fs::path path = sources / rel;
+        std::vector<std::pair<std::string, std::string>> headers;
+        if (fs::is_directory(path)) {
+            for (auto& [file, code] : headers_below(path))
+                headers.emplace_back(rel + "/" + file, std::move(code));
+        } else if (fs::is_regular_file(path)) {
+            headers.emplace_back(rel, code_only(read_all(path)));
+        }
+        for (const auto& [file, code] : headers) {
+            for (auto it = std::sregex_iterator(code.begin(), code.end(), declared);
+                 it != std::sregex_iterator(); ++it) {
+                const std::string type = (*it)[1].str(), name = (*it)[2].str();
+                const auto ws = words(name);
+                const bool counted =
+                    std::any_of(ws.begin(), ws.end(), [](const auto& w) { return hours.count(w); });
+                if (names_a_pay_amount(name) && !names_a_rate(name) && !counted)
+                    out.push_back({file, type, name});
+            }
+        }
+    }
+    return out;
+}
+
 std::string describe(const std::vector<Finding>& found) {
     std::string text;
     for (const auto& f : found) text += f.file + ": " + f.type + " " + f.name + "\n";
@@ -334,6 +398,54 @@ TEST(MoneyBoundary, NoServiceOrReportTakesAnAmountAsABareDecimal) {
     for (const char* folder : {"services", "reports"}) {
         const auto found = decimal_amounts(sources() / folder);
         EXPECT_TRUE(found.empty()) << folder << ":\n" << describe(found);
+    }
+}
+
+// Every pay path is in the tree (a renamed one would silently leave the check), and none holds a
+// Decimal amount.
+TEST(MoneyBoundary, NoPayHeaderHoldsAnAmountAsADecimal) {
+    for (const auto& rel : pay_paths()) EXPECT_TRUE(fs::exists(sources() / rel)) << rel;
+    const auto found = pay_decimals(sources());
+    EXPECT_TRUE(found.empty()) << describe(found);
+}
+
+// The pay check reports an amount member or parameter of a pay model or a pay service, a sum kept
+// as a Decimal and an amount a function returns as one; Money, Total, rates and hours pass.
+TEST(MoneyBoundary, ThePayCheckFindsTheDecimalAmountsPlantedInPayHeaders) {
+    struct Case {
+        const char* file;
+        const char* text;
+        std::vector<std::string> found;
+    };
+    const Case cases[] = {
+        {"services/teacher_pay/modes.h",
+         "void save_pay_rate(db::Session& s, const Actor& actor, Id t, const Decimal& rate, const QDate& "
+         "start);\n"
+         "void save_salary(db::Session& s, const Actor& actor, Id t, const Decimal& salaire);",
+         {"salaire"}},
+        {"database/models/driver_payroll.h",
+         "struct PeriodePaieChauffeur {\n    std::optional<Decimal> net_du;\n    Money total_primes;\n"
+         "    Decimal taux_salarial;\n    std::optional<Decimal> heures;\n};",
+         {"net_du"}},
+        {"services/pay_ledger/common.h",
+         "Decimal remaining(const std::optional<Money>& due, const Total& advances, const Total& paid);\n"
+         "struct LineMonth {\n    Decimal avances = ZERO_AMOUNT;\n    Total paye;\n};",
+         {"remaining", "avances"}},
+        {"services/staff/staff.h",
+         "struct StaffEdit {\n    Decimal salaire_mensuel;\n};",
+         {}},  // no pay header
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        darsova::testing::PlantedTree tree("money_pay");
+        EXPECT_TRUE(pay_decimals(tree.sources()).empty());
+        tree.plant(c.file, std::string(c.text) + "\n");
+        std::vector<std::string> names;
+        for (const auto& f : pay_decimals(tree.sources())) {
+            EXPECT_EQ(f.file, c.file);
+            names.push_back(f.name);
+        }
+        EXPECT_EQ(names, c.found);
     }
 }
 
