@@ -102,6 +102,31 @@ TEST_F(StudentsPageTest, SearchIsReadFromTheDatabaseOnEnter) {
     }
 }
 
+// The page keeps its search from one Enter to the next: what was saved in between shows at once.
+TEST_F(StudentsPageTest, StudentsSavedBetweenTwoSearchesShowAtOnce) {
+    add_student("Alami", "Aya");
+    ScriptedPrompts prompts;
+    auto ctx = context(every_permission());
+    StudentsPage page(ctx);
+    page.refresh();
+    const auto search = [&](const char* text) {
+        page.search->setText(QString::fromUtf8(text));
+        emit page.search->returnPressed();
+        return names(page);
+    };
+    EXPECT_EQ(search("al"), (QStringList{"Alami Aya"}));
+    const auto adam = add_student("Alami", "Adam");
+    EXPECT_EQ(search("ala"), (QStringList{"Alami Adam", "Alami Aya"}));
+    write([&](db::Session& s) {
+        stu::StudentData renamed;
+        renamed.nom = QStringLiteral("Zahid");
+        renamed.prenom = QStringLiteral("Adam");
+        renamed.sexe = QStringLiteral("M");
+        stu::update_student(s, admin, adam, renamed);
+    });
+    EXPECT_EQ(search("alam"), (QStringList{"Alami Aya"}));
+}
+
 TEST_F(StudentsPageTest, ArchiveAsksWithTheNameAndTheStudentLeavesTheActiveList) {
     const auto id = add_student("Alami", "Aya");
     ScriptedPrompts prompts;

@@ -1,54 +1,28 @@
 #include "darsova/services/students/parent_search.h"
 
-#include <QStringList>
-#include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "darsova/foundation/text.h"
-#include "darsova/services/students/like_needle.h"
+#include "darsova/services/students/name_rule.h"
 
 namespace darsova::services::students {
 namespace {
 
-using Value = std::optional<std::string_view>;
+using Value = NameRule::Value;
 
-bool has_wildcard(const QString& text) {
-    return text.contains(QLatin1Char('%')) || text.contains(QLatin1Char('_'));
+bool holds(NameRule& rule, Value nom, Value prenom, Value telephone, Value cin, Value code) {
+    return rule.holds(nom, prenom, {telephone, cin, code});
 }
-
-// The rule of every search of parents, for one stripped text.
-class ParentRule {
-  public:
-    explicit ParentRule(const QString& stripped) : blank_(stripped.isEmpty()), whole_(stripped) {
-        // Each word in the family or the given name ("Tazi Yas").
-        const QStringList split = stripped.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (split.size() >= 2)
-            for (const QString& word : split) words_.emplace_back(word);
-    }
-
-    bool holds(Value nom, Value prenom, Value telephone, Value cin, Value code) {
-        if (blank_ || whole_.found_in(nom) || whole_.found_in(prenom) || whole_.found_in(telephone) ||
-            whole_.found_in(cin) || whole_.found_in(code))
-            return true;
-        return !words_.empty() && std::all_of(words_.begin(), words_.end(), [&](LikeNeedle& w) {
-            return w.found_in(nom) || w.found_in(prenom);
-        });
-    }
-
-  private:
-    bool blank_;
-    LikeNeedle whole_;
-    std::vector<LikeNeedle> words_;
-};
 
 // Walks the active parents in the order of ix_parents_search, which holds every column read,
 // after `after` when given, appending those the rule holds to `out` until it holds `limit` (none
 // for a negative limit). Whether the walk stopped at the limit.
-bool walk(db::Session& s, ParentRule& rule, int limit, const ParentFound* after,
+bool walk(db::Session& s, NameRule& rule, int limit, const ParentFound* after,
           std::vector<ParentFound>& out) {
     if (limit >= 0 && static_cast<int>(out.size()) >= limit) return true;
-    std::string sql = "SELECT id, nom, prenom, telephone, cin, code FROM \"PARENTS\" WHERE actif = 1";
+    std::string sql =
+        "SELECT id, nom, prenom, telephone, cin, code, profession FROM \"PARENTS\" WHERE actif = 1";
     if (after) sql += " AND (nom, prenom, id) > (?, ?, ?)";
     sql += " ORDER BY nom, prenom, id";
     auto st = s.prepare(sql);
@@ -56,14 +30,15 @@ bool walk(db::Session& s, ParentRule& rule, int limit, const ParentFound* after,
     while (st.step()) {
         const auto value = [&st](int col) { return st.is_null(col) ? Value() : Value(st.column_utf8(col)); };
         const Value nom = value(1), prenom = value(2), telephone = value(3), cin = value(4), code = value(5);
-        if (!rule.holds(nom, prenom, telephone, cin, code)) continue;
+        if (!holds(rule, nom, prenom, telephone, cin, code)) continue;
         const auto text_of = [](Value v) {
             return v ? std::optional<QString>(QString::fromUtf8(v->data(), static_cast<qsizetype>(v->size())))
                      : std::nullopt;
         };
         out.push_back({st.column_int64(0), text_of(code).value_or(QString()),
                        text_of(nom).value_or(QString()), text_of(prenom).value_or(QString()),
-                       text_of(telephone), text_of(cin)});
+                       text_of(telephone), text_of(cin),
+                       st.is_null(6) ? std::nullopt : std::optional<QString>(st.column_text(6))});
         if (limit >= 0 && static_cast<int>(out.size()) == limit) return true;
     }
     return false;
@@ -72,8 +47,7 @@ bool walk(db::Session& s, ParentRule& rule, int limit, const ParentFound* after,
 }  // namespace
 
 std::vector<ParentFound> parents_holding(db::Session& s, const QString& text, int limit) {
-    const QString stripped = text::strip(text);
-    ParentRule rule(stripped);
+    NameRule rule(text::strip(text));
     std::vector<ParentFound> out;
     walk(s, rule, limit, nullptr, out);
     return out;
@@ -81,12 +55,9 @@ std::vector<ParentFound> parents_holding(db::Session& s, const QString& text, in
 
 std::vector<ParentFound> ParentSearch::find(db::Session& s, const QString& text, int limit) {
     const QString stripped = text::strip(text);
-    const long long version = db::get_engine().data_version();
-    ParentRule rule(stripped);
-    const bool narrows = !text_.isEmpty() && limit == limit_ && version == version_ &&
-                         stripped.contains(text_) && !has_wildcard(stripped) && !has_wildcard(text_);
+    NameRule rule(stripped);
     std::vector<ParentFound> out;
-    if (narrows) {
+    if (walk_.goes_on(s, stripped, QString::number(limit))) {
         for (auto& p : found_) {
             const QByteArray nom = p.nom.toUtf8(), prenom = p.prenom.toUtf8(), code = p.code.toUtf8();
             const auto bytes = [](const std::optional<QString>& v) {
@@ -97,18 +68,14 @@ std::vector<ParentFound> ParentSearch::find(db::Session& s, const QString& text,
                 return b ? Value(std::string_view(b->constData(), static_cast<std::size_t>(b->size())))
                          : Value();
             };
-            if (rule.holds(view(nom), view(prenom), view(telephone), view(cin), view(code))) out.push_back(p);
+            if (holds(rule, view(nom), view(prenom), view(telephone), view(cin), view(code)))
+                out.push_back(p);
         }
-        if (stopped_) {
-            const ParentFound last = found_.back();
-            stopped_ = walk(s, rule, limit, &last, out);
-        }
+        // Past where the walk before stopped, no row has been read yet.
+        walk_.done(walk_.stopped() && !found_.empty() && walk(s, rule, limit, &found_.back(), out));
     } else {
-        stopped_ = walk(s, rule, limit, nullptr, out);
+        walk_.done(walk(s, rule, limit, nullptr, out));
     }
-    text_ = stripped;
-    limit_ = limit;
-    version_ = version;
     found_ = out;
     return out;
 }

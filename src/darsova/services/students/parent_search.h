@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
+#include "darsova/services/students/typed_walk.h"
 
 namespace darsova::services::students {
 
@@ -19,6 +20,7 @@ struct ParentFound {
     std::int64_t id = 0;
     QString code, nom, prenom;
     std::optional<QString> telephone, cin;
+    std::optional<QString> profession;  // read with the rest, for the parents list
 };
 
 // The active parents whose family name, given name, telephone, CIN or code holds `text` (white
@@ -27,21 +29,16 @@ struct ParentFound {
 // in the order they were saved), at most `limit` (all for a negative limit).
 std::vector<ParentFound> parents_holding(db::Session& s, const QString& text, int limit);
 
-// The same search typed letter by letter. A parent that a text finds is found by every part of that
-// text, so a text that holds the one searched just before (a letter typed) finds its parents among
-// those already found and, when that walk stopped at the limit, in the rows beyond where it
-// stopped: the rows already turned down are not read again. Any other text, a wildcard, another
-// limit, or a commit to the database since the last search walks from the start.
+// The same search typed letter by letter, going on from the search before where it may (see
+// typed_walk.h): any other text, a wildcard, another limit, or a commit to the database since the
+// last search walks from the start.
 class ParentSearch {
   public:
     std::vector<ParentFound> find(db::Session& s, const QString& text, int limit);
 
   private:
-    QString text_;  // stripped; none searched yet while empty
-    int limit_ = 0;
-    long long version_ = 0;
-    std::vector<ParentFound> found_;
-    bool stopped_ = false;  // the walk stopped at the limit, after found_.back()
+    TypedWalk walk_;
+    std::vector<ParentFound> found_;  // by the last walk done
 };
 
 }  // namespace darsova::services::students

@@ -24,6 +24,9 @@ QString district_name(const models::Quartier& q) {
 
 const QString kDash = QStringLiteral(" \u2014 ");
 
+// As many parents as the list shows (students::search_parents's default).
+constexpr int kParentsListed = 2000;
+
 QString student_text(const models::Eleve& e) {
     return e.code + kDash + e.nom_complet();
 }
@@ -45,8 +48,10 @@ std::vector<Choice> districts(db::Session& s, bool active_only) {
     return out;
 }
 
-std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search) {
-    auto found = students::list_students(s, search);
+namespace {
+
+// The listed students with their reference parent's CIN and their district.
+std::vector<StudentRow> with_parent_and_district(db::Session& s, std::vector<students::ListedStudent> found) {
     std::vector<Id> ids;
     std::set<Id> district_ids;
     ids.reserve(found.size());
@@ -68,6 +73,17 @@ std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSear
         out.push_back(std::move(row));
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search) {
+    return with_parent_and_district(s, students::list_students(s, search));
+}
+
+std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search,
+                                     students::StudentWalk& walk) {
+    return with_parent_and_district(s, walk.find(s, search));
 }
 
 std::optional<models::Eleve> find_student(db::Session& s, Id eleve_id) {
@@ -217,8 +233,8 @@ std::vector<models::Paiement> file_payments(db::Session& s, Id eleve_id) {
 
 // ---- Parents ------------------------------------------------------------------------------------
 
-std::vector<ParentRow> parent_rows(db::Session& s, const QString& text) {
-    auto found = students::search_parents(s, text);
+std::vector<ParentRow> parent_rows(db::Session& s, const QString& text, students::ParentSearch& search) {
+    auto found = search.find(s, text, kParentsListed);
     std::vector<Id> ids;
     ids.reserve(found.size());
     for (const auto& p : found) ids.push_back(p.id);

@@ -19,6 +19,7 @@
 #include "darsova/services/finance/payments.h"
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/students/parent_search.h"
+#include "darsova/services/students/student_search.h"
 #include "darsova/services/students/students.h"
 
 namespace darsova::services::students::reads {
@@ -39,6 +40,10 @@ struct StudentRow {
 // The students of the search (students::list_students) with their reference parent's CIN
 // and their district, in three queries whatever the number of rows.
 std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search);
+// The same for a search run again and again (a search field typed in): the students through that
+// search's own walk (students::StudentWalk), which goes on from the search before where it may.
+std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search,
+                                     students::StudentWalk& walk);
 
 // The student, or none.
 std::optional<models::Eleve> find_student(db::Session& s, Id eleve_id);
@@ -132,13 +137,15 @@ std::vector<models::Paiement> file_payments(db::Session& s, Id eleve_id);
 
 // ---- Parents --------------------------------------------------------------------------------------
 
+// What the parents list shows of a parent.
 struct ParentRow {
-    models::Parent parent;
+    students::ParentFound parent;
     int children = 0;
 };
 // The active parents of the search (students::search_parents) with their number of linked
-// students, in two queries.
-std::vector<ParentRow> parent_rows(db::Session& s, const QString& text);
+// students, in two queries; the parents through that search's own walk (students::ParentSearch),
+// which goes on from the search before where it may.
+std::vector<ParentRow> parent_rows(db::Session& s, const QString& text, students::ParentSearch& search);
 
 // The parent, or none.
 std::optional<models::Parent> find_parent(db::Session& s, Id parent_id);

@@ -16,6 +16,7 @@
 #include "darsova/services/naming.h"
 #include "darsova/services/security/audit_journal.h"
 #include "darsova/services/students/parent_search.h"
+#include "darsova/services/students/student_search.h"
 
 namespace darsova::services::students {
 
@@ -107,47 +108,6 @@ bool blank(const GivenOrNone<QString>& field) {
 bool is_relation(const QString& relation) {
     return std::any_of(RELATIONS.begin(), RELATIONS.end(),
                        [&](const char* code) { return relation == QLatin1String(code); });
-}
-
-// "%<text>%" folded like the columns it is compared with; the text keeps its LIKE wildcards.
-QString contains_pattern(const QString& text) {
-    return QStringLiteral("%") + darsova::text::fold_case(text) + QStringLiteral("%");
-}
-
-// "?N" for the next bound value.
-std::string next_param(std::vector<db::SqlValue>& args, db::SqlValue value) {
-    args.push_back(std::move(value));
-    std::string param = "?";  // appended: see every_word_in_name
-    param += std::to_string(args.size());
-    return param;
-}
-
-// `column` contains the folded pattern `p`, letter case aside. SQLite's LIKE already matches
-// plain ASCII case-blind, and the pattern is folded: only a value holding some other character
-// (an accent, "ß", Arabic) needs the full fold, which costs a copy of the value per row;
-// dv_fold_beyond_ascii gives NULL for the others after a scan of their bytes.
-std::string folded_like(const std::string& column, const std::string& p) {
-    return "(" + column + " LIKE " + p + " OR dv_fold_beyond_ascii(" + column + ") LIKE " + p + ")";
-}
-
-// For a text of several words: " OR (...)" where every word is found in the family or the given
-// name, so that "Tazi Yas" finds Yassine Tazi; nothing for one word, which the whole-text clause
-// already covers.
-std::string every_word_in_name(std::vector<db::SqlValue>& args, const QString& text) {
-    const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.size() < 2) return {};
-    std::string clause = " OR (";
-    for (qsizetype i = 0; i < words.size(); ++i) {
-        const std::string p = next_param(args, contains_pattern(words[i]));
-        if (i > 0) clause += " AND ";
-        // Appended piece by piece: GCC 12 at -O3 reports a false overlap in "(" + std::string&&.
-        clause += '(';
-        clause += folded_like("nom", p);
-        clause += " OR ";
-        clause += folded_like("prenom", p);
-        clause += ')';
-    }
-    return clause + ")";
 }
 
 using db::select_bound;
@@ -296,51 +256,21 @@ void delete_student(db::Session& s, const Actor& actor, Id eleve_id) {
     audit(s, actor, QStringLiteral("SUPPRESSION"), kStudents, eleve_id, Json{{"code", e.code}});
 }
 
-namespace {
-// What follows the columns of a search: its WHERE, order and limit, its values added to `args`.
-std::string search_tail(const StudentSearch& search, std::vector<db::SqlValue>& args) {
-    std::string where = "WHERE 1 = 1";
-    if (search.status && !search.status->isEmpty())
-        where += " AND statut = " + next_param(args, *search.status);
-    if (search.quartier_id && *search.quartier_id != 0)
-        where += " AND quartier_id = " + next_param(args, static_cast<long long>(*search.quartier_id));
-    const QString text = naming::strip(search.text);
-    if (!text.isEmpty()) {
-        const std::string p = next_param(args, contains_pattern(text));
-        where += " AND (" + folded_like("nom", p) + " OR " + folded_like("prenom", p) + " OR " +
-                 folded_like("code", p) + " OR " + folded_like("telephone", p) +
-                 " OR id IN (SELECT ep.eleve_id FROM \"ELEVES_PARENTS\" ep JOIN \"PARENTS\" pa"
-                 " ON pa.id = ep.parent_id WHERE " +
-                 folded_like("pa.cin", p) + " OR " + folded_like("pa.telephone", p) + ")" +
-                 every_word_in_name(args, text) + ")";
-    }
-    where += " ORDER BY nom, prenom LIMIT " + next_param(args, static_cast<long long>(search.limit));
-    return where;
-}
-
-}  // namespace
-
 std::vector<Eleve> search_students(db::Session& s, const StudentSearch& search) {
-    std::vector<db::SqlValue> args;
-    const std::string tail = search_tail(search, args);
-    return select_bound<Eleve>(s, tail, args);
+    // The students of the one comparison of the students' searches (student_search.h), then read
+    // whole, in its order.
+    std::vector<Id> ids;
+    for (const auto& e : list_students(s, search)) ids.push_back(e.id);
+    auto rows = db::select_by_ids<Eleve>(s, ids);
+    std::vector<Eleve> out;
+    out.reserve(ids.size());
+    for (const Id id : ids)
+        if (auto row = rows.find(id); row != rows.end()) out.push_back(std::move(row->second));
+    return out;
 }
 
 std::vector<ListedStudent> list_students(db::Session& s, const StudentSearch& search) {
-    std::vector<db::SqlValue> args;
-    const std::string tail = search_tail(search, args);
-    auto st = db::prepare_bound(s,
-                                "SELECT id, code, nom, prenom, sexe, date_naissance, telephone, quartier_id, "
-                                "statut FROM \"ELEVES\" " +
-                                    tail,
-                                args);
-    std::vector<ListedStudent> out;
-    while (st.step()) {
-        out.push_back({st.get<Id>(0), st.get<QString>(1), st.get<QString>(2), st.get<QString>(3),
-                       st.get<QString>(4), st.get<std::optional<QDate>>(5), st.get<std::optional<QString>>(6),
-                       st.get<std::optional<Id>>(7), st.get<QString>(8)});
-    }
-    return out;
+    return StudentWalk().find(s, search);
 }
 
 std::vector<models::JournalAudit> student_history(db::Session& s, Id eleve_id) {

@@ -94,8 +94,10 @@ struct StudentSearch {
     int limit = 2000;
 };
 // Students whose name, first name, code or telephone contains the text, or whose linked parents'
-// CIN or telephone does, letter case aside (full Unicode folding). The text is a LIKE pattern:
-// "%" and "_" typed in it act as wildcards. Ordered by nom, then prenom.
+// CIN or telephone does, letter case aside (full Unicode folding), or, for a text of several
+// words, whose name or first name holds each word. The text is a LIKE pattern: "%" and "_" typed
+// in it act as wildcards. Ordered by nom, then prenom, then the order they were saved. Compared
+// by StudentWalk (student_search.h).
 std::vector<models::Eleve> search_students(db::Session& s, const StudentSearch& search = {});
 // A student as the lists show it: the columns of its row, read as the record reads them.
 struct ListedStudent {

@@ -135,15 +135,15 @@ void ParentsPage::refresh() {
     const auto rows = components::query(
         [&](db::Session& s) {
             components::BusyCursor busy;
-            const auto found = stu_reads::parent_rows(s, text);
+            const auto found = stu_reads::parent_rows(s, text, search_);
             std::vector<components::TableRow> out;
             out.reserve(found.size());
             for (const auto& r : found) {
                 const auto& p = r.parent;
-                out.emplace_back(p.id,
-                                 std::vector<i18n::Value>{components::text_cell(p.cin), p.nom_complet(),
-                                                          components::phone_cell(p.telephone),
-                                                          components::text_cell(p.profession), r.children});
+                out.emplace_back(p.id, std::vector<i18n::Value>{
+                                           components::text_cell(p.cin), p.nom + QLatin1Char(' ') + p.prenom,
+                                           components::phone_cell(p.telephone),
+                                           components::text_cell(p.profession), r.children});
             }
             return out;
         },

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "darsova/services/students/parent_search.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -40,6 +41,10 @@ class ParentsPage : public QWidget, public Page {
     QLabel* name_lbl = nullptr;
     QTableWidget* contact = nullptr;
     QPushButton* btn_edit = nullptr;
+
+  private:
+    // The search kept from one refresh to the next, to go on from where it may.
+    services::students::ParentSearch search_;
 };
 
 }  // namespace darsova::ui::parents

@@ -251,7 +251,7 @@ void RegistrationWizard::search_students() {
     const auto rows = components::query([&](db::Session& s) {
         components::BusyCursor busy;
         std::vector<components::TableRow> out;
-        for (const auto& row : services::students::reads::student_rows(s, filter)) {
+        for (const auto& row : services::students::reads::student_rows(s, filter, walk_)) {
             const auto& e = row.eleve;
             out.emplace_back(
                 e.id, std::vector<i18n::Value>{e.code, e.nom, e.prenom, components::phone_cell(e.telephone),

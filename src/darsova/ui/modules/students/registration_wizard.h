@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "darsova/foundation/decimal.h"
+#include "darsova/services/students/student_search.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/date_field.h"
 #include "darsova/ui/components/service_runner.h"
@@ -91,6 +92,8 @@ class RegistrationWizard : public QDialog {
     void validate();
 
   private:
+    // The student search kept from one keystroke to the next, to go on from where it may.
+    services::students::StudentWalk walk_;
     QWidget* page_student();
     QWidget* page_year();
     QWidget* page_subjects();

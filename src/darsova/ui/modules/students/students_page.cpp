@@ -138,10 +138,11 @@ void StudentsPage::refresh() {
             // Inside the read, so that the cursor is back before any message box.
             components::BusyCursor busy;
             Read r;
+            // The search first, the session's first read: see typed_walk.h.
+            const auto found = stu_reads::student_rows(s, filter, walk_);
             // Every district, active or not, since archived students may live in one.
             for (const auto& d : stu_reads::districts(s))
                 r.districts.push_back({d.label, QVariant::fromValue<qlonglong>(d.id)});
-            const auto found = stu_reads::student_rows(s, filter);
             // The fixed texts once, not once per row.
             const QString male = i18n::tr("students.male"), female = i18n::tr("students.female");
             components::CellTexts statuses;

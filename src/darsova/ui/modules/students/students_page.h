@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "darsova/services/students/student_search.h"
 #include "darsova/ui/components/data_table.h"
 #include "darsova/ui/components/service_runner.h"
 #include "darsova/ui/page.h"
@@ -52,6 +53,8 @@ class StudentsPage : public QWidget, public Page {
     void open_student(std::int64_t eid);
 
   private:
+    // The search kept from one refresh to the next, to go on from where it may.
+    services::students::StudentWalk walk_;
     QWidget* build_filters();
     QWidget* build_actions();
     // The current row's student, or none.
