@@ -104,7 +104,7 @@ TEST_F(StudentsPageTest, SearchIsReadFromTheDatabaseOnEnter) {
 
 // The page keeps its search from one Enter to the next: what was saved in between shows at once.
 TEST_F(StudentsPageTest, StudentsSavedBetweenTwoSearchesShowAtOnce) {
-    add_student("Alami", "Aya");
+    const auto aya = add_student("Alami", "Aya");
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
@@ -125,6 +125,11 @@ TEST_F(StudentsPageTest, StudentsSavedBetweenTwoSearchesShowAtOnce) {
         stu::update_student(s, admin, adam, renamed);
     });
     EXPECT_EQ(search("alam"), (QStringList{"Alami Aya"}));
+    EXPECT_EQ(shown(page)[0][1], QString());
+    link(aya, add_parent("Alami", "Hind", QStringLiteral("QW556")), "MERE", true);
+    EXPECT_EQ(search("alami"), (QStringList{"Alami Aya"}));
+    EXPECT_EQ(shown(page)[0][1], QStringLiteral("QW556"));  // the mother's CIN, linked meanwhile
+    EXPECT_EQ(search("qw5"), (QStringList{"Alami Aya"}));
 }
 
 TEST_F(StudentsPageTest, ArchiveAsksWithTheNameAndTheStudentLeavesTheActiveList) {

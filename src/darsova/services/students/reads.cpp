@@ -51,7 +51,10 @@ std::vector<Choice> districts(db::Session& s, bool active_only) {
 namespace {
 
 // The listed students with their reference parent's CIN and their district.
-std::vector<StudentRow> with_parent_and_district(db::Session& s, std::vector<students::ListedStudent> found) {
+// `cins` gives the reference parents' CINs of the students (students::main_parent_cins).
+template <class Cins>
+std::vector<StudentRow> with_parent_and_district(db::Session& s, std::vector<students::ListedStudent> found,
+                                                 Cins&& cins_of) {
     std::vector<Id> ids;
     std::set<Id> district_ids;
     ids.reserve(found.size());
@@ -59,7 +62,7 @@ std::vector<StudentRow> with_parent_and_district(db::Session& s, std::vector<stu
         ids.push_back(e.id);
         if (e.quartier_id) district_ids.insert(*e.quartier_id);
     }
-    const auto cins = students::main_parent_cins(s, ids);
+    const auto cins = cins_of(ids);
     const auto places = db::select_by_ids<models::Quartier>(s, district_ids);
     std::vector<StudentRow> out;
     out.reserve(found.size());
@@ -78,12 +81,15 @@ std::vector<StudentRow> with_parent_and_district(db::Session& s, std::vector<stu
 }  // namespace
 
 std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search) {
-    return with_parent_and_district(s, students::list_students(s, search));
+    return with_parent_and_district(s, students::list_students(s, search), [&s](const std::vector<Id>& ids) {
+        return students::main_parent_cins(s, ids);
+    });
 }
 
 std::vector<StudentRow> student_rows(db::Session& s, const students::StudentSearch& search,
                                      students::StudentWalk& walk) {
-    return with_parent_and_district(s, walk.find(s, search));
+    return with_parent_and_district(s, walk.find(s, search),
+                                    [&](const std::vector<Id>& ids) { return walk.reference_cins(s, ids); });
 }
 
 std::optional<models::Eleve> find_student(db::Session& s, Id eleve_id) {

@@ -35,40 +35,34 @@ QString scope_of(const StudentSearch& search) {
            QString::number(search.quartier_id.value_or(0)) + u'|' + QString::number(search.limit);
 }
 
-// Every parent, whatever its status, whose CIN or telephone holds the text, with its linked
-// students: one walk over the parents, then the links of those found.
-std::vector<ParentHeld> parents_holding_text(db::Session& s, NameRule& rule) {
+// Every parent, whatever its status, with its CIN, telephone and linked students: two walks, one
+// over the parents, one over the links.
+std::vector<ParentHeld> every_parent(db::Session& s) {
     std::vector<ParentHeld> out;
-    std::vector<std::int64_t> ids;
     std::unordered_map<std::int64_t, std::size_t> place;  // parent -> its place in `out`
     s.each("SELECT id, cin, telephone FROM \"PARENTS\"", [&](const db::Statement& st) {
-        const auto value = [&st](int col) { return st.is_null(col) ? Value() : Value(st.column_utf8(col)); };
-        const Value cin = value(1), telephone = value(2);
-        if (!rule.in_any({cin, telephone})) return;
-        const auto bytes = [](Value v) {
-            return v ? std::optional<QByteArray>(QByteArray(v->data(), static_cast<qsizetype>(v->size())))
-                     : std::nullopt;
+        const auto bytes = [&st](int col) {
+            if (st.is_null(col)) return std::optional<QByteArray>();
+            const std::string_view v = st.column_utf8(col);
+            return std::optional<QByteArray>(QByteArray(v.data(), static_cast<qsizetype>(v.size())));
         };
-        ids.push_back(st.column_int64(0));
-        place.emplace(ids.back(), out.size());
-        out.push_back({bytes(cin), bytes(telephone), {}});
+        place.emplace(st.column_int64(0), out.size());
+        out.push_back({bytes(1), bytes(2), {}});
     });
-    if (ids.empty()) return out;
-    s.each(
-        "SELECT parent_id, eleve_id FROM \"ELEVES_PARENTS\" WHERE parent_id IN (SELECT value FROM "
-        "json_each(?))",
-        [&](const db::Statement& st) {
-            if (const auto at = place.find(st.column_int64(0)); at != place.end())
-                out[at->second].students.push_back(st.column_int64(1));
-        },
-        json_ids(ids));
+    s.each("SELECT parent_id, eleve_id FROM \"ELEVES_PARENTS\"", [&](const db::Statement& st) {
+        if (const auto at = place.find(st.column_int64(0)); at != place.end())
+            out[at->second].students.push_back(st.column_int64(1));
+    });
     return out;
 }
 
-// The students linked to the parents, sorted, for a binary search.
-std::vector<std::int64_t> students_of(const std::vector<ParentHeld>& parents) {
+// The students of the parents whose CIN or telephone holds the text, sorted, for a binary search.
+std::vector<std::int64_t> by_parent(std::vector<ParentHeld>& parents, NameRule& rule) {
     std::vector<std::int64_t> out;
-    for (const auto& p : parents) out.insert(out.end(), p.students.begin(), p.students.end());
+    if (rule.blank()) return out;  // every student is found anyway
+    for (const auto& p : parents)
+        if (!p.students.empty() && rule.in_any({view(p.cin), view(p.telephone)}))
+            out.insert(out.end(), p.students.begin(), p.students.end());
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
@@ -134,33 +128,50 @@ bool walk(db::Session& s, const StudentSearch& search, NameRule& rule,
 std::vector<ListedStudent> StudentWalk::find(db::Session& s, const StudentSearch& search) {
     const QString stripped = text::strip(search.text);
     NameRule rule(stripped);
-    std::vector<ParentHeld> parents;
+    const bool goes_on = walk_.goes_on(s, stripped, scope_of(search));
+    if (!walk_.unchanged()) {
+        parents_.reset();
+        cins_.clear();
+    }
+    if (!parents_ && !rule.blank()) parents_ = every_parent(s);
+    const auto found_by_parent = parents_ ? by_parent(*parents_, rule) : std::vector<std::int64_t>();
     std::vector<Held> out;
     bool stopped = false;
-    if (walk_.goes_on(s, stripped, scope_of(search))) {
-        // The parents and students the longer text finds are among those the shorter one found.
-        // Copied, not moved: a walk that throws below leaves the search as it was.
-        for (const auto& p : parents_)
-            if (rule.in_any({view(p.cin), view(p.telephone)})) parents.push_back(p);
-        const auto by_parent = students_of(parents);
+    if (goes_on) {
+        // The students the longer text finds are among those the shorter one found. Copied, not
+        // moved: a walk that throws below leaves the search as it was.
         for (const auto& h : found_)
-            if (holds(rule, by_parent, h.student.id, view(h.code), view(h.nom), view(h.prenom),
+            if (holds(rule, found_by_parent, h.student.id, view(h.code), view(h.nom), view(h.prenom),
                       h.has_telephone ? view(h.telephone) : Value()))
                 out.push_back(h);
         // Past where the walk before stopped, no row has been read yet.
         if (walk_.stopped() && !found_.empty())
-            stopped = walk(s, search, rule, by_parent, &found_.back(), out);
+            stopped = walk(s, search, rule, found_by_parent, &found_.back(), out);
     } else {
-        if (!rule.blank()) parents = parents_holding_text(s, rule);
-        stopped = walk(s, search, rule, students_of(parents), nullptr, out);
+        stopped = walk(s, search, rule, found_by_parent, nullptr, out);
     }
     walk_.done(stopped);
     found_ = std::move(out);
-    parents_ = std::move(parents);
     std::vector<ListedStudent> listed;
     listed.reserve(found_.size());
     for (const auto& h : found_) listed.push_back(h.student);
     return listed;
+}
+
+std::map<std::int64_t, QString> StudentWalk::reference_cins(db::Session& s,
+                                                            const std::vector<std::int64_t>& eleve_ids) {
+    std::vector<std::int64_t> unread;
+    for (const auto id : eleve_ids)
+        if (!cins_.contains(id)) unread.push_back(id);
+    const auto read = main_parent_cins(s, unread);
+    for (const auto id : unread) {
+        const auto cin = read.find(id);
+        cins_.emplace(id, cin != read.end() ? std::optional<QString>(cin->second) : std::nullopt);
+    }
+    std::map<std::int64_t, QString> out;
+    for (const auto id : eleve_ids)
+        if (const auto& cin = cins_.at(id)) out.emplace(id, *cin);
+    return out;
 }
 
 }  // namespace darsova::services::students

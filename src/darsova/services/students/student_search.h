@@ -4,9 +4,14 @@
 // four LIKE patterns a student plus two for every linked parent, then sorted every match before
 // keeping the first ones listed. The walk reads the students in name order from their covering
 // index (ix_eleves_search) and stops at the last one listed; the parents' CIN and telephone are
-// compared once per parent, not once per link. The rule is NameRule's (name_rule.h), the same as
+// compared in memory, once per parent, from one read of every parent kept until the next commit.
+// The rule is NameRule's (name_rule.h), the same as
 // the parents' searches.
+#include <QString>
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "darsova/database/engine.h"
@@ -22,6 +27,10 @@ class StudentWalk {
   public:
     // What list_students gives for the search.
     std::vector<ListedStudent> find(db::Session& s, const StudentSearch& search);
+    // students::main_parent_cins of these students, in the session of the find just before: the
+    // CINs already read since the last commit are not read again.
+    std::map<std::int64_t, QString> reference_cins(db::Session& s,
+                                                   const std::vector<std::int64_t>& eleve_ids);
 
     // A listed student with the UTF-8 of the texts it was compared on.
     struct Held {
@@ -29,7 +38,7 @@ class StudentWalk {
         QByteArray code, nom, prenom, telephone;
         bool has_telephone = false;
     };
-    // A parent whose CIN or telephone holds the text, with its linked students.
+    // A parent's CIN and telephone, with its linked students.
     struct ParentHeld {
         std::optional<QByteArray> cin, telephone;
         std::vector<std::int64_t> students;
@@ -38,7 +47,10 @@ class StudentWalk {
   private:
     TypedWalk walk_;
     std::vector<Held> found_;
-    std::vector<ParentHeld> parents_;
+    // Kept while the database is unchanged (TypedWalk::unchanged): every parent, read once for
+    // every text, and the reference CINs read so far (none for a student without a parent).
+    std::optional<std::vector<ParentHeld>> parents_;
+    std::unordered_map<std::int64_t, std::optional<QString>> cins_;
 };
 
 }  // namespace darsova::services::students

@@ -28,6 +28,9 @@ class TypedWalk {
     void done(bool stopped);
     // Whether the last walk done stopped at its limit.
     bool stopped() const { return stopped_; }
+    // Whether the database is as the search before read it (no commit since, as goes_on last found):
+    // what a search keeps of the database besides its rows is good as long as this holds.
+    bool unchanged() const { return unchanged_; }
 
   private:
     struct Kept {
@@ -36,6 +39,7 @@ class TypedWalk {
     };
     Kept kept_, asked_;
     bool stopped_ = false;
+    bool unchanged_ = false;
 };
 
 }  // namespace darsova::services::students
