@@ -65,6 +65,39 @@ bool fills_half_its_range(const std::vector<Id>& sorted) {
     return !sorted.empty() && sorted.back() - sorted.front() < 2 * static_cast<Id>(sorted.size());
 }
 
+// Parts (identifier, cents) in any order, summed by identifier, in identifier order. The parts of
+// a long period (a year's 200,000 allocations) lie over a range not much wider than their number:
+// they are then added up in a table of that range instead of being sorted.
+void sum_by_identifier(std::vector<std::pair<Id, long long>>& parts) {
+    if (parts.empty()) return;
+    const auto [low, high] = std::minmax_element(
+        parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    const Id first = low->first;
+    const auto span = static_cast<std::size_t>(high->first - first) + 1;
+    if (span / 4 <= parts.size()) {
+        std::vector<long long> sums(span, 0);
+        std::vector<bool> present(span, false);
+        for (const auto& [id, cents] : parts) {
+            const auto at = static_cast<std::size_t>(id - first);
+            sums[at] += cents;
+            present[at] = true;
+        }
+        parts.clear();
+        for (std::size_t at = 0; at < span; ++at)
+            if (present[at]) parts.emplace_back(first + static_cast<Id>(at), sums[at]);
+        return;
+    }
+    std::sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (kept > 0 && parts[kept - 1].first == parts[i].first)
+            parts[kept - 1].second += parts[i].second;
+        else
+            parts[kept++] = parts[i];
+    }
+    parts.resize(kept);
+}
+
 }  // namespace
 
 // ---- Dues changed by hand ---------------------------------------------------------------------
@@ -486,15 +519,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), cents_of(st, 1)); },
             json_ids(valid_payments));
     }
-    std::sort(by_due.begin(), by_due.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < by_due.size(); ++i) {
-        if (kept > 0 && by_due[kept - 1].first == by_due[i].first)
-            by_due[kept - 1].second += by_due[i].second;
-        else
-            by_due[kept++] = by_due[i];
-    }
-    by_due.resize(kept);
+    sum_by_identifier(by_due);
     std::vector<Id> due_ids;
     due_ids.reserve(by_due.size());
     for (const auto& [id, cents] : by_due) due_ids.push_back(id);
@@ -504,16 +529,21 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     std::vector<std::pair<Id, long long>> by_enrolment;  // cents
     by_enrolment.reserve(by_due.size());
     std::vector<std::pair<const QString*, long long>> by_category;  // a handful, pooled
-    // The dues come back in the order asked (identifier order): each is most often the next one
-    // of the list, and is searched for where it is not.
+    // The dues come back in identifier order, as their sums are: one walk of both. Walking their
+    // range passes over the dues that the period did not pay; a due asked for by identifier that
+    // comes back out of order is searched for.
     std::size_t found = 0;
     auto due = by_due.begin();
+    bool walking = false;
     const auto take_due = [&](const db::Statement& st) {
         const Id id = st.column_int64(0);
-        if (due == by_due.end() || due->first != id)
+        while (due != by_due.end() && due->first < id) ++due;
+        if (due == by_due.end() || due->first != id) {
+            if (walking) return;
             due = std::lower_bound(by_due.begin(), by_due.end(), id,
                                    [](const auto& x, Id key) { return x.first < key; });
-        if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
+            if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
+        }
         ++found;
         const QString* category = &texts.shared(st, 1);
         auto c = std::find_if(by_category.begin(), by_category.end(),
@@ -523,10 +553,19 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         if (!st.is_null(2)) by_enrolment.emplace_back(st.column_int64(2), due->second);
         ++due;
     };
-    s.each(
-        "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
-        " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
-        take_due, json_ids(due_ids));
+    // A long period pays most of the dues of its range (a year's, nearly all of them): walking
+    // the range in their narrow index then costs a fraction of a look-up per due.
+    walking = fills_half_its_range(due_ids);
+    if (walking)
+        s.each(
+            "SELECT e.id, e.categorie, e.inscription_groupe_id FROM \"ECHEANCES\" e"
+            " INDEXED BY ix_echeances_id_categorie_inscription WHERE e.id BETWEEN ? AND ? ORDER BY e.id",
+            take_due, due_ids.front(), due_ids.back());
+    else if (!due_ids.empty())
+        s.each(
+            "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
+            " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
+            take_due, json_ids(due_ids));
     if (found != due_ids.size()) {
         // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
         for (const Id id : due_ids)
@@ -537,16 +576,7 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
 
     // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
     // so each group is then read once.
-    std::sort(by_enrolment.begin(), by_enrolment.end(),
-              [](const auto& x, const auto& y) { return x.first < y.first; });
-    kept = 0;
-    for (std::size_t i = 0; i < by_enrolment.size(); ++i) {
-        if (kept > 0 && by_enrolment[kept - 1].first == by_enrolment[i].first)
-            by_enrolment[kept - 1].second += by_enrolment[i].second;
-        else
-            by_enrolment[kept++] = by_enrolment[i];
-    }
-    by_enrolment.resize(kept);
+    sum_by_identifier(by_enrolment);
     std::vector<Id> enrolment_ids;
     enrolment_ids.reserve(by_enrolment.size());
     for (const auto& [id, cents] : by_enrolment) enrolment_ids.push_back(id);
