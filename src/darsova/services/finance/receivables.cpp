@@ -488,7 +488,6 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
         " WHERE date_paiement >= ? AND date_paiement <= ?",
         start, end);
     report.cancelled_count = in_period.value_or(0) - report.count;
-    std::sort(valid_payments.begin(), valid_payments.end());
 
     // What the valid payments allocated, by due category and, for the dues of a group enrolment,
     // by the group's subject. The allocations are summed by due, then their dues, enrolments and
@@ -498,19 +497,21 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     std::vector<std::pair<Id, long long>> by_due;  // due, cents
     // A period's payments are mostly consecutive identifiers: when they fill at least half of
     // their range, the allocations of the whole range are walked once in payment order and those
-    // of the payments not counted (cancelled, or dated outside the period) are passed over.
-    if (fills_half_its_range(valid_payments)) {
-        auto payment = valid_payments.begin();
+    // of the payments not counted (cancelled, or dated outside the period) are passed over, found
+    // in a table of the range (the payments came in date order, not in identifier order).
+    const auto [lowest, highest] = std::minmax_element(valid_payments.begin(), valid_payments.end());
+    if (!valid_payments.empty() && *highest - *lowest < 2 * static_cast<Id>(valid_payments.size())) {
+        const Id first = *lowest;
+        std::vector<bool> counted(static_cast<std::size_t>(*highest - first) + 1, false);
+        for (const Id id : valid_payments) counted[static_cast<std::size_t>(id - first)] = true;
         s.each(
             "SELECT a.paiement_id, a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
             " INDEXED BY ix_affectations_paiement_echeance_montant WHERE a.paiement_id BETWEEN ? AND ?",
             [&](const db::Statement& st) {
-                const Id id = st.column_int64(0);
-                while (payment != valid_payments.end() && *payment < id) ++payment;
-                if (payment != valid_payments.end() && *payment == id)
+                if (counted[static_cast<std::size_t>(st.column_int64(0) - first)])
                     by_due.emplace_back(st.column_int64(1), cents_of(st, 2));
             },
-            valid_payments.front(), valid_payments.back());
+            first, *highest);
     } else {
         s.each(
             "SELECT a.echeance_id, a.montant FROM json_each(?) j"
