@@ -224,6 +224,7 @@ void BM_ReceiptsPdfDefault(benchmark::State& state) {
                   "receipts statement PDF of the tab's default period, its read included");
     state.counters["floor_limit"] = 2;
     state.counters["floor_x5"] = 1;
+    state.counters["target_x10_ms"] = 100;  // the tab's period, whatever the centre's size
 }
 
 void BM_ReceiptsPdfEmpty(benchmark::State& state) {

@@ -530,6 +530,8 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     std::vector<std::pair<Id, long long>> by_enrolment;  // cents
     by_enrolment.reserve(by_due.size());
     std::vector<std::pair<const QString*, long long>> by_category;  // a handful, pooled
+    auto category = by_category.end();
+    std::string category_text;
     // The dues come back in identifier order, as their sums are: one walk of both. Walking their
     // range passes over the dues that the period did not pay; a due asked for by identifier that
     // comes back out of order is searched for.
@@ -546,12 +548,24 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
             if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
         }
         ++found;
-        const QString* category = &texts.shared(st, 1);
-        auto c = std::find_if(by_category.begin(), by_category.end(),
-                              [category](const auto& x) { return x.first == category; });
-        if (c == by_category.end()) c = by_category.insert(by_category.end(), {category, 0});
-        c->second += due->second;
-        if (!st.is_null(2)) by_enrolment.emplace_back(st.column_int64(2), due->second);
+        // Neighbouring dues mostly share their category and their enrolment (an enrolment's months
+        // follow each other): those of the last due are kept at hand.
+        if (const std::string_view text = st.column_utf8(1);
+            category == by_category.end() || text != category_text) {
+            const QString* pooled = &texts.shared(st, 1);
+            category = std::find_if(by_category.begin(), by_category.end(),
+                                    [pooled](const auto& x) { return x.first == pooled; });
+            if (category == by_category.end()) category = by_category.insert(by_category.end(), {pooled, 0});
+            category_text.assign(text);
+        }
+        category->second += due->second;
+        if (!st.is_null(2)) {
+            const Id enrolment = st.column_int64(2);
+            if (!by_enrolment.empty() && by_enrolment.back().first == enrolment)
+                by_enrolment.back().second += due->second;
+            else
+                by_enrolment.emplace_back(enrolment, due->second);
+        }
         ++due;
     };
     // A long period pays most of the dues of its range (a year's, nearly all of them): walking
