@@ -4,7 +4,7 @@
 // same texts drawn with raw QPdfWriter (one drawText each, fixed widths, texts read beforehand).
 // The annual report of the active year reads its sums over the year in its timed part, against
 // the same lines read beforehand and drawn one drawText per line over the same pages (at most
-// twice that, on the five-times centre too), and declares its 120 ms target.
+// twice that, on the five-times centre too), and declares its 120 ms target on every centre.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -152,6 +152,7 @@ void BM_AnnualFinancial(benchmark::State& state) {
                   "annual financial report of the active year (landscape), its read included, journalled and "
                   "committed");
     state.counters["target_ms"] = 120;
+    state.counters["target_x10_ms"] = 120;
     state.counters["floor_limit"] = 2;
     state.counters["floor_x5"] = 1;
 }

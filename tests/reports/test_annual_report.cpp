@@ -12,6 +12,9 @@
 #include "darsova/foundation/errors.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/annual_report.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/reports/pdf_base.h"
+#include "darsova/services/common.h"
 #include "document_fixture.h"
 #include "report_support.h"
 
@@ -136,6 +139,104 @@ TEST_F(AnnualReportTest, MoneyOutBeforeTheFirstDayCountsInItsMonthOnly) {
     EXPECT_TRUE(by_category.contains(QStringLiteral("100,00 DH"))) << by_category.toStdString();
     EXPECT_FALSE(by_category.contains(QStringLiteral("900,00 DH")));
     EXPECT_FALSE(by_category.contains(QStringLiteral("800,00 DH")));
+}
+
+// The printed figures are those that plain SQL gives over the stored rows, on a year with
+// cancelled payments, a cancelled due, a reduced due, a cancelled expense and pay out.
+TEST_F(AnnualReportTest, PrintedFiguresAreThoseOfTheStoredRows) {
+    const Id e = pupil(), f = pupil("Berrada", "Omar");
+    const Id group_of_e = enrol(e, {math_a}).at(0).id;
+    enrol(f, {math_a, phys_a});
+    const Id kept = pay("650.29", by_student(e, QDate(2024, 10, 3))).id;
+    const Id gone = pay("900", by_student(f, QDate(2024, 10, 3))).id;
+    pay("300.57", by_student(f, QDate(2025, 2, 28)));
+    write([&](db::Session& s) {
+        services::finance::cancel_payment(s, actor, gone, "erreur");
+        const auto open = db::select<models::Echeance>(
+            s, "WHERE eleve_id = ? AND mois = '2025-04' AND montant_paye = 0 ORDER BY id", f);
+        services::finance::cancel_due(s, actor, open.at(0).id, "offert");
+        const auto reduced =
+            db::select<models::Echeance>(s, "WHERE eleve_id = ? AND mois = '2025-03' ORDER BY id", e);
+        services::finance::apply_due_reduction(s, actor, reduced.at(0).id, money_of("42.50"), "aide");
+        services::registrations::cancel_enrollment(s, actor, group_of_e, "départ", QDate(2025, 5, 10));
+        s.exec(
+            "INSERT INTO \"DEPENSES\" (date_depense, montant, categorie_id, utilisateur_id, statut) VALUES "
+            "('2024-11-04', 120.10, (SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = 'LOYER'), ?, "
+            "'VALIDE'),"
+            "('2024-11-05', 999, (SELECT id FROM \"CATEGORIES_DEPENSES\" WHERE code = 'LOYER'), ?, 'ANNULE')",
+            actor.id, actor.id);
+    });
+    outflow(QDate(2025, 2, 1), "45.35");
+    ASSERT_GT(kept, 0);
+
+    const QString text = testing::pdf_lines(print(actor_with({"finances.voir", "depenses.voir"}))).join('\n');
+
+    // The same figures, summed by plain SQL over the stored rows, month by month.
+    const auto cents_by_month = [&](const std::string& sql) {
+        return read([&](db::Session& s) {
+            std::map<QString, std::pair<long long, long long>> out;
+            s.each(sql, [&](const db::Statement& st) {
+                out[st.column_text(0)] = {st.column_int64(1), st.column_count() > 2 ? st.column_int64(2) : 0};
+            });
+            return out;
+        });
+    };
+    const auto receipts = cents_by_month(
+        "SELECT substr(date_paiement, 1, 7), SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM \"PAIEMENTS\" "
+        "WHERE statut = 'VALIDE' GROUP BY 1");
+    const auto dues = cents_by_month(
+        "SELECT mois, SUM(CAST(ROUND(montant_net * 100) AS INTEGER)), "
+        "SUM(CAST(ROUND(montant_paye * 100) AS INTEGER)) FROM \"ECHEANCES\" "
+        "WHERE annee_id = " +
+        std::to_string(annee) + " AND annulee = 0 GROUP BY 1");
+    std::string money_out;
+    for (const auto& [table, day] : {std::pair{"DEPENSES", "date_depense"},
+                                     {"REGLEMENTS_ENSEIGNANTS", "date_reglement"},
+                                     {"AVANCES_ENSEIGNANTS", "date_avance"},
+                                     {"REGLEMENTS_CHAUFFEURS", "date_reglement"},
+                                     {"AVANCES_CHAUFFEURS", "date_avance"},
+                                     {"REGLEMENTS_PERSONNEL", "date_reglement"},
+                                     {"AVANCES_PERSONNEL", "date_avance"}})
+        money_out += std::string(money_out.empty() ? "" : " UNION ALL ") + "SELECT " + day +
+                     " AS jour, montant FROM \"" + table + "\" WHERE statut = 'VALIDE'";
+    const auto outflows =
+        cents_by_month("SELECT substr(jour, 1, 7), SUM(CAST(ROUND(montant * 100) AS INTEGER)) FROM (" +
+                       money_out + ") GROUP BY 1");
+    const auto amount = [](long long cents) {
+        return reports::pdf_base::pdf_amount(Decimal::from_mantissa(cents, 2));
+    };
+    QStringList lines;
+    long long total[5] = {0, 0, 0, 0, 0};
+    for (const QString& month : services::common::iter_months(QDate(2024, 9, 1), QDate(2025, 6, 30))) {
+        const auto at = [&](const auto& sums) {
+            const auto it = sums.find(month);
+            return it == sums.end() ? std::pair<long long, long long>{0, 0} : it->second;
+        };
+        const long long row[5] = {at(dues).first, at(receipts).first, at(outflows).first,
+                                  at(receipts).first - at(outflows).first, at(dues).first - at(dues).second};
+        QStringList cells{month};
+        for (int i = 0; i < 5; ++i) {
+            cells << amount(row[i]);
+            total[i] += row[i];
+        }
+        lines << cells.join(' ').simplified();
+    }
+    QStringList total_line{QStringLiteral("Total")};
+    for (const long long t : total) total_line << amount(t);
+    lines << total_line.join(' ').simplified();
+    expect_in_order(text, lines);
+    EXPECT_TRUE(text.contains(QStringLiteral("Factur\u00e9 ") + amount(total[0]).simplified()));
+
+    // By category: what the valid payments of the year's dates allocated, by the due's category.
+    const auto by_category = cents_by_month(
+        "SELECT e.categorie, SUM(CAST(ROUND(a.montant * 100) AS INTEGER)) FROM \"AFFECTATIONS_PAIEMENTS\" a "
+        "JOIN \"PAIEMENTS\" p ON p.id = a.paiement_id JOIN \"ECHEANCES\" e ON e.id = a.echeance_id "
+        "WHERE p.statut = 'VALIDE' AND p.date_paiement BETWEEN '2024-09-01' AND '2025-06-30' GROUP BY 1");
+    ASSERT_FALSE(by_category.empty());
+    for (const auto& [code, sums] : by_category)
+        EXPECT_TRUE(text.contains(
+            (reports::finance_reports::category_text(code) + ' ' + amount(sums.first)).simplified()))
+            << code.toStdString();
 }
 
 TEST_F(AnnualReportTest, RefusedWithoutFinancePermissionAndUnknownYear) {

@@ -12,6 +12,7 @@
 #include "darsova/database/models/students.h"
 #include "darsova/database/models/teacher_payroll.h"
 #include "darsova/database/models/transport.h"
+#include "darsova/database/models/year_sums.h"
 
 namespace darsova::models {
 
@@ -34,7 +35,7 @@ void for_each_entity(std::tuple<E...>*, Fn&& fn) {
 
 using AllEntities =
     detail::Concat<AdminEntities, StudentsEntities, PedagogyEntities, TransportEntities, FinanceEntities,
-                   TeacherPayrollEntities, DriverPayrollEntities, StaffEntities>::type;
+                   TeacherPayrollEntities, DriverPayrollEntities, StaffEntities, YearSumsEntities>::type;
 
 // Calls fn(std::type_identity<Entity>{}) for every entity, in the package's order.
 template <class Fn>

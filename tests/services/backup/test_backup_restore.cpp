@@ -16,6 +16,7 @@
 #include "darsova/foundation/clock.h"
 #include "darsova/io/zip_archive.h"
 #include "darsova/services/settings/settings.h"
+#include "statistics/kept_sums_of_rows.h"
 #include "support/actors.h"
 #include "test_backup_support.h"
 
@@ -260,6 +261,111 @@ TEST_F(BackupRestoreTest, RefusalsBeforeAnythingIsReplaced) {
         }
         EXPECT_EQ(state(), before);
     }
+}
+
+// A restore brings the archive's own kept sums (TOTAUX_*), which must be those of its rows: from
+// an archive of this schema, made before later payments and cancellations, and from one made before
+// the sums were kept at all (its rows changed meanwhile by hand), which the upgrade sums afresh.
+TEST_F(BackupRestoreTest, RestoredKeptSumsAreThoseOfTheRestoredRows) {
+    const auto payment = [&](const char* receipt, const char* day, const char* amount, std::int64_t due) {
+        write([&](db::Session& s) {
+            s.exec(
+                "INSERT INTO \"PAIEMENTS\" (numero_recu, date_paiement, montant, mode_paiement_id, "
+                "utilisateur_id, statut) VALUES (?, ?, ?, (SELECT MIN(id) FROM \"MODES_PAIEMENT\"), ?, "
+                "'VALIDE')",
+                QString(receipt), QString(day), QString(amount), actor_.id);
+            s.exec(
+                "INSERT INTO \"AFFECTATIONS_PAIEMENTS\" (paiement_id, echeance_id, montant) VALUES (?, ?, ?)",
+                s.last_insert_id(), due, QString(amount));
+        });
+    };
+    const std::int64_t due = write([&](db::Session& s) {
+        s.exec(
+            "INSERT INTO \"ANNEES_SCOLAIRES\" (libelle, date_debut, date_fin, statut, jour_echeance, "
+            "frais_inscription) VALUES ('2024-2025', '2024-09-01', '2025-06-30', 'OUVERTE', 5, 0)");
+        const std::int64_t year = s.last_insert_id();
+        s.exec(
+            "INSERT INTO \"ELEVES\" (code, nom, prenom, sexe, beneficie_transport, souffre_maladie, statut) "
+            "VALUES ('EL-1', 'Alaoui', 'Sara', 'F', 0, 0, 'ACTIF')");
+        s.exec(
+            "INSERT INTO \"ECHEANCES\" (eleve_id, annee_id, mois, categorie, libelle, montant_initial, "
+            "reduction, "
+            "montant_net, montant_paye, date_limite, annulee) VALUES (?, ?, '2024-10', 'SCOLARITE', "
+            "'Octobre', "
+            "900, 0, 900, 300.29, '2024-10-05', 0)",
+            s.last_insert_id(), year);
+        return s.last_insert_id();
+    });
+    payment("R-1", "2024-10-02", "300.29", due);
+    const QString archive = backup();
+
+    payment("R-2", "2024-10-03", "100", due);
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"PAIEMENTS\" SET statut = 'ANNULE' WHERE numero_recu = 'R-1'");
+        s.exec("UPDATE \"ECHEANCES\" SET annulee = 1");
+    });
+    bs::restore_backup(actor_, archive);
+    testing::kept_sums::expect_kept_sums_of_the_rows();
+    EXPECT_EQ(read([](db::Session& s) {
+                  return *s.scalar<long long>("SELECT montant_centimes FROM \"TOTAUX_PAIEMENTS_JOUR\"");
+              }),
+              30029);
+
+    // The same archive as the schema before the kept sums stood: no such tables or triggers, and
+    // its payment cancelled by hand after the fact.
+    QString before_sums;
+    {
+        const auto chain =
+            db::revisions(QDir(config::resource_dir()).filePath(QStringLiteral("database/migrations")));
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            if (chain[i].path.endsWith(QStringLiteral("_kept_year_sums.sql"))) before_sums = chain[i - 1].id;
+    }
+    ASSERT_FALSE(before_sums.isEmpty());
+    QTemporaryDir scratch;
+    const QString db_file = scratch.filePath(QStringLiteral("d.db"));
+    write_file(db_file, read_entry(archive, "darsova.db"));
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(db_file).constData(), &raw), SQLITE_OK);
+        std::string drops;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            raw,
+            "SELECT type, name FROM sqlite_master WHERE (type = 'trigger' AND sql LIKE '%TOTAUX_%') "
+            "OR (type = 'table' AND name LIKE 'TOTAUX_%') ORDER BY type DESC",
+            -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            drops += std::string("DROP ") + reinterpret_cast<const char*>(sqlite3_column_text(st, 0)) +
+                     " \"" + reinterpret_cast<const char*>(sqlite3_column_text(st, 1)) + "\";";
+        sqlite3_finalize(st);
+        sqlite3_close(raw);
+        ASSERT_NE(drops.find("DROP table"), std::string::npos);
+        run_sql(db_file, (drops +
+                          "UPDATE \"PAIEMENTS\" SET statut = 'ANNULE'; UPDATE alembic_version SET "
+                          "version_num = '" +
+                          before_sums.toStdString() + "';")
+                             .c_str());
+    }
+    const QByteArray bytes = read_file(db_file);
+    auto manifest = Json::parse(read_entry(archive, "manifest.json").toStdString());
+    manifest["sha256_db"] = sha_hex(bytes).toStdString();
+    manifest["schema"] = before_sums.toStdString();
+    edit_archive(archive,
+                 {{"darsova.db", bytes}, {"manifest.json", QByteArray::fromStdString(manifest.dump(2))}});
+    ASSERT_TRUE(bs::verify_backup(archive).ok);
+
+    bs::restore_backup(actor_, archive);
+    EXPECT_EQ(db::current_revision(QStringLiteral("sqlite:///") + bs::database_file()), db::head_revision());
+    testing::kept_sums::expect_kept_sums_of_the_rows();
+    EXPECT_EQ(
+        read([](db::Session& s) {
+            return *s.scalar<long long>("SELECT COALESCE(SUM(paiements), 0) FROM \"TOTAUX_PAIEMENTS_JOUR\"");
+        }),
+        0);
+    EXPECT_EQ(read([](db::Session& s) {
+                  return *s.scalar<long long>("SELECT SUM(net_centimes) FROM \"TOTAUX_ECHEANCES_MOIS\"");
+              }),
+              90000);
 }
 
 TEST_F(BackupRestoreTest, ArchiveFromANewerSchemaIsRefusedBeforeAnythingIsTouched) {

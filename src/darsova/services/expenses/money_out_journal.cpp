@@ -192,75 +192,65 @@ std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Ou
 
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
                                                               const QDate& end) {
-    // Summed in SQL, source by source, with each category's newest line (date, then identifier,
-    // within its source); the categories then take the journal's newest-first order of those
-    // lines, which is the order in which each first appears in it.
+    // The kept sums by day give each category's total and the day of its newest line; categories
+    // take the journal's newest-first order of those lines, which is the order in which each first
+    // appears in it. Where several share that day, the journal of that one day orders them.
     struct Total {
+        QString code;
         long long cents = 0;
-        QString day;
-        QString source;
-        Id id = 0;
-        bool newer_than(const Total& o) const {
-            if (day != o.day) return day > o.day;
-            if (source != o.source) return source > o.source;
-            return id > o.id;
-        }
+        QDate newest;
     };
-    std::map<QString, Total> by_category;
+    std::vector<Total> totals;
     if (start > end) return {};
-    for (const SourceQuery& q : every_source())
-        s.each(
-            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
-                ") SELECT category, SUM(cents), MAX(day || printf('%020d', id)) FROM line GROUP BY 1",
-            [&](const db::Statement& st) {
-                const QString newest = st.column_text(2);
-                Total mine{st.column_int64(1), newest.chopped(20), QString::fromLatin1(q.source),
-                           newest.right(20).toLongLong()};
-                auto [it, added] = by_category.try_emplace(st.column_text(0), mine);
-                if (added) return;
-                const long long cents = it->second.cents + mine.cents;
-                if (mine.newer_than(it->second)) it->second = mine;
-                it->second.cents = cents;
-            },
-            start, end);
-    std::vector<std::pair<QString, const Total*>> order;
-    order.reserve(by_category.size());
-    for (const auto& [code, total] : by_category) order.emplace_back(code, &total);
-    std::sort(order.begin(), order.end(),
-              [](const auto& a, const auto& b) { return a.second->newer_than(*b.second); });
-    std::vector<std::pair<QString, Decimal>> totals;
-    totals.reserve(order.size());
-    for (const auto& [code, total] : order)
-        totals.emplace_back(code, Decimal::from_mantissa(total->cents, 2));
-    return totals;
+    s.each(
+        "SELECT categorie, SUM(montant_centimes), MAX(CASE WHEN lignes > 0 THEN jour END)"
+        " FROM \"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? AND ? GROUP BY categorie HAVING SUM(lignes) > 0",
+        [&](const db::Statement& st) {
+            totals.push_back({st.column_text(0), st.column_int64(1), st.get<QDate>(2)});
+        },
+        start, end);
+    std::sort(totals.begin(), totals.end(),
+              [](const Total& a, const Total& b) { return a.newest > b.newest; });
+    for (std::size_t i = 0; i < totals.size();) {
+        std::size_t j = i + 1;
+        while (j < totals.size() && totals[j].newest == totals[i].newest) ++j;
+        if (j - i > 1) {
+            const QDate day = totals[i].newest;
+            QHash<QString, qsizetype> first_seen;
+            for (const Outflow& line : outflows(s, day, day))
+                if (!first_seen.contains(line.category)) first_seen.insert(line.category, first_seen.size());
+            std::sort(totals.begin() + static_cast<std::ptrdiff_t>(i),
+                      totals.begin() + static_cast<std::ptrdiff_t>(j), [&](const Total& a, const Total& b) {
+                          return first_seen.value(a.code) < first_seen.value(b.code);
+                      });
+        }
+        i = j;
+    }
+    std::vector<std::pair<QString, Decimal>> out;
+    out.reserve(totals.size());
+    for (const auto& t : totals) out.emplace_back(t.code, Decimal::from_mantissa(t.cents, 2));
+    return out;
 }
 
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
-    long long cents = 0;
-    if (start <= end)
-        for (const SourceQuery& q : every_source())
-            cents += s.scalar<long long>("WITH line(id, day, category, label, beneficiary, cents) AS (" +
-                                             q.sql + ") SELECT COALESCE(SUM(cents), 0) FROM line",
-                                         start, end)
-                         .value_or(0);
-    return Decimal::from_mantissa(cents, 2);
+    if (start > end) return Decimal::from_mantissa(0, 2);
+    return Decimal::from_mantissa(s.scalar<long long>("SELECT COALESCE(SUM(montant_centimes), 0) FROM "
+                                                      "\"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? AND ?",
+                                                      start, end)
+                                      .value_or(0),
+                                  2);
 }
 
 std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {
     std::map<QString, Decimal> out;
     if (start > end) return out;
-    // Each source's own statement, its six columns named, summed by the month of its date: the
-    // same rows as the journal's, in whole cents.
-    for (const SourceQuery& q : every_source())
-        s.each(
-            "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
-                ") SELECT substr(day, 1, 7), SUM(cents) FROM line GROUP BY 1",
-            [&](const db::Statement& st) {
-                auto [it, added] =
-                    out.try_emplace(st.column_text(0), Decimal::from_mantissa(st.column_int64(1), 2));
-                if (!added) it->second += Decimal::from_mantissa(st.column_int64(1), 2);
-            },
-            start, end);
+    s.each(
+        "SELECT substr(jour, 1, 7), SUM(montant_centimes) FROM \"TOTAUX_SORTIES_JOUR\""
+        " WHERE jour BETWEEN ? AND ? GROUP BY 1 HAVING SUM(lignes) > 0",
+        [&](const db::Statement& st) {
+            out.emplace(st.column_text(0), Decimal::from_mantissa(st.column_int64(1), 2));
+        },
+        start, end);
     return out;
 }
 

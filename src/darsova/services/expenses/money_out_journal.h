@@ -5,9 +5,11 @@
 // expense (expenses refuses the pay categories), and an advance is counted on the day it
 // was paid while its imputation only lowers the month's settlement, so each sum counts once.
 //
-// Read-only and computed afresh at each call in the caller's session: one statement per source
-// read, names joined in it, whatever the number of rows. Takes no actor, except visible_outflows,
-// which leaves out the pay lines the actor may not see.
+// Read-only, in the caller's session. The lines are computed afresh at each call: one statement
+// per source read, names joined in it, whatever the number of rows. The sums by month, by category
+// and in all are read from those the database keeps by day and category as the sources' rows are
+// written (migration kept_year_sums), the lines themselves never made. Takes no actor, except
+// visible_outflows, which leaves out the pay lines the actor may not see.
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -72,20 +74,21 @@ enum class CategoryOrder {
 
 // The one sum of journal lines by category: what the expenses tab and the expenses statement show
 // by category, over the lines each keeps, in the order they are given. outflows_by_category gives
-// the same totals of the whole journal, summed in SQL.
+// the same totals of the whole journal, from the kept sums.
 std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
                                                             CategoryOrder order = CategoryOrder::FirstSeen);
 
 // Totals per category over all sources, keyed in the order each category first appears in the
-// newest-first journal; summed in SQL, the lines themselves are never made.
+// newest-first journal; from the kept sums (and, for categories whose newest lines share a day,
+// that one day's journal).
 std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
                                                               const QDate& end);
 
-// The total of every line of the period, over all sources, summed in SQL.
+// The total of every line of the period, over all sources, from the kept sums.
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end);
 
 // What outflows(s, start, end) adds up month by month ("yyyy-MM" keys, months without a line left
-// out), summed in SQL: the lines themselves are never made.
+// out), from the kept sums: the lines themselves are never made.
 std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end);
 
 }  // namespace darsova::services::expenses

@@ -2,7 +2,9 @@
 // The two financial statistics of a school year, also printed by the annual financial report:
 // the monthly finance (receipts, money out, billed and still outstanding, per calendar month of
 // the year) and the receipts by due category. Read-only, no actor: callers demand
-// "finances.voir". One statement per series, never one per month.
+// "finances.voir". One statement per series, never one per month. The payments, allocations and
+// dues are read from the sums the database keeps by day and by month as those rows are written
+// (migration kept_year_sums), never row by row.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -16,6 +18,15 @@
 namespace darsova::services::statistics {
 
 using Id = std::int64_t;
+
+// The statements that read the kept sums, for their plans to be checked: the valid payments by
+// month between two days; the dues of a year not cancelled by month, net and paid; what the valid
+// payments between two days allocated, by due category.
+namespace year_sums {
+extern const char* const RECEIPTS_BY_MONTH;
+extern const char* const DUES_BY_MONTH;
+extern const char* const ALLOCATED_BY_CATEGORY;
+}  // namespace year_sums
 
 // The sum of a monthly series: a whole year's, or a whole window's, figure.
 Decimal series_total(const std::vector<Decimal>& series);
@@ -46,8 +57,7 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
 // Their sum over every category.
 Decimal receipts_total(const std::map<QString, Decimal>& by_category);
 
-// Every figure of the annual financial report, each summed in whole cents over the year's rows
-// of a narrow index.
+// Every figure of the annual financial report, each summed in whole cents.
 struct AnnualFinance {
     MonthlyFinance monthly;                           // monthly_finance
     std::map<QString, Decimal> receipts_by_category;  // receipts_by_category
