@@ -17,7 +17,7 @@
 namespace darsova::testing::kept_sums {
 
 // Key text -> "amount|count" (dues: "net|paid|count").
-using Sums = std::map<QString, QString>;
+using Sums = std::map<std::string, std::string>;
 
 inline QString amount_text(long long cents) {
     return Decimal::from_mantissa(cents, 2).to_qstring();
@@ -36,7 +36,7 @@ inline Sums kept(db::Session& s, const std::string& sql, int key_columns) {
             zero = zero && n == 0;
             value << (c + 1 == st.column_count() ? QString::number(n) : amount_text(n));
         }
-        if (!zero) out[key.join('|')] = value.join('|');
+        if (!zero) out[key.join('|').toStdString()] = value.join('|').toStdString();
     });
     return out;
 }
@@ -96,8 +96,9 @@ inline Figures figures_from_rows(db::Session& s) {
     const auto text = [](const std::map<QString, Acc>& sums, bool two) {
         Sums out;
         for (const auto& [key, acc] : sums)
-            out[key] = acc.a.to_qstring() + '|' + (two ? acc.b.to_qstring() + '|' : QString()) +
-                       QString::number(acc.n);
+            out[key.toStdString()] = (acc.a.to_qstring() + '|' +
+                                      (two ? acc.b.to_qstring() + '|' : QString()) + QString::number(acc.n))
+                                         .toStdString();
         return out;
     };
     return {text(payments, false), text(allocations, false), text(dues, true), text(outflows, false)};

@@ -33,6 +33,7 @@ class KeptYearSumsTest : public MoneyTest {
     void SetUp() override {
         MoneyTest::SetUp();
         actor = actor_with(kPermissions);
+        math_b = group(annee, niveau, math, prof, 20);
     }
     void expect_sums_of_the_rows(const std::string& step) {
         SCOPED_TRACE(step);
@@ -69,6 +70,7 @@ class KeptYearSumsTest : public MoneyTest {
             return person;
         });
     }
+    Id math_b = 0;
     int staff_ = 0;
 };
 
@@ -127,7 +129,7 @@ TEST_F(KeptYearSumsTest, EverySequenceOfChangesKeepsTheSumsOfTheRows) {
          {{"transferred",
            [&] {
                write([&](db::Session& s) {
-                   rs::transfer_enrollment(s, actor, first_group, phys_a, "changement", QDate(2024, 12, 10));
+                   rs::transfer_enrollment(s, actor, first_group, math_b, "changement", QDate(2024, 12, 10));
                });
            }},
           {"paid after", [&] { pay("300", by_student(first, QDate(2025, 1, 3))); }}}},
