@@ -207,14 +207,14 @@ TEST_F(StatisticsScreen, AFailedReadIsShownOnce) {
     EXPECT_EQ(prompts.calls(PromptKind::Critical).size(), 1u);
     EXPECT_EQ(column(page, 1), (QStringList{"0", "0"}));
 
-    // The monthly finance keeps what was shown.
+    // The monthly finance keeps what was shown. It reads the payments' sums kept by day.
     pick(page, "finance");
     const auto shown = page.rows;
     const QString summary = page.summary->text();
-    exec("ALTER TABLE \"PAIEMENTS\" RENAME TO \"PAIEMENTS_X\"");
+    exec("ALTER TABLE \"TOTAUX_PAIEMENTS_JOUR\" RENAME TO \"TOTAUX_X\"");
     page.refresh();
     ui::components::wait_for_background();
-    exec("ALTER TABLE \"PAIEMENTS_X\" RENAME TO \"PAIEMENTS\"");
+    exec("ALTER TABLE \"TOTAUX_X\" RENAME TO \"TOTAUX_PAIEMENTS_JOUR\"");
     EXPECT_EQ(prompts.calls(PromptKind::Critical).size(), 2u);
     EXPECT_EQ(page.rows.size(), shown.size());
     EXPECT_EQ(page.summary->text(), summary);

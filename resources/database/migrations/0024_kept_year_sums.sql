@@ -11,6 +11,48 @@
 -- other tables as they stand, so the sums are those of the rows whatever order they change in.
 -- Lower-case names: derived data, kept for a hot path.
 
+-- Run again over a database that has them (an older revision recorded over a newer schema), it
+-- makes them anew from the rows.
+DROP TRIGGER IF EXISTS trg_paiements_totaux_ajout;
+DROP TRIGGER IF EXISTS trg_paiements_totaux_retrait;
+DROP TRIGGER IF EXISTS trg_paiements_totaux_jour;
+DROP TRIGGER IF EXISTS trg_paiements_totaux_affectations;
+DROP TRIGGER IF EXISTS trg_affectations_totaux_ajout;
+DROP TRIGGER IF EXISTS trg_affectations_totaux_retrait;
+DROP TRIGGER IF EXISTS trg_affectations_totaux_modif;
+DROP TRIGGER IF EXISTS trg_echeances_totaux_ajout;
+DROP TRIGGER IF EXISTS trg_echeances_totaux_retrait;
+DROP TRIGGER IF EXISTS trg_echeances_totaux_mois;
+DROP TRIGGER IF EXISTS trg_echeances_totaux_categorie;
+DROP TRIGGER IF EXISTS trg_depenses_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_depenses_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_depenses_sorties_modif;
+DROP TRIGGER IF EXISTS trg_reglements_enseignants_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_reglements_enseignants_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_reglements_enseignants_sorties_modif;
+DROP TRIGGER IF EXISTS trg_avances_enseignants_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_avances_enseignants_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_avances_enseignants_sorties_modif;
+DROP TRIGGER IF EXISTS trg_reglements_chauffeurs_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_reglements_chauffeurs_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_reglements_chauffeurs_sorties_modif;
+DROP TRIGGER IF EXISTS trg_avances_chauffeurs_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_avances_chauffeurs_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_avances_chauffeurs_sorties_modif;
+DROP TRIGGER IF EXISTS trg_reglements_personnel_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_reglements_personnel_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_reglements_personnel_sorties_modif;
+DROP TRIGGER IF EXISTS trg_avances_personnel_sorties_ajout;
+DROP TRIGGER IF EXISTS trg_avances_personnel_sorties_retrait;
+DROP TRIGGER IF EXISTS trg_avances_personnel_sorties_modif;
+DROP TRIGGER IF EXISTS trg_categories_depenses_sorties;
+DROP TRIGGER IF EXISTS trg_personnel_salarie_sorties;
+DROP TRIGGER IF EXISTS trg_periodes_paie_personnel_sorties;
+DROP TABLE IF EXISTS "TOTAUX_PAIEMENTS_JOUR";
+DROP TABLE IF EXISTS "TOTAUX_AFFECTATIONS_JOUR";
+DROP TABLE IF EXISTS "TOTAUX_ECHEANCES_MOIS";
+DROP TABLE IF EXISTS "TOTAUX_SORTIES_JOUR";
+
 CREATE TABLE "TOTAUX_PAIEMENTS_JOUR" (
     jour DATE NOT NULL,
     montant_centimes INTEGER NOT NULL,
