@@ -218,6 +218,25 @@ TEST_F(KeptYearSumsTest, EverySequenceOfChangesKeepsTheSumsOfTheRows) {
     EXPECT_GT(late, 0);
 }
 
+// Categories whose newest lines share a day keep the journal's order of those lines (source, then
+// identifier, both descending), as when the totals are added up from the journal itself.
+TEST_F(KeptYearSumsTest, CategoriesWhoseNewestLinesShareADayKeepTheJournalsOrder) {
+    expense("2025-03-01", "10", "EAU_ELEC");
+    expense("2025-03-04", "20", "LOYER");
+    expense("2025-03-04", "30", "FOURNITURES");
+    expense("2025-03-04", "5", "LOYER");
+    staff_advance("SAL_ADMIN", "2025-03-04", "40");
+    const auto [kept, journal] = read([&](db::Session& s) {
+        return std::pair(services::expenses::outflows_by_category(s, QDate(2025, 3, 1), QDate(2025, 3, 31)),
+                         services::expenses::totals_by_category(
+                             services::expenses::outflows(s, QDate(2025, 3, 1), QDate(2025, 3, 31))));
+    });
+    EXPECT_EQ(kept, journal);
+    QStringList order;
+    for (const auto& [code, amount] : kept) order << code;
+    EXPECT_EQ(order, (QStringList{"LOYER", "FOURNITURES", "SAL_ADMIN", "EAU_ELEC"}));
+}
+
 // The year's figures read the kept rows by their key, a range of days or one year's months: never
 // a walk of a whole table, however many years the centre keeps.
 TEST_F(KeptYearSumsTest, TheKeptSumsAreReadByTheirKey) {

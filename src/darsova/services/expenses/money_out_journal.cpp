@@ -2,7 +2,9 @@
 
 #include <QHash>
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "darsova/database/sql_value.h"
 #include "darsova/database/stored_codes.h"
@@ -190,46 +192,140 @@ std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Ou
     return totals;
 }
 
-std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
-                                                              const QDate& end) {
-    // The kept sums by day give each category's total and the day of its newest line; categories
-    // take the journal's newest-first order of those lines, which is the order in which each first
-    // appears in it. Where several share that day, the journal of that one day orders them.
-    struct Total {
-        QString code;
-        long long cents = 0;
-        QDate newest;
+namespace {
+
+// What the kept sums give of one category over a period: its total and the day of its newest line.
+struct CategoryTotal {
+    std::string code;
+    long long cents = 0;
+    long long lines = 0;
+    std::string newest;  // "yyyy-MM-dd"
+};
+
+// What the kept sums give of a month: its total and whether it holds a line at all.
+struct MonthTotal {
+    std::string key;  // "yyyy-MM"
+    long long cents = 0;
+    long long lines = 0;
+};
+
+// One read of the kept rows of from..to, day by day: the month totals of the rows within `months`
+// and the category totals of those within `categories` (text dates compare as the column's do).
+struct KeptRead {
+    std::vector<MonthTotal> months;
+    std::vector<CategoryTotal> categories;
+};
+
+using DayRange = std::optional<std::pair<std::string, std::string>>;
+
+DayRange day_range(const QDate& start, const QDate& end) {
+    return std::pair(start.toString(Qt::ISODate).toStdString(), end.toString(Qt::ISODate).toStdString());
+}
+
+KeptRead read_kept(db::Session& s, const DayRange& months, const DayRange& categories) {
+    KeptRead out;
+    std::string from, to;
+    for (const DayRange* r : {&months, &categories}) {
+        if (!*r) continue;
+        if (from.empty() || (*r)->first < from) from = (*r)->first;
+        if (to.empty() || (*r)->second > to) to = (*r)->second;
+    }
+    if (from.empty() || from > to) return out;
+    const auto within = [](const DayRange& r, std::string_view day) {
+        return r && day >= r->first && day <= r->second;
     };
-    std::vector<Total> totals;
-    if (start > end) return {};
     s.each(
-        "SELECT categorie, SUM(montant_centimes), MAX(CASE WHEN lignes > 0 THEN jour END)"
-        " FROM \"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? AND ? GROUP BY categorie HAVING SUM(lignes) > 0",
+        "SELECT jour, categorie, montant_centimes, lignes FROM \"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? "
+        "AND ?"
+        " ORDER BY jour",
         [&](const db::Statement& st) {
-            totals.push_back({st.column_text(0), st.column_int64(1), st.get<QDate>(2)});
+            const std::string_view day = st.column_utf8(0);
+            const long long cents = st.column_int64(2), lines = st.column_int64(3);
+            if (within(months, day)) {
+                const std::string_view month = day.substr(0, 7);
+                if (out.months.empty() || out.months.back().key != month)
+                    out.months.push_back({std::string(month), 0, 0});
+                out.months.back().cents += cents;
+                out.months.back().lines += lines;
+            }
+            if (within(categories, day)) {
+                const std::string_view code = st.column_utf8(1);
+                auto it = std::find_if(out.categories.begin(), out.categories.end(),
+                                       [&](const CategoryTotal& c) { return c.code == code; });
+                if (it == out.categories.end())
+                    it = out.categories.insert(out.categories.end(),
+                                               CategoryTotal{std::string(code), 0, 0, {}});
+                it->cents += cents;
+                it->lines += lines;
+                if (lines > 0) it->newest = std::string(day);  // the rows come day after day
+            }
         },
-        start, end);
+        QString::fromStdString(from), QString::fromStdString(to));
+    return out;
+}
+
+// The categories with a line, in the journal's newest-first order of their newest lines, which is
+// the order in which each first appears in it. Where several share that day, their newest lines of
+// that one day order them.
+std::vector<std::pair<QString, Decimal>> in_journal_order(db::Session& s, std::vector<CategoryTotal> totals) {
+    std::erase_if(totals, [](const CategoryTotal& t) { return t.lines <= 0; });
     std::sort(totals.begin(), totals.end(),
-              [](const Total& a, const Total& b) { return a.newest > b.newest; });
+              [](const CategoryTotal& a, const CategoryTotal& b) { return a.newest > b.newest; });
     for (std::size_t i = 0; i < totals.size();) {
         std::size_t j = i + 1;
         while (j < totals.size() && totals[j].newest == totals[i].newest) ++j;
         if (j - i > 1) {
-            const QDate day = totals[i].newest;
-            QHash<QString, qsizetype> first_seen;
-            for (const Outflow& line : outflows(s, day, day))
-                if (!first_seen.contains(line.category)) first_seen.insert(line.category, first_seen.size());
+            // Within one day the journal runs by source, then identifier, both descending: each
+            // category's newest line of that day, source by source.
+            const QDate day = QDate::fromString(QString::fromStdString(totals[i].newest), Qt::ISODate);
+            std::map<std::string, std::pair<QString, Id>> newest;
+            for (const SourceQuery& q : every_source()) {
+                const QString source = QString::fromLatin1(q.source);
+                s.each(
+                    "WITH line(id, day, category, label, beneficiary, cents) AS (" + q.sql +
+                        ") SELECT category, MAX(id) FROM line GROUP BY 1",
+                    [&](const db::Statement& st) {
+                        const std::pair<QString, Id> mine{source, st.column_int64(1)};
+                        auto [it, added] = newest.try_emplace(std::string(st.column_utf8(0)), mine);
+                        if (!added && mine > it->second) it->second = mine;
+                    },
+                    day, day);
+            }
             std::sort(totals.begin() + static_cast<std::ptrdiff_t>(i),
-                      totals.begin() + static_cast<std::ptrdiff_t>(j), [&](const Total& a, const Total& b) {
-                          return first_seen.value(a.code) < first_seen.value(b.code);
+                      totals.begin() + static_cast<std::ptrdiff_t>(j),
+                      [&](const CategoryTotal& a, const CategoryTotal& b) {
+                          return newest[a.code] > newest[b.code];
                       });
         }
         i = j;
     }
     std::vector<std::pair<QString, Decimal>> out;
     out.reserve(totals.size());
-    for (const auto& t : totals) out.emplace_back(t.code, Decimal::from_mantissa(t.cents, 2));
+    for (const auto& t : totals)
+        out.emplace_back(QString::fromStdString(t.code), Decimal::from_mantissa(t.cents, 2));
     return out;
+}
+
+std::map<QString, Decimal> months_with_lines(const std::vector<MonthTotal>& months) {
+    std::map<QString, Decimal> out;
+    for (const auto& m : months)
+        if (m.lines > 0) out.emplace(QString::fromStdString(m.key), Decimal::from_mantissa(m.cents, 2));
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
+                                                              const QDate& end) {
+    if (start > end) return {};
+    return in_journal_order(s, read_kept(s, std::nullopt, day_range(start, end)).categories);
+}
+
+OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, const QDate& first,
+                         const QDate& last) {
+    KeptRead kept = read_kept(s, start <= end ? day_range(start, end) : std::nullopt,
+                              first <= last ? day_range(first, last) : std::nullopt);
+    return {months_with_lines(kept.months), in_journal_order(s, std::move(kept.categories))};
 }
 
 Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
@@ -242,16 +338,8 @@ Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
 }
 
 std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {
-    std::map<QString, Decimal> out;
-    if (start > end) return out;
-    s.each(
-        "SELECT substr(jour, 1, 7), SUM(montant_centimes) FROM \"TOTAUX_SORTIES_JOUR\""
-        " WHERE jour BETWEEN ? AND ? GROUP BY 1 HAVING SUM(lignes) > 0",
-        [&](const db::Statement& st) {
-            out.emplace(st.column_text(0), Decimal::from_mantissa(st.column_int64(1), 2));
-        },
-        start, end);
-    return out;
+    if (start > end) return {};
+    return months_with_lines(read_kept(s, day_range(start, end), std::nullopt).months);
 }
 
 }  // namespace darsova::services::expenses

@@ -78,6 +78,16 @@ enum class CategoryOrder {
 std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
                                                             CategoryOrder order = CategoryOrder::FirstSeen);
 
+// The month sums of start..end (as outflows_by_month) and the category totals of first..last (as
+// outflows_by_category), from one read of the kept sums over both periods: what the annual report
+// prints of its year, whose whole months and own dates differ.
+struct OutflowSums {
+    std::map<QString, Decimal> by_month;
+    std::vector<std::pair<QString, Decimal>> by_category;
+};
+OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, const QDate& first,
+                         const QDate& last);
+
 // Totals per category over all sources, keyed in the order each category first appears in the
 // newest-first journal; from the kept sums (and, for categories whose newest lines share a day,
 // that one day's journal).

@@ -40,10 +40,12 @@ Decimal cents(long long n) {
     return Decimal::from_mantissa(n, 2);
 }
 
-// The year's monthly finance. The payments and the dues come from the sums the database keeps as
-// their rows are written (a few hundred rows a year, where the rows themselves are hundreds of
-// thousands); the money out is summed from its journal's sources.
-MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last) {
+// The year's monthly finance, from the sums the database keeps by day and month as the payments,
+// dues and money-out lines are written (a few thousand rows a year, where the rows themselves are
+// hundreds of thousands). With `by_category`, the money out by category over the year's own dates
+// too, from the same read of its kept sums.
+MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
+                       std::vector<std::pair<QString, Decimal>>* by_category = nullptr) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
     const std::size_t n = static_cast<std::size_t>(out.months.size());
@@ -64,7 +66,15 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
         },
         start, end);
 
-    for (const auto& [mois, amount] : expenses::outflows_by_month(s, start, end))
+    std::map<QString, Decimal> outflows;
+    if (by_category) {
+        auto sums = expenses::outflow_sums(s, start, end, first, last);
+        outflows = std::move(sums.by_month);
+        *by_category = std::move(sums.by_category);
+    } else {
+        outflows = expenses::outflows_by_month(s, start, end);
+    }
+    for (const auto& [mois, amount] : outflows)
         if (const std::size_t k = at(mois); k < n) out.outflows[k] = amount;
 
     // Net and paid are kept apart: their difference is the outstanding sum of the same dues, exactly.
@@ -135,9 +145,8 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
 AnnualFinance annual_finance(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
     AnnualFinance out;
-    out.monthly = monthly(s, annee_id, first, last);
+    out.monthly = monthly(s, annee_id, first, last, &out.outflows_by_category);
     out.receipts_by_category = receipts_by_category(s, first, last);
-    out.outflows_by_category = expenses::outflows_by_category(s, first, last);
     return out;
 }
 
