@@ -157,7 +157,8 @@ TEST_F(AnnualReportTest, PrintedFiguresAreThoseOfTheStoredRows) {
         services::finance::cancel_due(s, actor, open.at(0).id, "offert");
         const auto reduced =
             db::select<models::Echeance>(s, "WHERE eleve_id = ? AND mois = '2025-03' ORDER BY id", e);
-        services::finance::apply_due_reduction(s, actor, reduced.at(0).id, testing::money_of("42.50"), "aide");
+        services::finance::apply_due_reduction(s, actor, reduced.at(0).id, testing::money_of("42.50"),
+                                               "aide");
         services::registrations::cancel_enrollment(s, actor, group_of_e, "départ", QDate(2025, 5, 10));
         s.exec(
             "INSERT INTO \"DEPENSES\" (date_depense, montant, categorie_id, utilisateur_id, statut) VALUES "
