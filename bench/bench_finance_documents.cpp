@@ -361,10 +361,13 @@ void BM_PaymentsJournalYear(benchmark::State& state) {
     finance_tab_reload<ui::finance::PaymentsTab>(
         state, &ui::finance::FinancePage::payments,
         [start = start, end = end](ui::finance::PaymentsTab& tab) {
-            tab.d1->setDate(start);
-            tab.d2->setDate(end);
+            named_widget<QDateEdit>(tab, "payments_from")->setDate(start);
+            named_widget<QDateEdit>(tab, "payments_to")->setDate(end);
         },
-        [](ui::finance::PaymentsTab& tab) { return static_cast<double>(tab.table->model->rowCount()); });
+        [](ui::finance::PaymentsTab& tab) {
+            return static_cast<double>(
+                named_widget<ui::components::DataTable>(tab, "payments_table")->model->rowCount());
+        });
     state.SetLabel("payments journal reloaded for the whole school year, until painted");
 }
 

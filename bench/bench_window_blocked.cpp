@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "centre_fixture.h"
 #include "darsova/ui/components/background_task.h"
@@ -104,25 +106,28 @@ void BM_UnpaidExport(benchmark::State& state) {
                    [&] { return named_widget<QPushButton>(tab, "unpaid_export"); });
 }
 
-// A tab of dated rows set on the whole year, then its document or export.
+// A tab of dated rows set on the whole year, then its document or export; its widgets are found
+// by their object names, "<prefix>_from", "<prefix>_to" and the button's.
 template <class Tab>
-void year_document(benchmark::State& state, const char* label, QPushButton* Tab::*button) {
+void year_document(benchmark::State& state, const char* label, const std::string& prefix,
+                   const char* button) {
     Tab tab(context());
     tab.show();
-    tab.d1->setDate(kYearStart);
-    tab.d2->setDate(kYearEnd);
+    named_widget<QDateEdit>(tab, (prefix + "_from").c_str())->setDate(kYearStart);
+    named_widget<QDateEdit>(tab, (prefix + "_to").c_str())->setDate(kYearEnd);
     tab.refresh();
-    window_blocked(state, label, [&] { return tab.*button; });
+    window_blocked(state, label, [&] { return named_widget<QPushButton>(tab, button); });
 }
 
 void BM_PaymentsExport(benchmark::State& state) {
-    year_document(state, "window blocked by the payments journal Excel export of the year",
-                  &ui::finance::PaymentsTab::btn_export);
+    year_document<ui::finance::PaymentsTab>(state,
+                                            "window blocked by the payments journal Excel export of the year",
+                                            "payments", "payments_export");
 }
 
 void BM_ReceiptsPdf(benchmark::State& state) {
-    year_document(state, "window blocked by the receipts statement PDF of the year",
-                  &ui::finance::ReceiptsTab::btn_print);
+    year_document<ui::finance::ReceiptsTab>(state, "window blocked by the receipts statement PDF of the year",
+                                            "receipts", "receipts_print");
 }
 
 void BM_AbsenceSearch(benchmark::State& state) {

@@ -13,6 +13,7 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
 #include "finance_support.h"
+#include "payments_view.h"
 #include "support/statement_count.h"
 
 namespace darsova::testing {
@@ -54,13 +55,14 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
-    EXPECT_EQ(tab.d1->date(), QDate(2025, 1, 1));
-    EXPECT_EQ(tab.d2->date(), QDate(2025, 1, 10));
-    EXPECT_EQ(tab.status->currentText(), tr("common.all"));
-    EXPECT_EQ(column(*tab.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"})) << "newest first";
-    EXPECT_EQ(column(*tab.table, 5), (QStringList{"", "CHQ-1"}));
-    EXPECT_EQ(column(*tab.table, 7), (QStringList{tr("status.VALIDE"), tr("status.VALIDE")}));
-    EXPECT_EQ(tab.total->text(),
+    EXPECT_EQ(journal_view(tab).d1->date(), QDate(2025, 1, 1));
+    EXPECT_EQ(journal_view(tab).d2->date(), QDate(2025, 1, 10));
+    EXPECT_EQ(journal_view(tab).status->currentText(), tr("common.all"));
+    EXPECT_EQ(column(*journal_view(tab).table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}))
+        << "newest first";
+    EXPECT_EQ(column(*journal_view(tab).table, 5), (QStringList{"", "CHQ-1"}));
+    EXPECT_EQ(column(*journal_view(tab).table, 7), (QStringList{tr("status.VALIDE"), tr("status.VALIDE")}));
+    EXPECT_EQ(journal_view(tab).total->text(),
               tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(170))}}));
 
     // Both payer parts: the student, " / ", the parent.
@@ -70,7 +72,7 @@ TEST_F(PaymentsJournalTest, ThePeriodOfTheMonthListsEveryPaymentAndTotalsTheVali
         db::update(s, p);
     });
     tab.refresh();
-    EXPECT_EQ(column(*tab.table, 2).first(), "Bennani Omar / Bennani Karim");
+    EXPECT_EQ(column(*journal_view(tab).table, 2).first(), "Bennani Omar / Bennani Karim");
 }
 
 // Acceptance: a cancellation from the journal lowers the dues' paid amounts.
@@ -78,30 +80,30 @@ TEST_F(PaymentsJournalTest, ACancellationGivesTheDuesBackAndLeavesTheTotal) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
-    tab.table->select_id(first);
+    journal_view(tab).table->select_id(first);
     prompts.answer_text(QStringLiteral("Chèque refusé")).answer_confirm(true);
-    tab.btn_cancel->click();
+    journal_view(tab).btn_cancel->click();
 
     EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("finance.payment_cancelled")});
-    EXPECT_EQ(tab.table->selected_id().toLongLong(), first) << "the row stays selected";
-    EXPECT_EQ(column(*tab.table, 7).last(), tr("status.ANNULE"));
-    EXPECT_EQ(column(*tab.table, 8).last(), QString::fromUtf8("Chèque refusé"));
-    EXPECT_EQ(tab.total->text(),
+    EXPECT_EQ(journal_view(tab).table->selected_id().toLongLong(), first) << "the row stays selected";
+    EXPECT_EQ(column(*journal_view(tab).table, 7).last(), tr("status.ANNULE"));
+    EXPECT_EQ(column(*journal_view(tab).table, 8).last(), QString::fromUtf8("Chèque refusé"));
+    EXPECT_EQ(journal_view(tab).total->text(),
               tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(70))}}));
 
     // Again: asked, confirmed, refused by the service; nothing reloads.
     prompts.answer_text(QStringLiteral("Encore")).answer_confirm(true);
-    tab.btn_cancel->click();
+    journal_view(tab).btn_cancel->click();
     ASSERT_EQ(prompts.texts(PromptKind::Warn).size(), 1);
     EXPECT_EQ(prompts.texts(PromptKind::Warn)[0], tr("errors.already_cancelled"));
     EXPECT_EQ(due_row(sara_due).montant_paye, Decimal::from_string("0.00"));
 
     // A reason of spaces passes the dialog and is refused by the service.
-    tab.table->select_id(second);
+    journal_view(tab).table->select_id(second);
     prompts.answer_text(QStringLiteral("   ")).answer_confirm(true);
-    tab.btn_cancel->click();
+    journal_view(tab).btn_cancel->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("errors.reason_required"));
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
 }
@@ -112,9 +114,9 @@ TEST_F(PaymentsJournalTest, TheReasonQuestionNamesTheReceiptAndItsButtonsSayWhat
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
-    tab.table->select_id(second);
+    journal_view(tab).table->select_id(second);
     prompts.answer_text(std::nullopt);  // "keep the payment"
-    tab.btn_cancel->click();
+    journal_view(tab).btn_cancel->click();
     const auto asked = prompts.calls(PromptKind::Text);
     ASSERT_EQ(asked.size(), 1u);
     const QString receipt =
@@ -136,13 +138,13 @@ TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {
     auto c = cashier();
     PaymentsTab tab(c);
     tab.refresh();
-    tab.btn_reprint->click();  // no row: nothing
+    journal_view(tab).btn_reprint->click();  // no row: nothing
     EXPECT_TRUE(prompts.calls().empty());
     QTemporaryDir dir;
     const QString file = dir.filePath("copie.pdf");
-    tab.table->select_id(first);
+    journal_view(tab).table->select_id(first);
     prompts.answer_file(file);
-    tab.btn_reprint->click();
+    journal_view(tab).btn_reprint->click();
     ASSERT_EQ(prompts.calls(PromptKind::SaveFile).size(), 1u);
     EXPECT_TRUE(prompts.calls(PromptKind::SaveFile)[0].text.endsWith("exports/recu_RC-2025-000001.pdf"));
     EXPECT_TRUE(QFile::exists(file));
@@ -156,7 +158,7 @@ TEST_F(PaymentsJournalTest, ExportGoesThroughTheFrameAndIsJournalled) {
     QTemporaryDir dir;
     const QString file = dir.filePath("paiements.xlsx");
     prompts.answer_file(file);
-    tab.btn_export->click();
+    journal_view(tab).btn_export->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     EXPECT_TRUE(QFile::exists(file));
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -172,9 +174,9 @@ TEST_F(PaymentsJournalTest, ButtonsFollowThePermissions) {
     auto c = ctx({"finances.voir"});
     PaymentsTab tab(c);
     tab.refresh();
-    EXPECT_TRUE(tab.btn_reprint->isEnabled());
-    EXPECT_FALSE(tab.btn_cancel->isEnabled());
-    EXPECT_FALSE(tab.btn_export->isEnabled());
+    EXPECT_TRUE(journal_view(tab).btn_reprint->isEnabled());
+    EXPECT_FALSE(journal_view(tab).btn_cancel->isEnabled());
+    EXPECT_FALSE(journal_view(tab).btn_export->isEnabled());
 }
 
 // A reload reads the period in a fixed number of statements, not a few per payment.
@@ -192,7 +194,7 @@ TEST_F(PaymentsJournalTest, AReloadReadsAFixedNumberOfStatements) {
         pay("10.00", o);
     }
     EXPECT_EQ(statements(), two);
-    EXPECT_EQ(tab.table->rows_for_export().second.size(), 12u);
+    EXPECT_EQ(journal_view(tab).table->rows_for_export().second.size(), 12u);
 }
 
 }  // namespace

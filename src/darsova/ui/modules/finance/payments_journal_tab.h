@@ -21,17 +21,6 @@ class PaymentsTab : public QWidget, public Page {
   public:
     explicit PaymentsTab(components::AppContext& ctx, QWidget* parent = nullptr);
 
-    components::AppContext& ctx;
-    QDateEdit* d1 = nullptr;
-    QDateEdit* d2 = nullptr;
-    QComboBox* status = nullptr;  // none (all), "VALIDE", "ANNULE"
-    QLineEdit* text = nullptr;
-    components::DataTable* table = nullptr;  // row identifier: the payment's id
-    QLabel* total = nullptr;
-    QPushButton* btn_reprint = nullptr;
-    QPushButton* btn_cancel = nullptr;
-    QPushButton* btn_export = nullptr;
-
     // One read for the whole period: the payments, then their students, parents, modes and
     // cashiers each in one statement, whatever the number of rows. A failed read keeps the rows.
     void refresh() override;
@@ -40,6 +29,19 @@ class PaymentsTab : public QWidget, public Page {
     void reprint();
     void cancel();
     void export_rows();
+
+  private:
+    // Tests and benchmarks find the widgets by their object names.
+    components::AppContext& ctx;
+    QDateEdit* d1 = nullptr;                 // "payments_from"
+    QDateEdit* d2 = nullptr;                 // "payments_to"
+    QComboBox* status = nullptr;             // "payments_status": none (all), "VALIDE", "ANNULE"
+    QLineEdit* text = nullptr;               // "payments_search"
+    components::DataTable* table = nullptr;  // "payments_table", row identifier: the payment's id
+    QLabel* total = nullptr;                 // "Info"
+    QPushButton* btn_reprint = nullptr;      // "payments_reprint"
+    QPushButton* btn_cancel = nullptr;       // "Danger" (the theme's style for destructive actions)
+    QPushButton* btn_export = nullptr;       // "payments_export"
 };
 
 }  // namespace darsova::ui::finance
