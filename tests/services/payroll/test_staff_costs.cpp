@@ -5,6 +5,7 @@
 
 #include "darsova/services/driver_pay/pay_months.h"
 #include "darsova/services/payroll/staff_costs.h"
+#include "support/statement_count.h"
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
@@ -177,6 +178,40 @@ TEST_F(StaffCostTest, EachPopulationNeedsTheRightToSeeItsPay) {
         EXPECT_EQ(r.combined().due,
                   (c.teachers ? dec("300.00") : dec("0.00")) + (c.drivers ? dec("1000.00") : dec("0.00")));
     }
+}
+
+// The view reads each month's pay months whole, whoever holds them: as many statements for a
+// month of six people as for one of two, and a person archived since still shows the months they
+// were paid for.
+TEST_F(StaffCostTest, EachMonthIsReadWholeWhateverItsPeopleAndArchivedOnesStayListed) {
+    const std::vector<QString> months{"2025-01", "2025-02"};
+    const auto add_people = [&](int n, const QString& prefix) {
+        for (int i = 0; i < n; ++i) {
+            const Id t = teacher(prefix + QString::number(i));
+            const Id d = driver(prefix + QString::number(i));
+            for (const QString& m : months) {
+                teacher_month(t, m, "250");
+                driver_month(d, m, true);
+            }
+        }
+    };
+    add_people(1, QStringLiteral("A"));
+    const int few = statements_run([&] { view(actor, months); });
+    add_people(3, QStringLiteral("B"));
+    EXPECT_EQ(statements_run([&] { view(actor, months); }), few);
+
+    write([&](db::Session& s) {
+        s.exec("UPDATE \"ENSEIGNANTS\" SET statut = 'ARCHIVE' WHERE nom = 'A0'");
+        s.exec("UPDATE \"CHAUFFEURS\" SET statut = 'ARCHIVE' WHERE nom = 'A0'");
+    });
+    const auto r = view(actor, months);
+    ASSERT_EQ(r.teachers.size(), 8u);
+    ASSERT_EQ(r.drivers.size(), 8u);
+    EXPECT_EQ(r.teachers[0].person, "A0 P");
+    EXPECT_EQ(r.teachers[0].due, dec("250.00"));
+    EXPECT_EQ(r.drivers[0].person, "A0 P");
+    EXPECT_EQ(r.teachers_total.due, dec("2000.00"));
+    EXPECT_EQ(r.drivers_total.due, dec("8000.00"));
 }
 
 }  // namespace

@@ -554,25 +554,48 @@ std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<
         }
         listed.push_back(std::move(person));
     }
-    const auto sums = month_sums(s, Book::period_table, Book::imputation_table, Book::imputation_period,
-                                 Book::imputation_filter, Book::settlement_table, mois);
+    std::vector<const Period*> months;
+    months.reserve(listed.size());
+    for (const auto& person : listed) months.push_back(&periods.at(person.id));
+    auto summaries = summarize_month(s, mois, months);
     std::vector<std::pair<Person, Summary>> out;
     out.reserve(listed.size());
-    const auto list = [&](const auto& summarize) {
-        for (auto& person : listed) {
-            const auto& p = periods.at(person.id);
-            out.emplace_back(std::move(person), summarize(p, sums.imputed(p.id), sums.paid(p.id)));
-        }
-    };
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        out.emplace_back(std::move(listed[i]), std::move(summaries[i]));
+    return out;
+}
+
+template <class Book>
+std::vector<std::pair<typename Book::Period, typename Book::Summary>> PayLedger<Book>::month_summaries(
+    db::Session& s, const Actor& actor, const QString& mois) const {
+    actor.require(latin(Book::view));
+    common::require_month_key(mois);
+    auto periods = db::select<Period>(s, "WHERE mois = ? ORDER BY id", mois);
+    std::vector<const Period*> months;
+    months.reserve(periods.size());
+    for (const auto& p : periods) months.push_back(&p);
+    auto summaries = summarize_month(s, mois, months);
+    std::vector<std::pair<Period, Summary>> out;
+    out.reserve(periods.size());
+    for (std::size_t i = 0; i < periods.size(); ++i)
+        out.emplace_back(std::move(periods[i]), std::move(summaries[i]));
+    return out;
+}
+
+template <class Book>
+std::vector<typename Book::Summary> PayLedger<Book>::summarize_month(
+    db::Session& s, const QString& mois, const std::vector<const Period*>& periods) const {
+    const auto sums = month_sums(s, Book::period_table, Book::imputation_table, Book::imputation_period,
+                                 Book::imputation_filter, Book::settlement_table, mois);
+    std::vector<Summary> out;
+    out.reserve(periods.size());
     if constexpr (requires { Book::month_computations(s, mois); }) {
         const auto computations = Book::month_computations(s, mois);
-        list([&](const Period& p, const Total& imputed, const Total& paid) {
-            return Book::summarize(p, computations, imputed, paid);
-        });
+        for (const Period* p : periods)
+            out.push_back(Book::summarize(*p, computations, sums.imputed(p->id), sums.paid(p->id)));
     } else {
-        list([&](const Period& p, const Total& imputed, const Total& paid) {
-            return Book::summarize(s, p, imputed, paid);
-        });
+        for (const Period* p : periods)
+            out.push_back(Book::summarize(s, *p, sums.imputed(p->id), sums.paid(p->id)));
     }
     return out;
 }

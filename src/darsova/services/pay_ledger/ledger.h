@@ -272,8 +272,16 @@ class PayLedger {
     // statements of its own.
     std::vector<std::pair<Person, Summary>> month_overview(db::Session& s, const Actor& actor,
                                                            const QString& mois) const;
+    // The months of `mois` as they stand, every person's (archived or not), each with its summary,
+    // in the order of the months' identifiers; no month is opened (the view permission; any
+    // session). Read like the month overview: a fixed number of statements for the month.
+    std::vector<std::pair<Period, Summary>> month_summaries(db::Session& s, const Actor& actor,
+                                                            const QString& mois) const;
 
   private:
+    // The summaries of these months of `mois`, in their order, from the month's sums read once.
+    std::vector<Summary> summarize_month(db::Session& s, const QString& mois,
+                                         const std::vector<const Period*>& periods) const;
     // What remains to pay: the amount due (0 while none) less what is settled.
     Total rest(db::Session& s, const Period& p) const;
     void add_closure(db::Session& s, const Actor& actor, Id period_id, const char* action,

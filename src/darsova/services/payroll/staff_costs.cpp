@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "darsova/database/base.h"
 #include "darsova/database/models.h"
+#include "darsova/foundation/errors.h"
+#include "darsova/services/common.h"
 #include "darsova/services/driver_pay/pay_months.h"
 #include "darsova/services/pay_ledger/common.h"
 #include "darsova/services/teacher_pay/pay_months.h"
@@ -13,20 +16,17 @@ namespace darsova::services::payroll {
 
 namespace {
 
-// "?, ?, ..." for n values (at least one, so that an empty list selects nothing).
-std::string placeholders(std::size_t n) {
-    std::string out = "?";
-    for (std::size_t i = 1; i < n; ++i) out += ", ?";
+// The months asked, each once and in order; a text that is no month key holds no pay month.
+std::set<QString> month_keys(const std::vector<QString>& months) {
+    std::set<QString> out;
+    for (const QString& m : months) {
+        try {
+            out.insert(common::require_month_key(m));
+        } catch (const BusinessError&) {
+            // listed by no pay month, as a month the database never stored
+        }
+    }
     return out;
-}
-
-template <class Period>
-std::vector<Period> periods_of(db::Session& s, const std::vector<QString>& months) {
-    if (months.empty()) return {};
-    std::vector<db::SqlValue> args;
-    for (const auto& m : months) args.push_back(db::to_sql(m));
-    return db::select_bound<Period>(
-        s, "WHERE mois IN (" + placeholders(months.size()) + ") ORDER BY mois, id", args);
 }
 
 // Names by code point (UTF-8 bytes compare in code-point order), no locale collation.
@@ -37,11 +37,12 @@ void sort_lines(std::vector<StaffLine>& lines) {
     });
 }
 
+// Every person's full name, archived ones too (their past months stay listed), in one read.
 template <class Person>
-QString name_of(db::Session& s, std::map<std::int64_t, QString>& names, std::int64_t id) {
-    auto it = names.find(id);
-    if (it == names.end()) it = names.emplace(id, db::get<Person>(s, id).nom_complet()).first;
-    return it->second;
+std::map<std::int64_t, QString> names_of(db::Session& s) {
+    std::map<std::int64_t, QString> names;
+    for (const auto& p : db::select<Person>(s, "")) names.emplace(p.id, p.nom_complet());
+    return names;
 }
 
 Total cents(db::Session& s, const char* sql) {
@@ -76,23 +77,27 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
     r.months = months;
     r.show_teachers = actor.can(perm::PAIE_ENSEIGNANTS_VOIR);
     r.show_drivers = actor.can(perm::PAIE_CHAUFFEURS_VOIR);
+    // Each month's pay months and their summaries in a fixed number of statements, as the pay tab
+    // reads its month: a summary read month by month cost several statements for each of the
+    // thousands of months of a large centre's year.
+    const std::set<QString> keys = month_keys(months);
     // Every existing month makes a line, one not computed yet too (0 owed so far, its state
     // "NON_CALCULEE"): the view shows who is still to compute, not only what is owed.
     if (r.show_teachers) {
-        std::map<std::int64_t, QString> names;
-        for (const auto& p : periods_of<models::PeriodeRemunerationEnseignant>(s, months)) {
-            const auto sum = teacher_pay::ledger.summary(s, p.id);
-            StaffLine line{name_of<models::Enseignant>(s, names, p.enseignant_id),
-                           QStringLiteral("ENSEIGNANT"),
-                           p.mois,
-                           sum.mode.value_or(QString()),
-                           sum.calcule.value_or(Money()),
-                           sum.avances,
-                           sum.paye,
-                           sum.statut};
-            r.teachers_total.add(line);
-            r.teachers.push_back(std::move(line));
-        }
+        const auto names = names_of<models::Enseignant>(s);
+        for (const QString& mois : keys)
+            for (const auto& [p, sum] : teacher_pay::ledger.month_summaries(s, actor, mois)) {
+                StaffLine line{names.at(p.enseignant_id),
+                               QStringLiteral("ENSEIGNANT"),
+                               p.mois,
+                               sum.mode.value_or(QString()),
+                               sum.calcule.value_or(Money()),
+                               sum.avances,
+                               sum.paye,
+                               sum.statut};
+                r.teachers_total.add(line);
+                r.teachers.push_back(std::move(line));
+            }
         // A teacher's advance is charged whole to one month: open exactly while it has none.
         r.teachers_total.open_advances =
             cents(s,
@@ -100,20 +105,20 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
                   "WHERE statut = 'VALIDE' AND periode_imputation_id IS NULL");
     }
     if (r.show_drivers) {
-        std::map<std::int64_t, QString> names;
-        for (const auto& p : periods_of<models::PeriodePaieChauffeur>(s, months)) {
-            const auto sum = driver_pay::ledger.summary(s, p.id);
-            StaffLine line{name_of<models::Chauffeur>(s, names, p.chauffeur_id),
-                           QStringLiteral("CHAUFFEUR"),
-                           p.mois,
-                           QStringLiteral("FIXE"),
-                           sum.net_du.value_or(Money()),
-                           sum.avances,
-                           sum.paye,
-                           sum.statut};
-            r.drivers_total.add(line);
-            r.drivers.push_back(std::move(line));
-        }
+        const auto names = names_of<models::Chauffeur>(s);
+        for (const QString& mois : keys)
+            for (const auto& [p, sum] : driver_pay::ledger.month_summaries(s, actor, mois)) {
+                StaffLine line{names.at(p.chauffeur_id),
+                               QStringLiteral("CHAUFFEUR"),
+                               p.mois,
+                               QStringLiteral("FIXE"),
+                               sum.net_du.value_or(Money()),
+                               sum.avances,
+                               sum.paye,
+                               sum.statut};
+                r.drivers_total.add(line);
+                r.drivers.push_back(std::move(line));
+            }
         // A driver's advance is charged in parts: what stays open is each valid advance's balance,
         // summed in cents in one statement.
         r.drivers_total.open_advances = cents(
