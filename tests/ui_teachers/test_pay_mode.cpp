@@ -17,6 +17,11 @@ namespace tps = services::teacher_pay;
 using services::teacher_pay::current_pay;
 using services::teacher_pay::save_pay_mode;
 
+// The value the teacher form shows for the pay in force: the rate of a percentage, else the amount.
+Decimal value_of(const services::teacher_pay::PayInForce& p) {
+    return p.rate ? *p.rate : p.amount.decimal();
+}
+
 class PayModeTest : public TeacherScreenTest {
   protected:
     void SetUp() override {
@@ -89,20 +94,20 @@ TEST_F(PayModeTest, PayInForceIsReadByMonthAndTheListAgrees) {
         ASSERT_EQ(p.has_value(), c.mode != nullptr) << c.day.toString().toStdString();
         if (!p) continue;
         EXPECT_EQ(p->mode, QString::fromLatin1(c.mode));
-        EXPECT_EQ(p->value, Decimal::from_string(c.value));
+        EXPECT_EQ(value_of(*p), Decimal::from_string(c.value));
         EXPECT_EQ(p->start, c.start);
     }
 }
 
 TEST_F(PayModeTest, MonthlyPayShowsTheSalaryOfTheMonthWithTheConventionsStart) {
     convention("MENSUEL", QDate(2025, 9, 1));
-    EXPECT_EQ(pay(QDate(2025, 10, 1))->value, Decimal(0));  // no salary row yet
+    EXPECT_EQ(value_of(*pay(QDate(2025, 10, 1))), Decimal(0));  // no salary row yet
     salary("900", QDate(2025, 9, 1));
     salary("950", QDate(2026, 2, 1));
     const auto february = pay(QDate(2026, 2, 10));
-    EXPECT_EQ(february->value, Decimal(950));
+    EXPECT_EQ(value_of(*february), Decimal(950));
     EXPECT_EQ(february->start, QDate(2025, 9, 1));
-    EXPECT_EQ(pay(QDate(2026, 1, 10))->value, Decimal(900));
+    EXPECT_EQ(value_of(*pay(QDate(2026, 1, 10))), Decimal(900));
 }
 
 TEST_F(PayModeTest, StoringAModeWritesTheRowsItNeeds) {

@@ -78,7 +78,7 @@ TEST_F(TeacherFormTest, NewTeacherStartsTodayActiveAndIsSavedWithItsLinks) {
     const auto pay = read([&](db::Session& s) { return services::teacher_pay::current_pay(s, t.id); });
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->mode, QStringLiteral("POURCENTAGE"));
-    EXPECT_EQ(pay->value, Decimal::from_string("12.5"));
+    EXPECT_EQ(pay->rate, Decimal::from_string("12.5"));
     EXPECT_EQ(pay->start, QDate(2026, 3, 10));
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -313,7 +313,7 @@ TEST_F(TeacherFormTest, OnlyAChangedModeOrValueWritesPayFromTheDateShown) {
     const auto pay = read([&](db::Session& s) { return services::teacher_pay::current_pay(s, t); });
     ASSERT_TRUE(pay);
     EXPECT_EQ(pay->mode, QStringLiteral("MENSUEL"));
-    EXPECT_EQ(pay->value, Decimal(4200));
+    EXPECT_EQ(pay->amount, Decimal(4200));
     EXPECT_EQ(pay->start, QDate(2026, 3, 1));
     EXPECT_TRUE(prompts.calls().empty());
 }

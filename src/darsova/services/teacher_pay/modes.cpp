@@ -20,12 +20,12 @@ std::optional<PayInForce> current_pay(db::Session& s, Id teacher_id, const std::
     const auto conv = tps::convention_for_month(s, teacher_id, mois);
     if (!conv) return std::nullopt;
     if (conv->mode == pay_mode::POURCENTAGE)
-        return PayInForce{conv->mode, conv->taux_pourcentage.value_or(Decimal(0)), conv->date_debut};
+        return PayInForce{conv->mode, conv->taux_pourcentage.value_or(Decimal(0)), Money(), conv->date_debut};
     if (conv->mode == pay_mode::HEURE)
-        return PayInForce{conv->mode, conv->tarif_horaire.value_or(Money()).decimal(), conv->date_debut};
+        return PayInForce{conv->mode, std::nullopt, conv->tarif_horaire.value_or(Money()), conv->date_debut};
     // Monthly: the salary governing the month, shown with the convention's own start.
     const auto salary = tps::salary_for_month(s, teacher_id, mois);
-    return PayInForce{conv->mode, salary ? salary->salaire_mensuel.decimal() : Decimal(0), conv->date_debut};
+    return PayInForce{conv->mode, std::nullopt, salary ? salary->salaire_mensuel : Money(), conv->date_debut};
 }
 
 void save_pay_rate(db::Session& s, const Actor& actor, Id teacher_id, const Decimal& rate,

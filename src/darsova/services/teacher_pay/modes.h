@@ -21,11 +21,13 @@ namespace darsova::services::teacher_pay {
 
 using Id = std::int64_t;
 
-// The pay in force: the convention's mode, its value (the rate, the hourly rate, or the monthly
-// salary that governs the month, 0 without one) and the convention's start.
+// The pay in force: the convention's mode, its value and the convention's start. The value is a
+// rate in percent for "POURCENTAGE", else an amount: the hourly rate, or the monthly salary that
+// governs the month (0.00 without one).
 struct PayInForce {
     QString mode;
-    Decimal value;
+    std::optional<Decimal> rate;  // "POURCENTAGE" only
+    Money amount;                 // the other modes
     QDate start;
 };
 

@@ -238,7 +238,8 @@ void TeacherForm::fill(const Record& record) {
     if (record.pay) {
         // The mode first: it sets the value's range.
         pay_mode->setCurrentIndex(std::max(0, pay_mode->findData(record.pay->mode)));
-        pay_value->set_amount(Money::of(record.pay->value));
+        // A percentage is a rate shown in the amount field, as it is typed there.
+        pay_value->set_amount(record.pay->rate ? Money::of(*record.pay->rate) : record.pay->amount);
         pay_start->setDate(record.pay->start);
     }
 }
