@@ -30,7 +30,9 @@
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
+#include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
+#include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 
@@ -174,6 +176,20 @@ class Tour : public QObject {
         open->click();
     }
 
+    // A list searched as a secretary searches it: a text typed in the page's field, then Enter.
+    template <class PageT>
+    void searched(MainWindow& w, const char* key, const QString& text, const QString& name) {
+        w.go_to(QString::fromLatin1(key));
+        pause_for(kPaintMs);
+        const auto at = w.pages.find(QString::fromLatin1(key));
+        auto* page = at != w.pages.end() ? dynamic_cast<PageT*>(at->second) : nullptr;
+        if (!page) return;
+        page->search->setText(text);
+        emit page->search->returnPressed();
+        pause_for(kPaintMs);
+        grab(w, name, {QString::fromLatin1(key), QStringLiteral("searched: ") + text});
+    }
+
     // A roll call as a teacher takes it: the first group, on the first day of a week of the
     // school year on which it meets, its first session.
     void roll_call(MainWindow& w) {
@@ -219,6 +235,10 @@ class Tour : public QObject {
         person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
         roll_call(w);
         person_file(w, "students", "students_edit", QStringLiteral("86-student-form"));
+        searched<students::StudentsPage>(w, "students", QStringLiteral("ben"),
+                                         QStringLiteral("87-students-searched"));
+        searched<parents::ParentsPage>(w, "parents", QStringLiteral("ben"),
+                                       QStringLiteral("88-parents-searched"));
         wizard(w);
         components::QtPrompts qt;
         modal(w, QStringLiteral("84-file-dialog"), QStringLiteral("file dialog"), [&] {
