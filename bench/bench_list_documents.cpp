@@ -1,8 +1,9 @@
 // The print centre's students lists, teachers list and printable timetable on a generated centre,
 // linked into darsova_bench_pages. Each document is built, journalled and committed (its file put
 // in place), against its _floor: the same texts drawn with raw QPdfWriter (one drawText each,
-// fixed widths, texts read beforehand). The students list of the active year also declares its
-// 2 s target on the five-times centre.
+// fixed widths, texts read beforehand). The students list of the active year is held to twice a
+// floor of one drawText per line, on both centres, and declares its 2 s target on the five-times
+// centre.
 #include <benchmark/benchmark.h>
 
 #include <QPainter>
@@ -43,18 +44,24 @@ void BM_StudentsList(benchmark::State& state) {
         },
         "students list PDF of the active year, journalled and committed");
     state.counters["target_x5_ms"] = 2000;
+    state.counters["floor_limit"] = 2;
+    state.counters["floor_x5"] = 1;
 }
 
+// The same texts read beforehand, each row one drawText line over as many pages as the document
+// takes: what a long list costs at least.
 void BM_StudentsListFloor(benchmark::State& state) {
-    list_floor(
+    const sl::StudentFilters year{centre().year_id, {}, {}, {}, {}};
+    line_floor(
         state, "eleves_floor.pdf", i18n::tr("reports.students_list"), {},
-        [](db::Session& s) {
-            const auto data = sl::students_rows(s, {centre().year_id, {}, {}, {}, {}});
+        [year](db::Session& s) {
+            const auto data = sl::students_rows(s, year);
             std::vector<QStringList> lines{QStringList{QStringLiteral("#")} + data.headers};
             int n = 0;
             for (const auto& r : data.rows) lines.push_back(QStringList{QString::number(++n)} + texts(r));
             return lines;
         },
+        [year](db::Session& s, const QString& path) { sl::students_list_pdf(s, path, centre().actor, year); },
         true);
 }
 

@@ -1,5 +1,6 @@
 #include "darsova/reports/pdf_elements.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPainter>
 #include <QTextLayout>
@@ -68,6 +69,58 @@ std::shared_ptr<Paragraph::Shared> Paragraph::make_shared_layouts() {
 Paragraph::Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared)
     : markup_(std::move(markup)), style_(std::move(style)), shared_(std::move(shared)) {}
 
+namespace {
+
+// A drawn line may reach past its advance by its last glyph's overhang: a plain line is drawn as
+// one only with this much room to spare, below which the layout decides.
+constexpr double PLAIN_ROOM = 2.0;
+
+// The markup of a cell that Qt lays out as one line of exactly these characters, placed by its
+// advance: no tag or entity, no control, format or break character, no space at either end, and
+// nothing that laid_out_line() would isolate.
+bool one_plain_line(const QString& markup) {
+    if (markup.isEmpty() || markup.front().isSpace() || markup.back().isSpace()) return false;
+    for (const QChar c : markup) {
+        const char16_t u = c.unicode();
+        if (u == u'<' || u == u'&' || u < 0x20 || (u >= 0x7F && u <= 0xA0) || u == 0xAD || u == 0xFFFC)
+            return false;
+        const auto category = c.category();
+        if (category == QChar::Other_Format || category == QChar::Separator_Line ||
+            category == QChar::Separator_Paragraph)
+            return false;
+    }
+    return !(has_arabic(markup) && has_digit(markup));
+}
+
+// The font of a style and where its baseline sits under the top of its box, made once per thread
+// for the thousands of cells of a list.
+struct PlainFont {
+    QString name;
+    double size = 0;
+    QFont font;
+    double ascent = 0;
+};
+
+const PlainFont& plain_font(const QString& name, double size) {
+    thread_local PlainFont cached;
+    if (cached.size != size || cached.name != name) {
+        cached.name = name;
+        cached.size = size;
+        cached.font = document_font(name, size);
+        cached.ascent = QFontMetricsF(cached.font, metrics_device()).ascent();
+    }
+    return cached;
+}
+
+}  // namespace
+
+Paragraph::Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared,
+                     double natural_width)
+    : Paragraph(std::move(markup), std::move(style), std::move(shared)) {
+    if (natural_width >= 0 && style_.align == Align::Centre && one_plain_line(markup_))
+        plain_width_ = natural_width;
+}
+
 Paragraph::Paragraph(const Paragraph& whole, int first, int last)
     : markup_(whole.markup_),
       style_(whole.style_),
@@ -77,6 +130,12 @@ Paragraph::Paragraph(const Paragraph& whole, int first, int last)
       last_(last) {}
 
 void Paragraph::layout(double width) {
+    if (plain_width_ >= 0 && plain_width_ + PLAIN_ROOM <= width) {
+        plain_in_ = width;
+        laid_.reset();
+        return;
+    }
+    plain_in_ = -1;
     if (laid_ && laid_->width == width) return;
     if (shared_) {
         const auto it = shared_->by_markup.constFind(markup_);
@@ -85,6 +144,15 @@ void Paragraph::layout(double width) {
             return;
         }
     }
+    auto laid = laid_out(width);
+    if (shared_) {
+        if (shared_->by_markup.size() >= Shared::kMaxTexts) shared_->by_markup.clear();
+        shared_->by_markup.insert(markup_, laid);
+    }
+    laid_ = std::move(laid);
+}
+
+std::shared_ptr<Paragraph::Laid> Paragraph::laid_out(double width) const {
     auto laid = std::make_shared<Laid>();
     laid->width = width;
     const QFont font = document_font(style_.font, style_.size);
@@ -118,14 +186,11 @@ void Paragraph::layout(double width) {
         tl->endLayout();
         laid->layouts.push_back(std::move(tl));
     }
-    if (shared_) {
-        if (shared_->by_markup.size() >= Shared::kMaxTexts) shared_->by_markup.clear();
-        shared_->by_markup.insert(markup_, laid);
-    }
-    laid_ = std::move(laid);
+    return laid;
 }
 
 int Paragraph::line_count() const {
+    if (plain_in_ >= 0) return 1;
     if (!laid_) return 0;
     const int end = last_ < 0 ? static_cast<int>(laid_->lines.size()) : last_;
     return end - first_;
@@ -133,6 +198,9 @@ int Paragraph::line_count() const {
 
 double Paragraph::widest_line() const {
     double w = 0;
+    // A line's natural width counts its last glyph's overhang, which its advance does not: asked
+    // for (a title's rule), the plain line is laid out after all.
+    if (plain_in_ >= 0) return laid_out(plain_in_)->lines.front().natural_width;
     if (!laid_) return w;
     for (int i = first_; i < first_ + line_count(); ++i) w = std::max(w, laid_->lines[i].natural_width);
     return w;
@@ -144,6 +212,25 @@ QSizeF Paragraph::wrap(double avail_w, double) {
 }
 
 void Paragraph::draw(QPainter& p, double x, double y) {
+    if (plain_in_ >= 0) {
+        // Exactly where its text layout would put it: QTextLine places a line in Qt's fixed-point
+        // units (1/64, positions truncated), centred on its advance, its baseline one ascent under
+        // the top that layout() gives it.
+        const auto fixed = [](double r) { return static_cast<long long>(static_cast<int>(r * 64)); };
+        const PlainFont& f = plain_font(style_.font, style_.size);
+        const double baseline = (style_.leading - style_.size) / 2 + style_.size * 0.8;
+        const long long advance = std::llround(plain_width_ * 64);
+        const long long ascent = std::llround(f.ascent * 64);
+        const long long left = fixed(x) + (fixed(plain_in_) - advance) / 2;
+        const long long base = fixed(y) + fixed(baseline - f.ascent) + ascent;
+        p.save();
+        p.setPen(style_.colour);
+        p.setFont(f.font);
+        p.setLayoutDirection(first_strong_direction(markup_));
+        p.drawText(QPointF(static_cast<double>(left) / 64, static_cast<double>(base) / 64), markup_);
+        p.restore();
+        return;
+    }
     if (!laid_) return;
     p.save();
     p.setPen(style_.colour);
@@ -168,6 +255,7 @@ std::vector<std::unique_ptr<Element>> Paragraph::split(double avail_w, double av
 
 void Paragraph::release() {
     laid_.reset();
+    plain_in_ = -1;
 }
 
 // ---- Picture, title -----------------------------------------------------------------------------

@@ -81,6 +81,11 @@ class Paragraph : public Element {
     static std::shared_ptr<Shared> make_shared_layouts();
 
     Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared = nullptr);
+    // A paragraph whose markup may be one plain line `natural_width` points wide, as
+    // text_width_pt() measures it in the style's font (a table cell measured for its column). A
+    // centred plain line that fits its width is drawn as that line, with no text layout kept for
+    // it; anything else (markup, a break, a line that may wrap) is laid out as above.
+    Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared, double natural_width);
     QSizeF wrap(double avail_w, double avail_h) override;
     void draw(QPainter& p, double x, double y) override;
     std::vector<std::unique_ptr<Element>> split(double avail_w, double avail_h) override;
@@ -98,12 +103,15 @@ class Paragraph : public Element {
     struct Laid;
     Paragraph(const Paragraph& whole, int first, int last);
     void layout(double width);
+    std::shared_ptr<Laid> laid_out(double width) const;
     QString markup_;
     ParagraphStyle style_;
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<Laid> laid_;
-    int first_ = 0;  // the lines of laid_ that this part shows
-    int last_ = -1;  // -1: to the end
+    double plain_width_ = -1;  // the width of the one plain line, when the markup is one
+    double plain_in_ = -1;     // the width it was last placed in, while it is drawn as that line
+    int first_ = 0;            // the lines of laid_ that this part shows
+    int last_ = -1;            // -1: to the end
 };
 
 // Empty room.

@@ -47,7 +47,9 @@ struct Table::Data {
         for (std::size_t c = 0; c < columns; ++c) {
             const std::size_t given = text->mirrored ? columns - 1 - c : c;
             QString markup = given < text->columns ? text->markup[first + given] : QString();
-            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style, shared[c]));
+            const double width =
+                given < text->columns && !text->widths.empty() ? text->widths[first + given] : -1.0;
+            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style, shared[c], width));
         }
         return cells;
     }

@@ -44,6 +44,10 @@ struct TextRows {
     std::size_t columns = 0;
     ParagraphStyle style;
     bool mirrored = false;  // right to left: the first text goes to the last column
+    // Beside `markup` when the texts were measured for their columns: each one's widest line in
+    // points in the style's font (negative when not measured), so that a plain line is not laid
+    // out again (Paragraph's natural width).
+    std::vector<float> widths;
 };
 
 class Table : public Element {

@@ -14,13 +14,14 @@ namespace darsova::reports::pdf_base {
 
 namespace {
 
-// Cell texts are measured by the thousand: keep the two metrics objects between calls.
+// Cell texts are measured by the thousand: keep the two metrics objects between calls, one pair
+// per thread (documents are also built off the window's thread).
 const QFontMetricsF& cell_metrics(bool bold) {
     struct Cached {
         QString name;
         std::optional<QFontMetricsF> metrics;
     };
-    static Cached cache[2];
+    thread_local Cached cache[2];
     Cached& c = cache[bold ? 1 : 0];
     const QString name = bold ? FONT_BOLD() : FONT();
     if (!c.metrics || c.name != name) {
@@ -51,32 +52,67 @@ TableStyle data_style() {
 
 }  // namespace
 
-double text_mm(const i18n::Value& value, bool bold) {
-    register_fonts();
+namespace {
+
+// The widest line of a value in points, as a table cell draws it, the fonts registered.
+double registered_text_pt(const i18n::Value& value, bool bold) {
     const QFontMetricsF& fm = cell_metrics(bold);
     double widest = 0;
     for (const auto& line : split_lines(value.is_none() ? QString() : value.text()))
         widest = std::max(widest, fm.horizontalAdvance(bidi(line)));
-    return widest / PT_PER_MM;
+    return widest;
+}
+
+double text_pt(const i18n::Value& value, bool bold) {
+    register_fonts();
+    return registered_text_pt(value, bold);
+}
+
+// natural_widths(), and when `cells` is given the width in points of each row's text that no
+// other row of its column shows, row after row, one per header (negative for the others: a text
+// that repeats is laid out once for all its rows, which a plain line would not be).
+std::vector<double> measure_columns(const QStringList& headers, const std::vector<Row>& rows, double cap_mm,
+                                    std::vector<float>* cells) {
+    struct Measured {
+        double pt = 0;
+        int rows = 0;
+    };
+    register_fonts();
+    const auto columns = static_cast<std::size_t>(headers.size());
+    if (cells) cells->assign(rows.size() * columns, -1.0F);
+    std::vector<double> widths(columns);
+    const auto measure = [&](std::size_t i) {
+        // Lists repeat their values (levels, districts, names): each distinct text is shaped once.
+        QHash<QString, Measured> measured;
+        double body = 0;
+        for (const Row& row : rows) {
+            if (i >= row.size() || row[i].is_none()) continue;
+            const QString text = row[i].text();
+            auto it = measured.find(text);
+            if (it == measured.end()) it = measured.insert(text, {registered_text_pt(text, false), 0});
+            ++it->rows;
+            body = std::max(body, it->pt / PT_PER_MM);
+        }
+        widths[i] = column_width(std::max(body, text_mm(headers[i], true)), cap_mm);
+        if (!cells) return;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (i >= rows[r].size() || rows[r][i].is_none()) continue;
+            const auto it = measured.constFind(rows[r][i].text());
+            if (it->rows == 1) (*cells)[r * columns + i] = static_cast<float>(it->pt);
+        }
+    };
+    for (std::size_t i = 0; i < columns; ++i) measure(i);
+    return widths;
+}
+
+}  // namespace
+
+double text_mm(const i18n::Value& value, bool bold) {
+    return text_pt(value, bold) / PT_PER_MM;
 }
 
 std::vector<double> natural_widths(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
-    std::vector<double> widths;
-    widths.reserve(headers.size());
-    for (qsizetype i = 0; i < headers.size(); ++i) {
-        // Lists repeat their values (levels, districts, names): each distinct text is shaped once.
-        QHash<QString, double> measured;
-        double body = 0;
-        for (const auto& row : rows) {
-            if (i >= static_cast<qsizetype>(row.size()) || row[i].is_none()) continue;
-            const QString text = row[i].text();
-            auto it = measured.constFind(text);
-            if (it == measured.cend()) it = measured.insert(text, text_mm(text));
-            body = std::max(body, *it);
-        }
-        widths.push_back(column_width(std::max(body, text_mm(headers[i], true)), cap_mm));
-    }
-    return widths;
+    return measure_columns(headers, rows, cap_mm, nullptr);
 }
 
 std::vector<double> fit_widths(std::vector<double> widths, double max_mm) {
@@ -125,17 +161,39 @@ std::vector<double> portrait_widths_mm(const std::vector<double>& natural) {
     return out;
 }
 
+namespace {
+
+std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<Row>& rows,
+                                  const std::vector<double>& widths_mm,
+                                  const std::optional<ParagraphStyle>& body, std::vector<float> measured);
+
+}  // namespace
+
 std::unique_ptr<Table> portrait_table(const QStringList& headers, const std::vector<Row>& rows) {
-    return data_table_mm(headers, rows, portrait_widths_mm(natural_widths(headers, rows)));
+    std::vector<float> measured;
+    const auto natural = measure_columns(headers, rows, DATA_CAP_MM, &measured);
+    return text_table(headers, rows, portrait_widths_mm(natural), std::nullopt, std::move(measured));
 }
 
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows) {
-    return data_table_mm(headers, rows, data_table_widths_mm(natural_widths(headers, rows)));
+    std::vector<float> measured;
+    const auto natural = measure_columns(headers, rows, DATA_CAP_MM, &measured);
+    return text_table(headers, rows, data_table_widths_mm(natural), std::nullopt, std::move(measured));
 }
 
 std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
                                      const std::vector<double>& widths_mm,
                                      const std::optional<ParagraphStyle>& body) {
+    return text_table(headers, rows, widths_mm, body, {});
+}
+
+namespace {
+
+// The body's texts measured in the cell style (`measured`, row after row, may be empty) are drawn
+// as plain lines where they fit.
+std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<Row>& rows,
+                                  const std::vector<double>& widths_mm,
+                                  const std::optional<ParagraphStyle>& body, std::vector<float> measured) {
     const Styles st = styles();
     const ParagraphStyle& cell_style = body ? *body : st.cell;
     std::vector<double> widths = to_points(widths_mm);
@@ -153,12 +211,16 @@ std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vect
     for (const auto& row : rows)
         for (std::size_t i = 0; i < columns; ++i)
             texts.markup.push_back(i < row.size() ? cell_text(row[i]) : QString());
+    // Measured for as many columns as there are headers, in the cell style's font.
+    if (!body && measured.size() == rows.size() * columns) texts.widths = std::move(measured);
     if (texts.mirrored) {
         std::reverse(widths.begin(), widths.end());
         std::reverse(head.front().begin(), head.front().end());
     }
     return std::make_unique<Table>(std::move(widths), std::move(head), std::move(texts), data_style());
 }
+
+}  // namespace
 
 std::unique_ptr<Table> kv_table(const std::vector<std::pair<i18n::Value, i18n::Value>>& pairs) {
     const Styles st = styles();
