@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "darsova/foundation/money.h"
+
 namespace darsova::i18n {
 
 namespace {
@@ -55,6 +57,9 @@ QString clock_text(const QTime& t) {
 }
 
 }  // namespace
+
+Value::Value(const Money& v) : v_(v.decimal()) {}
+Value::Value(const Total& v) : v_(v.decimal()) {}
 
 QString Value::text() && {
     if (auto* s = std::get_if<QString>(&v_)) return std::move(*s);

@@ -13,6 +13,11 @@
 
 #include "darsova/foundation/decimal.h"
 
+namespace darsova {
+class Money;
+class Total;
+}  // namespace darsova
+
 namespace darsova::i18n {
 
 class Value {
@@ -28,6 +33,9 @@ class Value {
     Value(unsigned long long v) : v_(static_cast<long long>(v)) {}
     Value(double v) : v_(v) {}
     Value(const Decimal& v) : v_(v) {}
+    // An amount or a total is its cents (1500.00): a message needs no Decimal made for it.
+    Value(const Money& v);
+    Value(const Total& v);
     Value(const QString& v) : v_(v) {}
     Value(QString&& v) : v_(std::move(v)) {}
     Value(const char* v) : v_(QString::fromUtf8(v)) {}

@@ -91,10 +91,6 @@ QString name(const QString& code) {
     return i18n::is_rtl() ? get(code).name_ar : get(code).name_fr;
 }
 
-QString format_amount(const Total& amount, const QString& code) {
-    return format_amount(amount.decimal(), code);
-}
-
 QString format_amount(const i18n::Value& amount, const QString& code) {
     if (amount.is_none()) return {};
     const Currency& c = get(code);

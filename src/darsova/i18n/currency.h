@@ -42,13 +42,11 @@ QString name(const QString& code = {});
 // comma, "-" before a negative amount and no sign before a zero ("-1 234,50", "0,00").
 QString written_number(const Decimal& amount, int decimals, QChar group_separator);
 
-// Amount: an exact decimal, a whole or floating-point number, or a decimal number as text; none
-// gives the empty text. Text that is not a finite decimal number throws DecimalError.
+// Amount: an exact decimal, a Money or a Total, a whole or floating-point number, or a decimal
+// number as text; none gives the empty text. Text that is not a finite decimal number throws DecimalError.
 // The screen form: written_number with no-break spaces (a number never breaks over two lines),
 // then a space and the symbol; in Arabic the number sits between left-to-right marks.
 QString format_amount(const i18n::Value& amount, const QString& code = {});
-// An amount or a total (an amount is one as it is).
-QString format_amount(const Total& amount, const QString& code = {});
 // The same number without the symbol and without marks.
 QString format_number(const i18n::Value& amount, const QString& code = {});
 

@@ -32,10 +32,6 @@ QString pdf_amount(const i18n::Value& value) {
     return written(amount_value(value)) + u' ' + i18n::currency::get().symbol;
 }
 
-QString pdf_amount(const Total& amount) {
-    return pdf_amount(amount.decimal());
-}
-
 QString signed_amount(const QString& sign, const i18n::Value& value) {
     const Decimal absolute = amount_value(value).abs();
     const QString number = written(absolute);

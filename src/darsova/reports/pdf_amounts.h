@@ -14,14 +14,12 @@
 
 namespace darsova::reports::pdf_base {
 
-// An exact decimal, a whole number, a floating-point number (taken from its shortest text form)
-// or a decimal number as text. Anything else throws DecimalError.
+// An exact decimal, a Money or a Total, a whole number, a floating-point number (taken from its
+// shortest text form) or a decimal number as text. Anything else throws DecimalError.
 Decimal amount_value(const i18n::Value& value);
 
 // none gives the empty text: 1500.5 -> "1 500,50 DH", -0.004 -> "0,00 DH".
 QString pdf_amount(const i18n::Value& value);
-// An amount or a total (an amount is one as it is).
-QString pdf_amount(const Total& amount);
 // The sign given, a space, the rounded absolute value and the symbol: ("-", -120) -> "- 120,00 DH";
 // an amount that rounds to zero has no sign: ("-", 0) -> "0,00 DH".
 QString signed_amount(const QString& sign, const i18n::Value& value);

@@ -130,7 +130,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
         const auto proposal = propose_allocation(amount, rests);
         if (proposal.excess.sign() > 0)
             throw BusinessError(QStringLiteral("errors.payment_exceeds_dues"),
-                                {{QStringLiteral("excess"), proposal.excess.decimal()}});
+                                {{QStringLiteral("excess"), proposal.excess}});
         for (std::size_t i = 0; i < dues.size(); ++i) plan.emplace_back(dues[i].id, proposal.parts[i]);
     } else {
         plan = *options.allocations;
@@ -182,7 +182,7 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
         if (part > due.reste())
             throw BusinessError(
                 QStringLiteral("errors.allocation_exceeds_due"),
-                {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste().decimal()}});
+                {{QStringLiteral("due"), due.libelle}, {QStringLiteral("rest"), due.reste()}});
         due.montant_paye += part;
         db::update_columns(s, due, {"montant_paye"});  // the dues' other indexes stay as they are
         models::AffectationPaiement a;
@@ -190,11 +190,11 @@ Paiement record_payment(db::Session& s, const Actor& actor, const Money& amount,
         a.echeance_id = due_id;
         a.montant = part;
         db::insert(s, a);
-        audited[std::to_string(due_id)] = part.decimal();
+        audited[std::to_string(due_id)] = part;
     }
 
     audit(s, actor, QStringLiteral("PAIEMENT"), kPayments, p.id,
-          Json{{"recu", p.numero_recu}, {"montant", amount.decimal()}, {"affectations", audited}});
+          Json{{"recu", p.numero_recu}, {"montant", amount}, {"affectations", audited}});
     return p;
 }
 
@@ -233,7 +233,7 @@ void BalanceSum::add(const Echeance& due) {
     if (due.annulee) return;
     net_ += due.montant_net;
     paid_ += due.montant_paye;
-    if (due.date_limite < today_ && due.reste() > ZERO_AMOUNT) late_ += due.reste();
+    if (due.date_limite < today_ && due.reste().sign() > 0) late_ += due.reste();
 }
 
 void BalanceSum::add(const Balance& other) {

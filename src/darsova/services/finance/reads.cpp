@@ -82,18 +82,9 @@ std::vector<Id> payer_students(db::Session& s, const QString& kind, Id id) {
 }
 
 DueRow due_row(const models::Echeance& due, const QString& student, const QDate& today) {
-    return {due.id,
-            due.eleve_id,
-            student,
-            due.mois,
-            due.categorie,
-            due.libelle,
-            Money::of(due.montant_net),
-            Money::of(due.montant_paye),
-            Money::of(due.reste()),
-            Money::of(due.reduction),
-            due.date_limite,
-            due.statut(today)};
+    return {due.id,        due.eleve_id,  student,         due.mois,
+            due.categorie, due.libelle,   due.montant_net, due.montant_paye,
+            due.reste(),   due.reduction, due.date_limite, due.statut(today)};
 }
 
 CashDues cash_dues(db::Session& s, const std::vector<Id>& eleve_ids, const QDate& today) {

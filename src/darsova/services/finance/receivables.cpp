@@ -128,11 +128,10 @@ Echeance apply_due_reduction(db::Session& s, const Actor& actor, Id echeance_id,
     if (due.annulee) throw BusinessError(QStringLiteral("errors.due_cancelled"));
     const Money& value = reduction;
     const Money initial = due.montant_initial;
-    if (value < ZERO_AMOUNT || value > initial)
-        throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+    if (value.sign() < 0 || value > initial) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
     if (initial - value < due.montant_paye)
         throw BusinessError(QStringLiteral("errors.reduction_below_paid"),
-                            {{QStringLiteral("paid"), due.montant_paye.decimal()}});
+                            {{QStringLiteral("paid"), due.montant_paye}});
     const Money before = due.reduction;
     due.reduction = value;
     due.montant_net = initial - value;

@@ -61,7 +61,7 @@ std::optional<QString> link(const std::optional<QString>& phone, const QString& 
 QString late_payment_text(const QString& student, const Money& amount, const QString& months,
                           const QString& centre) {
     return i18n::tr("whatsapp.late_payment", {{"student", student},
-                                              {"amount", i18n::currency::format_amount(amount.decimal())},
+                                              {"amount", i18n::currency::format_amount(amount)},
                                               {"months", months},
                                               {"centre", centre}});
 }
@@ -70,7 +70,7 @@ QString month_start_text(const QString& student, const QString& month, const Mon
                          const QString& due, const QString& centre) {
     return i18n::tr("whatsapp.month_start", {{"student", student},
                                              {"month", month},
-                                             {"amount", i18n::currency::format_amount(amount.decimal())},
+                                             {"amount", i18n::currency::format_amount(amount)},
                                              {"due", due},
                                              {"centre", centre}});
 }

@@ -53,10 +53,6 @@ QString fmt_count(long long n) {
     return i18n::currency::written_number(Decimal(n), 0, QChar(0x00A0));
 }
 
-QString fmt_money(const Total& amount) {
-    return i18n::currency::format_amount(amount);
-}
-
 namespace {
 const QString kRequiredMark = QStringLiteral(" *");
 }  // namespace

@@ -50,10 +50,9 @@ i18n::Value text_cell(const std::optional<QString>& text);
 // export leaves the direction marks out).
 i18n::Value phone_cell(const std::optional<QString>& phone);
 
-// The amount in the active currency ("4 500,00 DH" in French); the empty text for none.
+// The amount (a Money, a Total or any exact number) in the active currency ("4 500,00 DH" in
+// French); the empty text for none.
 QString fmt_money(const i18n::Value& v);
-// An amount or a total (an amount is one as it is).
-QString fmt_money(const Total& amount);
 // A count as the screens show it in both languages: the thousands grouped by three with no-break
 // spaces, as amounts are ("10 360"); a count token of an Arabic text reads it back.
 QString fmt_count(long long n);

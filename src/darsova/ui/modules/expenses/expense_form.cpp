@@ -93,7 +93,7 @@ ExpenseForm::ExpenseForm(components::AppContext& context, std::optional<std::int
     amount = named(components::money_spin(), "montant");
     if (d) {
         // A stored amount beyond the usual range is reached, not cut down to it.
-        const Money stored = Money::of(d->montant);
+        const Money& stored = d->montant;
         amount->setMaximum(std::max(amount->maximum(), stored));
         amount->set_amount(stored);
     }
