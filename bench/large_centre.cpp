@@ -513,8 +513,8 @@ class Generator {
                 return rs::enroll(s, actor_, child.id, year_, level.id, chosen, options);
             });
             for (const auto& ig : enrolments)
-                child.monthly_cents += static_cast<long long>(
-                    (ig.tarif_mensuel - ig.reduction_mensuelle).quantize(2).mantissa());
+                child.monthly_cents +=
+                    static_cast<long long>((ig.tarif_mensuel - ig.reduction_mensuelle).decimal().mantissa());
         }
     }
 

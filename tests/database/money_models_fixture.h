@@ -93,7 +93,7 @@ class MoneyModelsTest : public ModelsTest {
             g.lettre = QStringLiteral("A");
             g.enseignant_id = teacher_id();
             g.capacite_maximale = 20;
-            g.tarif_mensuel = Decimal(300);
+            g.tarif_mensuel = Money(300);
             g.nom_affiche = QStringLiteral("Maths 1AC A");
             group_id_ = add(g).id;
         }

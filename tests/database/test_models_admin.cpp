@@ -96,7 +96,7 @@ TEST_F(ModelsAdmin, RatesKeepFourDecimalsAndCeilingsTwo) {
     auto h = taux(cotisation("T_CNSS").id, QDate(2024, 1, 1));
     h.taux_salarial = Decimal::from_string("4.48");
     h.taux_patronal = Decimal::from_string("21.09");
-    h.plafond_mensuel = Decimal(6000);
+    h.plafond_mensuel = Money(6000);
     const auto back = reload<HistoriqueParametreCotisation>(add(h).id);
     EXPECT_EQ(back.taux_salarial.to_string(), "4.4800");
     EXPECT_EQ(back.taux_patronal.to_string(), "21.0900");

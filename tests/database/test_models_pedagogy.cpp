@@ -32,7 +32,7 @@ class ModelsPedagogy : public testing::ModelsTest {
         g.enseignant_id = prof_.id;
         g.salle_id = salle_.id;
         g.capacite_maximale = 20;
-        g.tarif_mensuel = Decimal(300);
+        g.tarif_mensuel = Money(300);
         g.nom_affiche = QStringLiteral("MATH 1AC ") + lettre;
         return g;
     }
@@ -44,7 +44,7 @@ class ModelsPedagogy : public testing::ModelsTest {
         r.groupe_id = groupe_id;
         r.nom_groupe_inscription = QStringLiteral("MATH 1AC A");
         r.date_debut = QDate(2024, 9, 2);
-        r.tarif_mensuel = Decimal(300);
+        r.tarif_mensuel = Money(300);
         return r;
     }
     Seance seance(std::int64_t groupe_id, int jour, QTime debut, QTime fin) {
@@ -271,7 +271,7 @@ TEST_F(ModelsPedagogy, OpenTeacherAssignmentHasNoEndDate) {
 TEST_F(ModelsPedagogy, GroupRegistrationTakesItsDefaults) {
     const auto g = add(groupe(QStringLiteral("A")));
     auto r = inscription(g.id, QStringLiteral("EL-0001"));
-    r.tarif_mensuel = Decimal::from_string("250.5");
+    r.tarif_mensuel = Money::of(Decimal::from_string("250.5"));
     const auto back = reload<InscriptionGroupe>(add(r).id);
     EXPECT_EQ(back.statut, "ACTIVE");
     EXPECT_EQ(back.reduction_mensuelle.to_string(), "0.00");

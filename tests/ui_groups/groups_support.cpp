@@ -62,7 +62,7 @@ std::int64_t GroupScreenTest::add_pairing(std::int64_t subject, std::int64_t lev
         models::MatiereNiveau p;
         p.matiere_id = subject;
         p.niveau_id = level;
-        p.tarif_mensuel = fee;
+        p.tarif_mensuel = Money::of(fee);
         p.capacite_defaut = capacity;
         p.actif = active;
         db::insert(s, p);

@@ -89,7 +89,7 @@ class WizardTest : public RegistrationScreenTest {
 TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
     write([&](db::Session& s) {
         auto y = db::get<models::AnneeScolaire>(s, year);
-        y.frais_inscription = Decimal(150);
+        y.frais_inscription = Money(150);
         db::update(s, y);
     });
     ScriptedPrompts prompts;
@@ -426,7 +426,7 @@ TEST_F(WizardTest, GoingBackKeepsEveryStepsChoices) {
 TEST_F(WizardTest, TheFeeLabelStandsBesideTheFeeInArabic) {
     write([&](db::Session& s) {
         auto y = db::get<models::AnneeScolaire>(s, year);
-        y.frais_inscription = Decimal(100);
+        y.frais_inscription = Money(100);
         db::update(s, y);
     });
     const CatalogueLanguage speaking(QStringLiteral("ar"));

@@ -127,7 +127,7 @@ TEST_F(TeachersPageTest, DetailShowsTheCurrentTeachersGroupsAndTimetable) {
         models::MatiereNiveau p;
         p.matiere_id = math;
         p.niveau_id = level;
-        p.tarif_mensuel = Decimal(300);
+        p.tarif_mensuel = Money(300);
         p.capacite_defaut = 20;
         db::insert(s, p);
     });

@@ -135,7 +135,7 @@ TEST_F(ResultsTest, TranscriptByYearWithLinesInDateOrder) {
         ig.nom_groupe_inscription = QStringLiteral("Ancien groupe");
         ig.date_debut = QDate(2023, 9, 10);
         ig.date_fin = QDate(2024, 6, 30);
-        ig.tarif_mensuel = Decimal(100);
+        ig.tarif_mensuel = Money(100);
         db::insert(s, ig);
         return ig.id;
     });

@@ -34,8 +34,8 @@ class BillingTest : public MoneyTest {
             ig.nom_groupe_inscription = QStringLiteral("Groupe A Maths");
             ig.date_debut = start;
             ig.date_fin = end;
-            ig.tarif_mensuel = dec(tariff);
-            ig.reduction_mensuelle = dec(reduction);
+            ig.tarif_mensuel = Money::of(dec(tariff));
+            ig.reduction_mensuelle = Money::of(dec(reduction));
             db::insert(s, ig);
             return ig;
         });

@@ -132,7 +132,7 @@ TEST_F(GroupCreationTest, LetterGapIsFilled) {
             g.lettre = l;
             g.enseignant_id = prof;
             g.capacite_maximale = 10;
-            g.tarif_mensuel = Decimal(100);
+            g.tarif_mensuel = Money(100);
             g.nom_affiche = l;
             db::insert(s, g);
         }

@@ -264,7 +264,7 @@ TEST_F(PedagogyAnnualTest, ChangeLevelOnlyInAnOpenYearWithoutActiveGroups) {
         r.groupe_id = g;
         r.nom_groupe_inscription = "G";
         r.date_debut = QDate(2024, 9, 12);
-        r.tarif_mensuel = Decimal(150);
+        r.tarif_mensuel = Money(150);
         db::insert(s, r);
         return r.id;
     });

@@ -220,7 +220,7 @@ struct HistoriqueParametreCotisation {
     std::int64_t parametre_id = 0;
     Decimal taux_salarial{0};
     Decimal taux_patronal{0};
-    std::optional<Decimal> plafond_mensuel;
+    std::optional<Money> plafond_mensuel;
     QDate date_debut;
     std::optional<QDate> date_fin;
     QString reference;

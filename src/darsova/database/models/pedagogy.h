@@ -78,7 +78,7 @@ struct MatiereNiveau {
     std::int64_t id = 0;
     std::int64_t matiere_id = 0;
     std::int64_t niveau_id = 0;
-    Decimal tarif_mensuel{0};
+    Money tarif_mensuel;
     std::int64_t capacite_defaut = 20;
     bool actif = true;
     QDateTime created_at, updated_at;
@@ -188,7 +188,7 @@ struct GroupeScolaire {
     std::int64_t enseignant_id = 0;
     std::optional<std::int64_t> salle_id;
     std::int64_t capacite_maximale = 0;
-    Decimal tarif_mensuel;
+    Money tarif_mensuel;
     QString statut_admin = status::ACTIF;  // "ACTIF", "FERME" or "ARCHIVE"
     QString nom_affiche;
     bool nom_personnalise = false;  // true when the display name was typed by a user
@@ -246,8 +246,8 @@ struct InscriptionGroupe {
     QString nom_groupe_inscription;
     QDate date_debut;
     std::optional<QDate> date_fin;
-    Decimal tarif_mensuel;
-    Decimal reduction_mensuelle{0};
+    Money tarif_mensuel;
+    Money reduction_mensuelle;
     QString statut = status::ACTIVE;  // "ACTIVE" or "ANNULEE"
     std::optional<QString> motif_annulation;
     QDateTime created_at, updated_at;

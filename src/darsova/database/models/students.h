@@ -140,7 +140,7 @@ struct AnneeScolaire {
     QDate date_fin;
     QString statut = status::OUVERTE;  // "OUVERTE" or "CLOTUREE"
     std::int64_t jour_echeance = 5;    // day of the month of the monthly dues
-    Decimal frais_inscription{0};
+    Money frais_inscription;
     std::optional<QString> configuration;
     QDateTime created_at, updated_at;
 

@@ -83,8 +83,8 @@ HistoriqueParametreCotisation add_rate(db::Session& s, const Actor& actor, Id co
             db::update(s, r);
         }
     }
-    std::optional<Decimal> plafond;
-    if (ceiling && !ceiling->is_zero()) plafond = ceiling->decimal();
+    std::optional<Money> plafond;
+    if (ceiling && !ceiling->is_zero()) plafond = ceiling;
     HistoriqueParametreCotisation h;
     h.parametre_id = contribution_id;
     h.taux_salarial = employee;

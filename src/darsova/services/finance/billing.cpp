@@ -9,7 +9,6 @@
 
 namespace darsova::services::finance {
 
-using common::money;
 using models::AnneeScolaire;
 using models::Echeance;
 using models::Facture;
@@ -43,13 +42,12 @@ std::set<QString> months_of_ended_enrolments(db::Session& s, const models::Inscr
 // One due per month from `first` to `last` (both within the year), skipping the months in `billed`.
 std::vector<Echeance> bill_months(db::Session& s, const AnneeScolaire& year, const QDate& first,
                                   const QDate& last, const std::set<QString>& billed, Id eleve_id,
-                                  const QString& categorie, const QString& libelle, const Decimal& amount,
-                                  const Decimal& reduction, const DueLinks& links) {
+                                  const QString& categorie, const QString& libelle, const Money& amount,
+                                  const Money& reduction, const DueLinks& links) {
     std::vector<Echeance> out;
     for (const QString& mois : common::iter_months(first, last)) {
         if (billed.count(mois)) continue;
-        if (auto due = add_due(s, year, eleve_id, mois, categorie, libelle, Money::of(amount),
-                               Money::of(reduction), links))
+        if (auto due = add_due(s, year, eleve_id, mois, categorie, libelle, amount, reduction, links))
             out.push_back(std::move(*due));
     }
     return out;
@@ -122,7 +120,7 @@ std::optional<Echeance> add_due(db::Session& s, const AnneeScolaire& year, Id el
     common::require_month_key(mois);
     const Money& gross = amount;
     const Money off = std::min(reduction, gross);
-    if (gross <= ZERO_AMOUNT) return std::nullopt;
+    if (gross.sign() <= 0) return std::nullopt;
     // Only the invoice's identifier is needed here, so an existing invoice is looked up for its
     // identifier alone rather than read whole (billing a year looks invoices up once per due).
     const auto existing =
@@ -163,13 +161,12 @@ std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionGrou
     DueLinks links;
     links.inscription_groupe_id = ig.id;
     return add_due(s, db::get<AnneeScolaire>(s, ins.annee_id), ig.eleve_id, mois, due_category::SCOLARITE,
-                   ig.nom_groupe_inscription, Money::of(ig.tarif_mensuel), Money::of(ig.reduction_mensuelle),
-                   links);
+                   ig.nom_groupe_inscription, ig.tarif_mensuel, ig.reduction_mensuelle, links);
 }
 
 std::optional<Echeance> generate_registration_fee(db::Session& s, const models::InscriptionAnnuelle& ins) {
     const auto year = db::get<AnneeScolaire>(s, ins.annee_id);
-    if (money(year.frais_inscription) <= ZERO_AMOUNT) return std::nullopt;
+    if (year.frais_inscription.sign() <= 0) return std::nullopt;
     // "+annee_id": searched through the student's few dues, never through the whole year's.
     if (s.scalar<long long>("SELECT id FROM \"ECHEANCES\" WHERE eleve_id = ? AND +annee_id = ? "
                             "AND categorie = 'INSCRIPTION' AND annulee = 0 LIMIT 1",
@@ -178,8 +175,7 @@ std::optional<Echeance> generate_registration_fee(db::Session& s, const models::
     const QString mois = common::month_key(std::max(ins.date_inscription, year.date_debut));
     // The label is a literal French text, not a translation key: it is stored with the due.
     return add_due(s, year, ins.eleve_id, mois, due_category::INSCRIPTION,
-                   QStringLiteral("Frais d'inscription ") + year.libelle, Money::of(year.frais_inscription),
-                   Money());
+                   QStringLiteral("Frais d'inscription ") + year.libelle, year.frais_inscription, Money());
 }
 
 std::vector<Echeance> generate_transport_dues(db::Session& s, const models::InscriptionTransport& it) {
@@ -190,8 +186,8 @@ std::vector<Echeance> generate_transport_dues(db::Session& s, const models::Insc
     DueLinks links;
     links.inscription_transport_id = it.id;
     return bill_months(s, year, first, last, billed_months(s, "inscription_transport_id", it.id), it.eleve_id,
-                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code,
-                       it.tarif_mensuel.decimal(), ZERO_AMOUNT, links);
+                       due_category::TRANSPORT, QStringLiteral("Transport ") + group.code, it.tarif_mensuel,
+                       Money(), links);
 }
 
 std::optional<Echeance> bill_month(db::Session& s, const models::InscriptionTransport& it,

@@ -110,7 +110,7 @@ std::optional<PairingDefaults> pairing_defaults(db::Session& s, Id niveau_id, Id
     const auto p = db::select_one<models::MatiereNiveau>(s, "WHERE niveau_id = ? AND matiere_id = ?",
                                                          niveau_id, matiere_id);
     if (!p) return std::nullopt;
-    return PairingDefaults{Money::of(p->tarif_mensuel), p->capacite_defaut};
+    return PairingDefaults{p->tarif_mensuel, p->capacite_defaut};
 }
 
 QString preview_name(db::Session& s, Id annee_id, Id niveau_id, Id matiere_id, Id enseignant_id) {
@@ -147,7 +147,7 @@ std::vector<GroupRow> group_rows(db::Session& s, const ped::GroupFilter& filter,
         out.push_back({g.id, g.nom_affiche, g.code, name_in(levels, g.niveau_id),
                        name_in(subjects, g.matiere_id), name_in(teachers, g.enseignant_id),
                        g.salle_id ? name_in(rooms, *g.salle_id) : QString(), g.capacite_maximale, count,
-                       Money::of(g.tarif_mensuel), computed});
+                       g.tarif_mensuel, computed});
     }
     return out;
 }
@@ -164,7 +164,7 @@ GroupDetail group_detail(db::Session& s, Id group_id) {
         const auto it = students.find(m.eleve_id);
         if (it == students.end()) continue;
         d.members.push_back({m.id, it->second.code, it->second.nom, it->second.prenom, m.date_debut,
-                             Money::of(m.tarif_mensuel), it->second.telephone});
+                             m.tarif_mensuel, it->second.telephone});
     }
     const auto periods = db::select<models::HistoriqueAffectationEnseignant>(
         s, "WHERE groupe_id = ? ORDER BY date_debut DESC", group_id);

@@ -18,7 +18,6 @@
 
 namespace darsova::services::pedagogy {
 
-using common::money;
 using security::audit;
 
 namespace {
@@ -124,7 +123,7 @@ models::GroupeScolaire create_group(db::Session& s, const Actor& actor, Id annee
 
     models::GroupeScolaire g;
     g.code = common::next_code(s, models::GroupeScolaire::table, QStringLiteral("GR"));
-    g.tarif_mensuel = options.tarif ? options.tarif->decimal() : money(pairing->tarif_mensuel);
+    g.tarif_mensuel = options.tarif ? *options.tarif : pairing->tarif_mensuel;
     g.annee_id = annee_id;
     g.niveau_id = niveau_id;
     g.matiere_id = matiere_id;
@@ -174,8 +173,8 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, std::
     if (!tarif)
         throw BusinessError(QStringLiteral("errors.field_required"),
                             {{QStringLiteral("field"), "tarif_mensuel"}});
-    const Decimal fee = tarif->decimal();
-    if (fee != money(g.tarif_mensuel)) {
+    const Money& fee = *tarif;
+    if (fee != g.tarif_mensuel) {
         actor.require(kFees);
         audit(s, actor, QStringLiteral("CHANGEMENT_TARIF"), kGroups, group_id,
               Json{{"avant", g.tarif_mensuel}, {"apres", fee}});
@@ -191,7 +190,7 @@ void update_group_details(db::Session& s, const Actor& actor, Id group_id, const
     actor.require(kManage);
     const auto g = db::get<models::GroupeScolaire>(s, group_id);
     update_group_details(s, actor, group_id, change.salle_id ? *change.salle_id : g.salle_id,
-                         change.tarif ? *change.tarif : Money::of(g.tarif_mensuel),
+                         change.tarif ? *change.tarif : g.tarif_mensuel,
                          change.remarks ? *change.remarks : g.remarques);
 }
 

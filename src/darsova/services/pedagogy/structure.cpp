@@ -20,7 +20,6 @@
 
 namespace darsova::services::pedagogy {
 
-using common::money;
 using common::require_text;
 using security::audit;
 
@@ -141,7 +140,7 @@ models::AnneeScolaire save_school_year(db::Session& s, const Actor& actor, const
     year.date_debut = start;
     year.date_fin = end;
     year.jour_echeance = due_day;
-    year.frais_inscription = registration_fee.decimal();
+    year.frais_inscription = registration_fee;
     store(s, year);
 
     audit(s, actor, year_id ? QStringLiteral("MODIFICATION") : QStringLiteral("CREATION"),
@@ -335,14 +334,14 @@ void store_subject_levels(db::Session& s, const Actor& actor, Id niveau_id, cons
             pairing.niveau_id = niveau_id;
         }
         const long long capacity = positive_capacity(entry.capacity);
-        const std::optional<Decimal> before =
-            known ? std::optional<Decimal>(pairing.tarif_mensuel) : std::nullopt;
-        const Decimal fee = entry.fee.decimal();
+        const std::optional<Money> before =
+            known ? std::optional<Money>(pairing.tarif_mensuel) : std::nullopt;
+        const Money& fee = entry.fee;
         pairing.tarif_mensuel = fee;
         pairing.capacite_defaut = capacity;
         pairing.actif = true;
         store(s, pairing);
-        if (before && money(*before) != fee)
+        if (before && *before != fee)
             audit(s, actor, QStringLiteral("CHANGEMENT_TARIF"), QStringLiteral("MATIERES_NIVEAUX"),
                   pairing.id, Json{{"avant", *before}, {"apres", fee}});
         pairings[entry.matiere_id] = pairing;
@@ -438,11 +437,9 @@ models::Quartier update_district(db::Session& s, const Actor& actor, Id district
                                  const DistrictChange& changed) {
     actor.require(kSettings);
     const auto stored = load_existing<models::Quartier>(s, district_id);
-    std::optional<Money> stored_fee;
-    if (stored.tarif_transport) stored_fee = Money::of(*stored.tarif_transport);
     return save_district(s, actor, changed.nom_fr.value_or(stored.nom_fr),
                          changed.nom_ar.value_or(std::optional<QString>(stored.nom_ar)),
-                         changed.tarif.value_or(stored_fee), district_id,
+                         changed.tarif.value_or(stored.tarif_transport), district_id,
                          changed.active.value_or(stored.actif));
 }
 

@@ -14,7 +14,6 @@
 
 namespace darsova::services::registrations {
 
-using common::money;
 using models::GroupeScolaire;
 using models::InscriptionGroupe;
 using security::audit;
@@ -38,11 +37,10 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
     if (std::set<Id>(group_ids.begin(), group_ids.end()).size() != group_ids.size())
         throw BusinessError(QStringLiteral("errors.duplicate_registration"));
     bool reduced = false;
-    for (const auto& [gid, value] : options.reductions) {
-        const Decimal reduction = value.decimal();
+    for (const auto& [gid, reduction] : options.reductions) {
         // Refused here, before anything is written, rather than by the table's check later.
-        if (reduction < ZERO_AMOUNT) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
-        if (reduction > ZERO_AMOUNT) reduced = true;
+        if (reduction.sign() < 0) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
+        if (reduction.sign() > 0) reduced = true;
     }
     if (reduced) actor.require(perm::FINANCES_REDUCTIONS);
     const QDate start = options.start && options.start->isValid() ? *options.start : clock::today();
@@ -73,8 +71,8 @@ std::vector<InscriptionGroupe> enroll_impl(db::Session& s, const Actor& actor, I
             throw BusinessError(QStringLiteral("errors.duplicate_registration_group"),
                                 {{QStringLiteral("group"), group.nom_affiche}});
         const auto entry = options.reductions.find(gid);
-        const Decimal reduction = entry == options.reductions.end() ? ZERO_AMOUNT : entry->second.decimal();
-        const Decimal tariff = money(group.tarif_mensuel);
+        const Money reduction = entry == options.reductions.end() ? Money() : entry->second;
+        const Money& tariff = group.tarif_mensuel;
         if (reduction > tariff) throw BusinessError(QStringLiteral("errors.reduction_too_high"));
 
         InscriptionGroupe ig;
@@ -207,8 +205,7 @@ InscriptionGroupe transfer_enrollment(db::Session& s, const Actor& actor, Id ins
 
     EnrollOptions options;
     options.start = day;
-    if (money(ig.reduction_mensuelle) > ZERO_AMOUNT)
-        options.reductions[new_group_id] = Money::of(ig.reduction_mensuelle);
+    if (ig.reduction_mensuelle.sign() > 0) options.reductions[new_group_id] = ig.reduction_mensuelle;
     return enroll_impl(s, actor, ig.eleve_id, annual.annee_id, annual.niveau_id, {new_group_id}, options)
         .front();
 }

@@ -20,7 +20,7 @@ RegistrationForm registration_form(db::Session& s, Id eleve_id, std::optional<Id
             out.date = reg->date_inscription;
             if (const auto year = db::find<models::AnneeScolaire>(s, reg->annee_id)) {
                 out.year = year->libelle;
-                out.registration_fee = Money::of(year->frais_inscription);
+                out.registration_fee = year->frais_inscription;
             }
             if (const auto n = db::find<models::Niveau>(s, reg->niveau_id))
                 out.level = i18n::label(n->libelle_fr, n->libelle_ar);
@@ -41,9 +41,9 @@ RegistrationForm registration_form(db::Session& s, Id eleve_id, std::optional<Id
         if (const auto grp = groups.find(g.groupe_id); grp != groups.end())
             if (const auto m = subjects.find(grp->second.matiere_id); m != subjects.end())
                 subject = i18n::label(m->second.libelle_fr, m->second.libelle_ar);
-        out.groups.push_back({subject, g.nom_groupe_inscription, g.date_debut, Money::of(g.tarif_mensuel),
-                              Money::of(g.reduction_mensuelle)});
-        out.total = out.total + (g.tarif_mensuel - g.reduction_mensuelle);
+        out.groups.push_back(
+            {subject, g.nom_groupe_inscription, g.date_debut, g.tarif_mensuel, g.reduction_mensuelle});
+        out.total += g.tarif_mensuel - g.reduction_mensuelle;
     }
     return out;
 }

@@ -32,7 +32,7 @@ struct RegistrationForm {
     // The active enrolments of that registration, or every active one of the student without it,
     // in the order student_enrollments gives them.
     std::vector<FormGroup> groups;
-    Decimal total;  // the monthly total of the net fees: a sum, which may pass one amount's width
+    Total total;  // the monthly total of the net fees: a sum, which may pass one amount's width
 };
 // No year (or 0): no annual registration, every active enrolment.
 RegistrationForm registration_form(db::Session& s, Id eleve_id, std::optional<Id> annee_id);

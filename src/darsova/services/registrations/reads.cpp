@@ -146,8 +146,8 @@ std::vector<SubjectChoice> subject_choices(db::Session& s, Id eleve_id, Id annee
     for (const auto& ls : pedagogy::subjects_for_level(s, niveau_id)) {
         const Id id = ls.matiere.id;
         out.push_back({id, i18n::label(ls.matiere.libelle_fr, ls.matiere.libelle_ar),
-                       Money::of(ls.pairing.tarif_mensuel), held.contains(id),
-                       taught.contains(id) && !open.contains(id), !taught.contains(id)});
+                       ls.pairing.tarif_mensuel, held.contains(id), taught.contains(id) && !open.contains(id),
+                       !taught.contains(id)});
     }
     return out;
 }
@@ -188,7 +188,7 @@ SubjectOffer subject_offer(db::Session& s, Id annee_id, Id niveau_id, Id matiere
         g.enrolled = c.capacity.enrolled;
         g.available = c.capacity.available();
         g.status = c.capacity.status;
-        g.fee = Money::of(c.group.tarif_mensuel);
+        g.fee = c.group.tarif_mensuel;
         out.groups.push_back(std::move(g));
     }
     return out;
@@ -197,7 +197,6 @@ SubjectOffer subject_offer(db::Session& s, Id annee_id, Id niveau_id, Id matiere
 Recap recap(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id, const std::vector<Id>& group_ids,
             const std::map<Id, Money>& reductions) {
     Recap r;
-    r.total = Decimal(0);
     const auto groups = db::select_by_ids<models::GroupeScolaire>(s, group_ids);
     std::set<Id> subject_ids, teacher_ids;
     for (const auto& [id, g] : groups) {
@@ -216,16 +215,15 @@ Recap recap(db::Session& s, Id eleve_id, Id annee_id, Id niveau_id, const std::v
         line.group = g.nom_affiche;
         if (const auto t = teachers.find(g.enseignant_id); t != teachers.end())
             line.teacher = t->second.nom_complet();
-        line.fee = Money::of(g.tarif_mensuel);
+        line.fee = g.tarif_mensuel;
         line.reduction = found != reductions.end() ? found->second : Money();
-        const Decimal net = line.fee.decimal() - line.reduction.decimal();
-        line.net = Money::of(net);
-        r.total += net;
+        line.net = line.fee - line.reduction;
+        r.total += line.net;
         r.lines.push_back(std::move(line));
     }
     const auto annee = db::get<models::AnneeScolaire>(s, annee_id);
     r.year = annee.libelle;
-    r.registration_fee = Money::of(annee.frais_inscription);
+    r.registration_fee = annee.frais_inscription;
     r.student = student_name(s, eleve_id);
     const auto niveau = db::get<models::Niveau>(s, niveau_id);
     r.level = i18n::label(niveau.libelle_fr, niveau.libelle_ar);

@@ -91,7 +91,7 @@ struct RecapLine {
 };
 struct Recap {
     std::vector<RecapLine> lines;
-    Decimal total;  // the monthly total of the net fees: a sum, which may pass one amount's width
+    Total total;  // the monthly total of the net fees: a sum, which may pass one amount's width
     QString student, year, level;
     Money registration_fee;
 };

@@ -175,8 +175,8 @@ std::vector<GroupRow> file_groups(db::Session& s, Id eleve_id) {
         if (const auto group = groups.find(g.groupe_id); group != groups.end())
             if (const auto m = subjects.find(group->second.matiere_id); m != subjects.end())
                 subject = i18n::label(m->second.libelle_fr, m->second.libelle_ar);
-        out.push_back({g.id, g.nom_groupe_inscription, subject, g.date_debut, g.date_fin,
-                       Money::of(g.tarif_mensuel), g.statut});
+        out.push_back(
+            {g.id, g.nom_groupe_inscription, subject, g.date_debut, g.date_fin, g.tarif_mensuel, g.statut});
     }
     return out;
 }
@@ -211,7 +211,7 @@ std::vector<TransportRow> file_transport(db::Session& s, Id eleve_id) {
             const auto q = places.find(g->second.quartier_id);
             group = q != places.end() ? transport::group_label(g->second, q->second) : g->second.code;
         }
-        out.push_back({t.id, group, t.date_debut, t.date_fin, Money::of(t.tarif_mensuel), t.statut});
+        out.push_back({t.id, group, t.date_debut, t.date_fin, t.tarif_mensuel, t.statut});
     }
     return out;
 }

@@ -28,7 +28,7 @@ GroupDetailsDialog::GroupDetailsDialog(components::AppContext& ctx_, const model
     // fill_combo falls back to the first entry: make "none" current when the room is not offered.
     if (room->findData(keep) < 0) room->setCurrentIndex(0);
     fee = components::named(new components::AmountField, "tarif");
-    fee->set_amount(Money::of(group.tarif_mensuel));
+    fee->set_amount(group.tarif_mensuel);
     remarks = components::named(new QLineEdit(group.remarques.value_or(QString())), "remarques");
     auto* note = new QLabel(i18n::tr("groups.fee_change_note"));
     note->setObjectName(QStringLiteral("Muted"));

@@ -104,7 +104,7 @@ void SubjectLevelsTab::load() {
         // The fee field spans the whole amount column and the capacity field reaches the stored
         // value: what is stored is shown as it is and saved unchanged unless the user edits it.
         auto* fee = new components::AmountField;
-        fee->set_amount(r.pairing ? Money::of(r.pairing->tarif_mensuel) : Money());
+        fee->set_amount(r.pairing ? r.pairing->tarif_mensuel : Money());
         table->setCellWidget(i, 2, fee);
         auto* capacity = new QSpinBox;
         const long long stored = r.pairing ? r.pairing->capacite_defaut : DEFAULT_CAPACITY;
