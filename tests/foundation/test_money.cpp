@@ -11,7 +11,7 @@
 #include "darsova/i18n/currency.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/services/common.h"
-#include "error_key.h"
+#include "services/error_key.h"
 
 namespace darsova {
 namespace {
