@@ -18,6 +18,7 @@ namespace {
 using namespace darsova::ui::components;
 using namespace darsova::testing;
 using darsova::Decimal;
+using darsova::Money;
 
 struct Texts {
     QString title_bar, title_lines, title_hbar, title_rate, title_ring, title_empty, message;
@@ -128,9 +129,8 @@ TEST(ChartRenders, EveryKindInFrenchAndArabic) {
         FinancePieCard card(320);
         card.resize(720, 380);
         card.set_data({"2024-09", "2024-10", "2024-11"},
-                      {Decimal(42500), Decimal::from_mantissa(3890050, 2), Decimal(41250)},
-                      {Decimal(30500), Decimal(29800), Decimal(31000)},
-                      {Decimal(8200), Decimal(6100), Decimal(5400)});
+                      {Money(42500), Money::of(Decimal::from_mantissa(3890050, 2)), Money(41250)},
+                      {Money(30500), Money(29800), Money(31000)}, {Money(8200), Money(6100), Money(5400)});
         card.show();
         settle();
         save(card, QStringLiteral("finance_card_") + QString::fromLatin1(lang));

@@ -16,8 +16,10 @@ using namespace darsova::ui::components;
 using darsova::Decimal;
 using darsova::i18n::tr;
 
-std::vector<Decimal> amounts(std::initializer_list<int> v) {
-    return std::vector<Decimal>(v.begin(), v.end());
+std::vector<darsova::Total> amounts(std::initializer_list<int> v) {
+    std::vector<darsova::Total> out;
+    for (const int whole : v) out.push_back(darsova::Money(whole));
+    return out;
 }
 
 QStringList entries(const QComboBox* combo) {
@@ -38,7 +40,8 @@ TEST(FinancePieCard, BuiltEmpty) {
 TEST(FinancePieCard, TheRingShowsTheTotalsOrTheMonthChosen) {
     FinancePieCard card;
     card.set_data({"2024-09", "2024-10", "2024-11"}, amounts({100, 200, 300}), amounts({40, 50, 60}),
-                  {Decimal::from_mantissa(1005, 2), Decimal::from_mantissa(2010, 2), Decimal(0)});
+                  {darsova::Money::of(Decimal::from_mantissa(1005, 2)),
+                   darsova::Money::of(Decimal::from_mantissa(2010, 2)), darsova::Money()});
     EXPECT_EQ(entries(card.month), (QStringList{tr("common.all"), "09/24", "10/24", "11/24"}));
     EXPECT_EQ(card.month->itemData(2).toString(), QStringLiteral("2024-10"));
     EXPECT_FALSE(card.month->itemData(0).isValid());

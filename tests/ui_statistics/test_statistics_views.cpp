@@ -87,9 +87,9 @@ TEST(StatisticsViews, TransportSlicesNeverNegative) {
 }
 
 TEST(StatisticsViews, ReceiptCategoriesInTheirOrderAndColours) {
-    const auto v = sv::receipts_view({{"TRANSPORT", Decimal::from_string("120.40")},
-                                      {"AUTRE", Decimal::from_string("10")},
-                                      {"SCOLARITE", Decimal::from_string("1500")}});
+    const auto total = [](const char* t) { return Total::of(Decimal::from_string(t)); };
+    const auto v = sv::receipts_view(
+        {{"TRANSPORT", total("120.40")}, {"AUTRE", total("10")}, {"SCOLARITE", total("1500")}});
     EXPECT_EQ(v.labels.size(), 3);
     EXPECT_EQ(v.labels.at(0), QStringLiteral("Scolarité"));
     EXPECT_EQ(v.labels.at(1), QStringLiteral("Transport"));
@@ -107,7 +107,7 @@ TEST(StatisticsViews, GenderWithoutStudentsStillTwoRows) {
 }
 
 TEST(StatisticsViews, MonthlyBalanceMayBeNegative) {
-    const auto dec = [](const char* t) { return Decimal::from_string(t); };
+    const auto dec = [](const char* t) { return Total::of(Decimal::from_string(t)); };
     stats::MonthlyFinance f{{"2024-09", "2024-10"},
                             {dec("500.00"), dec("100.00")},
                             {dec("200.00"), dec("300.00")},

@@ -25,12 +25,6 @@ using pdf_base::Row;
 
 namespace {
 
-Decimal sum(const std::vector<Decimal>& values) {
-    Decimal total;
-    for (const auto& v : values) total = total + v;
-    return total;
-}
-
 QString by_category_title(const char* series_key) {
     return tr("finance.by_category") + QStringLiteral(" \u2014 ") + tr(series_key);
 }
@@ -48,8 +42,9 @@ QString annual_financial_pdf(db::Session& s, std::int64_t annee_id, const QStrin
 
     pdf_base::Story story = pdf_base::header_flowables(
         s, tr("reports.annual_financial", {{"year", year->libelle}}), /*wide=*/true);
-    const Decimal billed = sum(f.billed), receipts = sum(f.receipts), outflows = sum(f.outflows),
-                  outstanding = sum(f.outstanding);
+    using services::statistics::series_total;
+    const Total billed = series_total(f.billed), receipts = series_total(f.receipts),
+                outflows = series_total(f.outflows), outstanding = series_total(f.outstanding);
     story.push_back(
         pdf_base::kv_table({{tr("statistics.billed"), pdf_base::pdf_amount(billed)},
                             {tr("dashboard.series_receipts"), pdf_base::pdf_amount(receipts)},

@@ -82,7 +82,7 @@ QString expenses_pdf(db::Session& s, const QDate& start, const QDate& end, const
         detail.push_back({date_text(l.date), label_of(l.category), l.label, l.beneficiary,
                           pdf_base::pdf_amount(l.amount), tr(SOURCE_PREFIX + l.source)});
     // Largest first; equal totals in the order of their first line of the statement.
-    Decimal sum = ZERO_AMOUNT;
+    Total sum;
     std::vector<pdf_base::Row> by_category;
     for (const auto& [code, total] : es::totals_by_category(lines, es::CategoryOrder::Largest)) {
         sum += total;

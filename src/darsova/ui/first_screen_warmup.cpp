@@ -72,7 +72,7 @@ void FirstScreenWarmup::read_part(int part) {
                     dash::read_series(s, dash::series_months(today));
                     break;
                 case 1: {
-                    dash::read_indicators(s, year, today, ZERO_AMOUNT, ZERO_AMOUNT);
+                    dash::read_indicators(s, year, today, Total(), Total());
                     break;
                 }
                 default:

@@ -131,7 +131,7 @@ TEST_F(DashboardTest, EmptyCentreCountsNothing) {
     EXPECT_EQ(d.months.size(), 13);  // March after a February of 28 days
     for (const auto* series : {&d.receipts, &d.expenses, &d.outstanding_by_month}) {
         ASSERT_EQ(series->size(), 13u);
-        for (const Decimal& v : *series) EXPECT_EQ(v.to_string(), "0.00");
+        for (const Total& v : *series) EXPECT_EQ(v.to_string(), "0.00");
     }
 }
 
@@ -240,7 +240,7 @@ TEST_F(DashboardTest, MonthlySeriesAndTheMonthsFigures) {
     due(y, "2025-04", "60.00", "0.00", QDate(2025, 4, 5));  // after the window
     const auto d = load(y);
     ASSERT_EQ(d.months.size(), 13);
-    const auto at = [&](const std::vector<Decimal>& series, const char* mois) {
+    const auto at = [&](const std::vector<Total>& series, const char* mois) {
         return series.at(static_cast<std::size_t>(d.months.indexOf(QLatin1String(mois)))).to_string();
     };
     EXPECT_EQ(at(d.receipts, "2025-02"), "120.50");

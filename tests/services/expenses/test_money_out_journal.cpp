@@ -317,13 +317,13 @@ TEST(MoneyOutTotals, TotalsByCategoryKeepTheLinesOrderOrPutTheLargestFirst) {
     const auto line = [](const char* category, const char* amount) {
         es::Outflow o;
         o.category = QString::fromLatin1(category);
-        o.amount = Decimal::from_string(amount);
+        o.amount = Money::of(Decimal::from_string(amount));
         return o;
     };
     const std::vector<es::Outflow> lines = {line("LOYER", "10.00"), line("EAU", "30.00"),
                                             line("LOYER", "20.00"), line("GAZ", "30.00"),
                                             line("EAU", "0.50")};
-    const auto texts = [](const std::vector<std::pair<QString, Decimal>>& totals) {
+    const auto texts = [](const std::vector<std::pair<QString, Total>>& totals) {
         QStringList out;
         for (const auto& [code, total] : totals) out << code + u'=' + total.to_qstring();
         return out;
@@ -344,7 +344,7 @@ TEST_F(MoneyOutTest, MonthlySumsAreTheJournalsLinesAddedUpByMonth) {
     described("CARBURANT", "80", QDate(2025, 1, 31));  // before the period
     const QDate start(2025, 2, 1), end(2025, 3, 31);
     const auto monthly = read([&](db::Session& s) { return es::outflows_by_month(s, start, end); });
-    std::map<QString, Decimal> expected;
+    std::map<QString, Total> expected;
     for (const auto& line : journal(start, end)) {
         auto [it, added] = expected.try_emplace(line.date.toString(QStringLiteral("yyyy-MM")), line.amount);
         if (!added) it->second += line.amount;

@@ -90,7 +90,7 @@ inline Figures figures_from_rows(db::Session& s) {
     }
     for (const auto& line : services::expenses::outflows(s, QDate(1900, 1, 1), QDate(2199, 12, 31))) {
         auto& acc = outflows[line.date.toString(Qt::ISODate) + '|' + line.category];
-        acc.a += line.amount;
+        acc.a += line.amount.decimal();
         ++acc.n;
     }
     const auto text = [](const std::map<QString, Acc>& sums, bool two) {

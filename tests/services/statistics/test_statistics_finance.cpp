@@ -17,8 +17,8 @@
 namespace darsova::testing::statistics {
 namespace {
 
-Decimal d(const char* text) {
-    return Decimal::from_string(text);
+Total d(const char* text) {
+    return Total::of(Decimal::from_string(text));
 }
 
 class FinanceStatisticsTest : public StatisticsTest {
@@ -119,7 +119,7 @@ TEST_F(FinanceStatisticsTest, ReceiptsByCategoryByPaymentDateWithinTheYear) {
     allocate(payment(QDate(2025, 7, 1), "90"), due(annee, "2025-06", "90", "0", "EXCEPTIONNEL"), "90");
     const auto got = read([&](db::Session& s) { return stats::receipts_by_category(s, annee); });
     EXPECT_EQ(got,
-              (std::map<QString, Decimal>{
+              (std::map<QString, Total>{
                   {"SCOLARITE", d("360.00")}, {"INSCRIPTION", d("200.00")}, {"TRANSPORT", d("120.40")}}));
     const Id empty_year = year("2030-2031", QDate(2030, 9, 1), QDate(2031, 6, 30));
     EXPECT_TRUE(read([&](db::Session& s) { return stats::receipts_by_category(s, empty_year); }).empty());
@@ -181,9 +181,9 @@ TEST_F(FinanceStatisticsTest, AnnualFiguresAreThoseOfTheSeparateReads) {
     EXPECT_EQ(texts(apart.billed).mid(0, 5), (QStringList{"300.00", "0.00", "0.00", "0.00", "120.40"}));
     EXPECT_EQ(apart.billed.back().to_qstring(), QStringLiteral("0.00"));  // its one due is cancelled
     EXPECT_EQ(got.receipts_by_category,
-              (std::map<QString, Decimal>{{"SCOLARITE", d("100.00")}, {"TRANSPORT", d("120.40")}}));
+              (std::map<QString, Total>{{"SCOLARITE", d("100.00")}, {"TRANSPORT", d("120.40")}}));
     EXPECT_EQ(got.outflows_by_category,
-              (std::vector<std::pair<QString, Decimal>>{{"LOYER", d("40.00")}, {"FOURNITURES", d("20.25")}}));
+              (std::vector<std::pair<QString, Total>>{{"LOYER", d("40.00")}, {"FOURNITURES", d("20.25")}}));
 }
 
 // Dues and payments far from the others in numbering are found all the same.
@@ -197,7 +197,7 @@ TEST_F(FinanceStatisticsTest, ReceiptsByCategoryWhateverTheIdentifiers) {
     allocate(far_payment, near_due, "40");
     allocate(far_payment, far_due, "24.50");
     EXPECT_EQ(read([&](db::Session& s) { return stats::receipts_by_category(s, annee); }),
-              (std::map<QString, Decimal>{{"SCOLARITE", d("100.00")}, {"INSCRIPTION", d("40.00")}}));
+              (std::map<QString, Total>{{"SCOLARITE", d("100.00")}, {"INSCRIPTION", d("40.00")}}));
 }
 
 TEST_F(FinanceStatisticsTest, AMissingYearIsNoBusinessRefusal) {
@@ -272,10 +272,10 @@ TEST_F(FinanceStatisticsTest, YearFiguresAreThoseAddedUpRowByRow) {
     EXPECT_EQ(texts(got.monthly.billed).front(), QStringLiteral("500.00"));
     EXPECT_EQ(texts(got.monthly.outstanding).front(), QStringLiteral("149.71"));
     EXPECT_EQ(texts(got.monthly.outstanding).back(), QStringLiteral("0.01"));
-    EXPECT_EQ(got.receipts_by_category, (std::map<QString, Decimal>{{"INSCRIPTION", d("200.00")},
-                                                                    {"TRANSPORT", d("0.57")},
-                                                                    {"EXCEPTIONNEL", d("0.29")},
-                                                                    {"SCOLARITE", d("15.05")}}));
+    EXPECT_EQ(got.receipts_by_category, (std::map<QString, Total>{{"INSCRIPTION", d("200.00")},
+                                                                  {"TRANSPORT", d("0.57")},
+                                                                  {"EXCEPTIONNEL", d("0.29")},
+                                                                  {"SCOLARITE", d("15.05")}}));
     EXPECT_EQ(texts(got.monthly.outflows).front(), QStringLiteral("30.64"));
     EXPECT_EQ(texts(got.monthly.outflows).back(), QStringLiteral("10.33"));
 

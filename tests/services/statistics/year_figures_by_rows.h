@@ -20,7 +20,7 @@ namespace darsova::testing::statistics {
 
 namespace stats = services::statistics;
 
-inline QStringList texts(const std::vector<Decimal>& amounts) {
+inline QStringList texts(const std::vector<Total>& amounts) {
     QStringList out;
     for (const auto& a : amounts) out << a.to_qstring();
     return out;
@@ -32,31 +32,30 @@ inline stats::AnnualFinance added_row_by_row(db::Session& s, stats::Id annee_id)
     auto& f = out.monthly;
     for (const QString& m : services::common::iter_months(year.date_debut, year.date_fin)) f.months << m;
     for (auto* series : {&f.receipts, &f.outflows, &f.billed, &f.outstanding})
-        series->assign(static_cast<std::size_t>(f.months.size()), ZERO_AMOUNT);
+        series->assign(static_cast<std::size_t>(f.months.size()), Total());
     const auto at = [&](const QString& mois) { return f.months.indexOf(mois); };
     std::map<stats::Id, models::Paiement> payments;
     for (const auto& p : db::select<models::Paiement>(s, "")) {
         payments.emplace(p.id, p);
         if (p.statut == QLatin1String("VALIDE") && at(services::common::month_key(p.date_paiement)) >= 0)
             f.receipts[static_cast<std::size_t>(at(services::common::month_key(p.date_paiement)))] +=
-                p.montant.decimal();
+                p.montant;
     }
     std::map<stats::Id, models::Echeance> dues;
     for (const auto& e : db::select<models::Echeance>(s, "")) {
         dues.emplace(e.id, e);
         if (e.annee_id != annee_id || e.annulee || at(e.mois) < 0) continue;
         const auto k = static_cast<std::size_t>(at(e.mois));
-        f.billed[k] += e.montant_net.decimal();
-        f.outstanding[k] += (e.montant_net - e.montant_paye).decimal();
+        f.billed[k] += e.montant_net;
+        f.outstanding[k] += e.montant_net - e.montant_paye;
     }
     for (const auto& a : db::select<models::AffectationPaiement>(s, "")) {
         const auto& p = payments.at(a.paiement_id);
         if (p.statut != QLatin1String("VALIDE") || p.date_paiement < year.date_debut ||
             p.date_paiement > year.date_fin)
             continue;
-        auto [it, added] =
-            out.receipts_by_category.try_emplace(dues.at(a.echeance_id).categorie, ZERO_AMOUNT);
-        it->second += a.montant.decimal();
+        auto [it, added] = out.receipts_by_category.try_emplace(dues.at(a.echeance_id).categorie, Total());
+        it->second += a.montant;
     }
     const QDate first_day = services::common::month_bounds(f.months.front()).first;
     const QDate last_day = services::common::month_bounds(f.months.back()).second;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/dashboard/alerts.h"
 #include "darsova/services/dashboard/indicators.h"
 
@@ -18,10 +18,10 @@ namespace darsova::services::dashboard {
 struct DashboardData {
     Kpis kpis;
     Alerts alerts;
-    QStringList months;                         // oldest first, ending with today's month
-    std::vector<Decimal> receipts;              // parallel to months
-    std::vector<Decimal> expenses;              // parallel to months
-    std::vector<Decimal> outstanding_by_month;  // parallel to months
+    QStringList months;                       // oldest first, ending with today's month
+    std::vector<Total> receipts;              // parallel to months
+    std::vector<Total> expenses;              // parallel to months
+    std::vector<Total> outstanding_by_month;  // parallel to months
     QString centre_name;
     QString year_label;
 

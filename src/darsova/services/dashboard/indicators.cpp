@@ -17,8 +17,8 @@ std::string cents(const char* column) {
     return std::string("CAST(ROUND(") + column + " * 100) AS INTEGER)";
 }
 
-Decimal from_cents(long long c) {
-    return Decimal::from_mantissa(c, 2);
+Total from_cents(long long c) {
+    return Total::of(Decimal::from_mantissa(c, 2));
 }
 
 struct Year {
@@ -47,7 +47,7 @@ PayClass pay_class(const Decimal& net_due, const Decimal& settled) {
 }
 
 Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDate& today,
-                           const Decimal& receipts_month, const Decimal& expenses_month) {
+                           const Total& receipts_month, const Total& expenses_month) {
     const bool by_year = year_id && *year_id != 0;
     const Id year = by_year ? *year_id : 0;
     const QString mois = common::month_key(today);
@@ -89,7 +89,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     const long long new_registrations = counts[0], teachers = counts[1], transport_students = counts[2],
                     vehicles = counts[3], transport_groups = counts[4], drivers = counts[5],
                     expired = counts[6], expiring = counts[7], teacher_absences = counts[8];
-    const Decimal payroll_teachers = from_cents(counts[9]);
+    const Total payroll_teachers = from_cents(counts[9]);
 
     // Groups in force and those whose active enrolments reach their capacity, enrolments counted
     // once per group in a grouped sub-select.
@@ -109,7 +109,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
         s.each(groups_sql, take_groups);
 
     // The month's driver pay periods with what was settled of each, in one statement.
-    Decimal payroll_drivers = ZERO_AMOUNT;
+    Total payroll_drivers;
     long long paid = 0, partial = 0, unpaid = 0;
     s.each(
         "SELECT p.net_du, (SELECT COALESCE(SUM(" + cents("r.montant") +
@@ -117,8 +117,8 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
             "FROM \"PERIODES_PAIE_CHAUFFEURS\" p WHERE p.mois = ? ORDER BY p.id",
         [&](const db::Statement& st) {
             const Decimal net = common::money(st.get<std::optional<Decimal>>(0));
-            if (!st.is_null(0)) payroll_drivers += net;
-            switch (pay_class(net, from_cents(st.column_int64(1)))) {
+            if (!st.is_null(0)) payroll_drivers += Total::of(net);
+            switch (pay_class(net, Decimal::from_mantissa(st.column_int64(1), 2))) {
                 case PayClass::Paid:
                     ++paid;
                     break;
@@ -160,7 +160,7 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
     // What finance::total_outstanding gives, read from the narrow covering partial index
     // of the unpaid dues by year (migration 0013) rather than from the dues' rows: the first screen
     // of the day waits for it, often on a database not yet in memory.
-    Decimal outstanding = ZERO_AMOUNT;
+    Total outstanding;
     long long late_count = 0;
     const std::string owed_sql =
         "SELECT COALESCE(SUM(" + cents("montant_net") + " - " + cents("montant_paye") +

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/foundation/value.h"
 
 namespace darsova::services::dashboard {
@@ -39,6 +39,6 @@ struct Indicators {
 // filter applies). The month's receipts and money out are given by the caller, which reads them
 // with its monthly series. Reads only.
 Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDate& today,
-                           const Decimal& receipts_month, const Decimal& expenses_month);
+                           const Total& receipts_month, const Total& expenses_month);
 
 }  // namespace darsova::services::dashboard

@@ -17,18 +17,18 @@ QStringList series_months(const QDate& today) {
 
 MonthlySeries read_series(db::Session& s, const QStringList& months) {
     MonthlySeries out;
-    out.receipts.assign(months.size(), ZERO_AMOUNT);
-    out.expenses.assign(months.size(), ZERO_AMOUNT);
-    out.outstanding.assign(months.size(), ZERO_AMOUNT);
+    out.receipts.assign(months.size(), Total());
+    out.expenses.assign(months.size(), Total());
+    out.outstanding.assign(months.size(), Total());
     if (months.isEmpty()) return out;
 
     QHash<QString, qsizetype> position;
     for (qsizetype i = 0; i < months.size(); ++i) position.insert(months.at(i), i);
     const QDate start = common::month_bounds(months.front()).first;
     const QDate end = common::month_bounds(months.back()).second;
-    const auto add_cents = [&](std::vector<Decimal>& series, const QString& mois, long long cents) {
+    const auto add_cents = [&](std::vector<Total>& series, const QString& mois, long long cents) {
         if (const auto it = position.constFind(mois); it != position.constEnd())
-            series[static_cast<std::size_t>(*it)] += Decimal::from_mantissa(cents, 2);
+            series[static_cast<std::size_t>(*it)] += Total::of(Decimal::from_mantissa(cents, 2));
     };
 
     // Whole cents per row, so that no binary fraction of the stored amounts reaches a total. Summed

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::dashboard {
 
@@ -16,9 +16,9 @@ namespace darsova::services::dashboard {
 QStringList series_months(const QDate& today);
 
 struct MonthlySeries {
-    std::vector<Decimal> receipts;     // "VALIDE" payments dated in the month
-    std::vector<Decimal> expenses;     // the money-out journal of the month
-    std::vector<Decimal> outstanding;  // net minus paid of the month's dues not cancelled
+    std::vector<Total> receipts;     // "VALIDE" payments dated in the month
+    std::vector<Total> expenses;     // the money-out journal of the month
+    std::vector<Total> outstanding;  // net minus paid of the month's dues not cancelled
 };
 
 // One value per month of `months` (consecutive keys, oldest first) in each series; the whole

@@ -125,7 +125,7 @@ void read_source(db::Session& s, const SourceQuery& q, const QDate& start, const
         o.category = texts.text(st, 2);
         o.label = q.family == Family::Expenses ? st.column_text(3) : texts.text(st, 3);
         o.beneficiary = texts.text(st, 4);
-        o.amount = Decimal::from_mantissa(st.column_int64(5), 2);
+        o.amount = Money::of(Decimal::from_mantissa(st.column_int64(5), 2));
         o.source = source;
         out.push_back(std::move(o));
     };
@@ -173,15 +173,15 @@ std::vector<Outflow> visible_outflows(db::Session& s, const Actor& actor, const 
     return outflows(s, start, end, category, visible_sources(actor));
 }
 
-std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
-                                                            CategoryOrder order) {
-    std::vector<std::pair<QString, Decimal>> totals;
+std::vector<std::pair<QString, Total>> totals_by_category(const std::vector<Outflow>& lines,
+                                                          CategoryOrder order) {
+    std::vector<std::pair<QString, Total>> totals;
     // code -> position in totals: one hashed lookup a line.
     QHash<QString, std::size_t> position;
     for (const auto& line : lines) {
         auto at = position.constFind(line.category);
         if (at == position.cend()) {
-            totals.emplace_back(line.category, ZERO_AMOUNT);
+            totals.emplace_back(line.category, Total());
             at = position.insert(line.category, totals.size() - 1);
         }
         totals[*at].second += line.amount;
@@ -267,7 +267,7 @@ KeptRead read_kept(db::Session& s, const DayRange& months, const DayRange& categ
 // The categories with a line, in the journal's newest-first order of their newest lines, which is
 // the order in which each first appears in it. Where several share that day, their newest lines of
 // that one day order them.
-std::vector<std::pair<QString, Decimal>> in_journal_order(db::Session& s, std::vector<CategoryTotal> totals) {
+std::vector<std::pair<QString, Total>> in_journal_order(db::Session& s, std::vector<CategoryTotal> totals) {
     std::erase_if(totals, [](const CategoryTotal& t) { return t.lines <= 0; });
     std::sort(totals.begin(), totals.end(),
               [](const CategoryTotal& a, const CategoryTotal& b) { return a.newest > b.newest; });
@@ -299,24 +299,25 @@ std::vector<std::pair<QString, Decimal>> in_journal_order(db::Session& s, std::v
         }
         i = j;
     }
-    std::vector<std::pair<QString, Decimal>> out;
+    std::vector<std::pair<QString, Total>> out;
     out.reserve(totals.size());
     for (const auto& t : totals)
-        out.emplace_back(QString::fromStdString(t.code), Decimal::from_mantissa(t.cents, 2));
+        out.emplace_back(QString::fromStdString(t.code), Total::of(Decimal::from_mantissa(t.cents, 2)));
     return out;
 }
 
-std::map<QString, Decimal> months_with_lines(const std::vector<MonthTotal>& months) {
-    std::map<QString, Decimal> out;
+std::map<QString, Total> months_with_lines(const std::vector<MonthTotal>& months) {
+    std::map<QString, Total> out;
     for (const auto& m : months)
-        if (m.lines > 0) out.emplace(QString::fromStdString(m.key), Decimal::from_mantissa(m.cents, 2));
+        if (m.lines > 0)
+            out.emplace(QString::fromStdString(m.key), Total::of(Decimal::from_mantissa(m.cents, 2)));
     return out;
 }
 
 }  // namespace
 
-std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
-                                                              const QDate& end) {
+std::vector<std::pair<QString, Total>> outflows_by_category(db::Session& s, const QDate& start,
+                                                            const QDate& end) {
     if (start > end) return {};
     return in_journal_order(s, read_kept(s, std::nullopt, day_range(start, end)).categories);
 }
@@ -328,16 +329,17 @@ OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, c
     return {months_with_lines(kept.months), in_journal_order(s, std::move(kept.categories))};
 }
 
-Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end) {
-    if (start > end) return Decimal::from_mantissa(0, 2);
-    return Decimal::from_mantissa(s.scalar<long long>("SELECT COALESCE(SUM(montant_centimes), 0) FROM "
-                                                      "\"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? AND ?",
-                                                      start, end)
-                                      .value_or(0),
-                                  2);
+Total outflows_total(db::Session& s, const QDate& start, const QDate& end) {
+    if (start > end) return Total();
+    return Total::of(
+        Decimal::from_mantissa(s.scalar<long long>("SELECT COALESCE(SUM(montant_centimes), 0) FROM "
+                                                   "\"TOTAUX_SORTIES_JOUR\" WHERE jour BETWEEN ? AND ?",
+                                                   start, end)
+                                   .value_or(0),
+                               2));
 }
 
-std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {
+std::map<QString, Total> outflows_by_month(db::Session& s, const QDate& start, const QDate& end) {
     if (start > end) return {};
     return months_with_lines(read_kept(s, day_range(start, end), std::nullopt).months);
 }

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 #include "darsova/services/expenses/expenses.h"
 #include "darsova/services/security/access_control.h"
 
@@ -36,7 +36,7 @@ struct Outflow {
     QString category;     // an expense category code
     QString label;        // description (else the category's French label), pay month or advance reason
     QString beneficiary;  // may be empty
-    Decimal amount;       // positive, to the cent
+    Money amount;         // positive
     QString source;       // one of SOURCES
     Id source_id = 0;     // the row's identifier in its table
 };
@@ -75,15 +75,15 @@ enum class CategoryOrder {
 // The one sum of journal lines by category: what the expenses tab and the expenses statement show
 // by category, over the lines each keeps, in the order they are given. outflows_by_category gives
 // the same totals of the whole journal, from the kept sums.
-std::vector<std::pair<QString, Decimal>> totals_by_category(const std::vector<Outflow>& lines,
-                                                            CategoryOrder order = CategoryOrder::FirstSeen);
+std::vector<std::pair<QString, Total>> totals_by_category(const std::vector<Outflow>& lines,
+                                                          CategoryOrder order = CategoryOrder::FirstSeen);
 
 // The month sums of start..end (as outflows_by_month) and the category totals of first..last (as
 // outflows_by_category), from one read of the kept sums over both periods: what the annual report
 // prints of its year, whose whole months and own dates differ.
 struct OutflowSums {
-    std::map<QString, Decimal> by_month;
-    std::vector<std::pair<QString, Decimal>> by_category;
+    std::map<QString, Total> by_month;
+    std::vector<std::pair<QString, Total>> by_category;
 };
 OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, const QDate& first,
                          const QDate& last);
@@ -91,14 +91,14 @@ OutflowSums outflow_sums(db::Session& s, const QDate& start, const QDate& end, c
 // Totals per category over all sources, keyed in the order each category first appears in the
 // newest-first journal; from the kept sums (and, for categories whose newest lines share a day,
 // that one day's journal).
-std::vector<std::pair<QString, Decimal>> outflows_by_category(db::Session& s, const QDate& start,
-                                                              const QDate& end);
+std::vector<std::pair<QString, Total>> outflows_by_category(db::Session& s, const QDate& start,
+                                                            const QDate& end);
 
 // The total of every line of the period, over all sources, from the kept sums.
-Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end);
+Total outflows_total(db::Session& s, const QDate& start, const QDate& end);
 
 // What outflows(s, start, end) adds up month by month ("yyyy-MM" keys, months without a line left
 // out), from the kept sums: the lines themselves are never made.
-std::map<QString, Decimal> outflows_by_month(db::Session& s, const QDate& start, const QDate& end);
+std::map<QString, Total> outflows_by_month(db::Session& s, const QDate& start, const QDate& end);
 
 }  // namespace darsova::services::expenses

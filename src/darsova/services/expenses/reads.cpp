@@ -58,7 +58,6 @@ Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter)
         kept.push_back(std::move(line));
     }
     Journal out;
-    out.total = ZERO_AMOUNT;
     // Largest first; equal totals keep the order of their newest line.
     QHash<QString, QString> shown;  // code -> its label, for the lines
     for (auto& [category, total] : expenses::totals_by_category(kept, expenses::CategoryOrder::Largest)) {

@@ -54,7 +54,7 @@ struct JournalFilter {
 struct CategoryTotal {
     QString code;
     QString label;
-    Decimal total;
+    Total total;
 };
 
 // The lines of the journal the tab lists, newest first, each with its category's label (the bare
@@ -68,7 +68,7 @@ struct Journal {
     };
     std::vector<Line> lines;
     std::vector<CategoryTotal> by_category;
-    Decimal total;
+    Total total;
 };
 // PermissionDenied "depenses.voir"; pay lines only as visible_outflows shows them to the actor.
 Journal journal(db::Session& s, const Actor& actor, const JournalFilter& filter);

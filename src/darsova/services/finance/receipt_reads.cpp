@@ -36,7 +36,7 @@ std::vector<ReceiptLine> lines_of(db::Session& s, std::int64_t payment_id) {
             student.nom = st.column_text(4);
             student.prenom = st.column_text(5);
             ReceiptLine line;
-            line.amount = db::money_at(st, 0);
+            line.amount = Money::of(db::money_at(st, 0));
             line.mois = st.column_text(1);
             line.categorie = st.column_text(2);
             line.label =

@@ -10,7 +10,7 @@
 #include "darsova/database/engine.h"
 #include "darsova/database/models/finance.h"
 #include "darsova/database/stored_codes.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::finance::reads {
 
@@ -19,7 +19,7 @@ struct ReceiptLine {
     QString mois;       // the due's month key as stored
     QString categorie;  // the due's category code
     QString label;      // the subject of the due's enrolment in the current language, else its libelle
-    Decimal amount;     // the part of the payment given to the due
+    Money amount;       // the part of the payment given to the due
 };
 
 struct Receipt {

@@ -36,8 +36,8 @@ std::pair<QDate, QDate> year_dates(db::Session& s, Id annee_id) {
     return *out;
 }
 
-Decimal cents(long long n) {
-    return Decimal::from_mantissa(n, 2);
+Total cents(long long n) {
+    return Total::of(Decimal::from_mantissa(n, 2));
 }
 
 // The year's monthly finance, from the sums the database keeps by day and month as the payments,
@@ -45,12 +45,12 @@ Decimal cents(long long n) {
 // hundreds of thousands). With `by_category`, the money out by category over the year's own dates
 // too, from the same read of its kept sums.
 MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QDate& last,
-                       std::vector<std::pair<QString, Decimal>>* by_category = nullptr) {
+                       std::vector<std::pair<QString, Total>>* by_category = nullptr) {
     MonthlyFinance out;
     for (const QString& m : common::iter_months(first, last)) out.months << m;
     const std::size_t n = static_cast<std::size_t>(out.months.size());
     for (auto* series : {&out.receipts, &out.outflows, &out.billed, &out.outstanding})
-        series->assign(n, cents(0));
+        series->assign(n, Total());
     if (n == 0) return out;
     const QDate start = common::month_bounds(out.months.front()).first;
     const QDate end = common::month_bounds(out.months.back()).second;
@@ -66,7 +66,7 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
         },
         start, end);
 
-    std::map<QString, Decimal> outflows;
+    std::map<QString, Total> outflows;
     if (by_category) {
         auto sums = expenses::outflow_sums(s, start, end, first, last);
         outflows = std::move(sums.by_month);
@@ -90,8 +90,8 @@ MonthlyFinance monthly(db::Session& s, Id annee_id, const QDate& first, const QD
     return out;
 }
 
-std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& first, const QDate& last) {
-    std::map<QString, Decimal> out;
+std::map<QString, Total> receipts_by_category(db::Session& s, const QDate& first, const QDate& last) {
+    std::map<QString, Total> out;
     s.each(
         year_sums::ALLOCATED_BY_CATEGORY,
         [&](const db::Statement& st) { out[st.column_text(0)] = cents(st.column_int64(1)); }, first, last);
@@ -100,34 +100,34 @@ std::map<QString, Decimal> receipts_by_category(db::Session& s, const QDate& fir
 
 }  // namespace
 
-Decimal MonthlyFinance::at(const std::vector<Decimal>& series, std::size_t i) {
-    return i < series.size() ? series[i] : cents(0);
+Total MonthlyFinance::at(const std::vector<Total>& series, std::size_t i) {
+    return i < series.size() ? series[i] : Total();
 }
 
-Decimal MonthlyFinance::balance(std::size_t i) const {
+Total MonthlyFinance::balance(std::size_t i) const {
     return at(receipts, i) - at(outflows, i);
 }
 
-Decimal series_total(const std::vector<Decimal>& series) {
-    Decimal sum = cents(0);
+Total series_total(const std::vector<Total>& series) {
+    Total sum;
     for (const auto& d : series) sum += d;
     return sum;
 }
 
-Decimal MonthlyFinance::total_receipts() const {
+Total MonthlyFinance::total_receipts() const {
     return series_total(receipts);
 }
 
-Decimal MonthlyFinance::total_outflows() const {
+Total MonthlyFinance::total_outflows() const {
     return series_total(outflows);
 }
 
-Decimal MonthlyFinance::total_balance() const {
+Total MonthlyFinance::total_balance() const {
     return total_receipts() - total_outflows();
 }
 
-Decimal receipts_total(const std::map<QString, Decimal>& by_category) {
-    Decimal sum = cents(0);
+Total receipts_total(const std::map<QString, Total>& by_category) {
+    Total sum;
     for (const auto& [code, amount] : by_category) sum += amount;
     return sum;
 }
@@ -137,7 +137,7 @@ MonthlyFinance monthly_finance(db::Session& s, Id annee_id) {
     return monthly(s, annee_id, first, last);
 }
 
-std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id) {
+std::map<QString, Total> receipts_by_category(db::Session& s, Id annee_id) {
     const auto [first, last] = year_dates(s, annee_id);
     return receipts_by_category(s, first, last);
 }

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "darsova/database/engine.h"
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 namespace darsova::services::statistics {
 
@@ -29,40 +29,40 @@ extern const char* const ALLOCATED_BY_CATEGORY;
 }  // namespace year_sums
 
 // The sum of a monthly series: a whole year's, or a whole window's, figure.
-Decimal series_total(const std::vector<Decimal>& series);
+Total series_total(const std::vector<Total>& series);
 
 // One value per month key in each list, at the month's position; every amount in cents.
 struct MonthlyFinance {
-    QStringList months;                // from the month of the year's start to that of its end
-    std::vector<Decimal> receipts;     // the "VALIDE" payments dated in the month, whole
-    std::vector<Decimal> outflows;     // the month's money-out journal
-    std::vector<Decimal> billed;       // net of the year's dues of the month not cancelled
-    std::vector<Decimal> outstanding;  // net minus paid of those dues, now
+    QStringList months;              // from the month of the year's start to that of its end
+    std::vector<Total> receipts;     // the "VALIDE" payments dated in the month, whole
+    std::vector<Total> outflows;     // the month's money-out journal
+    std::vector<Total> billed;       // net of the year's dues of the month not cancelled
+    std::vector<Total> outstanding;  // net minus paid of those dues, now
 
     // A month's figure of a series by position, 0.00 past the series' end.
-    static Decimal at(const std::vector<Decimal>& series, std::size_t i);
+    static Total at(const std::vector<Total>& series, std::size_t i);
     // Receipts minus money out in the month at position i; may be negative.
-    Decimal balance(std::size_t i) const;
+    Total balance(std::size_t i) const;
     // The year's receipts, money out, and the one less the other.
-    Decimal total_receipts() const;
-    Decimal total_outflows() const;
-    Decimal total_balance() const;
+    Total total_receipts() const;
+    Total total_outflows() const;
+    Total total_balance() const;
 };
 
 // A year that does not exist is no business refusal: std::runtime_error, before any figure.
 MonthlyFinance monthly_finance(db::Session& s, Id annee_id);
 // What the valid payments dated within the year's dates allocated, by the due's category code
 // (whatever the due's year); only categories with an allocation appear.
-std::map<QString, Decimal> receipts_by_category(db::Session& s, Id annee_id);
+std::map<QString, Total> receipts_by_category(db::Session& s, Id annee_id);
 // Their sum over every category.
-Decimal receipts_total(const std::map<QString, Decimal>& by_category);
+Total receipts_total(const std::map<QString, Total>& by_category);
 
 // Every figure of the annual financial report, each summed in whole cents.
 struct AnnualFinance {
-    MonthlyFinance monthly;                           // monthly_finance
-    std::map<QString, Decimal> receipts_by_category;  // receipts_by_category
+    MonthlyFinance monthly;                         // monthly_finance
+    std::map<QString, Total> receipts_by_category;  // receipts_by_category
     // expenses::outflows_by_category over the year's own dates: the same totals, same order
-    std::vector<std::pair<QString, Decimal>> outflows_by_category;
+    std::vector<std::pair<QString, Total>> outflows_by_category;
 };
 
 // The same figures as the three separate reads; std::runtime_error for a year that does not exist.

@@ -21,6 +21,7 @@ class CellTexts {
     // As fmt_money and fmt_date.
     const QString& money(const Decimal& amount);
     const QString& money(const Money& amount) { return money(amount.decimal()); }
+    const QString& money(const Total& amount) { return money(amount.decimal()); }
     const QString& date(const QDate& day);
     // Any other text of a key, made by make(key) the first time the key is seen.
     template <class Make>

@@ -29,11 +29,11 @@ FinancePieCard::FinancePieCard(int min_height, QWidget* parent) : QWidget(parent
     layout->addWidget(chart, 1);
 }
 
-void FinancePieCard::set_data(const QStringList& months, const std::vector<Decimal>& receipts,
-                              const std::vector<Decimal>& outflows, const std::vector<Decimal>& outstanding) {
+void FinancePieCard::set_data(const QStringList& months, const std::vector<Total>& receipts,
+                              const std::vector<Total>& outflows, const std::vector<Total>& outstanding) {
     const QVariant previous = month->currentData();
     months_ = months;
-    const std::vector<Decimal>* given[3] = {&receipts, &outflows, &outstanding};
+    const std::vector<Total>* given[3] = {&receipts, &outflows, &outstanding};
     for (int k = 0; k < 3; ++k) series_[k] = *given[k];
     {
         const QSignalBlocker blocker(month);
@@ -51,13 +51,13 @@ void FinancePieCard::redraw() {
     std::vector<double> amounts;
     for (const auto& s : series_) {
         // Totals are summed exactly; only the ring's geometry needs floating point.
-        Decimal amount;
+        Total amount;
         if (idx <= 0) {
             amount = services::statistics::series_total(s);
         } else if (size_t(idx - 1) < s.size()) {
             amount = s[size_t(idx - 1)];
         }
-        amounts.push_back(amount.to_double());
+        amounts.push_back(amount.decimal().to_double());
     }
     const auto& palette = charts::PIE_PALETTE;
     chart->set_pie(i18n::tr("dashboard.chart_finance"),

@@ -7,7 +7,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "darsova/foundation/decimal.h"
+#include "darsova/foundation/money.h"
 
 class QComboBox;
 class QLabel;
@@ -24,8 +24,8 @@ class FinancePieCard : public QWidget {
     // One amount per month key ("2024-09") in each series, in the order of `months`. Keeps the
     // month chosen in the filter while it is still among the months, else shows the totals; draws
     // the ring once. A series shorter than the months counts 0 for the months it lacks.
-    void set_data(const QStringList& months, const std::vector<Decimal>& receipts,
-                  const std::vector<Decimal>& outflows, const std::vector<Decimal>& outstanding);
+    void set_data(const QStringList& months, const std::vector<Total>& receipts,
+                  const std::vector<Total>& outflows, const std::vector<Total>& outstanding);
 
     QLabel* month_label = nullptr;
     QComboBox* month = nullptr;
@@ -35,7 +35,7 @@ class FinancePieCard : public QWidget {
     void redraw();
 
     QStringList months_;
-    std::vector<Decimal> series_[3];  // receipts, outflows, outstanding
+    std::vector<Total> series_[3];  // receipts, outflows, outstanding
 };
 
 }  // namespace darsova::ui::components

@@ -475,9 +475,8 @@ void CashTab::auto_allocate() {
         // With the field's signals on, so that its row is ticked or unticked to match.
         if (auto* field = spin(r)) field->set_amount(proposal.parts[static_cast<std::size_t>(r)]);
     if (proposal.excess.sign() > 0)
-        components::prompts().warn(this,
-                                   i18n::tr("errors.payment_exceeds_dues",
-                                            {{QStringLiteral("excess"), proposal.excess.to_qstring()}}));
+        components::prompts().warn(
+            this, i18n::tr("errors.payment_exceeds_dues", {{QStringLiteral("excess"), proposal.excess}}));
     _update_total();
 }
 

@@ -138,8 +138,8 @@ View finance_view(const stats::MonthlyFinance& finance) {
     return v;
 }
 
-View receipts_view(const std::map<QString, Decimal>& amounts) {
-    std::vector<std::pair<QString, Decimal>> entries(amounts.begin(), amounts.end());
+View receipts_view(const std::map<QString, Total>& amounts) {
+    std::vector<std::pair<QString, Total>> entries(amounts.begin(), amounts.end());
     std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
         return category_position(a.first) < category_position(b.first);
     });
@@ -147,7 +147,7 @@ View receipts_view(const std::map<QString, Decimal>& amounts) {
     for (const auto& [code, amount] : entries) {
         v.labels << reports::finance_reports::category_text(code);
         v.colors << category_color(code);
-        v.values.push_back(amount.to_double());
+        v.values.push_back(amount.decimal().to_double());
     }
     v.summary = i18n::tr("statistics.total_money", {{"total", fmt_money(stats::receipts_total(amounts))}});
     v.headers = i18n::tr_all({"finance.category", "finance.amount"});

@@ -44,7 +44,7 @@ View gender_view(const std::map<QString, long long>& counts);
 View fill_view(const std::vector<stats::GroupFill>& groups);
 View attendance_view(const std::vector<stats::GroupAttendance>& groups);
 View finance_view(const stats::MonthlyFinance& finance);
-View receipts_view(const std::map<QString, Decimal>& amounts);
+View receipts_view(const std::map<QString, Total>& amounts);
 View transport_view(const stats::TransportUsage& usage);
 
 // The statistic's one read and its view. `year` is used by the year statistics only (which the
