@@ -292,6 +292,57 @@ std::vector<Finding> pay_decimals(const fs::path& sources) {
     return out;
 }
 
+// The words of the figures that sum amounts, besides the totals' and balances': the monthly
+// series and what they add up to.
+bool names_a_sum(const std::string& name) {
+    static const std::set<std::string> sums = {"receipts", "outflows", "outstanding", "billed", "expenses"};
+    for (const auto& w : words(name))
+        if (sums.count(w)) return true;
+    return false;
+}
+
+// Members, and the values functions return, that hold an amount or a total as a bare Decimal. What
+// a row keeps from an amount column is Money, from the column on; what adds amounts up is a Total;
+// a Decimal between them is a second, unchecked way for an amount to travel. Rates and grades are
+// Decimals and are named otherwise. A member is a statement ("Money fee, net;"), a function's
+// value the type before its name and bracket; a parameter, which decimal_amounts reads, is neither.
+std::vector<Finding> decimal_holders(const fs::path& folder) {
+    static const std::string type = R"re(((?:const\s+)?[A-Za-z_][\w:]*(?:\s*<[^;(){}]*?>)?)\s*[&*]*\s+)re";
+    static const std::string initial = R"re((?:\s*(?:=(?:[^;,{}()]|\([^;{}()]*\))*|\{[^;{}]*\}))?)re";
+    static const std::regex member("(?:^|[\\n;{}:])\\s*(?:(?:static|inline|constexpr|mutable)\\s+)*" + type +
+                                   "([A-Za-z_]\\w*" + initial + "(?:\\s*,\\s*[A-Za-z_]\\w*" + initial +
+                                   ")*)\\s*;");
+    static const std::regex function("(?:^|[\\n;{}:])\\s*(?:(?:static|inline|constexpr|virtual)\\s+)*" +
+                                     type + "([A-Za-z_]\\w*)\\s*\\(");
+    static const std::regex declarator("([A-Za-z_]\\w*)" + initial);
+    static const std::regex decimal(R"re(\bDecimal\b)re");
+    const auto holds_a_figure = [](const std::string& name) {
+        return (names_an_amount(name) || names_a_total(name) || names_a_sum(name)) && !names_a_rate(name);
+    };
+    std::vector<Finding> out;
+    for (const auto& [file, code] : headers_below(folder)) {
+        if (display_only(file, "amount")) continue;  // writes any exact number it is given
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), member); it != std::sregex_iterator();
+             ++it) {
+            const std::string held = (*it)[1].str(), names = (*it)[2].str();
+            if (!std::regex_search(held, decimal)) continue;
+            for (auto d = std::sregex_iterator(names.begin(), names.end(), declarator);
+                 d != std::sregex_iterator(); ++d)
+                if (holds_a_figure((*d)[1].str())) out.push_back({file, held, (*d)[1].str()});
+        }
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), function); it != std::sregex_iterator();
+             ++it) {
+            const std::string returned = (*it)[1].str(), name = (*it)[2].str();
+            if (std::regex_search(returned, decimal) && holds_a_figure(name))
+                out.push_back({file, returned, name});
+        }
+    }
+    return out;
+}
+
+// The layers that hold amounts, each scanned whole.
+constexpr const char* HOLDING_LAYERS[] = {"database", "services", "reports", "ui"};
+
 std::string describe(const std::vector<Finding>& found) {
     std::string text;
     for (const auto& f : found) text += f.file + ": " + f.type + " " + f.name + "\n";
@@ -570,4 +621,71 @@ TEST(MoneyBoundary, TypedTextBecomesMoneyOnlyInTheAmountFieldAndTheImporters) {
     EXPECT_TRUE(unexpected.empty()) << listed;
     const auto readers = readers_of_text(root);
     EXPECT_TRUE(std::count(readers.begin(), readers.end(), "ui/components/amount_field.cpp"));
+}
+
+TEST(MoneyBoundary, NoRowReaderOrTotalHoldsAnAmountAsABareDecimal) {
+    for (const char* layer : HOLDING_LAYERS) {
+        const auto found = decimal_holders(sources() / layer);
+        EXPECT_TRUE(found.empty()) << layer << ":\n" << describe(found);
+    }
+}
+
+// The fee of a row and the total of a figure, planted in the headers that hold them as Money and
+// Total, are each the one thing reported over a clean tree.
+TEST(MoneyBoundary, TheHolderCheckFindsAFeeOrATotalPlantedAsADecimal) {
+    const struct {
+        const char* layer;
+        const char* file;  // below the layer
+        const char* text;
+        const char* name;
+    } cases[] = {
+        {"database", "models/pedagogy.h",
+         "struct GroupeScolaire {\n    Money capacite;\n    Decimal tarif_mensuel;\n};", "tarif_mensuel"},
+        {"database", "models/students.h", "struct AnneeScolaire {\n    Decimal frais_inscription{0};\n};",
+         "frais_inscription"},
+        {"database", "models/admin.h",
+         "struct H {\n  public:\n    std::optional<Decimal> plafond_mensuel;\n};", "plafond_mensuel"},
+        {"services", "expenses/reads.h",
+         "struct Journal {\n    std::vector<Line> lines;\n    Decimal total;\n};", "total"},
+        {"services", "statistics/finance.h",
+         "struct MonthlyFinance {\n    std::vector<Decimal> receipts;\n};", "receipts"},
+        {"services", "expenses/money_out_journal.h",
+         "Decimal outflows_total(db::Session& s, const QDate& start, const QDate& end);", "outflows_total"},
+        {"ui", "modules/statistics/statistics_views.h",
+         "inline Decimal receipts_total(const std::map<QString, Total>& amounts);", "receipts_total"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        darsova::testing::PlantedTree tree("money_holders");
+        EXPECT_TRUE(decimal_holders(tree.sources() / c.layer).empty());
+        tree.plant(std::string(c.layer) + "/" + c.file, std::string(c.text) + "\n");
+        const auto found = decimal_holders(tree.sources() / c.layer);
+        ASSERT_EQ(found.size(), 1u) << describe(found);
+        EXPECT_EQ(found[0].file, c.file);
+        EXPECT_EQ(found[0].name, c.name);
+    }
+}
+
+// Rates, grades, Money and Total are left alone, and so are parameters (the other check's); every
+// declarator of a Decimal member holding an amount is caught, and a function returning one.
+TEST(MoneyBoundary, TheHolderCheckLeavesRatesGradesAndParametersAlone) {
+    const fs::path root =
+        fs::temp_directory_path() / ("darsova_money_holder_probe_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root);
+    std::ofstream(root / "probe.h")
+        << "struct Rates {\n    Decimal taux_salarial{0};\n    std::optional<Decimal> taux_ou_tarif;\n"
+        << "    Decimal note_maximale{20};\n    Decimal coefficient{1};\n    std::optional<Decimal> "
+           "note;\n};\n"
+        << "struct Fees {\n    Money tarif_mensuel;\n    std::optional<Money> plafond_mensuel;\n"
+        << "    Total total;  // a Decimal total in a comment\n    std::vector<Total> receipts;\n};\n"
+        << "Total outflows_total(db::Session& s, const Decimal& rate);\n"
+        << "void set_fee(db::Session& s, const Decimal& base,\n             const Decimal& total);\n"
+        << "inline const Decimal CENT = Decimal::from_mantissa(1, 2);\n"
+        << "struct Pay {\n    Decimal primes, indemnites = Decimal::from_mantissa(0, 2), retenues;\n"
+        << "    Decimal reste(const Decimal& paye) const;\n};\n";
+    std::vector<std::string> names;
+    for (const auto& f : decimal_holders(root)) names.push_back(f.name);
+    fs::remove_all(root);
+    EXPECT_EQ(names, (std::vector<std::string>{"primes", "indemnites", "retenues", "reste"}));
 }

@@ -23,7 +23,7 @@ const std::vector<std::pair<std::string, std::string>>& clean_files() {
         {"services/students/reads.h",
          "#include \"darsova/database/engine.h\"\n"
          "namespace darsova::services::students::reads {\n"
-         "struct StudentRow {\n    QString nom;\n    Decimal reste;\n};\n"
+         "struct StudentRow {\n    QString nom;\n    Total reste;\n};\n"
          "std::vector<StudentRow> student_rows(db::Session& s, const QString& needle);\n}\n"},
         {"services/students/reads.cpp",
          "#include \"darsova/services/students/reads.h\"\n"
@@ -35,7 +35,7 @@ const std::vector<std::pair<std::string, std::string>>& clean_files() {
          "namespace darsova::services::finance {\n"
          "void record_payment(db::Session& s, const Actor& actor, Id student_id, const Money& amount,\n"
          "                    const std::optional<Decimal>& rate = {});\n"
-         "Decimal total_paid(db::Session& s, Id student_id, const Decimal& paid_before);\n}\n"},
+         "Total total_paid(db::Session& s, Id student_id, const Total& paid_before);\n}\n"},
         {"services/finance/payments.cpp",
          "#include \"darsova/services/finance/payments.h\"\n"
          "void record_payment(db::Session& s, const Actor& actor, Id student_id, const Money& amount,\n"
