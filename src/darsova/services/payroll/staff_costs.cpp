@@ -77,9 +77,9 @@ StaffCostReport staff_cost(db::Session& s, const Actor& actor, const std::vector
     r.months = months;
     r.show_teachers = actor.can(perm::PAIE_ENSEIGNANTS_VOIR);
     r.show_drivers = actor.can(perm::PAIE_CHAUFFEURS_VOIR);
-    // Each month's pay months and their summaries in a fixed number of statements, as the pay tab
-    // reads its month: a summary read month by month cost several statements for each of the
-    // thousands of months of a large centre's year.
+    // The pay months of each month asked, with their summaries, in a fixed number of statements, as
+    // the pay tab reads its month: one summary read per pay month cost several statements each, for
+    // the thousands of pay months a large centre's year holds.
     const std::set<QString> keys = month_keys(months);
     // Every existing month makes a line, one not computed yet too (0 owed so far, its state
     // "NON_CALCULEE"): the view shows who is still to compute, not only what is owed.
