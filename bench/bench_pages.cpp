@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QStackedWidget>
@@ -48,6 +49,7 @@
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page.h"
 #include "declared_row.h"
+#include "named_widget.h"
 #include "screens_main.h"
 #include "sessions.h"
 #include "window_fixture.h"
@@ -64,24 +66,26 @@ double seconds_since(std::chrono::steady_clock::time_point started) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
-// The students page reached through the window's navigation, then one search per run: a text
-// typed and Enter pressed, timed to the page's next paint.
+// A list page reached through the window's navigation, then one search per run: a text
+// typed in the page's search field (named `field`) and Enter pressed, timed to the page's next paint.
 template <class PageT>
-void page_search(benchmark::State& state, const char* key, const char* label, double target_ms) {
+void page_search(benchmark::State& state, const char* key, const char* field, const char* label,
+                 double target_ms) {
     ui::components::ScriptedPrompts prompts;  // a failure must show up as a count, not a box
     try {
         auto w = open_main_window();
         navigate_ms(*w, QString::fromLatin1(key));
         auto* page = dynamic_cast<PageT*>(w->pages.at(QString::fromLatin1(key)));
         if (!page) throw std::runtime_error("unexpected page class");
+        auto* search = named_widget<QLineEdit>(*page, field);
         const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
             act_until_painted(
                 [&] {
-                    page->search->setText(texts[i++ % std::size(texts)]);
-                    emit page->search->returnPressed();
+                    search->setText(texts[i++ % std::size(texts)]);
+                    emit search->returnPressed();
                 },
                 [&] { return w->stack->currentWidget(); });
             state.SetIterationTime(seconds_since(started));
@@ -96,13 +100,13 @@ void page_search(benchmark::State& state, const char* key, const char* label, do
 }
 
 void BM_StudentsPageSearch(benchmark::State& state) {
-    page_search<StudentsPage>(state, "students",
+    page_search<StudentsPage>(state, "students", "students_search",
                               "students page: a search typed and Enter pressed, until painted", 20);
 }
 
 void BM_ParentsPageSearch(benchmark::State& state) {
     page_search<ui::parents::ParentsPage>(
-        state, "parents", "parents page: a search typed and Enter pressed, until painted", 50);
+        state, "parents", "SearchBox", "parents page: a search typed and Enter pressed, until painted", 50);
 }
 
 void BM_StudentFileOpen(benchmark::State& state) {

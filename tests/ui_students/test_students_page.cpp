@@ -20,6 +20,7 @@
 #include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/page_registry.h"
 #include "students_support.h"
+#include "students_view.h"
 #include "support/actors.h"
 
 namespace darsova::testing {
@@ -34,14 +35,14 @@ class StudentsPageTest : public StudentScreenTest {
   protected:
     // The cells of the shown rows, in order.
     static std::vector<QStringList> shown(const StudentsPage& page) {
-        return page.table->rows_for_export().second;
+        return students_view(page).table->rows_for_export().second;
     }
     static QStringList names(const StudentsPage& page) {
         QStringList out;
         for (const auto& r : shown(page)) out << r[2] + ' ' + r[3];
         return out;
     }
-    static void select_row(StudentsPage& page, std::int64_t id) { page.table->select_id(id); }
+    static void select_row(StudentsPage& page, std::int64_t id) { students_view(page).table->select_id(id); }
 };
 
 TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
@@ -64,6 +65,7 @@ TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     EXPECT_EQ(names(page), (QStringList{"Alami Aya", "Zahid Zineb"}));
     const QStringList z = shown(page)[1];
@@ -76,7 +78,7 @@ TEST_F(StudentsPageTest, OpensOnActiveStudentsByNameWithTheirCells) {
     const QStringList aya = shown(page)[0];
     EXPECT_EQ(aya[1] + aya[5] + aya[6] + aya[7], QString());  // no parent, date, phone or district
 
-    page.status->setCurrentIndex(0);  // every status
+    v.status->setCurrentIndex(0);  // every status
     EXPECT_EQ(names(page), (QStringList{"Alami Adam", "Alami Aya", "Zahid Zineb"}));
     EXPECT_EQ(shown(page)[0][8], i18n::tr("status.ARCHIVE"));
     EXPECT_EQ(prompts.calls().size(), 0u);
@@ -89,6 +91,7 @@ TEST_F(StudentsPageTest, SearchIsReadFromTheDatabaseOnEnter) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     struct Case {
         QString text;
@@ -96,8 +99,8 @@ TEST_F(StudentsPageTest, SearchIsReadFromTheDatabaseOnEnter) {
     };
     for (const Case& c : {Case{"xy77", {"Zahid Zineb"}}, Case{"   ", {"Alami Aya", "Zahid Zineb"}},
                           Case{"aya", {"Alami Aya"}}}) {
-        page.search->setText(c.text);
-        emit page.search->returnPressed();
+        v.search->setText(c.text);
+        emit v.search->returnPressed();
         EXPECT_EQ(names(page), c.expected) << c.text.toStdString();
     }
 }
@@ -108,10 +111,11 @@ TEST_F(StudentsPageTest, StudentsSavedBetweenTwoSearchesShowAtOnce) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();
     const auto search = [&](const char* text) {
-        page.search->setText(QString::fromUtf8(text));
-        emit page.search->returnPressed();
+        v.search->setText(QString::fromUtf8(text));
+        emit v.search->returnPressed();
         return names(page);
     };
     EXPECT_EQ(search("al"), (QStringList{"Alami Aya"}));
@@ -137,23 +141,24 @@ TEST_F(StudentsPageTest, ArchiveAsksWithTheNameAndTheStudentLeavesTheActiveList)
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     select_row(page, id);
     prompts.answer_confirm(false);
-    page.btn_archive->click();
+    v.btn_archive->click();
     EXPECT_EQ(student(id).statut, QStringLiteral("ACTIF"));
     prompts.answer_confirm(true);
-    page.btn_archive->click();
+    v.btn_archive->click();
     EXPECT_EQ(student(id).statut, QStringLiteral("ARCHIVE"));
     EXPECT_TRUE(names(page).isEmpty());
     const QString question =
         i18n::tr("students.confirm_archive", {{QStringLiteral("name"), QStringLiteral("Alami Aya")}});
     EXPECT_EQ(prompts.texts(PromptKind::Confirm), (QStringList{question, question}));
 
-    page.status->setCurrentIndex(page.status->findData(QStringLiteral("ARCHIVE")));
+    v.status->setCurrentIndex(v.status->findData(QStringLiteral("ARCHIVE")));
     select_row(page, id);
     prompts.answer_confirm(true);
-    page.btn_archive->click();
+    v.btn_archive->click();
     EXPECT_EQ(student(id).statut, QStringLiteral("ACTIF"));
     EXPECT_EQ(
         prompts.texts(PromptKind::Confirm).last(),
@@ -165,10 +170,11 @@ TEST_F(StudentsPageTest, ActionsOnNoRowDoNothing) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
-    page.table->view->clearSelection();
-    page.table->view->setCurrentIndex({});
-    for (auto* b : {page.btn_archive, page.btn_print, page.btn_edit, page.btn_open}) b->click();
+    v.table->view->clearSelection();
+    v.table->view->setCurrentIndex({});
+    for (auto* b : {v.btn_archive, v.btn_print, v.btn_edit, v.btn_open}) b->click();
     EXPECT_TRUE(prompts.calls().empty());
 }
 
@@ -182,8 +188,9 @@ TEST_F(StudentsPageTest, TelephoneKeepsItsOrderInArabic) {
     auto ctx = context(every_permission());
     i18n::set_language(QStringLiteral("ar"));
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
-    const QString on_screen = page.table->view->model()->index(0, 6).data().toString();
+    const QString on_screen = v.table->view->model()->index(0, 6).data().toString();
     const QString exported = shown(page)[0][6];
     i18n::set_language(QStringLiteral("fr"));
     EXPECT_EQ(on_screen, QChar(0x202A) + QStringLiteral("+212 600 112233") + QChar(0x202C));
@@ -198,12 +205,13 @@ TEST_F(StudentsPageTest, ExportWritesTheRowsInTheOrderShown) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
-    page.refresh();                                         // the first visit
-    page.table->view->sortByColumn(5, Qt::AscendingOrder);  // by birth date
+    const auto v = students_view(page);
+    page.refresh();                                      // the first visit
+    v.table->view->sortByColumn(5, Qt::AscendingOrder);  // by birth date
     QTemporaryDir dir;
     const QString path = dir.filePath("eleves.xlsx");
     prompts.answer_file(path);
-    page.btn_export->click();
+    v.btn_export->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -225,12 +233,13 @@ TEST_F(StudentsPageTest, SheetIsSuggestedByIdentifierWrittenAndOpened) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     select_row(page, id);
     QTemporaryDir dir;
     const QString path = dir.filePath("fiche.pdf");
     prompts.answer_file(path);
-    page.btn_print->click();
+    v.btn_print->click();
     ui::components::wait_for_background();  // the document is built off the window's thread
     ASSERT_EQ(prompts.count(PromptKind::SaveFile), 1);
     EXPECT_EQ(prompts.calls(PromptKind::SaveFile)[0].text,
@@ -243,17 +252,19 @@ TEST_F(StudentsPageTest, ButtonsFollowPermissionsDisabledNeverHidden) {
     ScriptedPrompts prompts;
     auto ctx = context({QStringLiteral("eleves.voir")});
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
-    for (auto* b : {page.btn_new, page.btn_edit, page.btn_archive, page.btn_print, page.btn_export,
-                    page.btn_enroll, page.btn_import}) {
+    for (auto* b :
+         {v.btn_new, v.btn_edit, v.btn_archive, v.btn_print, v.btn_export, v.btn_enroll, v.btn_import}) {
         EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
         EXPECT_FALSE(b->isHidden()) << b->text().toStdString();
     }
-    EXPECT_TRUE(page.btn_open->isEnabled());
+    EXPECT_TRUE(v.btn_open->isEnabled());
     auto full = context(every_permission());
     StudentsPage all(full);
-    for (auto* b : {all.btn_new, all.btn_edit, all.btn_archive, all.btn_print, all.btn_export, all.btn_import,
-                    all.btn_enroll})
+    const auto all_v = students_view(all);
+    for (auto* b : {all_v.btn_new, all_v.btn_edit, all_v.btn_archive, all_v.btn_print, all_v.btn_export,
+                    all_v.btn_import, all_v.btn_enroll})
         EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
 }
 
@@ -262,8 +273,9 @@ TEST_F(StudentsPageTest, EnrolOpensTheWizardOnTheCurrentStudent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
-    page.refresh();            // the first visit
-    page.btn_enroll->click();  // no current row: nothing opens
+    const auto v = students_view(page);
+    page.refresh();         // the first visit
+    v.btn_enroll->click();  // no current row: nothing opens
     select_row(page, id);
     bool opened = false;
     when_modal([&](QWidget* w) {
@@ -274,7 +286,7 @@ TEST_F(StudentsPageTest, EnrolOpensTheWizardOnTheCurrentStudent) {
         EXPECT_EQ(wizard->stack->currentIndex(), ui::students::RegistrationWizard::YearStep);
         wizard->reject();
     });
-    page.btn_enroll->click();
+    v.btn_enroll->click();
     EXPECT_TRUE(opened);
     EXPECT_EQ(prompts.unanswered(), 0);
 }
@@ -283,6 +295,7 @@ TEST_F(StudentsPageTest, ImportOpensTheImportDialogOverThePage) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     bool opened = false;
     when_modal([&](QWidget* w) {
@@ -291,7 +304,7 @@ TEST_F(StudentsPageTest, ImportOpensTheImportDialogOverThePage) {
         opened = dialog->parentWidget() == &page;
         dialog->reject();
     });
-    page.btn_import->click();
+    v.btn_import->click();
     EXPECT_TRUE(opened);
 }
 
@@ -300,6 +313,7 @@ TEST_F(StudentsPageTest, NewStudentSavedInTheFormIsSelectedInTheList) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     StudentsPage page(ctx);
+    const auto v = students_view(page);
     page.refresh();  // the first visit
     when_modal([](QWidget* w) {
         auto* form = qobject_cast<ui::students::StudentForm*>(w);
@@ -308,9 +322,9 @@ TEST_F(StudentsPageTest, NewStudentSavedInTheFormIsSelectedInTheList) {
         form->prenom->setText("Omar");
         form->save_button->click();
     });
-    page.btn_new->click();
+    v.btn_new->click();
     EXPECT_EQ(names(page), (QStringList{"Alami Aya", "Berrada Omar"}));
-    const auto id = page.table->selected_id();
+    const auto id = v.table->selected_id();
     ASSERT_TRUE(id.isValid());
     EXPECT_EQ(student(id.toLongLong()).nom, QStringLiteral("Berrada"));
 }

@@ -26,13 +26,12 @@
 #include "darsova/config.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/login_dialog.h"
 #include "darsova/ui/main_window.h"
-#include "darsova/ui/modules/parents/parents_page.h"
 #include "darsova/ui/modules/students/registration_wizard.h"
-#include "darsova/ui/modules/students/students_page.h"
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 
@@ -43,6 +42,18 @@ namespace {
 // Time given to the X server to draw what a change asked for before the picture is taken.
 constexpr int kPaintMs = 400;
 constexpr int kFirstShowMs = 1500;
+
+// A widget the tour drives, found by its name as the tests find it. A name the program no longer
+// carries, or carries twice, stops the tour with that name (screens.sh shows the program's last
+// words) rather than leaving its pictures unmade without a word.
+template <class T>
+T* named(const QObject& under, const char* name) {
+    const auto found = components::children_named<T>(under, QString::fromLatin1(name));
+    if (found.size() != 1)
+        qFatal("screens tour: %d %s named \"%s\" under %s, not one", int(found.size()),
+               T::staticMetaObject.className(), name, under.metaObject()->className());
+    return found.front();
+}
 
 void pause_for(int ms) {
     QElapsedTimer waited;
@@ -177,15 +188,15 @@ class Tour : public QObject {
     }
 
     // A list searched as a secretary searches it: a text typed in the page's field, then Enter.
-    template <class PageT>
-    void searched(MainWindow& w, const char* key, const QString& text, const QString& name) {
+    void searched(MainWindow& w, const char* key, const char* field, const QString& text,
+                  const QString& name) {
         w.go_to(QString::fromLatin1(key));
         pause_for(kPaintMs);
         const auto at = w.pages.find(QString::fromLatin1(key));
-        auto* page = at != w.pages.end() ? dynamic_cast<PageT*>(at->second) : nullptr;
-        if (!page) return;
-        page->search->setText(text);
-        emit page->search->returnPressed();
+        if (at == w.pages.end() || !at->second) return;
+        auto* search = named<QLineEdit>(*at->second, field);
+        search->setText(text);
+        emit search->returnPressed();
         pause_for(kPaintMs);
         grab(w, name, {QString::fromLatin1(key), QStringLiteral("searched: ") + text});
     }
@@ -235,10 +246,9 @@ class Tour : public QObject {
         person_file(w, "workers", "drivers_full_file", QStringLiteral("81-driver-file"));
         roll_call(w);
         person_file(w, "students", "students_edit", QStringLiteral("86-student-form"));
-        searched<students::StudentsPage>(w, "students", QStringLiteral("ben"),
-                                         QStringLiteral("87-students-searched"));
-        searched<parents::ParentsPage>(w, "parents", QStringLiteral("ben"),
-                                       QStringLiteral("88-parents-searched"));
+        searched(w, "students", "students_search", QStringLiteral("ben"),
+                 QStringLiteral("87-students-searched"));
+        searched(w, "parents", "SearchBox", QStringLiteral("ben"), QStringLiteral("88-parents-searched"));
         wizard(w);
         components::QtPrompts qt;
         modal(w, QStringLiteral("84-file-dialog"), QStringLiteral("file dialog"), [&] {

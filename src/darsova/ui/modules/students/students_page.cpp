@@ -12,6 +12,7 @@
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
@@ -50,7 +51,7 @@ StudentsPage::StudentsPage(components::AppContext& context, QWidget* parent) : Q
         return ctx.actor.can(QString::fromLatin1(permission));
     };
 
-    btn_new = components::primary_button(i18n::tr("students.new"));
+    btn_new = components::own_name(components::primary_button(i18n::tr("students.new")), "students_new");
     components::allow(btn_new, can(perm::ELEVES_CREER));
     btn_import = action(i18n::tr("students.import"), "students_import", can(perm::ELEVES_CREER));
 

@@ -24,21 +24,6 @@ class StudentsPage : public QWidget, public Page {
     // Reads the list for the current filters; on a failed read (shown) the rows stay as they were.
     void refresh() override;
 
-    components::AppContext& ctx;
-    QPushButton* btn_new = nullptr;
-    QPushButton* btn_import = nullptr;
-    QLineEdit* search = nullptr;
-    QComboBox* status = nullptr;
-    QComboBox* quartier = nullptr;
-    QPushButton* btn_search = nullptr;
-    components::DataTable* table = nullptr;
-    QPushButton* btn_open = nullptr;
-    QPushButton* btn_enroll = nullptr;
-    QPushButton* btn_edit = nullptr;
-    QPushButton* btn_archive = nullptr;
-    QPushButton* btn_print = nullptr;
-    QPushButton* btn_export = nullptr;
-
   public slots:
     // The buttons' actions. Those acting on the current row do nothing when there is none.
     void new_student();
@@ -53,6 +38,21 @@ class StudentsPage : public QWidget, public Page {
     void open_student(std::int64_t eid);
 
   private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names.
+    components::AppContext& ctx;
+    QPushButton* btn_new = nullptr;          // "Primary" (the theme's), own name "students_new"
+    QPushButton* btn_import = nullptr;       // "students_import"
+    QLineEdit* search = nullptr;             // "students_search"
+    QComboBox* status = nullptr;             // "students_status"
+    QComboBox* quartier = nullptr;           // "students_district"
+    QPushButton* btn_search = nullptr;       // "students_search_button"
+    components::DataTable* table = nullptr;  // "students_table", row identifier: the student's id
+    QPushButton* btn_open = nullptr;         // "students_open"
+    QPushButton* btn_enroll = nullptr;       // "students_enroll"
+    QPushButton* btn_edit = nullptr;         // "students_edit"
+    QPushButton* btn_archive = nullptr;      // "students_archive"
+    QPushButton* btn_print = nullptr;        // "students_print"
+    QPushButton* btn_export = nullptr;       // "students_export"
     // The search kept from one refresh to the next, to go on from where it may.
     services::students::StudentWalk walk_;
     QWidget* build_filters();
