@@ -105,8 +105,9 @@ void BM_StudentsPageSearch(benchmark::State& state) {
 }
 
 void BM_ParentsPageSearch(benchmark::State& state) {
-    page_search<ui::parents::ParentsPage>(
-        state, "parents", "SearchBox", "parents page: a search typed and Enter pressed, until painted", 50);
+    page_search<ui::parents::ParentsPage>(state, "parents", "parents_search",
+                                          "parents page: a search typed and Enter pressed, until painted",
+                                          50);
 }
 
 void BM_StudentFileOpen(benchmark::State& state) {

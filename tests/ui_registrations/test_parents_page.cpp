@@ -12,6 +12,7 @@
 #include "darsova/ui/components/scripted_prompts.h"
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "darsova/ui/modules/parents/parents_page.h"
+#include "parents_view.h"
 #include "registrations_support.h"
 #include "support/actors.h"
 #include "support/screens/screen_events.h"
@@ -54,24 +55,25 @@ TEST_F(ParentsPageTest, ListsGuardiansWithCountsAndShowsTheFamilyBalances) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ParentsPage page(ctx);
+    const auto v = parents_view(page);
     page.refresh();  // the first visit
-    const auto listed = rows(page.table);
+    const auto listed = rows(v.table);
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0],
               (QStringList{"AB123", "Alaoui Karim", "0600000000", QString::fromUtf8("Médecin"), "2"}));
     EXPECT_EQ(listed[1][0], QString());
     EXPECT_EQ(listed[1][4], QStringLiteral("0"));
-    EXPECT_TRUE(page.contact->isHidden());
-    EXPECT_EQ(page.name_lbl->text(), tr("parents.select_hint"));
+    EXPECT_TRUE(v.contact->isHidden());
+    EXPECT_EQ(v.name_lbl->text(), tr("parents.select_hint"));
 
-    page.search->setText(QStringLiteral("ab1"));  // part of the CIN, any case
-    emit page.search->returnPressed();
-    ASSERT_EQ(rows(page.table).size(), 1u);
-    page.table->select_id(alaoui);
-    EXPECT_EQ(page.name_lbl->text(), QStringLiteral("Alaoui Karim"));
-    EXPECT_FALSE(page.contact->isHidden());
-    EXPECT_EQ(page.contact->item(1, 1)->text(), QStringLiteral("0600000000"));
-    const auto detail = rows(page.children);
+    v.search->setText(QStringLiteral("ab1"));  // part of the CIN, any case
+    emit v.search->returnPressed();
+    ASSERT_EQ(rows(v.table).size(), 1u);
+    v.table->select_id(alaoui);
+    EXPECT_EQ(v.name_lbl->text(), QStringLiteral("Alaoui Karim"));
+    EXPECT_FALSE(v.contact->isHidden());
+    EXPECT_EQ(v.contact->item(1, 1)->text(), QStringLiteral("0600000000"));
+    const auto detail = rows(v.children);
     ASSERT_EQ(detail.size(), 3u);  // two students, then the totals
     const QString zero = ui::components::fmt_money(Decimal(0));
     QStringList sara_row, omar_row;
@@ -91,16 +93,18 @@ TEST_F(ParentsPageTest, EditFollowsThePermissionAndASaveShowsAtOnce) {
     ScriptedPrompts prompts;
     auto viewer = context({QStringLiteral("parents.voir")});
     ParentsPage read_only(viewer);
-    EXPECT_FALSE(read_only.btn_edit->isEnabled());
-    EXPECT_FALSE(read_only.btn_edit->isHidden());
-    read_only.table->select_id(alaoui);
+    const auto ro = parents_view(read_only);
+    EXPECT_FALSE(ro.btn_edit->isEnabled());
+    EXPECT_FALSE(ro.btn_edit->isHidden());
+    ro.table->select_id(alaoui);
     read_only.edit();  // the double-click's road: nothing opens without the permission
 
     auto ctx = context(every_permission());
     ParentsPage page(ctx);
-    page.refresh();          // the first visit
-    page.btn_edit->click();  // no current guardian: nothing opens
-    page.table->select_id(alaoui);
+    const auto v = parents_view(page);
+    page.refresh();       // the first visit
+    v.btn_edit->click();  // no current guardian: nothing opens
+    v.table->select_id(alaoui);
     bool opened = false;
     when_modal([&](QWidget* w) {
         auto* form = qobject_cast<ui::parents::ParentForm*>(w);
@@ -109,11 +113,11 @@ TEST_F(ParentsPageTest, EditFollowsThePermissionAndASaveShowsAtOnce) {
         form->fields.at("nom")->setText(QStringLiteral("Amrani"));
         form->save_button->click();
     });
-    page.btn_edit->click();
+    v.btn_edit->click();
     EXPECT_TRUE(opened);
-    EXPECT_EQ(page.table->selected_id().toLongLong(), alaoui);
-    EXPECT_EQ(page.name_lbl->text(), QStringLiteral("Amrani Karim"));
-    EXPECT_EQ(rows(page.table)[0][1], QStringLiteral("Amrani Karim"));
+    EXPECT_EQ(v.table->selected_id().toLongLong(), alaoui);
+    EXPECT_EQ(v.name_lbl->text(), QStringLiteral("Amrani Karim"));
+    EXPECT_EQ(rows(v.table)[0][1], QStringLiteral("Amrani Karim"));
 }
 
 // On a laptop screen the guardians' list keeps most of the height; the family below it can be
@@ -123,16 +127,17 @@ TEST_F(ParentsPageTest, TheListKeepsMostOfTheHeightAndTheFamilyFolds) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     ParentsPage page(ctx);
+    const auto v = parents_view(page);
     page.resize(1366, 768);
     page.show();
     page.refresh();
     settle();
-    EXPECT_GE(page.table->height(), 2 * page.children->height());
-    EXPECT_GE(page.table->view->viewport()->height(),
-              10 * page.table->view->verticalHeader()->defaultSectionSize());
-    ASSERT_TRUE(page.split_list);
-    EXPECT_TRUE(page.split_list->isCollapsible(1));
-    EXPECT_FALSE(page.split_list->isCollapsible(0));
+    EXPECT_GE(v.table->height(), 2 * v.children->height());
+    EXPECT_GE(v.table->view->viewport()->height(),
+              10 * v.table->view->verticalHeader()->defaultSectionSize());
+    ASSERT_TRUE(v.split_list);
+    EXPECT_TRUE(v.split_list->isCollapsible(1));
+    EXPECT_FALSE(v.split_list->isCollapsible(0));
 }
 
 }  // namespace

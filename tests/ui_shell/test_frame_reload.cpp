@@ -14,6 +14,7 @@
 #include "darsova/ui/modules/parents/parents_page.h"
 #include "shell_support.h"
 #include "support/statement_count.h"
+#include "ui_registrations/parents_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(FrameReloadTest, ASaveInADialogReadsThePageOnce) {
         w.go_to(QStringLiteral("parents"));
         auto* page = dynamic_cast<ui::parents::ParentsPage*>(w.pages.at(QStringLiteral("parents")));
         ASSERT_TRUE(page);
-        page->table->select_id(guardian);
+        parents_view(*page).table->select_id(guardian);
         const auto one_read = statements_traced([&] { page->refresh(); });
         ASSERT_FALSE(one_read.empty());
 
@@ -64,12 +65,13 @@ TEST_F(FrameReloadTest, ASaveInADialogReadsThePageOnce) {
             }
         });
         const auto flow = statements_traced([&] {
-            page->btn_edit->click();
+            parents_view(*page).btn_edit->click();
             QApplication::setActiveWindow(&w);
             settle();
         });
         EXPECT_EQ(runs_of(flow, one_read), 1);
-        EXPECT_EQ(page->name_lbl->text(), name + QStringLiteral(" Karim"));  // the read after the save
+        EXPECT_EQ(parents_view(*page).name_lbl->text(),
+                  name + QStringLiteral(" Karim"));  // the read after the save
         EXPECT_EQ(prompts.calls().size(), 0u);
         w.close();
     }

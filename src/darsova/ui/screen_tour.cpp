@@ -248,7 +248,8 @@ class Tour : public QObject {
         person_file(w, "students", "students_edit", QStringLiteral("86-student-form"));
         searched(w, "students", "students_search", QStringLiteral("ben"),
                  QStringLiteral("87-students-searched"));
-        searched(w, "parents", "SearchBox", QStringLiteral("ben"), QStringLiteral("88-parents-searched"));
+        searched(w, "parents", "parents_search", QStringLiteral("ben"),
+                 QStringLiteral("88-parents-searched"));
         wizard(w);
         components::QtPrompts qt;
         modal(w, QStringLiteral("84-file-dialog"), QStringLiteral("file dialog"), [&] {

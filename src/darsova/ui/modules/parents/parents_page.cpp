@@ -10,6 +10,7 @@
 #include "darsova/services/students/reads.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/flow_layout.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/parents/parent_form.h"
 #include "darsova/ui/theme.h"
@@ -39,6 +40,7 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     search_row->setContentsMargins(12, 8, 12, 8);
     search = new QLineEdit;
     search->setObjectName(QStringLiteral("SearchBox"));
+    components::own_name(search, "parents_search");
     search->setPlaceholderText(i18n::tr("parents.search_hint"));
     search->setClearButtonEnabled(true);
     search_row->addWidget(search, 1);
@@ -83,10 +85,11 @@ ParentsPage::ParentsPage(components::AppContext& context, QWidget* parent) : QWi
     auto* card = new components::Card;
     auto* card_lay = new QVBoxLayout(card);
     name_lbl = new QLabel(i18n::tr("parents.select_hint"));
-    name_lbl->setObjectName(QStringLiteral("SectionTitle"));
+    name_lbl->setObjectName(QStringLiteral("SectionTitle"));  // painted as the children's title
+    components::own_name(name_lbl, "parents_name");
     name_lbl->setWordWrap(true);
     contact = new QTableWidget(2, 2);
-    contact->setObjectName(QStringLiteral("SummaryTable"));
+    contact->setObjectName(QStringLiteral("parents_contact"));  // no style of its own
     contact->verticalHeader()->hide();
     contact->horizontalHeader()->hide();
     contact->horizontalHeader()->setStretchLastSection(true);

@@ -31,18 +31,19 @@ class ParentsPage : public QWidget, public Page {
     // Opens the parent form on the current guardian and refreshes once it is saved.
     void edit();
 
-    components::AppContext& ctx;
-    QLineEdit* search = nullptr;
-    QTimer* timer = nullptr;
-    components::DataTable* table = nullptr;
-    components::DataTable* children = nullptr;
-    // The list above the family, which can be made taller or folded away.
-    QSplitter* split_list = nullptr;
-    QLabel* name_lbl = nullptr;
-    QTableWidget* contact = nullptr;
-    QPushButton* btn_edit = nullptr;
-
   private:
+    // Tests, benchmarks and the screens' tour find the widgets by their names; those keeping the
+    // theme's name, by their own (components/own_name.h).
+    components::AppContext& ctx;
+    QLineEdit* search = nullptr;                // "SearchBox" (the theme's), own name "parents_search"
+    QTimer* timer = nullptr;                    // the search's delay after the last keystroke
+    components::DataTable* table = nullptr;     // "parents_table", row identifier: the guardian's id
+    components::DataTable* children = nullptr;  // "parents_children"
+    // "parents_split": the list above the family, which can be made taller or folded away.
+    QSplitter* split_list = nullptr;
+    QLabel* name_lbl = nullptr;       // "SectionTitle" (the theme's), own name "parents_name"
+    QTableWidget* contact = nullptr;  // "parents_contact"
+    QPushButton* btn_edit = nullptr;  // "parents_edit"
     // The search kept from one refresh to the next, to go on from where it may.
     services::students::ParentSearch search_;
 };
