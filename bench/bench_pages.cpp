@@ -145,13 +145,14 @@ void BM_WizardStudentSearch(benchmark::State& state) {
     ui::components::ScriptedPrompts prompts;
     try {
         ui::students::RegistrationWizard wizard(ctx);
+        auto* search = named_widget<QLineEdit>(wizard, "wizard_search");
         act_until_painted([&] { wizard.show(); }, [&]() -> QWidget* { return &wizard; });
         const QString texts[] = {QStringLiteral("b"), QStringLiteral("be"), QStringLiteral("ben")};
         std::size_t i = 0;
         for (auto _ : state) {
             const auto started = std::chrono::steady_clock::now();
             // Each keystroke searches.
-            act_until_painted([&] { wizard.s_search->setText(texts[i++ % std::size(texts)]); },
+            act_until_painted([&] { search->setText(texts[i++ % std::size(texts)]); },
                               [&]() -> QWidget* { return &wizard; });
             state.SetIterationTime(seconds_since(started));
         }

@@ -26,6 +26,7 @@
 #include "support/actors.h"
 #include "support/language_scope.h"
 #include "support/screens/screen_events.h"
+#include "wizard_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -44,7 +45,7 @@ class WizardTest : public RegistrationScreenTest {
         sara = add_student("Alaoui", "Sara");
     }
     static QTableWidget* table(RegistrationWizard& w, Id subject) {
-        return w.groups_host->findChild<QTableWidget*>(QStringLiteral("groups_%1").arg(subject));
+        return wizard_view(w).groups_host->findChild<QTableWidget*>(QStringLiteral("groups_%1").arg(subject));
     }
     static int row_of(QTableWidget* t, Id group) {
         for (int r = 0; r < t->rowCount(); ++r)
@@ -52,8 +53,9 @@ class WizardTest : public RegistrationScreenTest {
         return -1;
     }
     static void tick(RegistrationWizard& w, const std::set<Id>& ids) {
-        for (int r = 0; r < w.subjects->count(); ++r) {
-            auto* item = w.subjects->item(r);
+        auto* subjects = wizard_view(w).subjects;
+        for (int r = 0; r < subjects->count(); ++r) {
+            auto* item = subjects->item(r);
             item->setCheckState(ids.contains(item->data(Qt::UserRole).toLongLong()) ? Qt::Checked
                                                                                     : Qt::Unchecked);
         }
@@ -66,22 +68,26 @@ class WizardTest : public RegistrationScreenTest {
     // The start date as the user gives it: a click in the field, everything selected, the date
     // typed, then Tab to the next field.
     static void type_start(RegistrationWizard& w, const QString& text) {
-        QWidget* field = w.start->focusProxy() ? w.start->focusProxy() : w.start;
+        auto* start = wizard_view(w).start;
+        QWidget* field = start->focusProxy() ? start->focusProxy() : start;
         QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier,
                           QPoint(field->width() / 2, field->height() / 2));
         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(field, text);
         QTest::keyClick(field, Qt::Key_Tab);
     }
-    static QDate start_of(const RegistrationWizard& w) { return w.start->property("date").toDate(); }
+    static QDate start_of(const RegistrationWizard& w) {
+        return wizard_view(w).start->property("date").toDate();
+    }
     // Opens on the student and walks to the groups step with these subjects ticked.
     void to_groups(RegistrationWizard& w, const std::set<Id>& ids) {
         // The year step: the context's year, the first level, a start inside the year.
-        w.start->set_date(QDate(2024, 9, 15));
-        w.btn_next->click();
+        const auto v = wizard_view(w);
+        v.start->set_date(QDate(2024, 9, 15));
+        v.btn_next->click();
         tick(w, ids);
-        w.btn_next->click();
-        ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+        v.btn_next->click();
+        ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
     }
     Id math_a = 0, phys_a = 0, sara = 0;
 };
@@ -95,48 +101,49 @@ TEST_F(WizardTest, WalksFromAnEmptyStudentToAStoredEnrolment) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx);
-    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::StudentStep);
-    EXPECT_FALSE(w.btn_prev->isEnabled());
-    EXPECT_EQ(w.step_lbl->text(),
+    const auto v = wizard_view(w);
+    EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::StudentStep);
+    EXPECT_FALSE(v.btn_prev->isEnabled());
+    EXPECT_EQ(v.step_lbl->text(),
               tr("wizard.step", {{"n", 1}, {"total", 5}}) + " \u2014 " + tr("wizard.step1"));
 
-    w.btn_next->click();  // nothing selected yet
+    v.btn_next->click();  // nothing selected yet
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("wizard.select_student")});
-    w.s_search->setText(QStringLiteral("alaoui"));
-    w.s_table->select_id(sara);
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
-    EXPECT_EQ(w.year->currentData().toLongLong(), year);
-    w.start->set_date(QDate(2024, 9, 15));
-    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_a)));
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
-    ASSERT_EQ(w.subjects->count(), 2);
+    v.s_search->setText(QStringLiteral("alaoui"));
+    v.s_table->select_id(sara);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(v.year->currentData().toLongLong(), year);
+    v.start->set_date(QDate(2024, 9, 15));
+    v.level->setCurrentIndex(v.level->findData(QVariant::fromValue<qlonglong>(level_a)));
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    ASSERT_EQ(v.subjects->count(), 2);
     tick(w, {math, phys});
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
 
-    w.btn_next->click();  // no group chosen yet
+    v.btn_next->click();  // no group chosen yet
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("wizard.select_group_each"));
     pick(w, math, math_a);
     pick(w, phys, phys_a);
     auto* reduction =
-        w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a));
+        v.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a));
     ASSERT_TRUE(reduction);
     reduction->setText(QStringLiteral("50,50"));
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
-    EXPECT_EQ(w.btn_next->text(), tr("wizard.validate"));
-    const auto rows = w.recap->rows_for_export().second;
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::RecapStep);
+    EXPECT_EQ(v.btn_next->text(), tr("wizard.validate"));
+    const auto rows = v.recap->rows_for_export().second;
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][4], ui::components::fmt_money(Decimal::from_string("50.50")));
     EXPECT_EQ(rows[0][5], ui::components::fmt_money(Decimal::from_string("249.50")));
     EXPECT_EQ(
-        w.recap_total->text(),
+        v.recap_total->text(),
         tr("wizard.monthly_total", {{"total", ui::components::fmt_money(Decimal::from_string("449.50"))}}) +
             " + " + ui::components::fmt_money(Decimal(150)) + " (" + tr("pedagogy.registration_fee") + ")");
 
-    w.btn_next->click();
+    v.btn_next->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(prompts.texts(PromptKind::Info), QStringList{tr("wizard.success", {{"n", 2}})});
     EXPECT_EQ(count("SELECT COUNT(*) FROM INSCRIPTIONS_ANNUELLES WHERE eleve_id = " + std::to_string(sara) +
@@ -168,6 +175,7 @@ TEST_F(WizardTest, TheStudentRecordedFromTheWizardIsTheChosenOne) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx);
+    const auto v = wizard_view(w);
     std::optional<Id> made;
     when_modal([&](QWidget* dialog) {
         auto* form = qobject_cast<ui::students::StudentForm*>(dialog);
@@ -179,12 +187,12 @@ TEST_F(WizardTest, TheStudentRecordedFromTheWizardIsTheChosenOne) {
     });
     w.findChild<QPushButton*>(QStringLiteral("wizard_new_student"))->click();
     ASSERT_TRUE(made);
-    EXPECT_EQ(w.s_table->selected_id(), QVariant::fromValue<qlonglong>(*made));
-    w.btn_next->click();
+    EXPECT_EQ(v.s_table->selected_id(), QVariant::fromValue<qlonglong>(*made));
+    v.btn_next->click();
     EXPECT_TRUE(prompts.texts(PromptKind::Warn).isEmpty());
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
-    EXPECT_EQ(w.eleve_id, made);
-    EXPECT_TRUE(w.who->text().contains(QStringLiteral("Zniber"))) << w.who->text().toStdString();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(w.student(), made);
+    EXPECT_TRUE(v.who->text().contains(QStringLiteral("Zniber"))) << v.who->text().toStdString();
 }
 
 TEST_F(WizardTest, AGroupFilledBeforeValidationStoresNothingAndReturnsToTheGroups) {
@@ -192,21 +200,22 @@ TEST_F(WizardTest, AGroupFilledBeforeValidationStoresNothingAndReturnsToTheGroup
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
-    EXPECT_TRUE(w.btn_prev->isEnabled());
+    const auto v = wizard_view(w);
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_TRUE(v.btn_prev->isEnabled());
     to_groups(w, {math});
     pick(w, math, small);
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::RecapStep);
 
     enrol(add_student("Bennis", "Omar"), level_a, {small});  // another desk takes the last place
     const QString group_name =
         read([&](db::Session& s) { return db::get<models::GroupeScolaire>(s, small).nom_affiche; });
-    w.btn_next->click();
+    v.btn_next->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn),
               QStringList{tr("errors.group_full", {{"group", group_name}, {"count", 1}, {"max", 1}})});
     EXPECT_NE(w.result(), QDialog::Accepted);
-    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
     const std::string of_sara = " WHERE eleve_id = " + std::to_string(sara);
     for (const char* t : {"INSCRIPTIONS_GROUPES", "INSCRIPTIONS_ANNUELLES", "ECHEANCES"})
         EXPECT_EQ(count(std::string("SELECT COUNT(*) FROM ") + t + of_sara), 0) << t;
@@ -216,12 +225,12 @@ TEST_F(WizardTest, AGroupFilledBeforeValidationStoresNothingAndReturnsToTheGroup
     const int r = row_of(t, small);
     EXPECT_EQ(t->item(r, 0)->flags(), Qt::ItemIsEnabled);
     EXPECT_TRUE(t->selectedItems().isEmpty());
-    EXPECT_FALSE(w.choice.contains(math));
-    w.btn_next->click();
+    EXPECT_FALSE(w.chosen_groups().contains(math));
+    v.btn_next->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("wizard.select_group_each"));
     pick(w, math, math_a);
-    w.btn_next->click();
-    w.btn_next->click();
+    v.btn_next->click();
+    v.btn_next->click();
     EXPECT_EQ(w.result(), QDialog::Accepted);
     EXPECT_EQ(count("SELECT COUNT(*) FROM INSCRIPTIONS_GROUPES" + of_sara), 1);
 }
@@ -231,19 +240,20 @@ TEST_F(WizardTest, AChoiceOfAnotherLevelIsDroppedWhenTheGroupsAreRefilled) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
+    const auto v = wizard_view(w);
     to_groups(w, {math});
     pick(w, math, math_a);
-    EXPECT_EQ(w.choice.at(math), math_a);
+    EXPECT_EQ(w.chosen_groups().at(math), math_a);
     // Back to the year step, another level, forward again with the subject still ticked.
-    for (int i = 0; i < 2; ++i) w.btn_prev->click();
-    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
-    w.btn_next->click();
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
-    EXPECT_FALSE(w.choice.contains(math));
-    w.btn_next->click();
+    for (int i = 0; i < 2; ++i) v.btn_prev->click();
+    v.level->setCurrentIndex(v.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    v.btn_next->click();
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    EXPECT_FALSE(w.chosen_groups().contains(math));
+    v.btn_next->click();
     EXPECT_EQ(prompts.texts(PromptKind::Warn), QStringList{tr("wizard.select_group_each")});
-    EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
 }
 
 // Where the subject is chosen, a subject no group can take is marked so, with the reason in its
@@ -255,13 +265,14 @@ TEST_F(WizardTest, ASubjectWithoutAPlaceIsMarkedWhereItIsChosen) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
-    w.start->set_date(QDate(2024, 9, 15));
-    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    const auto v = wizard_view(w);
+    v.start->set_date(QDate(2024, 9, 15));
+    v.level->setCurrentIndex(v.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
     const auto item_of = [&](Id subject) -> QListWidgetItem* {
-        for (int r = 0; r < w.subjects->count(); ++r)
-            if (w.subjects->item(r)->data(Qt::UserRole).toLongLong() == subject) return w.subjects->item(r);
+        for (int r = 0; r < v.subjects->count(); ++r)
+            if (v.subjects->item(r)->data(Qt::UserRole).toLongLong() == subject) return v.subjects->item(r);
         return nullptr;
     };
     ASSERT_TRUE(item_of(math) && item_of(phys));
@@ -275,8 +286,8 @@ TEST_F(WizardTest, ASubjectWithoutAPlaceIsMarkedWhereItIsChosen) {
     write([&](db::Session& s) {
         s.exec("UPDATE INSCRIPTIONS_GROUPES SET statut = 'ANNULEE' WHERE eleve_id = ?", other);
     });
-    w.btn_prev->click();
-    w.btn_next->click();
+    v.btn_prev->click();
+    v.btn_next->click();
     EXPECT_FALSE(item_of(math)->text().contains(tr("wizard.subject_full")));
     EXPECT_TRUE(item_of(math)->toolTip().isEmpty());
 }
@@ -286,16 +297,17 @@ TEST_F(WizardTest, OnlyTheChosenGroupsReductionIsSent) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
+    const auto v = wizard_view(w);
     to_groups(w, {math});
     // A reduction typed on one group, then another group of the subject chosen instead.
     pick(w, math, math_a);
-    w.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a))
+    v.groups_host->findChild<ui::components::AmountField*>(QStringLiteral("reduction_%1").arg(math_a))
         ->setText(QStringLiteral("40"));
     pick(w, math, math_b);
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
-    EXPECT_EQ(w.recap->rows_for_export().second.at(0)[4], ui::components::fmt_money(Decimal(0)));
-    w.btn_next->click();
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::RecapStep);
+    EXPECT_EQ(v.recap->rows_for_export().second.at(0)[4], ui::components::fmt_money(Decimal(0)));
+    v.btn_next->click();
     ASSERT_EQ(w.result(), QDialog::Accepted);
     const auto stored = read(
         [&](db::Session& s) { return db::select<models::InscriptionGroupe>(s, "WHERE eleve_id = ?", sara); });
@@ -309,22 +321,24 @@ TEST_F(WizardTest, AYearAlreadyHeldKeepsItsLevelAndFollowedSubjectsCannotBeTicke
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
-    ASSERT_EQ(w.level->count(), 1);
-    EXPECT_EQ(w.level->currentData().toLongLong(), level_a);
-    EXPECT_FALSE(w.year_msg->isHidden());
-    w.btn_next->click();
+    const auto v = wizard_view(w);
+    ASSERT_EQ(v.level->count(), 1);
+    EXPECT_EQ(v.level->currentData().toLongLong(), level_a);
+    EXPECT_FALSE(v.year_msg->isHidden());
+    v.btn_next->click();
     tick(w, {math, phys});
-    w.btn_next->click();
-    EXPECT_EQ(w.selected_subjects, std::vector<Id>{phys});
+    v.btn_next->click();
+    EXPECT_EQ(w.chosen_subjects(), std::vector<Id>{phys});
 }
 
 TEST_F(WizardTest, WithoutReductionsPermissionTheTablesHaveNoReductionColumn) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission_but({QStringLiteral("finances.reductions")}));
     RegistrationWizard w(ctx, sara);
+    const auto v = wizard_view(w);
     to_groups(w, {math});
     EXPECT_EQ(table(w, math)->columnCount(), 9);
-    EXPECT_EQ(w.groups_host->findChildren<ui::components::AmountField*>().size(), 0);
+    EXPECT_EQ(v.groups_host->findChildren<ui::components::AmountField*>().size(), 0);
 }
 
 // The start date opens inside the chosen year: today when the year holds it, else the year's
@@ -354,25 +368,26 @@ TEST_F(WizardTest, TheStartDateIsTypedAsShownAndCheckedOnItsStep) {
         ScriptedPrompts prompts;
         auto ctx = context(every_permission());
         RegistrationWizard w(ctx, sara);
+        const auto v = wizard_view(w);
         w.show();
         settle();
         type_start(w, QStringLiteral("16/12/2024"));
         EXPECT_EQ(start_of(w), QDate(2024, 12, 16));
 
         type_start(w, QStringLiteral("16/07/2025"));
-        w.btn_next->click();
-        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+        v.btn_next->click();
+        EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
         EXPECT_EQ(prompts.texts(PromptKind::Warn),
                   QStringList{tr("wizard.start_outside_year",
                                  {{"start", ui::components::fmt_date(QDate(2024, 9, 1))},
                                   {"end", ui::components::fmt_date(QDate(2025, 6, 30))}})});
         type_start(w, QStringLiteral("31/02/2025"));  // no such day
-        w.btn_next->click();
-        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
+        v.btn_next->click();
+        EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
         EXPECT_EQ(prompts.texts(PromptKind::Warn).last(), tr("errors.invalid_date"));
         type_start(w, QStringLiteral("30/06/2025"));  // the year's last day
-        w.btn_next->click();
-        EXPECT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+        v.btn_next->click();
+        EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
     }
 }
 
@@ -388,36 +403,38 @@ TEST_F(WizardTest, GoingBackKeepsEveryStepsChoices) {
     auto ctx = context(every_permission());
     {
         RegistrationWizard w(ctx, sara);
-        w.btn_prev->click();
-        EXPECT_EQ(w.s_table->selected_id().toLongLong(), sara);
+        const auto v = wizard_view(w);
+        v.btn_prev->click();
+        EXPECT_EQ(v.s_table->selected_id().toLongLong(), sara);
     }
     RegistrationWizard w(ctx);
+    const auto v = wizard_view(w);
     w.show();
-    w.s_search->setText(QStringLiteral("alaoui"));
-    w.s_table->select_id(sara);
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
-    w.year->setCurrentIndex(w.year->findData(QVariant::fromValue<qlonglong>(later)));
-    w.level->setCurrentIndex(w.level->findData(QVariant::fromValue<qlonglong>(level_b)));
+    v.s_search->setText(QStringLiteral("alaoui"));
+    v.s_table->select_id(sara);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+    v.year->setCurrentIndex(v.year->findData(QVariant::fromValue<qlonglong>(later)));
+    v.level->setCurrentIndex(v.level->findData(QVariant::fromValue<qlonglong>(level_b)));
     type_start(w, QStringLiteral("05/10/2025"));
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
     tick(w, {phys});
-    for (int i = 0; i < 2; ++i) w.btn_prev->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::StudentStep);
-    EXPECT_EQ(w.s_table->selected_id().toLongLong(), sara);
+    for (int i = 0; i < 2; ++i) v.btn_prev->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::StudentStep);
+    EXPECT_EQ(v.s_table->selected_id().toLongLong(), sara);
 
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::YearStep);
-    EXPECT_EQ(w.year->currentData().toLongLong(), later);
-    EXPECT_EQ(w.level->currentData().toLongLong(), level_b);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+    EXPECT_EQ(v.year->currentData().toLongLong(), later);
+    EXPECT_EQ(v.level->currentData().toLongLong(), level_b);
     EXPECT_EQ(start_of(w), QDate(2025, 10, 5));
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
     std::set<Id> ticked;
-    for (int r = 0; r < w.subjects->count(); ++r)
-        if (w.subjects->item(r)->checkState() == Qt::Checked)
-            ticked.insert(w.subjects->item(r)->data(Qt::UserRole).toLongLong());
+    for (int r = 0; r < v.subjects->count(); ++r)
+        if (v.subjects->item(r)->checkState() == Qt::Checked)
+            ticked.insert(v.subjects->item(r)->data(Qt::UserRole).toLongLong());
     EXPECT_EQ(ticked, std::set<Id>{phys});
     EXPECT_TRUE(prompts.calls().empty());
 }
@@ -433,11 +450,12 @@ TEST_F(WizardTest, TheFeeLabelStandsBesideTheFeeInArabic) {
     ScriptedPrompts prompts;
     auto ctx = context(every_permission());
     RegistrationWizard w(ctx, sara);
+    const auto v = wizard_view(w);
     to_groups(w, {math});
     pick(w, math, math_a);
-    w.btn_next->click();
-    ASSERT_EQ(w.stack->currentIndex(), RegistrationWizard::RecapStep);
-    const QString text = w.recap_total->text();
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::RecapStep);
+    const QString text = v.recap_total->text();
     const QString total = ui::components::fmt_money(Decimal(300)),
                   fee = ui::components::fmt_money(Decimal(100)), label = tr("pedagogy.registration_fee");
     const auto at_total = text.indexOf(total), at_label = text.indexOf(label), at_fee = text.indexOf(fee);

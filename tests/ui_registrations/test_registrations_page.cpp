@@ -16,6 +16,7 @@
 #include "registrations_support.h"
 #include "support/actors.h"
 #include "support/language_scope.h"
+#include "wizard_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -87,18 +88,19 @@ TEST_F(RegistrationsPageTest, AddingSubjectsThroughTheWizardReloadsTheList) {
         auto* wizard = qobject_cast<RegistrationWizard*>(w);
         ASSERT_TRUE(wizard);
         opened = true;
-        EXPECT_EQ(wizard->stack->currentIndex(), RegistrationWizard::YearStep);
-        wizard->start->set_date(QDate(2024, 10, 1));
-        wizard->btn_next->click();
-        for (int r = 0; r < wizard->subjects->count(); ++r)
-            if (wizard->subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
-                wizard->subjects->item(r)->setCheckState(Qt::Checked);
-        wizard->btn_next->click();
-        auto* t = wizard->groups_host->findChild<QTableWidget*>(QStringLiteral("groups_%1").arg(phys));
+        const auto v = wizard_view(*wizard);
+        EXPECT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
+        v.start->set_date(QDate(2024, 10, 1));
+        v.btn_next->click();
+        for (int r = 0; r < v.subjects->count(); ++r)
+            if (v.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
+                v.subjects->item(r)->setCheckState(Qt::Checked);
+        v.btn_next->click();
+        auto* t = v.groups_host->findChild<QTableWidget*>(QStringLiteral("groups_%1").arg(phys));
         ASSERT_TRUE(t);
         t->selectRow(0);
-        wizard->btn_next->click();
-        wizard->btn_next->click();
+        v.btn_next->click();
+        v.btn_next->click();
         if (wizard->isVisible()) wizard->reject();
     });
     page.btn_add_subjects->click();

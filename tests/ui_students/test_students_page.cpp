@@ -22,6 +22,7 @@
 #include "students_support.h"
 #include "students_view.h"
 #include "support/actors.h"
+#include "ui_registrations/wizard_view.h"
 
 namespace darsova::testing {
 namespace {
@@ -282,8 +283,8 @@ TEST_F(StudentsPageTest, EnrolOpensTheWizardOnTheCurrentStudent) {
         auto* wizard = qobject_cast<ui::students::RegistrationWizard*>(w);
         ASSERT_TRUE(wizard);
         opened = true;
-        EXPECT_EQ(wizard->eleve_id, std::optional<std::int64_t>(id));
-        EXPECT_EQ(wizard->stack->currentIndex(), ui::students::RegistrationWizard::YearStep);
+        EXPECT_EQ(wizard->student(), std::optional<std::int64_t>(id));
+        EXPECT_EQ(wizard_view(*wizard).stack->currentIndex(), ui::students::RegistrationWizard::YearStep);
         wizard->reject();
     });
     v.btn_enroll->click();

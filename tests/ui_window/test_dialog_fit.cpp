@@ -32,6 +32,7 @@
 #include "darsova/ui/window_fit.h"
 #include "darsova/ui/window_walk.h"
 #include "support/screens/screen_app.h"
+#include "ui_registrations/wizard_view.h"
 #include "window_fixture.h"
 
 namespace darsova::testing::window_ui {
@@ -95,6 +96,7 @@ TEST_P(DialogFitTest, EveryStepOfTheRegistrationWizard) {
     ui::components::ScriptedPrompts prompts;
     const auto w = open_window();
     RegistrationWizard wizard(w->ctx, std::nullopt, w.get());
+    const auto v = wizard_view(wizard);
     wizard.show();
     settle_all();
     QStringList faults;
@@ -105,35 +107,34 @@ TEST_P(DialogFitTest, EveryStepOfTheRegistrationWizard) {
     };
     measure("student");
     ui::pick_first_rows(&wizard);
-    wizard.btn_next->click();
-    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::YearStep);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::YearStep);
     measure("year");
-    for (int i = 0; i < wizard.level->count() && wizard.stack->currentIndex() == RegistrationWizard::YearStep;
-         ++i) {
-        wizard.level->setCurrentIndex(i);
-        wizard.btn_next->click();
+    for (int i = 0; i < v.level->count() && v.stack->currentIndex() == RegistrationWizard::YearStep; ++i) {
+        v.level->setCurrentIndex(i);
+        v.btn_next->click();
     }
-    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::SubjectsStep);
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::SubjectsStep);
     measure("subjects");
-    for (int r = 0; r < wizard.subjects->count(); ++r)
-        if (wizard.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
-            wizard.subjects->item(r)->setCheckState(Qt::Checked);
-    wizard.btn_next->click();
-    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::GroupsStep);
+    for (int r = 0; r < v.subjects->count(); ++r)
+        if (v.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
+            v.subjects->item(r)->setCheckState(Qt::Checked);
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::GroupsStep);
     measure("groups");
     // Each subject's first group, clicked as a user picks it.
-    for (QTableWidget* table : wizard.groups_host->findChildren<QTableWidget*>())
+    for (QTableWidget* table : v.groups_host->findChildren<QTableWidget*>())
         if (table->rowCount() > 0)
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
                               table->visualRect(table->model()->index(0, 1)).center());
-    wizard.btn_next->click();
-    ASSERT_EQ(wizard.stack->currentIndex(), RegistrationWizard::RecapStep)
+    v.btn_next->click();
+    ASSERT_EQ(v.stack->currentIndex(), RegistrationWizard::RecapStep)
         << (prompts.calls().empty() ? std::string() : prompts.calls().back().text.toStdString());
     measure("recap");
     // Back on the groups: the groups chosen are the rows selected, in Arabic too.
-    wizard.btn_prev->click();
+    v.btn_prev->click();
     settle_all();
-    for (QTableWidget* table : wizard.groups_host->findChildren<QTableWidget*>())
+    for (QTableWidget* table : v.groups_host->findChildren<QTableWidget*>())
         EXPECT_EQ(table->selectionModel()->selectedRows().size(), 1) << table->objectName().toStdString();
     wizard.reject();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();

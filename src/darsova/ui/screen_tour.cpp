@@ -10,6 +10,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QPrinter>
@@ -121,22 +122,26 @@ class Tour : public QObject {
     // that offers subjects, all of them ticked, each step pictured up to the groups.
     void wizard(MainWindow& w) {
         students::RegistrationWizard dialog(w.ctx, std::nullopt, &w);
+        auto* next = named<QPushButton>(dialog, "wizard_next");
+        auto* level = named<QComboBox>(dialog, "niveau");
+        auto* steps = named<QStackedWidget>(dialog, "wizard_steps");
+        auto* subjects = named<QListWidget>(dialog, "matieres");
         dialog.show();
         pause_for(kPaintMs);
         pick_first_rows(&dialog);
-        dialog.btn_next->click();
-        for (int i = 0; i < dialog.level->count() && dialog.stack->currentIndex() == dialog.YearStep; ++i) {
-            dialog.level->setCurrentIndex(i);
-            dialog.btn_next->click();
+        next->click();
+        for (int i = 0; i < level->count() && steps->currentIndex() == dialog.YearStep; ++i) {
+            level->setCurrentIndex(i);
+            next->click();
         }
-        if (dialog.stack->currentIndex() != dialog.SubjectsStep) return;
+        if (steps->currentIndex() != dialog.SubjectsStep) return;
         pause_for(kPaintMs);
         grab(dialog, QStringLiteral("83-wizard-subjects"),
              {QStringLiteral("wizard"), QStringLiteral("subjects")});
-        for (int r = 0; r < dialog.subjects->count(); ++r)
-            if (dialog.subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
-                dialog.subjects->item(r)->setCheckState(Qt::Checked);
-        dialog.btn_next->click();
+        for (int r = 0; r < subjects->count(); ++r)
+            if (subjects->item(r)->flags() & Qt::ItemIsUserCheckable)
+                subjects->item(r)->setCheckState(Qt::Checked);
+        next->click();
         pause_for(kPaintMs);
         grab(dialog, QStringLiteral("83-wizard-groups"),
              {QStringLiteral("wizard"), QStringLiteral("groups")});

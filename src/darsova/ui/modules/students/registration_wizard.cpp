@@ -20,6 +20,7 @@
 #include "darsova/ui/components/amount_field.h"
 #include "darsova/ui/components/busy_cursor.h"
 #include "darsova/ui/components/date_fields.h"
+#include "darsova/ui/components/own_name.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/screen_fit.h"
 #include "darsova/ui/components/status_texts.h"
@@ -69,22 +70,23 @@ void fit_groups_table(QTableWidget* table) {
 
 }  // namespace
 
-RegistrationWizard::RegistrationWizard(components::AppContext& context, std::optional<Id> student,
+RegistrationWizard::RegistrationWizard(components::AppContext& context, std::optional<Id> chosen,
                                        QWidget* parent)
-    : QDialog(parent), ctx(context), eleve_id(student) {
+    : QDialog(parent), ctx(context), eleve_id(chosen) {
     setWindowTitle(i18n::tr("wizard.title"));
     components::fit_dialog(this, 980, 640);
 
     auto* layout = new QVBoxLayout(this);
     step_lbl = new QLabel;
     step_lbl->setObjectName(QStringLiteral("PageTitle"));
-    stack = new QStackedWidget;
+    components::own_name(step_lbl, "wizard_step");
+    stack = components::named(new QStackedWidget, "wizard_steps");
     layout->addWidget(step_lbl);
     layout->addWidget(stack, 1);
 
-    btn_cancel = new QPushButton(i18n::tr("common.cancel"));
-    btn_prev = new QPushButton(i18n::tr("wizard.previous"));
-    btn_next = components::primary_button(i18n::tr("wizard.next"));
+    btn_cancel = components::named(new QPushButton(i18n::tr("common.cancel")), "wizard_cancel");
+    btn_prev = components::named(new QPushButton(i18n::tr("wizard.previous")), "wizard_previous");
+    btn_next = components::own_name(components::primary_button(i18n::tr("wizard.next")), "wizard_next");
     // Enter finishes a field; it never moves the wizard on.
     for (auto* b : {btn_cancel, btn_prev, btn_next}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
@@ -295,6 +297,7 @@ QWidget* RegistrationWizard::page_year() {
     auto* lay = new QVBoxLayout(page);
     who = new QLabel;
     who->setObjectName(QStringLiteral("Info"));
+    components::own_name(who, "wizard_student");
     lay->addWidget(who);
     auto* card = new components::Card;
     auto* form = new QFormLayout(card);
@@ -313,6 +316,7 @@ QWidget* RegistrationWizard::page_year() {
     lay->addWidget(card);
     year_msg = new QLabel;
     year_msg->setObjectName(QStringLiteral("Info"));
+    components::own_name(year_msg, "wizard_year_message");
     year_msg->setWordWrap(true);
     year_msg->hide();
     lay->addWidget(year_msg);
@@ -481,7 +485,7 @@ void RegistrationWizard::fill_subjects() {
 QWidget* RegistrationWizard::page_groups() {
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
-    groups_host = new QWidget;
+    groups_host = components::named(new QWidget, "wizard_groups");
     groups_lay = new QVBoxLayout(groups_host);
     scroll->setWidget(groups_host);
     return scroll;
@@ -623,6 +627,7 @@ QWidget* RegistrationWizard::page_recap() {
     auto* lay = new QVBoxLayout(page);
     recap_head = new QLabel;
     recap_head->setObjectName(QStringLiteral("Info"));
+    components::own_name(recap_head, "wizard_recap_head");
     recap_head->setWordWrap(true);
     lay->addWidget(recap_head);
     recap = new components::DataTable(i18n::tr_all({"groups.subject", "groups.name", "groups.teacher",
@@ -632,6 +637,7 @@ QWidget* RegistrationWizard::page_recap() {
     lay->addWidget(recap, 1);
     recap_total = new QLabel;
     recap_total->setObjectName(QStringLiteral("PageTitle"));
+    components::own_name(recap_total, "wizard_recap_total");
     lay->addWidget(recap_total, 0, Qt::AlignRight);
     return page;
 }

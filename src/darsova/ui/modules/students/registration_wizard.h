@@ -46,45 +46,12 @@ class RegistrationWizard : public QDialog {
     RegistrationWizard(components::AppContext& ctx, std::optional<Id> eleve_id = std::nullopt,
                        QWidget* parent = nullptr);
 
-    // Wizard state shared by the steps; nothing of it is stored before validate().
-    components::AppContext& ctx;
-    std::optional<Id> eleve_id;
-    std::vector<Id> selected_subjects;
-    std::map<Id, Id> choice;         // subject -> chosen group
-    std::map<Id, Money> reductions;  // group -> monthly reduction typed for it
-
-    QLabel* step_lbl = nullptr;
-    QStackedWidget* stack = nullptr;
-    QPushButton* btn_cancel = nullptr;
-    QPushButton* btn_prev = nullptr;
-    QPushButton* btn_next = nullptr;
-
-    // Student step.
-    QLineEdit* s_search = nullptr;
-    QPushButton* s_new = nullptr;
-    components::DataTable* s_table = nullptr;
-    // Year step.
-    QLabel* who = nullptr;
-    QComboBox* year = nullptr;
-    QComboBox* level = nullptr;
-    // The start date: typed or picked; it opens inside the chosen year (today when the year holds
-    // it, else the year's first day) until the user gives one, and is checked on this step.
-    components::DateField* start = nullptr;
-    QLabel* year_msg = nullptr;
-    std::vector<components::ComboItem> all_levels;
-    // The first and last days of the chosen year, when they could be read.
-    std::optional<std::pair<QDate, QDate>> year_span;
-    bool start_given = false;  // the user typed or picked the start date
-    // Subjects step.
-    QListWidget* subjects = nullptr;
-    // Groups step: one block per subject; each table is named "groups_<subject id>" and each
-    // reduction field "reduction_<group id>".
-    QWidget* groups_host = nullptr;
-    QVBoxLayout* groups_lay = nullptr;
-    // Recap step.
-    QLabel* recap_head = nullptr;
-    components::DataTable* recap = nullptr;
-    QLabel* recap_total = nullptr;
+    // The student being registered, once chosen.
+    std::optional<Id> student() const { return eleve_id; }
+    // The subjects the subjects step holds, as of the last move from it.
+    const std::vector<Id>& chosen_subjects() const { return selected_subjects; }
+    // The group chosen for each subject (subject -> group).
+    const std::map<Id, Id>& chosen_groups() const { return choice; }
 
     void go(int i);
     void previous();
@@ -92,6 +59,49 @@ class RegistrationWizard : public QDialog {
     void validate();
 
   private:
+    // Wizard state shared by the steps; nothing of it is stored before validate().
+    components::AppContext& ctx;
+    std::optional<Id> eleve_id;
+    std::vector<Id> selected_subjects;
+    std::map<Id, Id> choice;         // subject -> chosen group
+    std::map<Id, Money> reductions;  // group -> monthly reduction typed for it
+
+    // Tests, benchmarks and the screens' tour find the widgets by their names; those keeping the
+    // theme's name, by their own (components/own_name.h).
+    QLabel* step_lbl = nullptr;         // "PageTitle", own name "wizard_step"
+    QStackedWidget* stack = nullptr;    // "wizard_steps", one page per Step
+    QPushButton* btn_cancel = nullptr;  // "wizard_cancel"
+    QPushButton* btn_prev = nullptr;    // "wizard_previous"
+    QPushButton* btn_next = nullptr;    // "Primary", own name "wizard_next"
+
+    // Student step.
+    QLineEdit* s_search = nullptr;             // "wizard_search"
+    QPushButton* s_new = nullptr;              // "wizard_new_student"
+    components::DataTable* s_table = nullptr;  // "wizard_students"
+    // Year step.
+    QLabel* who = nullptr;       // "Info", own name "wizard_student"
+    QComboBox* year = nullptr;   // "annee"
+    QComboBox* level = nullptr;  // "niveau"
+    // "date_debut", the start date: typed or picked; it opens inside the chosen year (today when
+    // the year holds it, else the year's first day) until the user gives one, and is checked on
+    // this step.
+    components::DateField* start = nullptr;
+    QLabel* year_msg = nullptr;  // "Info", own name "wizard_year_message"
+    std::vector<components::ComboItem> all_levels;
+    // The first and last days of the chosen year, when they could be read.
+    std::optional<std::pair<QDate, QDate>> year_span;
+    bool start_given = false;  // the user typed or picked the start date
+    // Subjects step.
+    QListWidget* subjects = nullptr;  // "matieres"
+    // Groups step ("wizard_groups"): one block per subject; each table is named
+    // "groups_<subject id>" and each reduction field "reduction_<group id>".
+    QWidget* groups_host = nullptr;
+    QVBoxLayout* groups_lay = nullptr;
+    // Recap step.
+    QLabel* recap_head = nullptr;            // "Info", own name "wizard_recap_head"
+    components::DataTable* recap = nullptr;  // "wizard_recap"
+    QLabel* recap_total = nullptr;           // "PageTitle", own name "wizard_recap_total"
+
     // The student search kept from one keystroke to the next, to go on from where it may.
     services::students::StudentWalk walk_;
     QWidget* page_student();
