@@ -30,7 +30,8 @@ TEST(DashboardSeriesWindow, MonthsEndingWithTodaysMonth) {
 }
 
 TEST(DashboardPayClass, NetAgainstSettled) {
-    const auto d = [](const char* t) { return Decimal::from_string(t); };
+    const auto net = [](const char* t) { return Money::of(Decimal::from_string(t)); };
+    const auto settled = [](const char* t) { return Total::of(Decimal::from_string(t)); };
     const struct {
         const char* net;
         const char* settled;
@@ -42,7 +43,7 @@ TEST(DashboardPayClass, NetAgainstSettled) {
         {"500.00", "499.99", dash::PayClass::Partial},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dash::pay_class(d(c.net), d(c.settled)), c.expected) << c.net << " / " << c.settled;
+        EXPECT_EQ(dash::pay_class(net(c.net), settled(c.settled)), c.expected) << c.net << " / " << c.settled;
 }
 
 TEST(DashboardAlerts, OrderConditionsAndParameters) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
 #include "darsova/services/attendance/history.h"
 #include "darsova/services/common.h"
@@ -40,9 +41,9 @@ std::optional<Year> school_year(db::Session& s, std::optional<Id> year_id) {
 
 }  // namespace
 
-PayClass pay_class(const Decimal& net_due, const Decimal& settled) {
-    if (net_due > ZERO_AMOUNT && settled >= net_due) return PayClass::Paid;
-    if (settled > ZERO_AMOUNT) return PayClass::Partial;
+PayClass pay_class(const Money& net_due, const Total& settled) {
+    if (net_due.sign() > 0 && settled >= net_due) return PayClass::Paid;
+    if (settled.sign() > 0) return PayClass::Partial;
     return PayClass::Unpaid;
 }
 
@@ -116,9 +117,10 @@ Indicators read_indicators(db::Session& s, std::optional<Id> year_id, const QDat
             "), 0) FROM \"REGLEMENTS_CHAUFFEURS\" r WHERE r.periode_id = p.id AND r.statut = 'VALIDE') "
             "FROM \"PERIODES_PAIE_CHAUFFEURS\" p WHERE p.mois = ? ORDER BY p.id",
         [&](const db::Statement& st) {
-            const Decimal net = common::money(st.get<std::optional<Decimal>>(0));
-            if (!st.is_null(0)) payroll_drivers += Total::of(net);
-            switch (pay_class(net, Decimal::from_mantissa(st.column_int64(1), 2))) {
+            const bool computed = !st.is_null(0);
+            const Money net = computed ? Money::of(db::money_at(st, 0)) : Money();
+            if (computed) payroll_drivers += net;
+            switch (pay_class(net, from_cents(st.column_int64(1)))) {
                 case PayClass::Paid:
                     ++paid;
                     break;

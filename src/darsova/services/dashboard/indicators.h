@@ -24,7 +24,7 @@ using Kpis = std::vector<std::pair<QString, i18n::Value>>;
 enum class PayClass { Paid, Partial, Unpaid };
 // Paid when something is due and the settlements cover it, partial when something was settled,
 // unpaid otherwise (an empty net counts as 0.00).
-PayClass pay_class(const Decimal& net_due, const Decimal& settled);
+PayClass pay_class(const Money& net_due, const Total& settled);
 
 // What the indicators hand over to the rest of the dashboard.
 struct Indicators {
