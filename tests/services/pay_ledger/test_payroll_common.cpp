@@ -1,6 +1,6 @@
-// The functions the three payrolls share: rounding, payment status, what remains and what a
-// settlement proposes, the totals line of a month's list, yes/no settings and the contribution
-// rates in force for a month.
+// The functions the three payrolls share and the rounding of their results: payment status, what
+// remains and what a settlement proposes, the totals line of a month's list, yes/no settings and
+// the contribution rates in force for a month.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -26,6 +26,7 @@ Total total(const char* text) {
     return Total::of(dec(text));
 }
 
+// A result of pay arithmetic becomes an amount through Money::of: to the cent, halves away from zero.
 TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
     const struct {
         Decimal in;
@@ -33,7 +34,7 @@ TEST(PayrollRounding, RoundsHalvesAwayFromZeroToTheCent) {
     } cases[] = {{dec("2.345"), "2.35"}, {dec("-2.345"), "-2.35"}, {dec("2.3449"), "2.34"},
                  {Decimal(7), "7.00"},   {dec("-0.005"), "-0.01"}, {dec("0.004"), "0.00"},
                  {Decimal(12), "12.00"}};
-    for (const auto& c : cases) EXPECT_EQ(ledger::q2(c.in).to_string(), c.out) << c.in.to_string();
+    for (const auto& c : cases) EXPECT_EQ(Money::of(c.in).to_string(), c.out) << c.in.to_string();
     EXPECT_EQ(ZERO_AMOUNT.to_string(), "0.00");
 }
 

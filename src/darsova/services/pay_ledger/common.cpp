@@ -10,10 +10,6 @@
 
 namespace darsova::services::pay_ledger {
 
-Decimal q2(const Decimal& v) {
-    return v.quantize(2, Rounding::HalfUp);
-}
-
 Money positive(const Money& amount) {
     if (amount.sign() <= 0) throw BusinessError(QStringLiteral("errors.amount_must_be_positive"));
     return amount;

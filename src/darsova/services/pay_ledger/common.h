@@ -1,8 +1,8 @@
 #pragma once
-// What the teacher, driver and salaried-staff payrolls share: the rounding of
-// computed pay amounts, the payment status of a pay month, the validated contribution rates in
-// force for a month, who is paid in a month and the reader of yes/no settings. No pay formula
-// lives here, and the readers only query the session they are given.
+// What the teacher, driver and salaried-staff payrolls share: the payment status of a pay month,
+// the validated contribution rates in force for a month, who is paid in a month and the reader of
+// yes/no settings. No pay formula lives here, and the readers only query the session they are
+// given.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -26,10 +26,6 @@ struct ContributionRate {
     std::optional<Money> ceiling;
     QString reference;
 };
-
-// A result of pay arithmetic rounded to the cent, halves away from zero (-2.345 gives -2.35).
-// Reads no text: what users type goes through money().
-Decimal q2(const Decimal& v);
 
 // An amount handed to a payroll (a salary, a line, an advance, a settlement), refused with
 // "errors.amount_must_be_positive" unless above zero.
