@@ -1,6 +1,9 @@
 // The notes of files written for a journal record: what a start-up settles, and what it must
 // leave alone (a note still in use, another database's, names it did not make).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "darsova/database/deferred_removal.h"
 #include "darsova/database/pending_files.h"
 #include "darsova/services/security/audit_journal.h"
 #include "support/test_database.h"
@@ -95,6 +99,41 @@ TEST_F(PendingFilesTest, ADocumentBeingDrawnIsTheOwnersAloneAndEndsWithTheUsualM
     }
     EXPECT_EQ(bytes(target), "%PDF complete");
     EXPECT_EQ(QFileInfo(target).permissions(), QFileInfo(beside).permissions());
+}
+
+// A document written over an older one, and its note: once settled, neither the older file nor
+// the note keeps a name anywhere (their last names are removed off the writer's thread), so no
+// copy of a pupil's older document stays behind, and the notes folder is empty at once.
+TEST_F(PendingFilesTest, AReplacedFileAndItsNoteKeepNoNameOnceSettled) {
+    const QString target = elsewhere.filePath("bulletin.pdf");
+    put(target, "%PDF older");
+    const int older = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(older, 0);
+    int note = -1;
+    write([&](db::Session& s) {
+        db::write_for_record(
+            s, target, [](const QString& temporary) { put(temporary, "%PDF newer"); },
+            [&] {
+                services::security::audit(s, nullptr, "IMPRESSION", "TEST");
+                const QStringList written = QDir(notes).entryList(QDir::Files);
+                ASSERT_EQ(written.size(), 1);
+                note = ::open(QFile::encodeName(QDir(notes).filePath(written[0])).constData(),
+                              O_RDONLY | O_CLOEXEC);
+            });
+    });
+    EXPECT_EQ(bytes(target), "%PDF newer");
+    EXPECT_TRUE(QDir(notes).entryList(QDir::Files).isEmpty());
+    db::finish_removals();
+    const auto names = [](int fd) {
+        struct stat st {};
+        return ::fstat(fd, &st) == 0 ? static_cast<long long>(st.st_nlink) : -1LL;
+    };
+    EXPECT_EQ(names(older), 0);
+    ASSERT_GE(note, 0);
+    EXPECT_EQ(names(note), 0);
+    ::close(older);
+    ::close(note);
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"bulletin.pdf"});
 }
 
 TEST_F(PendingFilesTest, OnlyTheTemporaryNameANoteDerivesIsEverRemoved) {

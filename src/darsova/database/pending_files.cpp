@@ -21,6 +21,7 @@
 #include <system_error>
 
 #include "darsova/config.h"
+#include "darsova/database/deferred_removal.h"
 #include "darsova/database/durable_write.h"
 #include "darsova/database/engine.h"
 #include "darsova/foundation/disk_full.h"
@@ -58,6 +59,30 @@ void sync_file(const QString& path) {
     const int err = errno;
     ::close(fd);
     if (synced != 0 && is_disk_full(err)) throw DiskFull(QFileInfo(path).absolutePath());
+}
+
+// Whether the two folders are on one file system, so that a rename between them moves no data.
+bool one_file_system(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev;
+}
+
+// Where documents are drawn before their note is on the disk: a folder of the system's temporary
+// folder that only this account may enter (QTemporaryDir makes it so), since the temporary folder
+// itself is open to every account of the machine and a document holds pupils' and families'
+// details. Made once and removed when the program ends; empty when it cannot be made.
+QString scratch_folder() {
+    static const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("darsova-XXXXXX")));
+    return folder.isValid() ? folder.path() : QString();
+}
+
+// A name for a file set aside in the scratch folder, to be removed there off the caller's thread.
+QString aside_name() {
+    const QString scratches = scratch_folder();
+    if (scratches.isEmpty()) return {};
+    return QDir(scratches).filePath(QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".old"));
 }
 
 }  // namespace
@@ -111,14 +136,21 @@ class PendingNote {
             abandon();
             return;
         }
+        // An older file at the target keeps a second name in the scratch folder, so that the rename
+        // that replaces it at once frees none of its blocks; that name goes off this thread.
+        QString older = aside_name();
+        if (!older.isEmpty() &&
+            ::link(QFile::encodeName(target_).constData(), QFile::encodeName(older).constData()) != 0)
+            older.clear();  // none there, or another file system: the rename frees it
         std::error_code ec;
         std::filesystem::rename(fs_path(temporary_), fs_path(target_), ec);  // replaces an older file at once
+        if (!older.isEmpty()) remove_later(older);
         if (ec) {
             abandon();
             throw std::runtime_error("cannot put the document at " + target_.toStdString() + ": " +
                                      ec.message());
         }
-        drop();
+        drop_aside();
     }
 
   private:
@@ -126,6 +158,19 @@ class PendingNote {
         if (fd_ < 0) return;
         QFile::remove(path_);  // while still locked, so that no start-up reads it half-settled
         ::close(fd_);
+        fd_ = -1;
+    }
+    // The same, the note leaving the notes folder at once by a rename (still locked) and its file
+    // removed off this thread: its blocks were on the disk.
+    void drop_aside() {
+        if (fd_ < 0) return;
+        const QString aside = aside_name();
+        if (aside.isEmpty() ||
+            ::rename(QFile::encodeName(path_).constData(), QFile::encodeName(aside).constData()) != 0) {
+            drop();
+            return;
+        }
+        remove_later(aside, fd_);
         fd_ = -1;
     }
     QString target_, path_, temporary_;
@@ -235,23 +280,6 @@ QString temporary_name(const QString& target, const QString& token) {
 }
 
 namespace {
-
-// Whether the two folders are on one file system, so that a rename between them moves no data.
-bool one_file_system(const QString& a, const QString& b) {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev;
-}
-
-// Where documents are drawn before their note is on the disk: a folder of the system's temporary
-// folder that only this account may enter (QTemporaryDir makes it so), since the temporary folder
-// itself is open to every account of the machine and a document holds pupils' and families'
-// details. Made once and removed when the program ends; empty when it cannot be made.
-QString scratch_folder() {
-    static const QTemporaryDir folder(QDir(QDir::tempPath()).filePath(QStringLiteral("darsova-XXXXXX")));
-    return folder.isValid() ? folder.path() : QString();
-}
 
 // Writes the file while its note is being written. No file may appear beside the target before
 // the note that accounts for it is on the disk, so the file is first written in the scratch folder,
