@@ -10,6 +10,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_amounts.h"
+#include "darsova/services/pedagogy/structure.h"
 #include "report_support.h"
 #include "services/test_billing_fixture.h"
 
@@ -178,6 +179,24 @@ TEST_F(ReceiptsStatementSumsTest, EachSectionHoldsTheSumsOfPlainSql) {
     // March's payments, then one more of January recorded after them: far from January's others.
     for (int i = 0; i < 4; ++i) pay_in(pupils[6], "10", QDate(2025, 3, 3 + i), "ESPECES");
     pay_in(pupils[1], "35", QDate(2025, 1, 13), "ESPECES");
+    // A due of the year before, paid on January's last day; a payment on February's first; a
+    // January payment cancelled once February's were made.
+    const Id last_year = write([&](db::Session& s) {
+        return services::pedagogy::save_school_year(s, actor, "2023-2024", QDate(2023, 9, 1),
+                                                    QDate(2024, 6, 30), 5, testing::money_of("200"))
+            .id;
+    });
+    const Id old_due = write([&](db::Session& s) {
+        const auto year = db::get<models::AnneeScolaire>(s, last_year);
+        return fin::add_due(s, year, pupils[5], "2024-06", "EXCEPTIONNEL", "Frais",
+                            testing::money_of("64.10"), Money())
+            ->id;
+    });
+    pay_in(pupils[5], "64.10", QDate(2025, 1, 31), "CHEQUE", TypedPlan{{old_due, "64.10"}});
+    pay_in(pupils[6], "12.35", QDate(2025, 2, 1), "VIREMENT");
+    const auto cancelled_later = pay_in(pupils[0], "40", QDate(2025, 1, 20), "CHEQUE");
+    pay_in(pupils[3], "22", QDate(2025, 2, 3), "ESPECES");
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, cancelled_later.id, "erreur"); });
 
     const struct {
         const char* what;
@@ -185,6 +204,8 @@ TEST_F(ReceiptsStatementSumsTest, EachSectionHoldsTheSumsOfPlainSql) {
     } periods[] = {
         {"January", QDate(2025, 1, 1), QDate(2025, 1, 31)},
         {"one day", QDate(2025, 1, 12), QDate(2025, 1, 12)},
+        {"January's last day", QDate(2025, 1, 31), QDate(2025, 1, 31)},
+        {"across two months", QDate(2025, 1, 31), QDate(2025, 2, 1)},
         {"February", QDate(2025, 2, 1), QDate(2025, 2, 28)},
         {"the whole year", QDate(2024, 9, 1), QDate(2025, 6, 30)},
         {"a month without payments", QDate(2025, 4, 1), QDate(2025, 4, 30)},

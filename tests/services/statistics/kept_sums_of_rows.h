@@ -42,7 +42,7 @@ inline Sums kept(db::Session& s, const std::string& sql, int key_columns) {
 }
 
 struct Figures {
-    Sums payments, allocations, dues, outflows;
+    Sums payments, allocations, dues, outflows, modes, subjects;
 };
 
 inline Figures kept_figures(db::Session& s) {
@@ -53,7 +53,14 @@ inline Figures kept_figures(db::Session& s) {
         kept(s,
              "SELECT annee_id, mois, net_centimes, paye_centimes, echeances FROM \"TOTAUX_ECHEANCES_MOIS\"",
              2),
-        kept(s, "SELECT jour, categorie, montant_centimes, lignes FROM \"TOTAUX_SORTIES_JOUR\"", 2)};
+        kept(s, "SELECT jour, categorie, montant_centimes, lignes FROM \"TOTAUX_SORTIES_JOUR\"", 2),
+        kept(s,
+             "SELECT jour, mode_paiement_id, montant_centimes, paiements FROM \"TOTAUX_PAIEMENTS_JOUR_MODE\"",
+             2),
+        kept(s,
+             "SELECT jour, matiere_id, montant_centimes, affectations FROM "
+             "\"TOTAUX_AFFECTATIONS_JOUR_MATIERE\"",
+             2)};
 }
 
 // The same sums added up in decimals from the entities and from the money-out journal's lines.
@@ -62,7 +69,7 @@ inline Figures figures_from_rows(db::Session& s) {
         Decimal a = ZERO_AMOUNT, b = ZERO_AMOUNT;
         long long n = 0;
     };
-    std::map<QString, Acc> payments, allocations, dues, outflows;
+    std::map<QString, Acc> payments, allocations, dues, outflows, modes, subjects;
     std::map<std::int64_t, models::Paiement> by_id;
     for (const auto& p : db::select<models::Paiement>(s, "")) {
         by_id.emplace(p.id, p);
@@ -70,7 +77,15 @@ inline Figures figures_from_rows(db::Session& s) {
         auto& acc = payments[p.date_paiement.toString(Qt::ISODate)];
         acc.a += p.montant.decimal();
         ++acc.n;
+        auto& by_mode =
+            modes[p.date_paiement.toString(Qt::ISODate) + '|' + QString::number(p.mode_paiement_id)];
+        by_mode.a += p.montant.decimal();
+        ++by_mode.n;
     }
+    std::map<std::int64_t, std::int64_t> group_of_enrolment, subject_of_group;
+    for (const auto& ig : db::select<models::InscriptionGroupe>(s, ""))
+        group_of_enrolment[ig.id] = ig.groupe_id;
+    for (const auto& g : db::select<models::GroupeScolaire>(s, "")) subject_of_group[g.id] = g.matiere_id;
     std::map<std::int64_t, models::Echeance> due_by_id;
     for (const auto& e : db::select<models::Echeance>(s, "")) {
         due_by_id.emplace(e.id, e);
@@ -87,6 +102,15 @@ inline Figures figures_from_rows(db::Session& s) {
         auto& acc = allocations[p->second.date_paiement.toString(Qt::ISODate) + '|' + e->second.categorie];
         acc.a += a.montant.decimal();
         ++acc.n;
+        if (!e->second.inscription_groupe_id) continue;
+        const auto g = group_of_enrolment.find(*e->second.inscription_groupe_id);
+        if (g == group_of_enrolment.end()) continue;
+        const auto m = subject_of_group.find(g->second);
+        if (m == subject_of_group.end()) continue;
+        auto& by_subject =
+            subjects[p->second.date_paiement.toString(Qt::ISODate) + '|' + QString::number(m->second)];
+        by_subject.a += a.montant.decimal();
+        ++by_subject.n;
     }
     for (const auto& line : services::expenses::outflows(s, QDate(1900, 1, 1), QDate(2199, 12, 31))) {
         auto& acc = outflows[line.date.toString(Qt::ISODate) + '|' + line.category];
@@ -101,7 +125,8 @@ inline Figures figures_from_rows(db::Session& s) {
                                          .toStdString();
         return out;
     };
-    return {text(payments, false), text(allocations, false), text(dues, true), text(outflows, false)};
+    return {text(payments, false), text(allocations, false), text(dues, true),
+            text(outflows, false), text(modes, false),       text(subjects, false)};
 }
 
 // Both read in one read transaction of their own.
@@ -112,6 +137,8 @@ inline void expect_kept_sums_of_the_rows() {
     EXPECT_EQ(got.allocations, rows.allocations);
     EXPECT_EQ(got.dues, rows.dues);
     EXPECT_EQ(got.outflows, rows.outflows);
+    EXPECT_EQ(got.modes, rows.modes);
+    EXPECT_EQ(got.subjects, rows.subjects);
 }
 
 }  // namespace darsova::testing::kept_sums

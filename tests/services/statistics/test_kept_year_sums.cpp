@@ -2,7 +2,9 @@
 // those of the stored rows through every later change, whichever way it is written: the services
 // (payments recorded and cancelled, dues reduced and cancelled, enrolments ended and moved, a
 // student archived, the year closed and reopened) and plain SQL (an allocation moved, a payment's
-// day or a due's category changed, rows deleted, a salaried person's category changed). After each
+// day, mode or a due's category changed, rows deleted, a salaried person's category changed, what
+// decides an allocation's subject changed: a group's subject, an enrolment's group, a due's
+// enrolment). After each
 // step the kept rows are compared with the same sums added up from the stored entities, and the
 // year's statistics with its figures added up row by row.
 #include <gtest/gtest.h>
@@ -175,6 +177,41 @@ TEST_F(KeptYearSumsTest, EverySequenceOfChangesKeepsTheSumsOfTheRows) {
           {"a due deleted",
            [&] {
                sql("DELETE FROM \"ECHEANCES\" WHERE id = " + std::to_string(open_due_of(second, "2025-05")));
+           }}}},
+        {"written by hand: what decides a payment's mode and an allocation's subject",
+         {{"payment's mode",
+           [&] {
+               sql("UPDATE \"PAIEMENTS\" SET mode_paiement_id = " + std::to_string(mode("CHEQUE")) +
+                   " WHERE id = " + std::to_string(paid_once));
+           }},
+          {"enrolment's group",
+           [&] {
+               sql("UPDATE \"INSCRIPTIONS_GROUPES\" SET groupe_id = " + std::to_string(math_b) +
+                   " WHERE id = " + std::to_string(first_group));
+           }},
+          {"group's subject",
+           [&] {
+               sql("UPDATE \"GROUPES_SCOLAIRES\" SET matiere_id = " + std::to_string(phys) +
+                   " WHERE id = " + std::to_string(math_b));
+           }},
+          {"a paid due taken off its enrolment",
+           [&] {
+               sql("UPDATE \"ECHEANCES\" SET inscription_groupe_id = NULL WHERE id = (SELECT "
+                   "MIN(echeance_id) "
+                   "FROM \"AFFECTATIONS_PAIEMENTS\" WHERE paiement_id = " +
+                   std::to_string(paid_once) + ")");
+           }},
+          {"and put on another student's",
+           [&] {
+               sql("UPDATE \"ECHEANCES\" SET inscription_groupe_id = " + std::to_string(first_group) +
+                   " WHERE id = (SELECT MIN(echeance_id) FROM \"AFFECTATIONS_PAIEMENTS\" WHERE paiement_id "
+                   "= " +
+                   std::to_string(paid_once) + ")");
+           }},
+          {"the group's subject put back",
+           [&] {
+               sql("UPDATE \"GROUPES_SCOLAIRES\" SET matiere_id = " + std::to_string(math) +
+                   " WHERE id = " + std::to_string(math_b));
            }}}},
         {"money out: cancelled, moved, recategorised; a person's category changed",
          {{"expense cancelled",

@@ -78,7 +78,41 @@ struct TotalSortiesJour {
     }
 };
 
-using YearSumsEntities =
-    std::tuple<TotalPaiementsJour, TotalAffectationsJour, TotalEcheancesMois, TotalSortiesJour>;
+// "TOTAUX_PAIEMENTS_JOUR_MODE": the valid payments of one day in one payment mode (migration
+// kept_receipts_sums, as the three below).
+struct TotalPaiementsJourMode {
+    QDate jour;
+    std::int64_t mode_paiement_id = 0;
+    std::int64_t montant_centimes = 0;
+    std::int64_t paiements = 0;
+
+    static constexpr const char* table = "TOTAUX_PAIEMENTS_JOUR_MODE";
+    static constexpr auto columns() {
+        using T = TotalPaiementsJourMode;
+        return db::columns(
+            db::col("jour", &T::jour, db::key), db::col("mode_paiement_id", &T::mode_paiement_id, db::key),
+            db::col("montant_centimes", &T::montant_centimes), db::col("paiements", &T::paiements));
+    }
+};
+
+// "TOTAUX_AFFECTATIONS_JOUR_MATIERE": what the valid payments of one day allocated to the dues of
+// group enrolments whose group teaches one subject.
+struct TotalAffectationsJourMatiere {
+    QDate jour;
+    std::int64_t matiere_id = 0;
+    std::int64_t montant_centimes = 0;
+    std::int64_t affectations = 0;
+
+    static constexpr const char* table = "TOTAUX_AFFECTATIONS_JOUR_MATIERE";
+    static constexpr auto columns() {
+        using T = TotalAffectationsJourMatiere;
+        return db::columns(db::col("jour", &T::jour, db::key), db::col("matiere_id", &T::matiere_id, db::key),
+                           db::col("montant_centimes", &T::montant_centimes),
+                           db::col("affectations", &T::affectations));
+    }
+};
+
+using YearSumsEntities = std::tuple<TotalPaiementsJour, TotalAffectationsJour, TotalEcheancesMois,
+                                    TotalSortiesJour, TotalPaiementsJourMode, TotalAffectationsJourMatiere>;
 
 }  // namespace darsova::models

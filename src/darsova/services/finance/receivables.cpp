@@ -59,45 +59,6 @@ long long cents(const db::Statement& st, int column) {
     return static_cast<long long>(db::money_at(st, column).mantissa());
 }
 
-// Whether identifiers in ascending order fill at least half of the range from the first to the
-// last: then one walk of that range reads fewer pages than a look-up per identifier.
-bool fills_half_its_range(const std::vector<Id>& sorted) {
-    return !sorted.empty() && sorted.back() - sorted.front() < 2 * static_cast<Id>(sorted.size());
-}
-
-// Parts (identifier, cents) in any order, summed by identifier, in identifier order. The parts of
-// a long period (a year's 200,000 allocations) lie over a range not much wider than their number:
-// they are then added up in a table of that range instead of being sorted.
-void sum_by_identifier(std::vector<std::pair<Id, long long>>& parts) {
-    if (parts.empty()) return;
-    const auto [low, high] = std::minmax_element(
-        parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    const Id first = low->first;
-    const auto span = static_cast<std::size_t>(high->first - first) + 1;
-    if (span / 4 <= parts.size()) {
-        std::vector<long long> sums(span, 0);
-        std::vector<bool> present(span, false);
-        for (const auto& [id, cents] : parts) {
-            const auto at = static_cast<std::size_t>(id - first);
-            sums[at] += cents;
-            present[at] = true;
-        }
-        parts.clear();
-        for (std::size_t at = 0; at < span; ++at)
-            if (present[at]) parts.emplace_back(first + static_cast<Id>(at), sums[at]);
-        return;
-    }
-    std::sort(parts.begin(), parts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (kept > 0 && parts[kept - 1].first == parts[i].first)
-            parts[kept - 1].second += parts[i].second;
-        else
-            parts[kept++] = parts[i];
-    }
-    parts.resize(kept);
-}
-
 }  // namespace
 
 // ---- Dues changed by hand ---------------------------------------------------------------------
@@ -417,59 +378,40 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     ReceiptsReport report;
     report.start = start;
     report.end = end;
-    db::TextPool texts;  // categories: a few values over thousands of rows
-    const auto add = [](auto& map, const auto& key, const Total& amount) {
-        auto it = map.find(key);
-        if (it == map.end())
-            map.emplace(key, amount);
-        else
-            it->second += amount;
-    };
-    // Amounts are read as the mapper reads a money column (to the cent), as whole cents summed
-    // exactly, each one stored amount refused beyond the column's width; their sums are totals.
-    const long long max_cents = static_cast<long long>(common::MAX_AMOUNT.quantize(2).mantissa());
-    const auto cents_of = [max_cents](const db::Statement& st, int col) {
-        const long long cents = db::cents_at(st, col);
-        if (cents > max_cents || cents < -max_cents) Money::of(db::money_at(st, col));  // throws
-        return cents;
-    };
     const auto amount = [](long long cents) { return Total::of(Decimal::from_mantissa(cents, 2)); };
 
-    // The modes are a handful of rows: read once rather than looked up for every payment.
-    std::unordered_map<Id, QString> mode_codes;
+    // Every figure comes from the sums the database keeps by day as the payments, their
+    // allocations and what decides an allocation's category and subject are written (migrations
+    // kept_year_sums and kept_receipts_sums): a few rows a day, where summing afresh read every
+    // allocation of the period and looked up its due, enrolment and group. A kept row whose count
+    // is zero stands for no row at all.
+    std::unordered_map<Id, QString> mode_codes;  // a handful of rows, withdrawn modes too
     s.each("SELECT id, code FROM \"MODES_PAIEMENT\"",
            [&](const db::Statement& st) { mode_codes.emplace(st.column_int64(0), st.column_text(1)); });
 
-    // The period's valid payments in date order, from the index that holds the columns read: a
-    // day's date is read once, where the day changes, and its sum is kept when the next one
-    // starts. Their identifiers drive the read of their allocations. Every other payment of the
-    // period is counted as cancelled, from the index of payment days alone.
-    std::vector<Id> valid_payments;
-    std::vector<std::pair<Id, long long>> cents_by_mode;  // a handful, in order of first payment
+    // The valid payments by day and mode, in day order.
+    std::vector<std::pair<Id, long long>> cents_by_mode;  // a handful, in order of first day
     long long total = 0, day_cents = 0;
-    db::RepeatedDate day_read;
     QDate day;
     const auto keep_day = [&] {
         if (day.isValid()) report.by_day.emplace(day, amount(day_cents));
     };
     s.each(
-        "SELECT id, montant, date_paiement, mode_paiement_id FROM \"PAIEMENTS\""
-        " INDEXED BY ix_paiements_valides_jour"
-        " WHERE statut = 'VALIDE' AND date_paiement >= ? AND date_paiement <= ? ORDER BY date_paiement",
+        "SELECT jour, mode_paiement_id, montant_centimes, paiements FROM \"TOTAUX_PAIEMENTS_JOUR_MODE\""
+        " WHERE jour >= ? AND jour <= ? AND paiements <> 0 ORDER BY jour",
         [&](const db::Statement& st) {
-            const Id mode_id = st.column_int64(3);
+            const Id mode_id = st.column_int64(1);
             auto mode = std::find_if(cents_by_mode.begin(), cents_by_mode.end(),
                                      [mode_id](const auto& m) { return m.first == mode_id; });
             if (mode == cents_by_mode.end()) {
                 if (!mode_codes.count(mode_id)) throw NotFound(QStringLiteral("MODES_PAIEMENT"), mode_id);
                 mode = cents_by_mode.insert(cents_by_mode.end(), {mode_id, 0});
             }
-            valid_payments.push_back(st.column_int64(0));
-            ++report.count;
-            const long long cents = cents_of(st, 1);
+            const long long cents = st.column_int64(2);
+            report.count += st.column_int64(3);
             total += cents;
             mode->second += cents;
-            const QDate& paid_on = day_read.at(st, 2);
+            const QDate paid_on = st.get<QDate>(0);
             if (paid_on != day) {
                 keep_day();
                 day = paid_on;
@@ -481,175 +423,42 @@ ReceiptsReport receipts_report(db::Session& s, const QDate& start, const QDate& 
     keep_day();
     report.total = amount(total);
     for (const auto& [mode_id, cents] : cents_by_mode)
-        add(report.by_mode, mode_codes.at(mode_id), amount(cents));
+        report.by_mode.emplace(mode_codes.at(mode_id), amount(cents));
+    // Every other payment of the period is counted as cancelled, from the index of payment days.
     const auto in_period = s.scalar<long long>(
         "SELECT COUNT(*) FROM \"PAIEMENTS\" INDEXED BY ix_PAIEMENTS_date_paiement"
         " WHERE date_paiement >= ? AND date_paiement <= ?",
         start, end);
     report.cancelled_count = in_period.value_or(0) - report.count;
 
-    // What the valid payments allocated, by due category and, for the dues of a group enrolment,
-    // by the group's subject. The allocations are summed by due, then their dues, enrolments and
-    // groups are read in identifier order (neighbouring rows, rather than one look-up in the whole
-    // table per allocation); the narrow indexes named here hold the few columns read. Sums are
-    // exact, so the order in which the parts are added changes no total.
-    std::vector<std::pair<Id, long long>> by_due;  // due, cents
-    // A period's payments are mostly consecutive identifiers: when they fill at least half of
-    // their range, the allocations of the whole range are walked once in payment order and those
-    // of the payments not counted (cancelled, or dated outside the period) are passed over, found
-    // in a table of the range (the payments came in date order, not in identifier order).
-    const auto [lowest, highest] = std::minmax_element(valid_payments.begin(), valid_payments.end());
-    if (!valid_payments.empty() && *highest - *lowest < 2 * static_cast<Id>(valid_payments.size())) {
-        const Id first = *lowest;
-        std::vector<bool> counted(static_cast<std::size_t>(*highest - first) + 1, false);
-        for (const Id id : valid_payments) counted[static_cast<std::size_t>(id - first)] = true;
-        s.each(
-            "SELECT a.paiement_id, a.echeance_id, a.montant FROM \"AFFECTATIONS_PAIEMENTS\" a"
-            " INDEXED BY ix_affectations_paiement_echeance_montant WHERE a.paiement_id BETWEEN ? AND ?",
-            [&](const db::Statement& st) {
-                if (counted[static_cast<std::size_t>(st.column_int64(0) - first)])
-                    by_due.emplace_back(st.column_int64(1), cents_of(st, 2));
-            },
-            first, *highest);
-    } else {
-        s.each(
-            "SELECT a.echeance_id, a.montant FROM json_each(?) j"
-            " CROSS JOIN \"AFFECTATIONS_PAIEMENTS\" a INDEXED BY ix_affectations_paiement_echeance_montant"
-            " ON a.paiement_id = j.value",
-            [&](const db::Statement& st) { by_due.emplace_back(st.column_int64(0), cents_of(st, 1)); },
-            json_ids(valid_payments));
-    }
-    sum_by_identifier(by_due);
-    std::vector<Id> due_ids;
-    due_ids.reserve(by_due.size());
-    for (const auto& [id, cents] : by_due) due_ids.push_back(id);
-
-    // Each due's part for its group enrolment, if any: sorted and summed by enrolment afterwards
-    // (a list of thousands of parts, where a hash made a node for each).
-    std::vector<std::pair<Id, long long>> by_enrolment;  // cents
-    by_enrolment.reserve(by_due.size());
-    std::vector<std::pair<const QString*, long long>> by_category;  // a handful, pooled
-    auto category = by_category.end();
-    std::string category_text;
-    // The dues come back in identifier order, as their sums are: one walk of both. Walking their
-    // range passes over the dues that the period did not pay; a due asked for by identifier that
-    // comes back out of order is searched for.
-    std::size_t found = 0;
-    auto due = by_due.begin();
-    bool walking = false;
-    const auto take_due = [&](const db::Statement& st) {
-        const Id id = st.column_int64(0);
-        while (due != by_due.end() && due->first < id) ++due;
-        if (due == by_due.end() || due->first != id) {
-            if (walking) return;
-            due = std::lower_bound(by_due.begin(), by_due.end(), id,
-                                   [](const auto& x, Id key) { return x.first < key; });
-            if (due == by_due.end() || due->first != id) return;  // not asked for: cannot happen
-        }
-        ++found;
-        // Neighbouring dues mostly share their category and their enrolment (an enrolment's months
-        // follow each other): those of the last due are kept at hand.
-        if (const std::string_view text = st.column_utf8(1);
-            category == by_category.end() || text != category_text) {
-            const QString* pooled = &texts.shared(st, 1);
-            category = std::find_if(by_category.begin(), by_category.end(),
-                                    [pooled](const auto& x) { return x.first == pooled; });
-            if (category == by_category.end()) category = by_category.insert(by_category.end(), {pooled, 0});
-            category_text.assign(text);
-        }
-        category->second += due->second;
-        if (!st.is_null(2)) {
-            const Id enrolment = st.column_int64(2);
-            if (!by_enrolment.empty() && by_enrolment.back().first == enrolment)
-                by_enrolment.back().second += due->second;
-            else
-                by_enrolment.emplace_back(enrolment, due->second);
-        }
-        ++due;
-    };
-    // A long period pays most of the dues of its range (a year's, nearly all of them): walking
-    // the range in their narrow index then costs a fraction of a look-up per due.
-    walking = fills_half_its_range(due_ids);
-    if (walking)
-        s.each(
-            "SELECT e.id, e.categorie, e.inscription_groupe_id FROM \"ECHEANCES\" e"
-            " INDEXED BY ix_echeances_id_categorie_inscription WHERE e.id BETWEEN ? AND ? ORDER BY e.id",
-            take_due, due_ids.front(), due_ids.back());
-    else if (!due_ids.empty())
-        s.each(
-            "SELECT e.id, e.categorie, e.inscription_groupe_id FROM json_each(?) j"
-            " CROSS JOIN \"ECHEANCES\" e INDEXED BY ix_echeances_id_categorie_inscription ON e.id = j.value",
-            take_due, json_ids(due_ids));
-    if (found != due_ids.size()) {
-        // An allocation whose due is gone (the foreign key forbids it): reported like a failed read.
-        for (const Id id : due_ids)
-            if (!s.scalar<long long>("SELECT 1 FROM \"ECHEANCES\" WHERE id = ?", id))
-                throw NotFound(kDues, id);
-    }
-    for (const auto& [category, cents] : by_category) add(report.by_category, *category, amount(cents));
-
-    // Enrolments to their group, summed by group; a centre has far fewer groups than enrolments,
-    // so each group is then read once.
-    sum_by_identifier(by_enrolment);
-    std::vector<Id> enrolment_ids;
-    enrolment_ids.reserve(by_enrolment.size());
-    for (const auto& [id, cents] : by_enrolment) enrolment_ids.push_back(id);
-    std::unordered_map<Id, long long> by_group;
-    // The enrolments come back in identifier order, as their sums are: one walk of both. Each
-    // enrolment's sum is taken once; those not met were not found.
-    std::vector<bool> taken(by_enrolment.size(), false);
-    auto enrolment = by_enrolment.begin();
-    const auto take_enrolment = [&](const db::Statement& st) {
-        const Id id = st.column_int64(0);
-        while (enrolment != by_enrolment.end() && enrolment->first < id) ++enrolment;
-        if (enrolment == by_enrolment.end() || enrolment->first != id) return;
-        const auto at = static_cast<std::size_t>(enrolment - by_enrolment.begin());
-        if (taken[at]) return;
-        taken[at] = true;
-        by_group[st.column_int64(1)] += enrolment->second;
-    };
-    // A month's enrolments are mostly one year's, whose identifiers follow each other: when they
-    // fill at least half of their range, walking the range beats looking each one up.
-    if (fills_half_its_range(enrolment_ids))
-        s.each(
-            "SELECT ig.id, ig.groupe_id FROM \"INSCRIPTIONS_GROUPES\" ig"
-            " INDEXED BY ix_inscriptions_groupes_id_groupe WHERE ig.id BETWEEN ? AND ? ORDER BY ig.id",
-            take_enrolment, enrolment_ids.front(), enrolment_ids.back());
-    else if (!enrolment_ids.empty())
-        s.each(
-            "SELECT ig.id, ig.groupe_id FROM json_each(?) j"
-            " CROSS JOIN \"INSCRIPTIONS_GROUPES\" ig INDEXED BY ix_inscriptions_groupes_id_groupe"
-            " ON ig.id = j.value ORDER BY ig.id",
-            take_enrolment, json_ids(enrolment_ids));
-    for (std::size_t i = 0; i < taken.size(); ++i)
-        if (!taken[i])  // an enrolment gone (the foreign key forbids it): the lowest one is named
-            throw NotFound(QStringLiteral("INSCRIPTIONS_GROUPES"), by_enrolment[i].first);
-    std::vector<Id> group_ids;
-    group_ids.reserve(by_group.size());
-    for (const auto& [id, cents] : by_group) group_ids.push_back(id);
-    std::sort(group_ids.begin(), group_ids.end());
-    std::unordered_map<Id, long long> by_subject_id;
+    // What they allocated, by due category and by the subject of a group enrolment's due.
     s.each(
-        "SELECT g.id, g.matiere_id FROM json_each(?) j CROSS JOIN \"GROUPES_SCOLAIRES\" g ON g.id = j.value",
+        "SELECT categorie, SUM(montant_centimes) FROM \"TOTAUX_AFFECTATIONS_JOUR\""
+        " WHERE jour >= ? AND jour <= ? AND affectations <> 0 GROUP BY categorie",
         [&](const db::Statement& st) {
-            auto part = by_group.extract(st.column_int64(0));
-            by_subject_id[st.column_int64(1)] += part.mapped();
+            report.by_category.emplace(st.column_text(0), amount(st.column_int64(1)));
         },
-        json_ids(group_ids));
-    if (!by_group.empty()) {
-        const Id missing = std::min_element(by_group.begin(), by_group.end())->first;
-        throw NotFound(QStringLiteral("GROUPES_SCOLAIRES"), missing);
-    }
-    // The subjects in one read, whatever their number.
+        start, end);
+    std::vector<std::pair<Id, long long>> by_subject_id;
+    s.each(
+        "SELECT matiere_id, SUM(montant_centimes) FROM \"TOTAUX_AFFECTATIONS_JOUR_MATIERE\""
+        " WHERE jour >= ? AND jour <= ? AND affectations <> 0 GROUP BY matiere_id",
+        [&](const db::Statement& st) { by_subject_id.emplace_back(st.column_int64(0), st.column_int64(1)); },
+        start, end);
     std::vector<Id> subject_ids;
     subject_ids.reserve(by_subject_id.size());
     for (const auto& [matiere_id, cents] : by_subject_id) subject_ids.push_back(matiere_id);
     const auto subjects = db::select_by_ids<models::Matiere>(s, subject_ids);
+    // Subjects that share a label are gathered under it.
     for (const auto& [matiere_id, cents] : by_subject_id) {
         const auto subject = subjects.find(matiere_id);
         if (subject == subjects.end()) throw NotFound(QStringLiteral("MATIERES"), matiere_id);
-        add(report.by_subject, lang_label ? lang_label(subject->second) : subject->second.libelle_fr,
-            amount(cents));
+        const QString label = lang_label ? lang_label(subject->second) : subject->second.libelle_fr;
+        auto it = report.by_subject.find(label);
+        if (it == report.by_subject.end())
+            report.by_subject.emplace(label, amount(cents));
+        else
+            it->second += amount(cents);
     }
     return report;
 }
