@@ -9,6 +9,7 @@
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_fonts.h"
+#include "darsova/reports/pdf_shaped_lines.h"
 #include "darsova/reports/pdf_text.h"
 
 namespace darsova::reports::pdf_base {
@@ -75,23 +76,6 @@ namespace {
 // one only with this much room to spare, below which the layout decides.
 constexpr double PLAIN_ROOM = 2.0;
 
-// The markup of a cell that Qt lays out as one line of exactly these characters, placed by its
-// advance: no tag or entity, no control, format or break character, no space at either end, and
-// nothing that laid_out_line() would isolate.
-bool one_plain_line(const QString& markup) {
-    if (markup.isEmpty() || markup.front().isSpace() || markup.back().isSpace()) return false;
-    for (const QChar c : markup) {
-        const char16_t u = c.unicode();
-        if (u == u'<' || u == u'&' || u < 0x20 || (u >= 0x7F && u <= 0xA0) || u == 0xAD || u == 0xFFFC)
-            return false;
-        const auto category = c.category();
-        if (category == QChar::Other_Format || category == QChar::Separator_Line ||
-            category == QChar::Separator_Paragraph)
-            return false;
-    }
-    return !(has_arabic(markup) && has_digit(markup));
-}
-
 // The font of a style and where its baseline sits under the top of its box, made once per thread
 // for the thousands of cells of a list.
 struct PlainFont {
@@ -119,6 +103,16 @@ Paragraph::Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Share
     : Paragraph(std::move(markup), std::move(style), std::move(shared)) {
     if (natural_width >= 0 && style_.align == Align::Centre && one_plain_line(markup_))
         plain_width_ = natural_width;
+}
+
+Paragraph::Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared,
+                     std::shared_ptr<const ShapedLines> lines, int line)
+    : Paragraph(std::move(markup), std::move(style), std::move(shared)) {
+    if (lines && line >= 0 && style_.align == Align::Centre) {
+        plain_width_ = lines->advance(line);
+        shaped_ = std::move(lines);
+        shaped_line_ = line;
+    }
 }
 
 Paragraph::Paragraph(const Paragraph& whole, int first, int last)
@@ -225,9 +219,13 @@ void Paragraph::draw(QPainter& p, double x, double y) {
         const long long base = fixed(y) + fixed(baseline - f.ascent) + ascent;
         p.save();
         p.setPen(style_.colour);
-        p.setFont(f.font);
-        p.setLayoutDirection(first_strong_direction(markup_));
-        p.drawText(QPointF(static_cast<double>(left) / 64, static_cast<double>(base) / 64), markup_);
+        if (shaped_) {
+            shaped_->draw(p, shaped_line_, left, base);
+        } else {
+            p.setFont(f.font);
+            p.setLayoutDirection(first_strong_direction(markup_));
+            p.drawText(QPointF(static_cast<double>(left) / 64, static_cast<double>(base) / 64), markup_);
+        }
         p.restore();
         return;
     }

@@ -15,6 +15,8 @@ class QPainter;
 
 namespace darsova::reports::pdf_base {
 
+class ShapedLines;
+
 inline constexpr double PT_PER_MM = 72.0 / 25.4;
 inline double mm(double millimetres) {
     return millimetres * PT_PER_MM;
@@ -86,6 +88,10 @@ class Paragraph : public Element {
     // centred plain line that fits its width is drawn as that line, with no text layout kept for
     // it; anything else (markup, a break, a line that may wrap) is laid out as above.
     Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared, double natural_width);
+    // The same with the markup's line shaped already, as line `line` of `lines` (in the style's
+    // font): a line that fits is drawn from those glyphs, never shaped again.
+    Paragraph(QString markup, ParagraphStyle style, std::shared_ptr<Shared> shared,
+              std::shared_ptr<const ShapedLines> lines, int line);
     QSizeF wrap(double avail_w, double avail_h) override;
     void draw(QPainter& p, double x, double y) override;
     std::vector<std::unique_ptr<Element>> split(double avail_w, double avail_h) override;
@@ -108,6 +114,8 @@ class Paragraph : public Element {
     ParagraphStyle style_;
     std::shared_ptr<Shared> shared_;
     std::shared_ptr<Laid> laid_;
+    std::shared_ptr<const ShapedLines> shaped_;  // where the plain line's glyphs are, if anywhere
+    int shaped_line_ = -1;
     double plain_width_ = -1;  // the width of the one plain line, when the markup is one
     double plain_in_ = -1;     // the width it was last placed in, while it is drawn as that line
     int first_ = 0;            // the lines of laid_ that this part shows

@@ -47,9 +47,11 @@ struct Table::Data {
         for (std::size_t c = 0; c < columns; ++c) {
             const std::size_t given = text->mirrored ? columns - 1 - c : c;
             QString markup = given < text->columns ? text->markup[first + given] : QString();
-            const double width =
-                given < text->columns && !text->widths.empty() ? text->widths[first + given] : -1.0;
-            cells[c] = cell_of(std::make_unique<Paragraph>(std::move(markup), text->style, shared[c], width));
+            const int line = given < text->columns && !text->lines.empty() ? text->lines[first + given] : -1;
+            cells[c] =
+                cell_of(line >= 0 ? std::make_unique<Paragraph>(std::move(markup), text->style, shared[c],
+                                                                text->shaped, line)
+                                  : std::make_unique<Paragraph>(std::move(markup), text->style, shared[c]));
         }
         return cells;
     }

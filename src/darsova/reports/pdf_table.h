@@ -44,10 +44,11 @@ struct TextRows {
     std::size_t columns = 0;
     ParagraphStyle style;
     bool mirrored = false;  // right to left: the first text goes to the last column
-    // Beside `markup` when the texts were measured for their columns: each one's widest line in
-    // points in the style's font (negative when not measured), so that a plain line is not laid
-    // out again (Paragraph's natural width).
-    std::vector<float> widths;
+    // Beside `markup` when the texts were measured for their columns: the line of `shaped` that
+    // each one was shaped as in the style's font (-1 for a text that is not one plain line), so
+    // that it is never shaped again.
+    std::shared_ptr<const ShapedLines> shaped;
+    std::vector<int> lines;
 };
 
 class Table : public Element {

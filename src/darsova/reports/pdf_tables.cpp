@@ -8,6 +8,7 @@
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/pdf_fonts.h"
 #include "darsova/reports/pdf_page.h"
+#include "darsova/reports/pdf_shaped_lines.h"
 #include "darsova/reports/pdf_text.h"
 
 namespace darsova::reports::pdf_base {
@@ -68,41 +69,80 @@ double text_pt(const i18n::Value& value, bool bold) {
     return registered_text_pt(value, bold);
 }
 
-// natural_widths(), and when `cells` is given the width in points of each row's text that no
-// other row of its column shows, row after row, one per header (negative for the others: a text
-// that repeats is laid out once for all its rows, which a plain line would not be).
-std::vector<double> measure_columns(const QStringList& headers, const std::vector<Row>& rows, double cap_mm,
-                                    std::vector<float>* cells) {
-    struct Measured {
-        double pt = 0;
-        int rows = 0;
-    };
+// One width in mm per header for the widest text of each column, each distinct text measured once.
+std::vector<double> measure_columns(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
     register_fonts();
     const auto columns = static_cast<std::size_t>(headers.size());
-    if (cells) cells->assign(rows.size() * columns, -1.0F);
     std::vector<double> widths(columns);
-    const auto measure = [&](std::size_t i) {
+    for (std::size_t i = 0; i < columns; ++i) {
         // Lists repeat their values (levels, districts, names): each distinct text is shaped once.
-        QHash<QString, Measured> measured;
+        QHash<QString, double> measured;
         double body = 0;
         for (const Row& row : rows) {
             if (i >= row.size() || row[i].is_none()) continue;
             const QString text = row[i].text();
             auto it = measured.find(text);
-            if (it == measured.end()) it = measured.insert(text, {registered_text_pt(text, false), 0});
-            ++it->rows;
-            body = std::max(body, it->pt / PT_PER_MM);
+            if (it == measured.end()) it = measured.insert(text, registered_text_pt(text, false));
+            body = std::max(body, *it / PT_PER_MM);
         }
         widths[i] = column_width(std::max(body, text_mm(headers[i], true)), cap_mm);
-        if (!cells) return;
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            if (i >= rows[r].size() || rows[r][i].is_none()) continue;
-            const auto it = measured.constFind(rows[r][i].text());
-            if (it->rows == 1) (*cells)[r * columns + i] = static_cast<float>(it->pt);
-        }
-    };
-    for (std::size_t i = 0; i < columns; ++i) measure(i);
+    }
     return widths;
+}
+
+// A table's body measured for its columns: the widths natural_widths() gives, and each cell's
+// markup with the line it was shaped as (row after row, one per header), so that a cell that is one
+// plain line draws the glyphs its column was measured with.
+struct MeasuredBody {
+    std::vector<double> widths;
+    std::vector<QString> markup;
+    std::vector<int> lines;
+    std::shared_ptr<ShapedLines> shaped;
+};
+
+MeasuredBody measure_body(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
+    struct Measured {
+        QString markup;
+        double pt = 0;
+        int line = -1;
+    };
+    register_fonts();
+    const auto columns = static_cast<std::size_t>(headers.size());
+    MeasuredBody out;
+    out.shaped = std::make_shared<ShapedLines>(document_font(FONT(), CELL_PT));
+    out.markup.reserve(rows.size() * columns);
+    out.lines.reserve(rows.size() * columns);
+    // By text, whatever its column: a text is as wide in any of them.
+    QHash<QString, Measured> measured;
+    std::vector<double> body(columns, 0.0);
+    for (const Row& row : rows) {
+        for (std::size_t i = 0; i < columns; ++i) {
+            if (i >= row.size() || row[i].is_none()) {
+                out.markup.emplace_back();
+                out.lines.push_back(-1);
+                continue;
+            }
+            const QString text = row[i].text();
+            auto it = measured.find(text);
+            if (it == measured.end()) {
+                Measured m{cell_text(text)};
+                if (one_plain_line(m.markup)) {
+                    m.line = out.shaped->add(m.markup);
+                    m.pt = out.shaped->advance(m.line);
+                } else {
+                    m.pt = registered_text_pt(text, false);
+                }
+                it = measured.insert(text, std::move(m));
+            }
+            body[i] = std::max(body[i], it->pt / PT_PER_MM);
+            out.markup.push_back(it->markup);
+            out.lines.push_back(it->line);
+        }
+    }
+    out.widths.resize(columns);
+    for (std::size_t i = 0; i < columns; ++i)
+        out.widths[i] = column_width(std::max(body[i], text_mm(headers[i], true)), cap_mm);
+    return out;
 }
 
 }  // namespace
@@ -112,7 +152,7 @@ double text_mm(const i18n::Value& value, bool bold) {
 }
 
 std::vector<double> natural_widths(const QStringList& headers, const std::vector<Row>& rows, double cap_mm) {
-    return measure_columns(headers, rows, cap_mm, nullptr);
+    return measure_columns(headers, rows, cap_mm);
 }
 
 std::vector<double> fit_widths(std::vector<double> widths, double max_mm) {
@@ -163,39 +203,60 @@ std::vector<double> portrait_widths_mm(const std::vector<double>& natural) {
 
 namespace {
 
-std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<Row>& rows,
-                                  const std::vector<double>& widths_mm,
-                                  const std::optional<ParagraphStyle>& body, std::vector<float> measured);
+std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<double>& widths_mm,
+                                  const ParagraphStyle& body, TextRows texts);
+
+// The rows' markup, cell after cell, one per header.
+std::vector<QString> rows_markup(std::size_t columns, const std::vector<Row>& rows) {
+    std::vector<QString> markup;
+    markup.reserve(rows.size() * columns);
+    for (const auto& row : rows)
+        for (std::size_t i = 0; i < columns; ++i)
+            markup.push_back(i < row.size() ? cell_text(row[i]) : QString());
+    return markup;
+}
+
+// The measured body as the table's rows, in the cell style it was measured in.
+TextRows measured_rows(MeasuredBody&& measured, std::size_t columns) {
+    TextRows texts;
+    texts.columns = columns;
+    texts.markup = std::move(measured.markup);
+    texts.shaped = std::move(measured.shaped);
+    texts.lines = std::move(measured.lines);
+    return texts;
+}
 
 }  // namespace
 
 std::unique_ptr<Table> portrait_table(const QStringList& headers, const std::vector<Row>& rows) {
-    std::vector<float> measured;
-    const auto natural = measure_columns(headers, rows, DATA_CAP_MM, &measured);
-    return text_table(headers, rows, portrait_widths_mm(natural), std::nullopt, std::move(measured));
+    auto measured = measure_body(headers, rows, DATA_CAP_MM);
+    const auto widths = portrait_widths_mm(measured.widths);
+    return text_table(headers, widths, styles().cell,
+                      measured_rows(std::move(measured), static_cast<std::size_t>(headers.size())));
 }
 
 std::unique_ptr<Table> data_table(const QStringList& headers, const std::vector<Row>& rows) {
-    std::vector<float> measured;
-    const auto natural = measure_columns(headers, rows, DATA_CAP_MM, &measured);
-    return text_table(headers, rows, data_table_widths_mm(natural), std::nullopt, std::move(measured));
+    auto measured = measure_body(headers, rows, DATA_CAP_MM);
+    const auto widths = data_table_widths_mm(measured.widths);
+    return text_table(headers, widths, styles().cell,
+                      measured_rows(std::move(measured), static_cast<std::size_t>(headers.size())));
 }
 
 std::unique_ptr<Table> data_table_mm(const QStringList& headers, const std::vector<Row>& rows,
                                      const std::vector<double>& widths_mm,
                                      const std::optional<ParagraphStyle>& body) {
-    return text_table(headers, rows, widths_mm, body, {});
+    TextRows texts;
+    texts.columns = widths_mm.size();
+    texts.markup = rows_markup(texts.columns, rows);
+    return text_table(headers, widths_mm, body ? *body : styles().cell, std::move(texts));
 }
 
 namespace {
 
-// The body's texts measured in the cell style (`measured`, row after row, may be empty) are drawn
-// as plain lines where they fit.
-std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<Row>& rows,
-                                  const std::vector<double>& widths_mm,
-                                  const std::optional<ParagraphStyle>& body, std::vector<float> measured) {
+// The header over `texts`, in the body style, mirrored while the interface is right to left.
+std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<double>& widths_mm,
+                                  const ParagraphStyle& body, TextRows texts) {
     const Styles st = styles();
-    const ParagraphStyle& cell_style = body ? *body : st.cell;
     std::vector<double> widths = to_points(widths_mm);
     const std::size_t columns = widths.size();
     std::vector<std::vector<Cell>> head(1);
@@ -203,16 +264,8 @@ std::unique_ptr<Table> text_table(const QStringList& headers, const std::vector<
     for (const auto& h : headers)
         head.front().push_back(cell_of(std::make_unique<Paragraph>(cell_text(h), st.cellb)));
     // The rows as markup: their paragraphs are made a page at a time (see TextRows).
-    TextRows texts;
-    texts.columns = columns;
-    texts.style = cell_style;
+    texts.style = body;
     texts.mirrored = i18n::is_rtl();
-    texts.markup.reserve(rows.size() * columns);
-    for (const auto& row : rows)
-        for (std::size_t i = 0; i < columns; ++i)
-            texts.markup.push_back(i < row.size() ? cell_text(row[i]) : QString());
-    // Measured for as many columns as there are headers, in the cell style's font.
-    if (!body && measured.size() == rows.size() * columns) texts.widths = std::move(measured);
     if (texts.mirrored) {
         std::reverse(widths.begin(), widths.end());
         std::reverse(head.front().begin(), head.front().end());
