@@ -10,7 +10,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "centre_fixture.h"
 #include "darsova/database/base.h"
@@ -18,10 +20,12 @@
 #include "darsova/database/models/students.h"
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/annual_report.h"
+#include "darsova/reports/finance_reports.h"
 #include "darsova/reports/pdf_base.h"
 #include "darsova/reports/registration_form_report.h"
 #include "darsova/reports/transport_list_reports.h"
 #include "darsova/services/drivers/printed_lists.h"
+#include "darsova/services/expenses/reads.h"
 #include "darsova/services/registrations/enrolments.h"
 #include "darsova/services/statistics/finance.h"
 #include "darsova/services/transport/printed_lists.h"
@@ -158,16 +162,29 @@ void BM_AnnualFinancial(benchmark::State& state) {
 }
 void BM_AnnualFinancialFloor(benchmark::State& state) {
     // The report's two pages hold a year's sums: the document reads them in its timed part, the
-    // floor draws the same lines, read beforehand, over the same pages.
+    // floor draws the very lines it prints, read beforehand, over the same pages: the summary, the
+    // section titles, the months and their total, and the categories by the names the document
+    // gives them (the embedded font subsets grow with the glyphs drawn).
     line_floor(
-        state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"),
-        i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
-                      "dashboard.series_expenses", "statistics.balance", "statistics.outstanding_now"}),
+        state, "annuel_floor.pdf", i18n::tr("reports.annual_financial"), {},
         [](db::Session& s) {
             namespace stats = services::statistics;
+            using i18n::tr;
             std::vector<QStringList> lines;
-            const auto a = stats::annual_finance(s, centre().year_id);
+            auto a = stats::annual_finance(s, centre().year_id);
             const auto& f = a.monthly;
+            const Total billed = stats::series_total(f.billed), receipts = stats::series_total(f.receipts),
+                        outflows = stats::series_total(f.outflows),
+                        outstanding = stats::series_total(f.outstanding);
+            lines.push_back({tr("statistics.billed"), pdf::pdf_amount(billed)});
+            lines.push_back({tr("dashboard.series_receipts"), pdf::pdf_amount(receipts)});
+            lines.push_back({tr("dashboard.series_expenses"), pdf::pdf_amount(outflows)});
+            lines.push_back({tr("statistics.balance"), pdf::pdf_amount(receipts - outflows)});
+            lines.push_back({tr("statistics.outstanding_now"), pdf::pdf_amount(outstanding)});
+            lines.push_back({tr("statistics.by_month")});
+            lines.push_back(i18n::tr_all({"finance.month", "statistics.billed", "dashboard.series_receipts",
+                                          "dashboard.series_expenses", "statistics.balance",
+                                          "statistics.outstanding_now"}));
             for (qsizetype i = 0; i < f.months.size(); ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 lines.push_back({f.months[i], pdf::pdf_amount(f.billed[k]), pdf::pdf_amount(f.receipts[k]),
@@ -175,10 +192,28 @@ void BM_AnnualFinancialFloor(benchmark::State& state) {
                                  pdf::pdf_amount(f.receipts[k] - f.outflows[k]),
                                  pdf::pdf_amount(f.outstanding[k])});
             }
+            lines.push_back({tr("finance.total"), pdf::pdf_amount(billed), pdf::pdf_amount(receipts),
+                             pdf::pdf_amount(outflows), pdf::pdf_amount(receipts - outflows),
+                             pdf::pdf_amount(outstanding)});
+            const QStringList two_columns = i18n::tr_all({"finance.category", "finance.amount"});
+            const auto by_category = [](const char* series) {
+                return tr("finance.by_category") + QStringLiteral(" \u2014 ") + tr(series);
+            };
+            lines.push_back({by_category("dashboard.series_receipts")});
+            lines.push_back(two_columns);
             for (const auto& [code, amount] : a.receipts_by_category)
-                lines.push_back({code, pdf::pdf_amount(amount)});
-            for (const auto& [code, amount] : a.outflows_by_category)
-                lines.push_back({code, pdf::pdf_amount(amount)});
+                lines.push_back({reports::finance_reports::category_text(code), pdf::pdf_amount(amount)});
+            std::map<QString, QString> labels;
+            for (const auto& c : services::expenses::reads::categories_by_code(s))
+                labels[c.code] = i18n::label(c.libelle_fr, c.libelle_ar);
+            std::stable_sort(a.outflows_by_category.begin(), a.outflows_by_category.end(),
+                             [](const auto& x, const auto& y) { return y.second < x.second; });
+            lines.push_back({by_category("dashboard.series_expenses")});
+            lines.push_back(two_columns);
+            for (const auto& [code, amount] : a.outflows_by_category) {
+                const auto l = labels.find(code);
+                lines.push_back({l == labels.end() ? code : l->second, pdf::pdf_amount(amount)});
+            }
             return lines;
         },
         annual_report, true);
