@@ -81,6 +81,10 @@ void DataTable::set_texts(std::size_t rows, const TableModel::RowWriter& write) 
     refill([&] { model->set_texts(rows, write); });
 }
 
+void DataTable::set_source(std::unique_ptr<const TableSource> source) {
+    refill([&] { model->set_source(std::move(source)); });
+}
+
 void DataTable::refill(const std::function<void()>& fill) {
     const QVariant current = selected_id();
     view->setUpdatesEnabled(false);

@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,8 @@ class DataTable : public QWidget {
     void set_rows(std::vector<TableRow>&& rows);  // the texts moved in
     // The same with one text per column on every row, written in place (TableModel::set_texts).
     void set_texts(std::size_t rows, const TableModel::RowWriter& write);
+    // The same with the rows of a source, answered when shown (TableModel::set_source).
+    void set_source(std::unique_ptr<const TableSource> source);
     // The identifier of the current row; an invalid QVariant when there is none.
     QVariant selected_id() const;
     // The current row's text in `column` as shown, without direction marks; empty without one.

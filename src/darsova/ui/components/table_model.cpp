@@ -1,6 +1,7 @@
 #include "darsova/ui/components/table_model.h"
 
 #include <QRegularExpression>
+#include <QThreadPool>
 #include <algorithm>
 #include <optional>
 #include <variant>
@@ -60,6 +61,14 @@ QVariant text_key(const QString& text) {
     return text::fold_case(s);
 }
 
+// Destroys the rows of a source on a thread of Qt's global pool, which the application waits for
+// when it ends. Nothing else holds them once the model has let them go.
+void let_go(std::unique_ptr<const TableSource> source) {
+    if (!source) return;
+    std::shared_ptr<const TableSource> rows(std::move(source));
+    QThreadPool::globalInstance()->start([rows = std::move(rows)]() mutable { rows.reset(); });
+}
+
 QString cell_text(const i18n::Value& v) {
     return v.is_none() ? QString() : v.text();
 }
@@ -94,6 +103,7 @@ void TableModel::fill(Rows& rows) {
     for (const auto& row : rows) columns = std::max(columns, static_cast<int>(row.values.size()));
 
     beginResetModel();
+    let_go(std::move(source_));
     columns_ = columns;
     // Over the cells of the last fill, each written once: emptying them first and making them
     // again were two more passes over a list of tens of thousands of rows, most of its fill.
@@ -131,6 +141,7 @@ void TableModel::set_texts(std::size_t rows, const RowWriter& write) {
     const int columns = static_cast<int>(titles_.size());
     const auto width = static_cast<std::size_t>(columns);
     beginResetModel();
+    let_go(std::move(source_));
     columns_ = columns;
     // Over the cells of the last fill, where there were as many: their storage is used again.
     cells_.resize(rows * width);
@@ -152,9 +163,27 @@ void TableModel::set_texts(std::size_t rows, const RowWriter& write) {
     endResetModel();
 }
 
+void TableModel::set_source(std::unique_ptr<const TableSource> source) {
+    const std::size_t rows = source ? source->size() : 0;
+    beginResetModel();
+    columns_ = static_cast<int>(titles_.size());
+    // A source's rows are never copied into cells. The last fill's cells go now; the last source's
+    // rows (a year's, each holding texts shared with thousands of others) are let go off the
+    // window's thread, which then paints the new rows instead of waiting for that.
+    cells_.clear();
+    cells_.shrink_to_fit();
+    let_go(std::exchange(source_, std::move(source)));
+    ids_.resize(rows);
+    for (std::size_t r = 0; r < rows; ++r) ids_[r] = source_->id(r);
+    widths_.assign(rows, columns_);
+    keys_.assign(static_cast<std::size_t>(columns_), {});
+    endResetModel();
+}
+
 void TableModel::setHorizontalHeaderLabels(const QStringList& titles) {
     const int wanted = static_cast<int>(titles.size());
-    if (wanted <= columns_) {
+    // A source answers as many columns as it was given titles.
+    if (wanted <= columns_ || source_) {
         titles_ = titles;
         emit headerDataChanged(Qt::Horizontal, 0, std::max(0, columns_ - 1));
         return;
@@ -188,6 +217,7 @@ bool TableModel::exists(int row, int column) const {
 
 const QString* TableModel::text(int row, int column) const {
     if (!exists(row, column)) return nullptr;
+    if (source_) return &source_->text(static_cast<std::size_t>(row), column);
     return &cells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) +
                    static_cast<std::size_t>(column)]
                 .text;
@@ -205,6 +235,10 @@ const QVariant& TableModel::key(int row, int column) const {
         keys.resize(ids_.size());
         for (std::size_t r = 0; r < ids_.size(); ++r) {
             if (!exists(static_cast<int>(r), column)) continue;
+            if (source_) {
+                keys[r] = text_key(source_->text(r, column));
+                continue;
+            }
             const Cell& cell =
                 cells_[r * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)];
             keys[r] = cell.is_number ? QVariant(cell.number) : text_key(cell.text);

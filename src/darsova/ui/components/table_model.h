@@ -1,8 +1,9 @@
 #pragma once
 // The rows behind the shared table: each cell kept as the text it shows (and, for a number, its
-// value), each row with the identifier of its record. Filling costs one text per cell; the sort
-// keys of a column are worked out the first time that column is sorted or asked for, and the
-// filter compares the stored texts directly.
+// value), each row with the identifier of its record, or the rows of a source that keeps them
+// and answers each cell when asked (table_source.h). Filling costs one text per cell, or none from
+// a source; the sort keys of a column are worked out the first time that column is sorted or asked
+// for, and the filter compares the texts directly.
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
 #include <QString>
@@ -10,10 +11,12 @@
 #include <QVariant>
 #include <concepts>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "darsova/foundation/value.h"
+#include "darsova/ui/components/table_source.h"
 
 namespace darsova::ui::components {
 
@@ -58,6 +61,9 @@ class TableModel : public QAbstractTableModel {
     // list of tens of thousands of rows is then filled without a value per cell or a copy of it.
     using RowWriter = std::function<void(std::size_t row, QVariant& id, QString* texts)>;
     void set_texts(std::size_t rows, const RowWriter& write);
+    // The same with the rows of `source`, one cell per title each, whose texts it answers when
+    // asked (table_source.h): nothing is written per cell. Kept until the next fill.
+    void set_source(std::unique_ptr<const TableSource> source);
     void setHorizontalHeaderLabels(const QStringList& titles);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -86,7 +92,8 @@ class TableModel : public QAbstractTableModel {
 
     QStringList titles_;
     int columns_ = 0;
-    std::vector<Cell> cells_;  // row after row, columns_ cells each
+    std::vector<Cell> cells_;  // row after row, columns_ cells each; none for a source
+    std::unique_ptr<const TableSource> source_;
     std::vector<QVariant> ids_;
     std::vector<int> widths_;                          // values given, by row
     mutable std::vector<std::vector<QVariant>> keys_;  // by column, empty until first asked for
