@@ -9,9 +9,15 @@
 #include <QTemporaryDir>
 
 #include "darsova/config.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/reports/finance_reports.h"
+#include "darsova/services/finance/billing.h"
 #include "darsova/services/finance/whatsapp.h"
+#include "darsova/services/pedagogy/structure.h"
 #include "darsova/ui/components/background_task.h"
+#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/unpaid_tab.h"
 #include "finance_support.h"
@@ -85,6 +91,83 @@ TEST_F(UnpaidTabTest, AFilterChangedWhileTheListIsReadIsListedOnceThatReadIsDone
     ui::components::wait_for_background();
     EXPECT_EQ(prompts.calls().size(), 0u);  // not refused as a second task
     EXPECT_EQ(column(*unpaid(tab).table, 4), QStringList{"2024-12"});
+}
+
+// What each column shows of a due, in both languages: in Arabic a group's name stays left to
+// right on screen, and is exported without its marks.
+TEST_F(UnpaidTabTest, EveryColumnShowsTheDueInEitherLanguage) {
+    const auto plain = [](const QString& text) { return i18n::strip_bidi(text); };  // as a row reads
+    const Id father = guardian("Alaoui", "Karim", QStringLiteral("0655667788"));
+    link(sara, father, true);
+    const Id group_due = due(sara, "2025-03", "60.00", "SCOLARITE", "Groupe Maths 1");
+    pay_due(sara, group_due, "20.00");
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        auto c = all();
+        UnpaidTab tab(c, record());
+        tab.refresh();
+        ui::components::wait_for_background();
+        unpaid(tab).table->select_id(group_due);
+        EXPECT_EQ(unpaid(tab).table->selected_text(0), "EL-000001");
+        QStringList shown;
+        for (int col = 0; col < 12; ++col) shown << unpaid(tab).table->selected_text(col);
+        EXPECT_EQ(shown,
+                  (QStringList{"EL-000001", "Alaoui Sara", "Alaoui Karim", "0655667788", "2025-03",
+                               reports::finance_reports::category_text("SCOLARITE"), "Groupe Maths 1",
+                               plain(fmt_money(Decimal(60))), plain(fmt_money(Decimal(20))),
+                               plain(fmt_money(Decimal(40))), ui::components::fmt_date(QDate(2025, 3, 5)),
+                               ui::components::due_status_text(QString::fromLatin1(status::PARTIEL))}));
+        const QModelIndex label = unpaid(tab).table->view->currentIndex().siblingAtColumn(6);
+        EXPECT_EQ(label.data().toString(), QLatin1String(language) == "ar"
+                                               ? QStringLiteral("\u202AGroupe Maths 1\u202C")
+                                               : QStringLiteral("Groupe Maths 1"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+}
+
+// Reloads as they come while the list is shown: a due paid at the cash desk, another year chosen
+// and back. Each shows the dues read then, the selected due kept while it is listed.
+TEST_F(UnpaidTabTest, EachReloadShowsTheDuesOfItsYearAndKeepsTheSelection) {
+    const Id next_year = write([&](db::Session& s) {
+        return services::pedagogy::save_school_year(s, actor, "2025-2026", QDate(2025, 9, 1),
+                                                    QDate(2026, 6, 30), 5, money_of("200"))
+            .id;
+    });
+    const Id later = write([&](db::Session& s) {
+        const auto year = db::get<models::AnneeScolaire>(s, next_year);
+        return services::finance::add_due(s, year, omar, "2025-10", "EXCEPTIONNEL", "Frais",
+                                          money_of("90.00"), Money())
+            ->id;
+    });
+    auto c = all();
+    UnpaidTab tab(c, record());
+    tab.refresh();
+    ui::components::wait_for_background();
+    unpaid(tab).table->select_id(omar_feb);
+    pay_due(sara, sara_dec, "100.00");
+    tab.refresh();  // as the frame does once the cash desk has written
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*unpaid(tab).table, 4), (QStringList{"2025-02", "2025-02"}));
+    EXPECT_EQ(unpaid(tab).table->selected_id().toLongLong(), omar_feb);
+
+    unpaid(tab).year->setCurrentIndex(unpaid(tab).year->findData(QVariant::fromValue<qlonglong>(next_year)));
+    ui::components::wait_for_background();
+    EXPECT_EQ(unpaid(tab).month->itemText(1), "2025-09");
+    EXPECT_EQ(column(*unpaid(tab).table, 1), QStringList{"Bennani Omar"});
+    EXPECT_EQ(unpaid(tab).table->model->index(0, 0).data(ui::components::ID_ROLE).toLongLong(), later);
+    EXPECT_FALSE(unpaid(tab).table->selected_id().isValid());
+    EXPECT_EQ(unpaid(tab).summary->text(),
+              tr("finance.unpaid_summary", {{"total", fmt_money(Decimal(90))}, {"n", 1}, {"students", 1}}));
+    unpaid(tab).table->select_id(later);
+    unpaid(tab).btn_collect->click();
+    EXPECT_EQ(collected, (std::vector<std::pair<QString, Id>>{{"E", omar}}));
+
+    unpaid(tab).year->setCurrentIndex(unpaid(tab).year->findData(QVariant::fromValue<qlonglong>(annee)));
+    ui::components::wait_for_background();
+    EXPECT_EQ(column(*unpaid(tab).table, 0), (QStringList{"EL-000001", "EL-000002"}));
+    unpaid(tab).table->view->sortByColumn(9, Qt::DescendingOrder);  // by what is left to pay
+    EXPECT_EQ(column(*unpaid(tab).table, 9), (QStringList{fmt_money(Decimal(70)), fmt_money(Decimal(60))}));
 }
 
 TEST_F(UnpaidTabTest, CollectHandsTheStudentToTheCashDesk) {

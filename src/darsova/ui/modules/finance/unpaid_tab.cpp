@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 #include "darsova/i18n/translation.h"
 #include "darsova/reports/finance_reports.h"
@@ -14,12 +15,11 @@
 #include "darsova/services/pedagogy/structure_reads.h"
 #include "darsova/services/settings/settings.h"
 #include "darsova/ui/components/background_task.h"
-#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
-#include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
+#include "darsova/ui/modules/finance/unpaid_rows.h"
 
 namespace darsova::ui::finance {
 
@@ -168,45 +168,28 @@ void UnpaidTab::refresh() {
         [wanted, f = filters()] {
             return components::read_off_thread([&](db::Session& s) { return read_unpaid(s, wanted, f); });
         },
-        [this](const UnpaidRead& read) {
+        [this](UnpaidRead read) {
             std::vector<components::ComboItem> years, months;
             for (const auto& y : read.years) years.push_back({y.label, QVariant::fromValue<qlonglong>(y.id)});
             for (const QString& key : read.months) months.push_back({key, key});
             components::fill_combo(year, years, std::nullopt,
                                    read.year_id ? QVariant::fromValue<qlonglong>(*read.year_id) : QVariant());
             components::fill_combo(month, months, i18n::tr("finance.all_months"));  // keeps a listed month
-            show_rows(read.dues);
+            show_rows(std::move(read.dues));
         });
 }
 
-void UnpaidTab::show_rows(const fin::UnpaidDues& dues) {
-    // The whole year's dues of a large centre pass through here: their texts are written straight
-    // into the table's cells (most of them shared by many rows), with no value made per cell.
-    const auto& rows = dues.rows;
+void UnpaidTab::show_rows(fin::UnpaidDues dues) {
+    // The whole year's dues of a large centre pass through here: the list keeps them as read and
+    // makes no text per cell, only one per student and per distinct category, amount, date and
+    // status (unpaid_rows.h).
+    const std::size_t count = dues.rows.size();
     eleves_.clear();
-    eleves_.reserve(rows.size());
-    components::CellTexts texts, statuses;  // categories and statuses are coded apart
-    const auto category = [](const QString& code) { return reports::finance_reports::category_text(code); };
-    const auto status = [](const QString& code) { return components::due_status_text(code); };
-    table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
-        const fin::UnpaidRow& r = rows[i];
-        eleves_.emplace_back(r.echeance_id, r.eleve_id);
-        id = QVariant::fromValue<qlonglong>(r.echeance_id);
-        cell[0] = r.eleve->code;
-        cell[1] = r.eleve->nom;
-        cell[2] = r.eleve->parent;
-        cell[3] = r.eleve->telephone;
-        cell[4] = r.mois;
-        cell[5] = texts.text(r.categorie, category);
-        cell[6] = r.libelle;
-        cell[7] = texts.money(r.net);
-        cell[8] = texts.money(r.paye);
-        cell[9] = texts.money(r.reste);
-        cell[10] = texts.date(r.date_limite);
-        cell[11] = statuses.text(r.statut, status);
-    });
+    eleves_.reserve(count);
+    for (const fin::UnpaidRow& r : dues.rows) eleves_.emplace_back(r.echeance_id, r.eleve_id);
+    table->set_source(std::make_unique<UnpaidRows>(std::move(dues.rows)));
     summary->setText(i18n::tr("finance.unpaid_summary", {{"total", components::fmt_money(dues.total)},
-                                                         {"n", static_cast<long long>(rows.size())},
+                                                         {"n", static_cast<long long>(count)},
                                                          {"students", dues.students}}));
 }
 

@@ -46,7 +46,7 @@ class UnpaidTab : public QWidget, public Page {
     void export_rows();
 
   private:
-    void show_rows(const services::finance::UnpaidDues& dues);
+    void show_rows(services::finance::UnpaidDues dues);
     // The student of a due of the last load.
     std::optional<std::int64_t> student_of(std::int64_t due) const;
 
