@@ -8,7 +8,10 @@
 #include <QTemporaryDir>
 
 #include "darsova/config.h"
+#include "darsova/database/stored_codes.h"
+#include "darsova/i18n/bidi.h"
 #include "darsova/i18n/translation.h"
+#include "darsova/services/finance/payments.h"
 #include "darsova/ui/components/background_task.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/payments_journal_tab.h"
@@ -132,6 +135,81 @@ TEST_F(PaymentsJournalTest, TheReasonQuestionNamesTheReceiptAndItsButtonsSayWhat
     EXPECT_NE(asked[0].items[1], tr("common.cancel")) << "\"cancel\" never means two things";
     EXPECT_EQ(prompts.count(PromptKind::Confirm), 0);
     EXPECT_EQ(due_row(omar_due).montant_paye, Decimal::from_string("70.00"));
+}
+
+// What each column shows of a payment, in both languages: in Arabic a reference that reads as a
+// negative number stays left to right on screen, and is exported without its marks.
+TEST_F(PaymentsJournalTest, EveryColumnShowsThePaymentInEitherLanguage) {
+    write([&](db::Session& s) {
+        auto p = db::get<models::Paiement>(s, second);
+        p.reference = QStringLiteral("-5");
+        db::update(s, p);
+    });
+    const auto stored = read([&](db::Session& s) {
+        return s.scalar<QString>(
+            "SELECT m.libelle_fr || '|' || m.libelle_ar || '|' || u.nom_complet || '|' || p.numero_recu"
+            " FROM \"PAIEMENTS\" p JOIN \"MODES_PAIEMENT\" m ON m.id = p.mode_paiement_id"
+            " JOIN \"UTILISATEURS\" u ON u.id = p.utilisateur_id WHERE p.id = ?",
+            second);
+    });
+    const QStringList parts = stored->split(u'|');
+    ASSERT_EQ(parts.size(), 4);
+    for (const char* language : {"fr", "ar"}) {
+        SCOPED_TRACE(language);
+        i18n::set_language(QString::fromLatin1(language));
+        auto c = cashier();
+        PaymentsTab tab(c);
+        tab.refresh();
+        const QStringList shown = journal_view(tab).table->rows_for_export().second.front();
+        EXPECT_EQ(shown, (QStringList{parts[3], ui::components::fmt_date(QDate(2025, 1, 10)), "Bennani Karim",
+                                      i18n::strip_bidi(ui::components::fmt_money(Decimal(70))),
+                                      QLatin1String(language) == "ar" ? parts[1] : parts[0], "-5", parts[2],
+                                      tr("status.VALIDE"), ""}));
+        const auto* model = journal_view(tab).table->model;
+        EXPECT_EQ(model->index(0, 5).data().toString(),
+                  QLatin1String(language) == "ar" ? QStringLiteral("\u202A-5\u202C") : QStringLiteral("-5"));
+        i18n::set_language(QStringLiteral("fr"));
+    }
+}
+
+// Reloads as they come while the journal is shown: a payment cancelled at another desk, a filter
+// changed, another period and back. Each shows the rows read then, the selected payment kept while
+// it is listed.
+TEST_F(PaymentsJournalTest, EachReloadShowsTheRowsOfItsChoiceAndKeepsTheSelection) {
+    auto c = cashier();
+    PaymentsTab tab(c);
+    tab.refresh();
+    auto v = journal_view(tab);
+    v.table->select_id(second);
+    write([&](db::Session& s) { fin::cancel_payment(s, actor, first, QStringLiteral("Doublon")); });
+    v.status->setCurrentIndex(v.status->findData(QString::fromLatin1(status::VALIDE)));
+    tab.refresh();
+    EXPECT_EQ(column(*v.table, 2), QStringList{"Bennani Karim"});
+    EXPECT_EQ(v.table->selected_id().toLongLong(), second);
+    EXPECT_EQ(v.total->text(),
+              tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(70))}}));
+
+    v.status->setCurrentIndex(v.status->findData(QString::fromLatin1(status::ANNULE)));
+    tab.refresh();
+    EXPECT_EQ(column(*v.table, 2), QStringList{"Alaoui Sara"});
+    EXPECT_EQ(column(*v.table, 8), QStringList{"Doublon"});
+    EXPECT_FALSE(v.table->selected_id().isValid()) << "the selected payment is not listed";
+
+    v.status->setCurrentIndex(0);
+    v.d1->setDate(QDate(2024, 12, 1));
+    v.d2->setDate(QDate(2024, 12, 31));
+    tab.refresh();
+    EXPECT_EQ(v.table->model->rowCount(), 0);
+    EXPECT_EQ(v.total->text(), tr("finance.valid_total", {{"total", ui::components::fmt_money(Decimal(0))}}));
+
+    v.d1->setDate(QDate(2024, 9, 1));
+    v.d2->setDate(QDate(2025, 6, 30));
+    tab.refresh();
+    EXPECT_EQ(column(*v.table, 2), (QStringList{"Bennani Karim", "Alaoui Sara"}));
+    EXPECT_EQ(column(*v.table, 7), (QStringList{tr("status.VALIDE"), tr("status.ANNULE")}));
+    v.table->view->sortByColumn(3, Qt::AscendingOrder);  // by amount
+    EXPECT_EQ(column(*v.table, 3),
+              (QStringList{ui::components::fmt_money(Decimal(70)), ui::components::fmt_money(Decimal(100))}));
 }
 
 TEST_F(PaymentsJournalTest, ReprintWritesTheReceiptWhereChosenAndOpensIt) {

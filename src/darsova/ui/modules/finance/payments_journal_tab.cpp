@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -12,13 +13,13 @@
 #include "darsova/services/finance/reads.h"
 #include "darsova/services/finance/receivables.h"
 #include "darsova/ui/components/busy_cursor.h"
-#include "darsova/ui/components/cell_texts.h"
 #include "darsova/ui/components/flow_layout.h"
 #include "darsova/ui/components/page_documents.h"
 #include "darsova/ui/components/prompts.h"
 #include "darsova/ui/components/status_texts.h"
 #include "darsova/ui/components/widgets.h"
 #include "darsova/ui/modules/finance/finance_fields.h"
+#include "darsova/ui/modules/finance/journal_rows.h"
 #include "darsova/ui/modules/finance/receipt_printing.h"
 
 namespace darsova::ui::finance {
@@ -98,25 +99,9 @@ void PaymentsTab::refresh() {
         },
         this);
     if (!journal) return;  // shown by query; the table keeps what it showed
-    // A school year's journal holds tens of thousands of payments: their texts are written
-    // straight into the table's cells, the dates, amounts and statuses made once per distinct
-    // value. The read's own texts (the payers', modes' and cashiers' shared between its rows) are
-    // handed over to the cells rather than shared once more and let go.
-    components::CellTexts texts, statuses;  // statuses are coded apart
-    auto& rows = journal->rows;
-    table->set_texts(rows.size(), [&](std::size_t i, QVariant& id, QString* cell) {
-        auto& p = rows[i];
-        id = QVariant::fromValue<qlonglong>(p.id);
-        cell[0] = std::move(p.receipt);
-        cell[1] = texts.date(p.date);
-        cell[2] = std::move(p.payer);
-        cell[3] = texts.money(p.amount);
-        cell[4] = std::move(p.mode);
-        cell[5] = std::move(p.reference);
-        cell[6] = std::move(p.cashier);
-        cell[7] = statuses.text(p.status, components::status_text);
-        cell[8] = std::move(p.reason);
-    });
+    // A school year's journal holds tens of thousands of payments: the list keeps them as read and
+    // makes no text per cell, only one per distinct date, amount and status (journal_rows.h).
+    table->set_source(std::make_unique<JournalRows>(std::move(journal->rows)));
     total->setText(i18n::tr("finance.valid_total", {{"total", components::fmt_money(journal->valid_total)}}));
 }
 
