@@ -134,5 +134,43 @@ TEST(StoredDateTimeText, BothFormsReadTheSameValue) {
     }
 }
 
+// The written forms are the fixed texts that every stored row holds, digit for digit what Qt's
+// patterns give, at the ends of the four-digit years and of the day; a year the four digits cannot
+// hold and an invalid value are written as Qt writes them.
+TEST(StoredDateTimeText, WrittenFormsAreTheFixedTexts) {
+    struct Case {
+        QDate date;
+        QTime time;
+        const char* datetime;  // nullptr: as Qt's patterns write it
+    };
+    const Case cases[] = {
+        {QDate(2024, 4, 14), QTime(2, 30), "2024-04-14 02:30:00.000000"},
+        {QDate(2026, 12, 31), QTime(23, 59, 59, 999), "2026-12-31 23:59:59.999000"},
+        {QDate(1, 1, 1), QTime(0, 0, 0, 1), "0001-01-01 00:00:00.001000"},
+        {QDate(999, 3, 7), QTime(9, 8, 7, 60), "0999-03-07 09:08:07.060000"},
+        {QDate(9999, 12, 31), QTime(12, 0, 5, 500), "9999-12-31 12:00:05.500000"},
+        {QDate(10000, 1, 2), QTime(1, 2, 3), nullptr},
+        {QDate(-44, 3, 15), QTime(1, 2, 3), nullptr},
+        {QDate(2024, 2, 30), QTime(1, 2, 3), nullptr},
+        {QDate(2024, 2, 29), QTime(), nullptr},
+    };
+    const auto qt_date = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const auto qt_time = [](const QTime& t) {
+        return t.toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("000");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date.toString(Qt::ISODate).toStdString() + " " + c.time.toString().toStdString());
+        EXPECT_EQ(db::format_date(c.date), qt_date(c.date));
+        EXPECT_EQ(db::format_time(c.time), qt_time(c.time));
+        const QDateTime moment =
+            c.date.isValid() && c.time.isValid() ? clock::wall(c.date, c.time) : QDateTime(c.date, c.time);
+        const QString written = db::format_datetime(moment);
+        EXPECT_EQ(written, qt_date(moment.date()) + u' ' + qt_time(moment.time()));
+        if (c.datetime) {
+            EXPECT_EQ(written, QString::fromLatin1(c.datetime));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace darsova

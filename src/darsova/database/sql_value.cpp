@@ -7,17 +7,84 @@
 
 namespace darsova::db {
 
-QString format_datetime(const QDateTime& v) {
-    // The fields as they are, no zone conversion; six digits of microseconds (Qt keeps milliseconds).
-    return format_date(v.date()) + u' ' + format_time(v.time());
+namespace {
+
+// Every row written carries two or three of these texts (its time stamps, the journal's moment):
+// Qt's formatting by pattern was a fifth of an insert, so the fixed forms are written digit by
+// digit. What Qt's patterns would give is the reference; a year outside 1..9999 (which the
+// fixed form cannot hold in four digits) and an invalid value still go through them.
+bool fixed_year(const QDate& d) {
+    return d.isValid() && d.year() >= 1 && d.year() <= 9999;
 }
 
-QString format_date(const QDate& v) {
+char16_t* put_digits(char16_t* out, int value, int width) {
+    for (int i = width - 1; i >= 0; --i) {
+        out[i] = static_cast<char16_t>(u'0' + value % 10);
+        value /= 10;
+    }
+    return out + width;
+}
+
+// "YYYY-MM-DD" at out; returns the position after it.
+char16_t* put_date(char16_t* out, const QDate& d) {
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    out = put_digits(out, y, 4);
+    *out++ = u'-';
+    out = put_digits(out, m, 2);
+    *out++ = u'-';
+    return put_digits(out, day, 2);
+}
+
+// "HH:MM:SS.ffffff" at out (milliseconds, then three zeros); returns the position after it.
+char16_t* put_time(char16_t* out, const QTime& t) {
+    out = put_digits(out, t.hour(), 2);
+    *out++ = u':';
+    out = put_digits(out, t.minute(), 2);
+    *out++ = u':';
+    out = put_digits(out, t.second(), 2);
+    *out++ = u'.';
+    return put_digits(out, t.msec() * 1000, 6);
+}
+
+char16_t* units(QString& s) {
+    return reinterpret_cast<char16_t*>(s.data());
+}
+
+QString qt_date(const QDate& v) {
     return v.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-QString format_time(const QTime& v) {
+QString qt_time(const QTime& v) {
     return v.toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("000");
+}
+
+}  // namespace
+
+QString format_datetime(const QDateTime& v) {
+    // The fields as they are, no zone conversion; six digits of microseconds (Qt keeps milliseconds).
+    const QDate d = v.date();
+    const QTime t = v.time();
+    if (!fixed_year(d) || !t.isValid()) return format_date(d) + u' ' + format_time(t);
+    QString out(26, Qt::Uninitialized);
+    char16_t* p = put_date(units(out), d);
+    *p++ = u' ';
+    put_time(p, t);
+    return out;
+}
+
+QString format_date(const QDate& v) {
+    if (!fixed_year(v)) return qt_date(v);
+    QString out(10, Qt::Uninitialized);
+    put_date(units(out), v);
+    return out;
+}
+
+QString format_time(const QTime& v) {
+    if (!v.isValid()) return qt_time(v);
+    QString out(15, Qt::Uninitialized);
+    put_time(units(out), v);
+    return out;
 }
 
 namespace {
