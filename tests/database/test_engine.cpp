@@ -224,6 +224,40 @@ TEST(Migrations, OlderRevisionUpgradesInPlaceKeepingItsRows) {
     EXPECT_EQ(st.column_text(0), "Centre Nour");
 }
 
+// The start-up's first session runs on the connection that upgraded the file, which has read the
+// new schema; it is set up as every connection of the engine, foreign keys enforced.
+TEST(Migrations, TheFirstSessionAfterAStartUpgradingTheFileSeesTheNewSchemaWithThePragmas) {
+    testing::TempDataDir data;
+    const auto chain = db::revisions(QDir(config::resource_dir()).filePath("database/migrations"));
+    ASSERT_GE(chain.size(), 2u);
+    {
+        db::Connection c(data.db_path());
+        QFile f(chain.front().path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        c.exec("BEGIN");
+        c.exec(QString::fromUtf8(f.readAll()).toStdString());
+        c.exec("CREATE TABLE alembic_version (version_num VARCHAR(32) NOT NULL PRIMARY KEY)");
+        c.exec(("INSERT INTO alembic_version VALUES ('" + chain.front().id + "')").toStdString());
+        c.exec("COMMIT");
+    }
+    const int opened_before = db::Connection(data.db_path()).serial();
+    db::bootstrap();
+    db::session_scope(db::Write, [&](db::Session& s) {
+        EXPECT_EQ(s.connection().serial(), opened_before + 1) << "the upgrading connection, kept";
+        EXPECT_EQ(s.scalar<QString>("SELECT version_num FROM alembic_version"), db::head_revision());
+        // A table that a later script than the first makes, read on that connection.
+        EXPECT_TRUE(s.scalar<long long>("SELECT COUNT(*) FROM \"TOTAUX_PAIEMENTS_JOUR\"").has_value());
+        EXPECT_EQ(s.scalar<QString>("PRAGMA journal_mode"), QString("wal"));
+        EXPECT_EQ(s.scalar<long long>("PRAGMA foreign_keys"), 1);
+        EXPECT_EQ(s.scalar<long long>("PRAGMA synchronous"), 1);
+        EXPECT_EQ(s.scalar<long long>("PRAGMA cache_size"), -24576);
+        EXPECT_THROW(s.exec("INSERT INTO \"NIVEAUX\" (cycle_id, code, libelle_fr, libelle_ar, ordre, actif, "
+                            "created_at, updated_at) VALUES (987654, 'X', 'x', 'x', 0, 1, '', '')"),
+                     db::DatabaseError);
+    });
+    db::get_engine().dispose();
+}
+
 TEST(Migrations, PercentSignsInPathsReachTheRunnerIntact) {
     testing::TempDataDir data;
     const QString dir = QDir(data.path()).filePath("a%20b%");

@@ -12,10 +12,16 @@ namespace darsova::db {
 
 void bootstrap(const QString& url, bool with_curriculum) {
     // The schema is complete before anything of the process opens the file through the engine.
-    upgrade_to_head(url);
+    auto migrated = upgrade_to_head_on_connection(url);
     // A restore stopped after its copy is completed before anything reads the database.
-    recover_interrupted_restores(config::path_from_url(url.isEmpty() ? config::database_url() : url));
-    init_engine(url);
+    const int settled =
+        recover_interrupted_restores(config::path_from_url(url.isEmpty() ? config::database_url() : url));
+    Engine& engine = init_engine(url);
+    // The connection that brought the schema up to date has read all of it: the engine's first
+    // session takes it rather than reading the schema again on a new one (most of the start-up's
+    // database time). After a restore settled here the engine starts from connections of its own.
+    if (settled == 0) engine.release(std::move(migrated));
+    migrated.reset();
     // The reference seed creates the marker that the curriculum seed reads, so it runs first;
     // both commit or roll back together.
     session_scope(Write, [&](Session& s) {

@@ -76,9 +76,14 @@ QString current_revision(const QString& url) {
 }
 
 void upgrade_to_head(const QString& url) {
+    upgrade_to_head_on_connection(url);
+}
+
+std::unique_ptr<Connection> upgrade_to_head_on_connection(const QString& url) {
     const MigrationConfig cfg = migration_config(url);
     const auto chain = revisions(undoubled(cfg.script_location));
-    Connection conn(config::path_from_url(undoubled(cfg.url)));
+    auto kept = std::make_unique<Connection>(config::path_from_url(undoubled(cfg.url)));
+    Connection& conn = *kept;
     const QString current = read_revision(conn);
 
     size_t next = 0;
@@ -114,6 +119,7 @@ void upgrade_to_head(const QString& url) {
         }
         previous = rev.id;
     }
+    return kept;
 }
 
 }  // namespace darsova::db

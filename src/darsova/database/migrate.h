@@ -4,10 +4,13 @@
 // transaction, and the revision is recorded in "alembic_version"(version_num). A database at a
 // revision this program does not know (written by a newer version) is refused, never changed.
 #include <QString>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace darsova::db {
+
+class Connection;
 
 class MigrationError : public std::runtime_error {
   public:
@@ -34,5 +37,8 @@ QString current_revision(const QString& url);
 // True when the program knows the revision (an empty revision is a new database).
 bool is_known_revision(const QString& revision);
 void upgrade_to_head(const QString& url = {});
+// The same, giving back the connection that did it, idle and set up as every engine connection is:
+// it has read the whole schema already, which a new connection does again at its first statement.
+std::unique_ptr<Connection> upgrade_to_head_on_connection(const QString& url = {});
 
 }  // namespace darsova::db
