@@ -187,8 +187,20 @@ TEST_F(ModelsFinance, AmountsReadBackWithTwoDecimals) {
     const struct {
         const char* stored;
         const char* read;
-    } cases[] = {
-        {"4500", "4500.00"}, {"1234.5", "1234.50"}, {"0.1", "0.10"}, {"9999999999.99", "9999999999.99"}};
+    } cases[] = {{"4500", "4500.00"},
+                 {"1234.5", "1234.50"},
+                 {"0.1", "0.10"},
+                 {"9999999999.99", "9999999999.99"},
+                 // Cents whose double is not their exact value, and values stored past the cent by hand,
+                 // rounded from their shortest digits, halves away from zero.
+                 {"0.29", "0.29"},
+                 {"0.07", "0.07"},
+                 {"35.55", "35.55"},
+                 {"1234567890.12", "1234567890.12"},
+                 {"1.005", "1.01"},
+                 {"2.675", "2.68"},
+                 {"0.125", "0.13"},
+                 {"12.3449", "12.34"}};
     for (const auto& c : cases) {
         sql("UPDATE \"PAIEMENTS\" SET montant = " + std::string(c.stored) +
             " WHERE id = " + std::to_string(p.id));

@@ -1,5 +1,7 @@
 #include "darsova/database/base.h"
 
+#include <cmath>
+
 namespace darsova::db::detail {
 
 int text_length(const QString& text) {
@@ -20,8 +22,19 @@ void check_length(const char* column, const QString& text, int length) {
 namespace darsova::db {
 
 Decimal money_at(const Statement& st, int idx) {
-    if (st.column_type(idx) == SQLITE_INTEGER)
-        return Decimal::from_mantissa(Decimal::Int(st.column_int64(idx)) * 100, 2);
+    const int type = st.column_type(idx);
+    if (type == SQLITE_INTEGER) return Decimal::from_mantissa(Decimal::Int(st.column_int64(idx)) * 100, 2);
+    if (type == SQLITE_FLOAT) {
+        // An amount with cents is stored as the double nearest to them: its shortest digits, which
+        // the general reading parses, are those cents. They are found without a text as the cents
+        // whose nearest double is the one stored; a value stored past the cent by hand is read
+        // through its digits as before. (Below 10^13 two amounts a cent apart are distinct doubles.)
+        const double v = st.column_double(idx);
+        if (std::isfinite(v) && std::fabs(v) < 1e13) {
+            const long long cents = std::llround(v * 100.0);
+            if (static_cast<double>(cents) / 100.0 == v) return Decimal::from_mantissa(cents, 2);
+        }
+    }
     return from_sql<Decimal>(st, idx).quantize(2);
 }
 
