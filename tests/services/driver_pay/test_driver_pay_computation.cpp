@@ -3,6 +3,7 @@
 
 #include "darsova/foundation/clock.h"
 #include "darsova/services/driver_pay/contributions.h"
+#include "support/statement_count.h"
 #include "test_driver_pay_fixture.h"
 
 namespace darsova::testing::driver_pay {
@@ -350,6 +351,69 @@ TEST_F(DriverPayComputationTest, OverviewFiguresAreEachMonthsOwnSummary) {
     EXPECT_EQ(list[0].second.paye, Decimal::from_mantissa(50000, 2));
     EXPECT_EQ(list[1].second.avances, ZERO_AMOUNT);
     EXPECT_EQ(list[1].second.paye, Decimal::from_mantissa(10000, 2));
+}
+
+// The overview reads of the drivers and their months only what its lines show, in as many
+// statements for seven drivers as for three; each line still names the driver as recorded and holds
+// the month's own summary, whatever the month went through (lines with cents, an advance charged,
+// a settlement, a closing and reopening, contributions, no computation yet).
+TEST_F(DriverPayComputationTest, OverviewLinesAreTheMonthsOwnInAFixedNumberOfStatements) {
+    const Id alami = driver("Alami", "Ali");
+    const Id lined = computed_month("2835.55", alami);
+    element(lined, "PRIME", "35.55");
+    element(lined, "RETENUE", "12.30");
+    compute(lined);
+    impute(advance(alami, "200.10"), lined, "200.10");
+    pay(lined, "99.99");
+    const Id reopened = computed_month("1000", driver("Bennani", "Badr"));
+    close(reopened);
+    reopen(reopened);
+    const Id charged = computed_month("1500", driver("Chraibi", "Aya"));
+    write([&](db::Session& s) {
+        s.exec(
+            "UPDATE \"PERIODES_PAIE_CHAUFFEURS\" SET cotisations_salariales = 44.8, "
+            "cotisations_patronales = 89.85 WHERE id = ?",
+            charged);
+    });
+
+    const auto overview = [&] {
+        std::vector<std::pair<services::pay_ledger::ListedPerson, dps::DriverPaySummary>> rows;
+        const auto counted = statements_counted([&] {
+            rows = write([&](db::Session& s) { return dps::ledger.month_overview(s, actor, "2025-03"); });
+        });
+        EXPECT_EQ(counted.written, 0) << "every month was open already";
+        for (const auto& [person, line] : rows) {
+            SCOPED_TRACE(person.nom.toStdString());
+            const auto own = summary(line.period_id);
+            EXPECT_EQ(person.nom_complet(), row<models::Chauffeur>(person.id).nom_complet());
+            EXPECT_EQ(line.mois, own.mois);
+            EXPECT_EQ(line.base, own.base);
+            EXPECT_EQ(line.primes, own.primes);
+            EXPECT_EQ(line.indemnites, own.indemnites);
+            EXPECT_EQ(line.retenues, own.retenues);
+            EXPECT_EQ(line.net_du, own.net_du);
+            EXPECT_EQ(line.avances, own.avances);
+            EXPECT_EQ(line.paye, own.paye);
+            EXPECT_EQ(line.statut, own.statut);
+            EXPECT_EQ(line.cot_salariales, own.cot_salariales);
+            EXPECT_EQ(line.cot_patronales, own.cot_patronales);
+        }
+        return std::pair{rows, counted.run};
+    };
+    const auto [three, statements] = overview();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[0].second.primes, dec("35.55"));
+    EXPECT_EQ(three[0].second.net_du, dec("2858.80"));
+    EXPECT_EQ(three[0].second.statut, "PARTIEL");
+    EXPECT_EQ(three[2].second.cot_patronales, dec("89.85"));
+
+    for (const char* nom : {"Daoudi", "El Fassi", "Fikri"}) computed_month("900", driver(nom, "Sami"));
+    period(driver("Ghali", "Nora"));  // a month opened, never computed
+    const auto [seven, again] = overview();
+    ASSERT_EQ(seven.size(), 7u);
+    EXPECT_EQ(seven[6].second.statut, "NON_CALCULEE");
+    EXPECT_FALSE(seven[6].second.base);
+    EXPECT_EQ(again, statements);
 }
 
 }  // namespace

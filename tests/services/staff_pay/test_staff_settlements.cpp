@@ -2,6 +2,7 @@
 // closing and reopening, the month overview and a person's settlements.
 #include <gtest/gtest.h>
 
+#include "support/statement_count.h"
 #include "test_staff_fixture.h"
 
 namespace darsova::testing::staff {
@@ -218,6 +219,59 @@ TEST_F(StaffTest, MonthOverviewOpensTheMissingMonthsOfEveryoneNotArchived) {
     EXPECT_EQ(count("PERIODES_PAIE_PERSONNEL"), 3);
     EXPECT_THROW(read([&](db::Session& s) { return sps::ledger.month_overview(s, actor, "2025-04").size(); }),
                  std::logic_error);
+}
+
+// The overview reads of the people and their months only what its lines show, in as many
+// statements for five people as for two; each line names the person and their category as
+// recorded and holds the month's own summary. Someone who left (archived) after a month was paid
+// drops out of the list, their month kept.
+TEST_F(StaffTest, MonthOverviewLinesAreTheMonthsOwnInAFixedNumberOfStatements) {
+    const Id guard = person("Bennis", "Karim", "2500.50", "SAL_SECURITE");
+    const Id paid = computed_month("2500.50", guard);
+    element(paid, "INDEMNITE", "120.25");
+    compute(paid);
+    impute(advance(guard, "300.30"), paid, "300.30");
+    pay(paid, "100.01");
+    const Id gone = person("Amrani", "Yassine", "2000", "SAL_ADMIN");
+    pay(computed_month("2000", gone), "2000");
+    period(person("Zaki", "Amal", "1800", "SAL_NETTOYAGE"));
+
+    const auto overview = [&] {
+        std::vector<std::pair<services::pay_ledger::ListedPerson, sps::StaffPaySummary>> rows;
+        const auto counted = statements_counted([&] {
+            rows = write([&](db::Session& s) { return sps::ledger.month_overview(s, actor, "2025-03"); });
+        });
+        EXPECT_EQ(counted.written, 0) << "every month was open already";
+        for (const auto& [listed, line] : rows) {
+            SCOPED_TRACE(listed.nom.toStdString());
+            const auto record = stored(listed.id);
+            EXPECT_EQ(listed.nom_complet(), record.nom_complet());
+            EXPECT_EQ(listed.categorie, record.categorie);
+            const auto own = summary(line.period_id);
+            EXPECT_EQ(line.mois, own.mois);
+            EXPECT_EQ(line.base, own.base);
+            EXPECT_EQ(line.primes, own.primes);
+            EXPECT_EQ(line.indemnites, own.indemnites);
+            EXPECT_EQ(line.retenues, own.retenues);
+            EXPECT_EQ(line.net_du, own.net_du);
+            EXPECT_EQ(line.avances, own.avances);
+            EXPECT_EQ(line.paye, own.paye);
+            EXPECT_EQ(line.statut, own.statut);
+        }
+        return std::pair{rows, counted.run};
+    };
+    const auto [three, statements] = overview();
+    ASSERT_EQ(three.size(), 3u);
+    EXPECT_EQ(three[2].second.net_du, dec("2620.75"));
+    EXPECT_EQ(three[2].second.statut, "PARTIEL");
+
+    set_status(gone, "ARCHIVE");
+    for (const char* nom : {"Chami", "Daoudi", "Fikri"}) period(person(nom, "Hind", "1900", "SAL_ADMIN"));
+    const auto [five, again] = overview();
+    ASSERT_EQ(five.size(), 5u);
+    for (const auto& [listed, line] : five) EXPECT_NE(listed.id, gone);
+    EXPECT_EQ(again, statements);
+    EXPECT_EQ(count("PERIODES_PAIE_PERSONNEL"), 6);
 }
 
 TEST_F(StaffTest, APersonsSettlementsComeNewestFirst) {

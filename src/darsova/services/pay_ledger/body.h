@@ -4,6 +4,7 @@
 // that instantiation, so that the templates are compiled three times in all.
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 
 #include "darsova/database/base.h"
 #include "darsova/database/stored_codes.h"
@@ -536,32 +537,90 @@ void PayLedger<Book>::reopen_period(db::Session& s, const Actor& actor, Id perio
 // ---- Month overview -----------------------------------------------------------------------------
 
 template <class Book>
-std::vector<std::pair<typename Book::Person, typename Book::Summary>> PayLedger<Book>::month_overview(
-    db::Session& s, const Actor& actor, const QString& mois) const {
+typename PayLedger<Book>::ListedMonths PayLedger<Book>::listed_months(db::Session& s, const Actor& actor,
+                                                                      const QString& mois) const {
+    std::unordered_map<Id, Period> periods;
+    std::vector<Listed> people;
+    if constexpr (has_lines) {
+        // The month's columns that a summary shows: its texts, snapshot and time stamps are left
+        // unread (these periods never leave the overview), as are the people's other columns.
+        constexpr bool contributions = requires(const Period& p) {
+            p.cotisations_salariales;
+        };
+        s.each(
+            std::string("SELECT id, ") + Book::person_column +
+                ", statut, salaire_base, total_primes, total_indemnites, total_retenues, net_du" +
+                (contributions ? ", cotisations_salariales, cotisations_patronales" : "") + " FROM \"" +
+                Book::period_table + "\" WHERE mois = ?",
+            [&](const db::Statement& st) {
+                Period p;
+                p.id = st.column_int64(0);
+                p.*Book::period_person = st.column_int64(1);
+                p.mois = mois;
+                p.statut = st.column_text(2);
+                p.salaire_base = st.get<std::optional<Money>>(3);
+                p.total_primes = st.get<Money>(4);
+                p.total_indemnites = st.get<Money>(5);
+                p.total_retenues = st.get<Money>(6);
+                p.net_du = st.get<std::optional<Money>>(7);
+                if constexpr (contributions) {
+                    p.cotisations_salariales = st.get<Money>(8);
+                    p.cotisations_patronales = st.get<Money>(9);
+                }
+                const Id person = p.*Book::period_person;
+                periods.emplace(person, std::move(p));
+            },
+            mois);
+        constexpr bool by_category = requires(const Person& p) {
+            p.categorie;
+        };
+        s.each(std::string("SELECT id, nom, prenom") + (by_category ? ", categorie" : "") + " FROM \"" +
+                   Book::person_table + "\" WHERE statut <> 'ARCHIVE' ORDER BY " + Book::overview_order,
+               [&](const db::Statement& st) {
+                   ListedPerson person;
+                   person.id = st.column_int64(0);
+                   person.nom = st.column_text(1);
+                   person.prenom = st.column_text(2);
+                   if constexpr (by_category) person.categorie = st.column_text(3);
+                   people.push_back(std::move(person));
+               });
+    } else {
+        for (auto& p : db::select<Period>(s, "WHERE mois = ?", mois))
+            periods.emplace(p.*Book::period_person, std::move(p));
+        people =
+            db::select<Person>(s, std::string("WHERE statut <> 'ARCHIVE' ORDER BY ") + Book::overview_order);
+    }
+    const PaidInMonth in_month = Book::paid_in_month(s, mois);
+    ListedMonths out;
+    out.people.reserve(people.size());
+    out.months.reserve(people.size());
+    for (auto& person : people) {
+        if (auto it = periods.find(person.id); it != periods.end()) {
+            out.months.push_back(std::move(it->second));
+        } else {
+            if (!in_month.contains(person.id)) continue;
+            out.months.push_back(get_period(s, actor, person.id, mois));
+        }
+        out.people.push_back(std::move(person));
+    }
+    return out;
+}
+
+template <class Book>
+std::vector<std::pair<typename PayLedger<Book>::Listed, typename Book::Summary>>
+PayLedger<Book>::month_overview(db::Session& s, const Actor& actor, const QString& mois) const {
     require_write_session(s, "month_overview");
     actor.require(latin(Book::view));
     common::require_month_key(mois);
-    std::map<Id, Period> periods;
-    for (auto& p : db::select<Period>(s, "WHERE mois = ?", mois))
-        periods.emplace(p.*Book::period_person, std::move(p));
-    const PaidInMonth in_month = Book::paid_in_month(s, mois);
-    std::vector<Person> listed;  // each with its month in `periods`
-    for (auto& person :
-         db::select<Person>(s, std::string("WHERE statut <> 'ARCHIVE' ORDER BY ") + Book::overview_order)) {
-        if (!periods.count(person.id)) {
-            if (!in_month.contains(person.id)) continue;
-            periods.emplace(person.id, get_period(s, actor, person.id, mois));
-        }
-        listed.push_back(std::move(person));
-    }
+    auto listed = listed_months(s, actor, mois);
     std::vector<const Period*> months;
-    months.reserve(listed.size());
-    for (const auto& person : listed) months.push_back(&periods.at(person.id));
+    months.reserve(listed.months.size());
+    for (const auto& p : listed.months) months.push_back(&p);
     auto summaries = summarize_month(s, mois, months);
-    std::vector<std::pair<Person, Summary>> out;
-    out.reserve(listed.size());
-    for (std::size_t i = 0; i < listed.size(); ++i)
-        out.emplace_back(std::move(listed[i]), std::move(summaries[i]));
+    std::vector<std::pair<Listed, Summary>> out;
+    out.reserve(listed.people.size());
+    for (std::size_t i = 0; i < listed.people.size(); ++i)
+        out.emplace_back(std::move(listed.people[i]), std::move(summaries[i]));
     return out;
 }
 

@@ -36,6 +36,10 @@ void require_open_status(const QString& statut, const QString& mois) {
         throw BusinessError(QStringLiteral("errors.period_closed"), {{QStringLiteral("month"), mois}});
 }
 
+QString ListedPerson::nom_complet() const {
+    return nom + u' ' + prenom;
+}
+
 Total LineMonth::reste() const {
     return pay_ledger::remaining(net_du, avances, paye);
 }

@@ -131,10 +131,23 @@ struct LineMonth {
     Total reste() const;
 };
 
+// A person as the month overview of a payroll with pay lines names them: all that its lines and
+// month-state documents show of a person.
+struct ListedPerson {
+    Id id = 0;
+    QString nom;
+    QString prenom;
+    QString categorie;  // a salaried person's category; empty for a driver
+    // Family name, one space, first name, both as stored.
+    QString nom_complet() const;
+};
+
 // What the payrolls with pay lines (drivers, staff) share in their Book: imputation rows charge
 // advances in parts, a reopened month is open again (its computation stands), a date given but
 // invalid reads as today, a reason is stored as given, and no computation may end below zero.
+// Their month overview names each person by a ListedPerson.
 struct LineBook {
+    using Listed = ListedPerson;
     static constexpr const char* imputation_period = "periode_id";
     static constexpr const char* imputation_filter = "";
     static constexpr const char* reopened_status = status::OUVERTE;
@@ -143,10 +156,27 @@ struct LineBook {
     static constexpr bool negative_net = false;
 };
 
+namespace detail {
+// How a payroll's month overview names its people: Book::Listed where the Book says, else the
+// whole person.
+template <class Book>
+struct Listed {
+    using type = typename Book::Person;
+};
+template <class Book>
+requires requires {
+    typename Book::Listed;
+}
+struct Listed<Book> {
+    using type = typename Book::Listed;
+};
+}  // namespace detail
+
 template <class Book>
 class PayLedger {
   public:
     using Person = typename Book::Person;
+    using Listed = typename detail::Listed<Book>::type;
     using Period = typename Book::Period;
     using Advance = typename Book::Advance;
     using Settlement = typename Book::Settlement;
@@ -269,8 +299,9 @@ class PayLedger {
     // they are paid that month, and their month is opened then (the view permission; write session
     // only, like get_period). The month's periods, who is paid, the sums and what the summaries
     // read of the computations are read once for the whole table: only a missing month costs
-    // statements of its own.
-    std::vector<std::pair<Person, Summary>> month_overview(db::Session& s, const Actor& actor,
+    // statements of its own. A payroll with pay lines names its people by ListedPerson and reads
+    // of them and of their months only the columns that the summaries and the names hold.
+    std::vector<std::pair<Listed, Summary>> month_overview(db::Session& s, const Actor& actor,
                                                            const QString& mois) const;
     // The months of `mois` as they stand, every person's (archived or not), each with its summary,
     // in the order of the months' identifiers; no month is opened (the view permission; any
@@ -279,6 +310,14 @@ class PayLedger {
                                                             const QString& mois) const;
 
   private:
+    // The people listed and their months, each paired with the month of the same index.
+    struct ListedMonths {
+        std::vector<Listed> people;
+        std::vector<Period> months;
+    };
+    // month_overview's people and months: whole rows, or for a payroll with pay lines the columns
+    // that its names and summaries read.
+    ListedMonths listed_months(db::Session& s, const Actor& actor, const QString& mois) const;
     // The summaries of these months of `mois`, in their order, from the month's sums read once.
     std::vector<Summary> summarize_month(db::Session& s, const QString& mois,
                                          const std::vector<const Period*>& periods) const;
